@@ -1,0 +1,331 @@
+#include "model/action_records.h"
+
+#include "model/errors.h"
+#include "model/stream_primitives.h"
+
+#include <QtCore/QtEndian>
+#include <cstring>
+
+namespace {
+constexpr QChar kNameSeparator(1);
+
+// Least byte sizes of the records, for bounding stored counts.
+constexpr int64_t kMinVariableBytes = 4 + 4 + 1 + 4 + 8 + 4 + 4;
+constexpr int64_t kMinActionsBytes = 4;
+constexpr int64_t kMinActionBytes = 4 + 1 + 3 * 4 + 1 + 4 + 4 + 4 + 2 * kMinActionsBytes;
+constexpr int64_t kMinMenuItemBytes = 4 + 4 + 4 + 2 + 7 + kMinPictureBytes + 4;
+
+void checkDepth(int depth) {
+    if (depth > kMaxRecordNesting) throw EInvalidData(QStringLiteral("Records nested too deeply"));
+}
+
+template <typename E> E readEnum(TStream& s, int count) {
+    const auto v = ToEnum<E>(s.ReadByte(), count);
+    if (!v) throw EInvalidData(QStringLiteral("Invalid enumeration value"));
+    return *v;
+}
+
+bool writeVariable(TStream& s, const TVariable& v, TVariableType type, bool withValues) {
+    return Guarded(site::VariableRecord, [&] {
+        s.WriteInt32(0);
+        if (!WriteStreamString(s, v.VarName)) return false;
+        s.WriteByte(type);
+        s.WriteInt32(withValues ? v.IntValue : 0);
+        s.WriteDouble(withValues ? v.FloatValue : 0.0);
+        if (!WriteStreamString(s, withValues ? v.StringValue : QString())) return false;
+        const bool isArray = type == vtArray;
+        s.WriteInt32(isArray ? static_cast<int32_t>(v.ArrayValue.size()) : 0);
+        if (isArray)
+            for (const auto& e : v.ArrayValue)
+                if (!WriteVariable(s, *e)) return false;
+        return true;
+    });
+}
+
+bool readVariable(TStream& s, TVariable& v, int depth) {
+    return Guarded(site::VariableRecord, [&] {
+        checkDepth(depth);
+        if (s.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        if (!ReadStreamString(s, v.VarName)) return false;
+        v.VarType = readEnum<TVariableType>(s, kVariableTypeCount);
+        v.IntValue = s.ReadInt32();
+        v.FloatValue = s.ReadDouble();
+        if (!ReadStreamString(s, v.StringValue)) return false;
+        v.PointerValue = {};
+        ClearVariableArray(v);
+        const int32_t n = s.ReadCount(kMinVariableBytes);
+        v.ArrayValue.reserve(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            v.ArrayValue.push_back(NewVariable());
+            if (!readVariable(s, *v.ArrayValue.back(), depth + 1)) return false;
+        }
+        return true;
+    });
+}
+
+bool readActions(TStream& s, TZxActions& a, int depth);
+
+bool readAction(TStream& s, TZxAction& a, int depth) {
+    return Guarded(site::ActionRead, [&] {
+        if (s.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        a.Command = readEnum<TCommandType>(s, kCommandTypeCount);
+        if (!ReadStreamString(s, a.Param1) || !ReadStreamString(s, a.Param2) ||
+            !ReadStreamString(s, a.Param3))
+            return false;
+        a.OptionBool = s.ReadBool();
+        a.OptionInt = s.ReadInt32();
+        if (s.ReadInt32() <= 0) {
+            a.Picture.reset();
+        } else {
+            a.Picture.emplace();
+            if (!ReadStreamPicture(s, *a.Picture)) return false;
+        }
+        if (s.ReadInt32() <= 0) {
+            a.Font.reset();
+        } else {
+            a.Font.emplace();
+            if (!ReadStreamFont(s, *a.Font)) return false;
+        }
+        return readActions(s, a.Actions1, depth + 1) && readActions(s, a.Actions2, depth + 1);
+    });
+}
+
+bool readActions(TStream& s, TZxActions& a, int depth) {
+    ClearActions(a);
+    return Guarded(site::ActionsRead, [&] {
+        checkDepth(depth);
+        const int32_t k = s.ReadInt32();
+        int32_t n = k;
+        if (k < 0) {
+            const int32_t version = s.ReadInt32();
+            if (version < 0 || version > kActionsVersion) {
+                ShowDataError();
+                return false;
+            }
+            if (version >= 1 && !readVariable(s, a.Variables, depth)) return false;
+            if (!ReadStreamString(s, a.StringParam)) return false;
+            n = s.ReadInt32();
+        }
+        if (n < 0 || n > s.Remaining() / kMinActionBytes)
+            throw EInvalidData(QStringLiteral("Invalid action count"));
+        a.Actions.reserve(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            TZxAction action;
+            if (!readAction(s, action, depth)) return false;
+            a.Actions.push_back(std::move(action));
+        }
+        return true;
+    });
+}
+
+bool readMenuItem(TStream& s, TMenuItem* item, const TMenuItem::ClickHandler& onClick, int depth) {
+    return Guarded(site::MenuItemRead, [&] {
+        checkDepth(depth);
+        if (s.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        TMenuItem scratch;  // takes the fields of a record read only to be dropped
+        TMenuItem& target = item ? *item : scratch;
+        if (!ReadStreamString(s, target.Caption) || !ReadStreamString(s, target.Hint)) return false;
+        target.ShortCut = static_cast<TShortCut>(s.ReadInt16());
+        target.RadioItem = s.ReadBool();
+        target.GroupIndex = s.ReadByte();
+        for (bool* b : {&target.Enabled, &target.Default, &target.Checked, &target.AutoCheck, &target.Visible})
+            *b = s.ReadBool();
+        TPicture picture;
+        if (!ReadStreamPicture(s, picture)) return false;
+        if (item) {
+            // the item's bitmap becomes the picture's bitmap: the same bytes when
+            // the picture is a bitmap, else the image converted to one
+            const TGraphic* g = picture.Graphic();
+            if (g && g->GraphicClass() == TGraphicClass::Bitmap)
+                item->Bitmap = picture.SharedGraphic();
+            else if (picture.HasGraphic())
+                item->Bitmap = GraphicFromImage(TGraphicClass::Bitmap, picture.Image());
+            else
+                item->Bitmap.reset();
+        }
+        const int32_t n = s.ReadCount(kMinMenuItemBytes);
+        for (int32_t i = 0; i < n; ++i) {
+            TMenuItem* child = nullptr;
+            if (item) {
+                child = &item->Add();
+                child->AutoHotkeysManual = true;
+                child->OnClick = onClick;
+            }
+            if (!readMenuItem(s, child, onClick, depth + 1)) return false;
+        }
+        return true;
+    });
+}
+} // namespace
+
+bool WriteVariable(TStream& stream, const TVariable& variable) {
+    return writeVariable(stream, variable, variable.VarType, true);
+}
+
+bool ReadVariable(TStream& stream, TVariable& variable) {
+    return readVariable(stream, variable, 0);
+}
+
+bool WriteAction(TStream& stream, const TZxAction& a) {
+    return Guarded(site::ActionWrite, [&] {
+        stream.WriteInt32(0);
+        stream.WriteByte(a.Command);
+        if (!WriteStreamString(stream, a.Param1) || !WriteStreamString(stream, a.Param2) ||
+            !WriteStreamString(stream, a.Param3))
+            return false;
+        stream.WriteBool(a.OptionBool);
+        stream.WriteInt32(a.OptionInt);
+        const bool hasPicture = a.Picture && a.Picture->HasGraphic();
+        stream.WriteInt32(hasPicture ? 1 : 0);
+        if (hasPicture && !WriteStreamPicture(stream, *a.Picture)) return false;
+        stream.WriteInt32(a.Font ? 1 : 0);
+        if (a.Font && !WriteStreamFont(stream, *a.Font)) return false;
+        return WriteActions(stream, a.Actions1) && WriteActions(stream, a.Actions2);
+    });
+}
+
+bool ReadAction(TStream& stream, TZxAction& action) {
+    return readAction(stream, action, 0);
+}
+
+bool WriteActions(TStream& stream, const TZxActions& a) {
+    return Guarded(site::ActionsWrite, [&] {
+        stream.WriteInt32(-1);
+        stream.WriteInt32(kActionsVersion);
+        // the locals' container: always an array; its own values carry no meaning
+        if (!writeVariable(stream, a.Variables, vtArray, false)) return false;
+        if (!WriteStreamString(stream, a.StringParam)) return false;
+        stream.WriteInt32(static_cast<int32_t>(a.Actions.size()));
+        for (const auto& action : a.Actions)
+            if (!WriteAction(stream, action)) return false;
+        return true;
+    });
+}
+
+bool ReadActions(TStream& stream, TZxActions& actions) {
+    return readActions(stream, actions, 0);
+}
+
+bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
+    return Guarded(site::VariableRecord, [&] {
+        stream.WriteInt32(0);
+        stream.WriteInt32(static_cast<int32_t>(group.ActionsGroup.size()));
+        for (const auto& list : group.ActionsGroup)
+            if (!WriteActions(stream, list)) return false;
+        return true;
+    });
+}
+
+bool ReadActionsGroup(TStream& stream, TZxActionsGroup& group) {
+    ClearActionsGroup(group);
+    return Guarded(site::VariableRecord, [&] {
+        if (stream.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        const int32_t n = stream.ReadCount(kMinActionsBytes);
+        for (int32_t i = 0; i < n; ++i) {
+            group.ActionsGroup.emplace_back();
+            if (!ReadActions(stream, group.ActionsGroup.back())) return false;
+        }
+        return true;
+    });
+}
+
+bool WriteMenuItem(TStream& stream, const TMenuItem& item) {
+    return Guarded(site::MenuItemWrite, [&] {
+        stream.WriteInt32(0);
+        if (!WriteStreamString(stream, item.Caption) || !WriteStreamString(stream, item.Hint)) return false;
+        stream.WriteInt16(static_cast<int16_t>(item.ShortCut));
+        stream.WriteBool(item.RadioItem);
+        stream.WriteByte(item.GroupIndex);
+        for (bool b : {item.Enabled, item.Default, item.Checked, item.AutoCheck, item.Visible})
+            stream.WriteBool(b);
+        TPicture picture;
+        if (item.HasBitmap()) picture.SetGraphic(item.Bitmap);
+        if (!WriteStreamPicture(stream, picture)) return false;
+        stream.WriteInt32(item.Count());
+        for (int i = 0; i < item.Count(); ++i)
+            if (!WriteMenuItem(stream, item.Items(i))) return false;
+        return true;
+    });
+}
+
+bool ReadMenuItem(TStream& stream, TMenuItem* item, const TMenuItem::ClickHandler& onClick) {
+    return readMenuItem(stream, item, onClick, 0);
+}
+
+bool WriteStatusPanel(TStream& stream, const TStatusPanel& panel) {
+    return Guarded(site::StatusPanelWrite, [&] {
+        stream.WriteInt32(0);
+        stream.WriteByte(panel.Alignment);
+        if (!WriteStreamString(stream, panel.Text)) return false;
+        stream.WriteInt32(panel.Width);
+        return true;
+    });
+}
+
+bool ReadStatusPanel(TStream& stream, TStatusPanel* panel) {
+    return Guarded(site::StatusPanelRead, [&] {
+        if (stream.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        const auto alignment = readEnum<TAlignment>(stream, 3);
+        if (panel) panel->Alignment = alignment;
+        QString text;
+        if (!ReadStreamString(stream, text)) return false;
+        if (panel) panel->Text = text;
+        const int32_t width = stream.ReadInt32();
+        if (panel) panel->Width = width;
+        return true;
+    });
+}
+
+bool ActionsToString(const QString& name, const TZxActions* actions, QString& text) {
+    if (!actions) return false;
+    return Guarded(site::ActionsStringPack, [&] {
+        TMemoryStream ms;
+        if (!WriteActions(ms, *actions)) return false;
+        const QByteArray& bytes = ms.Bytes();
+        // B code units; the B bytes fill the first half of their memory.
+        QString record(bytes.size(), QChar(0));
+        auto* units = reinterpret_cast<char16_t*>(record.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            units[i / 2] |= (i % 2 == 0) ? char16_t(b) : char16_t(b << 8);
+        }
+        text = name + kNameSeparator + record;
+        return true;
+    });
+}
+
+bool StringToActions(const QString& text, TZxActions* actions) {
+    if (!actions) return false;
+    return Guarded(site::ActionsStringUnpack, [&] {
+        const qsizetype sep = text.indexOf(kNameSeparator);
+        const QStringView record = sep < 0 ? QStringView(text) : QStringView(text).mid(sep + 1);
+        const qsizetype L = record.size();
+        QByteArray bytes(L, Qt::Uninitialized);
+        for (qsizetype i = 0; i < L; ++i) {
+            const char16_t u = record[i / 2].unicode();
+            bytes[i] = static_cast<char>((i % 2 == 0) ? (u & 0xFF) : (u >> 8));
+        }
+        TMemoryStream ms(std::move(bytes));
+        return ReadActions(ms, *actions);
+    });
+}
+
+QString GetActionsStringName(const QString& text) {
+    const qsizetype sep = text.indexOf(kNameSeparator);
+    return sep < 0 ? QString() : text.left(sep);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Action lists: one action, one list with its local variables, and a group of
+// named lists (custom methods and custom events). Lists hold their actions by
+// value; copying a list copies it deeply.
+
+#include "model/types.h"
+#include "model/variable.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+
+#include <QtCore/QString>
+#include <optional>
+#include <vector>
+
+struct TZxAction;
+
+struct TZxActions {
+    // The list's name when it is a custom method or custom event, else empty.
+    QString StringParam;
+    // Container of the local variables: unnamed, type vtArray, locals in ArrayValue.
+    TVariable Variables{QString(), vtArray};
+    std::vector<TZxAction> Actions;
+
+    bool Empty() const { return Actions.empty() && Variables.ArrayValue.empty(); }
+};
+
+struct TZxAction {
+    TCommandType Command = ctClosePage;
+    QString Param1;
+    QString Param2;
+    QString Param3;
+    bool OptionBool = false;
+    int32_t OptionInt = 0;
+    std::optional<TPicture> Picture;
+    std::optional<TFont> Font;
+    TZxActions Actions1;  // then-branch, loop body
+    TZxActions Actions2;  // else-branch
+};
+
+struct TZxActionsGroup {
+    std::vector<TZxActions> ActionsGroup;
+};
+
+// Empties a list: its local variables and its actions (with their pictures,
+// fonts and nested lists). The list's name is kept.
+void ClearActions(TZxActions& actions);
+// Empties a group.
+void ClearActionsGroup(TZxActionsGroup& group);

@@ -1,0 +1,42 @@
+#pragma once
+// The error boxes of storage and the object classes. Every reader and writer
+// that catches a failure reports it once through one of these, with its own
+// site code. Boxes are shown in the designer and in desktop players only; the
+// player of a web application shows none.
+
+#include <QtCore/QString>
+
+// Site codes of the readers and writers.
+namespace site {
+constexpr int VariableRecord = 0;  // variables, action-list groups, several class blocks
+constexpr int ActionsStringPack = 5501;
+constexpr int ActionsStringUnpack = 5502;
+constexpr int StatusPanelWrite = 5503;
+constexpr int StatusPanelRead = 5504;
+constexpr int MenuItemWrite = 5505;
+constexpr int MenuItemRead = 5506;
+constexpr int ActionWrite = 5509;
+constexpr int ActionRead = 5510;
+constexpr int ActionsWrite = 5511;
+constexpr int ActionsRead = 5512;
+constexpr int PictureWrite = 5205;
+constexpr int PictureRead = 5206;
+constexpr int FontWrite = 5207;
+constexpr int FontRead = 5208;
+constexpr int StringWrite = 5209;
+constexpr int StringRead = 5210;
+} // namespace site
+
+// True when boxes may be shown: in the designer, or when the open project is a
+// desktop application.
+bool ErrorBoxesAllowed();
+// Error box with the text, caption "Error".
+void ShowErrorMessage(const QString& text);
+// The text for a caught failure: the system's message for the last error
+// code, " (Error Code: ", the code, "/", the site, ")."
+QString CodedErrorText(int systemError, int site);
+void ShowCodedError(int site);
+// The same with the file name in double quotes first.
+void ShowFileError(int site, const QString& fileName);
+// "Invalid data, maybe software version problem." with the caption "Data Error".
+void ShowDataError();

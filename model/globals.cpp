@@ -1,0 +1,33 @@
+#include "model/globals.h"
+
+TZentrixProject Project;
+bool IsDesigner = false;
+QString ProjectFileName;
+QString ExeFileName;
+QString ExeDir;
+bool TerminateFlag = false;
+bool ProjectChanged = false;
+bool IsFreshProject = false;
+bool IsTestRun = false;
+bool OpenedFromCommandLine = false;
+intptr_t CallerWindowHandle = 0;
+TOSVersionInfo OSVersionInfo;
+bool ComObjectsUsed = false;
+std::vector<TSpecialFolderInfo> SpecialFolders;
+QString MyDocumentsDir;
+QString IniFileName;
+QString ExeIniFileName;
+QString ProgramVersion;
+bool DisplayGrid = true;
+bool SnapToGrid = true;
+int32_t GridSizeX = 8;
+int32_t GridSizeY = 8;
+TColor DesignBackgroundColor = clBtnFace;
+bool UseCachedGrid = false;
+int32_t ReportCreateDepth = 0;
+int64_t BodyVariablesPosition = 0;
+int64_t BodyDBConnectionsPosition = 0;
+int32_t WebFormDataPos = 0;
+int32_t WebFormObjectsPos = 0;
+QString ObjectClipboardFormat;
+QString ActionsClipboardFormat;

@@ -1,0 +1,47 @@
+#pragma once
+// What the model and the player call of the subsystems built on top of them:
+// the designer workspace (progress window, design-surface refresh, project
+// changed flag), the property dialogs (database connections editor) and the
+// web runtime (the session of the calling worker thread). Each is an interface
+// with a harmless default, so storage runs in tests and in a player where
+// those subsystems are absent; the higher subsystem installs its own.
+
+#include <QtCore/QString>
+#include <memory>
+
+class IDesignerServices {
+public:
+    virtual ~IDesignerServices() = default;
+    // The modeless progress window of long saves and builds.
+    virtual void ShowProgress(const QString& caption, int maxPosition) {}
+    virtual void DoProgressPosition(int position) {}
+    virtual void CloseProgress() {}
+    // Brings the design surface up to date with the edited page.
+    virtual void DoRefresh() {}
+    // Sets ProjectChanged (and, when true, clears IsFreshProject).
+    virtual void SetProjectChanged(bool value);
+};
+
+class IPropertyDialogs {
+public:
+    virtual ~IPropertyDialogs() = default;
+    // The modal database connections editor; true when the user changed something.
+    virtual bool EditDBConnections() { return false; }
+};
+
+class TIWUserSession;  // a browser session of the web runtime
+
+class IWebRuntime {
+public:
+    virtual ~IWebRuntime() = default;
+    // The session of the browser request the calling thread serves; none outside a web player.
+    virtual TIWUserSession* CurrentWebSession() { return nullptr; }
+};
+
+IDesignerServices& DesignerServices();
+IPropertyDialogs& PropertyDialogs();
+IWebRuntime& WebRuntime();
+// Install a subsystem's own implementation; null restores the default.
+void SetDesignerServices(std::unique_ptr<IDesignerServices> services);
+void SetPropertyDialogs(std::unique_ptr<IPropertyDialogs> dialogs);
+void SetWebRuntime(std::unique_ptr<IWebRuntime> runtime);
