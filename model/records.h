@@ -4,6 +4,7 @@
 // behaviour; their stored forms belong to the storage code.
 
 #include "model/actions.h"
+#include "model/kind_block.h"
 #include "model/types.h"
 #include "model/variable.h"
 #include "platform/colors.h"
@@ -49,6 +50,8 @@ struct TZxObject {
     TZxActions OnMouseUpActions;
     std::vector<std::unique_ptr<TZxObject>> Objects;  // children in creation order
     std::unique_ptr<TMenuItem> PopupMenu;
+    // The kind's stored properties (its class block), apart from the control.
+    std::unique_ptr<TKindBlock> Properties;
     // The live control made by the object factory; the record owns it.
     QPointer<QObject> ObjectControl;
     bool Selected = false;

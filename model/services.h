@@ -8,6 +8,9 @@
 
 #include <QtCore/QString>
 #include <memory>
+#include <vector>
+
+struct TFormData;
 
 class IDesignerServices {
 public:
@@ -20,6 +23,9 @@ public:
     virtual void DoRefresh() {}
     // Sets ProjectChanged (and, when true, clears IsFreshProject).
     virtual void SetProjectChanged(bool value);
+    // A new project's first page: resets the designer's page form to an empty
+    // page with the page's name as caption and stores it into the page.
+    virtual void InitFirstPage(TFormData& page) {}
 };
 
 class IPropertyDialogs {
@@ -30,12 +36,16 @@ public:
 };
 
 class TIWUserSession;  // a browser session of the web runtime
+class TZxDBConnection;
+using TDBConnectionList = std::vector<std::unique_ptr<TZxDBConnection>>;
 
 class IWebRuntime {
 public:
     virtual ~IWebRuntime() = default;
     // The session of the browser request the calling thread serves; none outside a web player.
     virtual TIWUserSession* CurrentWebSession() { return nullptr; }
+    // The database connections of that session; none outside a web player.
+    virtual TDBConnectionList* SessionDBConnections() { return nullptr; }
 };
 
 IDesignerServices& DesignerServices();

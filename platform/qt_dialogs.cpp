@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <array>
@@ -53,4 +54,16 @@ TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
     for (const auto& [button, result] : added)
         if (box.clickedButton() == button) return result;
     return mrCancel;
+}
+
+bool QtDialogService::OpenFileName(const TOpenDialogRequest& r, QString& fileName) {
+    QFileDialog dialog(QApplication::activeWindow(), r.Title, r.InitialDir, FileFilterToQt(r.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!r.DefaultExt.isEmpty()) dialog.setDefaultSuffix(r.DefaultExt);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+    fileName = chosen.front();
+    return true;
 }

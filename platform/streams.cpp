@@ -140,9 +140,8 @@ TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     QIODevice::OpenMode qmode;
     if ((mode & 0xFF00) == fmCreate)
         qmode = QIODevice::ReadWrite | QIODevice::Truncate;
-    else if ((mode & 3) == fmOpenWrite)
-        qmode = QIODevice::WriteOnly | QIODevice::ExistingOnly;
-    else if ((mode & 3) == fmOpenReadWrite)
+    else if ((mode & 3) == fmOpenWrite || (mode & 3) == fmOpenReadWrite)
+        // Qt truncates a file opened write-only; opening an existing file must not
         qmode = QIODevice::ReadWrite | QIODevice::ExistingOnly;
     else
         qmode = QIODevice::ReadOnly;

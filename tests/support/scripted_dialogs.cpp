@@ -17,6 +17,21 @@ TModalResult ScriptedDialogService::MessageBox(const TMessageBoxRequest& request
     return request.DefaultButton != mrNone ? request.DefaultButton : mrOk;
 }
 
+bool ScriptedDialogService::OpenFileName(const TOpenDialogRequest& request, QString& fileName) {
+    openShown_.push_back(request);
+    if (expectedOpen_.empty()) {
+        if (!allowAny_)
+            ADD_FAILURE() << "unexpected file dialog [" << request.Title.toStdString() << "] "
+                          << request.Filter.toStdString();
+        return false;
+    }
+    const std::optional<QString> answer = expectedOpen_.front();
+    expectedOpen_.pop_front();
+    if (!answer) return false;
+    fileName = *answer;
+    return true;
+}
+
 void ScriptedDialogService::Expect(const QString& caption, const QString& text, TModalResult answer) {
     expected_.push_back({caption, text, answer});
 }
@@ -24,6 +39,8 @@ void ScriptedDialogService::Expect(const QString& caption, const QString& text, 
 void ScriptedDialogService::Reset() {
     expected_.clear();
     shown_.clear();
+    expectedOpen_.clear();
+    openShown_.clear();
     allowAny_ = false;
 }
 

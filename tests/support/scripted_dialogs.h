@@ -1,6 +1,7 @@
 #pragma once
-// A dialog service for unit tests: it records every box, answers the ones a
-// test expects with the scripted answer, and fails the test on any other.
+// A dialog service for unit tests: it records every box and file dialog,
+// answers the ones a test expects with the scripted answer, and fails the test
+// on any other.
 
 #include "platform/dialogs.h"
 
@@ -8,6 +9,7 @@
 #include <deque>
 #include <ostream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 // Readable QString and QByteArray values in test failure messages.
@@ -17,15 +19,22 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << b.toHex().to
 class ScriptedDialogService final : public IDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
+    bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
 
     // The next box must have this caption (and text, when not empty); it gets answer.
     void Expect(const QString& caption, const QString& text = {}, TModalResult answer = mrOk);
-    // Any boxes are allowed from now on (each answered with its default).
+    // The next file-open dialog is confirmed with fileName.
+    void ExpectOpenFile(const QString& fileName) { expectedOpen_.push_back(fileName); }
+    // The next file-open dialog is cancelled.
+    void ExpectOpenFileCancel() { expectedOpen_.push_back(std::nullopt); }
+    // Any boxes are allowed from now on (each answered with its default); any
+    // file dialog is cancelled.
     void AllowAny() { allowAny_ = true; }
     const std::vector<TMessageBoxRequest>& Shown() const { return shown_; }
+    const std::vector<TOpenDialogRequest>& OpenDialogsShown() const { return openShown_; }
     void Reset();
-    // True when every expected box was shown.
-    bool AllExpectedShown() const { return expected_.empty(); }
+    // True when every expected box and file dialog was shown.
+    bool AllExpectedShown() const { return expected_.empty() && expectedOpen_.empty(); }
 
 private:
     struct Expectation {
@@ -34,6 +43,8 @@ private:
     };
     std::deque<Expectation> expected_;
     std::vector<TMessageBoxRequest> shown_;
+    std::deque<std::optional<QString>> expectedOpen_;  // nullopt: cancel
+    std::vector<TOpenDialogRequest> openShown_;
     bool allowAny_ = false;
 };
 
@@ -52,7 +63,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override { TestDialogs().Reset(); }
     void TearDown() override {
-        EXPECT_TRUE(TestDialogs().AllExpectedShown()) << "an expected message box was not shown";
+        EXPECT_TRUE(TestDialogs().AllExpectedShown()) << "an expected message box or file dialog was not shown";
         TestDialogs().Reset();
     }
 };

@@ -1,0 +1,220 @@
+#include "model/object_records.h"
+
+#include "model/action_records.h"
+#include "model/errors.h"
+#include "model/globals.h"
+#include "model/kind_block.h"
+#include "model/stream_primitives.h"
+
+namespace {
+constexpr int kSiteObjectWrite = 5513;
+constexpr int kSiteObjectRead = 5514;
+constexpr int kSiteObjectInfoWrite = 5517;
+constexpr int kSiteObjectInfoRead = 5518;
+
+// Least bytes of an OBJECT: header, bounds, six empty lists, popup count, a
+// class block's version and the children count.
+constexpr int64_t kMinObjectBytes = 4 + 4 + 4 + 6 + 1 + 2 + 16 + 6 * 4 + 4 + 4 + 4;
+constexpr int64_t kMinObjectInfoBytes = 4 + 4 + 1 + 4;
+
+template <typename E> E readEnum(TStream& s, int count) {
+    const auto v = ToEnum<E>(s.ReadByte(), count);
+    if (!v) throw EInvalidData(QStringLiteral("Invalid enumeration value"));
+    return *v;
+}
+
+void checkDepth(int depth) {
+    if (depth > kMaxRecordNesting) throw EInvalidData(QStringLiteral("Objects nested too deeply"));
+}
+
+TZxActions* eventLists(TZxObject& o, int i) {
+    TZxActions* lists[] = {&o.OnClickActions, &o.OnDblClickActions, &o.OnEnterActions,
+                           &o.OnLeaveActions, &o.OnMouseDownActions, &o.OnMouseUpActions};
+    return lists[i];
+}
+
+bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& host) {
+    return Guarded(kSiteObjectWrite, [&] {
+        s.WriteInt32(0);
+        if (!WriteStreamString(s, o.ObjectName) || !WriteStreamString(s, o.Hint)) return false;
+        s.WriteByte(o.ObjectType);
+        // what is stored is what is shown
+        host.SyncRecordFromControl(o);
+        s.WriteBool(o.Enable);
+        s.WriteBool(o.Visible);
+        s.WriteByte(o.Align);
+        s.WriteBool(o.Locked);
+        s.WriteBool(o.MoveHandle);
+        s.WriteInt16(o.Cursor);
+        for (int32_t v : {o.Left, o.Top, o.Width, o.Height}) s.WriteInt32(v);
+        for (int i = 0; i < 6; ++i)
+            if (!WriteActions(s, *eventLists(o, i))) return false;
+        const int popupCount = o.PopupMenu ? o.PopupMenu->Count() : 0;
+        s.WriteInt32(popupCount);
+        for (int i = 0; i < popupCount; ++i)
+            if (!WriteMenuItem(s, o.PopupMenu->Items(i))) return false;
+        if (o.ObjectType >= kObjectTypeCount) return false;
+        if (!host.SaveObjectBlock(o, s)) return false;
+        if (recordPosition) WebFormObjectsPos = static_cast<int32_t>(s.Position());
+        s.WriteInt32(static_cast<int32_t>(o.Objects.size()));
+        for (auto& child : o.Objects)
+            if (!writeObject(s, *child, false, host)) return false;
+        return true;
+    });
+}
+
+bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& host, bool hide, int depth) {
+    return Guarded(kSiteObjectRead, [&] {
+        checkDepth(depth);
+        if (s.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        if (!ReadStreamString(s, o.ObjectName) || !ReadStreamString(s, o.Hint)) return false;
+        o.ObjectType = readEnum<TObjectType>(s, kObjectTypeCount);
+        o.Enable = s.ReadBool();
+        o.Visible = s.ReadBool();
+        o.Align = readEnum<TAlign>(s, kAlignCount);
+        o.Locked = s.ReadBool();
+        o.MoveHandle = s.ReadBool();
+        o.Cursor = s.ReadInt16();
+        o.Left = s.ReadInt32();
+        o.Top = s.ReadInt32();
+        o.Width = s.ReadInt32();
+        o.Height = s.ReadInt32();
+        for (int i = 0; i < 6; ++i)
+            if (!ReadActions(s, *eventLists(o, i))) return false;
+
+        const int32_t popupCount = s.ReadCount(29);
+        if (popupCount != 0) {
+            if (!o.PopupMenu) o.PopupMenu = std::make_unique<TMenuItem>();
+            o.PopupMenu->Clear();
+            const auto onClick = host.PopupItemClickHandler();
+            for (int32_t i = 0; i < popupCount; ++i) {
+                TMenuItem& item = o.PopupMenu->Add();
+                item.AutoHotkeysManual = true;
+                item.OnClick = onClick;
+                if (!ReadMenuItem(s, &item, onClick)) return false;
+            }
+        } else {
+            o.PopupMenu.reset();
+        }
+
+        while (!o.Objects.empty()) {
+            FreeZxObjectTree(o.Objects.back());
+            o.Objects.pop_back();
+        }
+        if (!host.CreateObjectControl(o, parentControl, s)) return false;
+        if (hide) host.SetControlVisible(o, false);
+
+        const int32_t children = s.ReadCount(kMinObjectBytes);
+        host.BeginChildren(o);
+        for (int32_t i = 0; i < children; ++i) {
+            auto child = NewZxObject();
+            if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1)) {
+                // the child's control may already hang under ours: release it with its record
+                FreeZxObjectTree(child);
+                host.EndChildren(o);
+                if (hide) host.SetControlVisible(o, true);
+                return false;
+            }
+            o.Objects.push_back(std::move(child));
+        }
+        host.EndChildren(o);
+        host.ChildrenLoaded(o);
+        if (hide) host.SetControlVisible(o, true);
+        return true;
+    });
+}
+
+bool readObjectInfo(TStream& s, TObjectInfo& info, int depth) {
+    return Guarded(kSiteObjectInfoRead, [&] {
+        checkDepth(depth);
+        if (s.ReadInt32() != 0) {
+            ShowDataError();
+            return false;
+        }
+        if (!ReadStreamString(s, info.ObjectName)) return false;
+        info.ObjectType = readEnum<TObjectType>(s, kObjectTypeCount);
+        const int32_t n = s.ReadCount(kMinObjectInfoBytes);
+        info.Objects.assign(static_cast<size_t>(n), TObjectInfo{});
+        for (auto& child : info.Objects)
+            if (!readObjectInfo(s, child, depth + 1)) return false;
+        return true;
+    });
+}
+} // namespace
+
+bool TDataObjectHost::CreateObjectControl(TZxObject& object, QObject*, TStream& stream) {
+    auto block = CreateKindBlock(object.ObjectType);
+    if (!block) {
+        ShowErrorMessage(QStringLiteral("Object kind \"%1\" is not supported yet.").arg(ObjectTypeName(object.ObjectType)));
+        return false;
+    }
+    object.Properties = std::move(block);
+    return object.Properties->LoadFromStream(stream);
+}
+
+bool TDataObjectHost::SaveObjectBlock(TZxObject& object, TStream& stream) {
+    if (!object.Properties) object.Properties = CreateKindBlock(object.ObjectType);
+    if (!object.Properties) {
+        ShowErrorMessage(QStringLiteral("Object kind \"%1\" is not supported yet.").arg(ObjectTypeName(object.ObjectType)));
+        return false;
+    }
+    return object.Properties->SaveToStream(stream);
+}
+
+std::unique_ptr<TZxObject> NewZxObject() {
+    auto o = std::make_unique<TZxObject>();
+    o->Width = 100;
+    o->Height = 100;
+    return o;
+}
+
+void FreeZxObjectTree(std::unique_ptr<TZxObject>& object) {
+    if (!object) return;
+    while (!object->Objects.empty()) {
+        FreeZxObjectTree(object->Objects.back());
+        object->Objects.pop_back();
+    }
+    for (int i = 0; i < 6; ++i) ClearActions(*eventLists(*object, i));
+    object->PopupMenu.reset();
+    object.reset();  // the record's destructor frees the control
+}
+
+bool WriteZxObject(TStream& stream, TZxObject& object, bool recordPosition, IObjectHost* host) {
+    TDataObjectHost dataHost;
+    return writeObject(stream, object, recordPosition, host ? *host : dataHost);
+}
+
+bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IObjectHost* host, bool hide) {
+    TDataObjectHost dataHost;
+    return readObject(stream, object, parentControl, host ? *host : dataHost, hide, 0);
+}
+
+bool WriteObjectInfo(TStream& stream, const TObjectInfo& info) {
+    return Guarded(kSiteObjectInfoWrite, [&] {
+        stream.WriteInt32(0);
+        if (!WriteStreamString(stream, info.ObjectName)) return false;
+        stream.WriteByte(info.ObjectType);
+        stream.WriteInt32(static_cast<int32_t>(info.Objects.size()));
+        for (const auto& child : info.Objects)
+            if (!WriteObjectInfo(stream, child)) return false;
+        return true;
+    });
+}
+
+bool ReadObjectInfo(TStream& stream, TObjectInfo& info) {
+    return readObjectInfo(stream, info, 0);
+}
+
+void FreeObjectInfo(TObjectInfo& info) {
+    info.Objects.clear();
+}
+
+void BuildObjectInfo(const TZxObject& object, TObjectInfo& info) {
+    info.ObjectName = object.ObjectName;
+    info.ObjectType = object.ObjectType;
+    info.Objects.assign(object.Objects.size(), TObjectInfo{QStringLiteral("Unknown"), otPanel, {}});
+    for (size_t i = 0; i < object.Objects.size(); ++i) BuildObjectInfo(*object.Objects[i], info.Objects[i]);
+}

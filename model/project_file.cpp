@@ -1,0 +1,208 @@
+#include "model/project_file.h"
+
+#include "model/action_records.h"
+#include "model/errors.h"
+#include "model/file_access.h"
+#include "model/globals.h"
+#include "model/project_body.h"
+#include "model/stream_primitives.h"
+#include "platform/dialogs.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr int kSiteAppend = 100;
+constexpr int kSiteLoadExe = 101;
+constexpr int kSitePageBlob = 102;
+constexpr int kSiteWriteFile = 104;
+constexpr int kSiteReadFile = 105;
+constexpr int64_t kAppendedHeaderBytes = 16;
+
+void invalidFormat() {
+    MessageDlg(QStringLiteral("File Format"), QStringLiteral("Invalid file format."), mtInformation);
+}
+
+// The system's message for the last error, then the quoted file name.
+void cannotOpen(const QString& fileName) {
+    const int code = errno;
+    ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(QString::fromLocal8Bit(std::strerror(code)), fileName));
+}
+
+template <typename Body> bool guardedFile(int site, const QString& fileName, Body&& body) {
+    try {
+        return body();
+    } catch (...) {
+        ShowFileError(site, fileName);
+        return false;
+    }
+}
+} // namespace
+
+bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
+    const QFileInfo target(fileName);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    return guardedFile(kSiteWriteFile, fileName, [&] {
+        if (!temp.open()) throw EFCreateError(QStringLiteral("Cannot create a temporary file"));
+        const QString tempName = temp.fileName();
+        temp.close();
+        bool ok;
+        {
+            TFileStream out(tempName, fmCreate);
+            std::unique_ptr<TFileStream> source;
+            if (!sourceFileName.isEmpty()) source = std::make_unique<TFileStream>(sourceFileName, fmOpenRead);
+            out.WriteInt32(kProjectFileMagic);
+            out.WriteInt32(kProjectFileVersion);
+            for (int i = 0; i < 3; ++i) WriteStreamString(out, QString());
+            ok = WriteProjectBody(out, source.get(), QStringLiteral("Save Project"));
+            if (ok && !out.Flush()) throw EWriteError(QStringLiteral("Cannot flush the project file"));
+        }
+        if (!ok) return false;  // the temporary file goes; the old file stays
+        // keep the old file's permissions, then replace it in one step
+        if (target.exists()) QFile::setPermissions(tempName, QFile::permissions(fileName));
+        else QFile::setPermissions(tempName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(fileName).constData()) != 0)
+            throw EWriteError(QStringLiteral("Cannot replace the project file"));
+        temp.setAutoRemove(false);
+        return true;
+    });
+}
+
+bool ReadProjectFile(const QString& fileName) {
+    NewProject(false, false, apstNone, 0);
+    return guardedFile(kSiteReadFile, fileName, [&] {
+        TFileStream in(fileName, fmOpenRead);
+        if (in.Size() < 4 || in.ReadInt32() != kProjectFileMagic) {
+            invalidFormat();
+            return false;
+        }
+        if (in.ReadInt32() != kProjectFileVersion) {
+            MessageDlg(QStringLiteral("Information"),
+                       QStringLiteral("The file is too new to read, maybe you need install newest version of the software."),
+                       mtInformation);
+            return false;
+        }
+        QString reserved;
+        for (int i = 0; i < 3; ++i)
+            if (!ReadStreamString(in, reserved)) return false;
+        return ReadProjectBody(in);
+    });
+}
+
+bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileName) {
+    return guardedFile(kSiteAppend, exeFileName, [&] {
+        auto exe = OpenWithRetries([&] { return TryOpenForWrite(exeFileName); }, OpenRetries().WriteAttempts);
+        if (!exe) exe = std::make_unique<TFileStream>(exeFileName, fmOpenWrite);  // raises the failure
+        std::unique_ptr<TFileStream> source;
+        if (!sourceFileName.isEmpty()) source = std::make_unique<TFileStream>(sourceFileName, fmOpenRead);
+        const int64_t start = exe->Seek(0, soEnd);
+        bool ok = false;
+        try {
+            if (start > std::numeric_limits<int32_t>::max())
+                throw EWriteError(QStringLiteral("The executable is too large"));
+            exe->WriteInt32(kAppendedProjectMagic);
+            exe->WriteInt32(0);
+            exe->WriteInt64(0);
+            ok = WriteProjectBody(*exe, source.get(), QStringLiteral("Build"));
+            if (ok) {
+                exe->WriteInt32(static_cast<int32_t>(start));
+                ok = exe->Flush();
+            }
+        } catch (...) {
+            exe->SetSize(start);  // no body without a trailer is left behind
+            throw;
+        }
+        if (!ok) exe->SetSize(start);
+        return ok;
+    });
+}
+
+bool LoadProjectFromExe(const QString& fileName) {
+    NewProject(false, false, apstNone, 0);
+    return guardedFile(kSiteLoadExe, fileName, [&] {
+        auto exe = OpenWithRetries([&] { return TryOpenExeForRead(fileName); }, OpenRetries().ExeReadAttempts);
+        if (!exe) {
+            cannotOpen(fileName);
+            return false;
+        }
+        const int64_t size = exe->Size();
+        int64_t start = -1;
+        if (size >= 4 + kAppendedHeaderBytes) {
+            exe->SetPosition(size - 4);
+            start = exe->ReadInt32();
+        }
+        // the trailer is outside input: it must point inside the file, before the trailer
+        if (start < 0 || start > size - 4 - kAppendedHeaderBytes) {
+            invalidFormat();
+            return false;
+        }
+        exe->SetPosition(start);
+        if (exe->ReadInt32() != kAppendedProjectMagic) {
+            invalidFormat();
+            return false;
+        }
+        exe->ReadInt32();
+        exe->ReadInt64();
+        return ReadProjectBody(*exe);
+    });
+}
+
+bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, bool isGotoPage,
+                  int64_t dataPosition) {
+    const QString fileName = ProjectFileName;
+    return guardedFile(kSitePageBlob, fileName, [&] {
+        std::unique_ptr<TFileStream> file;
+        if (IsDesigner) {
+            file = std::make_unique<TFileStream>(fileName, fmOpenRead);
+        } else {
+            file = OpenWithRetries([&] { return TryOpenExeForRead(fileName); }, OpenRetries().ExeReadAttempts);
+            if (!file) {
+                cannotOpen(fileName);
+                return false;
+            }
+        }
+        auto seekInside = [&](int64_t pos) {
+            if (pos < 0 || pos >= file->Size()) throw EReadError(QStringLiteral("Page data lies outside its file"));
+            file->SetPosition(pos);
+        };
+        if (webForm) {
+            if (dataPosition != 0) {
+                seekInside(dataPosition);
+                for (auto& v : webForm->Variables) DisposeVariable(v);
+                webForm->Variables.clear();
+                const int32_t n = file->ReadCount(29);
+                for (int32_t i = 0; i < n; ++i) {
+                    webForm->Variables.push_back(NewVariable());
+                    if (!ReadVariable(*file, *webForm->Variables.back())) return false;
+                }
+                if (!ReadActionsGroup(*file, webForm->CustomMethods) || !ReadActionsGroup(*file, webForm->CustomEvents))
+                    return false;
+            }
+            seekInside(position);
+            return webForm->LoadFromStream(*file);
+        }
+        if (pageForm) {
+            seekInside(position);
+            return pageForm->LoadFromStream(*file, isGotoPage);
+        }
+        return false;
+    });
+}
+
+bool LoadPageData(const TFormData* formData, IPageForm* form, bool isGotoPage) {
+    if (!formData || !form) return false;
+    bool ok;
+    if (formData->FormInfoData) {
+        TMemoryStream blob(*formData->FormInfoData);
+        ok = form->LoadFromStream(blob, isGotoPage);
+    } else {
+        ok = ReadPageBlob(form, nullptr, formData->Position, isGotoPage, 0);
+    }
+    if (ok) form->DataChanged = false;
+    return ok;
+}

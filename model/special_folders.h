@@ -1,0 +1,22 @@
+#pragma once
+// The special-folder table: the 57 well-known folders a project can name as
+// "[Name]" in a path or pass to the folder methods. Each resolves to its
+// nearest counterpart among the XDG base and user directories; folders that
+// have none here (the virtual shell folders, the system's own folders) resolve
+// to ''. docs/platform.md lists the mapping.
+
+#include "model/types.h"
+
+#include <QtCore/QString>
+
+// Fills SpecialFolders: row i holds the i-th TSpecialFolder and its name
+// without the "sf" prefix.
+void InitSpecialFolders();
+
+// The folder's path without a trailing "/", or '' when it has no counterpart.
+// Looked up each time, so it follows changes of the XDG settings.
+QString SpecialFolderPath(TSpecialFolder folder);
+
+// For "[" + a FolderName of SpecialFolders (exact case) + "]": that folder's
+// path. '' for any other text.
+QString SpecialFolderPathByName(const QString& text);

@@ -1,0 +1,341 @@
+#include "model/action_records.h"
+#include "model/file_access.h"
+#include "model/general_form.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "model/stream_primitives.h"
+#include "tests/model/fixtures.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QtEndian>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray randomBytes(int n, quint32 seed) {
+    QRandomGenerator rng(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b) c = char(rng.bounded(256));
+    return b;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A page form that keeps the blob it is given.
+struct BlobForm : IPageForm {
+    bool LoadFromStream(TStream& s, bool) override {
+        blob = s.ReadBytes(expected);
+        return true;
+    }
+    int expected = 0;
+    QByteArray blob;
+};
+} // namespace
+
+class ProjectStorage : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+        OpenRetries().Sleep = [this](int) { ++sleeps; };
+        savedFileName = ProjectFileName;
+        NewProject(false, false, apstNone, 0);
+    }
+    void TearDown() override {
+        NewProject(false, false, apstNone, 0);
+        OpenRetries().Sleep = nullptr;
+        ProjectFileName = savedFileName;
+        ModelTest::TearDown();
+    }
+
+    // A project of `pages` pages, each held in memory as arbitrary bytes.
+    void MakeProject(int pages) {
+        NewProject(false, false, apstScript, 1);
+        Project.AppTitle = QStringLiteral("My App");
+        Project.Reserved1 = 2.5;
+        Project.ApplicationTypeDetail = 30;
+        Project.UserName = QStringLiteral("admin");
+        Project.AppIconFileStream = randomBytes(40, 7);
+        Project.Variables.push_back(IntVar(QStringLiteral("count"), 3));
+        Project.CustomMethods.ActionsGroup.push_back(RichActions());
+        Project.OnStartActions = RichActions();
+        for (int i = 0; i < pages; ++i) {
+            auto f = std::make_unique<TFormData>();
+            f->FormName = QStringLiteral("Page%1").arg(i);
+            f->WebFormCaption = QStringLiteral("Caption %1").arg(i);
+            f->WebFormObjectsPosition = 12;
+            f->ObjectInfo = {QStringLiteral("Root%1").arg(i), otPanel, {{QStringLiteral("E"), otEdit, {}}}};
+            f->FormInfoData = randomBytes(100 + 37 * i, i);
+            Project.Forms.push_back(std::move(f));
+        }
+    }
+
+    std::vector<QByteArray> Blobs() const {
+        std::vector<QByteArray> out;
+        for (const auto& f : Project.Forms) out.push_back(*f->FormInfoData);
+        return out;
+    }
+
+    // Every page's blob as found at its header's position in the file.
+    void ExpectBlobsAt(const QString& file, const std::vector<QByteArray>& blobs) {
+        const QByteArray bytes = readFile(file);
+        ASSERT_EQ(Project.Forms.size(), blobs.size());
+        for (size_t i = 0; i < blobs.size(); ++i) {
+            const TFormData& f = *Project.Forms[i];
+            EXPECT_EQ(f.Length, blobs[i].size());
+            EXPECT_EQ(bytes.mid(f.Position, f.Length), blobs[i]) << "page " << i;
+        }
+    }
+
+    QTemporaryDir dir;
+    QString savedFileName;
+    int sleeps = 0;
+};
+
+TEST_F(ProjectStorage, FileHeaderAndFormHeaderGoldenBytes) {
+    const QString path = dir.filePath("p.zqm");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    EXPECT_EQ(readFile(path).left(24).toHex(),
+              QByteArray("4aa12000" "00000000" "00000000" "00000000" "00000000" "02000000"));
+
+    TFormData f;
+    f.WebFormDataPosition = 4;
+    f.WebFormCaption = QStringLiteral("C");
+    f.WebFormColor = clRed;
+    f.WebFormObjectsPosition = 9;
+    f.FormName = QStringLiteral("F");
+    f.Position = 0x1234;
+    f.Length = 16;
+    EXPECT_EQ(Written([&](TStream& s) { return WriteFormHeader(s, f); }).toHex(),
+              QByteArray("02000000" "04000000" "010000004300" "ff000000" "09000000" "010000004600"
+                         "34120000" "10000000"));
+}
+
+TEST_F(ProjectStorage, ProjectFileRoundTripsWithEveryBlobAtItsPosition) {
+    IsDesigner = true;
+    for (int pages : {0, 3}) {
+        SCOPED_TRACE(pages);
+        MakeProject(pages);
+        const auto blobs = Blobs();
+        const QString path = dir.filePath(QStringLiteral("p%1.zqm").arg(pages));
+        ASSERT_TRUE(WriteProjectFile(path, QString()));
+        EXPECT_FALSE(ProjectChanged);
+        const QByteArray first = readFile(path);
+
+        ASSERT_TRUE(ReadProjectFile(path));
+        EXPECT_EQ(Project.AppTitle, QStringLiteral("My App"));
+        EXPECT_EQ(Project.AppScriptType, apstScript);
+        EXPECT_EQ(Project.Reserved1, 2.5);
+        EXPECT_EQ(Project.ApplicationTypeDetail, 30);
+        EXPECT_EQ(Project.UserName, QStringLiteral("admin"));
+        EXPECT_EQ(Project.AppIconFileStream, randomBytes(40, 7));
+        ASSERT_EQ(Project.Variables.size(), 1u);
+        EXPECT_EQ(Project.Variables[0]->IntValue, 3);
+        EXPECT_EQ(Project.OnStartActions.Actions.size(), 2u);
+        if (pages) EXPECT_EQ(Project.Forms[2]->ObjectInfo.Objects[0].ObjectName, QStringLiteral("E"));
+        ExpectBlobsAt(path, blobs);
+
+        // written again from the file itself (no blob in memory): the same bytes
+        ProjectFileName = path;
+        ASSERT_TRUE(WriteProjectFile(path, path));
+        EXPECT_EQ(readFile(path), first);
+    }
+    IsDesigner = false;
+}
+
+TEST_F(ProjectStorage, OlderBodiesGetDefaults) {
+    // a version-0 body: no variables or groups, no web and login settings
+    TMemoryStream body;
+    body.WriteInt32(0);
+    WriteStreamString(body, QStringLiteral("Old"));
+    body.WriteByte(apstNone);
+    body.WriteDouble(0);
+    body.WriteInt32(0);
+    for (int i = 0; i < 5; ++i) WriteStreamString(body, QString());
+    for (int i = 0; i < 4; ++i) body.WriteInt32(1);
+    body.WriteInt32(0);  // connections
+    body.WriteInt32(0);  // icon
+    for (int i = 0; i < 3; ++i) WriteActions(body, TZxActions{});
+    body.WriteInt32(0);  // pages
+    body.SetPosition(0);
+    Project.ApplicationType = atWebStandAlone;
+    Project.UserLabel = QStringLiteral("x");
+    Project.Variables.push_back(IntVar(QStringLiteral("gone"), 1));
+    ASSERT_TRUE(ReadProjectBody(body));
+    EXPECT_EQ(Project.ApplicationType, atNormal);
+    EXPECT_EQ(Project.WebSessionTimeout, 10);
+    EXPECT_EQ(Project.WebPort, 8888u);
+    EXPECT_EQ(Project.UserLabel, QStringLiteral("User name:"));
+    EXPECT_EQ(Project.LoginErrorMessage, QStringLiteral("Invalid user name or password."));
+    EXPECT_EQ(Project.CancelButtonCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(Project.Variables.empty());
+}
+
+TEST_F(ProjectStorage, BuiltExecutableLoadsAndAForgedTrailerIsRefused) {
+    MakeProject(3);
+    const auto blobs = Blobs();
+    const QString exe = dir.filePath("app.exe");
+    const QByteArray program = randomBytes(5000, 1);
+    writeFile(exe, program);
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+    const QByteArray built = readFile(exe);
+    EXPECT_EQ(built.left(5000), program);
+    EXPECT_EQ(built.right(4).toHex(), QByteArray("88130000"));  // 5000
+    EXPECT_EQ(built.mid(5000, 4).toHex(), QByteArray("21990800"));
+
+    ASSERT_TRUE(LoadProjectFromExe(exe));
+    EXPECT_EQ(Project.AppTitle, QStringLiteral("My App"));
+    // the player reads headers only, never the object-name trees
+    EXPECT_TRUE(Project.Forms[0]->ObjectInfo.Objects.empty());
+    ExpectBlobsAt(exe, blobs);
+
+    BlobForm form;
+    ProjectFileName = exe;
+    form.expected = Project.Forms[1]->Length;
+    ASSERT_TRUE(LoadPageData(Project.Forms[1].get(), &form, false));
+    EXPECT_EQ(form.blob, blobs[1]);
+
+    for (int32_t trailer : {4999, 5001, -5, 0x7FFFFFF0, int32_t(built.size())}) {
+        QByteArray forged = built;
+        qToLittleEndian<int32_t>(trailer, forged.data() + forged.size() - 4);
+        writeFile(exe, forged);
+        TestDialogs().Expect(QStringLiteral("File Format"), QStringLiteral("Invalid file format."));
+        EXPECT_FALSE(LoadProjectFromExe(exe)) << trailer;
+        EXPECT_TRUE(Project.Forms.empty());
+    }
+}
+
+TEST_F(ProjectStorage, TruncatedFilesFailWithOneBoxAtEveryOffset) {
+    IsDesigner = true;
+    MakeProject(2);
+    const QString path = dir.filePath("p.zqm");
+    const QString exe = dir.filePath("app.exe");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    writeFile(exe, randomBytes(64, 3));
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+    const QByteArray file = readFile(path);
+    const QByteArray built = readFile(exe);
+
+    const QString cut = dir.filePath("cut");
+    // Everything up to the page blobs is read at load time; a cut inside the
+    // blobs only shows when a page is read, so the loop stops at the first blob.
+    ASSERT_TRUE(ReadProjectFile(path));
+    const int blobsAt = Project.Forms[0]->Position;
+    for (int n = 0; n < blobsAt; ++n) {
+        writeFile(cut, file.left(n));
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        ASSERT_FALSE(ReadProjectFile(cut)) << n;
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u) << n;
+    }
+    IsDesigner = false;
+    for (int n = 0; n < built.size(); ++n) {
+        writeFile(cut, built.left(n));
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        ASSERT_FALSE(LoadProjectFromExe(cut)) << n;
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u) << n;
+    }
+}
+
+TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
+    MakeProject(2);
+    const QString path = dir.filePath("p.zqm");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    const QByteArray good = readFile(path);
+    const int32_t pos0 = Project.Forms[0]->Position;
+
+    // the second page's blob is in no memory and no source: the save fails
+    Project.Forms[1]->FormInfoData.reset();
+    Project.Forms[0]->FormInfoData = QByteArray("changed");
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
+    EXPECT_FALSE(WriteProjectFile(path, QString()));
+    EXPECT_EQ(readFile(path), good);                 // the old file is whole
+    EXPECT_EQ(Project.Forms[0]->Position, pos0);     // positions still point into it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+
+    // a failed append leaves the executable as it was
+    const QString exe = dir.filePath("app.exe");
+    const QByteArray program = randomBytes(300, 2);
+    writeFile(exe, program);
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
+    EXPECT_FALSE(AppendProjectToExe(exe, QString()));
+    EXPECT_EQ(readFile(exe), program);
+}
+
+TEST_F(ProjectStorage, FileThatIsNotAProjectAndAFileTooNew) {
+    const QString path = dir.filePath("x.zqm");
+    writeFile(path, QByteArray::fromHex("4aa1200001000000"));
+    TestDialogs().Expect(QStringLiteral("Information"),
+                         QStringLiteral("The file is too new to read, maybe you need install newest version of the software."));
+    EXPECT_FALSE(ReadProjectFile(path));
+    writeFile(path, QByteArray("not a project"));
+    TestDialogs().Expect(QStringLiteral("File Format"), QStringLiteral("Invalid file format."));
+    EXPECT_FALSE(ReadProjectFile(path));
+    EXPECT_TRUE(Project.Forms.empty());
+}
+
+TEST_F(ProjectStorage, OwnFileThatCannotBeOpenedIsRetriedThenReported) {
+    const QString missing = dir.filePath("gone.exe");
+    TestDialogs().Expect(QStringLiteral("Error"),
+                         QStringLiteral("No such file or directory \"%1\" ").arg(missing));
+    EXPECT_FALSE(LoadProjectFromExe(missing));
+    EXPECT_EQ(sleeps, 27);
+}
+
+TEST_F(ProjectStorage, NewProjectTitlesAndMovingPages) {
+    const struct {
+        bool web;
+        TAppScriptType script;
+        int detail;
+        const char* title;
+        TApplicationType type;
+    } cases[] = {
+        {false, apstScript, 0, "Desktop Application", atNormal},
+        {false, apstNone, 1, "Desktop Application", atNormal},
+        {false, apstScript, 2, "Zentrix CD Menu", atNormal},
+        {false, apstNone, 7, "Application", atNormal},
+        {true, apstScript, 0, "Web Application", atWebStandAlone},
+    };
+    for (const auto& c : cases) {
+        NewProject(false, c.web, c.script, c.detail);
+        EXPECT_EQ(Project.AppTitle, QString::fromLatin1(c.title));
+        EXPECT_EQ(Project.ApplicationType, c.type);
+        EXPECT_EQ(Project.AppScriptType, c.script);
+        EXPECT_EQ(Project.TerminateMessage, QStringLiteral("Good bye."));
+    }
+    NewProject(true, false, apstScript, 0);
+    ASSERT_EQ(Project.Forms.size(), 1u);
+    EXPECT_EQ(Project.Forms[0]->FormName, QStringLiteral("Form1"));
+    EXPECT_TRUE(ProjectChanged);
+
+    auto names = [] {
+        QString s;
+        for (const auto& f : Project.Forms) s += f->FormName;
+        return s;
+    };
+    const struct {
+        int from, to;
+        const char* result;
+    } moves[] = {{3, 0, "DABC"}, {0, 3, "BCDA"}, {1, 1, "ABCD"}, {-1, 2, "ABCD"}, {0, 4, "ABCD"}};
+    for (const auto& m : moves) {
+        Project.Forms.clear();
+        for (const char* n : {"A", "B", "C", "D"}) {
+            Project.Forms.push_back(std::make_unique<TFormData>());
+            Project.Forms.back()->FormName = QString::fromLatin1(n);
+        }
+        MoveFormData(m.from, m.to);
+        EXPECT_EQ(names(), QString::fromLatin1(m.result));
+    }
+}
