@@ -143,7 +143,9 @@ TEST_F(ProjectStorage, ProjectFileRoundTripsWithEveryBlobAtItsPosition) {
         ASSERT_EQ(Project.Variables.size(), 1u);
         EXPECT_EQ(Project.Variables[0]->IntValue, 3);
         EXPECT_EQ(Project.OnStartActions.Actions.size(), 2u);
-        if (pages) EXPECT_EQ(Project.Forms[2]->ObjectInfo.Objects[0].ObjectName, QStringLiteral("E"));
+        if (pages) {
+            EXPECT_EQ(Project.Forms[2]->ObjectInfo.Objects[0].ObjectName, QStringLiteral("E"));
+        }
         ExpectBlobsAt(path, blobs);
 
         // written again from the file itself (no blob in memory): the same bytes
@@ -338,4 +340,49 @@ TEST_F(ProjectStorage, NewProjectTitlesAndMovingPages) {
         MoveFormData(m.from, m.to);
         EXPECT_EQ(names(), QString::fromLatin1(m.result));
     }
+}
+
+TEST_F(ProjectStorage, RunningExecutableIsReadThroughProcSelfExe) {
+    auto s = TryOpenExeForRead(RunningExecutablePath());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->FileName(), QStringLiteral("/proc/self/exe"));
+    auto other = TryOpenExeForRead(dir.path() + QStringLiteral("/none"));
+    EXPECT_FALSE(other);
+}
+
+TEST_F(ProjectStorage, WebPageFormGetsPageVariablesMethodsAndObjects) {
+    // a blob: version, then the page's variables and groups, then objects
+    TMemoryStream blob;
+    blob.WriteInt32(0);
+    const int64_t dataAt = blob.Position();
+    blob.WriteInt32(1);
+    WriteVariable(blob, *IntVar(QStringLiteral("n"), 5));
+    TZxActionsGroup methods;
+    methods.ActionsGroup.push_back(RichActions());
+    WriteActionsGroup(blob, methods);
+    WriteActionsGroup(blob, TZxActionsGroup{});
+    const int64_t objectsAt = blob.Position();
+    blob.WriteBytes("objects!");
+    const QString path = dir.filePath("app.exe");
+    writeFile(path, QByteArray(10, 'x') + blob.Bytes());
+    ProjectFileName = path;
+
+    struct WebForm : IWebPageForm {
+        bool LoadFromStream(TStream& s) override {
+            objects = s.ReadBytes(8);
+            return true;
+        }
+        QByteArray objects;
+    } web;
+    ASSERT_TRUE(ReadPageBlob(nullptr, &web, 10 + objectsAt, false, 10 + dataAt));
+    ASSERT_EQ(web.Variables.size(), 1u);
+    EXPECT_EQ(web.Variables[0]->IntValue, 5);
+    EXPECT_EQ(web.CustomMethods.ActionsGroup.size(), 1u);
+    EXPECT_EQ(web.objects, QByteArray("objects!"));
+
+    // positions outside the file are refused, not followed
+    TestDialogs().AllowAny();
+    EXPECT_FALSE(ReadPageBlob(nullptr, &web, 1 << 30, false, 0));
+    EXPECT_EQ(SiteOf(TestDialogs().Shown().back()), 102);
+    EXPECT_FALSE(ReadPageBlob(nullptr, nullptr, 0, false, 0));
 }
