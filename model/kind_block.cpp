@@ -1,5 +1,7 @@
 #include "model/kind_block.h"
 
+#include "model/kinds/text_entry.h"
+
 #include <array>
 
 namespace {
@@ -22,7 +24,38 @@ QString ObjectTypeName(TObjectType kind) {
     return kind < kObjectTypeCount ? QString::fromLatin1(kKindNames[kind]) : QStringLiteral("Unknown");
 }
 
-std::unique_ptr<TKindBlock> CreateKindBlock(TObjectType) {
-    // The kinds' blocks are registered here as they are built.
-    return nullptr;
+namespace {
+using TBlockFactory = std::unique_ptr<TKindBlock> (*)();
+template <typename Block> std::unique_ptr<TKindBlock> make() { return std::make_unique<Block>(); }
+
+struct TKindEntry {
+    TBlockFactory Create = nullptr;  // null: the kind is not available yet
+    TKindSize Size;
+};
+
+// One line per kind: its block and the size a new object gets.
+const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
+    std::array<TKindEntry, kObjectTypeCount> k{};
+    k[otEdit] = {&make<TZxEditBlock>, {97, 21}};
+    k[otMaskEdit] = {&make<TZxMaskEditBlock>, {97, 21}};
+    k[otSpinEdit] = {&make<TZxSpinEditBlock>, {97, 22}};
+    k[otDateTimePicker] = {&make<TZxDateTimePickerBlock>, {193, 193}};
+    return k;
+}();
+} // namespace
+
+std::unique_ptr<TKindBlock> CreateKindBlock(TObjectType kind) {
+    if (kind >= kObjectTypeCount || !kKinds[kind].Create) return nullptr;
+    return kKinds[kind].Create();
+}
+
+TKindSize DefaultKindSize(TObjectType kind) {
+    return kind < kObjectTypeCount ? kKinds[kind].Size : TKindSize{};
+}
+
+TZxActionsGroup SingleEventGroup(const QString& name) {
+    TZxActionsGroup group;
+    group.ActionsGroup.emplace_back();
+    group.ActionsGroup.back().StringParam = name;
+    return group;
 }

@@ -152,6 +152,7 @@ TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
         if ((mode & 0xFF00) == fmCreate) throw EFCreateError(msg);
         throw EFOpenError(msg);
     }
+    size_ = file_.size();
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
@@ -168,11 +169,14 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
     const qint64 n = file_.write(static_cast<const char*>(buffer), count);
-    return n < 0 ? 0 : n;
+    if (n <= 0) return 0;
+    size_ = std::max<int64_t>(size_, file_.pos());
+    return n;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? file_.pos() : file_.size();
+    if (origin == soCurrent && offset == 0) return file_.pos();  // no system call for "where am I"
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? file_.pos() : size_;
     file_.seek(std::max<int64_t>(0, base + offset));
     return file_.pos();
 }
@@ -180,6 +184,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 void TFileStream::SetSize(int64_t newSize) {
     if (!file_.resize(std::max<int64_t>(0, newSize)))
         throw EWriteError(QStringLiteral("Cannot resize file \"%1\"").arg(file_.fileName()));
+    size_ = std::max<int64_t>(0, newSize);
 }
 
 bool TFileStream::Flush() {

@@ -100,7 +100,7 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    int64_t Size() const override { return file_.size(); }
+    int64_t Size() const override { return size_; }
     void SetSize(int64_t newSize) override;
 
     QString FileName() const { return file_.fileName(); }
@@ -109,4 +109,7 @@ public:
 
 private:
     QFile file_;
+    // Kept here: asking the file for its size or position is a system call,
+    // and readers ask for both before every string and count.
+    int64_t size_ = 0;
 };

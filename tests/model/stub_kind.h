@@ -10,7 +10,7 @@
 class StubBlock final : public TKindBlock {
 public:
     explicit StubBlock(TObjectType kind) : kind_(kind) {}
-    TObjectType Kind() const override { return kind_; }
+    TObjectType ObjectType() const override { return kind_; }
     bool SaveToStream(TStream& s) const override {
         return Guarded(4001, [&] {
             s.WriteInt32(0);

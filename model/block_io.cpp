@@ -1,0 +1,85 @@
+#include "model/block_io.h"
+
+#include "model/action_records.h"
+#include "model/errors.h"
+#include "model/stream_primitives.h"
+
+namespace {
+void require(bool ok) {
+    if (!ok) throw ENestedFailure{};
+}
+} // namespace
+
+void TBlockWriter::String(QString& v, int) { require(WriteStreamString(s_, v)); }
+void TBlockWriter::Font(TFont& v, int) { require(WriteStreamFont(s_, v)); }
+void TBlockWriter::Picture(TPicture& v, int) { require(WriteStreamPicture(s_, v)); }
+void TBlockWriter::Group(TZxActionsGroup& v, int) { require(WriteActionsGroup(s_, v)); }
+void TBlockWriter::Lines(QStringList& v, int) { require(WriteStreamString(s_, JoinStoredLines(v))); }
+void TBlockWriter::Bytes(QByteArray& v, int) {
+    s_.WriteInt32(static_cast<int32_t>(v.size()));
+    s_.WriteBytes(v);
+}
+
+void TBlockReader::String(QString& v, int since) {
+    if (has(since)) require(ReadStreamString(s_, v));
+}
+void TBlockReader::Font(TFont& v, int since) {
+    if (has(since)) require(ReadStreamFont(s_, v));
+}
+void TBlockReader::Picture(TPicture& v, int since) {
+    if (has(since)) require(ReadStreamPicture(s_, v));
+}
+void TBlockReader::Group(TZxActionsGroup& v, int since) {
+    if (has(since)) require(ReadActionsGroup(s_, v));
+}
+void TBlockReader::Lines(QStringList& v, int since) {
+    if (!has(since)) return;
+    QString text;
+    require(ReadStreamString(s_, text));
+    v = SplitStoredLines(text);
+}
+void TBlockReader::Bytes(QByteArray& v, int since) {
+    if (!has(since)) return;
+    v = s_.ReadBytes(s_.ReadInt32());
+}
+
+QStringList SplitStoredLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines << text.mid(start);
+    return lines;
+}
+
+QString JoinStoredLines(const QStringList& lines) {
+    QString text;
+    for (const QString& l : lines) text += l + QStringLiteral("\r\n");
+    return text;
+}
+
+bool RunBlock(int site, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const ENestedFailure&) {
+        return false;
+    } catch (...) {
+        ShowCodedError(site);
+        return false;
+    }
+}
+
+std::optional<int32_t> ReadBlockVersion(TStream& stream, int32_t current) {
+    const int32_t v = stream.ReadInt32();
+    if (v < 0 || v > current) {
+        ShowDataError();
+        return std::nullopt;
+    }
+    return v;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The Qt half of a designable object: the control that shows an object's
+// kind block on a page. A control reads its properties from the record's
+// kind block (ApplyProperties) and writes its live state back into them
+// before a save (StoreProperties); the block itself stays widget-free.
+
+#include "model/records.h"
+
+#include <QtWidgets/QWidget>
+#include <functional>
+
+struct TControlContext {
+    // The designer's edit mode: controls show design aids (dotted frames,
+    // icons of icon-only objects) instead of their run-time look.
+    bool DesignLook = false;
+};
+
+class TObjectControl {
+public:
+    using TNotify = std::function<void(QWidget* sender)>;
+
+    virtual ~TObjectControl() = default;
+    virtual QWidget* Widget() = 0;
+    // Where the object's children are placed (a container's inner area).
+    virtual QWidget* ChildParent() { return Widget(); }
+    // Shows the kind block's properties; also after a partial load, so that
+    // what was read is applied.
+    virtual void ApplyProperties() = 0;
+    // Writes the control's live state (what the user typed or picked, what
+    // methods changed) into the kind block.
+    virtual void StoreProperties() {}
+
+    // The record this control shows; set by the factory, never changed.
+    TZxObject* ZxObject = nullptr;
+    bool DesignLook = false;
+    TNotify OnMouseEnter;
+    TNotify OnMouseLeave;
+    // The control's own change notification, where the kind has one.
+    TNotify OnChange;
+
+protected:
+    template <typename Block> Block& Properties() const { return static_cast<Block&>(*ZxObject->Properties); }
+};
+
+// The control of a record, when it has one.
+TObjectControl* ObjectControlOf(const TZxObject& object);
+
+// Mixes the object protocol into a Qt widget class: the mouse-enter and
+// mouse-leave notifications after the widget's own handling.
+template <typename Base> class TZxWidget : public Base, public TObjectControl {
+public:
+    using Base::Base;
+    QWidget* Widget() override { return this; }
+
+protected:
+    void enterEvent(QEnterEvent* e) override {
+        Base::enterEvent(e);
+        if (OnMouseEnter) OnMouseEnter(this);
+    }
+    void leaveEvent(QEvent* e) override {
+        Base::leaveEvent(e);
+        if (OnMouseLeave) OnMouseLeave(this);
+    }
+    void notifyChange() {
+        if (OnChange) OnChange(this);
+    }
+};
+
+// Sets a widget's font and text colour from a stored font.
+void ApplyFont(QWidget& widget, const TFont& font);
+// Sets a widget's background colour (the palette's base and window roles).
+void ApplyBackground(QWidget& widget, TColor color);
+// The dotted frame that shape-less objects draw around themselves in the designer.
+void DrawDesignFrame(QWidget& widget);

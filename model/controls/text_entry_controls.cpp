@@ -1,0 +1,166 @@
+#include "model/controls/text_entry_controls.h"
+
+#include "model/kinds/text_entry.h"
+#include "platform/datetime.h"
+
+#include <limits>
+
+namespace {
+// The text box settings the edit, mask edit and spin edit share.
+void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
+    ApplyFont(widget, f.Font);
+    ApplyBackground(widget, f.Color);
+    box.setEchoMode(f.PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+    box.setMaxLength(f.MaxLength > 0 ? f.MaxLength : 32767);
+    box.setFrame(f.BorderStyle == bsSingle);
+    widget.setFocusPolicy(f.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QString withCase(const QString& text, TEditCharCase c) {
+    switch (c) {
+    case ecUpperCase: return text.toUpper();
+    case ecLowerCase: return text.toLower();
+    default: return text;
+    }
+}
+} // namespace
+
+TZxEdit::TZxEdit(QWidget* parent) : TZxWidget(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { notifyChange(); });
+    // the letter case applies to what the user types
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!ZxObject) return;
+        const QString cased = withCase(text, Properties<TZxEditBlock>().CharCase);
+        if (cased != text) {
+            const int pos = cursorPosition();
+            setText(cased);
+            setCursorPosition(pos);
+        }
+    });
+}
+
+TZxEdit::~TZxEdit() {
+    // no change notification may reach the page while the control goes
+    disconnect(this, nullptr, nullptr, nullptr);
+}
+
+void TZxEdit::ApplyProperties() {
+    const auto& b = Properties<TZxEditBlock>();
+    applyTextBox(*this, *this, b);
+    setText(withCase(b.Text, b.CharCase));
+}
+
+void TZxEdit::StoreProperties() { Properties<TZxEditBlock>().Text = text(); }
+
+TZxMaskEdit::TZxMaskEdit(QWidget* parent) : TZxWidget(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { notifyChange(); });
+}
+
+TZxMaskEdit::~TZxMaskEdit() { disconnect(this, nullptr, nullptr, nullptr); }
+
+void TZxMaskEdit::ApplyProperties() {
+    const auto& b = Properties<TZxMaskEditBlock>();
+    applyTextBox(*this, *this, b);
+    setInputMask(EditMaskToQt(b.EditMask));  // the mask first, so the text is laid into it
+    setText(withCase(b.Text, b.CharCase));
+}
+
+void TZxMaskEdit::StoreProperties() { Properties<TZxMaskEditBlock>().Text = text(); }
+
+TZxSpinEdit::TZxSpinEdit(QWidget* parent) : TZxWidget(parent) {
+    connect(this, &QSpinBox::valueChanged, this, [this] { notifyChange(); });
+}
+
+TZxSpinEdit::~TZxSpinEdit() { disconnect(this, nullptr, nullptr, nullptr); }
+
+void TZxSpinEdit::ApplyProperties() {
+    const auto& b = Properties<TZxSpinEditBlock>();
+    applyTextBox(*lineEdit(), *this, b);
+    // equal bounds mean no bounds; a stored value outside the bounds is kept
+    // as it is, so the range is widened to hold it
+    int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (b.MinValue != b.MaxValue) {
+        lo = std::min(b.MinValue, b.Value);
+        hi = std::max(b.MaxValue, b.Value);
+    }
+    setRange(lo, hi);
+    setValue(b.Value);
+}
+
+void TZxSpinEdit::StoreProperties() {
+    auto& b = Properties<TZxSpinEditBlock>();
+    b.Value = value();
+    b.Text = text();
+}
+
+TZxDateTimePicker::TZxDateTimePicker(QWidget* parent) : TZxWidget(parent) {
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { notifyChange(); });
+}
+
+TZxDateTimePicker::~TZxDateTimePicker() { disconnect(this, nullptr, nullptr, nullptr); }
+
+void TZxDateTimePicker::ApplyProperties() {
+    const auto& b = Properties<TZxDateTimePickerBlock>();
+    ApplyFont(*this, b.Font);
+    ApplyBackground(*this, b.Color);
+    setCalendarPopup(b.DateMode == dmComboBox && b.Kind == dtkDate);
+    QString format = b.Format;
+    if (format.isEmpty()) {
+        if (b.Kind == dtkTime)
+            format = QStringLiteral("h:mm:ss AP");
+        else
+            format = b.DateFormat == dfLong ? QStringLiteral("dddd, MMMM d, yyyy") : QStringLiteral("M/d/yyyy");
+    }
+    setDisplayFormat(format);
+    const QDateTime dt = DateTimeToQDateTime(b.DateTime);
+    if (dt.isValid()) setDateTime(dt);
+}
+
+void TZxDateTimePicker::StoreProperties() {
+    Properties<TZxDateTimePickerBlock>().DateTime = QDateTimeToDateTime(dateTime());
+}
+
+QString EditMaskToQt(const QString& editMask) {
+    if (editMask.isEmpty()) return {};
+    // stored form: mask;keep-literals;blank character
+    const QStringList parts = editMask.split(u';');
+    const QString mask = parts.value(0);
+    const QChar blank = parts.size() > 2 && !parts[2].isEmpty() ? parts[2][0] : QChar(u'_');
+    QString out;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        switch (c.unicode()) {
+        case u'\\':  // the next character is a literal
+            if (i + 1 < mask.size()) {
+                out += u'\\';
+                out += mask[++i];
+            }
+            break;
+        case u'!': break;  // trimming of leading blanks: not available here
+        case u'<':
+            if (i + 1 < mask.size() && mask[i + 1] == u'>') {
+                out += u'!';  // "<>" switches case conversion off
+                ++i;
+            } else {
+                out += u'<';
+            }
+            break;
+        case u'>': out += u'>'; break;
+        case u'L': out += u'A'; break;  // letter, required
+        case u'l': out += u'a'; break;  // letter, optional
+        case u'A': out += u'N'; break;  // letter or digit, required
+        case u'a': out += u'n'; break;
+        case u'C': out += u'X'; break;  // any character, required
+        case u'c': out += u'x'; break;
+        case u'0': out += u'9'; break;  // digit, required
+        case u'9': out += u'0'; break;  // digit, optional
+        case u'#': out += u'#'; break;  // digit or sign, optional
+        case u'_': out += u' '; break;
+        default:
+            // a literal of the stored mask that would be a mask character here
+            if (QStringLiteral("AaNnXx90#HhBbDd<>!").contains(c)) out += u'\\';
+            out += c;
+        }
+    }
+    return out + u';' + blank;
+}

@@ -1,0 +1,214 @@
+#include "platform/align_layout.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QWidget>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char* kAlignProperty = "quellAlign";
+
+// Aligned by a pass: everything but alNone and alCustom.
+bool isPlaced(TAlign a) { return a != alNone && a != alCustom; }
+
+// A direct child the pass places: a widget (not a window of its own) with a
+// placing alignment that is not hidden.
+bool takesPart(const QWidget* w) { return !w->isWindow() && !w->isHidden() && isPlaced(ControlAlign(w)); }
+
+struct Placed {
+    QWidget* widget;
+    TAlign align;  // alTop..alClient: also the order in which alignments are taken
+    int key;       // position within the alignment, ascending
+    int order;     // child order, for ties
+};
+
+int sortKey(TAlign a, const QRect& g) {
+    switch (a) {
+    case alTop: return g.y();
+    case alBottom: return -(g.y() + g.height());
+    case alLeft: return g.x();
+    case alRight: return -(g.x() + g.width());
+    default: return 0;
+    }
+}
+
+void alignPass(QWidget* container) {
+    std::vector<Placed> placed;
+    const QObjectList& children = container->children();
+    int order = 0;
+    for (QObject* o : children) {
+        if (!o || !o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        ++order;
+        if (!takesPart(w)) continue;
+        const TAlign a = ControlAlign(w);
+        placed.push_back({w, a, sortKey(a, w->geometry()), order});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& x, const Placed& y) {
+        if (x.align != y.align) return x.align < y.align;
+        if (x.key != y.key) return x.key < y.key;
+        return x.order < y.order;
+    });
+
+    // The remaining rectangle as edges: it may turn inside out when controls
+    // overflow it, and widths and heights taken from it are clamped at 0.
+    const QRect client = container->contentsRect();
+    int left = client.left(), top = client.top();
+    int right = left + client.width(), bottom = top + client.height();
+    for (const Placed& p : placed) {
+        const QSize size = p.widget->size();
+        const int restWidth = std::max(0, right - left);
+        const int restHeight = std::max(0, bottom - top);
+        QRect target;
+        switch (p.align) {
+        case alTop:
+            target = QRect(left, top, restWidth, size.height());
+            top += size.height();
+            break;
+        case alBottom:
+            target = QRect(left, bottom - size.height(), restWidth, size.height());
+            bottom -= size.height();
+            break;
+        case alLeft:
+            target = QRect(left, top, size.width(), restHeight);
+            left += size.width();
+            break;
+        case alRight:
+            target = QRect(right - size.width(), top, size.width(), restHeight);
+            right -= size.width();
+            break;
+        default:
+            target = QRect(left, top, restWidth, restHeight);
+            break;
+        }
+        if (p.widget->geometry() != target) p.widget->setGeometry(target);
+    }
+}
+
+} // namespace
+
+void SetControlAlign(QWidget* control, TAlign align) {
+    // An unchanged value sends no property-change event, so no pass either.
+    control->setProperty(kAlignProperty, int(align));
+}
+
+TAlign ControlAlign(const QWidget* control) {
+    bool ok = false;
+    const int v = control->property(kAlignProperty).toInt(&ok);
+    return ok && v >= 0 && v < kAlignCount ? TAlign(v) : alNone;
+}
+
+void AlignControls(QWidget* container) {
+    TAlignEngine* engine = TAlignEngine::Of(container);
+    if (!engine) {
+        alignPass(container);
+        return;
+    }
+    if (engine->aligning_) return;
+    engine->aligning_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{engine->aligning_};
+    alignPass(container);
+}
+
+TAlignEngine* TAlignEngine::Attach(QWidget* container) {
+    if (TAlignEngine* existing = Of(container)) return existing;
+    auto* engine = new TAlignEngine(container);
+    engine->Realign();
+    return engine;
+}
+
+TAlignEngine* TAlignEngine::Of(const QWidget* container) {
+    return container->findChild<TAlignEngine*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+TAlignEngine::TAlignEngine(QWidget* container) : QObject(container), container_(container) {
+    container->installEventFilter(this);
+    for (QObject* o : container->children())
+        if (o->isWidgetType()) o->installEventFilter(this);
+}
+
+TAlignEngine::~TAlignEngine() {
+    // Also runs while the container deletes its children; the entries of
+    // children already deleted are null then.
+    container_->removeEventFilter(this);
+    for (QObject* o : container_->children())
+        if (o && o->isWidgetType()) o->removeEventFilter(this);
+}
+
+void TAlignEngine::DisableAlign() { ++disableCount_; }
+
+void TAlignEngine::EnableAlign() {
+    if (disableCount_ == 0) return;
+    if (--disableCount_ == 0) Realign();
+}
+
+void TAlignEngine::Realign() {
+    if (disableCount_ == 0) AlignControls(container_);
+}
+
+void TAlignEngine::requestRealign() {
+    // Qt merges LayoutRequest events posted to the same widget.
+    QCoreApplication::postEvent(container_, new QEvent(QEvent::LayoutRequest));
+}
+
+bool TAlignEngine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == container_)
+        containerEvent(event);
+    else if (watched->isWidgetType() && watched->parent() == container_)
+        childEvent(static_cast<QWidget*>(watched), event);
+    return false;
+}
+
+void TAlignEngine::containerEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::LayoutRequest:
+        Realign();
+        break;
+    case QEvent::ChildAdded: {
+        // The child may still be under construction: watch it now, align it
+        // later. static_cast, because qobject_cast is not reliable yet.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) {
+            child->installEventFilter(this);
+            requestRealign();
+        }
+        break;
+    }
+    case QEvent::ChildRemoved:
+        // A widget being deleted no longer reports itself as one here, so
+        // every removal counts.
+        static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+        Realign();
+        break;
+    default:
+        break;
+    }
+}
+
+void TAlignEngine::childEvent(QWidget* child, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DynamicPropertyChange:
+        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kAlignProperty) Realign();
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (!child->isWindow() && isPlaced(ControlAlign(child))) Realign();
+        break;
+    case QEvent::Resize:
+        // A resize event without an old size is Qt replaying, at show time, a
+        // change made while hidden; the container's show or the child's
+        // ShowToParent aligns then, once for all children.
+        if (static_cast<QResizeEvent*>(event)->oldSize().isValid() && takesPart(child)) Realign();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,104 @@
+#include "model/controls/text_entry_controls.h"
+#include "model/kinds/text_entry.h"
+#include "tests/controls/control_fixture.h"
+
+#include <QtGui/QEnterEvent>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+class TextEntryControls : public ControlTest {};
+
+TEST_F(TextEntryControls, EditShowsItsBlockAndStoresWhatTheUserTyped) {
+    TZxEditBlock block;
+    block.Text = QStringLiteral("abc");
+    block.CharCase = ecUpperCase;
+    block.MaxLength = 5;
+    block.PasswordChar = 0;
+    auto object = Load(otEdit, block);
+    auto& edit = ControlOf<TZxEdit>(*object);
+    EXPECT_EQ(edit.geometry(), QRect(10, 20, 120, 30));
+    EXPECT_EQ(edit.text(), QStringLiteral("ABC"));
+    EXPECT_EQ(edit.maxLength(), 5);
+    EXPECT_EQ(edit.ZxObject, object.get());
+
+    int changes = 0;
+    edit.OnChange = [&](QWidget* sender) {
+        EXPECT_EQ(sender, &edit);
+        ++changes;
+    };
+    edit.setFocus();
+    edit.end(false);
+    QTest::keyClicks(&edit, "de");
+    EXPECT_EQ(edit.text(), QStringLiteral("ABCDE"));  // upper case, cut at 5
+    EXPECT_GE(changes, 2);
+    EXPECT_EQ(Saved<TZxEditBlock>(*object).Text, QStringLiteral("ABCDE"));
+}
+
+TEST_F(TextEntryControls, PasswordAndMouseNotifications) {
+    TZxEditBlock block;
+    block.PasswordChar = u'*';
+    auto object = Load(otEdit, block);
+    auto& edit = ControlOf<TZxEdit>(*object);
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+    QStringList seen;
+    edit.OnMouseEnter = [&](QWidget*) { seen << "enter"; };
+    edit.OnMouseLeave = [&](QWidget*) { seen << "leave"; };
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&edit, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&edit, &leave);
+    EXPECT_EQ(seen, (QStringList{"enter", "leave"}));
+}
+
+TEST_F(TextEntryControls, SpinEditKeepsAStoredValueOutsideItsBounds) {
+    TZxSpinEditBlock block;
+    block.Value = 50;
+    block.MaxValue = 10;
+    block.MinValue = 0;
+    auto object = Load(otSpinEdit, block);
+    auto& spin = ControlOf<TZxSpinEdit>(*object);
+    EXPECT_EQ(spin.value(), 50);
+    spin.setValue(7);
+    const auto saved = Saved<TZxSpinEditBlock>(*object);
+    EXPECT_EQ(saved.Value, 7);
+    EXPECT_EQ(saved.MaxValue, 10);
+}
+
+TEST_F(TextEntryControls, MaskEditLaysTheTextIntoTheMask) {
+    const struct {
+        const char* stored;
+        const char* qt;
+    } masks[] = {
+        {"!99/99/0000;1;_", "00/00/9999;_"},
+        {">LL-000;0;*", ">AA-999;*"},
+        {"\\(000\\) 000-0000;1;_", "\\(999\\) 999-9999;_"},
+        {"<>aAcC", "!nNxX;_"},
+        {"", ""},
+    };
+    for (const auto& m : masks) EXPECT_EQ(EditMaskToQt(QString::fromLatin1(m.stored)), QString::fromLatin1(m.qt));
+
+    TZxMaskEditBlock block;
+    block.EditMask = QStringLiteral("00-00;1;_");
+    block.Text = QStringLiteral("1234");
+    auto object = Load(otMaskEdit, block);
+    EXPECT_EQ(ControlOf<TZxMaskEdit>(*object).text(), QStringLiteral("12-34"));
+}
+
+TEST_F(TextEntryControls, DateTimePickerShowsTheStoredDateWithoutSetNow) {
+    TZxDateTimePickerBlock block;
+    block.SetNow = false;
+    block.DateTime = 45000.75;  // 15 March 2023, 18:00
+    auto object = Load(otDateTimePicker, block);
+    const QDateTime shown = ControlOf<TZxDateTimePicker>(*object).dateTime();
+    EXPECT_EQ(shown, QDateTime(QDate(2023, 3, 15), QTime(18, 0)));
+}
+
+TEST_F(TextEntryControls, KindWithoutAControlFailsClearly) {
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Panel\" is not supported yet."));
+    TZxObject stored;
+    stored.ObjectType = otPanel;
+    TMemoryStream s;
+    s.WriteBytes(QByteArray::fromHex("00000000"));
+    TWidgetObjectHost host(&page, {});
+    EXPECT_FALSE(host.CreateObjectControl(stored, &page, s));
+}

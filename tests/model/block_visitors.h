@@ -1,0 +1,79 @@
+#pragma once
+// Visitors over a kind block's field list, for tests that must cover every
+// field of every kind without listing the fields again.
+
+#include "model/block_io.h"
+#include "tests/model/fixtures.h"
+
+// Gives every field a value different from its default (and from the other
+// fields' values), so a round trip shows each field is stored and read.
+class TFieldMutator {
+public:
+    static constexpr bool Reading = false;
+    int32_t Next() { return ++n_; }
+
+    void Int32(int32_t& v, int = 0) { v = v + 1000 + Next(); }
+    void UInt16(uint16_t& v, int = 0) { v = static_cast<uint16_t>(v + 0x2000 + Next()); }
+    void Byte(uint8_t& v, int = 0) { v = static_cast<uint8_t>(v + 1 + Next()); }
+    void Bool(bool& v, int = 0) { v = !v; }
+    void Color(TColor& v, int = 0) { v = RGB(Next(), 2, 3); }
+    void Double(double& v, int = 0) { v = v + 0.5 + Next(); }
+    template <typename E> void Enum(E& v, int count, int = 0) { v = static_cast<E>((static_cast<int>(v) + 1) % count); }
+    void String(QString& v, int = 0) { v = QStringLiteral("value %1 \u00e9").arg(Next()); }
+    void Font(TFont& v, int = 0) { v = TFont{QStringLiteral("Font%1").arg(Next()), clRed, 9 + Next(), 0, fsItalic}; }
+    void Picture(TPicture& v, int = 0) {
+        auto g = CreateGraphic(TGraphicClass::PngImage);
+        g->LoadFromBytes(PngBytes(1, 1 + Next() % 3));
+        v.SetGraphic(std::move(g));
+    }
+    void Group(TZxActionsGroup& v, int = 0) {
+        v.ActionsGroup.clear();
+        v.ActionsGroup.push_back(RichActions());
+        v.ActionsGroup.back().StringParam = QStringLiteral("OnSomething%1").arg(Next());
+    }
+    void Lines(QStringList& v, int = 0) { v = {QStringLiteral("line %1").arg(Next()), QString(), QStringLiteral("last")}; }
+    void Bytes(QByteArray& v, int = 0) { v = QByteArray("bytes ") + QByteArray::number(Next()); }
+
+private:
+    int32_t n_ = 0;
+};
+
+// Writes only the fields added by versions lo to hi (a block of version v
+// holds the fields of versions 0 to v).
+class TFieldFilterWriter : public TBlockWriter {
+public:
+    TFieldFilterWriter(TStream& s, int lo, int hi) : TBlockWriter(s), lo_(lo), hi_(hi) {}
+    void Int32(int32_t& v, int since = 0) { if (in(since)) TBlockWriter::Int32(v); }
+    void UInt16(uint16_t& v, int since = 0) { if (in(since)) TBlockWriter::UInt16(v); }
+    void Byte(uint8_t& v, int since = 0) { if (in(since)) TBlockWriter::Byte(v); }
+    void Bool(bool& v, int since = 0) { if (in(since)) TBlockWriter::Bool(v); }
+    void Color(TColor& v, int since = 0) { if (in(since)) TBlockWriter::Color(v); }
+    void Double(double& v, int since = 0) { if (in(since)) TBlockWriter::Double(v); }
+    template <typename E> void Enum(E& v, int count, int since = 0) { if (in(since)) TBlockWriter::Enum(v, count); }
+    void String(QString& v, int since = 0) { if (in(since)) TBlockWriter::String(v); }
+    void Font(TFont& v, int since = 0) { if (in(since)) TBlockWriter::Font(v); }
+    void Picture(TPicture& v, int since = 0) { if (in(since)) TBlockWriter::Picture(v); }
+    void Group(TZxActionsGroup& v, int since = 0) { if (in(since)) TBlockWriter::Group(v); }
+    void Lines(QStringList& v, int since = 0) { if (in(since)) TBlockWriter::Lines(v); }
+    void Bytes(QByteArray& v, int since = 0) { if (in(since)) TBlockWriter::Bytes(v); }
+
+private:
+    bool in(int since) const { return since >= lo_ && since <= hi_; }
+    int lo_, hi_;
+};
+
+// The fields of versions lo to hi of a block, as bytes.
+template <typename Block> QByteArray FieldBytes(Block& block, int lo, int hi) {
+    TMemoryStream s;
+    TFieldFilterWriter w(s, lo, hi);
+    block.Fields(w);
+    return s.Bytes();
+}
+
+// A block as an older version stores it: that version, then its fields.
+template <typename Block> QByteArray WriteOlderBlock(Block& block, int32_t version) {
+    TMemoryStream s;
+    s.WriteInt32(version);
+    s.WriteBytes(FieldBytes(block, 0, version));
+    return s.Bytes();
+}

@@ -1,0 +1,195 @@
+// One suite over every kind block: golden bytes of the default block, a
+// round trip with every field changed, older versions, a too-new version and
+// a block cut short at every byte.
+
+#include "model/kinds/text_entry.h"
+#include "tests/model/block_visitors.h"
+#include "tests/model/fixtures.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+template <typename Block> QByteArray BlockBytes(const Block& b) {
+    TMemoryStream s;
+    EXPECT_TRUE(b.SaveToStream(s));
+    return s.Bytes();
+}
+
+// Golden bytes of each kind's default block, built from the block tables.
+// FONT of the default font: "Tahoma", window-text colour, 8 pt, charset 1, no style.
+const QByteArray kDefaultFont = "06000000" "540061006800" "6f006d006100" "080000ff" "08000000" "01" "00";
+const QByteArray kOnChangeGroup = QByteArray("00000000" "01000000") +
+                                  "ffffffff" "01000000"
+                                  "00000000" "00000000" "08" "00000000" "0000000000000000" "00000000" "00000000"
+                                  "08000000" "4f006e004300680061006e0067006500" "00000000";
+const QByteArray kTextBox = QByteArray("00000000") + kDefaultFont + "01" "00" "0000" "00000000" "050000ff" "01" "01";
+
+template <typename Block> QByteArray Golden();
+template <> QByteArray Golden<TZxEditBlock>() {
+    return QByteArray("01000000") + kOnChangeGroup + kTextBox + "00000000" +
+           "1b000000" + QByteArray("Invalid text, please retry.").toHex() +
+           "07000000" + QByteArray("Invalid").toHex() +
+           "1c000000" + QByteArray("Invalid text, can not retry.").toHex() +
+           "07000000" + QByteArray("Invalid").toHex() + "00000000";
+}
+template <> QByteArray Golden<TZxMaskEditBlock>() {
+    return QByteArray("01000000") + kOnChangeGroup + "00000000" + kTextBox;
+}
+template <> QByteArray Golden<TZxSpinEditBlock>() {
+    return QByteArray("01000000") + kOnChangeGroup + kTextBox + "00000000" "00000000" "00000000";
+}
+template <> QByteArray Golden<TZxDateTimePickerBlock>() {
+    return QByteArray("01000000") + kOnChangeGroup + "050000ff" "00" "00" + kDefaultFont + "00000000" "00" "01" +
+           "0000000000000000" "00000000";
+}
+
+// Latin-1 text as the hex of its UTF-16LE code units.
+QByteArray utf16Hex(const QByteArray& latin1) {
+    QByteArray out;
+    for (char c : latin1) out += QByteArray(1, c).toHex() + "00";
+    return out;
+}
+} // namespace
+
+template <typename Block> class KindBlocks : public ModelTest {};
+
+using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEditBlock, TZxDateTimePickerBlock>;
+TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
+
+TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
+    QByteArray golden = Golden<TypeParam>();
+    // the ASCII texts above are written as UTF-16 code units: rebuild them
+    for (const char* t : {"Invalid text, please retry.", "Invalid text, can not retry.", "Invalid"})
+        golden.replace(QByteArray(t).toHex(), utf16Hex(t));
+    EXPECT_EQ(BlockBytes(TypeParam()).toHex(), golden);
+    EXPECT_EQ(TypeParam().ObjectType(), TypeParam::kKind);
+}
+
+TYPED_TEST(KindBlocks, EveryFieldRoundTrips) {
+    TypeParam changed;
+    TFieldMutator mutate;
+    changed.Fields(mutate);
+    const QByteArray bytes = BlockBytes(changed);
+    EXPECT_NE(bytes, BlockBytes(TypeParam()));
+
+    TMemoryStream in(bytes);
+    TypeParam back;
+    ASSERT_TRUE(back.LoadFromStream(in));
+    EXPECT_EQ(in.Remaining(), 0);
+    // a date-time picker that sets itself to now changes on load; compare the rest
+    if constexpr (std::is_same_v<TypeParam, TZxDateTimePickerBlock>) back.DateTime = changed.DateTime;
+    EXPECT_EQ(BlockBytes(back), bytes);
+    auto copy = back.Clone();
+    TMemoryStream again;
+    ASSERT_TRUE(copy->SaveToStream(again));
+    EXPECT_EQ(again.Bytes(), bytes);
+}
+
+TYPED_TEST(KindBlocks, OlderVersionsKeepTheDefaultsOfNewerFields) {
+    for (int32_t version = 0; version < TypeParam::kVersion; ++version) {
+        SCOPED_TRACE(version);
+        TypeParam changed;
+        TFieldMutator mutate;
+        changed.Fields(mutate);
+        const QByteArray older = WriteOlderBlock(changed, version);
+        TMemoryStream in(older);
+        TypeParam back;
+        ASSERT_TRUE(back.LoadFromStream(in));
+        EXPECT_EQ(in.Remaining(), 0);
+        // what the old version holds came through; what it lacks kept its default
+        EXPECT_EQ(WriteOlderBlock(back, version), older);
+        TypeParam defaults;
+        EXPECT_EQ(FieldBytes(back, version + 1, 1000), FieldBytes(defaults, version + 1, 1000));
+    }
+}
+
+TYPED_TEST(KindBlocks, TooNewVersionShowsTheDataErrorAndReadsNothingMore) {
+    TMemoryStream s;
+    s.WriteInt32(TypeParam::kVersion + 1);
+    s.WriteBytes(QByteArray(64, '\0'));
+    s.SetPosition(0);
+    TestDialogs().Expect(QStringLiteral("Data Error"));
+    TypeParam b;
+    EXPECT_FALSE(b.LoadFromStream(s));
+    EXPECT_EQ(s.Position(), 4);
+}
+
+TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
+    TypeParam changed;
+    TFieldMutator mutate;
+    changed.Fields(mutate);
+    const QByteArray bytes = BlockBytes(changed);
+    const std::set<int> nested = {0, 5206, 5208, 5210, 5510, 5512};
+    for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        TMemoryStream s(bytes.left(cut));
+        TypeParam b;
+        ASSERT_FALSE(b.LoadFromStream(s));
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+        const int site = SiteOf(TestDialogs().Shown()[0]);
+        EXPECT_TRUE(site == TypeParam::kReadSite || nested.count(site)) << site;
+        if (cut < 4) {
+            EXPECT_EQ(site, TypeParam::kReadSite);
+        }
+    }
+}
+
+// Behaviour particular to some kinds.
+class TextEntryBlocks : public ModelTest {};
+
+TEST_F(TextEntryBlocks, GroupsByVersion) {
+    // version 0: no group stored, the single "OnChange" list of creation stays
+    TZxEditBlock edit;
+    const QByteArray v0 = WriteOlderBlock(edit, 0);
+    TZxEditBlock back;
+    TMemoryStream in0(v0);
+    ASSERT_TRUE(back.LoadFromStream(in0));
+    ASSERT_EQ(back.CustomEvents.ActionsGroup.size(), 1u);
+    EXPECT_EQ(back.CustomEvents.ActionsGroup[0].StringParam, QStringLiteral("OnChange"));
+
+    // version 1 with an empty group: no list at all
+    edit.CustomEvents.ActionsGroup.clear();
+    TMemoryStream in1(BlockBytes(edit));
+    TZxEditBlock fresh;
+    ASSERT_TRUE(fresh.LoadFromStream(in1));
+    EXPECT_TRUE(fresh.CustomEvents.ActionsGroup.empty());
+}
+
+TEST_F(TextEntryBlocks, SpinValueIsKeptOutsideItsBoundsAndPasswordCharSurvives) {
+    TZxSpinEditBlock spin;
+    spin.Value = 50;
+    spin.MaxValue = 10;
+    spin.MinValue = 0;
+    spin.PasswordChar = 0x2022;  // a bullet
+    TMemoryStream s(BlockBytes(spin));
+    TZxSpinEditBlock back;
+    ASSERT_TRUE(back.LoadFromStream(s));
+    EXPECT_EQ(back.Value, 50);
+    EXPECT_EQ(back.PasswordChar, 0x2022);
+}
+
+TEST_F(TextEntryBlocks, DateTimePickerSetNowOnlyAfterACompleteLoad) {
+    TZxDateTimePickerBlock picker;
+    picker.DateTime = 1000.5;
+    picker.SetNow = false;
+    TMemoryStream fixed(BlockBytes(picker));
+    TZxDateTimePickerBlock back;
+    ASSERT_TRUE(back.LoadFromStream(fixed));
+    EXPECT_EQ(back.DateTime, 1000.5);
+
+    picker.SetNow = true;
+    const QByteArray bytes = BlockBytes(picker);
+    TMemoryStream now(bytes);
+    ASSERT_TRUE(back.LoadFromStream(now));
+    EXPECT_GT(back.DateTime, 40000.0);  // today, not 1902
+
+    // cut inside the last field: the stored date-time stays as read
+    TestDialogs().AllowAny();
+    TMemoryStream cut(bytes.left(bytes.size() - 2));
+    TZxDateTimePickerBlock partial;
+    EXPECT_FALSE(partial.LoadFromStream(cut));
+    EXPECT_EQ(partial.DateTime, 1000.5);
+}
