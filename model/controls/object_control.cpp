@@ -8,6 +8,32 @@ TObjectControl* ObjectControlOf(const TZxObject& object) {
     return dynamic_cast<TObjectControl*>(object.ObjectControl.data());
 }
 
+Qt::CursorShape CursorShapeOf(int cursor) {
+    switch (cursor) {
+    case -1: return Qt::BlankCursor;
+    case -3: return Qt::CrossCursor;
+    case -4: return Qt::IBeamCursor;
+    case -6: return Qt::SizeBDiagCursor;
+    case -7: return Qt::SizeVerCursor;
+    case -8: return Qt::SizeFDiagCursor;
+    case -9: return Qt::SizeHorCursor;
+    case -10: return Qt::UpArrowCursor;
+    case -11: return Qt::WaitCursor;
+    case -12: return Qt::DragCopyCursor;
+    case -13: return Qt::ForbiddenCursor;
+    case -14: return Qt::SplitHCursor;
+    case -15: return Qt::SplitVCursor;
+    case -16: return Qt::DragCopyCursor;
+    case -17: return Qt::BusyCursor;
+    case -18: return Qt::ForbiddenCursor;
+    case -19: return Qt::BusyCursor;
+    case -20: return Qt::WhatsThisCursor;
+    case -21: return Qt::PointingHandCursor;
+    case -22: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
 void ApplyFont(QWidget& widget, const TFont& font) {
     widget.setFont(font.ToQFont());
     QPalette p = widget.palette();

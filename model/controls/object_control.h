@@ -66,6 +66,10 @@ protected:
     }
 };
 
+// The Qt cursor shape of a stored cursor number (0, the default, and numbers
+// without a shape give the arrow).
+Qt::CursorShape CursorShapeOf(int cursor);
+
 // Sets a widget's font and text colour from a stored font.
 void ApplyFont(QWidget& widget, const TFont& font);
 // Sets a widget's background colour (the palette's base and window roles).

@@ -37,6 +37,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
     SetControlAlign(w, object.Align);
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);
+    if (object.Cursor != 0) w->setCursor(CursorShapeOf(object.Cursor));
     w->setEnabled(object.Enable || context_.DesignLook);
     w->setVisible(object.Visible || context_.DesignLook);
     ControlCreated(*control);

@@ -102,3 +102,13 @@ TEST_F(TextEntryControls, KindWithoutAControlFailsClearly) {
     TWidgetObjectHost host(&page, {});
     EXPECT_FALSE(host.CreateObjectControl(stored, &page, s));
 }
+
+TEST(CursorShapes, StoredNumbersMapToQtShapes) {
+    const struct {
+        int number;
+        Qt::CursorShape shape;
+    } table[] = {{0, Qt::ArrowCursor},         {-2, Qt::ArrowCursor},   {-4, Qt::IBeamCursor},
+                 {-11, Qt::WaitCursor},         {-21, Qt::PointingHandCursor}, {-22, Qt::SizeAllCursor},
+                 {-5, Qt::ArrowCursor},         {-1, Qt::BlankCursor}};
+    for (const auto& row : table) EXPECT_EQ(CursorShapeOf(row.number), row.shape) << row.number;
+}
