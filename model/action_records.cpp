@@ -66,6 +66,39 @@ bool readVariable(TStream& s, TVariable& v, int depth) {
     });
 }
 
+// An empty list as WriteActions writes it, byte for byte: the marker -1, the
+// version, the locals' container (unnamed, an array, no values, no elements),
+// no name and no actions. Most lists are empty (an object's unused events, the
+// branches of simple actions), so readActions recognises these bytes whole.
+static_assert(kActionsVersion >= 1 && kActionsVersion < 128);
+constexpr unsigned char kEmptyActions[] = {
+    0xFF, 0xFF, 0xFF, 0xFF,                  // marker
+    kActionsVersion, 0, 0, 0,                // version
+    0, 0, 0, 0,                              // locals: record version
+    0, 0, 0, 0,                              //   name, no units
+    vtArray,                                 //   type
+    0, 0, 0, 0,                              //   integer value
+    0, 0, 0, 0, 0, 0, 0, 0,                  //   float value
+    0, 0, 0, 0,                              //   string value, no units
+    0, 0, 0, 0,                              //   no elements
+    0, 0, 0, 0,                              // name, no units
+    0, 0, 0, 0,                              // no actions
+};
+
+// What reading kEmptyActions leaves in a list just cleared: the strings read
+// are empty (not null) and the locals' container holds its stored fields.
+void setReadEmptyList(TZxActions& a) {
+    static const QString empty(0, Qt::Uninitialized);  // as ReadStreamString makes it
+    TVariable& v = a.Variables;
+    v.VarName = empty;
+    v.VarType = vtArray;
+    v.IntValue = 0;
+    v.FloatValue = 0.0;
+    v.StringValue = empty;
+    v.PointerValue = {};
+    a.StringParam = empty;
+}
+
 bool readActions(TStream& s, TZxActions& a, int depth);
 
 bool readAction(TStream& s, TZxAction& a, int depth) {
@@ -98,6 +131,10 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
 
 bool readActions(TStream& s, TZxActions& a, int depth) {
     ClearActions(a);
+    if (depth <= kMaxRecordNesting && s.SkipMatching(kEmptyActions, sizeof kEmptyActions)) {
+        setReadEmptyList(a);
+        return true;
+    }
     return Guarded(site::ActionsRead, [&] {
         checkDepth(depth);
         const int32_t k = s.ReadInt32();
@@ -116,9 +153,12 @@ bool readActions(TStream& s, TZxActions& a, int depth) {
             throw EInvalidData(QStringLiteral("Invalid action count"));
         a.Actions.reserve(static_cast<size_t>(n));
         for (int32_t i = 0; i < n; ++i) {
-            TZxAction action;
-            if (!readAction(s, action, depth)) return false;
-            a.Actions.push_back(std::move(action));
+            // read in place (the room is reserved); an action that fails to
+            // read is not kept
+            if (!readAction(s, a.Actions.emplace_back(), depth)) {
+                a.Actions.pop_back();
+                return false;
+            }
         }
         return true;
     });

@@ -1,5 +1,8 @@
 #include "model/kind_block.h"
 
+#include "model/kinds/choice.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/panel.h"
 #include "model/kinds/text_entry.h"
 
 #include <array>
@@ -36,10 +39,21 @@ struct TKindEntry {
 // One line per kind: its block and the size a new object gets.
 const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     std::array<TKindEntry, kObjectTypeCount> k{};
+    k[otPanel] = {&make<TZxPanelBlock>, {193, 193}};
     k[otEdit] = {&make<TZxEditBlock>, {97, 21}};
+    k[otCheckBox] = {&make<TZxCheckBoxBlock>, {97, 17}};
+    k[otRadioButton] = {&make<TZxRadioButtonBlock>, {97, 17}};
+    k[otListBox] = {&make<TZxListBoxBlock>, {193, 193}};
+    k[otComboBox] = {&make<TZxComboBoxBlock>, {193, 193}};  // shown at its natural height
     k[otMaskEdit] = {&make<TZxMaskEditBlock>, {97, 21}};
     k[otSpinEdit] = {&make<TZxSpinEditBlock>, {97, 22}};
     k[otDateTimePicker] = {&make<TZxDateTimePickerBlock>, {193, 193}};
+    k[otMemo] = {&make<TZxMemoBlock>, {193, 193}};
+    k[otRichText] = {&make<TZxRichTextBlock>, {193, 193}};
+    k[otSimpleText] = {&make<TZxSimpleTextBlock>, {97, 17}};
+    k[otStandardButton] = {&make<TZxStandardButtonBlock>, {97, 25}};
+    k[otBevel] = {&make<TZxBevelBlock>, {193, 193}};
+    k[otColorBox] = {&make<TZxColorBoxBlock>, {193, 25}};
     return k;
 }();
 } // namespace

@@ -153,7 +153,7 @@ bool LoadProjectFromExe(const QString& fileName) {
 }
 
 bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, bool isGotoPage,
-                  int64_t dataPosition) {
+                  int64_t dataPosition, int64_t length) {
     const QString fileName = ProjectFileName;
     return guardedFile(kSitePageBlob, fileName, [&] {
         std::unique_ptr<TFileStream> file;
@@ -188,6 +188,7 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
         }
         if (pageForm) {
             seekInside(position);
+            if (length > 0) file->ReadAhead(length);
             return pageForm->LoadFromStream(*file, isGotoPage);
         }
         return false;
@@ -201,7 +202,7 @@ bool LoadPageData(const TFormData* formData, IPageForm* form, bool isGotoPage) {
         TMemoryStream blob(*formData->FormInfoData);
         ok = form->LoadFromStream(blob, isGotoPage);
     } else {
-        ok = ReadPageBlob(form, nullptr, formData->Position, isGotoPage, 0);
+        ok = ReadPageBlob(form, nullptr, formData->Position, isGotoPage, 0, formData->Length);
     }
     if (ok) form->DataChanged = false;
     return ok;

@@ -25,7 +25,9 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
 // Player start: empties the project and reads the project appended to fileName.
 bool LoadProjectFromExe(const QString& fileName);
 // Reads one page blob from ProjectFileName into a page form or a web page form.
+// length, when the caller knows it, is how long the page form's blob is: it is
+// then brought in with one read (never beyond the end of the file).
 bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, bool isGotoPage,
-                  int64_t dataPosition);
+                  int64_t dataPosition, int64_t length = -1);
 // Loads one page into a page form: from its in-memory blob, else from the file.
 bool LoadPageData(const TFormData* formData, IPageForm* form, bool isGotoPage);

@@ -3,6 +3,8 @@
 #include "model/errors.h"
 
 #include <QtCore/QtEndian>
+#include <cstring>
+#include <memory>
 
 bool WriteStreamString(TStream& stream, const QString& text) {
     return Guarded(site::StringWrite, [&] {
@@ -16,17 +18,75 @@ bool WriteStreamString(TStream& stream, const QString& text) {
     });
 }
 
+namespace {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+// Short strings read lately, per thread. Stored records repeat the same short
+// texts again and again (font names, captions, hints, action parameters); a
+// string found here is shared rather than allocated once more. QString copies
+// on write, so a reader that changes its string later changes only its own.
+constexpr int kRecentStrings = 512;
+constexpr int32_t kMaxRecentUnits = 0;
+thread_local QString recentStrings[kRecentStrings];
+
+// A slot from the length and the first and last eight bytes: cheap, and a
+// clash only costs an allocation.
+int recentSlot(const char* bytes, int32_t units) {
+    const size_t n = size_t(units) * 2;
+    uint64_t first = 0, last = 0;
+    if (n >= 8) {
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + n - 8, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) first |= uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ ((last + n) * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 32;
+    return int(h & (kRecentStrings - 1));
+}
+#endif
+} // namespace
+
 bool ReadStreamString(TStream& stream, QString& text) {
     text.clear();
     return Guarded(site::StringRead, [&] {
         const int32_t n = stream.ReadInt32();
         if (n < 0 || n > stream.Remaining() / 2) throw EInvalidData(QStringLiteral("Invalid string length"));
-        QString s(n, Qt::Uninitialized);
-        stream.ReadBuffer(s.data(), int64_t(n) * 2);
-#if Q_BYTE_ORDER != Q_LITTLE_ENDIAN
-        for (QChar& c : s) c = QChar(qFromLittleEndian(c.unicode()));
+        // The string is made in place: text is null here, so there is nothing
+        // to free, and the new string is not moved in from a temporary (the
+        // move would load it right after the library stored it, and stall).
+        // An empty string comes out empty but not null, as it always has.
+        std::destroy_at(&text);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        QString* recent = nullptr;
+        if (n > 0 && n <= kMaxRecentUnits) {
+            if (const char* held = stream.PeekHeld(int64_t(n) * 2)) {
+                recent = &recentStrings[recentSlot(held, n)];
+                if (recent->size() == n && std::memcmp(recent->constData(), held, size_t(n) * 2) == 0) {
+                    std::construct_at(&text, *recent);
+                    stream.SkipHeld(int64_t(n) * 2);
+                    return true;
+                }
+            }
+        }
 #endif
-        text = std::move(s);
+        try {
+            std::construct_at(&text, qsizetype(n), Qt::Uninitialized);
+        } catch (...) {
+            std::construct_at(&text);
+            throw;
+        }
+        if (n == 0) return true;
+        try {
+            stream.ReadBuffer(text.data(), int64_t(n) * 2);
+        } catch (...) {
+            text.clear();
+            throw;
+        }
+#if Q_BYTE_ORDER != Q_LITTLE_ENDIAN
+        for (QChar& c : text) c = QChar(qFromLittleEndian(c.unicode()));
+#else
+        if (recent) *recent = text;
+#endif
         return true;
     });
 }

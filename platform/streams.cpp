@@ -1,18 +1,12 @@
 #include "platform/streams.h"
 
 #include <QtCore/QSaveFile>
-#include <QtCore/QtEndian>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <utility>
 #include <unistd.h>
 
 namespace {
-template <typename T> T readLE(TStream& s) {
-    unsigned char b[sizeof(T)];
-    s.ReadBuffer(b, sizeof(T));
-    return qFromLittleEndian<T>(b);
-}
 template <typename T> void writeLE(TStream& s, T v) {
     unsigned char b[sizeof(T)];
     qToLittleEndian<T>(v, b);
@@ -20,11 +14,7 @@ template <typename T> void writeLE(TStream& s, T v) {
 }
 } // namespace
 
-int64_t TStream::Remaining() const {
-    return std::max<int64_t>(0, Size() - Position());
-}
-
-void TStream::ReadBuffer(void* buffer, int64_t count) {
+void TStream::readBufferSlow(void* buffer, int64_t count) {
     if (count < 0 || (count > 0 && Read(buffer, count) != count))
         throw EReadError(QStringLiteral("Stream read error"));
 }
@@ -48,19 +38,6 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
         left -= n;
     }
     return count;
-}
-
-uint8_t TStream::ReadByte() { return readLE<uint8_t>(*this); }
-int16_t TStream::ReadInt16() { return readLE<int16_t>(*this); }
-uint16_t TStream::ReadUInt16() { return readLE<uint16_t>(*this); }
-int32_t TStream::ReadInt32() { return readLE<int32_t>(*this); }
-uint32_t TStream::ReadUInt32() { return readLE<uint32_t>(*this); }
-int64_t TStream::ReadInt64() { return readLE<int64_t>(*this); }
-double TStream::ReadDouble() {
-    const uint64_t bits = readLE<uint64_t>(*this);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
 }
 
 QByteArray TStream::ReadBytes(int64_t count) {
@@ -91,39 +68,86 @@ int32_t TStream::ReadCount(int64_t minRecordBytes) {
 }
 
 // TMemoryStream ----------------------------------------------------------
+// The window always covers the bytes from the position to the end, so reads
+// never come here unless they run past the end.
+
+void TMemoryStream::windowAt(int64_t pos) {
+    const int64_t size = data_.size();
+    if (pos <= size) {
+        const char* bytes = data_.constData();
+        setWindow(bytes + pos, bytes + size, size);
+    } else {
+        clearWindow(pos);
+    }
+}
+
+TMemoryStream::TMemoryStream(TMemoryStream&& other) noexcept : data_(std::move(other.data_)) {
+    windowAt(other.Position());
+    other.data_.clear();
+    other.windowAt(0);
+}
+
+TMemoryStream& TMemoryStream::operator=(const TMemoryStream& other) {
+    if (this != &other) {
+        data_ = other.data_;
+        windowAt(other.Position());
+    }
+    return *this;
+}
+
+TMemoryStream& TMemoryStream::operator=(TMemoryStream&& other) noexcept {
+    if (this != &other) {
+        const int64_t pos = other.Position();
+        data_ = std::move(other.data_);
+        windowAt(pos);
+        other.data_.clear();
+        other.windowAt(0);
+    }
+    return *this;
+}
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
-    const int64_t n = std::clamp<int64_t>(data_.size() - pos_, 0, std::max<int64_t>(count, 0));
-    if (n > 0) std::memcpy(buffer, data_.constData() + pos_, static_cast<size_t>(n));
-    pos_ += n;
+    const int64_t n = std::clamp<int64_t>(windowEnd_ - cursor_, 0, std::max<int64_t>(count, 0));
+    if (n > 0) {
+        std::memcpy(buffer, cursor_, static_cast<size_t>(n));
+        cursor_ += n;
+    }
     return n;
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
-    const int64_t end = pos_ + count;
+    const int64_t pos = Position();
+    const int64_t end = pos + count;
     if (end > data_.size()) data_.resize(static_cast<qsizetype>(end));
-    std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
-    pos_ = end;
+    std::memcpy(data_.data() + pos, buffer, static_cast<size_t>(count));
+    windowAt(end);  // the bytes may have moved
     return count;
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : data_.size();
-    pos_ = std::max<int64_t>(0, base + offset);
-    return pos_;
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? Position() : data_.size();
+    windowAt(std::max<int64_t>(0, base + offset));
+    return Position();
 }
 
 void TMemoryStream::SetSize(int64_t newSize) {
+    const int64_t pos = Position();
     data_.resize(static_cast<qsizetype>(std::max<int64_t>(0, newSize)));
-    pos_ = std::min<int64_t>(pos_, data_.size());
+    windowAt(std::min<int64_t>(pos, data_.size()));
+}
+
+QByteArray TMemoryStream::TakeBytes() {
+    QByteArray bytes = std::exchange(data_, QByteArray());
+    windowAt(0);
+    return bytes;
 }
 
 bool TMemoryStream::LoadFromFile(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) return false;
     data_ = f.readAll();
-    pos_ = 0;
+    windowAt(0);
     return f.error() == QFile::NoError;
 }
 
@@ -135,6 +159,7 @@ bool TMemoryStream::SaveToFile(const QString& fileName) const {
 }
 
 // TFileStream -------------------------------------------------------------
+
 
 TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     QIODevice::OpenMode qmode;
@@ -153,37 +178,116 @@ TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
         throw EFOpenError(msg);
     }
     size_ = file_.size();
+    clearWindow(file_.pos());
+}
+
+
+void TFileStream::dropReadBuffer() {
+    if (!windowEnd_) return;
+    const int64_t pos = Position();
+    clearWindow(windowEndPos_);
+    if (pos != windowEndPos_) file_.seek(pos);
+    windowEndPos_ = file_.pos();
+}
+
+bool TFileStream::refill() {
+    // the window is used up, so the file stands at the stream's position
+    if (!buffer_) {
+        bufferBytes_ = kReadBufferBytes;
+        buffer_.reset(new char[static_cast<size_t>(bufferBytes_)]);  // no need to zero it
+    }
+    const qint64 n = file_.read(buffer_.get(), bufferBytes_);
+    if (n <= 0) {
+        clearWindow(file_.pos());
+        return false;
+    }
+    setWindow(buffer_.get(), buffer_.get() + n, file_.pos());
+    return true;
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
     if (count <= 0) return 0;
+    char* out = static_cast<char*>(buffer);
     int64_t done = 0;
+    for (;;) {
+        const int64_t n = std::min<int64_t>(windowEnd_ - cursor_, count - done);
+        if (n > 0) {
+            std::memcpy(out + done, cursor_, static_cast<size_t>(n));
+            cursor_ += n;
+            done += n;
+        }
+        if (done == count) return done;
+        if (count - done >= (buffer_ ? bufferBytes_ : kReadBufferBytes)) break;
+        if (!refill()) return done;
+    }
+    // a long read goes straight into the caller's memory
+    clearWindow(windowEndPos_);
     while (done < count) {
-        const qint64 n = file_.read(static_cast<char*>(buffer) + done, count - done);
+        const qint64 n = file_.read(out + done, count - done);
         if (n <= 0) break;
         done += n;
     }
+    windowEndPos_ = file_.pos();
     return done;
+}
+
+void TFileStream::ReadAhead(int64_t count) {
+    const int64_t held = windowEnd_ - cursor_;
+    const int64_t want = std::min<int64_t>(count, size_ - Position());
+    if (want <= held) return;
+    // keep the bytes already held, then read the rest after them (the file
+    // stands right after the held bytes)
+    const int64_t capacity = std::max<int64_t>({want, bufferBytes_, kReadBufferBytes});
+    if (capacity > bufferBytes_) {
+        std::unique_ptr<char[]> bigger(new char[static_cast<size_t>(capacity)]);
+        if (held > 0) std::memcpy(bigger.get(), cursor_, static_cast<size_t>(held));
+        buffer_ = std::move(bigger);
+        bufferBytes_ = capacity;
+    } else if (held > 0) {
+        std::memmove(buffer_.get(), cursor_, static_cast<size_t>(held));
+    }
+    int64_t filled = held;
+    while (filled < want) {
+        const qint64 n = file_.read(buffer_.get() + filled, bufferBytes_ - filled);
+        if (n <= 0) break;
+        filled += n;
+    }
+    if (filled > 0) setWindow(buffer_.get(), buffer_.get() + filled, file_.pos());
+    else clearWindow(file_.pos());
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
+    dropReadBuffer();
     const qint64 n = file_.write(static_cast<const char*>(buffer), count);
+    windowEndPos_ = file_.pos();
     if (n <= 0) return 0;
-    size_ = std::max<int64_t>(size_, file_.pos());
+    size_ = std::max<int64_t>(size_, windowEndPos_);
     return n;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    if (origin == soCurrent && offset == 0) return file_.pos();  // no system call for "where am I"
-    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? file_.pos() : size_;
-    file_.seek(std::max<int64_t>(0, base + offset));
-    return file_.pos();
+    const int64_t current = Position();
+    if (origin == soCurrent && offset == 0) return current;  // no system call for "where am I"
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? current : size_;
+    const int64_t target = std::max<int64_t>(0, base + offset);
+    if (windowEnd_ && target >= bufferStartPos() && target <= windowEndPos_) {
+        cursor_ = windowEnd_ - (windowEndPos_ - target);
+        return target;
+    }
+    const bool held = windowEnd_ != nullptr;
+    clearWindow(windowEndPos_);
+    // a failed seek leaves the position where it was
+    if (!file_.seek(target) && held) file_.seek(current);
+    windowEndPos_ = file_.pos();
+    return windowEndPos_;
 }
 
 void TFileStream::SetSize(int64_t newSize) {
-    if (!file_.resize(std::max<int64_t>(0, newSize)))
-        throw EWriteError(QStringLiteral("Cannot resize file \"%1\"").arg(file_.fileName()));
+    dropReadBuffer();
+    const bool resized = file_.resize(std::max<int64_t>(0, newSize));
+    windowEndPos_ = file_.pos();  // a shorter file may have moved the position
+    if (!resized) throw EWriteError(QStringLiteral("Cannot resize file \"%1\"").arg(file_.fileName()));
     size_ = std::max<int64_t>(0, newSize);
 }
 

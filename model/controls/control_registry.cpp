@@ -1,5 +1,8 @@
 #include "model/controls/control_registry.h"
 
+#include "model/controls/choice_controls.h"
+#include "model/controls/panel_control.h"
+#include "model/controls/text_button_controls.h"
 #include "model/controls/text_entry_controls.h"
 
 #include <array>
@@ -11,10 +14,21 @@ template <typename Control> TObjectControl* make(QWidget* parent) { return new C
 // One line per kind.
 const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     std::array<TControlFactory, kObjectTypeCount> c{};
+    c[otPanel] = &make<TZxPanel>;
     c[otEdit] = &make<TZxEdit>;
+    c[otCheckBox] = &make<TZxCheckBox>;
+    c[otRadioButton] = &make<TZxRadioButton>;
+    c[otListBox] = &make<TZxListBox>;
+    c[otComboBox] = &make<TZxComboBox>;
     c[otMaskEdit] = &make<TZxMaskEdit>;
     c[otSpinEdit] = &make<TZxSpinEdit>;
     c[otDateTimePicker] = &make<TZxDateTimePicker>;
+    c[otMemo] = &make<TZxMemo>;
+    c[otRichText] = &make<TZxRichText>;
+    c[otSimpleText] = &make<TZxSimpleText>;
+    c[otStandardButton] = &make<TZxStandardButton>;
+    c[otBevel] = &make<TZxBevel>;
+    c[otColorBox] = &make<TZxColorBox>;
     return c;
 }();
 } // namespace

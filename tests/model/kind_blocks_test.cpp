@@ -2,6 +2,9 @@
 // round trip with every field changed, older versions, a too-new version and
 // a block cut short at every byte.
 
+#include "model/kinds/choice.h"
+#include "model/kinds/panel.h"
+#include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "tests/model/block_visitors.h"
 #include "tests/model/fixtures.h"
@@ -14,6 +17,13 @@ template <typename Block> QByteArray BlockBytes(const Block& b) {
     TMemoryStream s;
     EXPECT_TRUE(b.SaveToStream(s));
     return s.Bytes();
+}
+
+// Latin-1 text as the hex of its UTF-16LE code units.
+QByteArray utf16Hex(const QByteArray& latin1) {
+    QByteArray out;
+    for (char c : latin1) out += QByteArray(1, c).toHex() + "00";
+    return out;
 }
 
 // Golden bytes of each kind's default block, built from the block tables.
@@ -44,17 +54,74 @@ template <> QByteArray Golden<TZxDateTimePickerBlock>() {
            "0000000000000000" "00000000";
 }
 
-// Latin-1 text as the hex of its UTF-16LE code units.
-QByteArray utf16Hex(const QByteArray& latin1) {
-    QByteArray out;
-    for (char c : latin1) out += QByteArray(1, c).toHex() + "00";
-    return out;
+const QByteArray kEmptyGroup = "00000000" "00000000";
+// caption, font, caption right of the box, unchecked, no word wrap, button face
+const QByteArray kChoiceButton = QByteArray("00000000") + kDefaultFont + "01" "00" "00" "0f0000ff";
+// items, values, data-set name, item field, value field, font
+const QByteArray kItemList = QByteArray("00000000" "00000000" "00000000" "00000000" "00000000") + kDefaultFont;
+
+template <> QByteArray Golden<TZxCheckBoxBlock>() {
+    return QByteArray("00000000") + kChoiceButton + "01" + "00" "00" +  // tab stop, not grayed, unchecked
+           "04000000" + utf16Hex("true") + "05000000" + utf16Hex("false") + "04000000" + utf16Hex("null") +
+           "1c000000" + utf16Hex("Please select the check box.") + "07000000" + utf16Hex("Invalid") + "01";
+}
+template <> QByteArray Golden<TZxRadioButtonBlock>() {
+    return QByteArray("00000000") + kChoiceButton + "00" +  // no tab stop
+           "04000000" + utf16Hex("true") + "05000000" + utf16Hex("false") +
+           "1f000000" + utf16Hex("Please select the radio button.") + "07000000" + utf16Hex("Invalid") + "01";
+}
+template <> QByteArray Golden<TZxListBoxBlock>() {
+    // single selection, no item, window colour, single border, tab stop
+    return QByteArray("01000000") + kEmptyGroup + kItemList + "00" "ffffffff" "050000ff" "01" "01";
+}
+template <> QByteArray Golden<TZxComboBoxBlock>() {
+    // 8 lines dropped down, no item, window colour, tab stop
+    return QByteArray("01000000") + kOnChangeGroup + kItemList + "08000000" "ffffffff" "050000ff" "01";
+}
+template <> QByteArray Golden<TZxColorBoxBlock>() {
+    // window colour, 8 lines, font, item height 16, black selected, standard +
+    // extended + system colours, tab stop, then the group
+    return QByteArray("00000000") + "050000ff" "08000000" + kDefaultFont + "10000000" "00000000" "07" "01" +
+           kOnChangeGroup;
+}
+template <> QByteArray Golden<TZxMemoBlock>() {
+    // not read-only, no text, left, word wrap, vertical scroll bar, window colour, single border, tab stop
+    return QByteArray("02000000") + kOnChangeGroup + "00" "00000000" + kDefaultFont + "00" "01" "02" "050000ff" "01" "01";
+}
+template <> QByteArray Golden<TZxRichTextBlock>() {
+    // no content, left, word wrap, rich text, vertical scroll bar, window colour, single border, no tab stop
+    return QByteArray("00000000") + "00000000" + kDefaultFont + "00" "01" "00" "02" "050000ff" "01" "00";
+}
+template <> QByteArray Golden<TZxSimpleTextBlock>() {
+    // no caption, left, top, button face, transparent
+    return QByteArray("00000000") + "00000000" + kDefaultFont + "00" "00" "0f0000ff" "01";
+}
+template <> QByteArray Golden<TZxStandardButtonBlock>() {
+    // no caption, not cancel, not default, tab stop, no word wrap
+    return QByteArray("00000000") + "00000000" + kDefaultFont + "00" "00" "01" "00";
+}
+template <> QByteArray Golden<TZxBevelBlock>() {
+    // lowered box, button highlight and button shadow
+    return QByteArray("00000000") + "00" "00" "140000ff" "100000ff";
+}
+template <> QByteArray Golden<TZxPanelBlock>() {
+    // the painter block: its version, no picture, "Panel" centred in both
+    // directions, stretched picture, no gradient, gradient colour 0, raised
+    // box, button highlight and shadow; then button face, no border, font
+    const QByteArray painter = QByteArray("00000000") + "00000000" + "05000000" + utf16Hex("Panel") +
+                               "02" "01" "02" "00" "00000000" "01" "02" "140000ff" "100000ff";
+    return QByteArray("00000000") + painter + "0f0000ff" "00" + kDefaultFont;
 }
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
 
-using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEditBlock, TZxDateTimePickerBlock>;
+using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEditBlock, TZxDateTimePickerBlock,
+                                     TZxCheckBoxBlock, TZxRadioButtonBlock, TZxListBoxBlock, TZxComboBoxBlock,
+                                     TZxColorBoxBlock,
+                                     TZxMemoBlock, TZxRichTextBlock, TZxSimpleTextBlock, TZxStandardButtonBlock,
+                                     TZxBevelBlock,
+                                     TZxPanelBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
@@ -120,7 +187,8 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     TFieldMutator mutate;
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
-    const std::set<int> nested = {0, 5206, 5208, 5210, 5510, 5512};
+    // nested readers, the panel's painter block (4088) among them
+    const std::set<int> nested = {0, 4088, 5206, 5208, 5210, 5510, 5512};
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         TestDialogs().Reset();
@@ -192,4 +260,63 @@ TEST_F(TextEntryBlocks, DateTimePickerSetNowOnlyAfterACompleteLoad) {
     TZxDateTimePickerBlock partial;
     EXPECT_FALSE(partial.LoadFromStream(cut));
     EXPECT_EQ(partial.DateTime, 1000.5);
+}
+
+// The panel's painter block nests inside the panel's block with a version of
+// its own and reports its own failures, once.
+class PanelBlocks : public ModelTest {};
+
+TEST_F(PanelBlocks, AFailingPainterBlockEndsThePanelWithOneBox) {
+    const QByteArray bytes = BlockBytes(TZxPanelBlock());
+    {
+        QByteArray newer = bytes;
+        newer[4] = 1;  // the painter's version
+        TMemoryStream s(newer);
+        TestDialogs().Expect(QStringLiteral("Data Error"));
+        TZxPanelBlock b;
+        EXPECT_FALSE(b.LoadFromStream(s));
+        EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(s.Position(), 8);
+    }
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    {
+        // cut inside the painter's caption: the caption's own site, no panel box
+        TMemoryStream s(bytes.left(20));
+        TZxPanelBlock b;
+        EXPECT_FALSE(b.LoadFromStream(s));
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 5210);
+    }
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    {
+        // cut inside the painter's last colour: the painter's site
+        TMemoryStream s(bytes.left(4 + 4 + 4 + 4 + 10 + 4 + 4 + 2 + 4 + 2));
+        TZxPanelBlock b;
+        EXPECT_FALSE(b.LoadFromStream(s));
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), TPanelBackFields::kReadSite);
+    }
+}
+
+TEST_F(PanelBlocks, PainterFieldsComeBeforeThePanelsOwn) {
+    TZxPanelBlock b;
+    b.Back.Caption = QString();
+    b.Back.GradientStyle = gsLeftRightMiddle;
+    b.Color = clRed;
+    b.BorderStyle = bsSingle;
+    const QByteArray bytes = BlockBytes(b);
+    // version, painter version, empty picture, empty caption, alignment, layout, picture style, gradient
+    EXPECT_EQ(bytes.left(20).toHex(), QByteArray("00000000" "00000000" "00000000" "00000000" "02" "01" "02" "08"));
+    TMemoryStream s(bytes);
+    TZxPanelBlock back;
+    ASSERT_TRUE(back.LoadFromStream(s));
+    EXPECT_EQ(back.Back.Caption, QString());
+    EXPECT_EQ(back.Back.GradientStyle, gsLeftRightMiddle);
+    EXPECT_EQ(back.Color, clRed);
+    EXPECT_EQ(back.BorderStyle, bsSingle);
+    EXPECT_EQ(CreateKindBlock(otPanel)->ObjectType(), otPanel);
+    EXPECT_EQ(DefaultKindSize(otPanel).Width, 193);
+    EXPECT_EQ(DefaultKindSize(otPanel).Height, 193);
 }

@@ -126,11 +126,11 @@ TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
 }
 
 TEST_F(ObjectRecords, KindWithoutABlockFailsClearlyWithTheDataHost) {
-    auto o = StubObject("A", otPanel);
+    auto o = StubObject("A", otMediaPlayer);
     StubHost host;
     const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *o, false, &host); });
     TMemoryStream in(bytes);
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Panel\" is not supported yet."));
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"MediaPlayer\" is not supported yet."));
     EXPECT_FALSE(ReadZxObject(in, *NewZxObject(), nullptr, nullptr, false));
 }
 

@@ -1,0 +1,71 @@
+#include "model/action_error.h"
+#include "model/db_connection.h"
+#include "model/kinds/choice.h"
+#include "player/interpreter.h"
+#include "player/name_lookup.h"
+#include "player/page_form_base.h"
+
+namespace {
+// Kind 4: the selection state of a check box, radio button, list box or combo box.
+bool selection(TZxObject& o, const QString& itemIndex, bool& result) {
+    switch (o.ObjectType) {
+    case otCheckBox: {
+        const auto& b = static_cast<const TZxCheckBoxBlock&>(*o.Properties);
+        result = b.State == cbChecked;
+        return true;
+    }
+    case otRadioButton:
+        result = static_cast<const TZxRadioButtonBlock&>(*o.Properties).Checked;
+        return true;
+    case otListBox: case otComboBox: {
+        if (itemIndex.isEmpty()) return false;
+        bool ok = false;
+        const int i = itemIndex.trimmed().toInt(&ok);
+        if (!ok) throw EActionError(QStringLiteral("'%1' is not a valid integer value").arg(itemIndex));
+        const bool list = o.ObjectType == otListBox;
+        const int count = list ? static_cast<const TZxListBoxBlock&>(*o.Properties).Items.size()
+                               : static_cast<const TZxComboBoxBlock&>(*o.Properties).Items.size();
+        const int selected = list ? static_cast<const TZxListBoxBlock&>(*o.Properties).ItemIndex
+                                  : static_cast<const TZxComboBoxBlock&>(*o.Properties).ItemIndex;
+        if (i < 0 || i >= count) return false;
+        result = selected == i;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool EvaluateCondition(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, bool& result) {
+    const int kind = a.OptionInt;
+    if (kind >= 0 && kind <= 2) {
+        if (!modalForm) return false;
+        result = modalForm->FormResult == kind;
+        return true;
+    }
+    if (kind >= 3 && kind <= 5) {
+        if (!form) return false;
+        TZxObject* o = form->GetZxObjectFromName(a.Param1);
+        if (!o) {
+            // no such object: a menu item of that name gives its checked state
+            TMenuItem* item = form->GetMenuItemFromName(a.Param1);
+            if (!item) return false;
+            result = item->Checked;
+            return true;
+        }
+        if (!o->Properties) return false;
+        form->SyncObjectState(*o);
+        // Kinds 3 and 5 ask a table or query object; those objects are not
+        // available yet, so the condition cannot be evaluated.
+        if (kind == 4) return selection(*o, a.Param2, result);
+        return false;
+    }
+    if (kind == 6) {
+        TZxDBConnection* c = FindDBConnection(a.Param1);
+        if (!c) return false;
+        result = c->Connected();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The interpreter: runs action lists and dispatches each command to its
+// executor. Page commands go to the page form (TPageFormBase::DoAction),
+// application commands to ExecuteAppCommand, variable commands to
+// ExecuteVariableCommand. Errors travel as EActionError (model/action_error.h)
+// up to the entry point that started the chain, which reports them once
+// through ReportActionError.
+
+#include "model/records.h"
+
+class TPageFormBase;
+class IWebPageForm;
+class TIWUserSession;
+
+// Runs a list: every action in order until the list ends or TerminateFlag is
+// set. With a page, actions go to form->DoAction; without one to
+// ExecuteAppCommand. modalForm is the modal page that has just closed (for
+// the modal-result conditions); localVariables holds the running list's locals.
+void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* modalForm,
+                TVariable* localVariables);
+
+// Executes one action that needs no page: control flow, application
+// commands, variable commands. Page commands do nothing here.
+void ExecuteAppCommand(const TZxAction& action, TPageFormBase* form, TPageFormBase* modalForm,
+                       TVariable* localVariables);
+
+// The 28 variable commands (ctAssign to ctArrayGetElement). In check-only mode
+// nothing changes and an error's text goes to message instead of being raised.
+// True when the command was performed (or found valid); a command outside the
+// variable commands does nothing and gives true.
+bool ExecuteVariableCommand(const TZxAction& action, TPageFormBase* form, IWebPageForm* webForm,
+                            TIWUserSession* session, TVariable* localVariables, bool checkOnly, QString& message);
+
+// Runs a list from an entry point (an event, a timer, a menu item, the start
+// actions): an action error, or any other failure, ends the chain here and
+// is shown once. Returns false when the chain ended with an error.
+bool RunActionsFromEvent(const TZxActions* actions, TPageFormBase* form, TVariable* localVariables);
+// Shows the message of an error that ended a chain of lists.
+void ReportActionError(const QString& message);
+
+// Decides a built-in condition of the branch command (modal result, data
+// set, selection, connection); false when it cannot be evaluated, and then
+// neither branch runs.
+bool EvaluateCondition(const TZxAction& action, TPageFormBase* form, TPageFormBase* modalForm, bool& result);
+
+// The call of a built-in or object kind's method (ctCallMethod): its argument
+// lines become this call's own argument list, then the catalogue runs it.
+void CallMethodCommand(const TZxAction& action, TPageFormBase* form, TVariable* localVariables);
+
+// Custom methods nested deeper than this end with an action error instead of
+// exhausting the stack.
+constexpr int kMaxCustomMethodDepth = 1000;
+
+// Runs a custom method (or custom event) with its own locals, on the page
+// given (none for a project method). Nesting deeper than
+// kMaxCustomMethodDepth is an action error.
+void RunCustomMethod(TZxActions* method, TPageFormBase* form);
+
+// Project custom methods.
+bool CallProjectCustomMethod(const QString& name);
+TZxActions* FindProjectCustomMethod(const QString& name);
+void GetProjectCustomMethodNames(QStringList& names);
+// The first list of the group with that name.
+TZxActions* FindActionsInGroup(TZxActionsGroup& group, const QString& name);

@@ -1,0 +1,25 @@
+#pragma once
+// The argument list of one method call, made from the argument lines of the
+// action. Each call gets a list of its own, so a method that runs action
+// lists (which may call further methods) never finds its arguments
+// overwritten; the visible rules stay: at most 100 lines, slot 0 the receiver
+// when there is one, a line that names a variable points at the live variable
+// (so results land in it), any other line becomes a raw constant.
+
+#include "model/variable.h"
+
+#include <vector>
+
+class TPageFormBase;
+
+constexpr int kMaxArgumentLines = 100;
+
+struct TMethodArguments {
+    std::vector<PVariable> Variables;
+    int Count = 0;
+};
+
+// receiver is what slot 0 refers to when hasReceiver is set (its first line,
+// the editor's receiver row, is not read).
+TMethodArguments StringToMethodVariables(TPageFormBase* form, const QString& text, const TVariable* localVariables,
+                                         const TPointerValue& receiver, bool hasReceiver);

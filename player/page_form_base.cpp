@@ -1,0 +1,69 @@
+#include "player/page_form_base.h"
+
+#include "model/action_error.h"
+#include "player/interpreter.h"
+#include "player/name_lookup.h"
+
+namespace {
+const QString kLocalPrefix = QStringLiteral("~");
+
+// Page commands: they act on the page window.
+bool isPageCommand(TCommandType c) {
+    switch (c) {
+    case ctClosePage: case ctGoToPage: case ctNextPage: case ctPreviousPage: case ctFirstPage: case ctLastPage:
+    case ctSetWindowState: case ctSetModalResult: case ctCallObjectMethod:
+        return true;
+    default:
+        return (c >= ctOpenDataSet && c <= ctPrintChart) || c == ctExecuteSQL || c == ctDBGridNextPage ||
+               c == ctDBGridPriorPage || (c >= ctSetObjectEnabled && c <= ctSetDataSetFieldValue) ||
+               c == ctDataSetLocate;
+    }
+}
+} // namespace
+
+TPageFormBase::TPageFormBase() = default;
+TPageFormBase::~TPageFormBase() = default;
+
+void TPageFormBase::DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) {
+    if (action.Command >= kCommandTypeCount) return;
+    if (isPageCommand(action.Command)) {
+        RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));
+        return;
+    }
+    ExecuteAppCommand(action, this, modalForm, localVariables);
+}
+
+bool TPageFormBase::LoadFromStream(TStream&, bool) {
+    return false;  // the page block belongs to the page window
+}
+
+PVariable TPageFormBase::GetVariable(const QString& variableName) const {
+    return FindVariableIn(Variables, variableName, kLocalPrefix, TNameSyntax::Current());
+}
+
+TZxObject* TPageFormBase::GetZxObjectFromName(const QString& objectName) const {
+    return ::GetZxObjectFromName(PanelObject.get(), objectName);
+}
+
+TMenuItem* TPageFormBase::GetMenuItemFromName(const QString& menuItemName) const {
+    return ::GetMenuItemFromName(MainMenu.get(), menuItemName);
+}
+
+TZxActions* TPageFormBase::GetCustomMethod(const QString& methodName) {
+    return FindActionsInGroup(CustomMethods, methodName);
+}
+
+bool TPageFormBase::CallCustomMethod(const QString& methodName) {
+    TZxActions* method = GetCustomMethod(methodName);
+    if (!method) return false;
+    RunCustomMethod(method, this);
+    return true;
+}
+
+void TPageFormBase::GetCustomMethodNames(QStringList& names) const {
+    for (const auto& m : CustomMethods.ActionsGroup) names << m.StringParam;
+}
+
+void TPageFormBase::GetVariableNames(QStringList& names, const QString& typeLetters, bool allowObjects) const {
+    GetVariableNamesOf(Variables, kLocalPrefix, names, typeLetters, allowObjects);
+}

@@ -1,0 +1,358 @@
+#include "player/interpreter.h"
+#include "player/method_arguments.h"
+#include "player/name_lookup.h"
+#include "player/page_form_base.h"
+#include "model/action_records.h"
+#include "tests/model/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TZxAction Message(const QString& text, int style = 1) {
+    TZxAction a;
+    a.Command = ctMessage;
+    a.Param1 = text;
+    a.Param2 = QStringLiteral("Caption");
+    a.OptionInt = style;
+    return a;
+}
+
+TZxAction Command(TCommandType c, const QString& p1 = {}, const QString& p2 = {}, int optionInt = 0) {
+    TZxAction a;
+    a.Command = c;
+    a.Param1 = p1;
+    a.Param2 = p2;
+    a.OptionInt = optionInt;
+    return a;
+}
+
+TZxActions List(std::initializer_list<TZxAction> actions) {
+    TZxActions l;
+    l.Actions = actions;
+    return l;
+}
+
+PVariable BoolVar(const QString& name, bool value) {
+    auto v = NewVariable(name, vtBoolean);
+    v->SetBool(value);
+    return v;
+}
+
+// The texts of the boxes shown so far.
+QStringList BoxTexts() {
+    QStringList texts;
+    for (const auto& b : TestDialogs().Shown()) texts << b.Text;
+    return texts;
+}
+} // namespace
+
+class Interpreter : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        TerminateFlag = false;
+        Project.AppScriptType = apstNone;
+        TestDialogs().AllowAny();
+    }
+    void TearDown() override {
+        TerminateFlag = false;
+        Project.AppScriptType = apstNone;
+        Project.Variables.clear();
+        ClearActionsGroup(Project.CustomMethods);
+        ModelTest::TearDown();
+    }
+    TPageFormBase page;
+};
+
+TEST_F(Interpreter, ExitStopsTheListAndEveryLaterList) {
+    TZxActions list = List({Message("one"), Command(ctExit), Message("two")});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(BoxTexts(), QStringList{"one"});
+    TZxActions later = List({Message("later")});
+    RunActions(&later, &page, nullptr, &later.Variables);
+    EXPECT_EQ(BoxTexts(), QStringList{"one"});
+
+    // an exit inside a nested branch stops the enclosing list too
+    TerminateFlag = false;
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    list.Variables.ArrayValue.push_back(BoolVar("b", true));
+    TZxAction branch = Command(ctIfThenElse, "~b", {}, -1);
+    branch.Actions1 = List({Command(ctExit)});
+    TZxActions outer = List({branch, Message("after")});
+    RunActions(&outer, &page, nullptr, &list.Variables);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+}
+
+TEST_F(Interpreter, BranchesByVariableAndByMessageAnswer) {
+    TZxActions list;
+    list.Variables.ArrayValue.push_back(BoolVar("yes", true));
+    list.Variables.ArrayValue.push_back(NewVariable("int", vtInteger));
+    auto branch = [](const QString& var) {
+        TZxAction a = Command(ctIfThenElse, var, {}, -1);
+        a.Actions1 = List({Message("then " + var)});
+        a.Actions2 = List({Message("else " + var)});
+        return a;
+    };
+    list.Actions = {branch("~yes"), branch("~int"), branch("~missing")};
+    TZxAction empty = Command(ctIfThenElse, "~missing", {}, -1);  // both branches empty: nothing
+    list.Actions.push_back(empty);
+    TZxAction ask = Message("Save?", 3);
+    ask.Actions1 = List({Message("saved")});
+    ask.Actions2 = List({Message("not saved")});
+    list.Actions.push_back(ask);
+    TZxAction info = Message("Info", 1);
+    info.Actions1 = List({Message("never")});
+    list.Actions.push_back(info);
+
+    TestDialogs().Reset();
+    TestDialogs().Expect("Caption", "then ~yes");
+    TestDialogs().Expect("Caption", "Save?", mrNo);
+    TestDialogs().Expect("Caption", "not saved");
+    TestDialogs().Expect("Caption", "Info");
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(TestDialogs().Shown().size(), 4u);
+}
+
+TEST_F(Interpreter, LoopsReadTheirCountOnceAndStopOnTheirEndVariable) {
+    auto count = NewVariable("n", vtInteger);
+    auto stop = BoolVar("stop", false);
+    Project.Variables = {count, stop, NewVariable("i", vtInteger)};
+    struct Case {
+        int n;
+        QString endVariable;
+        int expected;
+    } cases[] = {{3, {}, 3}, {0, {}, 0}, {-2, {}, 0}, {3, "~~i", 3}, {3, "~", 3}};
+    for (const Case& c : cases) {
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        count->IntValue = c.n;
+        TZxAction loop = Command(ctLoop, "~~n", c.endVariable);
+        loop.Actions1 = List({Message("pass")});
+        TZxActions list = List({loop});
+        RunActions(&list, nullptr, nullptr, &list.Variables);
+        EXPECT_EQ(TestDialogs().Shown().size(), size_t(c.expected)) << c.n << " " << c.endVariable.toStdString();
+    }
+
+    // the end variable set in the first pass ends the loop after it
+    count->IntValue = 5;
+    stop->SetBool(false);
+    TZxAction loop = Command(ctLoop, "~~n", "~~stop");
+    loop.Actions1 = List({Message("pass"), Command(ctAssign, "~~stop", "true")});
+    TZxActions list = List({loop});
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+}
+
+TEST_F(Interpreter, WhileRunsUntilTheBodyChangesItsVariable) {
+    auto done = BoolVar("done", false);
+    auto k = IntVar("k", 0);
+    Project.Variables = {done, k};
+    // while not done: k := k + 1; done := k >= 3
+    TZxAction whileNot = Command(ctWhileDo, "~~done", {}, 1);
+    TZxAction add = Command(ctAdd, "~~k", "~~k");
+    add.Param3 = "1";
+    TZxAction test = Command(ctGreaterOrEqu, "~~done", "~~k");
+    test.Param3 = "3";
+    whileNot.Actions1 = List({Message("pass"), add, test});
+    TZxActions list = List({whileNot});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(k->IntValue, 3);
+    EXPECT_EQ(TestDialogs().Shown().size(), 3u);
+
+    // a body that exits ends the loop
+    done->SetBool(false);
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    whileNot.Actions1 = List({Message("pass"), Command(ctExit)});
+    list = List({whileNot});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+}
+
+TEST_F(Interpreter, CustomMethodsPageBeforeProjectFirstOfANameAndSyntax) {
+    auto method = [](const QString& name, const QString& text) {
+        TZxActions m = List({Message(text)});
+        m.StringParam = name;
+        return m;
+    };
+    Project.CustomMethods.ActionsGroup = {method("Init", "project first"), method("Init", "project second"),
+                                          method("Only", "project only")};
+    page.CustomMethods.ActionsGroup = {method("Only", "page only")};
+    TZxActions list = List({Command(ctCallCustomMethod, "Init"), Command(ctCallCustomMethod, "Only"),
+                            Command(ctCallCustomMethod, "INIT"), Command(ctCallCustomMethod, "Unknown")});
+    RunActions(&list, &page, nullptr, &list.Variables);
+    EXPECT_EQ(BoxTexts(), (QStringList{"project first", "page only"}));
+
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    RunActions(&list, nullptr, nullptr, &list.Variables);  // without a page: the project's
+    EXPECT_EQ(BoxTexts(), (QStringList{"project first", "project only"}));
+
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    Project.AppScriptType = apstScript;
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(BoxTexts(), (QStringList{"project first", "project only", "project first"}));
+}
+
+TEST_F(Interpreter, SelfCallingMethodEndsWithOneErrorInsteadOfACrash) {
+    TZxActions recurse = List({Command(ctCallCustomMethod, "Again")});
+    recurse.StringParam = QStringLiteral("Again");
+    Project.CustomMethods.ActionsGroup = {recurse};
+    TZxActions start = List({Command(ctCallCustomMethod, "Again"), Message("not reached")});
+    TestDialogs().Reset();
+    TestDialogs().Expect("Error", "Custom method \"Again\" calls itself too deeply.");
+    EXPECT_FALSE(RunActionsFromEvent(&start, nullptr, &start.Variables));
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+}
+
+TEST_F(Interpreter, AnErrorStopsTheListWithOneBoxButIsSilentInAWebPlayer) {
+    // a page command without support raises; the third action does not run
+    TZxActions list = List({Message("first"), Command(ctClosePage), Message("third")});
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    EXPECT_FALSE(RunActionsFromEvent(&list, &page, &list.Variables));
+    EXPECT_EQ(BoxTexts(), (QStringList{"first", "The command 0 is not supported yet."}));
+
+    // without a page a page command does nothing at all
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    EXPECT_TRUE(RunActionsFromEvent(&list, nullptr, &list.Variables));
+    EXPECT_EQ(BoxTexts(), (QStringList{"first", "third"}));
+
+    // a web player drops the error and goes on (and shows no message boxes)
+    Project.ApplicationType = atWebStandAlone;
+    TestDialogs().Reset();
+    EXPECT_TRUE(RunActionsFromEvent(&list, &page, &list.Variables));
+    EXPECT_TRUE(TestDialogs().Shown().empty());
+}
+
+TEST_F(Interpreter, ConditionsOnModalResultMenuItemsAndConnections) {
+    TPageFormBase modal;
+    modal.FormResult = 1;
+    page.MainMenu = std::make_unique<TMenuItem>();
+    TMenuItem& item = page.MainMenu->Add();
+    TZxActions none;
+    ActionsToString(QStringLiteral("Bold"), &none, item.Hint);
+    item.Checked = true;
+
+    struct Case {
+        int kind;
+        QString param1;
+        bool withModal;
+        bool withPage;
+        int expected;  // -1: not evaluable
+    } cases[] = {
+        {1, {}, true, true, 1}, {2, {}, true, true, 0}, {1, {}, false, true, -1},
+        {3, "Bold", false, true, 1}, {4, "Bold", false, true, 1}, {5, "Bold", false, true, 1},
+        {4, "Nothing", false, true, -1}, {4, "Bold", false, false, -1}, {6, "NoSuchDb", false, true, -1},
+        {7, {}, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        TZxAction a = Command(ctIfThenElse, c.param1, {}, c.kind);
+        bool result = false;
+        const bool ok = EvaluateCondition(a, c.withPage ? &page : nullptr, c.withModal ? &modal : nullptr, result);
+        EXPECT_EQ(ok ? int(result) : -1, c.expected) << c.kind << " " << c.param1.toStdString();
+    }
+}
+
+class NameResolution : public Interpreter {};
+
+TEST_F(NameResolution, LocalsHidePageVariablesWhichHideProjectVariables) {
+    TVariable locals(QString(), vtArray);
+    auto local = IntVar("Count", 1);
+    auto pageVar = IntVar("Count", 2);
+    auto projectVar = IntVar("Count", 3);
+    locals.ArrayValue = {local};
+    page.Variables = {pageVar};
+    Project.Variables = {projectVar};
+    EXPECT_EQ(FindLocalVariable(&locals, "~Count"), local);
+    EXPECT_EQ(FindLocalVariable(&locals, "Count"), nullptr);
+    EXPECT_EQ(page.GetVariable("~Count"), pageVar);
+    EXPECT_EQ(FindProjectVariable("~~Count"), projectVar);
+    EXPECT_EQ(FindProjectVariable("~Count"), nullptr);
+    EXPECT_EQ(FindLocalVariable(nullptr, "~Count"), nullptr);
+
+    Project.AppScriptType = apstScript;
+    EXPECT_EQ(FindLocalVariable(&locals, "count"), local);
+    EXPECT_EQ(FindProjectVariable("COUNT"), projectVar);
+    EXPECT_EQ(FindProjectVariable("~~Count"), nullptr);
+}
+
+TEST_F(NameResolution, ObjectsByPathOrBareNameAndMenuItemsByPathOrMenubarName) {
+    page.PanelObject = std::make_unique<TZxObject>();
+    auto panel = std::make_unique<TZxObject>();
+    panel->ObjectName = "Panel1";
+    auto edit = std::make_unique<TZxObject>();
+    edit->ObjectName = "Edit1";
+    TZxObject* editPtr = edit.get();
+    panel->Objects.push_back(std::move(edit));
+    TZxObject* panelPtr = panel.get();
+    page.PanelObject->Objects.push_back(std::move(panel));
+
+    EXPECT_EQ(page.GetZxObjectFromName("Panel1 - Edit1"), editPtr);
+    EXPECT_EQ(page.GetZxObjectFromName("Edit1"), nullptr);
+    EXPECT_EQ(page.GetZxObjectFromName("Panel1"), panelPtr);
+    EXPECT_TRUE(IsObjectNameInUse(page.PanelObject.get(), "EDIT1"));
+
+    page.MainMenu = std::make_unique<TMenuItem>();
+    TMenuItem& file = page.MainMenu->Add();
+    TMenuItem& save = file.Add();
+    TZxActions none;
+    ActionsToString("File", &none, file.Hint);
+    ActionsToString("Save", &none, save.Hint);
+    EXPECT_EQ(page.GetMenuItemFromName("File - Save"), &save);
+    EXPECT_EQ(page.GetMenuItemFromName("menubar.save"), nullptr);
+
+    Project.AppScriptType = apstScript;
+    EXPECT_EQ(page.GetZxObjectFromName("edit1"), editPtr);
+    EXPECT_EQ(page.GetZxObjectFromName("Panel1 - Edit1"), nullptr);
+    EXPECT_EQ(page.GetMenuItemFromName("MenuBar.Save"), &save);
+    EXPECT_EQ(page.GetMenuItemFromName("File - Save"), nullptr);
+}
+
+TEST_F(NameResolution, MethodArgumentsPointAtLiveVariablesOrRawConstants) {
+    auto total = IntVar("Total", 0);
+    Project.Variables = {total};
+    auto receiver = IntVar("receiver", 0);
+    const TPointerValue ref = std::weak_ptr<TVariable>(receiver);
+
+    TMethodArguments args = StringToMethodVariables(&page, "anything\n~~Total\n5", nullptr, ref, true);
+    ASSERT_EQ(args.Count, 3);
+    EXPECT_EQ(std::get<std::weak_ptr<TVariable>>(args.Variables[0]->PointerValue).lock(), receiver);
+    EXPECT_EQ(args.Variables[1], total);
+    EXPECT_EQ(args.Variables[2]->VarType, vtRaw);
+    EXPECT_EQ(args.Variables[2]->StringValue, "5");
+
+    EXPECT_EQ(StringToMethodVariables(&page, "", nullptr, {}, false).Count, 0);
+    QStringList many;
+    for (int i = 0; i < 101; ++i) many << "x";
+    EXPECT_EQ(StringToMethodVariables(&page, many.join('\n'), nullptr, ref, true).Count, 1);
+    const TMethodArguments omitted = StringToMethodVariables(&page, "~", nullptr, {}, false);
+    ASSERT_EQ(omitted.Count, 1);
+    EXPECT_EQ(omitted.Variables[0]->StringValue, "~");
+
+    // two calls have lists of their own
+    TMethodArguments first = StringToMethodVariables(&page, "a", nullptr, {}, false);
+    TMethodArguments second = StringToMethodVariables(&page, "b", nullptr, {}, false);
+    EXPECT_EQ(first.Variables[0]->StringValue, "a");
+    EXPECT_EQ(second.Variables[0]->StringValue, "b");
+}
+
+TEST_F(NameResolution, VariableNameListsByTypeLetters) {
+    Project.Variables = {IntVar("i", 1), NewVariable("s", vtString), NewVariable("o", vtPointer),
+                         NewVariable("n", vtNil)};
+    QStringList names;
+    GetProjectVariableNames(names, "is", false);
+    EXPECT_EQ(names, (QStringList{"~~i", "~~s"}));
+    names.clear();
+    GetProjectVariableNames(names, "iso", true);
+    EXPECT_EQ(names, (QStringList{"~~i", "~~s", "~~o"}));
+    Project.AppScriptType = apstScript;
+    names.clear();
+    GetProjectVariableNames(names, "o", false);
+    EXPECT_TRUE(names.isEmpty());
+}
