@@ -33,6 +33,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     // what was read is shown, also after a failed block
     control->ApplyProperties();
     QWidget* w = control->Widget();
+    w->setMinimumSize(1, 1);  // every object keeps at least one pixel
     w->setGeometry(object.Left, object.Top, object.Width, object.Height);
     if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
     SetControlAlign(w, object.Align);
