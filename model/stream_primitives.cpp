@@ -25,7 +25,7 @@ namespace {
 // string found here is shared rather than allocated once more. QString copies
 // on write, so a reader that changes its string later changes only its own.
 constexpr int kRecentStrings = 512;
-constexpr int32_t kMaxRecentUnits = 0;
+constexpr int32_t kMaxRecentUnits = 40;
 thread_local QString recentStrings[kRecentStrings];
 
 // A slot from the length and the first and last eight bytes: cheap, and a
@@ -106,7 +106,7 @@ bool ReadStreamFont(TStream& stream, TFont& font) {
     return Guarded(site::FontRead, [&] {
         QString name;
         if (!ReadStreamString(stream, name)) return false;
-        font.Name = name;
+        font.Name = std::move(name);
         font.Color = stream.ReadInt32();
         font.Size = stream.ReadInt32();
         font.Charset = stream.ReadByte();

@@ -27,7 +27,7 @@ QDateTime DateTimeToQDateTime(TDateTime value) {
     QDate date = kEpoch.addDays(static_cast<qint64>(whole));
     QTime time = QTime::fromMSecsSinceStartOfDay(0);
     if (ms >= 86400000) {
-        date = date.addDays(value >= 0 ? 1 : -1);
+        date = date.addDays(1);  // the time part always counts forward from midnight
     } else {
         time = QTime::fromMSecsSinceStartOfDay(ms);
     }
