@@ -9,10 +9,28 @@
 #include "platform/graphics.h"
 
 #include <QtCore/QString>
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct TZxAction;
+
+// Which variable a parameter of an action named the last time the action
+// ran, and in which scopes: lookups by name run for every operand of every
+// action, so the interpreter remembers the answer and asks again only when a
+// scope changed. Never stored, never compared.
+struct TResolvedName {
+    // Held weakly: a remembered answer never keeps a removed variable alive.
+    std::weak_ptr<TVariable> Variable;
+    std::array<const void*, 8> Scope{};
+    bool Valid = false;
+    bool Found = false;  // false: the name named no variable (a constant)
+    // The found variable's name as it was: an assignment that renames the
+    // variable gives it another string, so a changed pointer means look again.
+    const QChar* NameData = nullptr;
+    qsizetype NameSize = 0;
+};
 
 struct TZxActions {
     // The list's name when it is a custom method or custom event, else empty.
@@ -35,6 +53,8 @@ struct TZxAction {
     std::optional<TFont> Font;
     TZxActions Actions1;  // then-branch, loop body
     TZxActions Actions2;  // else-branch
+    // Param1 to Param3 as last resolved (index 1 to 3).
+    mutable std::array<TResolvedName, 4> Resolved;
 };
 
 struct TZxActionsGroup {

@@ -2,6 +2,9 @@
 
 #include "catalogue/arguments.h"
 #include "model/action_error.h"
+#include "model/globals.h"
+
+#include <cstring>
 #include "model/page_form.h"
 #include "model/web_session.h"
 #include "platform/format.h"
@@ -74,12 +77,52 @@ PVariable FindOperand(const QString& name, TPageFormBase* form, IWebPageForm* we
     if (PVariable v = FindLocalVariable(localVariables, name)) return v;
     if (webForm || session) {
         if (webForm)
-            if (PVariable v = FindVariableIn(webForm->Variables, name, u"~", TNameSyntax::Current())) return v;
+            if (PVariable v = FindVariableIn(webForm->Variables, name, QStringLiteral("~"), TNameSyntax::Current()))
+                return v;
         return session ? session->GetGlobalVariable(name) : nullptr;
     }
     if (form)
         if (PVariable v = form->GetVariable(name)) return v;
     return FindProjectVariable(name);
+}
+
+// What identifies the scopes a name was looked up in: each list's storage
+// and length (adding or removing a variable changes one of them), the page,
+// the web page or session, and the reference syntax.
+std::array<const void*, 8> ScopeOf(TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
+                                   const TVariable* locals) {
+    auto length = [](size_t n) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(n)); };
+    const std::vector<PVariable>* page = webForm ? &webForm->Variables : form ? &form->Variables : nullptr;
+    return {locals ? locals->ArrayValue.data() : nullptr,
+            length(locals ? locals->ArrayValue.size() + 1 : 0),
+            page ? page->data() : nullptr,
+            length(page ? page->size() + 1 : 0),
+            Project.Variables.data(),
+            length(Project.Variables.size() * 2 + (Project.AppScriptType == apstScript ? 1 : 0)),
+            webForm ? static_cast<const void*>(webForm) : static_cast<const void*>(form),
+            session};
+}
+
+// FindOperand, remembering the answer in the action: the same name in the
+// same scopes finds the same variable, as long as it is alive and still
+// carries the name it had.
+PVariable FindOperandCached(const TZxAction& action, int which, const QString& name,
+                            const std::array<const void*, 8>& scope, TPageFormBase* form, IWebPageForm* webForm,
+                            TIWUserSession* session, const TVariable* locals) {
+    TResolvedName& cache = action.Resolved[static_cast<size_t>(which)];
+    if (cache.Valid && std::memcmp(cache.Scope.data(), scope.data(), sizeof scope) == 0) {
+        if (!cache.Found) return nullptr;
+        if (PVariable v = cache.Variable.lock())
+            if (v->VarName.constData() == cache.NameData && v->VarName.size() == cache.NameSize) return v;
+    }
+    PVariable found = FindOperand(name, form, webForm, session, locals);
+    cache.Variable = found;
+    cache.Scope = scope;
+    cache.Valid = true;
+    cache.Found = found != nullptr;
+    cache.NameData = found ? found->VarName.constData() : nullptr;
+    cache.NameSize = found ? found->VarName.size() : 0;
+    return found;
 }
 
 // One run of one variable command. The parameters are kept in p_[1..3]; in
@@ -90,11 +133,11 @@ class TVariableCommand {
 public:
     TVariableCommand(const TZxAction& action, TZxAction* rewrite, TPageFormBase* form, IWebPageForm* webForm,
                      TIWUserSession* session, TVariable* localVariables, bool checkOnly, QString& message)
-        : command_(action.Command), rewrite_(rewrite), form_(form), webForm_(webForm), session_(session),
+        : action_(action), command_(action.Command), rewrite_(rewrite), form_(form), webForm_(webForm), session_(session),
           locals_(localVariables), checkOnly_(checkOnly), message_(message) {
-        p_[1] = action.Param1;
-        p_[2] = action.Param2;
-        p_[3] = action.Param3;
+        p_[1] = &action.Param1;
+        p_[2] = &action.Param2;
+        p_[3] = &action.Param3;
     }
 
     bool Run() {
@@ -116,7 +159,8 @@ public:
     }
 
 private:
-    const QString& P(int which) const { return p_[which]; }
+    const QString& P(int which) const { return *p_[which]; }
+    static bool IsOmitted(const QString& text) { return text.size() == 1 && text[0] == u'~'; }
 
     // An error: raised in normal mode (silently dropped in a web player), put
     // into the message in check-only mode. The command stops with nothing assigned.
@@ -136,7 +180,8 @@ private:
 
     void Rewrite(int which, const QString& canonical) {
         if (!checkOnly_) return;
-        p_[which] = canonical;
+        rewritten_[which] = canonical;
+        p_[which] = &rewritten_[which];
         if (!rewrite_) return;
         if (which == 1) rewrite_->Param1 = canonical;
         else if (which == 2) rewrite_->Param2 = canonical;
@@ -145,8 +190,17 @@ private:
 
     // Looks the parameter up; false (after the error) when it is the omitted mark.
     bool Lookup(int which, PVariable& found, bool mustBeGiven = true) {
-        if (mustBeGiven && P(which) == u"~") return Raise(kArgumentIgnored);
-        found = FindOperand(P(which), form_, webForm_, session_, locals_);
+        if (mustBeGiven && IsOmitted(P(which))) return Raise(kArgumentIgnored);
+        // check-only runs rewrite parameters, so they look names up afresh
+        if (checkOnly_) {
+            found = FindOperand(P(which), form_, webForm_, session_, locals_);
+        } else {
+            if (!scopeKnown_) {
+                scope_ = ScopeOf(form_, webForm_, session_, locals_);
+                scopeKnown_ = true;
+            }
+            found = FindOperandCached(action_, which, P(which), scope_, form_, webForm_, session_, locals_);
+        }
         return true;
     }
     // Looks up a parameter that must name a variable; a found variable's name
@@ -177,12 +231,12 @@ private:
     // Integer constants become their decimal form.
     bool IntegerConstant(int which, int32_t& value) {
         if (!TryStrToInt(P(which), value)) return false;
-        Rewrite(which, IntToStr(value));
+        if (checkOnly_) Rewrite(which, IntToStr(value));  // only a check rewrites; skip the text otherwise
         return true;
     }
     bool FloatConstant(int which, double& value) {
         if (!TryStrToFloat(P(which), value)) return false;
-        Rewrite(which, FloatToStr(value));
+        if (checkOnly_) Rewrite(which, FloatToStr(value));
         return true;
     }
     // An integer, else a number.
@@ -678,7 +732,7 @@ private:
         Rewrite(2, s->VarName);
         if (s->VarType != vtString) return Error(Quoted(kNotStringVariable, s->VarName), Quoted(kIncompatible, P(2)));
         PVariable ok;
-        if (P(3) != u"~") {
+        if (!IsOmitted(P(3))) {
             if (!Lookup(3, ok, false) || !ok) return Error(Quoted(kNotFound, P(3)), Quoted(kIncompatible, P(3)));
             Rewrite(3, ok->VarName);
             if (ok->VarType != vtBoolean && ok->VarType != vtNil)
@@ -774,6 +828,7 @@ private:
         return true;
     }
 
+    const TZxAction& action_;
     TCommandType command_;
     TZxAction* rewrite_;
     TPageFormBase* form_;
@@ -782,7 +837,11 @@ private:
     TVariable* locals_;
     bool checkOnly_;
     QString& message_;
-    QString p_[4];
+    // The parameters: the action's own, or the rewritten text in check-only mode.
+    const QString* p_[4] = {};
+    std::array<const void*, 8> scope_{};
+    bool scopeKnown_ = false;
+    QString rewritten_[4];
 };
 
 } // namespace

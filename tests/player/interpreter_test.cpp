@@ -356,3 +356,36 @@ TEST_F(NameResolution, VariableNameListsByTypeLetters) {
     GetProjectVariableNames(names, "o", false);
     EXPECT_TRUE(names.isEmpty());
 }
+
+// Actions remember which variable a name found; the answer must follow
+// changes of the variable lists and of the variables' names.
+TEST_F(NameResolution, RememberedNamesFollowChangedScopes) {
+    auto first = IntVar("x", 1);
+    Project.Variables = {first};
+    TZxAction add = Command(ctAdd, "~~x", "~~x");
+    add.Param3 = "1";
+    TZxActions list = List({add});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(first->IntValue, 2);
+
+    // a variable of the same name put in front now answers to the name
+    auto second = IntVar("x", 10);
+    Project.Variables.insert(Project.Variables.begin(), second);
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(second->IntValue, 11);
+    EXPECT_EQ(first->IntValue, 2);
+
+    // replaced by a new variable in a list of the same length
+    Project.Variables.clear();
+    second.reset();
+    auto third = IntVar("x", 100);
+    Project.Variables = {third, first};
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(third->IntValue, 101);
+
+    // renamed in place: the name no longer finds it
+    third->VarName = QStringLiteral("y");
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(third->IntValue, 101);
+    EXPECT_EQ(first->IntValue, 3);
+}
