@@ -1,5 +1,7 @@
 #include "catalogue/arguments.h"
 
+#include "platform/format.h"
+
 #include "model/action_error.h"
 #include "model/cursors.h"
 #include "model/globals.h"
@@ -44,56 +46,15 @@ bool AcceptsResult(const TVariable* v, std::initializer_list<TVariableType> type
     return ReportInvalidType(v->VarName);
 }
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-int HexDigit(QChar c) {
-    if (IsAsciiDigit(c)) return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
-    return -1;
-}
 } // namespace
 
 bool TryParseInteger(const QString& text, int32_t& value) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    if (i < n && text[i] == u'$') {
-        // hexadecimal: 32 bits, so "$FFFFFFFF" is -1
-        if (++i == n) return false;
-        uint64_t acc = 0;
-        for (; i < n; ++i) {
-            const int d = HexDigit(text[i]);
-            if (d < 0) return false;
-            acc = acc * 16 + static_cast<uint64_t>(d);
-            if (acc > 0xFFFFFFFFull) return false;
-        }
-        uint32_t bits = static_cast<uint32_t>(acc);
-        if (negative) bits = 0u - bits;
-        value = static_cast<int32_t>(bits);
-        return true;
-    }
-    if (i == n) return false;
-    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    int64_t acc = 0;
-    for (; i < n; ++i) {
-        if (!IsAsciiDigit(text[i])) return false;
-        acc = acc * 10 + (text[i].unicode() - u'0');
-        if (acc > limit) return false;
-    }
-    value = static_cast<int32_t>(negative ? -acc : acc);
-    return true;
+    return TryStrToInt(text, value);
 }
 
 bool TryParseFloat(const QString& text, double& value) {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double d = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(d)) return false;
-    value = d;
-    return true;
+    return TryStrToFloat(text, value);
 }
 
 bool IsArgumentOmitted(const TVariable* v) {

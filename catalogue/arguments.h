@@ -50,11 +50,9 @@ bool SetDateTimeResult(TVariable* v, double dateTime);
 bool SetBooleanResult(TVariable* v, bool value);
 bool SetObjectResult(TVariable* v, const TPointerValue& object);
 
-// The number conversions of raw constants, also for other code that turns
-// texts into numbers the same way. Integers: an optional sign, then decimal
-// digits, or "$" and hexadecimal digits (up to 8, taken as 32 bits); nothing
-// else, no blanks. Floats: a number in the user's locale (blanks around it
-// allowed, no group separators); infinities and NaN are refused.
+// The number conversions of raw constants: the platform's own parsers
+// (platform/format.h), with their fixed number format, so a constant means
+// the same on every machine whatever its locale.
 bool TryParseInteger(const QString& text, int32_t& value);
 bool TryParseFloat(const QString& text, double& value);
 

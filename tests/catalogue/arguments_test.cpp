@@ -129,7 +129,8 @@ const TReadCase kReadCases[] = {
     {"hexadecimal too large", TReader::Integer, [] { return Raw("$100000000"); }, false, false, "", "Invalid integer value: \"$100000000\"."},
     {"fraction", TReader::Integer, [] { return Raw("1.5"); }, false, false, "", "Invalid integer value: \"1.5\"."},
     {"empty constant", TReader::Integer, [] { return Raw(""); }, false, false, "", "Invalid integer value: \"\"."},
-    {"blank", TReader::Integer, [] { return Raw(" 1"); }, false, false, "", "Invalid integer value: \" 1\"."},
+    {"leading blank", TReader::Integer, [] { return Raw(" 1"); }, false, true, "1", nullptr},
+    {"trailing blank", TReader::Integer, [] { return Raw("1 "); }, false, false, "", "Invalid integer value: \"1 \"."},
     {"dollar alone", TReader::Integer, [] { return Raw("$"); }, false, false, "", "Invalid integer value: \"$\"."},
     {"sign alone", TReader::Integer, [] { return Raw("-"); }, false, false, "", "Invalid integer value: \"-\"."},
     {"quoted number stays text", TReader::Integer, [] { return Raw("'5'"); }, true, false, "", "Invalid integer value: \"'5'\"."},
@@ -209,14 +210,13 @@ TEST_F(ArgumentsTest, DayTwelveIsTheEleventhOfJanuary1900) {
     EXPECT_EQ(QDate(1899, 12, 30).addDays(static_cast<qint64>(day)), QDate(1900, 1, 11));
 }
 
-TEST_F(ArgumentsTest, FloatConstantsFollowTheUserLocale) {
+TEST_F(ArgumentsTest, FloatConstantsMeanTheSameWhateverTheLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     double d = 0;
-    EXPECT_TRUE(GetFloatArgument(Raw("1,5").get(), d));
+    EXPECT_TRUE(GetFloatArgument(Raw("1.5").get(), d));
     EXPECT_EQ(d, 1.5);
-    // the dot is a group separator there, and group separators are refused
-    EXPECT_EQ(ErrorOf([&] { GetFloatArgument(Raw("1.5").get(), d); }), QStringLiteral("Invalid float value: \"1.5\"."));
-    EXPECT_FALSE(TryParseFloat(QStringLiteral("1.000,5"), d));
+    EXPECT_EQ(ErrorOf([&] { GetFloatArgument(Raw("1,5").get(), d); }), QStringLiteral("Invalid float value: \"1,5\"."));
+    EXPECT_FALSE(TryParseFloat(QStringLiteral("1,000.5"), d));
 }
 
 TEST_F(ArgumentsTest, WebPlayersDropTheMessageAndReadNothing) {
