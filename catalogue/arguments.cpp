@@ -1,14 +1,11 @@
 #include "catalogue/arguments.h"
 
-#include "platform/format.h"
-
 #include "model/action_error.h"
 #include "model/cursors.h"
 #include "model/globals.h"
+#include "platform/format.h"
 
-#include <QtCore/QLocale>
 #include <array>
-#include <cmath>
 
 QString UnquoteScriptString(const QString& text) {
     if (Project.AppScriptType != apstScript || text.size() < 2) return text;

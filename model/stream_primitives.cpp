@@ -10,7 +10,7 @@ bool WriteStreamString(TStream& stream, const QString& text) {
     return Guarded(site::StringWrite, [&] {
         stream.WriteInt32(static_cast<int32_t>(text.size()));
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-        stream.WriteBuffer(text.utf16(), text.size() * 2);
+        stream.WriteBuffer(text.constData(), text.size() * 2);
 #else
         for (QChar c : text) stream.WriteUInt16(c.unicode());
 #endif

@@ -6,14 +6,6 @@
 #include <utility>
 #include <unistd.h>
 
-namespace {
-template <typename T> void writeLE(TStream& s, T v) {
-    unsigned char b[sizeof(T)];
-    qToLittleEndian<T>(v, b);
-    s.WriteBuffer(b, sizeof(T));
-}
-} // namespace
-
 void TStream::readBufferSlow(void* buffer, int64_t count) {
     if (count < 0 || (count > 0 && Read(buffer, count) != count))
         throw EReadError(QStringLiteral("Stream read error"));
@@ -46,18 +38,6 @@ QByteArray TStream::ReadBytes(int64_t count) {
     QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
     ReadBuffer(bytes.data(), count);
     return bytes;
-}
-
-void TStream::WriteByte(uint8_t v) { writeLE(*this, v); }
-void TStream::WriteInt16(int16_t v) { writeLE(*this, v); }
-void TStream::WriteUInt16(uint16_t v) { writeLE(*this, v); }
-void TStream::WriteInt32(int32_t v) { writeLE(*this, v); }
-void TStream::WriteUInt32(uint32_t v) { writeLE(*this, v); }
-void TStream::WriteInt64(int64_t v) { writeLE(*this, v); }
-void TStream::WriteDouble(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    writeLE(*this, bits);
 }
 
 int32_t TStream::ReadCount(int64_t minRecordBytes) {
@@ -160,7 +140,6 @@ bool TMemoryStream::SaveToFile(const QString& fileName) const {
 
 // TFileStream -------------------------------------------------------------
 
-
 TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     QIODevice::OpenMode qmode;
     if ((mode & 0xFF00) == fmCreate)
@@ -181,9 +160,7 @@ TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     clearWindow(file_.pos());
 }
 
-
 void TFileStream::dropReadBuffer() {
-    if (!windowEnd_) return;
     const int64_t pos = Position();
     clearWindow(windowEndPos_);
     if (pos != windowEndPos_) file_.seek(pos);
@@ -258,7 +235,7 @@ void TFileStream::ReadAhead(int64_t count) {
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
-    dropReadBuffer();
+    if (windowEnd_) dropReadBuffer();
     const qint64 n = file_.write(static_cast<const char*>(buffer), count);
     windowEndPos_ = file_.pos();
     if (n <= 0) return 0;
@@ -284,7 +261,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 void TFileStream::SetSize(int64_t newSize) {
-    dropReadBuffer();
+    if (windowEnd_) dropReadBuffer();
     const bool resized = file_.resize(std::max<int64_t>(0, newSize));
     windowEndPos_ = file_.pos();  // a shorter file may have moved the position
     if (!resized) throw EWriteError(QStringLiteral("Cannot resize file \"%1\"").arg(file_.fileName()));

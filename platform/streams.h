@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -69,19 +70,25 @@ public:
     }
     QByteArray ReadBytes(int64_t count);
 
-    void WriteByte(uint8_t v);
+    void WriteByte(uint8_t v) { writeLE(v); }
     void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
-    void WriteInt16(int16_t v);
-    void WriteUInt16(uint16_t v);
-    void WriteInt32(int32_t v);
-    void WriteUInt32(uint32_t v);
-    void WriteInt64(int64_t v);
-    void WriteDouble(double v);
+    void WriteInt16(int16_t v) { writeLE(v); }
+    void WriteUInt16(uint16_t v) { writeLE(v); }
+    void WriteInt32(int32_t v) { writeLE(v); }
+    void WriteUInt32(uint32_t v) { writeLE(v); }
+    void WriteInt64(int64_t v) { writeLE(v); }
+    void WriteDouble(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        writeLE(bits);
+    }
     void WriteBytes(const QByteArray& bytes) { WriteBuffer(bytes.constData(), bytes.size()); }
 
-    // The next count bytes when the stream holds them in memory, else null;
-    // nothing is read. SkipHeld steps over bytes PeekHeld returned.
-    const char* PeekHeld(int64_t count) const { return count <= windowEnd_ - cursor_ ? cursor_ : nullptr; }
+    // The next count (> 0) bytes when the stream holds them in memory, else
+    // null; nothing is read. SkipHeld steps over bytes PeekHeld returned.
+    const char* PeekHeld(int64_t count) const {
+        return count > 0 && count <= windowEnd_ - cursor_ ? cursor_ : nullptr;
+    }
     void SkipHeld(int64_t count) { cursor_ += count; }
 
     // When the next count bytes are held in memory and equal expected, steps
@@ -129,6 +136,10 @@ private:
             readBufferSlow(&v, sizeof v);
         }
         return qFromLittleEndian(v);
+    }
+    template <typename T> void writeLE(T v) {
+        v = qToLittleEndian(v);
+        WriteBuffer(&v, sizeof v);
     }
     void readBufferSlow(void* buffer, int64_t count);
 };
@@ -203,7 +214,8 @@ public:
     static constexpr int64_t kReadBufferBytes = 64 * 1024;
 
 private:
-    // Forgets the read buffer and puts the file at the stream's position.
+    // Forgets the read buffer (the window must be set) and puts the file at
+    // the stream's position.
     void dropReadBuffer();
     // Reads the next block into the (exhausted) buffer; false at the end.
     bool refill();

@@ -3,6 +3,7 @@
 #include "model/action_error.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
+#include "player/object_naming.h"
 
 namespace {
 const QString kLocalPrefix = QStringLiteral("~");
@@ -66,4 +67,24 @@ void TPageFormBase::GetCustomMethodNames(QStringList& names) const {
 
 void TPageFormBase::GetVariableNames(QStringList& names, const QString& typeLetters, bool allowObjects) const {
     GetVariableNamesOf(Variables, kLocalPrefix, names, typeLetters, allowObjects);
+}
+
+bool TPageFormBase::IsNewObjectName(const QString& objectName) const {
+    return ::IsNewObjectName(PanelObject.get(), objectName);
+}
+
+QString TPageFormBase::GetNewObjectName(TObjectType objectType) const {
+    return ::GetNewObjectName(PanelObject.get(), objectType);
+}
+
+void TPageFormBase::SetPasteObjectName(TZxObject& obj, bool clear) const {
+    ::SetPasteObjectName(PanelObject.get(), obj, clear);
+}
+
+void TPageFormBase::MoveZxObject(TZxObject* parentObject, int index, int newIndex) {
+    if (::MoveZxObject(parentObject, index, newIndex)) ReSetObjectsOrder(parentObject);
+}
+
+void TPageFormBase::ReSetObjectsOrder(TZxObject* obj) {
+    if (obj) ::ReSetObjectsOrder(*obj);
 }

@@ -38,6 +38,22 @@ public:
     void GetCustomMethodNames(QStringList& names) const;
     void GetVariableNames(QStringList& names, const QString& typeLetters, bool allowObjects) const;
 
+    // New-object naming and the order of objects (player/object_naming.h).
+    bool IsNewObjectName(const QString& objectName) const;
+    QString GetNewObjectName(TObjectType objectType) const;
+    void SetPasteObjectName(TZxObject& obj, bool clear) const;
+    // Moves a child within its parent's children, then restores the order of
+    // the kind groups (ReSetObjectsOrder).
+    void MoveZxObject(TZxObject* parentObject, int index, int newIndex);
+    // Orders obj's children: windowless, windowed, then non-visual objects.
+    // Here the records only; the page window also brings the control of each
+    // non-visual object to the front.
+    virtual void ReSetObjectsOrder(TZxObject* obj);
+    // Gives a new object record, already complete and appended to parent's
+    // children, its control under parent's control (AddNewZxObject). Nothing
+    // to do without controls.
+    virtual void CreateNewObjectControl(TZxObject& object, TZxObject& parent) {}
+
     std::vector<PVariable> Variables;
     TZxActionsGroup CustomMethods;
     TZxActionsGroup CustomEvents;

@@ -55,6 +55,7 @@ TEST(Streams, FileStreamWritesReadsAndFailsToOpenMissingFile) {
 // position) is driven with the same operations as the real streams.
 
 #include <QtCore/QFile>
+#include <QtCore/QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -472,4 +473,43 @@ TEST(StreamWindow, MemoryStreamWindowFollowsItsBytes) {
     assigned.Clear();
     EXPECT_EQ(assigned.Position(), 0);
     EXPECT_EQ(assigned.Size(), 0);
+}
+
+TEST(StreamWindow, PeekAndSkipOnlyWhatIsHeld) {
+    TMemoryStream m(QByteArray("abcdef"));
+    EXPECT_EQ(m.PeekHeld(0), nullptr);
+    ASSERT_NE(m.PeekHeld(6), nullptr);
+    EXPECT_EQ(std::memcmp(m.PeekHeld(6), "abcdef", 6), 0);
+    EXPECT_EQ(m.PeekHeld(7), nullptr);
+    EXPECT_EQ(m.Position(), 0);
+    m.SkipHeld(2);
+    EXPECT_EQ(m.ReadByte(), 'c');
+    EXPECT_FALSE(m.SkipMatching("dX", 2));  // differs: nothing moves
+    EXPECT_EQ(m.Position(), 3);
+    EXPECT_FALSE(m.SkipMatching("defg", 4));  // runs past the end
+    EXPECT_EQ(m.Position(), 3);
+    EXPECT_TRUE(m.SkipMatching("de", 2));
+    EXPECT_EQ(m.Position(), 5);
+    m.Seek(3, soEnd);
+    EXPECT_EQ(m.PeekHeld(1), nullptr);
+    EXPECT_FALSE(m.SkipMatching("f", 1));
+
+    // a file stream holds only what its buffer holds
+    QTemporaryDir dir;
+    const QString path = dir.filePath("peek.bin");
+    const int64_t block = TFileStream::kReadBufferBytes;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(block + 100, 'q'));
+    }
+    TFileStream s(path, fmOpenRead);
+    EXPECT_EQ(s.PeekHeld(1), nullptr);  // nothing read yet
+    EXPECT_EQ(s.ReadByte(), 'q');
+    EXPECT_NE(s.PeekHeld(block - 1), nullptr);
+    EXPECT_EQ(s.PeekHeld(block), nullptr);  // past the buffer, though not past the file
+    EXPECT_FALSE(s.SkipMatching(QByteArray(block, 'q').constData(), block));
+    EXPECT_EQ(s.Position(), 1);
+    EXPECT_TRUE(s.SkipMatching("qqq", 3));
+    EXPECT_EQ(s.Position(), 4);
 }
