@@ -8,6 +8,7 @@
 // itself has a few locals, one of them an array. The mix is built from a fixed
 // seed, so every run serialises the same bytes.
 
+#include "bench/bench_support.h"
 #include "model/action_records.h"
 #include "model/actions.h"
 #include "model/variable.h"
@@ -26,27 +27,6 @@
 namespace {
 
 constexpr int kTopLevelActions = 100'000;
-
-// A small deterministic generator (xorshift), so the mix does not depend on
-// the standard library's distributions.
-class TMix {
-public:
-    explicit TMix(uint32_t seed) : state_(seed) {}
-    uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    // 0 .. n-1
-    uint32_t Below(uint32_t n) { return Next() % n; }
-    template <size_t N> const char* Pick(const std::array<const char*, N>& words) {
-        return words[Below(N)];
-    }
-
-private:
-    uint32_t state_;
-};
 
 constexpr std::array<const char*, 8> kObjects = {
     "MainForm.edtCustomer", "MainForm.lblTotal",  "OrderPage.grdLines", "OrderPage.btnSave",

@@ -20,6 +20,7 @@
 // root OBJECT with ReadZxObject through a host that builds the class blocks
 // and no controls (the data-only reading of the web runtime and of the tests).
 
+#include "bench/bench_support.h"
 #include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kind_block.h"
@@ -52,27 +53,6 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kObjectsPerPage = 100;  // the root panel included
 constexpr double kReadTargetRatio = 3.0;
-
-// A small deterministic generator (xorshift), so the mix does not depend on
-// the standard library's distributions.
-class TMix {
-public:
-    explicit TMix(uint32_t seed) : state_(seed) {}
-    uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    // 0 .. n-1
-    uint32_t Below(uint32_t n) { return Next() % n; }
-    template <size_t N> const char* Pick(const std::array<const char*, N>& words) {
-        return words[Below(N)];
-    }
-
-private:
-    uint32_t state_;
-};
 
 constexpr std::array<const char*, 10> kCaptions = {
     "Customer name", "Order date",   "Total",      "Save",      "Cancel",

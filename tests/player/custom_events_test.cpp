@@ -7,18 +7,11 @@
 #include "model/object_records.h"
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-TZxAction Message(const QString& text) {
-    TZxAction a;
-    a.Command = ctMessage;
-    a.Param1 = text;
-    a.Param2 = QStringLiteral("Caption");
-    a.OptionInt = 1;
-    return a;
-}
 
 // A branch on a Boolean variable whose then-list shows text.
 TZxAction WhenTrue(const QString& variable, const QString& text) {
@@ -55,11 +48,6 @@ template <typename Block> TZxActionsGroup* BlockGroup(TZxObject& o) {
     return &dynamic_cast<Block&>(*o.Properties).CustomEvents;
 }
 
-QStringList BoxTexts() {
-    QStringList texts;
-    for (const auto& b : TestDialogs().Shown()) texts << b.Text;
-    return texts;
-}
 } // namespace
 
 class CustomEvents : public ModelTest {

@@ -4,47 +4,10 @@
 #include "player/page_form_base.h"
 #include "model/action_records.h"
 #include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-TZxAction Message(const QString& text, int style = 1) {
-    TZxAction a;
-    a.Command = ctMessage;
-    a.Param1 = text;
-    a.Param2 = QStringLiteral("Caption");
-    a.OptionInt = style;
-    return a;
-}
-
-TZxAction Command(TCommandType c, const QString& p1 = {}, const QString& p2 = {}, int optionInt = 0) {
-    TZxAction a;
-    a.Command = c;
-    a.Param1 = p1;
-    a.Param2 = p2;
-    a.OptionInt = optionInt;
-    return a;
-}
-
-TZxActions List(std::initializer_list<TZxAction> actions) {
-    TZxActions l;
-    l.Actions = actions;
-    return l;
-}
-
-PVariable BoolVar(const QString& name, bool value) {
-    auto v = NewVariable(name, vtBoolean);
-    v->SetBool(value);
-    return v;
-}
-
-// The texts of the boxes shown so far.
-QStringList BoxTexts() {
-    QStringList texts;
-    for (const auto& b : TestDialogs().Shown()) texts << b.Text;
-    return texts;
-}
-} // namespace
 
 class Interpreter : public ModelTest {
 protected:

@@ -6,6 +6,7 @@
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
 
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
@@ -188,14 +189,6 @@ TOutcome Execute(TZxAction& action, TFixture& fx, bool checkOnly) {
     return o;
 }
 
-TZxAction Action(TCommandType command, const QString& p1, const QString& p2 = {}, const QString& p3 = {}) {
-    TZxAction a;
-    a.Command = command;
-    a.Param1 = p1;
-    a.Param2 = p2;
-    a.Param3 = p3;
-    return a;
-}
 
 // clang-format off
 const Row kRows[] = {
