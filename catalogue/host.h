@@ -62,6 +62,10 @@ public:
     // Runs the project's custom method of that name; false when none.
     virtual bool CallProjectCustomMethod(const QString& methodName) { return false; }
 
+    // Web: shows text in the browser of the calling session as a message of
+    // the web application (the Dialogs kind's "MessageDialog").
+    virtual void ShowWebMessage(const QString& text) {}
+
     // Web controls of a web page, for the generic methods (SetEnabled,
     // GetEnabled, SetVisible, GetVisible): false or nothing when the receiver
     // is not a web control whose flag the runtime sets or reads.

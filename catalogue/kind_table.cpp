@@ -1,5 +1,16 @@
 #include "catalogue/kind_table.h"
+#include "catalogue/file_dir_kind.h"
+#include "catalogue/shell_kind.h"
 
+#include "catalogue/datetime_kind.h"
+#include "catalogue/dialogs_kind.h"
+
+#include "catalogue/color_kind.h"
+#include "catalogue/random_kind.h"
+#include "catalogue/registry_kind.h"
+#include "catalogue/string_kind.h"
+#include "catalogue/strings_kind.h"
+#include "catalogue/system_kind.h"
 #include "model/types.h"
 
 // One line per kind with routines:
@@ -17,6 +28,20 @@ TMethodKindTable BuiltInMethodKinds() {
     for (const int32_t kind : {otTabSheet, otRepBand, otRepSubDetailBand, otRepDBText, otRepSysData, otRepShape,
                                otRepExpr, otRepDBRichText, otRepRichText, otRepDBImage, otRepImage, otRepContainer})
         at(kind) = kFrameOnlyKind;
+
+    at(mkString) = KindRoutines(&StringGetMethodNames, &StringGetMethodArguments, &StringExecuteMethod);
+    at(mkColor) = KindRoutines(&ColorGetMethodNames, &ColorGetMethodArguments, &ColorExecuteMethod);
+    at(mkRandom) = KindRoutines(&RandomGetMethodNames, &RandomGetMethodArguments, &RandomExecuteMethod);
+    at(mkStrings) = KindRoutines(&StringsGetMethodNames, &StringsGetMethodArguments, &StringsExecuteMethod);
+
+    at(mkSystem) = KindRoutines(&SystemGetMethodNames, &SystemGetMethodArguments, &SystemExecuteMethod);
+    at(mkRegistry) = KindRoutines(&RegistryGetMethodNames, &RegistryGetMethodArguments, &RegistryExecuteMethod);
+
+    at(mkDialogs) = KindRoutines(&DialogsGetMethodNames, &DialogsGetMethodArguments, &DialogsExecuteMethod);
+    at(mkDateTime) = KindRoutines(&DateTimeGetMethodNames, &DateTimeGetMethodArguments, &DateTimeExecuteMethod);
+
+    at(mkFileAndDir) = KindRoutines(&FileAndDirGetMethodNames, &FileAndDirGetMethodArguments, &FileAndDirExecuteMethod);
+    at(mkShell) = KindRoutines(&ShellGetMethodNames, &ShellGetMethodArguments, &ShellExecuteMethod);
 
     return k;
 }

@@ -3,7 +3,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -40,6 +42,35 @@ bool AutoDialogService::OpenFileName(const TOpenDialogRequest& r, QString&) {
     const QByteArray line = QStringLiteral("[%1] file dialog (%2) cancelled\n").arg(title, r.Filter).toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
+    return false;
+}
+
+namespace {
+void printLine(const QString& text) {
+    const QByteArray line = (text + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+bool AutoDialogService::SaveFileName(const TOpenDialogRequest& r, QString&) {
+    const QString title = r.Title.isEmpty() ? QStringLiteral("Save") : r.Title;
+    printLine(QStringLiteral("[%1] file dialog (%2) cancelled").arg(title, r.Filter));
+    return false;
+}
+
+bool AutoDialogService::ChooseColor(TColor& color) {
+    printLine(QStringLiteral("[Color] colour dialog (%1) cancelled").arg(color));
+    return false;
+}
+
+bool AutoDialogService::ChooseFont(TFont& font) {
+    printLine(QStringLiteral("[Font] font dialog (%1, %2) cancelled").arg(font.Name).arg(font.Size));
+    return false;
+}
+
+bool AutoDialogService::SelectFolder(const TFolderDialogRequest& r, QString&) {
+    printLine(QStringLiteral("[%1] folder dialog (%2) cancelled").arg(r.Caption, r.StartDir));
     return false;
 }
 
@@ -82,4 +113,60 @@ TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType
     TMessageBoxRequest r{caption, text, icon, buttons,
                          defaultButton != mrNone ? defaultButton : firstButtonResult(buttons)};
     return Dialogs().MessageBox(r);
+}
+
+namespace {
+struct TWinButtonSet {
+    TMsgDlgButtons buttons;
+    TModalResult order[3];  // in the order Windows shows them, for the default button
+};
+TWinButtonSet winButtonSet(unsigned flags) {
+    using namespace WinMessageBox;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {mbOKCancel, {mrOk, mrCancel, mrNone}};
+    case MB_ABORTRETRYIGNORE: return {mbAbort | mbRetry | mbIgnore, {mrAbort, mrRetry, mrIgnore}};
+    case MB_YESNOCANCEL: return {mbYesNoCancel, {mrYes, mrNo, mrCancel}};
+    case MB_YESNO: return {mbYesNo, {mrYes, mrNo, mrNone}};
+    case MB_RETRYCANCEL: return {mbRetry | mbCancel, {mrRetry, mrCancel, mrNone}};
+    case MB_CANCELTRYCONTINUE: return {mbCancel | mbRetry | mbIgnore, {mrCancel, mrRetry, mrIgnore}};
+    default: return {mbOK, {mrOk, mrNone, mrNone}};
+    }
+}
+} // namespace
+
+TMessageBoxRequest WinMessageBoxRequest(const QString& caption, const QString& text, unsigned flags) {
+    using namespace WinMessageBox;
+    const TWinButtonSet set = winButtonSet(flags);
+    TMessageBoxRequest r;
+    r.Caption = caption;
+    r.Text = text;
+    r.Buttons = set.buttons;
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND: r.Icon = mtError; break;
+    case MB_ICONQUESTION: r.Icon = mtConfirmation; break;
+    case MB_ICONEXCLAMATION: r.Icon = mtWarning; break;
+    case MB_ICONASTERISK: r.Icon = mtInformation; break;
+    default: r.Icon = mtCustom; break;
+    }
+    const unsigned index = (flags & MB_DEFMASK) >> 8;
+    r.DefaultButton = index < 3 && set.order[index] != mrNone ? set.order[index] : set.order[0];
+    return r;
+}
+
+int WinMessageBoxResult(unsigned flags, TModalResult result) {
+    using namespace WinMessageBox;
+    const TWinButtonSet set = winButtonSet(flags);
+    // a box closed without a button: Cancel where there is one, else the only
+    // button of an OK box; Windows does not let the others close that way
+    if (result == mrNone || !(std::find(std::begin(set.order), std::end(set.order), result) != std::end(set.order)))
+        result = (set.buttons & mbCancel) ? mrCancel : set.order[0];
+    if ((flags & MB_TYPEMASK) == MB_CANCELTRYCONTINUE) {
+        if (result == mrRetry) return IDTRYAGAIN;
+        if (result == mrIgnore) return IDCONTINUE;
+    }
+    return static_cast<int>(result);
+}
+
+int ShowWinMessageBox(const QString& caption, const QString& text, unsigned flags) {
+    return WinMessageBoxResult(flags, Dialogs().MessageBox(WinMessageBoxRequest(caption, text, flags)));
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Every message box and file dialog of the system goes through one injectable
-// service. The application installs the Qt one; process-level tests select the
-// automatic one with QUELLARIUM_AUTO_DIALOGS=1 (each box is one line on stderr
-// and takes its default answer, each file dialog is cancelled); unit tests
-// install a scripted one.
+// Every message box and every file, colour, font and folder dialog of the
+// system goes through one injectable service. The application installs the Qt
+// one; process-level tests select the automatic one with
+// QUELLARIUM_AUTO_DIALOGS=1 (each box is one line on stderr and takes its
+// default answer, each other dialog is cancelled); unit tests install a
+// scripted one.
+
+#include "platform/font.h"
 
 #include <QtCore/QString>
 #include <memory>
@@ -33,14 +36,38 @@ struct TMessageBoxRequest {
     TModalResult DefaultButton = mrOk;
 };
 
-// A file-open dialog. Filter is written "Name|*.ext|Name2|*.ext2;*.ext3";
-// DefaultExt (without the dot) is added to a name typed without extension.
+// A file-open or file-save dialog. Filter is written
+// "Name|*.ext|Name2|*.ext2;*.ext3"; DefaultExt (without the dot) is added to a
+// name typed without extension. With ExtensionFromFilter such a name takes
+// the extension of the selected filter instead when that filter is one plain
+// extension ("*.txt"); with another filter it takes DefaultExt, or stays as
+// typed when DefaultExt is empty. FileName is the file the dialog starts on.
 struct TOpenDialogRequest {
     QString Title;
     QString Filter;
     QString DefaultExt;
     QString InitialDir;
+    QString FileName;
+    bool ExtensionFromFilter = false;
 };
+
+// A folder browser: Caption above the tree (may be empty), starting in StartDir.
+struct TFolderDialogRequest {
+    QString Caption;
+    QString StartDir;
+};
+
+// The Windows message-box flags (MB_...) that designed applications pass
+// through to a box, and the numbers of the button pressed (ID...).
+namespace WinMessageBox {
+constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
+                   MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5, MB_CANCELTRYCONTINUE = 0x6, MB_TYPEMASK = 0xF;
+constexpr unsigned MB_ICONHAND = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30,
+                   MB_ICONASTERISK = 0x40, MB_ICONMASK = 0xF0;
+constexpr unsigned MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200, MB_DEFBUTTON4 = 0x300, MB_DEFMASK = 0xF00;
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7,
+              IDTRYAGAIN = 10, IDCONTINUE = 11;
+} // namespace WinMessageBox
 
 class IDialogService {
 public:
@@ -49,14 +76,28 @@ public:
     // True and the chosen file when the user confirms; false, fileName
     // untouched, when cancelled.
     virtual bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) = 0;
+    // The same for a file-save dialog (the file need not exist).
+    virtual bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) = 0;
+    // The colour dialog in its full form, starting on color; true and the
+    // chosen colour when confirmed, color untouched when cancelled.
+    virtual bool ChooseColor(TColor& color) = 0;
+    // The font dialog starting on font (name, size, colour, styles); true and
+    // the chosen font when confirmed, font untouched when cancelled.
+    virtual bool ChooseFont(TFont& font) = 0;
+    // A folder browser; true and the chosen folder when confirmed.
+    virtual bool SelectFolder(const TFolderDialogRequest& request, QString& folder) = 0;
 };
 
 // Prints "[caption] text" on stderr and answers with the default button; a
-// file dialog prints one line and is cancelled.
+// file, colour, font or folder dialog prints one line and is cancelled.
 class AutoDialogService final : public IDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool ChooseColor(TColor& color) override;
+    bool ChooseFont(TFont& font) override;
+    bool SelectFolder(const TFolderDialogRequest& request, QString& folder) override;
 };
 
 // The service in use. Until one is installed: the automatic service.
@@ -70,6 +111,14 @@ bool AutoDialogsRequested();
 // "Name (*.a *.b);;...". A pattern list already at the end of a name is
 // replaced by the pair's patterns, so it is not shown twice.
 QString FileFilterToQt(const QString& filter);
+
+// A box described by the Windows message-box flags: the buttons, icon and
+// default button they name (an unknown button set gives OK alone; "Try Again"
+// and "Continue" are shown as the Retry and Ignore buttons). The result is
+// the Windows number of the button pressed.
+TMessageBoxRequest WinMessageBoxRequest(const QString& caption, const QString& text, unsigned flags);
+int WinMessageBoxResult(unsigned flags, TModalResult result);
+int ShowWinMessageBox(const QString& caption, const QString& text, unsigned flags);
 
 // Shorthand for the common box forms.
 TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,

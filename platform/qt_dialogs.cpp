@@ -1,7 +1,12 @@
 #include "platform/qt_dialogs.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <array>
@@ -56,14 +61,78 @@ TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
     return mrCancel;
 }
 
-bool QtDialogService::OpenFileName(const TOpenDialogRequest& r, QString& fileName) {
-    QFileDialog dialog(QApplication::activeWindow(), r.Title, r.InitialDir, FileFilterToQt(r.Filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!r.DefaultExt.isEmpty()) dialog.setDefaultSuffix(r.DefaultExt);
+namespace {
+// The extension of a Qt name filter that is one plain extension: "Text (*.txt)"
+// gives "txt"; '' for several patterns or wildcards in the extension.
+QString plainExtension(const QString& nameFilter) {
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = patterns.match(nameFilter);
+    const QStringList list = (m.hasMatch() ? m.captured(1) : nameFilter).split(u' ', Qt::SkipEmptyParts);
+    if (list.size() != 1 || !list.front().startsWith(QStringLiteral("*."))) return {};
+    const QString ext = list.front().mid(2);
+    return ext.isEmpty() || ext.contains(u'*') || ext.contains(u'?') || ext.contains(u'.') ? QString() : ext;
+}
+
+bool runFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
+    QString startDir = r.InitialDir;
+    if (!r.FileName.isEmpty()) {
+        const QFileInfo info(r.FileName);
+        if (startDir.isEmpty() && info.path() != QStringLiteral(".")) startDir = info.path();
+    }
+    QFileDialog dialog(QApplication::activeWindow(), r.Title, startDir, FileFilterToQt(r.Filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!r.FileName.isEmpty()) dialog.selectFile(QFileInfo(r.FileName).fileName());
+    const auto suffixFor = [&r](const QString& nameFilter) {
+        const QString ext = r.ExtensionFromFilter ? plainExtension(nameFilter) : QString();
+        return ext.isEmpty() ? r.DefaultExt : ext;
+    };
+    dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
     fileName = chosen.front();
+    return true;
+}
+} // namespace
+
+bool QtDialogService::OpenFileName(const TOpenDialogRequest& r, QString& fileName) {
+    return runFileDialog(r, fileName, false);
+}
+
+bool QtDialogService::SaveFileName(const TOpenDialogRequest& r, QString& fileName) {
+    return runFileDialog(r, fileName, true);
+}
+
+bool QtDialogService::ChooseColor(TColor& color) {
+    // Qt's colour dialog always shows its full form (basic and custom colours)
+    const QColor chosen = QColorDialog::getColor(ColorToQColor(ColorToRGB(color)), QApplication::activeWindow());
+    if (!chosen.isValid()) return false;
+    color = QColorToColor(chosen);
+    return true;
+}
+
+bool QtDialogService::ChooseFont(TFont& font) {
+    // Qt's font dialog has no colour choice: the colour is kept
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), QApplication::activeWindow());
+    if (!ok) return false;
+    font.Name = chosen.family();
+    if (chosen.pointSize() > 0) font.Size = chosen.pointSize();
+    TFontStyles style = 0;
+    if (chosen.bold()) style |= fsBold;
+    if (chosen.italic()) style |= fsItalic;
+    if (chosen.underline()) style |= fsUnderline;
+    if (chosen.strikeOut()) style |= fsStrikeOut;
+    font.Style = style;
+    return true;
+}
+
+bool QtDialogService::SelectFolder(const TFolderDialogRequest& r, QString& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), r.Caption, r.StartDir);
+    if (chosen.isEmpty()) return false;
+    folder = QDir::toNativeSeparators(chosen);
     return true;
 }

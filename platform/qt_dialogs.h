@@ -1,6 +1,6 @@
 #pragma once
 // The dialog service of a running application: real Qt message boxes and
-// file dialogs.
+// file, colour, font and folder dialogs.
 
 #include "platform/dialogs.h"
 
@@ -8,4 +8,8 @@ class QtDialogService final : public IDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool ChooseColor(TColor& color) override;
+    bool ChooseFont(TFont& font) override;
+    bool SelectFolder(const TFolderDialogRequest& request, QString& folder) override;
 };

@@ -10,9 +10,21 @@ constexpr int kAlignCount = 7;
 // Cursor numbers: 0 is the default cursor, negative numbers the built-in shapes.
 using TCursor = int16_t;
 
-// Border of a windowed control, stored as one byte.
-enum TBorderStyle : uint8_t { bsNone, bsSingle };
+// Border of a windowed control (the first two values) or of a window (all
+// six), stored as one byte.
+enum TBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 constexpr int kBorderStyleCount = 2;
+constexpr int kFormBorderStyleCount = 6;
+
+// A window's title-bar buttons, a bit set stored as one byte.
+enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = uint8_t;
+
+enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+constexpr int kWindowStateCount = 3;
+
+enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+constexpr int kFormStyleCount = 4;
 
 // Letter case an edit control forces on its text.
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };

@@ -1,6 +1,8 @@
 #include "player/page_form_base.h"
 
 #include "model/action_error.h"
+#include "model/kind_block.h"
+#include "model/object_records.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
 #include "player/object_naming.h"
@@ -22,7 +24,13 @@ bool isPageCommand(TCommandType c) {
 }
 } // namespace
 
-TPageFormBase::TPageFormBase() = default;
+TPageFormBase::TPageFormBase() : PanelObject(NewZxObject()), MainMenu(std::make_unique<TMenuItem>()) {
+    // the root record of every page, reused by each load
+    PanelObject->ObjectName = QStringLiteral("PagePanel");
+    PanelObject->ObjectType = otPanel;
+    PanelObject->Align = alClient;
+    PanelObject->Properties = CreateKindBlock(otPanel);
+}
 TPageFormBase::~TPageFormBase() = default;
 
 void TPageFormBase::DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) {
@@ -32,10 +40,6 @@ void TPageFormBase::DoAction(const TZxAction& action, TPageFormBase* modalForm, 
         return;
     }
     ExecuteAppCommand(action, this, modalForm, localVariables);
-}
-
-bool TPageFormBase::LoadFromStream(TStream&, bool) {
-    return false;  // the page block belongs to the page window
 }
 
 PVariable TPageFormBase::GetVariable(const QString& variableName) const {

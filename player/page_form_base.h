@@ -4,8 +4,13 @@
 // page, and DoAction, which runs one action on the page. The player's page
 // window derives from it; tests use it directly, without widgets.
 
+#include "model/object_host.h"
 #include "model/page_form.h"
 #include "model/records.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/menus.h"
+#include "platform/vcl_types.h"
 
 #include <QtCore/QStringList>
 #include <memory>
@@ -21,7 +26,15 @@ public:
     // ExecuteAppCommand with this page.
     virtual void DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables);
 
+    // The page's stored block (PAGE BLOB), written at the stream's position.
+    bool SaveToStream(TStream& stream);
+    // Reads a page block into this form and builds its objects. With
+    // isGotoPage (a page switch inside one window) the window keeps its own
+    // border, style, transparency, alpha and fade, position, size, close
+    // actions and menu.
     bool LoadFromStream(TStream& stream, bool isGotoPage) override;
+    // Resets the form to an empty new page with the caption.
+    void InitForm(const QString& caption);
 
     // Brings an object's kind block up to date with what its control shows
     // (checked state, selected item), before conditions read it. Nothing to
@@ -54,6 +67,16 @@ public:
     // to do without controls.
     virtual void CreateNewObjectControl(TZxObject& object, TZxObject& parent) {}
 
+    // What builds the objects of a loaded page: the page window gives its
+    // widget host; without one the objects get their kind blocks only.
+    virtual IObjectHost* ObjectHost() { return nullptr; }
+    virtual QObject* RootParentControl() { return nullptr; }
+    // Called after a complete load, for the page window to show the settings.
+    virtual void PageLoaded(bool isGotoPage) {}
+    // The click handler of the page's menu items (the page window runs
+    // their actions).
+    virtual TMenuItem::ClickHandler MenuItemClickHandler() { return {}; }
+
     std::vector<PVariable> Variables;
     TZxActionsGroup CustomMethods;
     TZxActionsGroup CustomEvents;
@@ -62,4 +85,30 @@ public:
     std::unique_ptr<TMenuItem> MainMenu;
     // The page's result as a modal page (0 none, 1 OK, 2 Cancel, ...).
     int32_t FormResult = 0;
+
+    // The window settings the page block stores.
+    QString Caption;
+    TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TBorderStyle BorderStyle = bsSizeable;
+    TFormPositionType FormPositionType = fptScreen;
+    int32_t FormPositionMargin = 0;
+    TFormPosition FormPosition = fpCenter;
+    TWindowState FormWindowState = wsNormal;
+    TFormStyle FormStyle = fsNormal;
+    bool TransparentColor = false;
+    TColor TransparentColorValue = 0;
+    int32_t FormAlpha = 100;
+    bool FormFade = true;
+    int32_t FormFadeInStep = 10;
+    int32_t FormFadeOutStep = 10;
+    TPicture Icon;
+    TZxActions OnShowActions;
+    TZxActions OnCloseActions;
+    int32_t StatusBarHeight = 19;
+    TFont StatusBarFont;
+    std::vector<TStatusPanel> StatusPanels;
+    int32_t FormPositionX = 0;
+    int32_t FormPositionY = 0;
+    int32_t Width = 696;
+    int32_t Height = 480;
 };

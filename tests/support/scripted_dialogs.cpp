@@ -32,6 +32,44 @@ bool ScriptedDialogService::OpenFileName(const TOpenDialogRequest& request, QStr
     return true;
 }
 
+namespace {
+// Takes the next scripted answer of one dialog kind; an unexpected dialog
+// fails the test unless any are allowed, and is cancelled.
+template <typename T>
+bool answerNext(std::deque<std::optional<T>>& expected, bool allowAny, const char* kind, const QString& detail,
+                T& value) {
+    if (expected.empty()) {
+        if (!allowAny) ADD_FAILURE() << "unexpected " << kind << " dialog " << detail.toStdString();
+        return false;
+    }
+    const std::optional<T> answer = expected.front();
+    expected.pop_front();
+    if (!answer) return false;
+    value = *answer;
+    return true;
+}
+} // namespace
+
+bool ScriptedDialogService::SaveFileName(const TOpenDialogRequest& request, QString& fileName) {
+    saveShown_.push_back(request);
+    return answerNext(expectedSave_, allowAny_, "file-save", request.Filter, fileName);
+}
+
+bool ScriptedDialogService::ChooseColor(TColor& color) {
+    colorShown_.push_back(color);
+    return answerNext(expectedColor_, allowAny_, "colour", QString::number(color), color);
+}
+
+bool ScriptedDialogService::ChooseFont(TFont& font) {
+    fontShown_.push_back(font);
+    return answerNext(expectedFont_, allowAny_, "font", font.Name, font);
+}
+
+bool ScriptedDialogService::SelectFolder(const TFolderDialogRequest& request, QString& folder) {
+    folderShown_.push_back(request);
+    return answerNext(expectedFolder_, allowAny_, "folder", request.StartDir, folder);
+}
+
 void ScriptedDialogService::Expect(const QString& caption, const QString& text, TModalResult answer) {
     expected_.push_back({caption, text, answer});
 }
@@ -41,6 +79,14 @@ void ScriptedDialogService::Reset() {
     shown_.clear();
     expectedOpen_.clear();
     openShown_.clear();
+    expectedSave_.clear();
+    saveShown_.clear();
+    expectedColor_.clear();
+    colorShown_.clear();
+    expectedFont_.clear();
+    fontShown_.clear();
+    expectedFolder_.clear();
+    folderShown_.clear();
     allowAny_ = false;
 }
 

@@ -20,6 +20,10 @@ class ScriptedDialogService final : public IDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool ChooseColor(TColor& color) override;
+    bool ChooseFont(TFont& font) override;
+    bool SelectFolder(const TFolderDialogRequest& request, QString& folder) override;
 
     // The next box must have this caption (and text, when not empty); it gets answer.
     void Expect(const QString& caption, const QString& text = {}, TModalResult answer = mrOk);
@@ -27,14 +31,34 @@ public:
     void ExpectOpenFile(const QString& fileName) { expectedOpen_.push_back(fileName); }
     // The next file-open dialog is cancelled.
     void ExpectOpenFileCancel() { expectedOpen_.push_back(std::nullopt); }
+    // The next file-save dialog is confirmed with fileName, or cancelled.
+    void ExpectSaveFile(const QString& fileName) { expectedSave_.push_back(fileName); }
+    void ExpectSaveFileCancel() { expectedSave_.push_back(std::nullopt); }
+    // The next colour dialog is confirmed with color, or cancelled.
+    void ExpectColor(TColor color) { expectedColor_.push_back(color); }
+    void ExpectColorCancel() { expectedColor_.push_back(std::nullopt); }
+    // The next font dialog is confirmed with font, or cancelled.
+    void ExpectFont(const TFont& font) { expectedFont_.push_back(font); }
+    void ExpectFontCancel() { expectedFont_.push_back(std::nullopt); }
+    // The next folder dialog is confirmed with folder, or cancelled.
+    void ExpectFolder(const QString& folder) { expectedFolder_.push_back(folder); }
+    void ExpectFolderCancel() { expectedFolder_.push_back(std::nullopt); }
     // Any boxes are allowed from now on (each answered with its default); any
     // file dialog is cancelled.
     void AllowAny() { allowAny_ = true; }
     const std::vector<TMessageBoxRequest>& Shown() const { return shown_; }
     const std::vector<TOpenDialogRequest>& OpenDialogsShown() const { return openShown_; }
+    const std::vector<TOpenDialogRequest>& SaveDialogsShown() const { return saveShown_; }
+    // The colour or font each colour or font dialog started on.
+    const std::vector<TColor>& ColorDialogsShown() const { return colorShown_; }
+    const std::vector<TFont>& FontDialogsShown() const { return fontShown_; }
+    const std::vector<TFolderDialogRequest>& FolderDialogsShown() const { return folderShown_; }
     void Reset();
     // True when every expected box and file dialog was shown.
-    bool AllExpectedShown() const { return expected_.empty() && expectedOpen_.empty(); }
+    bool AllExpectedShown() const {
+        return expected_.empty() && expectedOpen_.empty() && expectedSave_.empty() && expectedColor_.empty() &&
+               expectedFont_.empty() && expectedFolder_.empty();
+    }
 
 private:
     struct Expectation {
@@ -45,6 +69,14 @@ private:
     std::vector<TMessageBoxRequest> shown_;
     std::deque<std::optional<QString>> expectedOpen_;  // nullopt: cancel
     std::vector<TOpenDialogRequest> openShown_;
+    std::deque<std::optional<QString>> expectedSave_;
+    std::vector<TOpenDialogRequest> saveShown_;
+    std::deque<std::optional<TColor>> expectedColor_;
+    std::vector<TColor> colorShown_;
+    std::deque<std::optional<TFont>> expectedFont_;
+    std::vector<TFont> fontShown_;
+    std::deque<std::optional<QString>> expectedFolder_;
+    std::vector<TFolderDialogRequest> folderShown_;
     bool allowAny_ = false;
 };
 

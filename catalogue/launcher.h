@@ -1,0 +1,52 @@
+#pragma once
+// What the Shell methods ask of the desktop: start a program, open a document,
+// folder or address with the desktop's opener, find the program that opens a
+// file, and find and raise windows. Values reach these calls from what a user
+// typed at run time, so nothing here ever passes through a shell interpreter:
+// programs get their parameters as a list of arguments.
+//
+// The application uses the Qt launcher; tests install a recording stand-in.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <cstdint>
+
+class ILauncher {
+public:
+    virtual ~ILauncher() = default;
+    // Starts program detached with these arguments in workingFolder (the
+    // current folder when empty). True when the program started.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) = 0;
+    // Hands a file, folder or address to the desktop's opener. True when the
+    // opener accepted it.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+    // The program that opens file (relative names are taken inside folder when
+    // folder is not empty): the file itself when it is a program, else the
+    // program associated with its type. '' when the file does not exist or no
+    // program is associated with it.
+    virtual QString FindExecutable(const QString& file, const QString& folder) = 0;
+    // The handle of this program's top-level window whose title is exactly
+    // title; 0 when none has it.
+    virtual int32_t FindWindow(const QString& title) = 0;
+    // Raises and activates the window with that handle; false when none has it.
+    virtual bool SetForegroundWindow(int32_t handle) = 0;
+};
+
+// The installed launcher: the Qt launcher unless a test installed another.
+ILauncher& Launcher();
+// Installs launcher (not owned; null restores the Qt launcher) and returns
+// the one installed before.
+ILauncher* SetLauncher(ILauncher* launcher);
+
+// The launcher of the application: QProcess::startDetached,
+// QDesktopServices::openUrl, the desktop's file-type associations and the
+// program's own top-level windows.
+class TQtLauncher final : public ILauncher {
+public:
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+    bool OpenUrl(const QUrl& url) override;
+    QString FindExecutable(const QString& file, const QString& folder) override;
+    int32_t FindWindow(const QString& title) override;
+    bool SetForegroundWindow(int32_t handle) override;
+};

@@ -1,0 +1,109 @@
+#include "player/password_hash.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QList>
+#include <QtCore/QMessageAuthenticationCode>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QStringView>
+
+namespace {
+
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+// A stored count above this is refused rather than run: a damaged or hostile
+// project must not hold the login up for minutes.
+constexpr qint64 kMaxIterations = 20'000'000;
+
+// Compares without stopping at the first difference; only the lengths decide
+// early.
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+QByteArray base64(const QByteArray& bytes) { return bytes.toBase64(QByteArray::Base64Encoding); }
+
+bool fromBase64(QStringView text, QByteArray& out) {
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return false;
+    out = *decoded;
+    return true;
+}
+
+struct ParsedHash {
+    int iterations = 0;
+    QByteArray salt, hash;
+};
+
+// Splits "$pbkdf2-sha256$<n>$<salt>$<hash>"; false for anything else.
+bool parseHash(const QString& stored, ParsedHash& p) {
+    if (!IsLoginPasswordHash(stored)) return false;
+    const QStringView rest = QStringView(stored).mid(qsizetype(sizeof(kLoginPasswordHashPrefix) - 1));
+    const QList<QStringView> parts = rest.split(u'$');
+    if (parts.size() != 3) return false;
+    // Digits only: toLongLong would also take a sign or surrounding blanks.
+    if (parts[0].isEmpty() || parts[0].size() > 9) return false;
+    for (QChar c : parts[0])
+        if (c < u'0' || c > u'9') return false;
+    const qint64 n = parts[0].toLongLong();
+    if (n < 1 || n > kMaxIterations) return false;
+    p.iterations = int(n);
+    if (!fromBase64(parts[1], p.salt) || p.salt.isEmpty()) return false;
+    if (!fromBase64(parts[2], p.hash) || p.hash.size() != kHashBytes) return false;
+    // Base64 that decodes but is not written the way we write it (other
+    // padding, line breaks) is a changed value, not ours.
+    if (base64(p.salt) != parts[1].toLatin1() || base64(p.hash) != parts[2].toLatin1()) return false;
+    return true;
+}
+
+} // namespace
+
+QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength) {
+    constexpr int hLen = 32;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QByteArray out;
+    out.reserve(keyLength);
+    for (quint32 block = 1; out.size() < keyLength; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (int k = 0; k < hLen; ++k) t[k] = char(t[k] ^ u[k]);
+        }
+        out.append(t.left(keyLength - out.size()));
+    }
+    return out;
+}
+
+QString HashLoginPassword(const QString& plain, int iterations) {
+    if (iterations < 1) iterations = 1;
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray hash = Pbkdf2Sha256(plain.toUtf8(), salt, iterations, kHashBytes);
+    return QString::fromLatin1(kLoginPasswordHashPrefix) + QString::number(iterations) + u'$' +
+           QString::fromLatin1(base64(salt)) + u'$' + QString::fromLatin1(base64(hash));
+}
+
+bool IsLoginPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String(kLoginPasswordHashPrefix));
+}
+
+bool CheckLoginPassword(const QString& typed, const QString& stored) {
+    if (!IsLoginPasswordHash(stored)) {
+        // A password from an older file, kept as typed in the designer.
+        const QByteArray a(reinterpret_cast<const char*>(typed.utf16()), typed.size() * 2);
+        const QByteArray b(reinterpret_cast<const char*>(stored.utf16()), stored.size() * 2);
+        return sameBytes(a, b);
+    }
+    ParsedHash p;
+    if (!parseHash(stored, p)) return false;
+    return sameBytes(Pbkdf2Sha256(typed.toUtf8(), p.salt, p.iterations, kHashBytes), p.hash);
+}

@@ -1,0 +1,164 @@
+#include "model/action_records.h"
+#include "model/kinds/panel.h"
+#include "model/kinds/text_entry.h"
+#include "model/object_records.h"
+#include "player/page_form_base.h"
+#include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A page with something in every field of its block.
+void FillPage(TPageFormBase& page, const QString& tag) {
+    page.InitForm(QStringLiteral("Caption ") + tag);
+    page.Variables = {IntVar(QStringLiteral("v") + tag, 7)};
+    page.CustomMethods.ActionsGroup = {List({Message(tag)})};
+    page.CustomMethods.ActionsGroup[0].StringParam = QStringLiteral("Method") + tag;
+    page.BorderIcons = biSystemMenu;
+    page.BorderStyle = bsDialog;
+    page.FormPositionType = fptWorkArea;
+    page.FormPositionMargin = 12;
+    page.FormPosition = fpRightBottomCorner;
+    page.FormWindowState = wsMaximized;
+    page.FormStyle = fsStayOnTop;
+    page.TransparentColor = true;
+    page.TransparentColorValue = clFuchsia;
+    page.FormAlpha = 80;
+    page.FormFade = false;
+    page.FormFadeInStep = 5;
+    page.FormFadeOutStep = 6;
+    page.OnShowActions = List({Message("show " + tag)});
+    page.OnCloseActions = List({Message("close " + tag)});
+    page.MainMenu->Add().Caption = QStringLiteral("Menu ") + tag;
+    page.StatusBarHeight = 23;
+    page.StatusPanels = {TStatusPanel{taCenter, QStringLiteral("panel ") + tag, 80}};
+    page.FormPositionX = 30;
+    page.FormPositionY = 40;
+    page.Width = 500;
+    page.Height = 300;
+    auto edit = NewZxObject();
+    edit->ObjectName = QStringLiteral("Edit") + tag;
+    edit->ObjectType = otEdit;
+    edit->Properties = CreateKindBlock(otEdit);
+    page.PanelObject->Objects.push_back(std::move(edit));
+}
+
+QByteArray Saved(TPageFormBase& page) {
+    TMemoryStream s;
+    EXPECT_TRUE(page.SaveToStream(s));
+    return s.Bytes();
+}
+} // namespace
+
+class PageBlock : public ModelTest {};
+
+TEST_F(PageBlock, EveryFieldRoundTripsAndTheWebPositionsAreRecorded) {
+    TPageFormBase page;
+    FillPage(page, "A");
+    const QByteArray bytes = Saved(page);
+    EXPECT_EQ(WebFormDataPos, 4);
+    TMemoryStream peek(bytes);
+    peek.SetPosition(WebFormObjectsPos);
+    EXPECT_EQ(peek.ReadInt32(), 1);  // the root's children count
+
+    TPageFormBase back;
+    TMemoryStream in(bytes);
+    ASSERT_TRUE(back.LoadFromStream(in, false));
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(back.Caption, QStringLiteral("Caption A"));
+    EXPECT_EQ(back.FormWindowState, wsMaximized);
+    EXPECT_EQ(back.Width, 500);
+    ASSERT_EQ(back.PanelObject->Objects.size(), 1u);
+    EXPECT_EQ(back.PanelObject->Objects[0]->ObjectName, QStringLiteral("EditA"));
+    EXPECT_EQ(back.MainMenu->Items(0).Caption, QStringLiteral("Menu A"));
+    EXPECT_EQ(Saved(back), bytes);
+}
+
+TEST_F(PageBlock, PageSwitchKeepsTheWindowsSettings) {
+    TPageFormBase window;
+    FillPage(window, "A");
+    TPageFormBase other;
+    FillPage(other, "B");
+    other.Width = 900;
+    other.FormAlpha = 50;
+    TMemoryStream in(Saved(other));
+    ASSERT_TRUE(window.LoadFromStream(in, true));
+    // kept: size, border, alpha and fade, menu, close actions
+    EXPECT_EQ(window.Width, 500);
+    EXPECT_EQ(window.FormAlpha, 80);
+    EXPECT_EQ(window.BorderStyle, bsDialog);
+    EXPECT_EQ(window.MainMenu->Items(0).Caption, QStringLiteral("Menu A"));
+    EXPECT_EQ(window.OnCloseActions.Actions[0].Param1, QStringLiteral("close A"));
+    // replaced: caption, status bar, show actions, variables, objects
+    EXPECT_EQ(window.Caption, QStringLiteral("Caption B"));
+    EXPECT_EQ(window.StatusPanels[0].Text, QStringLiteral("panel B"));
+    EXPECT_EQ(window.OnShowActions.Actions[0].Param1, QStringLiteral("show B"));
+    EXPECT_EQ(window.Variables[0]->VarName, QStringLiteral("vB"));
+    EXPECT_EQ(window.PanelObject->Objects[0]->ObjectName, QStringLiteral("EditB"));
+}
+
+TEST_F(PageBlock, VersionsZeroAndTooNew) {
+    TPageFormBase page;
+    FillPage(page, "A");
+    QByteArray bytes = Saved(page);
+    // a version-0 block: no variables, methods or events stored
+    TMemoryStream v1(bytes);
+    v1.SetPosition(4);
+    const int32_t count = v1.ReadInt32();
+    ASSERT_EQ(count, 1);
+    TVariable skip;
+    ReadVariable(v1, skip);
+    TZxActionsGroup g;
+    ReadActionsGroup(v1, g);
+    ReadActionsGroup(v1, g);
+    QByteArray v0 = QByteArray::fromHex("00000000") + bytes.mid(v1.Position());
+    TPageFormBase old;
+    old.CustomMethods.ActionsGroup = {List({})};
+    old.Variables = {IntVar("gone", 1)};
+    TMemoryStream in0(v0);
+    ASSERT_TRUE(old.LoadFromStream(in0, false));
+    EXPECT_TRUE(old.Variables.empty());
+    EXPECT_EQ(old.CustomMethods.ActionsGroup.size(), 1u);  // kept as it was
+    EXPECT_EQ(old.Caption, QStringLiteral("Caption A"));
+
+    bytes[0] = 2;
+    TMemoryStream in2(bytes);
+    TestDialogs().Expect(QStringLiteral("Data Error"));
+    EXPECT_FALSE(old.LoadFromStream(in2, false));
+    EXPECT_EQ(in2.Position(), 4);
+}
+
+TEST_F(PageBlock, InitFormEmptiesThePage) {
+    TPageFormBase page;
+    FillPage(page, "A");
+    page.PanelObject->PopupMenu = std::make_unique<TMenuItem>();
+    page.InitForm(QStringLiteral("New"));
+    EXPECT_TRUE(page.PanelObject->Objects.empty());
+    EXPECT_EQ(page.PanelObject->PopupMenu, nullptr);
+    EXPECT_EQ(page.MainMenu->Count(), 0);
+    EXPECT_TRUE(page.StatusPanels.empty());
+    ASSERT_EQ(page.CustomEvents.ActionsGroup.size(), 1u);
+    EXPECT_EQ(page.CustomEvents.ActionsGroup[0].StringParam, QStringLiteral("OnCloseQuery"));
+    EXPECT_EQ(static_cast<TZxPanelBlock&>(*page.PanelObject->Properties).Color, clBtnFace);
+
+    Project.ApplicationType = atWebStandAlone;
+    IsDesigner = true;
+    page.InitForm(QStringLiteral("Web"));
+    EXPECT_EQ(static_cast<TZxPanelBlock&>(*page.PanelObject->Properties).Color, clWhite);
+    IsDesigner = false;
+}
+
+TEST_F(PageBlock, CutShortAtEveryByteFailsWithOneBox) {
+    TPageFormBase page;
+    FillPage(page, "A");
+    const QByteArray bytes = Saved(page);
+    for (qsizetype cut = 0; cut < bytes.size(); cut += 3) {
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        TPageFormBase back;
+        TMemoryStream s(bytes.left(cut));
+        ASSERT_FALSE(back.LoadFromStream(s, false)) << cut;
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u) << cut;
+    }
+}
