@@ -1,0 +1,98 @@
+#include "player/startup.h"
+
+#include "catalogue/system_kind.h"
+#include "model/application.h"
+#include "model/file_access.h"
+#include "model/general_form.h"
+#include "model/globals.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "model/special_folders.h"
+#include "platform/dialogs.h"
+#include "platform/version_block.h"
+#include "player/interpreter.h"
+#include "player/login_dialog.h"
+
+#include <QtCore/QFileInfo>
+
+namespace {
+const QString kDesignerFileName = QStringLiteral("Quellarium.exe");
+
+QString upperAscii(QString s) {
+    for (QChar& c : s)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    return s;
+}
+
+void resetGlobals() {
+    ComObjectsUsed = false;
+    UseCachedGrid = false;
+    ReportCreateDepth = 0;
+    OpenedFromCommandLine = IsFreshProject = TerminateFlag = IsTestRun = false;
+    ProjectFileName.clear();
+}
+
+// Empties the project, frees the shared form; a player started by the
+// designer would give the foreground back to the designer's window here.
+void shutDown(const QStringList& arguments) {
+    NewProject(false, false, apstNone, 0);
+    GeneralForm.reset();
+    if (!IsDesigner && arguments.size() >= 3) {
+        bool ok = false;
+        const qlonglong handle = arguments[2].toLongLong(&ok);
+        if (ok) CallerWindowHandle = static_cast<intptr_t>(handle);
+    }
+}
+
+int runPlayer(const QStringList& arguments, const QString& exePath) {
+    ProjectFileName = exePath;
+    GeneralForm = std::make_unique<TGeneralForm>();
+    if (!LoadProjectFromExe(ProjectFileName)) {
+        MessageDlg(QStringLiteral("Error"), QStringLiteral("Failed to load data. The application terminated."),
+                   mtError, mbOK);
+        shutDown(arguments);
+        return 1;
+    }
+    SetApplicationTitle(Project.AppTitle);
+    LoginAtStart();
+    if (!TerminateFlag &&
+        !RunActionsFromEvent(&Project.OnStartActions, nullptr, &Project.OnStartActions.Variables)) {
+        // an error in the start actions ends the program after its report
+        shutDown(arguments);
+        return 1;
+    }
+    if (TerminateFlag || Project.Forms.empty()) {
+        // a failed login, the exit command, or a project without pages: no window
+        shutDown(arguments);
+        return 0;
+    }
+    MessageDlg(QStringLiteral("Error"), QStringLiteral("Showing pages is not supported yet."), mtError, mbOK);
+    shutDown(arguments);
+    return 1;
+}
+} // namespace
+
+bool IsDesignerRole(const QString& exeFileName, const QString& originalFileName) {
+    const QString wanted = upperAscii(kDesignerFileName);
+    return upperAscii(exeFileName) == wanted && upperAscii(originalFileName) == wanted;
+}
+
+int RunQuellarium(const QStringList& arguments) {
+    resetGlobals();
+    OSVersionInfo = KernelVersionInfo();
+    // the running file, also when it was replaced on disk since it started
+    const QString exePath = RunningExecutablePath();
+    const QFileInfo exe(exePath);
+    ExeDir = exe.absolutePath();
+    ExeFileName = exe.fileName();
+    InitSpecialFolders();
+    IsDesigner = IsDesignerRole(ExeFileName, GetOriginalFileName(QString::fromLatin1(kOwnExecutable)));
+    if (!IsDesigner) return runPlayer(arguments, exePath);
+
+    SetApplicationTitle(QStringLiteral("Brevanto Vantermill"));
+    GeneralForm = std::make_unique<TGeneralForm>();
+    MessageDlg(QStringLiteral("Information"), QStringLiteral("The designer is not available yet in this build."),
+               mtInformation, mbOK);
+    shutDown(arguments);
+    return 0;
+}

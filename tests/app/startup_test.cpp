@@ -1,0 +1,132 @@
+// The executable as a process: copies of the built Quellarium.exe under other
+// names, with and without a project appended, started under the offscreen
+// platform with the automatic dialog service (one stderr line per box).
+
+#include "model/action_records.h"
+#include "model/general_form.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "platform/version_block.h"
+#include "player/startup.h"
+#include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct TRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+TRun Start(const QString& program) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    TRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+} // namespace
+
+TEST(Role, BothNamesMustBeTheDesignersWhateverTheirCase) {
+    const struct {
+        const char* file;
+        const char* original;
+        bool designer;
+    } cases[] = {{"Quellarium.exe", "Quellarium.exe", true},
+                 {"QUELLARIUM.EXE", "quellarium.exe", true},
+                 {"Player.exe", "Quellarium.exe", false},
+                 {"Quellarium.exe", "Other.exe", false},
+                 {"Quellarium.exe", "", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDesignerRole(QString::fromLatin1(c.file), QString::fromLatin1(c.original)), c.designer)
+            << c.file << " " << c.original;
+}
+
+class StartedExecutable : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+        NewProject(false, false, apstNone, 0);
+    }
+    void TearDown() override {
+        NewProject(false, false, apstNone, 0);
+        ModelTest::TearDown();
+    }
+    QString Copy(const QString& name) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(StartedExecutable, ACopyWithoutAProjectFailsToLoad) {
+    const TRun r = Start(Copy(QStringLiteral("Player.exe")));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[File Format] Invalid file format.")));
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Error] Failed to load data. The application terminated.")));
+}
+
+TEST_F(StartedExecutable, TheVersionBlockTakesPartInTheRole) {
+    // named like the designer, but its block names another file: a player
+    QTemporaryDir other;
+    const QString renamed = other.filePath(QStringLiteral("Quellarium.exe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), renamed));
+    QFile::setPermissions(renamed, QFile::permissions(renamed) | QFile::ExeOwner);
+    auto block = ReadVersionBlock(renamed);
+    ASSERT_TRUE(block);
+    block->SetValue(kVerOriginalFilename, QStringLiteral("Other.exe"));
+    ASSERT_TRUE(PatchVersionBlock(renamed, *block));
+    EXPECT_TRUE(Start(renamed).errors.contains(QStringLiteral("Failed to load data.")));
+
+    // an upper-case file name with the designer's block: the designer
+    const TRun designer = Start(Copy(QStringLiteral("QUELLARIUM.EXE")));
+    EXPECT_EQ(designer.exitCode, 0);
+    EXPECT_FALSE(designer.errors.contains(QStringLiteral("Failed to load data.")));
+}
+
+TEST_F(StartedExecutable, StartActionsThatExitEndTheProgramWithoutAWindow) {
+    Project.AppTitle = QStringLiteral("Greeter");
+    TZxAction hello = Message(QStringLiteral("hello"));
+    hello.Param2 = QStringLiteral("Greeting");
+    Project.OnStartActions = List({hello, Command(ctExit), Message(QStringLiteral("not after exit"))});
+    Project.OnExitActions = List({Message(QStringLiteral("exit actions"))});
+    auto page = std::make_unique<TFormData>();
+    page->FormName = QStringLiteral("Form1");
+    page->FormInfoData = QByteArray("page");
+    Project.Forms.push_back(std::move(page));
+    const QString exe = Copy(QStringLiteral("Greeter.exe"));
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+
+    const TRun r = Start(exe);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Greeting] hello"))) << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("not after exit")));
+    EXPECT_FALSE(r.errors.contains(QStringLiteral("exit actions")));
+}
+
+TEST_F(StartedExecutable, AnErrorInTheStartActionsEndsTheProgramAfterItsReport) {
+    Project.OnStartActions = List({Action(ctAssign, QStringLiteral("~~missing"), QStringLiteral("1"))});
+    const QString exe = Copy(QStringLiteral("Broken.exe"));
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+    const TRun r = Start(exe);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Error] Variable can not be found: \"~~missing\".")))
+        << r.errors.toStdString();
+}
