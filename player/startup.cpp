@@ -12,6 +12,9 @@
 #include "platform/version_block.h"
 #include "player/interpreter.h"
 #include "player/login_dialog.h"
+#include "player/page_window.h"
+
+#include <QtWidgets/QApplication>
 
 #include <QtCore/QFileInfo>
 
@@ -66,9 +69,22 @@ int runPlayer(const QStringList& arguments, const QString& exePath) {
         shutDown(arguments);
         return 0;
     }
-    MessageDlg(QStringLiteral("Error"), QStringLiteral("Showing pages is not supported yet."), mtError, mbOK);
+    if (Project.ApplicationType == atWebStandAlone) {
+        MessageDlg(QStringLiteral("Error"), QStringLiteral("Web applications are not supported yet."), mtError, mbOK);
+        shutDown(arguments);
+        return 1;
+    }
+    int code = 0;
+    {
+        TZentrixForm main;
+        main.IsMainPage = true;
+        // a page that cannot be read has reported why; the window still shows what was read
+        main.LoadPage(0);
+        main.show();
+        code = QApplication::exec();
+    }
     shutDown(arguments);
-    return 1;
+    return code;
 }
 } // namespace
 

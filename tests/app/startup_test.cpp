@@ -7,6 +7,7 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "platform/version_block.h"
+#include "player/page_form_base.h"
 #include "player/startup.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
@@ -30,7 +31,7 @@ TRun Start(const QString& program) {
     p.setProcessEnvironment(env);
     p.start(program, {});
     TRun r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -129,4 +130,22 @@ TEST_F(StartedExecutable, AnErrorInTheStartActionsEndsTheProgramAfterItsReport) 
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("[Error] Variable can not be found: \"~~missing\".")))
         << r.errors.toStdString();
+}
+
+TEST_F(StartedExecutable, ThePlayerShowsItsFirstPageAndRunsItsShowActions) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("First page"));
+    page.OnShowActions = List({Message(QStringLiteral("shown")), Command(ctExit)});
+    TMemoryStream blob;
+    ASSERT_TRUE(page.SaveToStream(blob));
+    auto form = std::make_unique<TFormData>();
+    form->FormName = QStringLiteral("Page1");
+    form->FormInfoData = blob.Bytes();
+    Project.Forms.push_back(std::move(form));
+    const QString exe = Copy(QStringLiteral("Shower.exe"));
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+
+    const TRun r = Start(exe);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Caption] shown"))) << r.errors.toStdString();
 }

@@ -1,0 +1,115 @@
+#include "model/kind_block.h"
+#include "model/kinds/text_button.h"
+#include "model/object_records.h"
+#include "player/interpreter.h"
+#include "player/page_window.h"
+#include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+// A page blob with one button whose click shows a box.
+QByteArray ButtonPage(const TZxActions& onClick, const TZxActions& onShow = {}) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Test page"));
+    page.Width = 300;
+    page.Height = 200;
+    page.OnShowActions = onShow;
+    page.StatusPanels = {TStatusPanel{taLeftJustify, QStringLiteral("ready"), 60}};
+    auto button = NewZxObject();
+    button->ObjectName = QStringLiteral("Button1");
+    button->ObjectType = otStandardButton;
+    button->Left = 10;
+    button->Top = 10;
+    button->Width = 97;
+    button->Height = 25;
+    auto block = std::make_unique<TZxStandardButtonBlock>();
+    block->Caption = QStringLiteral("Press");
+    button->Properties = std::move(block);
+    button->OnClickActions = onClick;
+    page.PanelObject->Objects.push_back(std::move(button));
+    TMemoryStream s;
+    EXPECT_TRUE(page.SaveToStream(s));
+    return s.Bytes();
+}
+} // namespace
+
+class PageWindow : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        TerminateFlag = false;
+        TestDialogs().AllowAny();
+    }
+    void TearDown() override {
+        TerminateFlag = false;
+        ModelTest::TearDown();
+    }
+};
+
+TEST_F(PageWindow, ShowsThePageAndRunsTheButtonsClickActions) {
+    TZentrixForm form;
+    TMemoryStream blob(ButtonPage(List({Message("clicked")}), List({Message("shown")})));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Test page"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // the show actions run from the event loop once the window is up
+    for (int i = 0; i < 200 && TestDialogs().Shown().empty(); ++i) QTest::qWait(10);
+    EXPECT_EQ(BoxTexts(), QStringList{"shown"});
+
+    TZxObject* button = form.GetZxObjectFromName(QStringLiteral("Button1"));
+    ASSERT_NE(button, nullptr);
+    auto* push = qobject_cast<QPushButton*>(button->ObjectControl.data());
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->text(), QStringLiteral("Press"));
+    QTest::mouseClick(push, Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), (QStringList{"shown", "clicked"}));
+}
+
+TEST_F(PageWindow, AnExitInAClickClosesTheMainPageWithoutRunningMoreLists) {
+    Project.OnExitActions = List({Message("bye")});
+    TZentrixForm form;
+    form.IsMainPage = true;
+    TMemoryStream blob(ButtonPage(List({Command(ctExit), Message("never")})));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* push = qobject_cast<QPushButton*>(form.GetZxObjectFromName(QStringLiteral("Button1"))->ObjectControl.data());
+    QTest::mouseClick(push, Qt::LeftButton);
+    EXPECT_TRUE(TerminateFlag);
+    EXPECT_FALSE(form.isVisible());
+    // once terminating, no list runs any more: neither "never" nor the exit actions
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    Project.OnExitActions = {};
+}
+
+TEST_F(PageWindow, ClosingTheMainPageRunsItsCloseActionsThenTheExitActions) {
+    Project.OnExitActions = List({Message("bye")});
+    TZentrixForm form;
+    form.IsMainPage = true;
+    TMemoryStream blob(ButtonPage(List({})));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.OnCloseActions = List({Message("closing")});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.close();
+    EXPECT_EQ(BoxTexts(), (QStringList{"closing", "bye"}));
+    Project.OnExitActions = {};
+}
+
+TEST_F(PageWindow, AnErrorInAnEventIsShownOnceAndTheWindowGoesOn) {
+    TZentrixForm form;
+    TMemoryStream blob(ButtonPage(List({Action(ctAssign, "~~nothing", "1"), Message("never")})));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* push = qobject_cast<QPushButton*>(form.GetZxObjectFromName(QStringLiteral("Button1"))->ObjectControl.data());
+    QTest::mouseClick(push, Qt::LeftButton);
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_EQ(TestDialogs().Shown()[0].Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(form.isVisible());
+}
