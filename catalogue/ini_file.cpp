@@ -4,6 +4,7 @@
 #include "platform/format.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
 namespace {
@@ -27,9 +28,13 @@ bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 } // namespace
 
 QStringList TIniFile::ReadLines(bool* crlf) const {
+    // an ini file is small; a device or a huge file named here is not read
+    constexpr qint64 kMaxIniBytes = 16 << 20;
     QFile file(fileName_);
-    if (fileName_.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(file.readAll());
+    if (fileName_.isEmpty() || !QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.read(kMaxIniBytes + 1);
+    if (bytes.size() > kMaxIniBytes) return {};
+    const QString text = QString::fromUtf8(bytes);
     if (crlf) *crlf = text.contains(QStringLiteral("\r\n"));
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)

@@ -243,8 +243,9 @@ std::optional<TDBDriverSettings> DriverSettingsFor(const QString& connectionStri
 std::optional<QString> ReadDataLinkFile(const QString& fileName) {
     constexpr qint64 kMaxDataLinkBytes = 1 << 20;  // a data-link file is a few hundred bytes
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDataLinkBytes) return std::nullopt;
-    QByteArray bytes = file.readAll();
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(kMaxDataLinkBytes + 1);
+    if (bytes.size() > kMaxDataLinkBytes) return std::nullopt;
     if (bytes.startsWith("\xFF\xFE")) bytes.remove(0, 2);
     QStringDecoder decode(QStringConverter::Utf16LE);
     const QString text = decode(bytes);

@@ -15,13 +15,17 @@ void ShowErrorMessage(const QString& text) {
     MessageDlg(QStringLiteral("Error"), text, mtError, mbOK);
 }
 
-QString CodedErrorText(int systemError, int site) {
+QString SystemErrorMessage(int systemError) {
     char buf[512];
     // The GNU strerror_r returns the text, which may or may not be buf.
     const char* msg = strerror_r(systemError, buf, sizeof buf);
     QString text = QString::fromLocal8Bit(msg).left(256);
     while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.')) text.chop(1);
-    return QStringLiteral("%1 (Error Code: %2/%3).").arg(text).arg(systemError).arg(site);
+    return text;
+}
+
+QString CodedErrorText(int systemError, int site) {
+    return QStringLiteral("%1 (Error Code: %2/%3).").arg(SystemErrorMessage(systemError)).arg(systemError).arg(site);
 }
 
 void ShowCodedError(int site) {

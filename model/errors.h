@@ -32,6 +32,9 @@ constexpr int StringRead = 5210;
 bool ErrorBoxesAllowed();
 // Error box with the text, caption "Error".
 void ShowErrorMessage(const QString& text);
+// The system's message for an error code (at most 256 characters, without
+// trailing blanks, line breaks and full stops); safe on any thread.
+QString SystemErrorMessage(int systemError);
 // The text for a caught failure: the system's message for the last error
 // code, " (Error Code: ", the code, "/", the site, ")."
 QString CodedErrorText(int systemError, int site);

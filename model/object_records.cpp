@@ -14,7 +14,7 @@ constexpr int kSiteObjectInfoRead = 5518;
 
 // Least bytes of an OBJECT: header, bounds, six empty lists, popup count, a
 // class block's version and the children count.
-constexpr int64_t kMinObjectBytes = 4 + 4 + 4 + 6 + 1 + 2 + 16 + 6 * 4 + 4 + 4 + 4;
+constexpr int64_t kMinObjectBytes = 4 + 4 + 4 + 6 + 2 + 16 + 6 * 4 + 4 + 4 + 4;
 constexpr int64_t kMinObjectInfoBytes = 4 + 4 + 1 + 4;
 
 template <typename E> E readEnum(TStream& s, int count) {

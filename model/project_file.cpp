@@ -31,7 +31,7 @@ void invalidFormat() {
 // The system's message for the last error, then the quoted file name.
 void cannotOpen(const QString& fileName) {
     const int code = errno;
-    ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(QString::fromLocal8Bit(std::strerror(code)), fileName));
+    ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(SystemErrorMessage(code), fileName));
 }
 
 template <typename Body> bool guardedFile(int site, const QString& fileName, Body&& body) {
@@ -58,7 +58,8 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
             if (!sourceFileName.isEmpty()) source = std::make_unique<TFileStream>(sourceFileName, fmOpenRead);
             out.WriteInt32(kProjectFileMagic);
             out.WriteInt32(kProjectFileVersion);
-            for (int i = 0; i < 3; ++i) WriteStreamString(out, QString());
+            for (int i = 0; i < 3; ++i)
+                if (!WriteStreamString(out, QString())) return false;
             ok = WriteProjectBody(out, source.get(), QStringLiteral("Save Project"));
             if (ok && !out.Flush()) throw EWriteError(QStringLiteral("Cannot flush the project file"));
         }

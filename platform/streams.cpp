@@ -99,7 +99,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
     const int64_t pos = Position();
     const int64_t end = pos + count;
-    if (end > data_.size()) data_.resize(static_cast<qsizetype>(end));
+    if (end > data_.size()) data_.resize(static_cast<qsizetype>(end), '\0');  // a gap after a seek is zeros
     std::memcpy(data_.data() + pos, buffer, static_cast<size_t>(count));
     windowAt(end);  // the bytes may have moved
     return count;
@@ -113,7 +113,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 void TMemoryStream::SetSize(int64_t newSize) {
     const int64_t pos = Position();
-    data_.resize(static_cast<qsizetype>(std::max<int64_t>(0, newSize)));
+    data_.resize(static_cast<qsizetype>(std::max<int64_t>(0, newSize)), '\0');
     windowAt(std::min<int64_t>(pos, data_.size()));
 }
 

@@ -9,6 +9,14 @@
 
 namespace {
 thread_local int g_customMethodDepth = 0;
+thread_local int g_listDepth = 0;
+
+// Counts one level of running lists for the length of a scope.
+struct TDepth {
+    explicit TDepth(int& depth) : depth_(++depth) {}
+    ~TDepth() { --depth_; }
+    int& depth_;
+};
 
 // A control variable of a branch or loop: local, then page, then project.
 PVariable controlVariable(const QString& name, TPageFormBase* form, TVariable* locals) {
@@ -90,6 +98,11 @@ void notSupported(const TZxAction& a) {
 void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* modalForm,
                 TVariable* localVariables) {
     if (!actions || TerminateFlag) return;
+    const TDepth level(g_listDepth);
+    if (g_listDepth > kMaxListNesting) {
+        RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
+        return;
+    }
     const size_t count = actions->Actions.size();
     for (size_t i = 0; i < count && i < actions->Actions.size(); ++i) {
         if (TerminateFlag) return;
@@ -136,10 +149,7 @@ void RunCustomMethod(TZxActions* method, TPageFormBase* form) {
         RaiseActionError(QStringLiteral("Custom method \"%1\" calls itself too deeply.").arg(method->StringParam));
         return;
     }
-    ++g_customMethodDepth;
-    struct Leave {
-        ~Leave() { --g_customMethodDepth; }
-    } leave;
+    const TDepth level(g_customMethodDepth);
     RunActions(method, form, nullptr, &method->Variables);
 }
 

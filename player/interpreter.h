@@ -47,9 +47,11 @@ bool EvaluateCondition(const TZxAction& action, TPageFormBase* form, TPageFormBa
 // lines become this call's own argument list, then the catalogue runs it.
 void CallMethodCommand(const TZxAction& action, TPageFormBase* form, TVariable* localVariables);
 
-// Custom methods nested deeper than this end with an action error instead of
-// exhausting the stack.
-constexpr int kMaxCustomMethodDepth = 1000;
+// Custom methods nested deeper than this, or action lists (branches, loops,
+// methods) nested deeper than the second, end with an action error instead
+// of exhausting the stack.
+constexpr int kMaxCustomMethodDepth = 256;
+constexpr int kMaxListNesting = 512;
 
 // Runs a custom method (or custom event) with its own locals, on the page
 // given (none for a project method). Nesting deeper than

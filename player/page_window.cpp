@@ -142,7 +142,9 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     QWidget* w = control.Widget();
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (button) connect(button, &QAbstractButton::clicked, this, [this, &object] { ObjectClick(object); });
-    w->installEventFilter(new TMouseHook(*this, object, button == nullptr));
+    auto* hook = new TMouseHook(*this, object, button == nullptr);
+    hook->setParent(w);  // goes with the control
+    w->installEventFilter(hook);
 }
 
 void TZentrixForm::runEvent(TZxActions& actions) {

@@ -12,7 +12,7 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 // A stored count above this is refused rather than run: a damaged or hostile
 // project must not hold the login up for minutes.
-constexpr qint64 kMaxIterations = 20'000'000;
+constexpr qint64 kMaxIterations = 2'000'000;  // a damaged or hostile file must not stall a login
 
 // Compares without stopping at the first difference; only the lengths decide
 // early.

@@ -191,8 +191,9 @@ private:
     // Looks the parameter up; false (after the error) when it is the omitted mark.
     bool Lookup(int which, PVariable& found, bool mustBeGiven = true) {
         if (mustBeGiven && IsOmitted(P(which))) return Raise(kArgumentIgnored);
-        // check-only runs rewrite parameters, so they look names up afresh
-        if (checkOnly_) {
+        // check-only runs rewrite parameters, and a web session's actions must
+        // not write into shared records: both look names up afresh
+        if (checkOnly_ || webForm_ || session_) {
             found = FindOperand(P(which), form_, webForm_, session_, locals_);
         } else {
             if (!scopeKnown_) {
@@ -781,11 +782,13 @@ private:
     bool ArraySetCount() {
         PVariable v, array;
         if (!Variable(1, v) || !Follow(v, 1, array)) return false;
-        if (array->VarType != vtArray && array->VarType != vtNil)
+        if (array->VarType != vtArray && array->VarType != vtNil)  // this command's message reads "a array"
             return Error(Quoted(QStringLiteral("The argument is not a array variable: "), array->VarName));
         int32_t count = 0;
         if (!IntegerOrConstant(2, count, false)) return false;
         if (count < 0) return Error(Quoted(QStringLiteral("The array length can not be negative: "), IntToStr(count)));
+        // a length typed or stored anywhere must not make the program allocate without bound
+        if (count > kMaxArrayLength) return Error(Quoted(QStringLiteral("The array length is too large: "), IntToStr(count)));
         if (checkOnly_) return true;
         array->VarType = vtArray;
         auto& elements = array->ArrayValue;

@@ -16,6 +16,9 @@
 
 #include "player/interpreter.h"
 
+// The longest array ctArraySetCount makes: about a million elements.
+constexpr int32_t kMaxArrayLength = 1 << 20;
+
 #include <QtCore/QString>
 
 class TPageFormBase;

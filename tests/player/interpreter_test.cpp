@@ -352,3 +352,26 @@ TEST_F(NameResolution, RememberedNamesFollowChangedScopes) {
     EXPECT_EQ(third->IntValue, 101);
     EXPECT_EQ(first->IntValue, 3);
 }
+
+TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
+    // branches nested deeper than any real project: one error, no crash
+    auto flag = BoolVar("b", true);
+    Project.Variables = {flag};
+    TZxAction innermost = Message("deep");
+    for (int i = 0; i < kMaxListNesting + 10; ++i) {
+        TZxAction branch = Command(ctIfThenElse, "~~b", {}, -1);
+        branch.Actions1.Actions = {innermost};
+        innermost = std::move(branch);
+    }
+    TZxActions list = List({innermost});
+    TestDialogs().Reset();
+    TestDialogs().Expect("Error", "Action lists are nested too deeply.");
+    EXPECT_FALSE(RunActionsFromEvent(&list, nullptr, &list.Variables));
+
+    // an array length far beyond memory is refused before anything is allocated
+    Project.Variables = {NewVariable("a", vtArray)};
+    TZxActions grow = List({Action(ctArraySetCount, "~~a", "2000000000")});
+    TestDialogs().Expect("Error", "The array length is too large: \"2000000000\".");
+    EXPECT_FALSE(RunActionsFromEvent(&grow, nullptr, &grow.Variables));
+    EXPECT_TRUE(Project.Variables[0]->ArrayValue.empty());
+}
