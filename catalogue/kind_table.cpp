@@ -1,13 +1,12 @@
 #include "catalogue/kind_table.h"
-#include "catalogue/file_dir_kind.h"
-#include "catalogue/shell_kind.h"
-
-#include "catalogue/datetime_kind.h"
-#include "catalogue/dialogs_kind.h"
 
 #include "catalogue/color_kind.h"
+#include "catalogue/datetime_kind.h"
+#include "catalogue/dialogs_kind.h"
+#include "catalogue/file_dir_kind.h"
 #include "catalogue/random_kind.h"
 #include "catalogue/registry_kind.h"
+#include "catalogue/shell_kind.h"
 #include "catalogue/string_kind.h"
 #include "catalogue/strings_kind.h"
 #include "catalogue/system_kind.h"
@@ -21,11 +20,10 @@ TMethodKindTable BuiltInMethodKinds() {
     TMethodKindTable k{};
     const auto at = [&](int32_t kind) -> TMethodKindEntry& { return k[static_cast<size_t>(kind - kFirstMethodKind)]; };
 
-    // Only the frame's generic methods.
-    for (const int32_t kind : {otTabNotebook, otGroupBox, otSplitter, otImageButton, otBevel, otDBNavigator, otDBText})
-        at(kind) = kFrameOnlyKind;
-    // No methods at all.
-    for (const int32_t kind : {otTabSheet, otRepBand, otRepSubDetailBand, otRepDBText, otRepSysData, otRepShape,
+    // Kinds with no methods of their own: only the frame's generic methods,
+    // where the kind has them (the report parts have none at all).
+    for (const int32_t kind : {otTabNotebook, otGroupBox, otSplitter, otImageButton, otBevel, otDBNavigator, otDBText,
+                               otTabSheet, otRepBand, otRepSubDetailBand, otRepDBText, otRepSysData, otRepShape,
                                otRepExpr, otRepDBRichText, otRepRichText, otRepDBImage, otRepImage, otRepContainer})
         at(kind) = kFrameOnlyKind;
 

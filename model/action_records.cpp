@@ -9,21 +9,7 @@
 namespace {
 constexpr QChar kNameSeparator(1);
 
-// Least byte sizes of the records, for bounding stored counts.
-constexpr int64_t kMinVariableBytes = 4 + 4 + 1 + 4 + 8 + 4 + 4;
-constexpr int64_t kMinActionsBytes = 4;
 constexpr int64_t kMinActionBytes = 4 + 1 + 3 * 4 + 1 + 4 + 4 + 4 + 2 * kMinActionsBytes;
-constexpr int64_t kMinMenuItemBytes = 4 + 4 + 4 + 2 + 7 + kMinPictureBytes + 4;
-
-void checkDepth(int depth) {
-    if (depth > kMaxRecordNesting) throw EInvalidData(QStringLiteral("Records nested too deeply"));
-}
-
-template <typename E> E readEnum(TStream& s, int count) {
-    const auto v = ToEnum<E>(s.ReadByte(), count);
-    if (!v) throw EInvalidData(QStringLiteral("Invalid enumeration value"));
-    return *v;
-}
 
 bool writeVariable(TStream& s, const TVariable& v, TVariableType type, bool withValues) {
     return Guarded(site::VariableRecord, [&] {
@@ -44,13 +30,13 @@ bool writeVariable(TStream& s, const TVariable& v, TVariableType type, bool with
 
 bool readVariable(TStream& s, TVariable& v, int depth) {
     return Guarded(site::VariableRecord, [&] {
-        checkDepth(depth);
+        CheckNesting(depth);
         if (s.ReadInt32() != 0) {
             ShowDataError();
             return false;
         }
         if (!ReadStreamString(s, v.VarName)) return false;
-        v.VarType = readEnum<TVariableType>(s, kVariableTypeCount);
+        v.VarType = ReadEnum<TVariableType>(s, kVariableTypeCount);
         v.IntValue = s.ReadInt32();
         v.FloatValue = s.ReadDouble();
         if (!ReadStreamString(s, v.StringValue)) return false;
@@ -107,7 +93,7 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
             ShowDataError();
             return false;
         }
-        a.Command = readEnum<TCommandType>(s, kCommandTypeCount);
+        a.Command = ReadEnum<TCommandType>(s, kCommandTypeCount);
         if (!ReadStreamString(s, a.Param1) || !ReadStreamString(s, a.Param2) ||
             !ReadStreamString(s, a.Param3))
             return false;
@@ -136,7 +122,7 @@ bool readActions(TStream& s, TZxActions& a, int depth) {
         return true;
     }
     return Guarded(site::ActionsRead, [&] {
-        checkDepth(depth);
+        CheckNesting(depth);
         const int32_t k = s.ReadInt32();
         int32_t n = k;
         if (k < 0) {
@@ -166,7 +152,7 @@ bool readActions(TStream& s, TZxActions& a, int depth) {
 
 bool readMenuItem(TStream& s, TMenuItem* item, const TMenuItem::ClickHandler& onClick, int depth) {
     return Guarded(site::MenuItemRead, [&] {
-        checkDepth(depth);
+        CheckNesting(depth);
         if (s.ReadInt32() != 0) {
             ShowDataError();
             return false;
@@ -230,6 +216,19 @@ bool WriteAction(TStream& stream, const TZxAction& a) {
         stream.WriteInt32(a.Font ? 1 : 0);
         if (a.Font && !WriteStreamFont(stream, *a.Font)) return false;
         return WriteActions(stream, a.Actions1) && WriteActions(stream, a.Actions2);
+    });
+}
+
+bool ReadVariableList(TStream& stream, std::vector<PVariable>& variables) {
+    for (auto& v : variables) DisposeVariable(v);
+    variables.clear();
+    return Guarded(site::VariableRecord, [&] {
+        const int32_t n = stream.ReadCount(kMinVariableBytes);
+        for (int32_t i = 0; i < n; ++i) {
+            variables.push_back(NewVariable());
+            if (!ReadVariable(stream, *variables.back())) return false;
+        }
+        return true;
     });
 }
 
@@ -320,7 +319,7 @@ bool ReadStatusPanel(TStream& stream, TStatusPanel* panel) {
             ShowDataError();
             return false;
         }
-        const auto alignment = readEnum<TAlignment>(stream, 3);
+        const auto alignment = ReadEnum<TAlignment>(stream, 3);
         if (panel) panel->Alignment = alignment;
         QString text;
         if (!ReadStreamString(stream, text)) return false;

@@ -14,12 +14,17 @@
 
 // Version of the ACTIONS record this system writes.
 constexpr int32_t kActionsVersion = 1;
-// Deepest nesting of action lists or arrays a reader accepts; stored data
-// deeper than this is refused as invalid instead of exhausting the stack.
-constexpr int kMaxRecordNesting = 256;
+// Least byte sizes of the records, for bounding stored counts.
+constexpr int64_t kMinVariableBytes = 4 + 4 + 1 + 4 + 8 + 4 + 4;
+constexpr int64_t kMinActionsBytes = 4;
+constexpr int64_t kMinMenuItemBytes = 4 + 4 + 4 + 2 + 7 + 4 + 4;
+constexpr int64_t kMinStatusPanelBytes = 4 + 1 + 4 + 4;
 
 bool WriteVariable(TStream& stream, const TVariable& variable);
 bool ReadVariable(TStream& stream, TVariable& variable);
+// Disposes the list's variables, then reads an int32 count and that many
+// VARIABLE records into it (each allocated before it is read).
+bool ReadVariableList(TStream& stream, std::vector<PVariable>& variables);
 bool WriteAction(TStream& stream, const TZxAction& action);
 bool ReadAction(TStream& stream, TZxAction& action);
 bool WriteActions(TStream& stream, const TZxActions& actions);

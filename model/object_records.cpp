@@ -17,22 +17,6 @@ constexpr int kSiteObjectInfoRead = 5518;
 constexpr int64_t kMinObjectBytes = 4 + 4 + 4 + 6 + 2 + 16 + 6 * 4 + 4 + 4 + 4;
 constexpr int64_t kMinObjectInfoBytes = 4 + 4 + 1 + 4;
 
-template <typename E> E readEnum(TStream& s, int count) {
-    const auto v = ToEnum<E>(s.ReadByte(), count);
-    if (!v) throw EInvalidData(QStringLiteral("Invalid enumeration value"));
-    return *v;
-}
-
-void checkDepth(int depth) {
-    if (depth > kMaxRecordNesting) throw EInvalidData(QStringLiteral("Objects nested too deeply"));
-}
-
-TZxActions* eventLists(TZxObject& o, int i) {
-    TZxActions* lists[] = {&o.OnClickActions, &o.OnDblClickActions, &o.OnEnterActions,
-                           &o.OnLeaveActions, &o.OnMouseDownActions, &o.OnMouseUpActions};
-    return lists[i];
-}
-
 bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& host) {
     return Guarded(kSiteObjectWrite, [&] {
         s.WriteInt32(0);
@@ -47,8 +31,8 @@ bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& hos
         s.WriteBool(o.MoveHandle);
         s.WriteInt16(o.Cursor);
         for (int32_t v : {o.Left, o.Top, o.Width, o.Height}) s.WriteInt32(v);
-        for (int i = 0; i < 6; ++i)
-            if (!WriteActions(s, *eventLists(o, i))) return false;
+        for (TZxActions* list : EventLists(o))
+            if (!WriteActions(s, *list)) return false;
         const int popupCount = o.PopupMenu ? o.PopupMenu->Count() : 0;
         s.WriteInt32(popupCount);
         for (int i = 0; i < popupCount; ++i)
@@ -65,16 +49,16 @@ bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& hos
 
 bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& host, bool hide, int depth) {
     return Guarded(kSiteObjectRead, [&] {
-        checkDepth(depth);
+        CheckNesting(depth);
         if (s.ReadInt32() != 0) {
             ShowDataError();
             return false;
         }
         if (!ReadStreamString(s, o.ObjectName) || !ReadStreamString(s, o.Hint)) return false;
-        o.ObjectType = readEnum<TObjectType>(s, kObjectTypeCount);
+        o.ObjectType = ReadEnum<TObjectType>(s, kObjectTypeCount);
         o.Enable = s.ReadBool();
         o.Visible = s.ReadBool();
-        o.Align = readEnum<TAlign>(s, kAlignCount);
+        o.Align = ReadEnum<TAlign>(s, kAlignCount);
         o.Locked = s.ReadBool();
         o.MoveHandle = s.ReadBool();
         o.Cursor = s.ReadInt16();
@@ -82,10 +66,10 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         o.Top = s.ReadInt32();
         o.Width = s.ReadInt32();
         o.Height = s.ReadInt32();
-        for (int i = 0; i < 6; ++i)
-            if (!ReadActions(s, *eventLists(o, i))) return false;
+        for (TZxActions* list : EventLists(o))
+            if (!ReadActions(s, *list)) return false;
 
-        const int32_t popupCount = s.ReadCount(29);
+        const int32_t popupCount = s.ReadCount(kMinMenuItemBytes);
         if (popupCount != 0) {
             if (!o.PopupMenu) o.PopupMenu = std::make_unique<TMenuItem>();
             o.PopupMenu->Clear();
@@ -100,10 +84,7 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
             o.PopupMenu.reset();
         }
 
-        while (!o.Objects.empty()) {
-            FreeZxObjectTree(o.Objects.back());
-            o.Objects.pop_back();
-        }
+        FreeZxObjectChildren(o);
         if (!host.CreateObjectControl(o, parentControl, s)) return false;
         if (hide) host.SetControlVisible(o, false);
 
@@ -129,13 +110,13 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
 
 bool readObjectInfo(TStream& s, TObjectInfo& info, int depth) {
     return Guarded(kSiteObjectInfoRead, [&] {
-        checkDepth(depth);
+        CheckNesting(depth);
         if (s.ReadInt32() != 0) {
             ShowDataError();
             return false;
         }
         if (!ReadStreamString(s, info.ObjectName)) return false;
-        info.ObjectType = readEnum<TObjectType>(s, kObjectTypeCount);
+        info.ObjectType = ReadEnum<TObjectType>(s, kObjectTypeCount);
         const int32_t n = s.ReadCount(kMinObjectInfoBytes);
         info.Objects.assign(static_cast<size_t>(n), TObjectInfo{});
         for (auto& child : info.Objects)
@@ -164,6 +145,18 @@ bool TDataObjectHost::SaveObjectBlock(TZxObject& object, TStream& stream) {
     return object.Properties->SaveToStream(stream);
 }
 
+void FreeZxObjectChildren(TZxObject& object) {
+    while (!object.Objects.empty()) {
+        FreeZxObjectTree(object.Objects.back());
+        object.Objects.pop_back();
+    }
+}
+
+std::array<TZxActions*, 6> EventLists(TZxObject& o) {
+    return {&o.OnClickActions, &o.OnDblClickActions, &o.OnEnterActions,
+            &o.OnLeaveActions, &o.OnMouseDownActions, &o.OnMouseUpActions};
+}
+
 std::unique_ptr<TZxObject> NewZxObject() {
     auto o = std::make_unique<TZxObject>();
     o->Width = 100;
@@ -173,11 +166,8 @@ std::unique_ptr<TZxObject> NewZxObject() {
 
 void FreeZxObjectTree(std::unique_ptr<TZxObject>& object) {
     if (!object) return;
-    while (!object->Objects.empty()) {
-        FreeZxObjectTree(object->Objects.back());
-        object->Objects.pop_back();
-    }
-    for (int i = 0; i < 6; ++i) ClearActions(*eventLists(*object, i));
+    FreeZxObjectChildren(*object);
+    for (TZxActions* list : EventLists(*object)) ClearActions(*list);
     object->PopupMenu.reset();
     object.reset();  // the record's destructor frees the control
 }

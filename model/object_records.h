@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "platform/streams.h"
 
+#include <array>
 #include <memory>
 
 std::unique_ptr<TZxObject> NewZxObject();
@@ -22,6 +23,12 @@ bool WriteZxObject(TStream& stream, TZxObject& object, bool recordPosition, IObj
 // hide the control stays invisible while its children are read. A child whose
 // read fails is released, never left half-built under its parent.
 bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IObjectHost* host, bool hide);
+
+// Releases every child subtree of an object, from the last to the first.
+void FreeZxObjectChildren(TZxObject& object);
+// The six event lists of an object in stored order: click, double click,
+// enter, leave, mouse down, mouse up.
+std::array<TZxActions*, 6> EventLists(TZxObject& object);
 
 bool WriteObjectInfo(TStream& stream, const TObjectInfo& info);
 bool ReadObjectInfo(TStream& stream, TObjectInfo& info);

@@ -18,7 +18,6 @@ constexpr int kSiteCopyBlob = 5521;
 constexpr int kSiteBodyWrite = 5522;
 constexpr int kSiteBodyRead = 5523;
 
-constexpr int64_t kMinVariableBytes = 29;
 constexpr int64_t kMinFormHeaderBytes = 16;
 constexpr int64_t kMinConnectionBytes = 4 + 4 + 4 + 1 + 4 + 1 + 1;
 
@@ -170,11 +169,7 @@ bool ReadProjectBody(TStream& s) {
         p.Variables.clear();
         if (version >= 2) {
             BodyVariablesPosition = s.Position();
-            const int32_t n = s.ReadCount(kMinVariableBytes);
-            for (int32_t i = 0; i < n; ++i) {
-                p.Variables.push_back(NewVariable());
-                if (!ReadVariable(s, *p.Variables.back())) return false;
-            }
+            if (!ReadVariableList(s, p.Variables)) return false;
             if (!ReadActionsGroup(s, p.CustomMethods) || !ReadActionsGroup(s, p.CustomEvents)) return false;
         }
         if (version >= 1) {

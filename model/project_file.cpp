@@ -174,13 +174,7 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
         if (webForm) {
             if (dataPosition != 0) {
                 seekInside(dataPosition);
-                for (auto& v : webForm->Variables) DisposeVariable(v);
-                webForm->Variables.clear();
-                const int32_t n = file->ReadCount(29);
-                for (int32_t i = 0; i < n; ++i) {
-                    webForm->Variables.push_back(NewVariable());
-                    if (!ReadVariable(*file, *webForm->Variables.back())) return false;
-                }
+                if (!ReadVariableList(*file, webForm->Variables)) return false;
                 if (!ReadActionsGroup(*file, webForm->CustomMethods) || !ReadActionsGroup(*file, webForm->CustomEvents))
                     return false;
             }

@@ -5,6 +5,7 @@
 // Each returns a success flag; a failure is reported once with its site code.
 
 #include "model/errors.h"
+#include "model/types.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/streams.h"
@@ -19,6 +20,21 @@ void AssignFontToIWFont(const TFont& font, TIWFont& webFont);
 bool ReadStreamIWFont(TStream& stream, TIWFont& webFont);
 bool WriteStreamPicture(TStream& stream, const TPicture& picture);
 bool ReadStreamPicture(TStream& stream, TPicture& picture);
+
+// The enumeration value of a stored byte; a byte outside the enumeration's
+// count values fails the reader.
+template <typename E> E ReadEnum(TStream& stream, int count) {
+    const auto v = ToEnum<E>(stream.ReadByte(), count);
+    if (!v) throw EInvalidData(QStringLiteral("Invalid enumeration value"));
+    return *v;
+}
+
+// Deepest nesting of records a reader accepts; stored data deeper than this
+// is refused as invalid instead of exhausting the stack.
+constexpr int kMaxRecordNesting = 256;
+inline void CheckNesting(int depth) {
+    if (depth > kMaxRecordNesting) throw EInvalidData(QStringLiteral("Records nested too deeply"));
+}
 
 // Least byte sizes of the primitives, for bounding stored counts.
 constexpr int64_t kMinStringBytes = 4;

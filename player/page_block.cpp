@@ -15,27 +15,15 @@ namespace {
 constexpr int32_t kPageBlockVersion = 1;
 constexpr int kSitePageRead = 5524;
 constexpr int kSitePageWrite = 5525;
-constexpr int64_t kMinVariableBytes = 29;
-constexpr int64_t kMinMenuItemBytes = 29;
-constexpr int64_t kMinStatusPanelBytes = 13;
 
 void require(bool ok) {
     if (!ok) throw ENestedFailure{};
 }
 
-template <typename E> E readEnum(TStream& s, int count) {
-    const auto v = ToEnum<E>(s.ReadByte(), count);
-    if (!v) throw EInvalidData(QStringLiteral("Invalid enumeration value"));
-    return *v;
-}
-
-bool guarded(int site, const std::function<void()>& body) {
-    return RunBlock(site, body);
-}
 } // namespace
 
 bool TPageFormBase::SaveToStream(TStream& s) {
-    return guarded(kSitePageWrite, [&] {
+    return RunBlock(kSitePageWrite, [&] {
         s.WriteInt32(kPageBlockVersion);
         WebFormDataPos = static_cast<int32_t>(s.Position());
         s.WriteInt32(static_cast<int32_t>(Variables.size()));
@@ -74,32 +62,28 @@ bool TPageFormBase::SaveToStream(TStream& s) {
 }
 
 bool TPageFormBase::LoadFromStream(TStream& s, bool isGotoPage) {
-    const bool ok = guarded(kSitePageRead, [&] {
+    const bool ok = RunBlock(kSitePageRead, [&] {
         const auto version = ReadBlockVersion(s, kPageBlockVersion);
         if (!version) throw ENestedFailure{};
         for (auto& v : Variables) DisposeVariable(v);
         Variables.clear();
         if (*version >= 1) {
-            const int32_t n = s.ReadCount(kMinVariableBytes);
-            for (int32_t i = 0; i < n; ++i) {
-                Variables.push_back(NewVariable());
-                require(ReadVariable(s, *Variables.back()));
-            }
+            require(ReadVariableList(s, Variables));
             require(ReadActionsGroup(s, CustomMethods));
             require(ReadActionsGroup(s, CustomEvents));
         }
         require(ReadStreamString(s, Caption));
         const TBorderIcons icons = s.ReadByte();
-        const auto border = readEnum<TBorderStyle>(s, kFormBorderStyleCount);
+        const auto border = ReadEnum<TBorderStyle>(s, kFormBorderStyleCount);
         if (!isGotoPage) {
             BorderIcons = icons;
             BorderStyle = border;
         }
-        FormPositionType = readEnum<TFormPositionType>(s, kFormPositionTypeCount);
+        FormPositionType = ReadEnum<TFormPositionType>(s, kFormPositionTypeCount);
         FormPositionMargin = s.ReadInt32();
-        FormPosition = readEnum<TFormPosition>(s, kFormPositionCount);
-        FormWindowState = readEnum<TWindowState>(s, kWindowStateCount);
-        const auto style = readEnum<TFormStyle>(s, kFormStyleCount);
+        FormPosition = ReadEnum<TFormPosition>(s, kFormPositionCount);
+        FormWindowState = ReadEnum<TWindowState>(s, kWindowStateCount);
+        const auto style = ReadEnum<TFormStyle>(s, kFormStyleCount);
         const bool transparent = s.ReadBool();
         const TColor transparentValue = s.ReadInt32();
         if (!isGotoPage) {
@@ -153,10 +137,7 @@ bool TPageFormBase::LoadFromStream(TStream& s, bool isGotoPage) {
             Width = w;
             Height = h;
         }
-        while (!PanelObject->Objects.empty()) {
-            FreeZxObjectTree(PanelObject->Objects.back());
-            PanelObject->Objects.pop_back();
-        }
+        FreeZxObjectChildren(*PanelObject);
         require(ReadZxObject(s, *PanelObject, RootParentControl(), ObjectHost(), true));
         PanelObject->Align = alClient;
     });
@@ -203,13 +184,8 @@ void TPageFormBase::InitForm(const QString& caption) {
     root.PopupMenu.reset();
     root.Selected = false;
     root.TreeNode = nullptr;
-    while (!root.Objects.empty()) {
-        FreeZxObjectTree(root.Objects.back());
-        root.Objects.pop_back();
-    }
-    for (TZxActions* l : {&root.OnClickActions, &root.OnDblClickActions, &root.OnEnterActions, &root.OnLeaveActions,
-                          &root.OnMouseDownActions, &root.OnMouseUpActions})
-        ClearActions(*l);
+    FreeZxObjectChildren(root);
+    for (TZxActions* l : EventLists(root)) ClearActions(*l);
     auto panel = std::make_unique<TZxPanelBlock>();
     panel->Color = Project.ApplicationType == atWebStandAlone ? clWhite : clBtnFace;
     panel->BorderStyle = bsNone;
