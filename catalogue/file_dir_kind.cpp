@@ -72,21 +72,6 @@ bool ReadPath(TVariable* v, QString& path) {
     return true;
 }
 
-// Copies a file over dest through a temporary file renamed into place.
-bool CopyOneFile(const QString& source, const QString& dest) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) return false;
-        if (n == 0) break;
-        if (out.write(buffer, n) != n) return false;
-    }
-    return out.commit() && QFile::setPermissions(dest, in.permissions());
-}
 
 void Copy(const QString& source, QString target) {
     if (!QFileInfo(target).isDir()) return;
@@ -99,7 +84,7 @@ void Copy(const QString& source, QString target) {
         // inside the source and creates the missing folders.
         if (!from.isSymLink()) CopyFolder(source, dest, true);
     } else if (from.isFile()) {
-        CopyOneFile(source, dest);
+        CopyFileReplacing(source, dest);
     }
 }
 

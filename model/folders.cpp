@@ -30,22 +30,6 @@ bool isSameOrInside(const QString& path, const QString& folder) {
     return path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
-// Copies one file over dest through a temporary file renamed into place.
-bool copyFile(const QString& source, const QString& dest) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) return false;
-        if (n == 0) break;
-        if (out.write(buffer, n) != n) return false;
-    }
-    if (!out.commit()) return false;
-    return QFile::setPermissions(dest, in.permissions());
-}
 
 bool copyTree(const QString& source, const QString& dest, bool overwrite) {
     bool ok = true;
@@ -69,11 +53,28 @@ bool copyTree(const QString& source, const QString& dest, bool overwrite) {
             // A read-only file is made writable before it is replaced.
             QFile::setPermissions(target, existing.permissions() | QFileDevice::WriteOwner);
         }
-        ok = copyFile(entry.filePath(), target) && ok;
+        ok = CopyFileReplacing(entry.filePath(), target) && ok;
     }
     return ok;
 }
 } // namespace
+
+bool CopyFileReplacing(const QString& source, const QString& dest) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (out.write(buffer, n) != n) return false;
+    }
+    if (!out.commit()) return false;
+    return QFile::setPermissions(dest, in.permissions());
+}
+
 
 bool CopyFolder(const QString& source, const QString& dest, bool overwrite) {
     const QFileInfo sourceInfo(source);

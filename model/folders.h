@@ -20,3 +20,8 @@ bool CopyFolder(const QString& source, const QString& dest, bool overwrite);
 // "autorun.exe" is left out unless includeStartExe. A missing folder leaves
 // the list empty.
 void GetFolderItems(const QString& folder, bool foldersOnly, bool includeStartExe, QStringList& list);
+
+// Copies one file over dest (created or replaced) through a temporary file
+// renamed into place, so a failed copy never leaves half a file; dest takes
+// the source's permissions.
+bool CopyFileReplacing(const QString& source, const QString& dest);
