@@ -3,6 +3,9 @@
 // they showed.
 
 #include "model/actions.h"
+#include "model/globals.h"
+#include "player/page_form_base.h"
+#include "tests/model/fixtures.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <initializer_list>
@@ -51,3 +54,23 @@ inline QStringList BoxTexts() {
     for (const auto& b : TestDialogs().Shown()) texts << b.Text;
     return texts;
 }
+
+// Runs lists on a page of its own, in list syntax, with any box allowed;
+// restores the project's syntax, variables and methods afterwards.
+class InterpreterTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        TerminateFlag = false;
+        Project.AppScriptType = apstNone;
+        TestDialogs().AllowAny();
+    }
+    void TearDown() override {
+        TerminateFlag = false;
+        Project.AppScriptType = apstNone;
+        Project.Variables.clear();
+        ClearActionsGroup(Project.CustomMethods);
+        ModelTest::TearDown();
+    }
+    TPageFormBase page;
+};

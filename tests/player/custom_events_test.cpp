@@ -50,20 +50,7 @@ template <typename Block> TZxActionsGroup* BlockGroup(TZxObject& o) {
 
 } // namespace
 
-class CustomEvents : public ModelTest {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        TerminateFlag = false;
-        Project.AppScriptType = apstNone;
-        TestDialogs().AllowAny();
-    }
-    void TearDown() override {
-        Project.AppScriptType = apstNone;
-        ModelTest::TearDown();
-    }
-    TPageFormBase page;
-};
+class CustomEvents : public InterpreterTest {};
 
 TEST_F(CustomEvents, GroupsOfThePageAndOfTheKindsThatHaveOne) {
     const std::pair<TObjectType, TZxActionsGroup* (*)(TZxObject&)> withGroup[] = {

@@ -9,23 +9,7 @@
 #include <gtest/gtest.h>
 
 
-class Interpreter : public ModelTest {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        TerminateFlag = false;
-        Project.AppScriptType = apstNone;
-        TestDialogs().AllowAny();
-    }
-    void TearDown() override {
-        TerminateFlag = false;
-        Project.AppScriptType = apstNone;
-        Project.Variables.clear();
-        ClearActionsGroup(Project.CustomMethods);
-        ModelTest::TearDown();
-    }
-    TPageFormBase page;
-};
+class Interpreter : public InterpreterTest {};
 
 TEST_F(Interpreter, ExitStopsTheListAndEveryLaterList) {
     TZxActions list = List({Message("one"), Command(ctExit), Message("two")});
