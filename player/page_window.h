@@ -46,6 +46,12 @@ public:
     void SetPageCaption(const QString& caption) override;
     bool CallCustomMethod(const QString& methodName) override { return TPageFormBase::CallCustomMethod(methodName); }
 
+    // --- page commands (page_commands.cpp) ---
+
+    // --- page life: position, fades, show, switch, close (page_life.cpp) ---
+
+    // --- menus, popup menus and the status bar at run time (page_menus.cpp) ---
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +63,9 @@ private:
     void hookControl(TObjectControl& control);
     void rebuildMenuBar();
     void rebuildStatusBar();
+
+    // --- private parts of the page commands, page life and menus go here, each
+    // under its own file's name ---
 
     class TPageObjectHost;
     std::unique_ptr<TPageObjectHost> host_;
