@@ -89,46 +89,11 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
     if (Icon.HasGraphic()) setWindowIcon(QIcon(QPixmap::fromImage(Icon.Image())));
 }
 
-void TZentrixForm::rebuildMenuBar() {
-    menuBar()->clear();
-    std::function<void(QMenu*, TMenuItem&)> add = [&](QMenu* menu, TMenuItem& item) {
-        if (!item.Visible) return;
-        if (item.Count() > 0) {
-            QMenu* sub = menu ? menu->addMenu(item.Caption) : menuBar()->addMenu(item.Caption);
-            sub->setEnabled(item.Enabled);
-            for (int i = 0; i < item.Count(); ++i) add(sub, item.Items(i));
-            return;
-        }
-        QAction* action = menu ? menu->addAction(item.Caption) : menuBar()->addAction(item.Caption);
-        action->setEnabled(item.Enabled);
-        action->setCheckable(item.Checked || item.AutoCheck);
-        action->setChecked(item.Checked);
-        connect(action, &QAction::triggered, this, [this, &item] {
-            if (item.OnClick) item.OnClick(item);
-        });
-    };
-    for (int i = 0; i < MainMenu->Count(); ++i) add(nullptr, MainMenu->Items(i));
-    menuBar()->setVisible(MainMenu->Count() > 0);
-}
-
-void TZentrixForm::rebuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    const auto labels = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* w : labels)
-        if (w->property("quellPanel").toBool()) w->deleteLater();
-    for (const TStatusPanel& p : StatusPanels) {
-        auto* label = new QLabel(p.Text, bar);
-        label->setProperty("quellPanel", true);
-        label->setFixedWidth(p.Width);
-        label->setAlignment(p.Alignment == taCenter ? Qt::AlignCenter : p.Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft);
-        bar->addWidget(label);
-    }
-    bar->setFixedHeight(StatusBarHeight);
-    bar->setVisible(!StatusPanels.empty());
-}
+// rebuildMenuBar and rebuildStatusBar: page_menus.cpp
 
 void TZentrixForm::hookControl(TObjectControl& control) {
     TZxObject& object = *control.ZxObject;
+    if (object.PopupMenu && object.PopupMenu->Count() > 0) AttachPopupMenu(object);
     control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
     control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
     control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
@@ -177,24 +142,4 @@ void TZentrixForm::SetPageCaption(const QString& caption) {
     setWindowTitle(caption);
 }
 
-void TZentrixForm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    // the show actions run once the window is up, from the event loop, so
-    // that an exit or a close among them can end the window normally
-    QTimer::singleShot(10, this, [this] { runEvent(OnShowActions); });
-}
-
-void TZentrixForm::closeEvent(QCloseEvent* event) {
-    if (!closeRan_) {
-        closeRan_ = true;
-        RunActionsFromEvent(&OnCloseActions, this, &OnCloseActions.Variables);
-        if (IsMainPage) {
-            // the project's exit actions run when the main page closes
-            RunActionsFromEvent(&Project.OnExitActions, nullptr, &Project.OnExitActions.Variables);
-        }
-    }
-    QMainWindow::closeEvent(event);
-    if (CloseFree) deleteLater();
-}
+// showEvent and closeEvent: page_life.cpp

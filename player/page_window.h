@@ -47,10 +47,81 @@ public:
     bool CallCustomMethod(const QString& methodName) override { return TPageFormBase::CallCustomMethod(methodName); }
 
     // --- page commands (page_commands.cpp) ---
+    // Runs one action on this page: the page commands here, every other
+    // command through ExecuteAppCommand.
+    void DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) override;
+    // Switches this window to page pageIndex of the project once no action
+    // of this page is running any more (the last request wins).
+    void GoToPage(int pageIndex);
+    // ICataloguePage: the deferred close and the deferred switch.
+    void ClosePage() override;
+    void ShowPage(int pageIndex, bool asSub) override;
+    // True while an action of this page runs (also inside the nested event
+    // loop of a box or a modal page that the action shows).
+    bool ActionsRunning() const { return runningActions_ > 0; }
 
     // --- page life: position, fades, show, switch, close (page_life.cpp) ---
+    // Places the window in its area (FormPositionType) by FormPosition with
+    // FormPositionMargin, then applies FormWindowState. Called before the
+    // first show when no opener has done it.
+    void DoPosition();
+    // The window's opacity: with AlphaBlend off the window is opaque, with it
+    // on its opacity is AlphaBlendValue (0..255) / 255.
+    bool AlphaBlend() const { return alphaBlend_; }
+    void SetAlphaBlend(bool on);
+    int AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(int value);
+    // The opacity handed to the window system (it may ignore it).
+    qreal WindowOpacityValue() const;
+    // Blocking fades of the opacity in steps of 25 ms; nothing unless
+    // FormFade. FadeSleep waits between the steps (the thread sleeps by
+    // default).
+    void DoFadeIn();
+    void DoFadeOut();
+    std::function<void(int ms)> FadeSleep;
+    // Closes the window after intervalMs from the event loop; only the first
+    // such close that the close query allows takes effect.
+    void StartDeferredClose(int intervalMs);
+    // ICataloguePage: the answer of the close query, preset true before the
+    // page's "OnCloseQuery" event runs.
+    void SetCanClose(bool canClose) override { OnCloseQuery_CanClose = canClose; }
+    bool OnCloseQuery_CanClose = true;
+    // While set, showing the window runs no show work.
+    bool CancelOnShowEvent = false;
+    // A key release or a click on any object closes the page.
+    bool AnyKeyClose = false;
+    // Closes the page this many ms after its fade-in; 100 or less: never.
+    int CloseAfterMs = 0;
 
     // --- menus, popup menus and the status bar at run time (page_menus.cpp) ---
+    // The click handler of every menu bar and popup menu item: runs the
+    // actions packed into the item's hint on this page, then drops them.
+    void MenuItemClick(TMenuItem& item);
+    TMenuItem::ClickHandler MenuItemClickHandler() override;
+    // The stored shortcut code (key code plus modifier bits) as a key
+    // sequence; empty for no shortcut or a key without an equivalent.
+    static QKeySequence ShortCutToKeySequence(TShortCut shortCut);
+    // Sets an item's checked state; checking a radio item unchecks the radio
+    // items of the same group index under the same parent.
+    void SetMenuItemChecked(TMenuItem& item, bool checked);
+    // The live action of a menu bar item, or of an item of an open popup
+    // menu; null when the item is not shown anywhere.
+    QAction* MenuItemAction(const TMenuItem& item) const;
+    // Brings the live action of an item up to date with its record (caption,
+    // shortcut, enabled, visible, checked, default, bitmap).
+    void RefreshMenuItem(const TMenuItem& item);
+    // Shows an object's popup menu at a global position without waiting for
+    // it; null when the object has no popup menu.
+    QMenu* PopupObjectMenu(TZxObject& object, const QPoint& globalPos);
+    // Lets the object's control open the object's popup menu on a
+    // context-menu request (once per control).
+    void AttachPopupMenu(TZxObject& object);
+    // The status bar's height, font and panels from the page's settings; the
+    // bar is shown exactly when it has panels.
+    void RefreshStatusBar();
+    // Brings one panel's label up to date with StatusPanels[index].
+    void RefreshStatusPanel(int index);
+    class QLabel* StatusPanelLabel(int index) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +137,31 @@ private:
 
     // --- private parts of the page commands, page life and menus go here, each
     // under its own file's name ---
+    // page_commands.cpp
+    void setObjectProperty(const TZxAction& action);
+    void setObjectSelected(const TZxAction& action, bool selected);
+    void callObjectMethod(const TZxAction& action, TVariable* localVariables);
+    void switchTimerTick();
+    void queueMenuRebuild();
+    int runningActions_ = 0;
+    int switchTarget_ = -1;
+    class QTimer* switchTimer_ = nullptr;        // deferred page switch
+    bool menuRebuildQueued_ = false;
+    // page_life.cpp
+    void afterShow();
+    void applyOpacity();
+    bool lifeEventFilter(QObject* watched, QEvent* e);
+    class TLifeEventFilter;
+    class QTimer* showTimer_ = nullptr;   // work after the window is shown
+    class QTimer* closeTimer_ = nullptr;  // deferred close
+    QObject* lifeFilter_ = nullptr;
+    bool alphaBlend_ = false;
+    int alphaBlendValue_ = 255;
+    bool positioned_ = false;
+    bool deferredCloseDone_ = false;
+    // page_menus.cpp
+    void addMenuItem(QMenu* menu, TMenuItem& item);
+    void menuItemTriggered(TMenuItem& item);
 
     class TPageObjectHost;
     std::unique_ptr<TPageObjectHost> host_;

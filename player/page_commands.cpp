@@ -1,0 +1,322 @@
+// The page commands of the page window: switching the page shown in the
+// window, closing it, its window state and result, the properties of its
+// objects, menu items and status bar panels, and calls of object methods.
+// Every other command goes on to ExecuteAppCommand.
+//
+// A switch or a close never happens in the middle of an action of this page:
+// the page's objects, lists and variables would be freed under the running
+// list (an action may wait in the nested event loop of a box or a modal
+// page). Both are deferred to a timer that waits while actions run.
+
+#include "player/page_window.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/method_kinds.h"
+#include "model/action_error.h"
+#include "model/controls/choice_controls.h"
+#include "model/controls/panel_control.h"
+#include "model/controls/text_button_controls.h"
+#include "model/controls/text_entry_controls.h"
+#include "model/globals.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/panel.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "model/project_file.h"
+#include "player/interpreter.h"
+#include "player/method_arguments.h"
+#include "player/name_lookup.h"
+
+#include <QtCore/QTimer>
+
+namespace {
+constexpr int kDeferMs = 10;
+const QString kListPanelPrefix = QStringLiteral("StatusBar - Panel[");
+const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
+
+// Commands whose objects (data sets, reports, charts) this player does not build yet.
+bool needsUnbuiltKinds(TCommandType c) {
+    return (c >= ctOpenDataSet && c <= ctPrintChart) || c == ctExecuteSQL || c == ctSetDataSetFieldValue ||
+           c == ctDataSetLocate;
+}
+
+QString listPanelName(int i) { return kListPanelPrefix + QString::number(i) + QLatin1Char(']'); }
+
+bool takesFont(TObjectType t) {
+    switch (t) {
+    case otPanel: case otTabNotebook: case otGroupBox: case otScrollBox: case otStandardButton: case otSimpleText:
+    case otMemo:
+        return true;
+    default:
+        return (t >= otDBGrid && t <= otDBLookupComboBox) || (t >= otEdit && t <= otDateTimePicker);
+    }
+}
+
+bool takesColor(TObjectType t) {
+    switch (t) {
+    case otPanel: case otGroupBox: case otScrollBox: case otSplitter: case otSimpleText: case otMemo: case otRichText:
+        return true;
+    default:
+        return (t >= otDBGrid && t <= otDBChart) || (t >= otEdit && t <= otDateTimePicker);
+    }
+}
+
+// The stored font of a built kind's block, so that a save keeps what a
+// command set; null for kinds without one here.
+TFont* blockFont(TKindBlock* block) {
+    if (auto* b = dynamic_cast<TChoiceButtonFields*>(block)) return &b->Font;
+    if (auto* b = dynamic_cast<TItemListFields*>(block)) return &b->Font;
+    if (auto* b = dynamic_cast<TTextBoxFields*>(block)) return &b->Font;
+    if (auto* b = dynamic_cast<TZxDateTimePickerBlock*>(block)) return &b->Font;
+    if (auto* b = dynamic_cast<TZxMemoBlock*>(block)) return &b->Font;
+    if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(block)) return &b->Font;
+    if (auto* b = dynamic_cast<TZxStandardButtonBlock*>(block)) return &b->Font;
+    return nullptr;
+}
+
+TColor* blockColor(TKindBlock* block) {
+    if (auto* b = dynamic_cast<TChoiceButtonFields*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TZxListBoxBlock*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TZxComboBoxBlock*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TTextBoxFields*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TZxDateTimePickerBlock*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TZxMemoBlock*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TZxRichTextBlock*>(block)) return &b->Color;
+    if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(block)) return &b->Color;
+    return nullptr;
+}
+
+// Counts the actions of a page in progress for the length of a scope.
+struct TRunning {
+    explicit TRunning(int& n) : n_(++n) {}
+    ~TRunning() { --n_; }
+    int& n_;
+};
+} // namespace
+
+void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) {
+    if (action.Command >= kCommandTypeCount) return;
+    const TRunning running(runningActions_);
+    const int pages = static_cast<int>(Project.Forms.size());
+    const int c = FormIndex;
+    switch (action.Command) {
+    case ctClosePage: ClosePage(); return;
+    case ctGoToPage:
+        if (IsDesigner) return;
+        for (int i = 0; i < pages; ++i)
+            if (Project.Forms[static_cast<size_t>(i)]->FormName == action.Param1) {
+                GoToPage(i);
+                break;
+            }
+        return;
+    case ctNextPage:
+        if (!IsDesigner && c >= 0 && c < pages - 1) GoToPage(c + 1);
+        return;
+    case ctPreviousPage:
+        if (!IsDesigner && c >= 1) GoToPage(c - 1);
+        return;
+    case ctFirstPage:
+        if (!IsDesigner && c >= 1) GoToPage(0);
+        return;
+    case ctLastPage:
+        if (!IsDesigner && c >= 0 && c != pages - 1) GoToPage(pages - 1);
+        return;
+    case ctSetWindowState:
+        switch (action.OptionInt) {
+        case 0: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+        case 1: setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
+        case 2: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+        default: break;
+        }
+        return;
+    case ctDBGridNextPage: case ctDBGridPriorPage: return;  // no effect on the desktop
+    case ctSetObjectEnabled: case ctSetObjectVisible: case ctSetObjectFont: case ctSetObjectColor:
+    case ctSetObjectText: case ctSetObjectImage:
+        setObjectProperty(action);
+        return;
+    case ctSetObjectSelected: setObjectSelected(action, true); return;
+    case ctSetObjectUnselected: setObjectSelected(action, false); return;
+    case ctSetModalResult: FormResult = action.OptionInt; return;
+    case ctCallObjectMethod: callObjectMethod(action, localVariables); return;
+    default: break;
+    }
+    if (needsUnbuiltKinds(action.Command)) {
+        RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));
+        return;
+    }
+    ExecuteAppCommand(action, this, modalForm, localVariables);
+}
+
+void TZentrixForm::setObjectProperty(const TZxAction& a) {
+    if (TZxObject* object = GetZxObjectFromName(a.Param2)) {
+        TObjectControl* control = ObjectControlOf(*object);
+        QWidget* widget = control ? control->Widget() : nullptr;
+        if (!widget) return;
+        const TObjectType kind = object->ObjectType;
+        auto* panel = dynamic_cast<TZxPanel*>(control);
+        switch (a.Command) {
+        case ctSetObjectEnabled: widget->setEnabled(a.OptionBool); break;
+        case ctSetObjectVisible: widget->setVisible(a.OptionBool); break;
+        case ctSetObjectFont:
+            if (!a.Font || !takesFont(kind)) break;
+            if (panel) {
+                panel->SetFont(*a.Font);
+                break;
+            }
+            if (TFont* stored = blockFont(object->Properties.get())) *stored = *a.Font;
+            ApplyFont(*widget, *a.Font);
+            break;
+        case ctSetObjectColor:
+            if (!takesColor(kind)) break;
+            if (panel) {
+                panel->SetColor(a.OptionInt);
+                break;
+            }
+            if (TColor* stored = blockColor(object->Properties.get())) *stored = a.OptionInt;
+            ApplyBackground(*widget, a.OptionInt);
+            if (auto* label = dynamic_cast<TZxSimpleText*>(control))
+                if (static_cast<TZxSimpleTextBlock&>(*object->Properties).Transparent) label->setAutoFillBackground(false);
+            break;
+        case ctSetObjectText:
+            if (panel) panel->PanelBack().SetCaption(a.Param1);
+            else if (auto* button = dynamic_cast<TZxStandardButton*>(control)) button->SetCaption(a.Param1);
+            else if (auto* label = dynamic_cast<TZxSimpleText*>(control)) label->setText(a.Param1);
+            else if (auto* edit = dynamic_cast<TZxEdit*>(control)) edit->setText(a.Param1);
+            else if (auto* check = dynamic_cast<TZxCheckBox*>(control)) check->setText(a.Param1);
+            else if (auto* radio = dynamic_cast<TZxRadioButton*>(control)) radio->setText(a.Param1);
+            else if (auto* memo = dynamic_cast<TZxMemo*>(control)) {
+                QString text = a.Param1;
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                memo->setPlainText(text);
+            }
+            break;
+        default: break;  // the image object is not built: no object takes a picture yet
+        }
+        return;
+    }
+    bool statusChanged = false;
+    if (a.Command == ctSetObjectText && a.Param2.startsWith(kListPanelPrefix)) {
+        for (int i = 0; i < static_cast<int>(StatusPanels.size()); ++i)
+            if (listPanelName(i) == a.Param2) {
+                StatusPanels[static_cast<size_t>(i)].Text = a.Param1;
+                statusChanged = true;
+            }
+    }
+    if (statusChanged) rebuildStatusBar();
+    TMenuItem* item = GetMenuItemFromName(a.Param2);
+    if (!item) return;
+    switch (a.Command) {
+    case ctSetObjectEnabled: item->Enabled = a.OptionBool; break;
+    case ctSetObjectVisible: item->Visible = a.OptionBool; break;
+    case ctSetObjectText: item->Caption = a.Param1; break;
+    default: return;
+    }
+    queueMenuRebuild();
+}
+
+void TZentrixForm::setObjectSelected(const TZxAction& a, bool selected) {
+    if (TZxObject* object = GetZxObjectFromName(a.Param2)) {
+        TObjectControl* control = ObjectControlOf(*object);
+        if (auto* check = dynamic_cast<TZxCheckBox*>(control)) {
+            check->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+        } else if (auto* radio = dynamic_cast<TZxRadioButton*>(control)) {
+            // an exclusive radio button cannot be unchecked directly
+            const bool exclusive = radio->autoExclusive();
+            radio->setAutoExclusive(false);
+            radio->setChecked(selected);
+            radio->setAutoExclusive(exclusive);
+        } else if (auto* list = dynamic_cast<TZxListBox*>(control)) {
+            list->SetItemIndex(selected ? a.OptionInt : -1);
+        } else if (auto* combo = dynamic_cast<TZxComboBox*>(control)) {
+            combo->SetItemIndex(selected ? a.OptionInt : -1);
+        }
+        return;
+    }
+    if (TMenuItem* item = GetMenuItemFromName(a.Param2)) {
+        item->Checked = selected;
+        queueMenuRebuild();
+    }
+}
+
+void TZentrixForm::callObjectMethod(const TZxAction& a, TVariable* localVariables) {
+    const QString& name = a.Param1;
+    const bool script = TNameSyntax::Current().IsScript();
+    TPointerValue receiver;
+    int32_t kind = mkNone;
+    // a menu item or a status panel is plain data: wrapped for this call only
+    std::unique_ptr<QObject> wrapper;
+    if (name == QStringLiteral("~Form") || (script && name.toLower() == QStringLiteral("form"))) {
+        receiver = QPointer<QObject>(this);
+        kind = mkForm;
+    } else if (TZxObject* object = GetZxObjectFromName(name)) {
+        receiver = object->ObjectControl;
+        kind = object->ObjectType;
+    } else if (TMenuItem* item = GetMenuItemFromName(name)) {
+        auto w = std::make_unique<TMenuItemReceiver>(*item);
+        w->OnChange = [this] { queueMenuRebuild(); };
+        receiver = QPointer<QObject>(w.get());
+        wrapper = std::move(w);
+        kind = mkMenuItem;
+    } else {
+        const int panels = static_cast<int>(StatusPanels.size());
+        for (int i = 0; i < panels && !wrapper; ++i) {
+            const bool match = script ? name.left(kScriptPanelPrefix.size()).toLower() == kScriptPanelPrefix &&
+                                            QStringLiteral("statusbar.panel%1").arg(i) == name.toLower()
+                                      : name.left(kListPanelPrefix.size()) == kListPanelPrefix && listPanelName(i) == name;
+            if (!match) continue;
+            auto w = std::make_unique<TStatusPanelReceiver>(StatusPanels[static_cast<size_t>(i)]);
+            w->OnChange = [this] { rebuildStatusBar(); };
+            receiver = QPointer<QObject>(w.get());
+            wrapper = std::move(w);
+            kind = mkStatusBarPanel;
+        }
+        if (!wrapper) return;  // no such receiver
+    }
+    TMethodArguments args = StringToMethodVariables(this, a.Param3, localVariables, receiver, true);
+    ExecuteMethod(kind, a.Param2, args.Variables, args.Count, false);
+}
+
+void TZentrixForm::GoToPage(int pageIndex) {
+    switchTarget_ = pageIndex;
+    if (!switchTimer_) {
+        switchTimer_ = new QTimer(this);
+        switchTimer_->setSingleShot(true);
+        connect(switchTimer_, &QTimer::timeout, this, [this] { switchTimerTick(); });
+    }
+    switchTimer_->start(kDeferMs);
+}
+
+void TZentrixForm::ShowPage(int pageIndex, bool) { GoToPage(pageIndex); }
+
+void TZentrixForm::switchTimerTick() {
+    if (runningActions_ > 0) {
+        // an action of this page still runs (a box or a modal page is open):
+        // its list and objects must stay until it has finished
+        switchTimer_->start(kDeferMs);
+        return;
+    }
+    const int target = switchTarget_;
+    if (target < 0 || target >= static_cast<int>(Project.Forms.size())) return;
+    const auto rootWidget = [this] { return qobject_cast<QWidget*>(PanelObject->ObjectControl.data()); };
+    if (QWidget* root = rootWidget()) root->hide();
+    if (LoadPageData(Project.Forms[static_cast<size_t>(target)].get(), this, true)) FormIndex = target;
+    if (QWidget* root = rootWidget()) {
+        root->show();
+        root->update();
+    }
+}
+
+void TZentrixForm::ClosePage() {
+    StartDeferredClose(kDeferMs);
+}
+
+void TZentrixForm::queueMenuRebuild() {
+    // later, from the event loop: the item whose click runs this list keeps
+    // its action while the click is being handled
+    if (menuRebuildQueued_) return;
+    menuRebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        menuRebuildQueued_ = false;
+        rebuildMenuBar();
+    });
+}

@@ -1,0 +1,261 @@
+// The life of a page window once its page is loaded: placing it, its
+// opacity and fades, the work after it is shown, the any-key and timed
+// close, the close query and the close work.
+
+#include "player/page_life.h"
+
+#include "model/globals.h"
+#include "player/custom_events.h"
+#include "player/interpreter.h"
+#include "player/page_window.h"
+
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+
+QRect PlacePage(const QRect& area, const QRect& frame, TFormPosition position, int margin, int designedX,
+                int designedY) {
+    // edges as the window system counts them: right and bottom lie just
+    // outside the area
+    const int left = area.x(), top = area.y();
+    const int right = area.x() + area.width(), bottom = area.y() + area.height();
+    const int w = frame.width(), h = frame.height();
+    const int cx = left + (right - left - w) / 2;
+    const int cy = top + (bottom - top - h) / 2;
+    const int m = margin;
+    QRect r = frame;
+    auto place = [&r](int x, int y) { r.moveTo(x, y); };
+    switch (position) {
+    case fpDesigned: place(left + m + designedX, top + m + designedY); break;
+    case fpCenter: place(cx, cy); break;
+    case fpLeftCenter: place(left + m, cy); break;
+    case fpTopCenter: place(cx, top + m); break;
+    case fpRightCenter: place(right - w - m, cy); break;
+    case fpBottomCenter: place(cx, bottom - h - m); break;
+    case fpLeft:
+        place(left + m, top + m);
+        r.setHeight(bottom - top - 2 * m);
+        break;
+    case fpTop:
+        place(left + m, top + m);
+        r.setWidth(right - left - 2 * m);
+        break;
+    case fpRight:
+        place(right - w - m, top + m);
+        r.setHeight(bottom - top - 2 * m);
+        break;
+    case fpBottom:
+        place(left + m, bottom - h - m);
+        r.setWidth(right - left - 2 * m);
+        break;
+    case fpLeftTopCorner: place(left + m, top + m); break;
+    case fpTopRightCorner: place(right - w - m, top + m); break;
+    case fpRightBottomCorner: place(right - w - m, bottom - h - m); break;
+    case fpBottomLeftCorner: place(left + m, bottom - h - m); break;
+    default: break;  // not one of the placements: the window stays
+    }
+    return r;
+}
+
+QRect PageArea(TFormPositionType type, const QScreen* screen) {
+    if (!screen) return {};
+    switch (type) {
+    case fptWorkArea: return screen->availableGeometry();
+    case fptDesktop: return screen->virtualGeometry();
+    case fptScreen:
+    default: return QRect(0, 0, screen->geometry().width(), screen->geometry().height());
+    }
+}
+
+int PercentToAlpha(int percent) {
+    // in 64 bits: a stored percentage may be any int32
+    return static_cast<int>(std::clamp<int64_t>(int64_t(percent) * 255 / 100, 0, 255));
+}
+
+int FadeStepAlpha(int percent) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t(percent) * 255 / 100, 1, 255));
+}
+
+namespace {
+// The designer's edit mode: pages there neither fade, run their show and
+// close actions, ask their close query nor close by themselves.
+bool DesignerEditMode() { return IsDesigner && !IsTestRun; }
+
+constexpr int kFadeStepMs = 25;
+constexpr int kDeferredMs = 10;
+} // namespace
+
+// Sees the key releases and clicks of every widget before the widget does,
+// for the any-key close; the page window keeps only its own window's.
+class TZentrixForm::TLifeEventFilter final : public QObject {
+public:
+    explicit TLifeEventFilter(TZentrixForm& form) : QObject(&form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease) form_.lifeEventFilter(watched, e);
+        return false;
+    }
+
+private:
+    TZentrixForm& form_;
+};
+
+bool TZentrixForm::lifeEventFilter(QObject* watched, QEvent* e) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isVisible()) return false;
+    if (e->type() == QEvent::KeyRelease) {
+        if (AnyKeyClose || (IsDesigner && IsTestRun)) StartDeferredClose(kDeferredMs);
+    } else if (AnyKeyClose && (widget == rootHost_ || rootHost_->isAncestorOf(widget))) {
+        // a click on the page or any of its objects; its own click actions
+        // run first, the close follows from the event loop
+        StartDeferredClose(kDeferredMs);
+    }
+    return false;
+}
+
+void TZentrixForm::DoPosition() {
+    positioned_ = true;
+    const QRect area = PageArea(FormPositionType, QGuiApplication::primaryScreen());
+    if (!area.isEmpty()) {
+        const QRect frame = frameGeometry();
+        const QRect placed = PlacePage(area, frame, FormPosition, FormPositionMargin, FormPositionX, FormPositionY);
+        if (placed.size() != frame.size()) {
+            // the placement gives the outer size; the frame stays as it is
+            const QSize inner = size() + placed.size() - frame.size();
+            resize(std::max(inner.width(), 0), std::max(inner.height(), 0));
+        }
+        move(placed.topLeft());
+    }
+    Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (FormWindowState == wsMinimized) state |= Qt::WindowMinimized;
+    else if (FormWindowState == wsMaximized) state |= Qt::WindowMaximized;
+    setWindowState(state);
+}
+
+void TZentrixForm::SetAlphaBlend(bool on) {
+    alphaBlend_ = on;
+    applyOpacity();
+}
+
+void TZentrixForm::SetAlphaBlendValue(int value) {
+    alphaBlendValue_ = std::clamp(value, 0, 255);
+    applyOpacity();
+}
+
+qreal TZentrixForm::WindowOpacityValue() const { return alphaBlend_ ? alphaBlendValue_ / 255.0 : 1.0; }
+
+void TZentrixForm::applyOpacity() { setWindowOpacity(WindowOpacityValue()); }
+
+void TZentrixForm::DoFadeIn() {
+    if (!FormFade) return;
+    SetAlphaBlend(true);
+    const int target = PercentToAlpha(FormAlpha);
+    const int step = FadeStepAlpha(FormFadeInStep);
+    for (int a = 0; a < 255 && a < target; a += step) {
+        SetAlphaBlendValue(a);
+        if (FadeSleep) FadeSleep(kFadeStepMs);
+        else QThread::msleep(kFadeStepMs);
+    }
+    SetAlphaBlendValue(target);
+}
+
+void TZentrixForm::DoFadeOut() {
+    if (!FormFade) return;
+    SetAlphaBlend(true);
+    const int step = FadeStepAlpha(FormFadeOutStep);
+    for (int a = alphaBlendValue_; a > 0; a -= step) {
+        SetAlphaBlendValue(a);
+        if (FadeSleep) FadeSleep(kFadeStepMs);
+        else QThread::msleep(kFadeStepMs);
+    }
+    SetAlphaBlendValue(0);
+}
+
+void TZentrixForm::StartDeferredClose(int intervalMs) {
+    if (!closeTimer_) {
+        closeTimer_ = new QTimer(this);
+        closeTimer_->setSingleShot(true);
+        connect(closeTimer_, &QTimer::timeout, this, [this] {
+            // never while a list of this page is still running (inside a
+            // message box or a modal page): its objects must stay alive
+            if (ActionsRunning()) {
+                closeTimer_->start(10);
+                return;
+            }
+            // once: a close that the close query refused leaves the way
+            // open for the next one
+            if (!deferredCloseDone_) deferredCloseDone_ = close();
+        });
+    }
+    closeTimer_->start(std::max(intervalMs, 0));
+}
+
+void TZentrixForm::showEvent(QShowEvent* event) {
+    // a window restored from minimised is shown again by the window system:
+    // no show work then
+    if (!event->spontaneous() && !DesignerEditMode()) {
+        if (!positioned_) DoPosition();
+        if (!lifeFilter_) {
+            lifeFilter_ = new TLifeEventFilter(*this);
+            qApp->installEventFilter(lifeFilter_);
+        }
+        if (!CancelOnShowEvent) {
+            shownOnce_ = true;
+            // the starting opacity: clear while it fades in, else the page's
+            SetAlphaBlend(FormFade || FormAlpha != 100);
+            SetAlphaBlendValue(FormFade ? 0 : PercentToAlpha(FormAlpha));
+            if (!showTimer_) {
+                showTimer_ = new QTimer(this);
+                showTimer_->setSingleShot(true);
+                connect(showTimer_, &QTimer::timeout, this, [this] { afterShow(); });
+            }
+            showTimer_->start(kDeferredMs);
+        }
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TZentrixForm::afterShow() {
+    // the show actions run from the event loop once the window is up, so
+    // that an exit or a close among them can end the window normally
+    runEvent(OnShowActions);
+    if (closeRan_ || !isVisible()) return;
+    DoFadeIn();
+    if (CloseAfterMs > 100) StartDeferredClose(CloseAfterMs);
+}
+
+void TZentrixForm::closeEvent(QCloseEvent* event) {
+    if (!DesignerEditMode()) {
+        // the page's "OnCloseQuery" event may refuse through SetCanClose
+        OnCloseQuery_CanClose = true;
+        try {
+            FireCustomEvent(static_cast<TPageFormBase*>(this), this, QStringLiteral("OnCloseQuery"));
+        } catch (const Exception& e) {
+            ReportActionError(e.Message);
+        }
+        if (!OnCloseQuery_CanClose) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!closeRan_) {
+        closeRan_ = true;
+        if (showTimer_) showTimer_->stop();
+        if (!DesignerEditMode()) {
+            DoFadeOut();
+            RunActionsFromEvent(&OnCloseActions, this, &OnCloseActions.Variables);
+            if (IsMainPage) {
+                // the project's exit actions run when the main page closes
+                RunActionsFromEvent(&Project.OnExitActions, nullptr, &Project.OnExitActions.Variables);
+            }
+        }
+    }
+    QMainWindow::closeEvent(event);
+    if (CloseFree) deleteLater();
+}

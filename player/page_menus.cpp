@@ -1,0 +1,267 @@
+// The page window's menu bar, the popup menus of its objects and its status
+// bar. The TMenuItem records stay the one source of truth: every live QAction
+// is built from a record, remembers it, and is refreshed from it after any
+// change. The item's hint holds its click actions as an actions string
+// (binary data with lone surrogates), so it is only ever handed to
+// StringToActions: never to a tooltip, a status tip or a text conversion.
+
+#include "player/page_window.h"
+
+#include "model/action_records.h"
+#include "model/controls/object_control.h"
+#include "player/interpreter.h"
+
+#include <QtGui/QActionGroup>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+
+namespace {
+// Properties that tie live objects to the page's records.
+constexpr const char* kMenuItemProperty = "quellMenuItem";      // QAction -> TMenuItem*
+constexpr const char* kRadioGroupProperty = "quellRadioGroup";  // QActionGroup -> group index
+constexpr const char* kPanelProperty = "quellPanel";            // QLabel -> panel index
+constexpr const char* kPopupProperty = "quellPopup";            // control widget has its popup hooked
+
+const TMenuItem* ItemOf(const QAction* action) {
+    const QVariant v = action->property(kMenuItemProperty);
+    return v.isValid() ? reinterpret_cast<const TMenuItem*>(v.value<quintptr>()) : nullptr;
+}
+
+// Copies an item's settings onto its action. The hint is not among them.
+void ApplyItem(QAction* action, const TMenuItem& item) {
+    action->setEnabled(item.Enabled);
+    action->setVisible(item.Visible);
+    if (action->isSeparator()) return;
+    action->setText(item.Caption);
+    if (item.Count() == 0) action->setShortcut(TZentrixForm::ShortCutToKeySequence(item.ShortCut));
+    action->setCheckable(item.Checked || item.AutoCheck);
+    action->setChecked(item.Checked);
+    QFont font = action->font();
+    font.setBold(item.Default);
+    action->setFont(font);
+    action->setIcon(item.HasBitmap() ? QIcon(QPixmap::fromImage(item.Bitmap->Image())) : QIcon());
+}
+
+// The radio group of a menu (or the menu bar) for one group index: exclusive
+// but allowing none checked, as the records allow.
+QActionGroup* RadioGroup(QObject* container, int groupIndex) {
+    for (auto* group : container->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly))
+        if (group->property(kRadioGroupProperty).toInt() == groupIndex) return group;
+    auto* group = new QActionGroup(container);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    group->setProperty(kRadioGroupProperty, groupIndex);
+    return group;
+}
+
+Qt::Alignment PanelAlignment(TAlignment a) {
+    switch (a) {
+    case taCenter: return Qt::AlignCenter;
+    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+} // namespace
+
+// Stored shortcut codes: the low byte is the key's virtual-key code, the
+// high bits are the modifiers 0x2000 Shift, 0x4000 Ctrl and 0x8000 Alt (other
+// high bits are ignored). Key codes:
+//   0x08 Backspace, 0x09 Tab, 0x0D Return, 0x13 Pause, 0x1B Escape, 0x20 Space,
+//   0x21 PageUp, 0x22 PageDown, 0x23 End, 0x24 Home, 0x25..0x28 Left, Up,
+//   Right, Down, 0x2C Print, 0x2D Insert, 0x2E Delete, 0x2F Help,
+//   0x30..0x39 digits 0-9, 0x41..0x5A letters A-Z,
+//   0x60..0x69 keypad digits 0-9, 0x6A keypad *, 0x6B keypad +, 0x6D keypad -,
+//   0x6E keypad ., 0x6F keypad /, 0x70..0x87 F1-F24,
+//   0xBA ;  0xBB =  0xBC ,  0xBD -  0xBE .  0xBF /  0xC0 `  0xDB [  0xDC \  0xDD ]  0xDE '
+// A code of 0, or a key not listed, gives no shortcut.
+QKeySequence TZentrixForm::ShortCutToKeySequence(TShortCut shortCut) {
+    const int vk = shortCut & 0xFF;
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+    if (vk >= 0x30 && vk <= 0x39) key = Qt::Key_0 + (vk - 0x30);
+    else if (vk >= 0x41 && vk <= 0x5A) key = Qt::Key_A + (vk - 0x41);
+    else if (vk >= 0x60 && vk <= 0x69) {
+        key = Qt::Key_0 + (vk - 0x60);
+        mods |= Qt::KeypadModifier;
+    }
+    else if (vk >= 0x70 && vk <= 0x87) key = Qt::Key_F1 + (vk - 0x70);
+    else {
+        static const struct { int vk; int key; bool keypad; } table[] = {
+            {0x08, Qt::Key_Backspace, false}, {0x09, Qt::Key_Tab, false},      {0x0D, Qt::Key_Return, false},
+            {0x13, Qt::Key_Pause, false},     {0x1B, Qt::Key_Escape, false},   {0x20, Qt::Key_Space, false},
+            {0x21, Qt::Key_PageUp, false},    {0x22, Qt::Key_PageDown, false}, {0x23, Qt::Key_End, false},
+            {0x24, Qt::Key_Home, false},      {0x25, Qt::Key_Left, false},     {0x26, Qt::Key_Up, false},
+            {0x27, Qt::Key_Right, false},     {0x28, Qt::Key_Down, false},     {0x2C, Qt::Key_Print, false},
+            {0x2D, Qt::Key_Insert, false},    {0x2E, Qt::Key_Delete, false},   {0x2F, Qt::Key_Help, false},
+            {0x6A, Qt::Key_Asterisk, true},   {0x6B, Qt::Key_Plus, true},      {0x6D, Qt::Key_Minus, true},
+            {0x6E, Qt::Key_Period, true},     {0x6F, Qt::Key_Slash, true},     {0xBA, Qt::Key_Semicolon, false},
+            {0xBB, Qt::Key_Equal, false},     {0xBC, Qt::Key_Comma, false},    {0xBD, Qt::Key_Minus, false},
+            {0xBE, Qt::Key_Period, false},    {0xBF, Qt::Key_Slash, false},    {0xC0, Qt::Key_QuoteLeft, false},
+            {0xDB, Qt::Key_BracketLeft, false}, {0xDC, Qt::Key_Backslash, false}, {0xDD, Qt::Key_BracketRight, false},
+            {0xDE, Qt::Key_Apostrophe, false},
+        };
+        for (const auto& row : table)
+            if (row.vk == vk) {
+                key = row.key;
+                if (row.keypad) mods |= Qt::KeypadModifier;
+                break;
+            }
+    }
+    if (key == 0) return {};
+    if (shortCut & 0x2000) mods |= Qt::ShiftModifier;
+    if (shortCut & 0x4000) mods |= Qt::ControlModifier;
+    if (shortCut & 0x8000) mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
+}
+
+TMenuItem::ClickHandler TZentrixForm::MenuItemClickHandler() {
+    return [this](TMenuItem& item) { MenuItemClick(item); };
+}
+
+void TZentrixForm::MenuItemClick(TMenuItem& item) {
+    // The list lives for this click only: changes to its own locals are lost.
+    // An item with nothing after the name carries no list.
+    const qsizetype mark = item.Hint.indexOf(QChar(1));
+    if (item.Hint.size() - (mark + 1) <= 0) return;
+    TZxActions actions;
+    if (!StringToActions(item.Hint, &actions)) return;
+    // the item may go away while its actions run: it is not touched again
+    runEvent(actions);
+    ClearActions(actions);
+}
+
+void TZentrixForm::menuItemTriggered(TMenuItem& item) {
+    // the platform's auto-check rule, before the handler runs; without it the
+    // action keeps the record's state (Qt may have toggled it)
+    if (item.AutoCheck) SetMenuItemChecked(item, !item.Checked);
+    else RefreshMenuItem(item);
+    const TMenuItem::ClickHandler handler = item.OnClick;  // the item may be freed by its actions
+    if (handler) handler(item);
+}
+
+void TZentrixForm::SetMenuItemChecked(TMenuItem& item, bool checked) {
+    item.Checked = checked;
+    if (checked && item.RadioItem && item.Parent()) {
+        TMenuItem& parent = *item.Parent();
+        for (int i = 0; i < parent.Count(); ++i) {
+            TMenuItem& sibling = parent.Items(i);
+            if (&sibling == &item || !sibling.RadioItem || sibling.GroupIndex != item.GroupIndex) continue;
+            if (sibling.Checked) {
+                sibling.Checked = false;
+                RefreshMenuItem(sibling);
+            }
+        }
+    }
+    RefreshMenuItem(item);
+}
+
+QAction* TZentrixForm::MenuItemAction(const TMenuItem& item) const {
+    for (QAction* action : findChildren<QAction*>())
+        if (ItemOf(action) == &item) return action;
+    return nullptr;
+}
+
+void TZentrixForm::RefreshMenuItem(const TMenuItem& item) {
+    // the same item may be shown in the menu bar and in an open popup menu
+    for (QAction* action : findChildren<QAction*>())
+        if (ItemOf(action) == &item) ApplyItem(action, item);
+}
+
+void TZentrixForm::addMenuItem(QMenu* menu, TMenuItem& item) {
+    QWidget* container = menu ? static_cast<QWidget*>(menu) : menuBar();
+    QAction* action = nullptr;
+    if (item.Caption == QStringLiteral("-")) {
+        action = menu ? menu->addSeparator() : menuBar()->addSeparator();
+    } else if (item.Count() > 0) {
+        QMenu* sub = menu ? menu->addMenu(item.Caption) : menuBar()->addMenu(item.Caption);
+        action = sub->menuAction();
+        for (int i = 0; i < item.Count(); ++i) addMenuItem(sub, item.Items(i));
+    } else {
+        action = new QAction(container);
+        container->addAction(action);
+        connect(action, &QAction::triggered, this, [this, &item] { menuItemTriggered(item); });
+    }
+    action->setProperty(kMenuItemProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&item)));
+    if (item.RadioItem && !action->isSeparator()) RadioGroup(container, item.GroupIndex)->addAction(action);
+    ApplyItem(action, item);
+}
+
+void TZentrixForm::rebuildMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    // clear() may leave the bar's own actions, and always its sub-menus and
+    // radio groups
+    for (QAction* action : bar->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (ItemOf(action)) delete action;
+    qDeleteAll(bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(bar->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
+    for (int i = 0; i < MainMenu->Count(); ++i) addMenuItem(nullptr, MainMenu->Items(i));
+    bar->setVisible(MainMenu->Count() > 0);
+}
+
+QMenu* TZentrixForm::PopupObjectMenu(TZxObject& object, const QPoint& globalPos) {
+    if (!object.PopupMenu || object.PopupMenu->Count() == 0) return nullptr;
+    TObjectControl* control = ObjectControlOf(object);
+    QWidget* owner = control && control->Widget() ? control->Widget() : this;
+    // built afresh from the records each time, so it shows their current state
+    auto* menu = new QMenu(owner);
+    for (int i = 0; i < object.PopupMenu->Count(); ++i) addMenuItem(menu, object.PopupMenu->Items(i));
+    // the menu goes once hidden; a click's actions run before that deletion
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPos);
+    return menu;
+}
+
+void TZentrixForm::AttachPopupMenu(TZxObject& object) {
+    TObjectControl* control = ObjectControlOf(object);
+    QWidget* w = control ? control->Widget() : nullptr;
+    if (!w || w->property(kPopupProperty).toBool()) return;
+    w->setProperty(kPopupProperty, true);
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this,
+            [this, &object, w](const QPoint& pos) { PopupObjectMenu(object, w->mapToGlobal(pos)); });
+}
+
+QLabel* TZentrixForm::StatusPanelLabel(int index) const {
+    for (auto* label : statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant v = label->property(kPanelProperty);
+        if (v.isValid() && v.toInt() == index) return label;
+    }
+    return nullptr;
+}
+
+void TZentrixForm::RefreshStatusPanel(int index) {
+    if (index < 0 || index >= static_cast<int>(StatusPanels.size())) return;
+    QLabel* label = StatusPanelLabel(index);
+    if (!label) return;
+    const TStatusPanel& p = StatusPanels[static_cast<size_t>(index)];
+    label->setText(p.Text);
+    label->setFixedWidth(qMax(0, p.Width));
+    label->setAlignment(PanelAlignment(p.Alignment));
+}
+
+void TZentrixForm::RefreshStatusBar() {
+    QStatusBar* bar = statusBar();
+    for (auto* label : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->property(kPanelProperty).isValid()) delete label;
+    bar->setFont(StatusBarFont.ToQFont());
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::WindowText, StatusBarFont.QtColor());
+    bar->setPalette(palette);
+    for (int i = 0; i < static_cast<int>(StatusPanels.size()); ++i) {
+        auto* label = new QLabel(bar);
+        label->setProperty(kPanelProperty, i);
+        label->setTextFormat(Qt::PlainText);
+        bar->addWidget(label);
+        RefreshStatusPanel(i);
+    }
+    bar->setFixedHeight(qMax(0, StatusBarHeight));
+    bar->setVisible(!StatusPanels.empty());
+}
+
+void TZentrixForm::rebuildStatusBar() {
+    RefreshStatusBar();
+}

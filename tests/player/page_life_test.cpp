@@ -1,0 +1,440 @@
+#include "model/kinds/text_button.h"
+#include "model/object_records.h"
+#include "player/interpreter.h"
+#include "player/page_life.h"
+#include "player/page_window.h"
+#include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
+
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+// A page blob with one button; the page's "OnCloseQuery" event shows the
+// box "query".
+QByteArray LifePage(const TZxActions& onShow = {}, const TZxActions& onClose = {}) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Life page"));
+    page.Width = 300;
+    page.Height = 200;
+    page.OnShowActions = onShow;
+    page.OnCloseActions = onClose;
+    TZxActions* query = FindActionsInGroup(page.CustomEvents, QStringLiteral("OnCloseQuery"));
+    EXPECT_NE(query, nullptr);
+    if (query) query->Actions = {Message("query")};
+    auto button = NewZxObject();
+    button->ObjectName = QStringLiteral("Button1");
+    button->ObjectType = otStandardButton;
+    button->Left = 10;
+    button->Top = 10;
+    button->Width = 97;
+    button->Height = 25;
+    button->Properties = std::make_unique<TZxStandardButtonBlock>();
+    page.PanelObject->Objects.push_back(std::move(button));
+    TMemoryStream s;
+    EXPECT_TRUE(page.SaveToStream(s));
+    return s.Bytes();
+}
+
+// A page window whose close query answers through SetCanClose, as the page's
+// method "OnCloseQuery_Set_CanClose" does: the box "query" of its
+// "OnCloseQuery" event stands for that call.
+class QueryPage : public TZentrixForm {
+public:
+    bool allowClose = true;
+    int queries = 0;
+    void DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) override {
+        if (action.Command == ctMessage && action.Param1 == QLatin1String("query")) {
+            ++queries;
+            SetCanClose(allowClose);
+        }
+        TZentrixForm::DoAction(action, modalForm, localVariables);
+    }
+};
+
+// Waits until done() holds, at most timeoutMs.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 2000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QWidget* ButtonOf(TZentrixForm& form) {
+    TZxObject* button = form.GetZxObjectFromName(QStringLiteral("Button1"));
+    return button ? qobject_cast<QWidget*>(button->ObjectControl.data()) : nullptr;
+}
+} // namespace
+
+TEST(PagePlacement, PlacesTheWindowInItsAreaByEachOfTheFourteenPositions) {
+    // a work area that does not start at the origin; window 300 x 200
+    const QRect area(100, 50, 1000, 800);
+    const QRect frame(7, 9, 300, 200);
+    struct Row {
+        TFormPosition position;
+        int margin;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {fpDesigned, 10, {115, 66, 300, 200}},  // margin plus the designed 5, 6
+        {fpCenter, 10, {450, 350, 300, 200}},   // no margin on centred axes
+        {fpLeftCenter, 10, {110, 350, 300, 200}},
+        {fpTopCenter, 10, {450, 60, 300, 200}},
+        {fpRightCenter, 10, {790, 350, 300, 200}},
+        {fpBottomCenter, 10, {450, 640, 300, 200}},
+        {fpLeft, 10, {110, 60, 300, 780}},
+        {fpTop, 10, {110, 60, 980, 200}},
+        {fpRight, 10, {790, 60, 300, 780}},
+        {fpBottom, 10, {110, 640, 980, 200}},
+        {fpLeftTopCorner, 10, {110, 60, 300, 200}},
+        {fpTopRightCorner, 10, {790, 60, 300, 200}},
+        {fpRightBottomCorner, 10, {790, 640, 300, 200}},
+        {fpBottomLeftCorner, 10, {110, 640, 300, 200}},
+        // a negative margin moves the window past the area's edges
+        {fpLeftTopCorner, -20, {80, 30, 300, 200}},
+        {fpRight, -20, {820, 30, 300, 840}},
+        // not a placement: the window stays where it is
+        {static_cast<TFormPosition>(kFormPositionCount), 10, frame},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "position " << int(r.position) << " margin " << r.margin);
+        EXPECT_EQ(PlacePage(area, frame, r.position, r.margin, 5, 6), r.expected);
+    }
+}
+
+TEST(PagePlacement, CentresTruncatingTowardZeroWhenTheWindowIsLargerThanTheArea) {
+    // (100 - 301) / 2 is -100, not -101
+    EXPECT_EQ(PlacePage(QRect(0, 0, 100, 100), QRect(0, 0, 301, 201), fpCenter, 0, 0, 0), QRect(-100, -50, 301, 201));
+}
+
+TEST(PagePlacement, AlphaValuesOfPercentages) {
+    struct Row {
+        int percent, alpha, step;
+    };
+    const Row rows[] = {
+        {100, 255, 255}, {10, 25, 25}, {1, 2, 2}, {0, 0, 1}, {-5, 0, 1}, {150, 255, 255}, {2000000000, 255, 255},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.percent);
+        EXPECT_EQ(PercentToAlpha(r.percent), r.alpha);
+        EXPECT_EQ(FadeStepAlpha(r.percent), r.step);
+    }
+}
+
+class PageLife : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        TerminateFlag = false;
+        IsDesigner = false;
+        IsTestRun = false;
+        TestDialogs().AllowAny();
+    }
+    void TearDown() override {
+        TerminateFlag = false;
+        IsDesigner = false;
+        IsTestRun = false;
+        Project.OnExitActions = {};
+        ModelTest::TearDown();
+    }
+    // The opacity at each step and the waits of the fades, without waiting.
+    void Record(TZentrixForm& form) {
+        form.FadeSleep = [this, &form](int ms) {
+            waits.push_back(ms);
+            steps.push_back(form.AlphaBlendValue());
+        };
+    }
+    std::vector<int> waits;
+    std::vector<int> steps;
+};
+
+TEST_F(PageLife, FadesInStepByStepToThePagesAlpha) {
+    struct Row {
+        int alpha, step;
+        std::vector<int> steps;
+        int final;
+    };
+    std::vector<int> byTen;
+    for (int a = 0; a <= 250; a += 25) byTen.push_back(a);
+    std::vector<int> byOne;
+    for (int a = 0; a < 255; ++a) byOne.push_back(a);
+    const Row rows[] = {
+        {100, 10, byTen, 255},     // the defaults: 11 steps, then full
+        {0, 10, {}, 0},            // nothing to fade: ends at once
+        {50, 30, {0, 76}, 127},    // stops once the target is reached
+        {100, 100, {0}, 255},
+        {100, 0, byOne, 255},      // a step of 0 % still moves by 1
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "alpha " << r.alpha << " step " << r.step);
+        TZentrixForm form;
+        form.FormFade = true;
+        form.FormAlpha = r.alpha;
+        form.FormFadeInStep = r.step;
+        waits.clear();
+        steps.clear();
+        Record(form);
+        form.DoFadeIn();
+        EXPECT_EQ(steps, r.steps);
+        EXPECT_EQ(waits, std::vector<int>(r.steps.size(), 25));
+        EXPECT_TRUE(form.AlphaBlend());
+        EXPECT_EQ(form.AlphaBlendValue(), r.final);
+        EXPECT_DOUBLE_EQ(form.WindowOpacityValue(), r.final / 255.0);
+    }
+}
+
+TEST_F(PageLife, FadesOutFromTheCurrentOpacityToClear) {
+    struct Row {
+        int start, step;
+        std::vector<int> steps;
+    };
+    std::vector<int> byTen;
+    for (int a = 255; a > 0; a -= 25) byTen.push_back(a);
+    const Row rows[] = {
+        {255, 10, byTen},
+        {127, 50, {127}},
+        {0, 10, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "start " << r.start << " step " << r.step);
+        TZentrixForm form;
+        form.FormFade = true;
+        form.FormFadeOutStep = r.step;
+        form.SetAlphaBlendValue(r.start);
+        waits.clear();
+        steps.clear();
+        Record(form);
+        form.DoFadeOut();
+        EXPECT_EQ(steps, r.steps);
+        EXPECT_EQ(waits.size(), r.steps.size());
+        EXPECT_EQ(form.AlphaBlendValue(), 0);
+        EXPECT_DOUBLE_EQ(form.WindowOpacityValue(), 0.0);
+    }
+}
+
+TEST_F(PageLife, WithoutFadingNothingWaitsAndATranslucentPageShowsAtOnce) {
+    TZentrixForm form;
+    TMemoryStream blob(LifePage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.FormFade = false;
+    form.FormAlpha = 50;
+    Record(form);
+    form.DoFadeIn();
+    form.DoFadeOut();
+    EXPECT_TRUE(waits.empty());
+    EXPECT_DOUBLE_EQ(form.WindowOpacityValue(), 1.0);  // not blended before it is shown
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.AlphaBlend());
+    EXPECT_EQ(form.AlphaBlendValue(), 127);
+    EXPECT_DOUBLE_EQ(form.WindowOpacityValue(), 127 / 255.0);
+    form.close();
+    EXPECT_TRUE(waits.empty());
+}
+
+TEST_F(PageLife, ShowingRunsTheShowActionsAndFadesInUnlessCancelledOrInTheDesigner) {
+    struct Row {
+        const char* name;
+        bool cancel, designer, testRun;
+        bool works;
+    };
+    const Row rows[] = {
+        {"player", false, false, false, true},
+        {"cancelled", true, false, false, false},
+        {"designer edit mode", false, true, false, false},
+        {"designer test run", false, true, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        IsDesigner = r.designer;
+        IsTestRun = r.testRun;
+        waits.clear();
+        steps.clear();
+        {
+            QueryPage form;
+            TMemoryStream blob(LifePage(List({Message("shown")}), List({Message("closed")})));
+            ASSERT_TRUE(form.LoadFromStream(blob, false));
+            Record(form);
+            form.CancelOnShowEvent = r.cancel;
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            if (r.works) {
+                ASSERT_TRUE(WaitFor([&] { return form.AlphaBlendValue() == 255 && !waits.empty(); }));
+                EXPECT_EQ(BoxTexts(), QStringList{"shown"});
+                EXPECT_EQ(waits.size(), 11u);  // the default fade: 10 % steps
+            } else {
+                QTest::qWait(60);  // longer than the 10 ms of the show work
+                EXPECT_TRUE(BoxTexts().isEmpty());
+                EXPECT_TRUE(waits.empty());
+            }
+            waits.clear();
+            form.CancelOnShowEvent = false;
+            EXPECT_TRUE(form.close());
+            if (r.works || !r.designer) {
+                // the close query, the fade-out, then the close actions
+                const QStringList tail = BoxTexts().mid(r.works ? 1 : 0);
+                EXPECT_EQ(tail, (QStringList{"query", "closed"}));
+            } else {
+                EXPECT_TRUE(BoxTexts().isEmpty());  // the edited page closes silently
+            }
+            EXPECT_EQ(waits.empty(), r.designer && !r.testRun);
+        }
+    }
+}
+
+TEST_F(PageLife, ARefusedCloseKeepsThePageOpenAndALaterCloseStillWorks) {
+    QueryPage form;
+    TMemoryStream blob(LifePage({}, List({Message("closed")})));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    Record(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    form.allowClose = false;
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.queries, 1);
+    // the refusal also stops a deferred close, but does not use it up
+    form.StartDeferredClose(10);
+    ASSERT_TRUE(WaitFor([&] { return form.queries == 2; }));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(BoxTexts(), (QStringList{"query", "query"}));
+
+    form.allowClose = true;  // preset again for each query, then allowed
+    form.StartDeferredClose(10);
+    ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
+    EXPECT_EQ(form.queries, 3);
+    EXPECT_EQ(BoxTexts(), (QStringList{"query", "query", "query", "closed"}));
+
+    // the close work runs once; a deferred close after a done one is ignored
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(BoxTexts().count("closed"), 1);
+    form.show();
+    form.StartDeferredClose(10);
+    QTest::qWait(60);
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+}
+
+TEST_F(PageLife, AnyKeyCloseClosesOnAKeyReleaseOrAClickOnAnObject) {
+    struct Row {
+        const char* name;
+        bool anyKeyClose;
+        bool click;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"key release", true, false, true},
+        {"click on an object", true, true, true},
+        {"key without AnyKeyClose", false, false, false},
+        {"click without AnyKeyClose", false, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TZentrixForm form;
+        TMemoryStream blob(LifePage());
+        ASSERT_TRUE(form.LoadFromStream(blob, false));
+        Record(form);
+        form.AnyKeyClose = r.anyKeyClose;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QWidget* button = ButtonOf(form);
+        ASSERT_NE(button, nullptr);
+        if (r.click) QTest::mouseClick(button, Qt::LeftButton);
+        else QTest::keyRelease(button, Qt::Key_A);
+        if (r.closes) {
+            EXPECT_TRUE(form.isVisible());  // deferred: the event's own work finishes first
+            EXPECT_TRUE(WaitFor([&] { return !form.isVisible(); }));
+        } else {
+            QTest::qWait(60);
+            EXPECT_TRUE(form.isVisible());
+            form.close();
+        }
+    }
+}
+
+TEST_F(PageLife, CloseAfterMsClosesThePageAfterTheFadeInOnlyAbove100) {
+    struct Row {
+        int closeAfterMs;
+        bool closes;
+    };
+    const Row rows[] = {{101, true}, {100, false}, {0, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.closeAfterMs);
+        TZentrixForm form;
+        TMemoryStream blob(LifePage());
+        ASSERT_TRUE(form.LoadFromStream(blob, false));
+        Record(form);
+        form.CloseAfterMs = r.closeAfterMs;
+        QElapsedTimer t;
+        t.start();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        if (r.closes) {
+            ASSERT_TRUE(WaitFor([&] { return !form.isVisible(); }));
+            EXPECT_GE(t.elapsed(), 101);
+        } else {
+            QTest::qWait(300);
+            EXPECT_TRUE(form.isVisible());
+            form.close();
+        }
+    }
+}
+
+TEST_F(PageLife, ClosingTheMainPageRunsItsCloseActionsThenTheProjectsExitActions) {
+    Project.OnExitActions = List({Message("exit")});
+    for (bool mainPage : {true, false}) {
+        SCOPED_TRACE(mainPage);
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        TZentrixForm form;
+        form.IsMainPage = mainPage;
+        TMemoryStream blob(LifePage({}, List({Message("closed")})));
+        ASSERT_TRUE(form.LoadFromStream(blob, false));
+        Record(form);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(form.close());
+        form.show();
+        EXPECT_TRUE(form.close());  // asks again, but does the close work no more
+        const QStringList expected = mainPage ? QStringList{"query", "closed", "exit", "query"}
+                                              : QStringList{"query", "closed", "query"};
+        EXPECT_EQ(BoxTexts(), expected);
+    }
+}
+
+TEST_F(PageLife, PositionsTheWindowOnThePrimaryScreenAndAppliesTheWindowState) {
+    TZentrixForm form;
+    TMemoryStream blob(LifePage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.FormPositionType = fptScreen;
+    form.FormPosition = fpRightBottomCorner;
+    form.FormPositionMargin = 5;
+    form.DoPosition();
+    const QRect area = PageArea(fptScreen, QGuiApplication::primaryScreen());
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_EQ(area.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(form.frameGeometry().topLeft(),
+              PlacePage(area, form.frameGeometry(), fpRightBottomCorner, 5, 0, 0).topLeft());
+    EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
+
+    form.FormWindowState = wsMaximized;
+    form.DoPosition();
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    form.FormWindowState = wsNormal;
+    form.DoPosition();
+    EXPECT_FALSE(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+}
