@@ -7,6 +7,7 @@
 // and in the designer without a player.
 
 #include "model/variable.h"
+#include "platform/font.h"
 #include "platform/menus.h"
 
 #include <QtCore/QObject>
@@ -61,6 +62,10 @@ public:
     virtual void ReleasePage(QObject* page) {}
     // Runs the project's custom method of that name; false when none.
     virtual bool CallProjectCustomMethod(const QString& methodName) { return false; }
+    // Minimises the application's windows, and restores them (the App
+    // kind's "Minimize" and "Restore", which its list does not offer).
+    virtual void MinimizeApplication() {}
+    virtual void RestoreApplication() {}
 
     // Web: shows text in the browser of the calling session as a message of
     // the web application (the Dialogs kind's "MessageDialog").
@@ -94,6 +99,10 @@ public:
 };
 using TMenuItemReceiver = TDataReceiver<TMenuItem>;
 using TStatusPanelReceiver = TDataReceiver<TStatusPanel>;
+// A font in an object variable (the Font kind's receiver): a control's font
+// on the desktop, the web framework's font in a web application.
+using TFontReceiver = TDataReceiver<TFont>;
+using TWebFontReceiver = TDataReceiver<TIWFont>;
 
 // True when the pointer value refers to a live object or variable.
 bool IsPointerValueSet(const TPointerValue& value);

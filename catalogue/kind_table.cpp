@@ -1,12 +1,17 @@
 #include "catalogue/kind_table.h"
 
+#include "catalogue/app_kind.h"
 #include "catalogue/color_kind.h"
 #include "catalogue/datetime_kind.h"
 #include "catalogue/dialogs_kind.h"
 #include "catalogue/file_dir_kind.h"
+#include "catalogue/font_kind.h"
+#include "catalogue/form_kind.h"
+#include "catalogue/menu_item_kind.h"
 #include "catalogue/random_kind.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
+#include "catalogue/status_panel_kind.h"
 #include "catalogue/string_kind.h"
 #include "catalogue/strings_kind.h"
 #include "catalogue/system_kind.h"
@@ -26,6 +31,13 @@ TMethodKindTable BuiltInMethodKinds() {
                                otTabSheet, otRepBand, otRepSubDetailBand, otRepDBText, otRepSysData, otRepShape,
                                otRepExpr, otRepDBRichText, otRepRichText, otRepDBImage, otRepImage, otRepContainer})
         at(kind) = kFrameOnlyKind;
+
+    at(mkApp) = KindRoutines(&AppGetMethodNames, &AppGetMethodArguments, &AppExecuteMethod);
+    at(mkForm) = KindRoutines(&FormGetMethodNames, &FormGetMethodArguments, &FormExecuteMethod);
+    at(mkFont) = KindRoutines(&FontGetMethodNames, &FontGetMethodArguments, &FontExecuteMethod);
+    at(mkMenuItem) = KindRoutines(&MenuItemGetMethodNames, &MenuItemGetMethodArguments, &MenuItemExecuteMethod);
+    at(mkStatusBarPanel) =
+        KindRoutines(&StatusBarPanelGetMethodNames, &StatusBarPanelGetMethodArguments, &StatusBarPanelExecuteMethod);
 
     at(mkString) = KindRoutines(&StringGetMethodNames, &StringGetMethodArguments, &StringExecuteMethod);
     at(mkColor) = KindRoutines(&ColorGetMethodNames, &ColorGetMethodArguments, &ColorExecuteMethod);

@@ -2,14 +2,26 @@
 
 #include "model/action_error.h"
 #include "model/db_connection.h"
+#include "catalogue/host.h"
+#include "catalogue/shell_kind.h"
 #include "model/globals.h"
+#include "model/paths.h"
 #include "platform/dialogs.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 
+#include <vector>
+
 namespace {
 thread_local int g_customMethodDepth = 0;
 thread_local int g_listDepth = 0;
+// The pages of the running lists, innermost last.
+thread_local std::vector<TPageFormBase*> g_callingPages;
+
+struct TCallingPage {
+    explicit TCallingPage(TPageFormBase* form) { g_callingPages.push_back(form); }
+    ~TCallingPage() { g_callingPages.pop_back(); }
+};
 
 // Counts one level of running lists for the length of a scope.
 struct TDepth {
@@ -90,8 +102,57 @@ void callCustomMethod(const TZxAction& a, TPageFormBase* form) {
     CallProjectCustomMethod(a.Param1);
 }
 
-void notSupported(const TZxAction& a) {
-    RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(a.Command)));
+// ctShowPage, ctShowPageModal, ctShowFullScreenBackground: the page named
+// Param1 in a new window, as a modal window (then Actions1 runs with it as the
+// modal page, and it is released) or as the full-screen background.
+void showPage(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
+    if (IsDesigner) return;
+    int index = -1;
+    for (size_t i = 0; i < Project.Forms.size(); ++i)
+        if (Project.Forms[i]->FormName == a.Param1) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) return;
+    const int mode = a.Command == ctShowPageModal ? 1 : a.Command == ctShowFullScreenBackground ? 2 : 0;
+    ICatalogueHost& host = CatalogueHost();
+    QObject* page = host.OpenPage(index, mode, a.OptionBool, a.OptionInt);
+    if (mode != 1 || !page) return;
+    // released also when the list after it ends with an error
+    struct TRelease {
+        ICatalogueHost& host;
+        QObject* page;
+        ~TRelease() { host.ReleasePage(page); }
+    } release{host, page};
+    RunActions(&a.Actions1, form, dynamic_cast<TPageFormBase*>(page), locals);
+}
+
+// A file or folder of ctShellExecute: one that begins with "\" or "." lies
+// under the project's folder (designer) or the executable's (player). False
+// when it cannot be placed: a designer project that was never saved, which
+// is told in a box.
+bool shellPath(const QString& text, QString& path) {
+    if (!text.startsWith(u'\\') && !text.startsWith(u'.')) {
+        path = text;
+        return true;
+    }
+    if (IsDesigner && ProjectFileName.isEmpty()) {
+        MessageDlg(QStringLiteral("ShellExecute"),
+                   QStringLiteral("The project has never be saved. Relative directory \"") + text +
+                       QStringLiteral("\" can not work."),
+                   mtInformation, mbOK);
+        return false;
+    }
+    path = ResolveRelativePath(text, {}, false);
+    return true;
+}
+
+// Opens Param1 with Param2 as its parameters in the folder Param3; all go
+// to the launcher as they are, never through a command interpreter.
+void shellExecute(const TZxAction& a) {
+    QString file, folder;
+    if (!shellPath(a.Param1, file) || !shellPath(a.Param3, folder)) return;
+    ShellRunOperation(QStringLiteral("open"), LocalPath(file), a.Param2, LocalPath(folder), a.OptionInt);
 }
 } // namespace
 
@@ -99,6 +160,7 @@ void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* m
                 TVariable* localVariables) {
     if (!actions || TerminateFlag) return;
     const TDepth level(g_listDepth);
+    const TCallingPage calling(form);
     if (g_listDepth > kMaxListNesting) {
         RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
         return;
@@ -129,12 +191,10 @@ void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
     case ctLoop: loop(a, form, locals); break;
     case ctCallCustomMethod: callCustomMethod(a, form); break;
     case ctCallMethod: CallMethodCommand(a, form, locals); break;
-    case ctShowPage: case ctShowPageModal: case ctShowFullScreenBackground:
-        if (!IsDesigner) notSupported(a);
-        break;
-    case ctApplicationMinimize: case ctApplicationRestore: case ctShellExecute:
-        notSupported(a);
-        break;
+    case ctShowPage: case ctShowPageModal: case ctShowFullScreenBackground: showPage(a, form, locals); break;
+    case ctApplicationMinimize: CatalogueHost().MinimizeApplication(); break;
+    case ctApplicationRestore: CatalogueHost().RestoreApplication(); break;
+    case ctShellExecute: shellExecute(a); break;
     default:
         if (a.Command >= ctAssign && a.Command <= ctArrayGetElement) {
             QString ignored;
@@ -143,6 +203,8 @@ void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
         break;  // page commands without a page do nothing
     }
 }
+
+TPageFormBase* CallingActionPage() { return g_callingPages.empty() ? nullptr : g_callingPages.back(); }
 
 void RunCustomMethod(TZxActions* method, TPageFormBase* form) {
     if (g_customMethodDepth >= kMaxCustomMethodDepth) {

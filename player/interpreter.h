@@ -24,6 +24,10 @@ void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* m
 void ExecuteAppCommand(const TZxAction& action, TPageFormBase* form, TPageFormBase* modalForm,
                        TVariable* localVariables);
 
+// The page whose list is running now (the innermost RunActions); null when
+// no list runs or the innermost list has no page (the project's lists).
+TPageFormBase* CallingActionPage();
+
 // The 28 variable commands (ctAssign to ctArrayGetElement). In check-only mode
 // nothing changes and an error's text goes to message instead of being raised.
 // True when the command was performed (or found valid); a command outside the

@@ -145,6 +145,11 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
         return;
     }
     ExecuteAppCommand(action, this, modalForm, localVariables);
+    if (!TerminateFlag) return;
+    // the application ends: a modal page (or a page in the designer) closes
+    // itself, any other the main page, or itself when there is none
+    if (IsDesigner || IsModal || !MainPageForm) StartDeferredClose(kDeferMs);
+    else MainPageForm->StartDeferredClose(kDeferMs);
 }
 
 void TZentrixForm::setObjectProperty(const TZxAction& a) {

@@ -257,5 +257,9 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
         }
     }
     QMainWindow::closeEvent(event);
+    if (IsFullScreenBackground && FullScreenBackgroundForm == this) FullScreenBackgroundForm = nullptr;
+    // the application ends with its main page, also while other page
+    // windows are open
+    if (!IsDesigner && IsMainPage && MainPageForm == this) QCoreApplication::quit();
     if (CloseFree) deleteLater();
 }

@@ -14,34 +14,6 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-// Mouse events of a control, reported to the page window; buttons report
-// their clicks through their own signal (it also covers the keyboard).
-class TMouseHook final : public QObject {
-public:
-    TMouseHook(TZentrixForm& form, TZxObject& object, bool clicks) : form_(form), object_(object), clicks_(clicks) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: form_.ObjectMouseDown(object_); break;
-        case QEvent::MouseButtonRelease:
-            form_.ObjectMouseUp(object_);
-            if (clicks_) form_.ObjectClick(object_);
-            break;
-        case QEvent::MouseButtonDblClick: form_.ObjectDblClick(object_); break;
-        default: break;
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    TZentrixForm& form_;
-    TZxObject& object_;
-    bool clicks_;
-};
-} // namespace
-
 class TZentrixForm::TPageObjectHost final : public TWidgetObjectHost {
 public:
     TPageObjectHost(TZentrixForm& form, QWidget* root, TControlContext context)
@@ -91,46 +63,13 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
 
 // rebuildMenuBar and rebuildStatusBar: page_menus.cpp
 
-void TZentrixForm::hookControl(TObjectControl& control) {
-    TZxObject& object = *control.ZxObject;
-    if (object.PopupMenu && object.PopupMenu->Count() > 0) AttachPopupMenu(object);
-    control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
-    control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
-    control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
-    if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
-        panel->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
-        panel->OnDblClick = [this, &object](QWidget*) { ObjectDblClick(object); };
-        panel->OnMouseDown = [this, &object](QWidget*, const TMouseState&) { ObjectMouseDown(object); };
-        panel->OnMouseUp = [this, &object](QWidget*, const TMouseState&) { ObjectMouseUp(object); };
-        return;
-    }
-    QWidget* w = control.Widget();
-    auto* button = qobject_cast<QAbstractButton*>(w);
-    if (button) connect(button, &QAbstractButton::clicked, this, [this, &object] { ObjectClick(object); });
-    auto* hook = new TMouseHook(*this, object, button == nullptr);
-    hook->setParent(w);  // goes with the control
-    w->installEventFilter(hook);
-}
+// hookControl and the object event handlers: page_objects.cpp
 
 void TZentrixForm::runEvent(TZxActions& actions) {
     RunActionsFromEvent(&actions, this, &actions.Variables);
-    if (TerminateFlag && !closeRan_) close();
-}
-
-void TZentrixForm::ObjectClick(TZxObject& o) { runEvent(o.OnClickActions); }
-void TZentrixForm::ObjectDblClick(TZxObject& o) { runEvent(o.OnDblClickActions); }
-void TZentrixForm::ObjectMouseEnter(TZxObject& o) { runEvent(o.OnEnterActions); }
-void TZentrixForm::ObjectMouseLeave(TZxObject& o) { runEvent(o.OnLeaveActions); }
-void TZentrixForm::ObjectMouseDown(TZxObject& o) { runEvent(o.OnMouseDownActions); }
-void TZentrixForm::ObjectMouseUp(TZxObject& o) { runEvent(o.OnMouseUpActions); }
-
-void TZentrixForm::ObjectChange(TZxObject& object) {
-    try {
-        FireCustomEvent(&object, this, QStringLiteral("OnChange"));
-    } catch (const Exception& e) {
-        ReportActionError(e.Message);
-    }
-    if (TerminateFlag && !closeRan_) close();
+    // the main page ends at once; any other page has started the close that
+    // the exit asks for (DoAction)
+    if (TerminateFlag && !closeRan_ && IsMainPage) close();
 }
 
 void TZentrixForm::SyncObjectState(TZxObject& object) {

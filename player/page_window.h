@@ -9,6 +9,7 @@
 #include "model/controls/widget_object_host.h"
 #include "player/page_form_base.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 #include <memory>
 
@@ -25,15 +26,10 @@ public:
     // Closing this window frees it; the main window of the player does not.
     bool CloseFree = false;
     bool IsMainPage = false;
-
-    // The handlers the controls' events reach.
-    void ObjectClick(TZxObject& object);
-    void ObjectDblClick(TZxObject& object);
-    void ObjectMouseEnter(TZxObject& object);
-    void ObjectMouseLeave(TZxObject& object);
-    void ObjectMouseDown(TZxObject& object);
-    void ObjectMouseUp(TZxObject& object);
-    void ObjectChange(TZxObject& object);
+    // Opened as a modal page (its opener waits until it closes), or as the
+    // full-screen background (borderless, maximised, taking no input).
+    bool IsModal = false;
+    bool IsFullScreenBackground = false;
 
     // TPageFormBase
     IObjectHost* ObjectHost() override;
@@ -123,6 +119,33 @@ public:
     void RefreshStatusPanel(int index);
     class QLabel* StatusPanelLabel(int index) const;
 
+    // --- object event handlers (page_objects.cpp) ---
+    // The handlers the controls' events reach (hooked by the object factory
+    // after each control is made, by the kind's events).
+    void ObjectClick(TZxObject& object);
+    void ObjectDblClick(TZxObject& object);
+    // Enter and leave: a disabled control runs no actions.
+    void ObjectMouseEnter(TZxObject& object);
+    void ObjectMouseLeave(TZxObject& object);
+    // Down and up react to the left button only; pos is in the object's
+    // coordinates. Down keeps the drag point and, when the control is
+    // enabled, runs the down actions; up runs its actions in any case.
+    void ObjectMouseDown(TZxObject& object, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void ObjectMouseUp(TZxObject& object, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    // With only the left button held and no modifier, an object whose record
+    // has MoveHandle drags the window along (a borderless page's title bar).
+    void ObjectMouseMove(TZxObject& object, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
+    // In the player or a preview: the object's custom event "OnChange".
+    void ObjectChange(TZxObject& object);
+    // Point of the last left-button press on an object, in its coordinates.
+    int MoveX = 0;
+    int MoveY = 0;
+
+    // --- methods of the Form kind (page_catalogue.cpp) ---
+    // ICataloguePage: shows or hides the window; showing it this way runs
+    // none of the page's show work (its OnShow actions among it).
+    void SetPageVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -169,3 +192,10 @@ private:
     bool shownOnce_ = false;
     bool closeRan_ = false;
 };
+
+// The page window open as the full-screen background, if any; a new
+// background replaces it (player/open_page.h).
+extern QPointer<TZentrixForm> FullScreenBackgroundForm;
+// The application's main page window; none in the designer and before the
+// player has made it.
+extern QPointer<TZentrixForm> MainPageForm;

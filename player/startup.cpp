@@ -10,6 +10,7 @@
 #include "model/special_folders.h"
 #include "platform/dialogs.h"
 #include "platform/version_block.h"
+#include "player/catalogue_host.h"
 #include "player/interpreter.h"
 #include "player/login_dialog.h"
 #include "player/page_window.h"
@@ -33,6 +34,8 @@ void resetGlobals() {
     ReportCreateDepth = 0;
     OpenedFromCommandLine = IsFreshProject = TerminateFlag = IsTestRun = false;
     ProjectFileName.clear();
+    FullScreenBackgroundForm = nullptr;
+    MainPageForm = nullptr;
 }
 
 // Empties the project, frees the shared form; a player started by the
@@ -40,6 +43,7 @@ void resetGlobals() {
 void shutDown(const QStringList& arguments) {
     NewProject(false, false, apstNone, 0);
     GeneralForm.reset();
+    SetCatalogueHost(nullptr);
     if (!IsDesigner && arguments.size() >= 3) {
         bool ok = false;
         const qlonglong handle = arguments[2].toLongLong(&ok);
@@ -57,6 +61,8 @@ int runPlayer(const QStringList& arguments, const QString& exePath) {
         return 1;
     }
     SetApplicationTitle(Project.AppTitle);
+    // pages opened by the start actions and the catalogue's page methods
+    SetCatalogueHost(std::make_unique<TPlayerCatalogueHost>());
     LoginAtStart();
     if (!TerminateFlag &&
         !RunActionsFromEvent(&Project.OnStartActions, nullptr, &Project.OnStartActions.Variables)) {
@@ -78,10 +84,16 @@ int runPlayer(const QStringList& arguments, const QString& exePath) {
     {
         TZentrixForm main;
         main.IsMainPage = true;
+        MainPageForm = &main;
         // a page that cannot be read has reported why; the window still shows what was read
         main.LoadPage(0);
         main.show();
         code = QApplication::exec();
+        // page windows still open when the main page ended go before the project
+        QList<QPointer<TZentrixForm>> others;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* page = qobject_cast<TZentrixForm*>(w); page && page != &main) others << page;
+        for (const QPointer<TZentrixForm>& page : others) delete page.data();
     }
     shutDown(arguments);
     return code;

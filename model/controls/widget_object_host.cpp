@@ -17,29 +17,107 @@ QWidget* childParentOf(QObject* parentControl, QWidget* root) {
 }
 } // namespace
 
+TObjectEvents ObjectEventsOf(TObjectType kind) {
+    constexpr TObjectEvents cdelm{true, true, true, true, true, false};
+    constexpr TObjectEvents cdelmCh{true, true, true, true, true, true};
+    switch (kind) {
+    case otPanel:
+    case otTabNotebook:
+    case otTabSheet:
+    case otGroupBox:
+    case otScrollBox:
+    case otSplitter:
+    case otStandardButton:
+    case otImageButton:
+    case otImage:
+    case otSimpleText:
+    case otRichText:
+    case otBevel:
+    case otDBText:
+    case otDBCheckBox:
+    case otDBListBox:
+    case otDBRadioGroup:
+    case otDBLookupListBox:
+    case otDBLookupComboBox:
+    case otDBRichText:
+    case otDBImage:
+    case otDBChart:
+    case otCheckBox:
+    case otRadioButton:
+    case otListBox:
+    case otTreeView:
+    case otListView:
+    case otMediaPlayer:
+    case otImageList:
+    case otLabel:
+    case otText:
+    case otFadeButton:
+    case otShape:
+    case otBalloon:
+    case otNote:
+    case otFlashPlayer:
+    case otPDFReader: return cdelm;
+    case otMemo:
+    case otDBEdit:
+    case otDBMemo:
+    case otDBComboBox:
+    case otEdit:
+    case otComboBox:
+    case otMaskEdit:
+    case otSpinEdit:
+    case otDateTimePicker:
+    case otSlideShow: return cdelmCh;
+    case otColorBox: return {true, true, true, true, false, true};
+    case otMonthCalendar: return {true, true, true, true, false, false};
+    case otTrackBar: return {false, false, false, false, false, true};
+    case otProgressBar: return {false, false, true, true, true, false};
+    case otDBGrid: return {false, false, true, true, false, false};
+    case otScrollBar: return {false, false, true, true, false, true};
+    default: return {};  // data sets, reports and their parts, timer, browser, variable list
+    }
+}
+
 bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentControl, TStream& stream) {
+    return CreateObjectControl(object, parentControl, &stream);
+}
+
+bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentControl, TStream* stream) {
+    if (object.ObjectType >= kObjectTypeCount) {
+        ShowErrorMessage(QStringLiteral("Unknown object type, maybe file version has problem."));
+        return false;
+    }
+    // a record has one control: a control made before goes first
+    if (object.ObjectControl) delete object.ObjectControl.data();
+    object.ObjectControl = nullptr;
+
     auto block = CreateKindBlock(object.ObjectType);
     if (!block) {
         notSupported(object.ObjectType);
         return false;
     }
-    const bool ok = block->LoadFromStream(stream);
+    const bool ok = stream ? block->LoadFromStream(*stream) : true;
     object.Properties = std::move(block);
     TObjectControl* control = CreateKindControl(object, childParentOf(parentControl, root_), context_);
     if (!control) {
         notSupported(object.ObjectType);
         return false;
     }
+    // a new memo or rich text takes the control's cursor, the default one
+    if (!stream && (object.ObjectType == otMemo || object.ObjectType == otRichText)) object.Cursor = 0;
     // what was read is shown, also after a failed block
     control->ApplyProperties();
     QWidget* w = control->Widget();
     w->setMinimumSize(1, 1);  // every object keeps at least one pixel
-    w->setGeometry(object.Left, object.Top, object.Width, object.Height);
+    if (stream)
+        w->setGeometry(object.Left, object.Top, object.Width, object.Height);
+    else
+        w->move(object.Left, object.Top);  // a new object keeps the control's size
     if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
     SetControlAlign(w, object.Align);
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);
     if (object.Cursor != 0) w->setCursor(CursorShapeOf(object.Cursor));
     w->setEnabled(object.Enable || context_.DesignLook);
+    // on the design surface every object is shown, whatever the record says
     w->setVisible(object.Visible || context_.DesignLook);
     ControlCreated(*control);
     return ok;

@@ -6,11 +6,26 @@
 #include "model/controls/object_control.h"
 #include "model/object_host.h"
 
+// The events of a kind that the page form hooks: click, double click, mouse
+// enter, mouse leave, mouse down/move/up and the control's change.
+struct TObjectEvents {
+    bool Click = false;
+    bool DblClick = false;
+    bool Enter = false;
+    bool Leave = false;
+    bool Mouse = false;
+    bool Change = false;
+};
+TObjectEvents ObjectEventsOf(TObjectType kind);
+
 class TWidgetObjectHost : public IObjectHost {
 public:
     TWidgetObjectHost(QWidget* pageRoot, TControlContext context) : root_(pageRoot), context_(context) {}
 
     bool CreateObjectControl(TZxObject& object, QObject* parentControl, TStream& stream) override;
+    // stream null: a new object; no class block is read, the control keeps
+    // its default size and the record takes the kind's defaults.
+    bool CreateObjectControl(TZxObject& object, QObject* parentControl, TStream* stream);
     bool SaveObjectBlock(TZxObject& object, TStream& stream) override;
     void SyncRecordFromControl(TZxObject& object) override;
     void SetControlVisible(TZxObject& object, bool visible) override;

@@ -1,0 +1,127 @@
+// Start-up of a built player whose first page holds 100 objects, from the
+// process start to its exit right after the first page is shown (its
+// OnShow actions exit), beside a plain Qt Widgets program that shows 100
+// widgets and quits after its first show. Both run under the offscreen
+// platform; the times include process start and end.
+
+#include "model/general_form.h"
+#include "model/globals.h"
+#include "model/kind_block.h"
+#include "model/object_records.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "player/page_form_base.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+TZxActions ExitList() {
+    TZxAction exit;
+    exit.Command = ctExit;
+    TZxActions list;
+    list.Actions = {exit};
+    return list;
+}
+
+// A copy of the built executable with a project appended whose first page
+// holds a panel with 99 objects of the common kinds; empty on failure.
+QString BuildPlayer(const QTemporaryDir& dir) {
+    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+    NewProject(false, false, apstNone, 0);
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Start-up"));
+    page.Width = 800;
+    page.Height = 600;
+    page.OnShowActions = ExitList();
+    auto panel = NewZxObject();
+    panel->ObjectName = QStringLiteral("Panel1");
+    panel->ObjectType = otPanel;
+    panel->Properties = CreateKindBlock(otPanel);
+    panel->Width = 800;
+    panel->Height = 600;
+    const TObjectType kinds[] = {otEdit, otStandardButton, otSimpleText, otCheckBox,
+                                 otComboBox, otMemo, otSpinEdit, otListBox};
+    for (int i = 0; i < 99; ++i) {
+        auto o = NewZxObject();
+        o->ObjectType = kinds[i % 8];
+        o->ObjectName = QStringLiteral("Object%1").arg(i + 1);
+        o->Properties = CreateKindBlock(o->ObjectType);
+        o->Left = 8 + (i % 6) * 130;
+        o->Top = 8 + (i / 6) * 34;
+        o->Width = 120;
+        o->Height = 30;
+        panel->Objects.push_back(std::move(o));
+    }
+    page.PanelObject->Objects.push_back(std::move(panel));
+    TMemoryStream blob;
+    if (!page.SaveToStream(blob)) return {};
+    auto form = std::make_unique<TFormData>();
+    form->FormName = QStringLiteral("Page1");
+    form->FormInfoData = blob.Bytes();
+    Project.Forms.push_back(std::move(form));
+    const QString exe = dir.filePath(QStringLiteral("Startup.exe"));
+    if (!QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe)) return {};
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
+    if (!AppendProjectToExe(exe, QString())) return {};
+    return exe;
+}
+
+// Runs the program to its end; false when it did not end normally in time.
+bool Run(const QString& program) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QTemporaryDir* Dir() {
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+void Measure(benchmark::State& state, const QString& program) {
+    if (program.isEmpty()) {
+        state.SkipWithError("the program could not be prepared");
+        return;
+    }
+    for (auto _ : state)
+        if (!Run(program)) {
+            state.SkipWithError("the program did not end normally");
+            return;
+        }
+}
+
+void BM_PlayerWith100ObjectsToFirstShow(benchmark::State& state) {
+    static const QString exe = BuildPlayer(*Dir());
+    Measure(state, exe);
+}
+BENCHMARK(BM_PlayerWith100ObjectsToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_PlainWidgetsWith100WidgetsToFirstShow(benchmark::State& state) {
+    Measure(state, QStringLiteral(PLAIN_WIDGETS_PATH));
+}
+BENCHMARK(BM_PlainWidgetsWith100WidgetsToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+} // namespace
+
+int main(int argc, char** argv) {
+    // the page's fonts need a GUI application; no window is shown here
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

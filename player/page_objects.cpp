@@ -1,0 +1,183 @@
+// The object event handlers of the page window: the hooking of each new
+// control's events by its kind, and the handlers that run the object's
+// action lists, including the dragging of the window by a MoveHandle object.
+
+#include "model/controls/panel_control.h"
+#include "model/controls/text_button_controls.h"
+#include "model/globals.h"
+#include "player/custom_events.h"
+#include "player/interpreter.h"
+#include "player/page_window.h"
+
+#include <QtGui/QEnterEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+// Mouse events of a control and of the inner widgets that take the mouse in
+// its place (a scroll area's viewport, a spin box's or combo box's edit),
+// reported to the page window in the control's coordinates. Buttons report
+// their clicks through their own signal (it also covers the keyboard).
+class TMouseHook final : public QObject {
+public:
+    TMouseHook(TZentrixForm& form, TZxObject& object, QWidget& control, TObjectEvents events, bool clicks, bool hover)
+        : QObject(&control), form_(form), object_(object), control_(control), events_(events), clicks_(clicks),
+          hover_(hover) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (hover_ && watched == &control_) {
+            if (type == QEvent::Enter && events_.Enter) form_.ObjectMouseEnter(object_);
+            if (type == QEvent::Leave && events_.Leave) form_.ObjectMouseLeave(object_);
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        auto* from = qobject_cast<QWidget*>(watched);
+        // an event that an inner widget saw and left to the control was
+        // reported already
+        if (from == &control_ && coveredByInner(me->position().toPoint())) return false;
+        const QPoint pos = from && from != &control_ ? from->mapTo(&control_, me->position().toPoint())
+                                                      : me->position().toPoint();
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (events_.Mouse) form_.ObjectMouseDown(object_, me->button(), me->modifiers(), pos);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (events_.Mouse) form_.ObjectMouseUp(object_, me->button(), me->modifiers(), pos);
+            // a disabled control raises no click
+            if (clicks_ && events_.Click && me->button() == Qt::LeftButton && control_.isEnabled() &&
+                control_.rect().contains(pos))
+                form_.ObjectClick(object_);
+            break;
+        case QEvent::MouseMove:
+            if (events_.Mouse) form_.ObjectMouseMove(object_, me->buttons(), me->modifiers(), pos);
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (events_.DblClick && me->button() == Qt::LeftButton) form_.ObjectDblClick(object_);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+public:
+    QList<QWidget*> Inner;
+
+private:
+    bool coveredByInner(QPoint pos) const {
+        QWidget* at = control_.childAt(pos);
+        for (QWidget* inner : Inner)
+            if (at && (at == inner || inner->isAncestorOf(at))) return true;
+        return false;
+    }
+
+    TZentrixForm& form_;
+    TZxObject& object_;
+    QWidget& control_;
+    TObjectEvents events_;
+    bool clicks_;
+    bool hover_;
+};
+
+// The inner widgets that receive the mouse instead of the control itself.
+QList<QWidget*> InnerMouseTargets(QWidget* w) {
+    QList<QWidget*> targets;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) targets << area->viewport();
+    if (qobject_cast<QAbstractSpinBox*>(w))
+        if (auto* edit = w->findChild<QLineEdit*>()) targets << edit;
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        if (combo->lineEdit()) targets << combo->lineEdit();
+    return targets;
+}
+} // namespace
+
+void TZentrixForm::hookControl(TObjectControl& control) {
+    TZxObject& object = *control.ZxObject;
+    if (object.PopupMenu && object.PopupMenu->Count() > 0) AttachPopupMenu(object);
+    const TObjectEvents events = ObjectEventsOf(object.ObjectType);
+    if (events.Enter) control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
+    if (events.Leave) control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
+    if (events.Change) control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
+    if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
+        // the panel's face is painted by an inner control: it reports itself
+        if (events.Click) panel->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
+        if (events.DblClick) panel->OnDblClick = [this, &object](QWidget*) { ObjectDblClick(object); };
+        if (events.Mouse) {
+            panel->OnMouseDown = [this, &object](QWidget*, const TMouseState& m) {
+                ObjectMouseDown(object, m.Button, m.Modifiers, m.Pos);
+            };
+            panel->OnMouseMove = [this, &object](QWidget*, const TMouseState& m) {
+                ObjectMouseMove(object, m.Buttons, m.Modifiers, m.Pos);
+            };
+            panel->OnMouseUp = [this, &object](QWidget*, const TMouseState& m) {
+                ObjectMouseUp(object, m.Button, m.Modifiers, m.Pos);
+            };
+        }
+        return;
+    }
+    QWidget* w = control.Widget();
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button && events.Click) connect(button, &QAbstractButton::clicked, this, [this, &object] { ObjectClick(object); });
+    // the simple text has no enter and leave notifications of its own
+    const bool hover = dynamic_cast<TZxSimpleText*>(&control) != nullptr;
+    auto* hook = new TMouseHook(*this, object, *w, events, button == nullptr, hover);  // goes with the control
+    hook->Inner = InnerMouseTargets(w);
+    w->installEventFilter(hook);
+    for (QWidget* target : hook->Inner) target->installEventFilter(hook);
+}
+
+void TZentrixForm::ObjectClick(TZxObject& o) {
+    // the any-key close of a click is the page life's (page_life.cpp)
+    runEvent(o.OnClickActions);
+}
+
+void TZentrixForm::ObjectDblClick(TZxObject& o) { runEvent(o.OnDblClickActions); }
+
+namespace {
+bool ControlEnabled(const TZxObject& o) {
+    auto* w = qobject_cast<QWidget*>(o.ObjectControl.data());
+    return w && w->isEnabled();
+}
+} // namespace
+
+void TZentrixForm::ObjectMouseEnter(TZxObject& o) {
+    if (ControlEnabled(o)) runEvent(o.OnEnterActions);
+}
+
+void TZentrixForm::ObjectMouseLeave(TZxObject& o) {
+    if (ControlEnabled(o)) runEvent(o.OnLeaveActions);
+}
+
+void TZentrixForm::ObjectMouseDown(TZxObject& o, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
+    if (button != Qt::LeftButton) return;
+    MoveX = pos.x();
+    MoveY = pos.y();
+    if (ControlEnabled(o)) runEvent(o.OnMouseDownActions);
+}
+
+void TZentrixForm::ObjectMouseMove(TZxObject& o, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos) {
+    if (buttons != Qt::LeftButton || modifiers != Qt::NoModifier || !o.MoveHandle) return;
+    // the object moves with the window, so the point under the mouse stays
+    // where it was pressed
+    move(x() + pos.x() - MoveX, y() + pos.y() - MoveY);
+}
+
+void TZentrixForm::ObjectMouseUp(TZxObject& o, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+    if (button != Qt::LeftButton) return;
+    runEvent(o.OnMouseUpActions);
+}
+
+void TZentrixForm::ObjectChange(TZxObject& object) {
+    // the designer's edit mode fires no custom events
+    if (IsDesigner && !IsTestRun) return;
+    // the object's "OnChange" custom event runs like any other event list
+    if (TZxActionsGroup* group = CustomEventsOf(&object))
+        if (TZxActions* list = FindActionsInGroup(*group, QStringLiteral("OnChange"))) runEvent(*list);
+}
