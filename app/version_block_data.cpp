@@ -2,8 +2,7 @@
 // platform/version_block.h, laid out at compile time in the ELF section
 // ".quell_version". Building an application copies the executable and
 // rewrites this block in the copy. The file is compiled into the executable
-// directly rather than through a library, so the linker always keeps it; the
-// block is never referenced at run time (it is read back from the file).
+// directly rather than through a library, so the linker always keeps it.
 
 #include "platform/version_block.h"
 
@@ -58,3 +57,10 @@ __attribute__((section(".quell_version"), used)) constinit const TReservedVersio
     DesignerHead(), {}, Unscramble(kEndScrambled, kMarkerKey)};
 
 }  // namespace
+
+// The block as the running program carries it in memory: the loader maps it
+// from the file, so a copy whose block a build rewrote sees its own texts,
+// without reading the whole executable again.
+extern "C" const void* QuellOwnVersionBlock() {
+    return &QuellVersionBlock;
+}

@@ -40,18 +40,25 @@ static void initResources() {
     (void)done;
 }
 
-TGeneralForm::TGeneralForm() {
-    initResources();
-    Image_DBQuery = artwork("dbquery", 28, 28);
-    Image_DBTable = artwork("dbtable", 28, 28);
-    Image_ImageList = artwork("imagelist", 28, 28);
-    Image_Timer = artwork("timer", 28, 28);
-    Image_VariableList = artwork("variablelist", 28, 28);
-    Image1 = pngTemplate();
-    Image2 = artwork("new_object", 25, 25);
-    Image3 = artwork("new_container", 26, 26);
-    Image6 = artwork("binder", 60, 37);
-    Image27 = artwork("pad", 70, 33);
+TGeneralForm::TGeneralForm() = default;
+
+const TPicture& TGeneralForm::picture(TArtwork which) const {
+    std::optional<TPicture>& slot = pictures_[which];
+    if (!slot) {
+        initResources();
+        struct TSource {
+            const char* name;
+            int width, height;
+        };
+        static constexpr TSource kSources[kArtworkCount] = {
+            {"dbquery", 28, 28},    {"dbtable", 28, 28},       {"imagelist", 28, 28}, {"timer", 28, 28},
+            {"variablelist", 28, 28}, {nullptr, 9, 9},         {"new_object", 25, 25}, {"new_container", 26, 26},
+            {"binder", 60, 37},     {"pad", 70, 33},
+        };
+        const TSource& source = kSources[which];
+        slot = source.name ? artwork(source.name, source.width, source.height) : pngTemplate();
+    }
+    return *slot;
 }
 
 // The connections were closed and freed when the project was emptied; any

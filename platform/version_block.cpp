@@ -232,3 +232,12 @@ bool PatchVersionBlock(const QString& fileName, const TVersionBlock& block) {
     if (!file.seek(offset) || file.write(bytes) != bytes.size()) return false;
     return file.flush();
 }
+
+// Defined by the executable that carries a block; absent (null) elsewhere.
+extern "C" const void* QuellOwnVersionBlock() __attribute__((weak));
+
+std::optional<TVersionBlock> RunningVersionBlock() {
+    if (QuellOwnVersionBlock)
+        return ParseVersionBlock(QByteArrayView(static_cast<const char*>(QuellOwnVersionBlock()), kVersionBlockSize));
+    return ReadVersionBlock(QString::fromLatin1(kOwnExecutable));
+}

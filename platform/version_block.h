@@ -113,6 +113,10 @@ QByteArray SerializeVersionBlock(const TVersionBlock& block, uint32_t size = kVe
 // Reads a complete block (begin marker to end marker, nothing more).
 std::optional<TVersionBlock> ParseVersionBlock(QByteArrayView bytes);
 
+// The running program's own block: read from memory when the program carries
+// one (Quellarium.exe does), else from its file.
+std::optional<TVersionBlock> RunningVersionBlock();
+
 // The markers, built at run time (see below).
 QByteArray VersionBlockBeginMarker();
 QByteArray VersionBlockEndMarker();

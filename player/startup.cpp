@@ -114,7 +114,8 @@ int RunQuellarium(const QStringList& arguments) {
     ExeDir = exe.absolutePath();
     ExeFileName = exe.fileName();
     InitSpecialFolders();
-    IsDesigner = IsDesignerRole(ExeFileName, GetOriginalFileName(QString::fromLatin1(kOwnExecutable)));
+    const auto block = RunningVersionBlock();
+    IsDesigner = IsDesignerRole(ExeFileName, block ? block->Value(kVerOriginalFilename) : QString());
     if (!IsDesigner) return runPlayer(arguments, exePath);
 
     SetApplicationTitle(QStringLiteral("Brevanto Vantermill"));

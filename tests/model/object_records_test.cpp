@@ -157,14 +157,15 @@ TEST(GeneralFormPictures, HaveTheirSizesAndArePngs) {
     const struct {
         const TPicture* picture;
         QSize size;
-    } cases[] = {{&form.Image1, {9, 9}},   {&form.Image2, {25, 25}}, {&form.Image3, {26, 26}},
-                 {&form.Image6, {60, 37}}, {&form.Image27, {70, 33}}, {&form.Image_Timer, {28, 28}}};
+    } cases[] = {{&form.Image1(), {9, 9}},   {&form.Image2(), {25, 25}}, {&form.Image3(), {26, 26}},
+                 {&form.Image6(), {60, 37}}, {&form.Image27(), {70, 33}}, {&form.Image_Timer(), {28, 28}}};
     for (const auto& c : cases) {
         ASSERT_TRUE(c.picture->HasGraphic());
         EXPECT_EQ(c.picture->Graphic()->GraphicClass(), TGraphicClass::PngImage);
         EXPECT_EQ(c.picture->Image().size(), c.size);
     }
     // the artwork is drawn, not left blank
-    const QImage timer = form.Image_Timer.Image();
+    const QImage timer = form.Image_Timer().Image();
+    EXPECT_EQ(&form.Image_Timer(), &form.Image_Timer());  // drawn once
     EXPECT_NE(timer.pixelColor(14, 16).alpha(), 0);
 }
