@@ -34,6 +34,11 @@ Qt::CursorShape CursorShapeOf(int cursor) {
     }
 }
 
+TZxObject* GetZxObjectFromControl(const QObject* component) {
+    const auto* control = dynamic_cast<const TObjectControl*>(component);
+    return control ? control->ZxObject : nullptr;
+}
+
 void ApplyFont(QWidget& widget, const TFont& font) {
     widget.setFont(font.ToQFont());
     QPalette p = widget.palette();

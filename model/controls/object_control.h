@@ -44,6 +44,8 @@ protected:
 
 // The control of a record, when it has one.
 TObjectControl* ObjectControlOf(const TZxObject& object);
+// The record of a designable control; none for no component or any other.
+TZxObject* GetZxObjectFromControl(const QObject* component);
 
 // Mixes the object protocol into a Qt widget class: the mouse-enter and
 // mouse-leave notifications after the widget's own handling.

@@ -34,6 +34,14 @@ TEST_F(TextEntryControls, EditShowsItsBlockAndStoresWhatTheUserTyped) {
     EXPECT_EQ(Saved<TZxEditBlock>(*object).Text, QStringLiteral("ABCDE"));
 }
 
+TEST_F(TextEntryControls, ControlsLeadBackToTheirRecords) {
+    auto object = Load(otEdit, TZxEditBlock());
+    EXPECT_EQ(GetZxObjectFromControl(object->ObjectControl.data()), object.get());
+    QWidget plain;
+    EXPECT_EQ(GetZxObjectFromControl(&plain), nullptr);
+    EXPECT_EQ(GetZxObjectFromControl(nullptr), nullptr);
+}
+
 TEST_F(TextEntryControls, PasswordAndMouseNotifications) {
     TZxEditBlock block;
     block.PasswordChar = u'*';
