@@ -23,6 +23,7 @@ struct TZxAction;
 struct TResolvedName {
     // Held weakly: a remembered answer never keeps a removed variable alive.
     std::weak_ptr<TVariable> Variable;
+    TVariable* Raw = nullptr;  // the same variable, used only while Variable has not expired
     std::array<const void*, 8> Scope{};
     bool Valid = false;
     bool Found = false;  // false: the name named no variable (a constant)

@@ -4,7 +4,7 @@
 #include <cstring>
 
 TVariable::TVariable(const TVariable& o)
-    : VarName(o.VarName), VarType(o.VarType), IntValue(o.IntValue), FloatValue(o.FloatValue),
+    : std::enable_shared_from_this<TVariable>(), VarName(o.VarName), VarType(o.VarType), IntValue(o.IntValue), FloatValue(o.FloatValue),
       StringValue(o.StringValue), PointerValue(o.PointerValue) {
     ArrayValue.reserve(o.ArrayValue.size());
     for (const auto& e : o.ArrayValue) ArrayValue.push_back(std::make_shared<TVariable>(*e));

@@ -19,7 +19,9 @@ using PVariable = std::shared_ptr<TVariable>;
 // What a pointer variable refers to: another variable or a live object. Never stored.
 using TPointerValue = std::variant<std::monostate, std::weak_ptr<TVariable>, QPointer<QObject>>;
 
-struct TVariable {
+// Variables live in shared pointers (list elements); a variable can hand out
+// a weak reference to itself for pointer values.
+struct TVariable : std::enable_shared_from_this<TVariable> {
     QString VarName;
     TVariableType VarType = vtNil;
     int32_t IntValue = 0;

@@ -4,7 +4,10 @@
 
 #include "player/page_life.h"
 
+#include "model/actions.h"
 #include "model/globals.h"
+#include "model/object_records.h"
+#include "model/variable.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
 #include "player/page_window.h"
@@ -261,5 +264,45 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
     // the application ends with its main page, also while other page
     // windows are open
     if (!IsDesigner && IsMainPage && MainPageForm == this) QCoreApplication::quit();
-    if (CloseFree) deleteLater();
+    if (CloseFree) deleteAfterFree_ = true;
+    // the designer's edit mode keeps the page it edits
+    if (!DesignerEditMode()) freeClosedPage();
+    else if (deleteAfterFree_) deleteLater();
+}
+
+void TZentrixForm::freeClosedPage() {
+    if (ActionsRunning()) {
+        // the close came from inside one of this page's lists (a box or a
+        // modal page it shows, an exit): that list still uses the objects
+        // and variables, and the window itself
+        if (!freeTimer_) {
+            freeTimer_ = new QTimer(this);
+            freeTimer_->setSingleShot(true);
+            connect(freeTimer_, &QTimer::timeout, this, [this] { freeClosedPage(); });
+        }
+        freeTimer_->start(kDeferredMs);
+        return;
+    }
+    if (!contentFreed_) {
+        contentFreed_ = true;
+        // a closed page switches no more
+        if (switchTimer_) switchTimer_->stop();
+        ClearActions(OnShowActions);
+        ClearActions(OnCloseActions);
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        // the root record stays, empty, so that the window keeps a page to
+        // show; its objects go with their controls
+        TZxObject& root = *PanelObject;
+        FreeZxObjectChildren(root);
+        for (TZxActions* list : EventLists(root)) ClearActions(*list);
+        root.PopupMenu.reset();
+        for (auto& v : Variables) DisposeVariable(v);
+        Variables.clear();
+        ClearActionsGroup(CustomMethods);
+        ClearActionsGroup(CustomEvents);
+    }
+    if (deleteAfterFree_) {
+        deleteAfterFree_ = false;
+        deleteLater();
+    }
 }

@@ -182,6 +182,13 @@ private:
     int alphaBlendValue_ = 255;
     bool positioned_ = false;
     bool deferredCloseDone_ = false;
+    // Frees the page's objects, variables, custom methods and events and its
+    // show and close lists once no list of this page runs, then lets a
+    // CloseFree window go; until then it retries from freeTimer_.
+    void freeClosedPage();
+    class QTimer* freeTimer_ = nullptr;   // content freed after the close
+    bool contentFreed_ = false;
+    bool deleteAfterFree_ = false;
     // page_menus.cpp
     void addMenuItem(QMenu* menu, TMenuItem& item);
     void menuItemTriggered(TMenuItem& item);

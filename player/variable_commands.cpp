@@ -106,24 +106,49 @@ std::array<const void*, 8> ScopeOf(TPageFormBase* form, IWebPageForm* webForm, T
 // FindOperand, remembering the answer in the action: the same name in the
 // same scopes finds the same variable, as long as it is alive and still
 // carries the name it had.
-PVariable FindOperandCached(const TZxAction& action, int which, const QString& name,
+TVariable* FindOperandCached(const TZxAction& action, int which, const QString& name,
                             const std::array<const void*, 8>& scope, TPageFormBase* form, IWebPageForm* webForm,
                             TIWUserSession* session, const TVariable* locals) {
     TResolvedName& cache = action.Resolved[static_cast<size_t>(which)];
     if (cache.Valid && std::memcmp(cache.Scope.data(), scope.data(), sizeof scope) == 0) {
         if (!cache.Found) return nullptr;
-        if (PVariable v = cache.Variable.lock())
-            if (v->VarName.constData() == cache.NameData && v->VarName.size() == cache.NameSize) return v;
+        // alive (not expired) and still carrying the name it had
+        if (!cache.Variable.expired()) {
+            const TVariable* v = cache.Raw;
+            if (v->VarName.constData() == cache.NameData && v->VarName.size() == cache.NameSize) return cache.Raw;
+        }
     }
     PVariable found = FindOperand(name, form, webForm, session, locals);
     cache.Variable = found;
+    cache.Raw = found.get();
     cache.Scope = scope;
     cache.Valid = true;
     cache.Found = found != nullptr;
     cache.NameData = found ? found->VarName.constData() : nullptr;
     cache.NameSize = found ? found->VarName.size() : 0;
-    return found;
+    return found.get();
 }
+
+// A variable an operand names, for the length of one command: the variable
+// is owned by its list (or array), which a command never shrinks under an
+// operand it still uses, so no reference count is taken per operand.
+class TVarRef {
+public:
+    TVarRef() = default;
+    TVarRef(std::nullptr_t) {}
+    TVarRef(TVariable* p) : p_(p) {}
+    TVarRef(const std::shared_ptr<TVariable>& v) : p_(v.get()) {}
+    TVariable* operator->() const { return p_; }
+    TVariable& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(const TVarRef& other) const { return p_ == other.p_; }
+    // A weak reference for pointer values; none for a variable that is not
+    // owned by a shared pointer.
+    std::weak_ptr<TVariable> Weak() const { return p_ ? p_->weak_from_this() : std::weak_ptr<TVariable>(); }
+
+private:
+    TVariable* p_ = nullptr;
+};
 
 // One run of one variable command. The parameters are kept in p_[1..3]; in
 // check-only mode they are rewritten as the command is checked (and, when
@@ -189,7 +214,7 @@ private:
     }
 
     // Looks the parameter up; false (after the error) when it is the omitted mark.
-    bool Lookup(int which, PVariable& found, bool mustBeGiven = true) {
+    bool Lookup(int which, TVarRef& found, bool mustBeGiven = true) {
         if (mustBeGiven && IsOmitted(P(which))) return Raise(kArgumentIgnored);
         // check-only runs rewrite parameters, and a web session's actions must
         // not write into shared records: both look names up afresh
@@ -206,7 +231,7 @@ private:
     }
     // Looks up a parameter that must name a variable; a found variable's name
     // becomes the parameter's canonical form.
-    bool Variable(int which, PVariable& found) {
+    bool Variable(int which, TVarRef& found) {
         if (!Lookup(which, found)) return false;
         if (!found) return Error(Quoted(kNotFound, P(which)));
         Rewrite(which, found->VarName);
@@ -215,7 +240,7 @@ private:
 
     // The variable a reference stands for (array commands): an object variable
     // is replaced by the variable it refers to.
-    bool Follow(const PVariable& v, int which, PVariable& target) {
+    bool Follow(const TVarRef& v, int which, TVarRef& target) {
         if (v->VarType != vtPointer) {
             target = v;
             return true;
@@ -258,7 +283,7 @@ private:
     // Common start of the commands with a result type: the target must exist
     // and be of that type or not assigned. Its parameter is rewritten before
     // the type check, or after it (rewriteFirst false).
-    bool Target(PVariable& t, TVariableType resultType, const QString& wrongType, bool rewriteFirst = true) {
+    bool Target(TVarRef& t, TVariableType resultType, const QString& wrongType, bool rewriteFirst = true) {
         if (!Lookup(1, t)) return false;
         if (!t) return Error(Quoted(kNotFound, P(1)));
         if (rewriteFirst) Rewrite(1, t->VarName);
@@ -277,14 +302,14 @@ private:
     // ---- assignment ------------------------------------------------------
 
     bool Assign() {
-        PVariable t;
+        TVarRef t;
         if (!Variable(1, t)) return false;
         if (t->VarType == vtPointer && IsNil(P(2))) {
             Rewrite(2, QStringLiteral("Nil"));
             if (!checkOnly_) t->PointerValue = std::monostate{};
             return true;
         }
-        PVariable s;
+        TVarRef s;
         if (!Lookup(2, s)) return false;
         if (s) {
             if (s->VarType == vtNil) return Error(Quoted(kNotAssigned, s->VarName));
@@ -401,7 +426,7 @@ private:
         }
     }
 
-    bool StringOperand(const PVariable& v, int which, QString& value) {
+    bool StringOperand(const TVarRef& v, int which, QString& value) {
         if (v) {
             if (v->VarType != vtString) return Error(Quoted(kNotMatched, P(which)), Quoted(kIncompatible, P(which)));
             value = v->StringValue;
@@ -412,7 +437,7 @@ private:
         return true;
     }
 
-    bool IntegerOperand(const PVariable& v, int which, int32_t& value) {
+    bool IntegerOperand(const TVarRef& v, int which, int32_t& value) {
         if (v) {
             if (v->VarType != vtInteger) return Error(Quoted(kNotMatched, P(which)), Quoted(kIncompatible, P(which)));
             value = v->IntValue;
@@ -423,7 +448,7 @@ private:
                      Quoted(kIncompatible, P(which)));
     }
 
-    bool FloatOperand(const PVariable& v, int which, double& value) {
+    bool FloatOperand(const TVarRef& v, int which, double& value) {
         if (v) {
             if (v->VarType != vtInteger && v->VarType != vtFloat)
                 return Error(Quoted(kNotMatched, P(which)), Quoted(kIncompatible, P(which)));
@@ -436,12 +461,12 @@ private:
     }
 
     bool Arithmetic() {
-        PVariable t;
+        TVarRef t;
         if (!Lookup(1, t)) return false;
         if (!t) return Error(Quoted(command_ == ctSub && checkOnly_ ? kIncompatible : kNotFound, P(1)));
         Rewrite(1, t->VarName);
         if (t->VarType == vtNil) return NotAssigned(*t, 1);
-        PVariable a, b;
+        TVarRef a, b;
         if (!Lookup(2, a)) return false;
         if (a) {
             if (a->VarType == vtNil) return NotAssigned(*a, 2);
@@ -496,7 +521,7 @@ private:
     // ---- Boolean operators -----------------------------------------------
 
     bool BooleanOperand(int which, bool& value) {
-        PVariable v;
+        TVarRef v;
         if (!Variable(which, v)) return false;
         if (v->VarType != vtBoolean)
             return Error(Quoted(kNotBooleanVariable, v->VarName), Quoted(kIncompatible, P(which)));
@@ -505,7 +530,7 @@ private:
     }
 
     bool BooleanOperator() {
-        PVariable t;
+        TVarRef t;
         if (!Target(t, vtBoolean, kNotBooleanVariable)) return false;
         bool x = false, y = false;
         if (!BooleanOperand(2, x)) return false;
@@ -530,12 +555,12 @@ private:
     bool Equality() {
         static const QString wrongType =
             QStringLiteral("The argument is not string, integer, float, color, boolean or datetime variable: ");
-        PVariable t;
+        TVarRef t;
         if (!Target(t, vtBoolean, kNotBooleanVariable)) return false;
-        PVariable a;
+        TVarRef a;
         if (!Variable(2, a)) return false;
         if (!Equatable(a->VarType)) return Error(Quoted(wrongType, a->VarName), Quoted(kIncompatible, P(2)));
-        PVariable b;
+        TVarRef b;
         if (!Lookup(3, b)) return false;
         bool equal = false;
         if (b) {
@@ -610,14 +635,14 @@ private:
     bool Order() {
         static const QString wrongType = QStringLiteral("The argument is not integer, float or datetime variable: ");
         const auto ordered = [](TVariableType type) { return Numeric(type) || type == vtDateTime; };
-        PVariable t;
+        TVarRef t;
         if (!Target(t, vtBoolean, kNotBooleanVariable)) return false;
-        PVariable a;
+        TVarRef a;
         if (!Variable(2, a)) return false;
         if (!ordered(a->VarType)) return Error(Quoted(wrongType, a->VarName), Quoted(kIncompatible, P(2)));
         const double x = NumberOf(*a);
         double y = 0.0;
-        PVariable b;
+        TVarRef b;
         if (!Lookup(3, b)) return false;
         if (b) {
             Rewrite(3, b->VarName);
@@ -647,16 +672,16 @@ private:
     // time and change no variable.
 
     bool Reference() {
-        PVariable t;
+        TVarRef t;
         if (!Target(t, vtPointer, kNotObjectVariable)) return false;
-        PVariable s;
+        TVarRef s;
         if (!Variable(2, s)) return false;
         if (command_ == ctReferenceAssign && s->VarType != vtPointer)
             return Error(Quoted(kNotObjectVariable, s->VarName), Quoted(kIncompatible, P(2)));
         if (checkOnly_) return true;
         // references are weak: one whose target dies reads as nil
         const TPointerValue value =
-            command_ == ctReferenceTo ? TPointerValue(std::weak_ptr<TVariable>(s)) : s->PointerValue;
+            command_ == ctReferenceTo ? TPointerValue(s.Weak()) : s->PointerValue;
         t->VarType = vtPointer;
         t->PointerValue = value;
         return true;
@@ -666,10 +691,10 @@ private:
 
     bool ToText() {
         const bool trunc = command_ == ctTrunc;
-        PVariable t;
+        TVarRef t;
         if (!Target(t, trunc ? vtInteger : vtString, trunc ? kNotIntegerVariable : kNotStringVariable, !trunc))
             return false;
-        PVariable s;
+        TVarRef s;
         if (!Variable(2, s)) return false;
         TVariableType sourceType = vtDateTime;
         QString wrongSource = kNotDateTimeVariable;
@@ -725,14 +750,14 @@ private:
             wrongTarget = kNotDateTimeVariable;
             failed = QStringLiteral("Can not convert the string to datetime value: ");
         }
-        PVariable t;
+        TVarRef t;
         if (!Target(t, resultType, wrongTarget)) return false;
-        PVariable s;
+        TVarRef s;
         if (!Lookup(2, s)) return false;
         if (!s) return Error(Quoted(kNotFound, P(2)), Quoted(command_ == ctStrToInt ? kIncompatible : kNotFound, P(2)));
         Rewrite(2, s->VarName);
         if (s->VarType != vtString) return Error(Quoted(kNotStringVariable, s->VarName), Quoted(kIncompatible, P(2)));
-        PVariable ok;
+        TVarRef ok;
         if (!IsOmitted(P(3))) {
             if (!Lookup(3, ok, false) || !ok) return Error(Quoted(kNotFound, P(3)), Quoted(kIncompatible, P(3)));
             Rewrite(3, ok->VarName);
@@ -764,7 +789,7 @@ private:
     // constant. A length variable is followed when it is an object variable;
     // an index variable must be an integer or an object variable referring to one.
     bool IntegerOrConstant(int which, int32_t& value, bool isIndex) {
-        PVariable v;
+        TVarRef v;
         if (!Lookup(which, v)) return false;
         if (!v) {
             if (TryStrToInt(P(which), value)) return true;
@@ -772,7 +797,7 @@ private:
         }
         if (isIndex && v->VarType != vtInteger && v->VarType != vtPointer)
             return Error(Quoted(QStringLiteral("Variable is not integer or object type: "), v->VarName));
-        PVariable followed;
+        TVarRef followed;
         if (!Follow(v, which, followed)) return false;
         if (followed->VarType != vtInteger) return Error(Quoted(kNotIntegerType, followed->VarName));
         value = followed->IntValue;
@@ -780,7 +805,7 @@ private:
     }
 
     bool ArraySetCount() {
-        PVariable v, array;
+        TVarRef v, array;
         if (!Variable(1, v) || !Follow(v, 1, array)) return false;
         if (array->VarType != vtArray && array->VarType != vtNil)  // this command's message reads "a array"
             return Error(Quoted(QStringLiteral("The argument is not a array variable: "), array->VarName));
@@ -802,7 +827,7 @@ private:
     }
 
     bool ArrayGetCount() {
-        PVariable v, a, target, array;
+        TVarRef v, a, target, array;
         if (!Variable(1, v) || !Variable(2, a)) return false;
         if (!Follow(v, 1, target)) return false;
         if (target->VarType != vtInteger && target->VarType != vtNil)
@@ -816,7 +841,7 @@ private:
     }
 
     bool ArrayGetElement() {
-        PVariable r, a, array;
+        TVarRef r, a, array;
         if (!Variable(1, r) || !Variable(2, a)) return false;
         if (r->VarType != vtPointer && r->VarType != vtNil) return Error(Quoted(kNotObjectVariable, r->VarName));
         if (!Follow(a, 2, array)) return false;

@@ -6,6 +6,7 @@
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -409,9 +410,11 @@ TEST_F(PageLife, ClosingTheMainPageRunsItsCloseActionsThenTheProjectsExitActions
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         EXPECT_TRUE(form.close());
         form.show();
-        EXPECT_TRUE(form.close());  // asks again, but does the close work no more
-        const QStringList expected = mainPage ? QStringList{"query", "closed", "exit", "query"}
-                                              : QStringList{"query", "closed", "query"};
+        // the page's events went with its content: the second close asks
+        // nothing and does the close work no more
+        EXPECT_TRUE(form.close());
+        const QStringList expected = mainPage ? QStringList{"query", "closed", "exit"}
+                                              : QStringList{"query", "closed"};
         EXPECT_EQ(BoxTexts(), expected);
     }
 }
@@ -437,4 +440,143 @@ TEST_F(PageLife, PositionsTheWindowOnThePrimaryScreenAndAppliesTheWindowState) {
     form.FormWindowState = wsNormal;
     form.DoPosition();
     EXPECT_FALSE(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+namespace {
+// A page whose Button1 click list closes the window from inside a nested
+// branch ("close now"), then shows "after"; each action notes whether the
+// page's objects and variables are still there.
+QByteArray ClosingPage() {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Closing page"));
+    page.Width = 300;
+    page.Height = 200;
+    page.OnShowActions = List({Message("shown")});
+    page.OnCloseActions = List({Message("closed")});
+    page.Variables.push_back(BoolVar("pageFlag", true));
+    page.CustomMethods.ActionsGroup.resize(1);
+    page.CustomMethods.ActionsGroup[0].StringParam = QStringLiteral("DoIt");
+    auto button = NewZxObject();
+    button->ObjectName = QStringLiteral("Button1");
+    button->ObjectType = otStandardButton;
+    button->Left = 10;
+    button->Top = 10;
+    button->Width = 97;
+    button->Height = 25;
+    button->Properties = std::make_unique<TZxStandardButtonBlock>();
+    TZxAction branch = Command(ctIfThenElse, "~b", {}, -1);
+    branch.Actions1 = List({Message("close now")});
+    button->OnClickActions = List({branch, Message("after")});
+    button->OnClickActions.Variables.ArrayValue.push_back(BoolVar("b", true));
+    page.PanelObject->Objects.push_back(std::move(button));
+    TMemoryStream s;
+    EXPECT_TRUE(page.SaveToStream(s));
+    return s.Bytes();
+}
+
+class SelfClosingPage : public TZentrixForm {
+public:
+    bool closedInList = false;
+    bool objectsAtAfter = false;
+    bool variablesAtAfter = false;
+    void DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) override {
+        if (action.Command == ctMessage && action.Param1 == QLatin1String("close now")) {
+            closedInList = close();
+            // the close has run, the list goes on
+            objectsAtAfter = GetZxObjectFromName(QStringLiteral("Button1")) != nullptr;
+            return;
+        }
+        if (action.Command == ctMessage && action.Param1 == QLatin1String("after")) {
+            objectsAtAfter = objectsAtAfter && GetZxObjectFromName(QStringLiteral("Button1")) != nullptr;
+            variablesAtAfter = Variables.size() == 1 && !CustomMethods.ActionsGroup.empty();
+        }
+        TZentrixForm::DoAction(action, modalForm, localVariables);
+    }
+};
+
+bool PageEmpty(TZentrixForm& form) {
+    return form.PanelObject->Objects.empty() && form.Variables.empty() && form.CustomMethods.ActionsGroup.empty() &&
+           form.CustomEvents.ActionsGroup.empty() && form.OnShowActions.Actions.empty() &&
+           form.OnCloseActions.Actions.empty();
+}
+} // namespace
+
+TEST_F(PageLife, AClosedPageFreesItsObjectsVariablesMethodsEventsAndLists) {
+    TestDialogs().AllowAny();
+    TZentrixForm form;
+    TMemoryStream blob(ClosingPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    Record(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(WaitFor([&] { return BoxTexts().contains("shown"); }));
+    QPointer<QWidget> button = ButtonOf(form);
+    ASSERT_TRUE(button);
+    ASSERT_EQ(form.Variables.size(), 1u);
+    ASSERT_FALSE(form.CustomEvents.ActionsGroup.empty());
+
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(BoxTexts(), (QStringList{"shown", "closed"}));
+    EXPECT_TRUE(PageEmpty(form));
+    EXPECT_EQ(form.GetZxObjectFromName(QStringLiteral("Button1")), nullptr);
+    EXPECT_TRUE(button.isNull());  // the control went with its record
+    ASSERT_TRUE(form.PanelObject);  // the empty root stays
+}
+
+TEST_F(PageLife, ACloseFromInsideThePagesOwnClickListFreesOnlyOnceTheListHasFinished) {
+    TestDialogs().AllowAny();
+    SelfClosingPage form;
+    TMemoryStream blob(ClosingPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    Record(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(WaitFor([&] { return BoxTexts().contains("shown"); }));
+    QWidget* button = ButtonOf(form);
+    ASSERT_NE(button, nullptr);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(form.closedInList);
+    EXPECT_FALSE(form.isVisible());
+    // the rest of the list still had its objects and variables
+    EXPECT_TRUE(form.objectsAtAfter);
+    EXPECT_TRUE(form.variablesAtAfter);
+    EXPECT_EQ(BoxTexts(), (QStringList{"shown", "closed", "after"}));
+    // a second close before the deferred free does no close work again
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(BoxTexts(), (QStringList{"shown", "closed", "after"}));
+
+    EXPECT_TRUE(WaitFor([&] { return PageEmpty(form); }));
+    EXPECT_EQ(form.GetZxObjectFromName(QStringLiteral("Button1")), nullptr);
+
+    // freed once: content loaded again after the close stays through a
+    // further close
+    TMemoryStream again(ClosingPage());
+    ASSERT_TRUE(form.LoadFromStream(again, false));
+    ASSERT_NE(form.GetZxObjectFromName(QStringLiteral("Button1")), nullptr);
+    form.show();
+    EXPECT_TRUE(form.close());
+    QTest::qWait(50);
+    EXPECT_NE(form.GetZxObjectFromName(QStringLiteral("Button1")), nullptr);
+    EXPECT_EQ(form.Variables.size(), 1u);
+}
+
+TEST_F(PageLife, ACloseFreeWindowClosedFromItsOwnListGoesOnlyAfterTheList) {
+    TestDialogs().AllowAny();
+    QPointer<SelfClosingPage> form = new SelfClosingPage;
+    form->CloseFree = true;
+    TMemoryStream blob(ClosingPage());
+    ASSERT_TRUE(form->LoadFromStream(blob, false));
+    Record(*form);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    ASSERT_TRUE(WaitFor([&] { return BoxTexts().contains("shown"); }));
+    QWidget* button = ButtonOf(*form);
+    ASSERT_NE(button, nullptr);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->closedInList);
+    EXPECT_TRUE(form->objectsAtAfter);
+    EXPECT_TRUE(WaitFor([&] { return form.isNull(); }));
 }
