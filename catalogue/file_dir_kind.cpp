@@ -5,7 +5,7 @@
 #include "model/folders.h"
 #include "model/globals.h"
 #include "model/paths.h"
-#include "model/special_folders.h"
+#include "model/known_folders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

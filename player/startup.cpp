@@ -7,7 +7,7 @@
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
-#include "model/special_folders.h"
+#include "model/known_folders.h"
 #include "platform/dialogs.h"
 #include "platform/version_block.h"
 #include "player/catalogue_host.h"

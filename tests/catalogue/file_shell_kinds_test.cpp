@@ -6,7 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/launcher.h"
 #include "model/globals.h"
-#include "model/special_folders.h"
+#include "model/known_folders.h"
 #include "platform/format.h"
 
 #include "tests/catalogue/catalogue_fixture.h"

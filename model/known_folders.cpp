@@ -1,4 +1,4 @@
-#include "model/special_folders.h"
+#include "model/known_folders.h"
 
 #include "model/globals.h"
 

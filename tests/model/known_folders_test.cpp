@@ -1,5 +1,5 @@
 #include "model/globals.h"
-#include "model/special_folders.h"
+#include "model/known_folders.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QtCore/QDir>
