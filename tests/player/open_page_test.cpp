@@ -11,6 +11,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -32,26 +33,7 @@ QByteArray PlainPage(const QString& caption, const TZxActions& onShow = {}) {
     page.Height = 120;
     page.FormFade = false;
     page.OnShowActions = onShow;
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
-}
-
-void AddProjectPage(const QString& name, const QByteArray& blob) {
-    auto form = std::make_unique<TFormData>();
-    form->FormName = name;
-    form->FormInfoData = blob;
-    Project.Forms.push_back(std::move(form));
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return PageBlob(page);
 }
 
 QList<TZentrixForm*> PageWindows() {

@@ -5,6 +5,7 @@
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,6 @@ void FillPage(TPageFormBase& page, const QString& tag) {
     page.PanelObject->Objects.push_back(std::move(edit));
 }
 
-QByteArray Saved(TPageFormBase& page) {
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
-}
 } // namespace
 
 class PageBlock : public ModelTest {};
@@ -56,7 +52,7 @@ class PageBlock : public ModelTest {};
 TEST_F(PageBlock, EveryFieldRoundTripsAndTheWebPositionsAreRecorded) {
     TPageFormBase page;
     FillPage(page, "A");
-    const QByteArray bytes = Saved(page);
+    const QByteArray bytes = PageBlob(page);
     EXPECT_EQ(WebFormDataPos, 4);
     TMemoryStream peek(bytes);
     peek.SetPosition(WebFormObjectsPos);
@@ -72,7 +68,7 @@ TEST_F(PageBlock, EveryFieldRoundTripsAndTheWebPositionsAreRecorded) {
     ASSERT_EQ(back.PanelObject->Objects.size(), 1u);
     EXPECT_EQ(back.PanelObject->Objects[0]->ObjectName, QStringLiteral("EditA"));
     EXPECT_EQ(back.MainMenu->Items(0).Caption, QStringLiteral("Menu A"));
-    EXPECT_EQ(Saved(back), bytes);
+    EXPECT_EQ(PageBlob(back), bytes);
 }
 
 TEST_F(PageBlock, PageSwitchKeepsTheWindowsSettings) {
@@ -82,7 +78,7 @@ TEST_F(PageBlock, PageSwitchKeepsTheWindowsSettings) {
     FillPage(other, "B");
     other.Width = 900;
     other.FormAlpha = 50;
-    TMemoryStream in(Saved(other));
+    TMemoryStream in(PageBlob(other));
     ASSERT_TRUE(window.LoadFromStream(in, true));
     // kept: size, border, alpha and fade, menu, close actions
     EXPECT_EQ(window.Width, 500);
@@ -101,7 +97,7 @@ TEST_F(PageBlock, PageSwitchKeepsTheWindowsSettings) {
 TEST_F(PageBlock, VersionsZeroAndTooNew) {
     TPageFormBase page;
     FillPage(page, "A");
-    QByteArray bytes = Saved(page);
+    QByteArray bytes = PageBlob(page);
     // a version-0 block: no variables, methods or events stored
     TMemoryStream v1(bytes);
     v1.SetPosition(4);
@@ -152,7 +148,7 @@ TEST_F(PageBlock, InitFormEmptiesThePage) {
 TEST_F(PageBlock, CutShortAtEveryByteFailsWithOneBox) {
     TPageFormBase page;
     FillPage(page, "A");
-    const QByteArray bytes = Saved(page);
+    const QByteArray bytes = PageBlob(page);
     for (qsizetype cut = 0; cut < bytes.size(); cut += 3) {
         TestDialogs().Reset();
         TestDialogs().AllowAny();

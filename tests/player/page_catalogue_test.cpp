@@ -10,6 +10,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -49,32 +50,13 @@ QByteArray CataloguePage() {
     }
     page.StatusPanels = {TStatusPanel{taLeftJustify, QStringLiteral("zero"), 60},
                          TStatusPanel{taLeftJustify, QStringLiteral("one"), 60}};
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 
 QByteArray LabelPage(const QString& caption) {
     TPageFormBase page;
     page.InitForm(caption);
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
-}
-
-void AddProjectPage(const QString& name, const QByteArray& blob) {
-    auto form = std::make_unique<TFormData>();
-    form->FormName = name;
-    form->FormInfoData = blob;
-    Project.Forms.push_back(std::move(form));
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 2000) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (condition()) return true;
-        QTest::qWait(10);
-    }
-    return condition();
+    return PageBlob(page);
 }
 
 TZxAction Call(const QString& receiver, const QString& method, const QString& argumentLines) {

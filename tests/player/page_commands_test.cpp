@@ -14,6 +14,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -58,9 +59,7 @@ QByteArray ObjectsPage() {
     list.ItemIndex = 0;
     AddObject<TZxComboBoxBlock>(page, QStringLiteral("Combo1"), otComboBox, 240).Items = QStringList{"x", "y", "z"};
     AddObject<TZxMemoBlock>(page, QStringLiteral("Memo1"), otMemo, 270).Lines = QStringLiteral("memo");
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 
 // A page with one label, for the page switches.
@@ -69,16 +68,7 @@ QByteArray LabelPage(const QString& label, const TZxActions& onShow = {}) {
     page.InitForm(label);
     page.OnShowActions = onShow;
     AddObject<TZxSimpleTextBlock>(page, label, otSimpleText, 10).Caption = label;
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
-}
-
-void AddProjectPage(const QString& name, const QByteArray& blob) {
-    auto form = std::make_unique<TFormData>();
-    form->FormName = name;
-    form->FormInfoData = blob;
-    Project.Forms.push_back(std::move(form));
+    return PageBlob(page);
 }
 
 template <typename T> T* ControlOf(TZentrixForm& form, const QString& name) {
@@ -98,14 +88,6 @@ TZxAction CallObjectMethod(const QString& receiver, const QString& method, const
 }
 
 // Waits (bounded) until the condition holds; false on time-out.
-bool WaitFor(const std::function<bool()>& condition, int ms = 2000) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (condition()) return true;
-        QTest::qWait(10);
-    }
-    return condition();
-}
-
 // What a replaced method kind saw, for the receiver tests.
 struct TSeenCall {
     int Calls = 0;

@@ -5,6 +5,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QScreen>
@@ -37,9 +38,7 @@ QByteArray LifePage(const TZxActions& onShow = {}, const TZxActions& onClose = {
     button->Height = 25;
     button->Properties = std::make_unique<TZxStandardButtonBlock>();
     page.PanelObject->Objects.push_back(std::move(button));
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 
 // A page window whose close query answers through SetCanClose, as the page's
@@ -59,16 +58,6 @@ public:
 };
 
 // Waits until done() holds, at most timeoutMs.
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 QWidget* ButtonOf(TZentrixForm& form) {
     TZxObject* button = form.GetZxObjectFromName(QStringLiteral("Button1"));
     return button ? qobject_cast<QWidget*>(button->ObjectControl.data()) : nullptr;
@@ -469,9 +458,7 @@ QByteArray ClosingPage() {
     button->OnClickActions = List({branch, Message("after")});
     button->OnClickActions.Variables.ArrayValue.push_back(BoolVar("b", true));
     page.PanelObject->Objects.push_back(std::move(button));
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 
 class SelfClosingPage : public TZentrixForm {

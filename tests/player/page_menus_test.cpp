@@ -6,6 +6,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
@@ -74,9 +75,7 @@ QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarH
 
     page.StatusPanels = panels;
     page.StatusBarHeight = statusBarHeight;
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 
 QStringList CheckedStates(const TZentrixForm& form, const TMenuItem& parent) {

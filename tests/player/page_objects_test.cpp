@@ -10,6 +10,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
@@ -65,9 +66,7 @@ QByteArray KindsPage() {
             group->ActionsGroup[0].Actions = {Message(name + " change")};
         page.PanelObject->Objects.push_back(std::move(o));
     }
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 
 // The widget that takes the mouse for the object.

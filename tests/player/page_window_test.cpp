@@ -5,6 +5,7 @@
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
@@ -31,9 +32,7 @@ QByteArray ButtonPage(const TZxActions& onClick, const TZxActions& onShow = {}) 
     button->Properties = std::move(block);
     button->OnClickActions = onClick;
     page.PanelObject->Objects.push_back(std::move(button));
-    TMemoryStream s;
-    EXPECT_TRUE(page.SaveToStream(s));
-    return s.Bytes();
+    return PageBlob(page);
 }
 } // namespace
 
