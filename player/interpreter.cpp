@@ -242,8 +242,12 @@ void ReportActionError(const QString& message) {
 }
 
 bool RunActionsFromEvent(const TZxActions* actions, TPageFormBase* form, TVariable* localVariables) {
+    return RunGuarded([&] { RunActions(actions, form, nullptr, localVariables); });
+}
+
+bool RunGuarded(const std::function<void()>& body) {
     try {
-        RunActions(actions, form, nullptr, localVariables);
+        body();
         return true;
     } catch (const Exception& e) {
         ReportActionError(e.Message);

@@ -8,6 +8,8 @@
 
 #include "model/records.h"
 
+#include <functional>
+
 class TPageFormBase;
 class IWebPageForm;
 class TIWUserSession;
@@ -39,6 +41,9 @@ bool ExecuteVariableCommand(const TZxAction& action, TPageFormBase* form, IWebPa
 // actions): an action error, or any other failure, ends the chain here and
 // is shown once. Returns false when the chain ended with an error.
 bool RunActionsFromEvent(const TZxActions* actions, TPageFormBase* form, TVariable* localVariables);
+// Runs body, which runs action lists, as an entry point: any failure is
+// shown once and ends there. False when it ended with an error.
+bool RunGuarded(const std::function<void()>& body);
 // Shows the message of an error that ended a chain of lists.
 void ReportActionError(const QString& message);
 

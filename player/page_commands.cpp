@@ -180,7 +180,8 @@ void TZentrixForm::setObjectProperty(const TZxAction& a) {
             if (TColor* stored = blockColor(object->Properties.get())) *stored = a.OptionInt;
             ApplyBackground(*widget, a.OptionInt);
             if (auto* label = dynamic_cast<TZxSimpleText*>(control))
-                if (static_cast<TZxSimpleTextBlock&>(*object->Properties).Transparent) label->setAutoFillBackground(false);
+                if (auto* block = dynamic_cast<TZxSimpleTextBlock*>(object->Properties.get()); block && block->Transparent)
+                    label->setAutoFillBackground(false);
             break;
         case ctSetObjectText:
             if (panel) panel->PanelBack().SetCaption(a.Param1);
@@ -320,8 +321,16 @@ void TZentrixForm::queueMenuRebuild() {
     // its action while the click is being handled
     if (menuRebuildQueued_) return;
     menuRebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        menuRebuildQueued_ = false;
-        rebuildMenuBar();
-    });
+    QTimer::singleShot(0, this, [this] { menuRebuildTick(); });
+}
+
+void TZentrixForm::menuRebuildTick() {
+    // a list of this page still running (inside a message box or a modal
+    // page) may sit in a menu click: rebuild once it has finished
+    if (runningActions_ > 0) {
+        QTimer::singleShot(10, this, [this] { menuRebuildTick(); });
+        return;
+    }
+    menuRebuildQueued_ = false;
+    rebuildMenuBar();
 }

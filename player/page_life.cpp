@@ -23,6 +23,12 @@
 
 QRect PlacePage(const QRect& area, const QRect& frame, TFormPosition position, int margin, int designedX,
                 int designedY) {
+    // the margin and the designed offsets come from the project file: keep
+    // them within a range where the arithmetic below cannot overflow
+    constexpr int kLimit = 1 << 20;
+    margin = std::clamp(margin, -kLimit, kLimit);
+    designedX = std::clamp(designedX, -kLimit, kLimit);
+    designedY = std::clamp(designedY, -kLimit, kLimit);
     // edges as the window system counts them: right and bottom lie just
     // outside the area
     const int left = area.x(), top = area.y();
@@ -237,11 +243,8 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
     if (!DesignerEditMode()) {
         // the page's "OnCloseQuery" event may refuse through SetCanClose
         OnCloseQuery_CanClose = true;
-        try {
-            FireCustomEvent(static_cast<TPageFormBase*>(this), this, QStringLiteral("OnCloseQuery"));
-        } catch (const Exception& e) {
-            ReportActionError(e.Message);
-        }
+        // an error in the event is shown here and never leaves the handler
+        RunGuarded([this] { FireCustomEvent(static_cast<TPageFormBase*>(this), this, QStringLiteral("OnCloseQuery")); });
         if (!OnCloseQuery_CanClose) {
             event->ignore();
             return;

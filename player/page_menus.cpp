@@ -7,6 +7,8 @@
 
 #include "player/page_window.h"
 
+#include <algorithm>
+
 #include "model/action_records.h"
 #include "model/controls/object_control.h"
 #include "player/interpreter.h"
@@ -258,7 +260,7 @@ void TZentrixForm::RefreshStatusBar() {
         bar->addWidget(label);
         RefreshStatusPanel(i);
     }
-    bar->setFixedHeight(qMax(0, StatusBarHeight));
+    bar->setFixedHeight(std::clamp(StatusBarHeight, 0, 1000));  // a stored height, kept sane
     bar->setVisible(!StatusPanels.empty());
 }
 

@@ -165,6 +165,7 @@ private:
     void setObjectSelected(const TZxAction& action, bool selected);
     void callObjectMethod(const TZxAction& action, TVariable* localVariables);
     void switchTimerTick();
+    void menuRebuildTick();
     void queueMenuRebuild();
     int runningActions_ = 0;
     int switchTarget_ = -1;
