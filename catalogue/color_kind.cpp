@@ -1,17 +1,12 @@
 #include "catalogue/color_kind.h"
 
 #include "catalogue/arguments.h"
+#include "catalogue/method_rows.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace {
-struct TColorMethod {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
-const std::array<TColorMethod, 2> kMethods = {{
+const std::array<TMethodRows, 2> kMethods = {{
     {"SetRedGreenBlue",
      {"vcor:~~Arg1(Color)", "io:~~Arg2(RedValueInteger(0-255))", "io:~~Arg3(GreenValueInteger(0-255))",
       "io:~~Arg4(BlueValueInteger(0-255))"}},
@@ -22,15 +17,13 @@ const std::array<TColorMethod, 2> kMethods = {{
 } // namespace
 
 void ColorGetMethodNames(QStringList& list, bool) {
-    for (const auto& m : kMethods) list << QLatin1String(m.name);
+    AppendMethodNames(list, kMethods);
 }
 
 void ColorGetMethodArguments(QStringList& rows, const QString& methodName, bool) {
-    for (const auto& m : kMethods)
-        if (methodName == QLatin1String(m.name)) {
-            for (const char* row : m.rows) rows << QLatin1String(row);
-            return;
-        }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    AppendMethodRows(rows, *method);
 }
 
 void ColorExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool) {

@@ -1,6 +1,7 @@
 #include "catalogue/datetime_kind.h"
 
 #include "catalogue/arguments.h"
+#include "catalogue/method_rows.h"
 #include "model/action_error.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
@@ -14,12 +15,7 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86400000;
 
-struct TDateTimeMethod {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
-const std::array<TDateTimeMethod, 4> kMethods = {{
+const std::array<TMethodRows, 4> kMethods = {{
     {"Now", {"vdor:~~Now"}},
     {"FormatDateTime", {"vsor:~~ResultString", "dor:~~DateTime", "so:~~FormatString"}},
     {"DecodeDateTime",
@@ -135,15 +131,13 @@ bool EncodeDateTimeParts(const TDateTimeParts& p, double& value) {
 }
 
 void DateTimeGetMethodNames(QStringList& list, bool) {
-    for (const TDateTimeMethod& m : kMethods) list.append(QString::fromLatin1(m.name));
+    AppendMethodNames(list, kMethods);
 }
 
 void DateTimeGetMethodArguments(QStringList& rows, const QString& methodName, bool) {
-    for (const TDateTimeMethod& m : kMethods) {
-        if (methodName != QLatin1String(m.name)) continue;
-        for (const char* row : m.rows) rows.append(QString::fromLatin1(row));
-        return;
-    }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    AppendMethodRows(rows, *method);
 }
 
 void DateTimeExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool) {

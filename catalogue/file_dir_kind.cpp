@@ -2,6 +2,7 @@
 
 #include "catalogue/arguments.h"
 #include "catalogue/ini_file.h"
+#include "catalogue/method_rows.h"
 #include "model/folders.h"
 #include "model/globals.h"
 #include "model/paths.h"
@@ -13,11 +14,6 @@
 #include <QtCore/QSaveFile>
 
 namespace {
-struct TMethodRows {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
 // "GetSpecialFolder" builds its first row itself (the folders that resolve now).
 const TMethodRows kMethods[] = {
     {"ApplicationDir", {"vsor:~~Arg1(DirString)"}},
@@ -165,17 +161,15 @@ void IniFileRead(TMethodArgs& args, int count) {
 
 void FileAndDirGetMethodNames(QStringList& list, bool isWeb) {
     if (isWeb) return;
-    for (const TMethodRows& method : kMethods) list << QLatin1String(method.name);
+    AppendMethodNames(list, kMethods);
 }
 
 void FileAndDirGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb) {
     if (isWeb) return;
-    for (const TMethodRows& method : kMethods) {
-        if (methodName != QLatin1String(method.name)) continue;
-        if (methodName == u"GetSpecialFolder") rows << SpecialFolderIdRow();
-        for (const char* row : method.rows) rows << QLatin1String(row);
-        return;
-    }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    if (methodName == u"GetSpecialFolder") rows << SpecialFolderIdRow();
+    AppendMethodRows(rows, *method);
 }
 
 void FileAndDirExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool isWeb) {

@@ -1,21 +1,16 @@
 #include "catalogue/random_kind.h"
 
 #include "catalogue/arguments.h"
+#include "catalogue/method_rows.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 #include <random>
 #include <thread>
 
 namespace {
-struct TRandomMethod {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
-const std::array<TRandomMethod, 2> kMethods = {{
+const std::array<TMethodRows, 2> kMethods = {{
     {"RandomInteger", {"vior:~~Arg1(ResultInteger)", "ior:~~Arg2(RangeInteger)"}},
     {"RandomFloat", {"vfor:~~Arg1(ResultFloat(0<=X<1))"}},
 }};
@@ -48,15 +43,13 @@ double DrawRandomFloat() {
 void SetRandomSeed(uint64_t seed) { Generator().seed(seed); }
 
 void RandomGetMethodNames(QStringList& list, bool) {
-    for (const auto& m : kMethods) list << QLatin1String(m.name);
+    AppendMethodNames(list, kMethods);
 }
 
 void RandomGetMethodArguments(QStringList& rows, const QString& methodName, bool) {
-    for (const auto& m : kMethods)
-        if (methodName == QLatin1String(m.name)) {
-            for (const char* row : m.rows) rows << QLatin1String(row);
-            return;
-        }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    AppendMethodRows(rows, *method);
 }
 
 void RandomExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool) {

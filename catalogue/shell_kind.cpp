@@ -2,6 +2,7 @@
 
 #include "catalogue/arguments.h"
 #include "catalogue/launcher.h"
+#include "catalogue/method_rows.h"
 #include "model/globals.h"
 #include "model/paths.h"
 
@@ -10,11 +11,6 @@
 #include <QtCore/QRegularExpression>
 
 namespace {
-struct TMethodRows {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
 // "ShellExecute" builds its first row itself (quoted choices in script syntax).
 const TMethodRows kMethods[] = {
     {"Open", {"sor:~~FileOrWebsiteURL(String)"}},
@@ -101,20 +97,18 @@ QString FindExecutablePath(const QString& file, const QString& directory) {
 
 void ShellGetMethodNames(QStringList& list, bool isWeb) {
     if (isWeb) return;
-    for (const TMethodRows& method : kMethods) list << QLatin1String(method.name);
+    AppendMethodNames(list, kMethods);
 }
 
 void ShellGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb) {
     if (isWeb) return;
-    for (const TMethodRows& method : kMethods) {
-        if (methodName != QLatin1String(method.name)) continue;
-        if (methodName == u"ShellExecute")
-            rows << (Project.AppScriptType == apstScript
-                         ? QStringLiteral("sor:~e\"open\",\"print\",\"explore\"~~Operation(String)")
-                         : QStringLiteral("sor:~eopen,print,explore~~Operation(String)"));
-        for (const char* row : method.rows) rows << QLatin1String(row);
-        return;
-    }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    if (methodName == u"ShellExecute")
+        rows << (Project.AppScriptType == apstScript
+                     ? QStringLiteral("sor:~e\"open\",\"print\",\"explore\"~~Operation(String)")
+                     : QStringLiteral("sor:~eopen,print,explore~~Operation(String)"));
+    AppendMethodRows(rows, *method);
 }
 
 void ShellExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool isWeb) {

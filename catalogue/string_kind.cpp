@@ -1,18 +1,13 @@
 #include "catalogue/string_kind.h"
 
 #include "catalogue/arguments.h"
+#include "catalogue/method_rows.h"
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 namespace {
-struct TStringMethod {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
-const std::array<TStringMethod, 8> kMethods = {{
+const std::array<TMethodRows, 8> kMethods = {{
     {"Part", {"vsor:~~Arg1(String)", "ior:~~Arg2(IndexInteger)", "ior:~~Arg3(CountInteger)"}},
     {"Delete", {"vsor:~~Arg1(String)", "ior:~~Arg2(IndexInteger)", "ior:~~Arg3(CountInteger)"}},
     {"Length", {"vior:~~Arg1(ResultInteger)", "sor:~~Arg2(String)"}},
@@ -89,15 +84,13 @@ bool OptionalFlag(const TVariable* v) {
 } // namespace
 
 void StringGetMethodNames(QStringList& list, bool) {
-    for (const auto& m : kMethods) list << QLatin1String(m.name);
+    AppendMethodNames(list, kMethods);
 }
 
 void StringGetMethodArguments(QStringList& rows, const QString& methodName, bool) {
-    for (const auto& m : kMethods)
-        if (methodName == QLatin1String(m.name)) {
-            for (const char* row : m.rows) rows << QLatin1String(row);
-            return;
-        }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    AppendMethodRows(rows, *method);
 }
 
 void StringExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool) {

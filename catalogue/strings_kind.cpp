@@ -2,18 +2,13 @@
 
 #include "catalogue/arguments.h"
 #include "catalogue/host.h"
+#include "catalogue/method_rows.h"
 #include "catalogue/string_list.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace {
-struct TStringsMethod {
-    const char* name;
-    std::initializer_list<const char*> rows;
-};
-
-const std::array<TStringsMethod, 7> kMethods = {{
+const std::array<TMethodRows, 7> kMethods = {{
     {"GetItem", {"vsor:~~ItemString", "ior:~~ItemIndex"}},
     {"GetItemCount", {"vior:~~Count"}},
     {"AddItem", {"sor:~~ItemString"}},
@@ -32,16 +27,14 @@ int LineIndex(const TVariable* v, const TStrings& list) {
 } // namespace
 
 void StringsGetMethodNames(QStringList& list, bool) {
-    for (const auto& m : kMethods) list << QLatin1String(m.name);
+    AppendMethodNames(list, kMethods);
 }
 
 void StringsGetMethodArguments(QStringList& rows, const QString& methodName, bool) {
     rows << QStringLiteral("vor:~~Strings");
-    for (const auto& m : kMethods)
-        if (methodName == QLatin1String(m.name)) {
-            for (const char* row : m.rows) rows << QLatin1String(row);
-            return;
-        }
+    const TMethodRows* method = FindMethodRows(kMethods, methodName);
+    if (!method) return;
+    AppendMethodRows(rows, *method);
 }
 
 void StringsExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool) {
