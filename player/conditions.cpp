@@ -54,12 +54,22 @@ bool EvaluateCondition(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
             result = item->Checked;
             return true;
         }
-        if (!o->Properties) return false;
-        form->SyncObjectState(*o);
-        // Kinds 3 and 5 ask a table or query object; those objects are not
-        // available yet, so the condition cannot be evaluated.
-        if (kind == 4) return selection(*o, a.Param2, result);
-        return false;
+        if (kind == 4) {
+            if (!o->Properties) return false;
+            form->SyncObjectState(*o);
+            return selection(*o, a.Param2, result);
+        }
+        // kinds 3 and 5 ask the data set of a table or query object
+        const TDataSource* source = form->GetDataSourceFromName(a.Param1);
+        if (!source) {
+            if (o->ObjectType != otDBQuery && o->ObjectType != otDBTable) return false;
+            result = false;  // an object whose data set is gone holds no open data
+            return true;
+        }
+        const TDataSet* set = source->DataSet.data();
+        const bool open = set && set->Active();
+        result = kind == 5 ? open : open && set->RecordCount() > 0;
+        return true;
     }
     if (kind == 6) {
         TZxDBConnection* c = FindDBConnection(a.Param1);

@@ -4,6 +4,7 @@
 // page, and DoAction, which runs one action on the page. The player's page
 // window derives from it; tests use it directly, without widgets.
 
+#include "model/live_objects.h"
 #include "model/object_host.h"
 #include "model/page_form.h"
 #include "model/records.h"
@@ -45,6 +46,11 @@ public:
     PVariable GetVariable(const QString& variableName) const;
     TZxObject* GetZxObjectFromName(const QString& objectName) const;
     TMenuItem* GetMenuItemFromName(const QString& menuItemName) const;
+    // The image list of the image-list object of that name, the data source
+    // of the table or query object of that name; none for another kind or an
+    // object without its live part.
+    TImageList* GetImageListFromName(const QString& objectName) const;
+    TDataSource* GetDataSourceFromName(const QString& objectName) const;
     // Runs the first custom method of this page of that name; false when none.
     bool CallCustomMethod(const QString& methodName);
     TZxActions* GetCustomMethod(const QString& methodName);

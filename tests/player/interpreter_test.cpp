@@ -208,6 +208,87 @@ TEST_F(Interpreter, ConditionsOnModalResultMenuItemsAndConnections) {
 
 class NameResolution : public Interpreter {};
 
+namespace {
+// The live part of a table or query object: a data set with a fixed state.
+class FakeDataSet : public TDataSet {
+public:
+    bool open = false;
+    int records = 0;
+    bool Active() const override { return open; }
+    int RecordCount() const override { return open ? records : 0; }
+};
+class FakeDataSetObject : public QObject, public IDataSetObject {
+public:
+    TDataSource source;
+    TDataSource& DataSource() override { return source; }
+};
+class FakeImageListObject : public QObject, public IImageListObject {
+public:
+    TImageList list;
+    TImageList& ImageList() override { return list; }
+};
+
+TZxObject& AddObject(TPageFormBase& page, const QString& name, TObjectType type, QObject* live) {
+    auto o = std::make_unique<TZxObject>();
+    o->ObjectName = name;
+    o->ObjectType = type;
+    o->ObjectControl = live;
+    page.PanelObject->Objects.push_back(std::move(o));
+    return *page.PanelObject->Objects.back();
+}
+} // namespace
+
+TEST_F(Interpreter, DataSetConditionsAskTheTableOrQueryObjectsDataSet) {
+    FakeDataSet set;
+    FakeDataSetObject query, table;
+    query.source.DataSet = &set;
+    AddObject(page, "Query1", otDBQuery, &query);
+    AddObject(page, "Table1", otDBTable, &table);  // its data source shows no data set
+    AddObject(page, "Orphan", otDBTable, nullptr);  // no live part
+    AddObject(page, "Button1", otStandardButton, &query);
+
+    struct Case {
+        bool open;
+        int records;
+        int kind;
+        QString name;
+        int expected;  // -1: not evaluable
+    } cases[] = {
+        {true, 0, 3, "Query1", 0}, {true, 0, 5, "Query1", 1}, {true, 2, 3, "Query1", 1},
+        {false, 2, 3, "Query1", 0}, {false, 2, 5, "Query1", 0},
+        {true, 2, 3, "Table1", 0}, {true, 2, 5, "Orphan", 0},
+        {true, 2, 3, "Button1", -1}, {true, 2, 5, "Nothing", -1},
+    };
+    for (const Case& c : cases) {
+        set.open = c.open;
+        set.records = c.records;
+        TZxAction a = Command(ctIfThenElse, c.name, {}, c.kind);
+        bool result = false;
+        const bool ok = EvaluateCondition(a, &page, nullptr, result);
+        EXPECT_EQ(ok ? int(result) : -1, c.expected) << c.kind << " " << c.name.toStdString();
+    }
+    // without a page (the project's start actions) neither branch runs
+    bool result = false;
+    EXPECT_FALSE(EvaluateCondition(Command(ctIfThenElse, "Query1", {}, 3), nullptr, nullptr, result));
+}
+
+TEST_F(NameResolution, DataSourcesAndImageListsByObjectName) {
+    FakeDataSetObject query;
+    FakeImageListObject images;
+    AddObject(page, "Query1", otDBQuery, &query);
+    AddObject(page, "Images", otImageList, &images);
+    AddObject(page, "Edit1", otEdit, &images);
+    EXPECT_EQ(page.GetDataSourceFromName("Query1"), &query.source);
+    EXPECT_EQ(page.GetImageListFromName("Images"), &images.list);
+    // another kind, or an object of the kind without its live part, gives none
+    EXPECT_EQ(page.GetDataSourceFromName("Images"), nullptr);
+    EXPECT_EQ(page.GetImageListFromName("Query1"), nullptr);
+    EXPECT_EQ(page.GetImageListFromName("Edit1"), nullptr);
+    EXPECT_EQ(page.GetDataSourceFromName("Nothing"), nullptr);
+    AddObject(page, "Images2", otImageList, nullptr);
+    EXPECT_EQ(page.GetImageListFromName("Images2"), nullptr);
+}
+
 TEST_F(NameResolution, LocalsHidePageVariablesWhichHideProjectVariables) {
     TVariable locals(QString(), vtArray);
     auto local = IntVar("Count", 1);
