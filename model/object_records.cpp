@@ -89,7 +89,8 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         if (hide) host.SetControlVisible(o, false);
 
         const int32_t children = s.ReadCount(kMinObjectBytes);
-        host.BeginChildren(o);
+        // only a container with children needs its alignment held back
+        if (children > 0) host.BeginChildren(o);
         for (int32_t i = 0; i < children; ++i) {
             auto child = NewZxObject();
             if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1)) {
@@ -101,7 +102,7 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
             }
             o.Objects.push_back(std::move(child));
         }
-        host.EndChildren(o);
+        if (children > 0) host.EndChildren(o);
         host.ChildrenLoaded(o);
         if (hide) host.SetControlVisible(o, true);
         return true;

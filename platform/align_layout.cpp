@@ -35,7 +35,9 @@ int sortKey(TAlign a, const QRect& g) {
     }
 }
 
-void alignPass(QWidget* container) {
+// With known, the children whose alignment places them (an engine keeps
+// that set), so that the others need no look at their alignment.
+void alignPass(QWidget* container, const QSet<const QObject*>* known) {
     std::vector<Placed> placed;
     const QObjectList& children = container->children();
     int order = 0;
@@ -43,6 +45,7 @@ void alignPass(QWidget* container) {
         if (!o || !o->isWidgetType()) continue;
         auto* w = static_cast<QWidget*>(o);
         ++order;
+        if (known && !known->contains(o)) continue;
         if (!takesPart(w)) continue;
         const TAlign a = ControlAlign(w);
         placed.push_back({w, a, sortKey(a, w->geometry()), order});
@@ -91,7 +94,9 @@ void alignPass(QWidget* container) {
 } // namespace
 
 void SetControlAlign(QWidget* control, TAlign align) {
-    // An unchanged value sends no property-change event, so no pass either.
+    // An unchanged value sends no property-change event, so no pass either;
+    // a control that never had an alignment has none to set.
+    if (align == alNone && !control->property(kAlignProperty).isValid()) return;
     control->setProperty(kAlignProperty, int(align));
 }
 
@@ -104,7 +109,7 @@ TAlign ControlAlign(const QWidget* control) {
 void AlignControls(QWidget* container) {
     TAlignEngine* engine = TAlignEngine::Of(container);
     if (!engine) {
-        alignPass(container);
+        alignPass(container, nullptr);
         return;
     }
     if (engine->aligning_) return;
@@ -113,7 +118,7 @@ void AlignControls(QWidget* container) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{engine->aligning_};
-    alignPass(container);
+    alignPass(container, &engine->placed_);
 }
 
 TAlignEngine* TAlignEngine::Attach(QWidget* container) {
@@ -130,7 +135,10 @@ TAlignEngine* TAlignEngine::Of(const QWidget* container) {
 TAlignEngine::TAlignEngine(QWidget* container) : QObject(container), container_(container) {
     container->installEventFilter(this);
     for (QObject* o : container->children())
-        if (o->isWidgetType()) o->installEventFilter(this);
+        if (o->isWidgetType()) {
+            o->installEventFilter(this);
+            notePlacement(o);
+        }
 }
 
 TAlignEngine::~TAlignEngine() {
@@ -150,6 +158,13 @@ void TAlignEngine::EnableAlign() {
 
 void TAlignEngine::Realign() {
     if (disableCount_ == 0) AlignControls(container_);
+}
+
+void TAlignEngine::notePlacement(QObject* child) {
+    if (isPlaced(ControlAlign(static_cast<QWidget*>(child))))
+        placed_.insert(child);
+    else
+        placed_.remove(child);
 }
 
 void TAlignEngine::requestRealign() {
@@ -178,16 +193,21 @@ void TAlignEngine::containerEvent(QEvent* event) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType()) {
             child->installEventFilter(this);
+            notePlacement(child);
             requestRealign();
         }
         break;
     }
-    case QEvent::ChildRemoved:
-        // A widget being deleted no longer reports itself as one here, so
-        // every removal counts.
-        static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
-        Realign();
+    case QEvent::ChildRemoved: {
+        // A widget being deleted no longer reports itself as one here; what
+        // counts is whether it was placed. Removing an unaligned control
+        // moves nothing (a page's controls are mostly unaligned and are freed
+        // one by one when it closes).
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        child->removeEventFilter(this);
+        if (placed_.remove(child)) Realign();
         break;
+    }
     default:
         break;
     }
@@ -196,7 +216,10 @@ void TAlignEngine::containerEvent(QEvent* event) {
 void TAlignEngine::childEvent(QWidget* child, QEvent* event) {
     switch (event->type()) {
     case QEvent::DynamicPropertyChange:
-        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kAlignProperty) Realign();
+        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kAlignProperty) {
+            notePlacement(child);
+            Realign();
+        }
         break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:

@@ -24,8 +24,8 @@
 // height (alTop/alBottom) or width (alLeft/alRight) even when it overflows.
 //
 // TAlignEngine keeps a container aligned: it re-aligns when the container is
-// resized or shown, and when a child is removed, shown, hidden, resized or
-// has its alignment changed. A child that is added (while still being
+// resized or shown, when an aligned child is removed, and when a child is
+// shown, hidden, resized or has its alignment changed. A child that is added (while still being
 // constructed) or reparented in is aligned on the container's next
 // LayoutRequest, which the engine posts. A control moved from outside without
 // a size change keeps the new place until the next pass, which puts it back
@@ -38,6 +38,7 @@
 #include "platform/vcl_types.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 
 class QEvent;
 class QWidget;
@@ -82,10 +83,15 @@ private:
     void containerEvent(QEvent* event);
     void childEvent(QWidget* child, QEvent* event);
     void requestRealign();
+    // Keeps placed_ in step with a child's alignment.
+    void notePlacement(QObject* child);
 
     friend void AlignControls(QWidget* container);
 
     QWidget* container_;
     int disableCount_ = 0;
     bool aligning_ = false;
+    // The children whose alignment places them (hidden ones too): only their
+    // removal can change the layout, and only they are looked at by a pass.
+    QSet<const QObject*> placed_;
 };

@@ -219,22 +219,30 @@ void TZentrixForm::showEvent(QShowEvent* event) {
             // the starting opacity: clear while it fades in, else the page's
             SetAlphaBlend(FormFade || FormAlpha != 100);
             SetAlphaBlendValue(FormFade ? 0 : PercentToAlpha(FormAlpha));
-            if (!showTimer_) {
+            if (!showWorkTimer_) {
+                showWorkTimer_ = new QTimer(this);
+                showWorkTimer_->setSingleShot(true);
+                connect(showWorkTimer_, &QTimer::timeout, this, [this] { showWork(); });
                 showTimer_ = new QTimer(this);
                 showTimer_->setSingleShot(true);
                 connect(showTimer_, &QTimer::timeout, this, [this] { afterShow(); });
             }
-            showTimer_->start(kDeferredMs);
+            showWorkTimer_->start(0);
         }
     }
     QMainWindow::showEvent(event);
 }
 
-void TZentrixForm::afterShow() {
-    // the show actions run from the event loop once the window is up, so
-    // that an exit or a close among them can end the window normally
+void TZentrixForm::showWork() {
+    // the show actions run from the event loop as soon as the window is
+    // shown, so that an exit or a close among them can end the window
+    // normally; the fade-in follows on its own timer
     runEvent(OnShowActions);
     if (closeRan_ || !isVisible()) return;
+    showTimer_->start(kDeferredMs);
+}
+
+void TZentrixForm::afterShow() {
     DoFadeIn();
     if (CloseAfterMs > 100) StartDeferredClose(CloseAfterMs);
 }
@@ -252,6 +260,7 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
     }
     if (!closeRan_) {
         closeRan_ = true;
+        if (showWorkTimer_) showWorkTimer_->stop();
         if (showTimer_) showTimer_->stop();
         if (!DesignerEditMode()) {
             DoFadeOut();

@@ -192,6 +192,9 @@ void TZentrixForm::addMenuItem(QMenu* menu, TMenuItem& item) {
 }
 
 void TZentrixForm::rebuildMenuBar() {
+    // A page without a menu needs no bar; making one costs a good part of a
+    // page's start-up (the bar loads its icons).
+    if (MainMenu->Count() == 0 && !menuWidget()) return;
     QMenuBar* bar = menuBar();
     bar->clear();
     // clear() may leave the bar's own actions, and always its sub-menus and

@@ -172,11 +172,13 @@ private:
     class QTimer* switchTimer_ = nullptr;        // deferred page switch
     bool menuRebuildQueued_ = false;
     // page_life.cpp
+    void showWork();
     void afterShow();
     void applyOpacity();
     bool lifeEventFilter(QObject* watched, QEvent* e);
     class TLifeEventFilter;
-    class QTimer* showTimer_ = nullptr;   // work after the window is shown
+    class QTimer* showWorkTimer_ = nullptr;  // the show actions, once the window is shown
+    class QTimer* showTimer_ = nullptr;      // fade-in and automatic close after them
     class QTimer* closeTimer_ = nullptr;  // deferred close
     QObject* lifeFilter_ = nullptr;
     bool alphaBlend_ = false;

@@ -28,8 +28,7 @@ TCheckBoxState fromQt(Qt::CheckState s) {
 // What the check box and the radio button share.
 void applyButton(QAbstractButton& button, const TChoiceButtonFields& f) {
     button.setText(f.Caption);
-    ApplyFont(button, f.Font);
-    ApplyBackground(button, f.Color);
+    ApplyFontAndBackground(button, f.Font, f.Color);
     // the caption goes to the left of the box by mirroring the button
     button.setLayoutDirection(f.Alignment == caCaptionLeftOfBox ? Qt::RightToLeft : Qt::LeftToRight);
     button.setFocusPolicy(tabFocus(f.TabStop));
@@ -176,8 +175,7 @@ void TZxListBox::ApplyProperties() {
     clear();
     addItems(b.Items);
     Values = b.Values;
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     setSelectionMode(b.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     setFrameShape(b.BorderStyle == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
     setFocusPolicy(tabFocus(b.TabStop));
@@ -231,8 +229,7 @@ void TZxComboBox::ApplyProperties() {
     clear();
     addItems(b.Items);
     Values = b.Values;
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     setMaxVisibleItems(std::max(1, b.DropDownCount));
     setCurrentIndex(b.ItemIndex);  // outside the items: none
     setFocusPolicy(tabFocus(b.TabStop));
@@ -261,8 +258,7 @@ TZxColorBox::~TZxColorBox() { disconnect(this, nullptr, nullptr, nullptr); }
 void TZxColorBox::ApplyProperties() {
     const auto& b = Properties<TZxColorBoxBlock>();
     const QSignalBlocker quiet(this);
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     setMaxVisibleItems(std::max(1, b.DropDownCount));
     setFocusPolicy(tabFocus(b.TabStop));
     style_ = b.Style;

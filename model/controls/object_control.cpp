@@ -39,22 +39,41 @@ TZxObject* GetZxObjectFromControl(const QObject* component) {
     return control ? control->ZxObject : nullptr;
 }
 
-void ApplyFont(QWidget& widget, const TFont& font) {
-    widget.setFont(font.ToQFont());
-    QPalette p = widget.palette();
-    const QColor c = font.QtColor();
+namespace {
+void setTextColors(QPalette& p, const QColor& c) {
     p.setColor(QPalette::Text, c);
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::ButtonText, c);
+}
+
+void setBackColors(QPalette& p, const QColor& c) {
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+}
+} // namespace
+
+void ApplyFont(QWidget& widget, const TFont& font) {
+    widget.setFont(font.ToQFont());
+    QPalette p = widget.palette();
+    setTextColors(p, font.QtColor());
     widget.setPalette(p);
 }
 
 void ApplyBackground(QWidget& widget, TColor color) {
     QPalette p = widget.palette();
-    const QColor c = ColorToQColor(color);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
+    setBackColors(p, ColorToQColor(color));
+    widget.setPalette(p);
+    widget.setAutoFillBackground(color != clNone);
+}
+
+void ApplyFontAndBackground(QWidget& widget, const TFont& font, TColor color) {
+    widget.setFont(font.ToQFont());
+    // one palette change for both: each change goes through the whole
+    // widget and its parts
+    QPalette p = widget.palette();
+    setTextColors(p, font.QtColor());
+    setBackColors(p, ColorToQColor(color));
     widget.setPalette(p);
     widget.setAutoFillBackground(color != clNone);
 }

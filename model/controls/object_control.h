@@ -76,5 +76,7 @@ Qt::CursorShape CursorShapeOf(int cursor);
 void ApplyFont(QWidget& widget, const TFont& font);
 // Sets a widget's background colour (the palette's base and window roles).
 void ApplyBackground(QWidget& widget, TColor color);
+// Both at once, with a single palette change.
+void ApplyFontAndBackground(QWidget& widget, const TFont& font, TColor color);
 // The dotted frame that shape-less objects draw around themselves in the designer.
 void DrawDesignFrame(QWidget& widget);

@@ -86,8 +86,7 @@ TZxMemo::~TZxMemo() {
 
 void TZxMemo::ApplyProperties() {
     const auto& b = Properties<TZxMemoBlock>();
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     setReadOnly(b.ReadOnly);
     setLineWrapMode(b.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     applyDefaultAlignment(*document(), b.Alignment);
@@ -116,8 +115,7 @@ TZxRichText::TZxRichText(QWidget* parent) : TZxWidget(parent) {
 void TZxRichText::ApplyProperties() {
     const auto& b = Properties<TZxRichTextBlock>();
     // the font first: runs without a font of their own take the control's
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     QTextDocument& doc = *document();
     // the content is taken as RTF first whatever PlainText says, and as plain
     // text when it is not RTF; bytes that fail both leave the document empty
@@ -153,8 +151,7 @@ TZxSimpleText::TZxSimpleText(QWidget* parent) : QLabel(parent) {
 
 void TZxSimpleText::ApplyProperties() {
     const auto& b = Properties<TZxSimpleTextBlock>();
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     if (b.Transparent) setAutoFillBackground(false);
     setAlignment(horizontalAlignment(b.Alignment) | verticalAlignment(b.Layout));
     setText(b.Caption);

@@ -8,8 +8,7 @@
 namespace {
 // The text box settings the edit, mask edit and spin edit share.
 void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
-    ApplyFont(widget, f.Font);
-    ApplyBackground(widget, f.Color);
+    ApplyFontAndBackground(widget, f.Font, f.Color);
     box.setEchoMode(f.PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
     box.setMaxLength(f.MaxLength > 0 ? f.MaxLength : 32767);
     box.setFrame(f.BorderStyle == bsSingle);
@@ -101,8 +100,7 @@ TZxDateTimePicker::~TZxDateTimePicker() { disconnect(this, nullptr, nullptr, nul
 
 void TZxDateTimePicker::ApplyProperties() {
     const auto& b = Properties<TZxDateTimePickerBlock>();
-    ApplyFont(*this, b.Font);
-    ApplyBackground(*this, b.Color);
+    ApplyFontAndBackground(*this, b.Font, b.Color);
     setCalendarPopup(b.DateMode == dmComboBox && b.Kind == dtkDate);
     QString format = b.Format;
     if (format.isEmpty()) {

@@ -198,6 +198,15 @@ TEST_F(AlignTest, FollowsChangesToChildren) {
     delete top;
     EXPECT_EQ(client->geometry(), QRect(0, 0, 200, 100));
 
+    // Removing an unaligned child starts no pass: a control moved from
+    // outside stays where it was put.
+    QWidget* loose = addChild(alNone, {5, 5, 10, 10});
+    client->move(1, 1);
+    delete loose;
+    EXPECT_EQ(client->pos(), QPoint(1, 1));
+    TAlignEngine::Of(container_)->Realign();
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 200, 100));
+
     // A new child that is shown, as children of a visible container must be.
     QWidget* left = addChild(alLeft, {0, 0, 30, 10});
     left->show();

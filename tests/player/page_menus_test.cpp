@@ -204,6 +204,19 @@ TEST_F(PageMenus, AReloadReplacesTheMenuBar) {
     for (QAction* a : form.findChildren<QAction*>())
         if (a->property("quellMenuItem").isValid()) ++tied;
     EXPECT_EQ(tied, 3 + 4 + 5);
+
+    // a page without a menu hides the bar of the page before it, and a
+    // window that never had a menu gets no bar at all
+    TPageFormBase plain;
+    plain.InitForm(QStringLiteral("Plain"));
+    const QByteArray plainBlob = PageBlob(plain);
+    ASSERT_NO_FATAL_FAILURE(Load(plainBlob));
+    EXPECT_TRUE(form.menuBar()->isHidden());
+    EXPECT_TRUE(form.menuBar()->actions().isEmpty());
+    TZentrixForm fresh;
+    TMemoryStream s(plainBlob);
+    ASSERT_TRUE(fresh.LoadFromStream(s, false));
+    EXPECT_EQ(fresh.menuWidget(), nullptr);
 }
 
 TEST_F(PageMenus, AutoCheckAndRadioGroups) {
