@@ -20,11 +20,14 @@ struct TZxAction;
 // ran, and in which scopes: lookups by name run for every operand of every
 // action, so the interpreter remembers the answer and asks again only when a
 // scope changed. Never stored, never compared.
+// What identifies the scopes a name was looked up in (see the interpreter).
+using TNameScope = std::array<const void*, 9>;
+
 struct TResolvedName {
     // Held weakly: a remembered answer never keeps a removed variable alive.
     std::weak_ptr<TVariable> Variable;
     TVariable* Raw = nullptr;  // the same variable, used only while Variable has not expired
-    std::array<const void*, 8> Scope{};
+    TNameScope Scope{};
     bool Valid = false;
     bool Found = false;  // false: the name named no variable (a constant)
     // The found variable's name as it was: an assignment that renames the

@@ -1,6 +1,7 @@
 #include "model/action_error.h"
 #include "model/db_connection.h"
 #include "model/kinds/choice.h"
+#include "platform/format.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
@@ -19,9 +20,10 @@ bool selection(TZxObject& o, const QString& itemIndex, bool& result) {
         return true;
     case otListBox: case otComboBox: {
         if (itemIndex.isEmpty()) return false;
-        bool ok = false;
-        const int i = itemIndex.trimmed().toInt(&ok);
-        if (!ok) throw EActionError(QStringLiteral("'%1' is not a valid integer value").arg(itemIndex));
+        // the platform's integer conversion ("$" or "0x" for hexadecimal)
+        int32_t i = 0;
+        if (!TryStrToInt(itemIndex, i))
+            throw EActionError(QStringLiteral("'%1' is not a valid integer value").arg(itemIndex));
         const bool list = o.ObjectType == otListBox;
         const int count = list ? static_cast<const TZxListBoxBlock&>(*o.Properties).Items.size()
                                : static_cast<const TZxComboBoxBlock&>(*o.Properties).Items.size();

@@ -5,6 +5,7 @@
 #include "model/project_file.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
+#include "player/name_lookup.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
@@ -42,6 +43,18 @@ TZentrixForm::~TZentrixForm() {
 }
 
 IObjectHost* TZentrixForm::ObjectHost() { return host_.get(); }
+
+void TZentrixForm::CreateNewObjectControl(TZxObject& object, TZxObject& parent) {
+    host_->CreateObjectControl(object, parent.ObjectControl.data(), nullptr);
+}
+
+void TZentrixForm::ReSetObjectsOrder(TZxObject* obj) {
+    TPageFormBase::ReSetObjectsOrder(obj);
+    if (!obj) return;
+    for (const auto& child : obj->Objects)
+        if (IsNonVisualObjectType(child->ObjectType))
+            if (auto* w = qobject_cast<QWidget*>(child->ObjectControl.data())) w->raise();
+}
 
 bool TZentrixForm::LoadPage(int index) {
     if (index < 0 || index >= static_cast<int>(Project.Forms.size())) return false;

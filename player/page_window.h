@@ -35,6 +35,10 @@ public:
     IObjectHost* ObjectHost() override;
     QObject* RootParentControl() override { return rootHost_; }
     void PageLoaded(bool isGotoPage) override;
+    // A new object's control under its parent's control.
+    void CreateNewObjectControl(TZxObject& object, TZxObject& parent) override;
+    // The records' order, and each non-visual object's control in front.
+    void ReSetObjectsOrder(TZxObject* obj) override;
     void SyncObjectState(TZxObject& object) override;
 
     // ICataloguePage

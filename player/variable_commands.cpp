@@ -3,15 +3,15 @@
 #include "catalogue/arguments.h"
 #include "model/action_error.h"
 #include "model/globals.h"
-
-#include <cstring>
 #include "model/page_form.h"
 #include "model/web_session.h"
 #include "platform/format.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -86,10 +86,15 @@ PVariable FindOperand(const QString& name, TPageFormBase* form, IWebPageForm* we
     return FindProjectVariable(name);
 }
 
+// Counts the variables that took another name (an assignment to a nil
+// variable gives it the source's name): a renamed variable can now hide
+// another one of its new name, so every remembered lookup is asked again.
+std::atomic<uintptr_t> VariableRenames{0};
+
 // What identifies the scopes a name was looked up in: each list's storage
 // and length (adding or removing a variable changes one of them), the page,
-// the web page or session, and the reference syntax.
-std::array<const void*, 8> ScopeOf(TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
+// the web page or session, the reference syntax and the renames so far.
+TNameScope ScopeOf(TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
                                    const TVariable* locals) {
     auto length = [](size_t n) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(n)); };
     const std::vector<PVariable>* page = webForm ? &webForm->Variables : form ? &form->Variables : nullptr;
@@ -100,14 +105,15 @@ std::array<const void*, 8> ScopeOf(TPageFormBase* form, IWebPageForm* webForm, T
             Project.Variables.data(),
             length(Project.Variables.size() * 2 + (Project.AppScriptType == apstScript ? 1 : 0)),
             webForm ? static_cast<const void*>(webForm) : static_cast<const void*>(form),
-            session};
+            session,
+            reinterpret_cast<const void*>(VariableRenames.load(std::memory_order_relaxed))};
 }
 
 // FindOperand, remembering the answer in the action: the same name in the
 // same scopes finds the same variable, as long as it is alive and still
 // carries the name it had.
 TVariable* FindOperandCached(const TZxAction& action, int which, const QString& name,
-                            const std::array<const void*, 8>& scope, TPageFormBase* form, IWebPageForm* webForm,
+                            const TNameScope& scope, TPageFormBase* form, IWebPageForm* webForm,
                             TIWUserSession* session, const TVariable* locals) {
     TResolvedName& cache = action.Resolved[static_cast<size_t>(which)];
     if (cache.Valid && std::memcmp(cache.Scope.data(), scope.data(), sizeof scope) == 0) {
@@ -324,6 +330,7 @@ private:
                              Quoted(kIncompatible, p2));
             if (!checkOnly_) {
                 // the target takes over the source's name as well as its value
+                if (t->VarName != s->VarName) VariableRenames.fetch_add(1, std::memory_order_relaxed);
                 t->VarName = s->VarName;
                 t->VarType = s->VarType;
                 t->IntValue = s->IntValue;
@@ -867,7 +874,7 @@ private:
     QString& message_;
     // The parameters: the action's own, or the rewritten text in check-only mode.
     const QString* p_[4] = {};
-    std::array<const void*, 8> scope_{};
+    TNameScope scope_{};
     bool scopeKnown_ = false;
     QString rewritten_[4];
 };

@@ -2,7 +2,9 @@
 #include "player/method_arguments.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
+#include "model/action_error.h"
 #include "model/action_records.h"
+#include "model/kinds/choice.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
 
@@ -177,6 +179,24 @@ TEST_F(Interpreter, AnErrorStopsTheListWithOneBoxButIsSilentInAWebPlayer) {
     EXPECT_TRUE(TestDialogs().Shown().empty());
 }
 
+// Names are looked up once per action and remembered; an assignment that
+// renames a nil local makes it hide the page variable of its new name, and
+// an action that ran before must see that.
+TEST_F(Interpreter, ARenamedLocalHidesThePageVariableOfItsNewNameForEveryAction) {
+    page.Variables = {IntVar("b", 5), IntVar("r", 0)};
+    TVariable locals(QString(), vtArray);
+    locals.ArrayValue.push_back(NewVariable("x", vtNil));
+    TZxActions add = List({Action(ctAdd, "~r", "~b", "100")});
+    RunActions(&add, &page, nullptr, &locals);
+    EXPECT_EQ(page.GetVariable("~r")->IntValue, 105);
+    TZxActions rename = List({Action(ctAssign, "~x", "~b"), Action(ctAssign, "~b", "1000")});
+    RunActions(&rename, &page, nullptr, &locals);
+    EXPECT_EQ(locals.ArrayValue[0]->VarName, QStringLiteral("b"));
+    RunActions(&add, &page, nullptr, &locals);
+    EXPECT_EQ(page.GetVariable("~r")->IntValue, 1100);
+    EXPECT_EQ(page.GetVariable("~b")->IntValue, 5);
+}
+
 TEST_F(Interpreter, ConditionsOnModalResultMenuItemsAndConnections) {
     TPageFormBase modal;
     modal.FormResult = 1;
@@ -270,6 +290,29 @@ TEST_F(Interpreter, DataSetConditionsAskTheTableOrQueryObjectsDataSet) {
     // without a page (the project's start actions) neither branch runs
     bool result = false;
     EXPECT_FALSE(EvaluateCondition(Command(ctIfThenElse, "Query1", {}, 3), nullptr, nullptr, result));
+}
+
+TEST_F(Interpreter, SelectionConditionReadsTheItemIndexWithThePlatformsIntegerConversion) {
+    auto block = std::make_unique<TZxListBoxBlock>();
+    block->Items = QStringList{"a", "b", "c"};
+    block->ItemIndex = 2;
+    TZxObject& list = AddObject(page, "List1", otListBox, nullptr);
+    list.Properties = std::move(block);
+    const struct {
+        const char* index;
+        int expected;  // -1: not evaluable, -2: conversion error
+    } cases[] = {{"2", 1}, {"$2", 1}, {"0x1", 0}, {"1", 0}, {"3", -1}, {"-1", -1}, {"", -1}, {"2 ", -2}, {"two", -2}};
+    for (const auto& c : cases) {
+        TZxAction a = Command(ctIfThenElse, "List1", QString::fromLatin1(c.index), 4);
+        bool result = false;
+        int got = 0;
+        try {
+            got = EvaluateCondition(a, &page, nullptr, result) ? int(result) : -1;
+        } catch (const EActionError&) {
+            got = -2;
+        }
+        EXPECT_EQ(got, c.expected) << '"' << c.index << '"';
+    }
 }
 
 TEST_F(NameResolution, DataSourcesAndImageListsByObjectName) {

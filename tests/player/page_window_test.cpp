@@ -2,6 +2,7 @@
 #include "model/kinds/text_button.h"
 #include "model/object_records.h"
 #include "player/interpreter.h"
+#include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
@@ -111,4 +112,20 @@ TEST_F(PageWindow, AnErrorInAnEventIsShownOnceAndTheWindowGoesOn) {
     ASSERT_EQ(TestDialogs().Shown().size(), 1u);
     EXPECT_EQ(TestDialogs().Shown()[0].Caption, QStringLiteral("Error"));
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(PageWindow, ANewObjectGetsItsControlUnderItsParentsControl) {
+    TZentrixForm form;
+    TMemoryStream blob(ButtonPage({}));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    TZxObject* root = form.PanelObject.get();
+    TZxObject* edit = AddNewZxObject(root, otEdit, 48, 64, form);  // on the grid
+    ASSERT_NE(edit, nullptr);
+    auto* w = qobject_cast<QWidget*>(edit->ObjectControl.data());
+    ASSERT_NE(w, nullptr);
+    auto* rootControl = qobject_cast<QWidget*>(root->ObjectControl.data());
+    ASSERT_NE(rootControl, nullptr);
+    EXPECT_TRUE(rootControl->isAncestorOf(w));
+    EXPECT_EQ(w->pos(), QPoint(48, 64));
+    EXPECT_EQ(form.GetZxObjectFromName(edit->ObjectName), edit);
 }
