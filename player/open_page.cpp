@@ -47,10 +47,12 @@ TZentrixForm* OpenPage(int pageIndex, int mode, bool anyKeyClose, int closeAfter
     form->CloseFree = true;
     form->FormIndex = pageIndex;
     if (mode == 2) {
-        form->setWindowFlag(Qt::FramelessWindowHint, true);
+        form->IsFullScreenBackground = true;
+        form->BorderStyle = bsNone;
+        form->FormStyle = fsNormal;
+        form->ApplyWindowStyle();
         form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         form->setEnabled(false);
-        form->IsFullScreenBackground = true;
         if (FullScreenBackgroundForm) FullScreenBackgroundForm->close();
         FullScreenBackgroundForm = form;
     }

@@ -81,7 +81,9 @@ bool TPageFormBase::LoadFromStream(TStream& s, bool isGotoPage) {
         }
         FormPositionType = ReadEnum<TFormPositionType>(s, kFormPositionTypeCount);
         FormPositionMargin = s.ReadInt32();
-        FormPosition = ReadEnum<TFormPosition>(s, kFormPositionCount);
+        // a placement outside the known ones is kept: such a window stays
+        // where it is, and the byte is written back as it was
+        FormPosition = static_cast<TFormPosition>(s.ReadByte());
         FormWindowState = ReadEnum<TWindowState>(s, kWindowStateCount);
         const auto style = ReadEnum<TFormStyle>(s, kFormStyleCount);
         const bool transparent = s.ReadBool();
@@ -141,7 +143,8 @@ bool TPageFormBase::LoadFromStream(TStream& s, bool isGotoPage) {
         require(ReadZxObject(s, *PanelObject, RootParentControl(), ObjectHost(), true));
         PanelObject->Align = alClient;
     });
-    if (ok) PageLoaded(isGotoPage);
+    // a page that failed to read still shows what was read
+    PageLoaded(isGotoPage);
     return ok;
 }
 

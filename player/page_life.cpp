@@ -8,13 +8,16 @@
 #include "model/globals.h"
 #include "model/object_records.h"
 #include "model/variable.h"
+#include "platform/colors.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
 #include "player/page_window.h"
 
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtGui/QBitmap>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
@@ -137,7 +140,7 @@ void TZentrixForm::DoPosition() {
         if (placed.size() != frame.size()) {
             // the placement gives the outer size; the frame stays as it is
             const QSize inner = size() + placed.size() - frame.size();
-            resize(std::max(inner.width(), 0), std::max(inner.height(), 0));
+            resizePage(QSize(std::max(inner.width(), 0), std::max(inner.height(), 0)));
         }
         move(placed.topLeft());
     }
@@ -145,6 +148,86 @@ void TZentrixForm::DoPosition() {
     if (FormWindowState == wsMinimized) state |= Qt::WindowMinimized;
     else if (FormWindowState == wsMaximized) state |= Qt::WindowMaximized;
     setWindowState(state);
+    keepSizeFixed();
+}
+
+void TZentrixForm::ApplyWindowStyle() {
+    Qt::WindowFlags flags = Qt::Window;
+    switch (BorderStyle) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsDialog: flags = Qt::Dialog; break;
+    case bsToolWindow: case bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+    }
+    if (BorderStyle != bsNone) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        // without the system menu the title bar has no buttons at all; the
+        // minimise and maximise buttons belong to the single and sizeable
+        // borders only, the help button to dialogs or to a bar without them
+        if (BorderIcons & biSystemMenu) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            const bool framed = BorderStyle == bsSingle || BorderStyle == bsSizeable;
+            if (framed && (BorderIcons & biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+            if (framed && (BorderIcons & biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
+            const bool minMax = framed && (BorderIcons & (biMinimize | biMaximize));
+            if ((BorderIcons & biHelp) && !minMax) flags |= Qt::WindowContextHelpButtonHint;
+        }
+    }
+    // pages are never child windows of one another here
+    if (FormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (flags != windowFlags()) {
+        const bool shown = isVisible();
+        setWindowFlags(flags);  // hides the window
+        if (shown) show();
+    }
+    keepSizeFixed();
+}
+
+void TZentrixForm::resizePage(QSize size) {
+    // a fixed border holds the size only against the user
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(size);
+    keepSizeFixed();
+}
+
+void TZentrixForm::keepSizeFixed() {
+    const bool fixed = (BorderStyle == bsSingle || BorderStyle == bsDialog || BorderStyle == bsToolWindow) &&
+                       FormWindowState == wsNormal && !IsFullScreenBackground;
+    if (fixed) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TZentrixForm::UpdateTransparentMask() {
+    if (!TransparentColor) {
+        if (maskTimer_) maskTimer_->stop();
+        clearMask();
+        return;
+    }
+    if (!maskTimer_) {
+        maskTimer_ = new QTimer(this);
+        maskTimer_->setSingleShot(true);
+        connect(maskTimer_, &QTimer::timeout, this, [this] {
+            if (!TransparentColor || !isVisible()) return;
+            // what the window shows now, at its logical size
+            QImage shown = grab().toImage();
+            if (shown.size() != size()) shown = shown.scaled(size());
+            shown = shown.convertToFormat(QImage::Format_RGB32);
+            const QRgb key = ColorToQColor(TransparentColorValue).rgb();
+            // the window keeps every pixel that is not of the key colour
+            setMask(QBitmap::fromImage(shown.createMaskFromColor(key, Qt::MaskInColor)));
+        });
+    }
+    maskTimer_->start(0);
+}
+
+void TZentrixForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (TransparentColor) UpdateTransparentMask();
 }
 
 void TZentrixForm::SetAlphaBlend(bool on) {
@@ -208,6 +291,7 @@ void TZentrixForm::StartDeferredClose(int intervalMs) {
 void TZentrixForm::showEvent(QShowEvent* event) {
     // a window restored from minimised is shown again by the window system:
     // no show work then
+    if (TransparentColor) UpdateTransparentMask();
     if (!event->spontaneous() && !DesignerEditMode()) {
         if (!positioned_) DoPosition();
         if (!lifeFilter_) {

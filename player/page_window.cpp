@@ -67,11 +67,14 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
     if (QWidget* root = PanelObject->ObjectControl ? qobject_cast<QWidget*>(PanelObject->ObjectControl.data()) : nullptr)
         if (rootHost_->layout()->indexOf(root) < 0) rootHost_->layout()->addWidget(root);
     if (!isGotoPage) {
-        resize(Width, Height);
+        ApplyWindowStyle();
+        resizePage(QSize(Width, Height));
         rebuildMenuBar();
+        UpdateTransparentMask();
     }
     rebuildStatusBar();
-    if (Icon.HasGraphic()) setWindowIcon(QIcon(QPixmap::fromImage(Icon.Image())));
+    // a page without an icon has none, also after a page that had one
+    setWindowIcon(Icon.HasGraphic() ? QIcon(QPixmap::fromImage(Icon.Image())) : QIcon());
 }
 
 // rebuildMenuBar and rebuildStatusBar: page_menus.cpp

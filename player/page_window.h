@@ -65,6 +65,13 @@ public:
     // FormPositionMargin, then applies FormWindowState. Called before the
     // first show when no opener has done it.
     void DoPosition();
+    // The window's decoration from BorderStyle, BorderIcons and FormStyle:
+    // frameless, tool or dialog window, the title bar's buttons, staying on
+    // top; single, dialog and tool-window borders keep the window's size.
+    void ApplyWindowStyle();
+    // Cuts the pixels of TransparentColorValue out of the window when
+    // TransparentColor is set (after the next paint of the whole window).
+    void UpdateTransparentMask();
     // The window's opacity: with AlphaBlend off the window is opaque, with it
     // on its opacity is AlphaBlendValue (0..255) / 255.
     bool AlphaBlend() const { return alphaBlend_; }
@@ -152,6 +159,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -188,6 +196,9 @@ private:
     bool alphaBlend_ = false;
     int alphaBlendValue_ = 255;
     bool positioned_ = false;
+    void resizePage(QSize size);
+    void keepSizeFixed();
+    class QTimer* maskTimer_ = nullptr;  // the transparent colour's mask, after a paint
     bool deferredCloseDone_ = false;
     // Frees the page's objects, variables, custom methods and events and its
     // show and close lists once no list of this page runs, then lets a

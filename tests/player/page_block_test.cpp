@@ -94,6 +94,18 @@ TEST_F(PageBlock, PageSwitchKeepsTheWindowsSettings) {
     EXPECT_EQ(window.PanelObject->Objects[0]->ObjectName, QStringLiteral("EditB"));
 }
 
+TEST_F(PageBlock, APlacementOutsideTheKnownOnesIsKeptAndWrittenBack) {
+    TPageFormBase page;
+    FillPage(page, "A");
+    page.FormPosition = static_cast<TFormPosition>(200);
+    const QByteArray bytes = PageBlob(page);
+    TPageFormBase back;
+    TMemoryStream in(bytes);
+    ASSERT_TRUE(back.LoadFromStream(in, false));
+    EXPECT_EQ(int(back.FormPosition), 200);
+    EXPECT_EQ(PageBlob(back), bytes);
+}
+
 TEST_F(PageBlock, VersionsZeroAndTooNew) {
     TPageFormBase page;
     FillPage(page, "A");

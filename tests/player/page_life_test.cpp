@@ -1,4 +1,5 @@
 #include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
 #include "model/object_records.h"
 #include "player/interpreter.h"
 #include "player/page_life.h"
@@ -566,4 +567,112 @@ TEST_F(PageLife, ACloseFreeWindowClosedFromItsOwnListGoesOnlyAfterTheList) {
     EXPECT_TRUE(form->closedInList);
     EXPECT_TRUE(form->objectsAtAfter);
     EXPECT_TRUE(WaitFor([&] { return form.isNull(); }));
+}
+
+namespace {
+QByteArray StyledPage(TBorderStyle border, TBorderIcons icons, TFormStyle style, bool withIcon = false) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Styled"));
+    page.Width = 300;
+    page.Height = 200;
+    page.BorderStyle = border;
+    page.BorderIcons = icons;
+    page.FormStyle = style;
+    if (withIcon) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        page.Icon.SetGraphic(GraphicFromImage(TGraphicClass::PngImage, image));
+    }
+    return PageBlob(page);
+}
+} // namespace
+
+TEST_F(PageLife, TheWindowTakesThePagesBorderIconsAndStyle) {
+    using F = Qt::WindowType;
+    const struct Row {
+        const char* name;
+        TBorderStyle border;
+        TBorderIcons icons;
+        TFormStyle style;
+        Qt::WindowType type;
+        Qt::WindowFlags on, off;
+        bool fixed;
+    } rows[] = {
+        {"sizeable", bsSizeable, biSystemMenu | biMinimize | biMaximize, fsNormal, F::Window,
+         F::WindowMinimizeButtonHint | F::WindowMaximizeButtonHint | F::WindowCloseButtonHint,
+         F::FramelessWindowHint | F::WindowStaysOnTopHint, false},
+        {"none on top", bsNone, biSystemMenu, fsStayOnTop, F::Window,
+         F::FramelessWindowHint | F::WindowStaysOnTopHint, F::WindowCloseButtonHint, false},
+        {"single", bsSingle, biSystemMenu | biMinimize, fsNormal, F::Window, F::WindowMinimizeButtonHint,
+         F::WindowMaximizeButtonHint | F::WindowContextHelpButtonHint, true},
+        {"dialog with help", bsDialog, biSystemMenu | biMinimize | biMaximize | biHelp, fsNormal, F::Dialog,
+         F::WindowContextHelpButtonHint | F::WindowCloseButtonHint,
+         F::WindowMinimizeButtonHint | F::WindowMaximizeButtonHint, true},
+        {"no system menu", bsSizeable, biMinimize | biMaximize, fsNormal, F::Window, {},
+         F::WindowCloseButtonHint | F::WindowMinimizeButtonHint | F::WindowMaximizeButtonHint, false},
+        {"sizeable tool window", bsSizeToolWin, biSystemMenu | biMinimize, fsNormal, F::Tool,
+         F::WindowCloseButtonHint, F::WindowMinimizeButtonHint, false},
+        {"tool window", bsToolWindow, biSystemMenu, fsNormal, F::Tool, F::WindowCloseButtonHint, {}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TZentrixForm form;
+        TMemoryStream blob(StyledPage(r.border, r.icons, r.style));
+        ASSERT_TRUE(form.LoadFromStream(blob, false));
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_EQ(form.windowType(), r.type);
+        EXPECT_EQ(flags & r.on, r.on);
+        EXPECT_EQ(flags & r.off, Qt::WindowFlags());
+        EXPECT_EQ(form.size(), QSize(300, 200));
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), r.fixed);
+        // a placement that stretches the window still may, border or not
+        form.FormPosition = fpLeft;
+        form.DoPosition();
+        const QRect area = PageArea(fptScreen, QGuiApplication::primaryScreen());
+        EXPECT_EQ(form.frameGeometry().height(), area.height());
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), r.fixed);
+    }
+
+    // a page switch keeps the window's decoration; a new page takes its own
+    // icon, or none
+    TZentrixForm form;
+    TMemoryStream first(StyledPage(bsNone, biSystemMenu, fsNormal, true));
+    ASSERT_TRUE(form.LoadFromStream(first, false));
+    EXPECT_FALSE(form.windowIcon().isNull());
+    TMemoryStream second(StyledPage(bsSizeable, biSystemMenu, fsNormal));
+    ASSERT_TRUE(form.LoadFromStream(second, true));
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.windowIcon().isNull());
+}
+
+TEST_F(PageLife, TheTransparentColourIsCutOutOfTheWindow) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Shaped"));
+    page.Width = 300;
+    page.Height = 200;
+    page.FormFade = false;
+    page.TransparentColor = true;
+    page.TransparentColorValue = clBtnFace;  // the root panel's colour
+    auto edit = NewZxObject();
+    edit->ObjectName = QStringLiteral("Edit1");
+    edit->ObjectType = otEdit;
+    edit->Left = 10;
+    edit->Top = 10;
+    edit->Width = 120;
+    edit->Height = 24;
+    edit->Properties = CreateKindBlock(otEdit);
+    page.PanelObject->Objects.push_back(std::move(edit));
+    TZentrixForm form;
+    TMemoryStream blob(PageBlob(page));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(WaitFor([&] { return !form.mask().isEmpty(); }));
+    EXPECT_TRUE(form.mask().contains(QPoint(60, 22)));     // inside the white edit
+    EXPECT_FALSE(form.mask().contains(QPoint(200, 150)));  // the page's background
+
+    // without the setting the whole window shows again
+    form.TransparentColor = false;
+    form.UpdateTransparentMask();
+    EXPECT_TRUE(form.mask().isEmpty());
 }
