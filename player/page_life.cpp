@@ -102,15 +102,15 @@ constexpr int kFadeStepMs = 25;
 constexpr int kDeferredMs = 10;
 } // namespace
 
-// Sees the key releases and clicks of every widget before the widget does,
-// for the any-key close; the page window keeps only its own window's.
+// Sees the key releases of every widget before the widget does, for the
+// any-key close; the page window keeps only its own window's.
 class TZentrixForm::TLifeEventFilter final : public QObject {
 public:
     explicit TLifeEventFilter(TZentrixForm& form) : QObject(&form), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease) form_.lifeEventFilter(watched, e);
+        if (e->type() == QEvent::KeyRelease) form_.lifeEventFilter(watched, e);
         return false;
     }
 
@@ -121,13 +121,8 @@ private:
 bool TZentrixForm::lifeEventFilter(QObject* watched, QEvent* e) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isVisible()) return false;
-    if (e->type() == QEvent::KeyRelease) {
-        if (AnyKeyClose || (IsDesigner && IsTestRun)) StartDeferredClose(kDeferredMs);
-    } else if (AnyKeyClose && (widget == rootHost_ || rootHost_->isAncestorOf(widget))) {
-        // a click on the page or any of its objects; its own click actions
-        // run first, the close follows from the event loop
-        StartDeferredClose(kDeferredMs);
-    }
+    // a click closes through the object's click handler (page_objects.cpp)
+    if (e->type() == QEvent::KeyRelease && (AnyKeyClose || (IsDesigner && IsTestRun))) StartDeferredClose(kDeferredMs);
     return false;
 }
 

@@ -9,6 +9,8 @@
 #include "player/interpreter.h"
 #include "player/page_window.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -20,12 +22,18 @@
 namespace {
 // Mouse events of a control and of the inner widgets that take the mouse in
 // its place (a scroll area's viewport, a spin box's or combo box's edit),
-// reported to the page window in the control's coordinates. Buttons report
-// their clicks through their own signal (it also covers the keyboard).
+// reported to the page window in the control's coordinates, in the classic
+// order: a press is a mouse down; a release inside the control after a press
+// is a click, then a mouse up; a double click (which takes the place of the
+// second press) is a double click, then a mouse down, and its release raises
+// no second click. Buttons report their clicks through their own signal (it
+// also covers the keyboard); their release is handed to the button first, so
+// that its click still comes before the mouse up.
 class TMouseHook final : public QObject {
 public:
-    TMouseHook(TZentrixForm& form, TZxObject& object, QWidget& control, TObjectEvents events, bool clicks, bool hover)
-        : QObject(&control), form_(form), object_(object), control_(control), events_(events), clicks_(clicks),
+    TMouseHook(TZentrixForm& form, TZxObject& object, QWidget& control, TObjectEvents events,
+               QAbstractButton* button, bool hover)
+        : QObject(&control), form_(form), object_(object), control_(control), events_(events), button_(button),
           hover_(hover) {}
 
 protected:
@@ -35,8 +43,9 @@ protected:
             if (type == QEvent::Enter && events_.Enter) form_.ObjectMouseEnter(object_);
             if (type == QEvent::Leave && events_.Leave) form_.ObjectMouseLeave(object_);
         }
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
-            type != QEvent::MouseButtonDblClick)
+        if (forwarding_ ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+             type != QEvent::MouseButtonDblClick))
             return false;
         auto* me = static_cast<QMouseEvent*>(e);
         auto* from = qobject_cast<QWidget*>(watched);
@@ -45,22 +54,37 @@ protected:
         if (from == &control_ && coveredByInner(me->position().toPoint())) return false;
         const QPoint pos = from && from != &control_ ? from->mapTo(&control_, me->position().toPoint())
                                                       : me->position().toPoint();
+        const bool left = me->button() == Qt::LeftButton;
         switch (type) {
         case QEvent::MouseButtonPress:
+            if (left) pressed_ = true;
             if (events_.Mouse) form_.ObjectMouseDown(object_, me->button(), me->modifiers(), pos);
             break;
-        case QEvent::MouseButtonRelease:
-            if (events_.Mouse) form_.ObjectMouseUp(object_, me->button(), me->modifiers(), pos);
-            // a disabled control raises no click
-            if (clicks_ && events_.Click && me->button() == Qt::LeftButton && control_.isEnabled() &&
-                control_.rect().contains(pos))
-                form_.ObjectClick(object_);
+        case QEvent::MouseButtonDblClick:
+            if (left) pressed_ = false;
+            if (events_.DblClick && left) form_.ObjectDblClick(object_);
+            if (events_.Mouse) form_.ObjectMouseDown(object_, me->button(), me->modifiers(), pos);
             break;
+        case QEvent::MouseButtonRelease: {
+            const bool click = left && pressed_;
+            if (left) pressed_ = false;
+            QPointer<QWidget> alive(&control_);
+            bool consumed = false;
+            if (button_ && watched == button_) {
+                // the button clicks (and runs its click actions) now
+                forwarding_ = true;
+                QCoreApplication::sendEvent(button_, e);
+                forwarding_ = false;
+                consumed = true;
+            } else if (click && events_.Click && control_.isEnabled() && control_.rect().contains(pos)) {
+                // a disabled control raises no click
+                form_.ObjectClick(object_);
+            }
+            if (alive && events_.Mouse) form_.ObjectMouseUp(object_, me->button(), me->modifiers(), pos);
+            return consumed;
+        }
         case QEvent::MouseMove:
             if (events_.Mouse) form_.ObjectMouseMove(object_, me->buttons(), me->modifiers(), pos);
-            break;
-        case QEvent::MouseButtonDblClick:
-            if (events_.DblClick && me->button() == Qt::LeftButton) form_.ObjectDblClick(object_);
             break;
         default: break;
         }
@@ -82,8 +106,10 @@ private:
     TZxObject& object_;
     QWidget& control_;
     TObjectEvents events_;
-    bool clicks_;
+    QAbstractButton* button_;
     bool hover_;
+    bool pressed_ = false;
+    bool forwarding_ = false;
 };
 
 // The inner widgets that receive the mouse instead of the control itself.
@@ -127,15 +153,17 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     if (button && events.Click) connect(button, &QAbstractButton::clicked, this, [this, &object] { ObjectClick(object); });
     // the simple text has no enter and leave notifications of its own
     const bool hover = dynamic_cast<TZxSimpleText*>(&control) != nullptr;
-    auto* hook = new TMouseHook(*this, object, *w, events, button == nullptr, hover);  // goes with the control
+    auto* hook = new TMouseHook(*this, object, *w, events, button, hover);  // goes with the control
     hook->Inner = InnerMouseTargets(w);
     w->installEventFilter(hook);
     for (QWidget* target : hook->Inner) target->installEventFilter(hook);
 }
 
 void TZentrixForm::ObjectClick(TZxObject& o) {
-    // the any-key close of a click is the page life's (page_life.cpp)
     runEvent(o.OnClickActions);
+    // a page that closes on any key or click closes after the click's own
+    // actions; in a designer test run a click on the page itself does too
+    if (AnyKeyClose || (IsDesigner && IsTestRun && &o == PanelObject.get())) StartDeferredClose(10);
 }
 
 void TZentrixForm::ObjectDblClick(TZxObject& o) { runEvent(o.OnDblClickActions); }

@@ -320,18 +320,21 @@ TEST_F(PageLife, ARefusedCloseKeepsThePageOpenAndALaterCloseStillWorks) {
     form.close();
 }
 
-TEST_F(PageLife, AnyKeyCloseClosesOnAKeyReleaseOrAClickOnAnObject) {
+TEST_F(PageLife, AnyKeyCloseClosesOnAKeyReleaseOrAClickOnAnObjectAndATestRunOnAClickOnThePage) {
+    enum TInput { kKey, kClick, kRightClick, kPageClickInATestRun };
     struct Row {
         const char* name;
         bool anyKeyClose;
-        bool click;
+        TInput input;
         bool closes;
     };
     const Row rows[] = {
-        {"key release", true, false, true},
-        {"click on an object", true, true, true},
-        {"key without AnyKeyClose", false, false, false},
-        {"click without AnyKeyClose", false, true, false},
+        {"key release", true, kKey, true},
+        {"click on an object", true, kClick, true},
+        {"right click is no click", true, kRightClick, false},
+        {"key without AnyKeyClose", false, kKey, false},
+        {"click without AnyKeyClose", false, kClick, false},
+        {"click on the page in a designer test run", false, kPageClickInATestRun, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -344,8 +347,18 @@ TEST_F(PageLife, AnyKeyCloseClosesOnAKeyReleaseOrAClickOnAnObject) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QWidget* button = ButtonOf(form);
         ASSERT_NE(button, nullptr);
-        if (r.click) QTest::mouseClick(button, Qt::LeftButton);
-        else QTest::keyRelease(button, Qt::Key_A);
+        switch (r.input) {
+        case kKey: QTest::keyRelease(button, Qt::Key_A); break;
+        case kClick: QTest::mouseClick(button, Qt::LeftButton); break;
+        case kRightClick: QTest::mouseClick(button, Qt::RightButton); break;
+        case kPageClickInATestRun:
+            IsDesigner = true;
+            IsTestRun = true;
+            form.ObjectClick(*form.PanelObject);
+            IsDesigner = false;
+            IsTestRun = false;
+            break;
+        }
         if (r.closes) {
             EXPECT_TRUE(form.isVisible());  // deferred: the event's own work finishes first
             EXPECT_TRUE(WaitFor([&] { return !form.isVisible(); }));

@@ -184,6 +184,42 @@ TEST_F(PageObjects, EachKindsEventsReachTheirActionLists) {
     }
 }
 
+// What the mouse really sends for a double click: press, release, double
+// click (in place of the second press), release. The first release clicks,
+// before the mouse up; the double click also presses; its release clicks
+// no more.
+TEST_F(PageObjects, ADoubleClickClicksOnceAndAClickComesBeforeTheMouseUp) {
+    TZentrixForm form;
+    TMemoryStream blob(KindsPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const char* name : {"Panel", "Edit", "Memo", "Label", "Bevel"}) {
+        SCOPED_TRACE(name);
+        QWidget* control = Control(form, name);
+        ASSERT_NE(control, nullptr);
+        QWidget* face = Face(control);
+        const QPoint at = face->rect().center();
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        Send(face, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        Send(face, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        Send(face, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+        Send(face, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        const QString n = QString::fromLatin1(name);
+        EXPECT_EQ(BoxTexts().filter(n), (QStringList{n + " down", n + " click", n + " up", n + " double click",
+                                                      n + " down", n + " up"}));
+    }
+    // a button's own click, too, comes before its mouse up
+    QWidget* button = Control(form, "Button");
+    ASSERT_NE(button, nullptr);
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(BoxTexts().filter(QStringLiteral("Button")),
+              (QStringList{"Button down", "Button click", "Button up"}));
+}
+
 TEST_F(PageObjects, ADisabledControlRunsOnlyItsMouseUpActions) {
     TZentrixForm form;
     TMemoryStream blob(KindsPage());
