@@ -238,10 +238,8 @@ void TZentrixForm::setObjectSelected(const TZxAction& a, bool selected) {
         }
         return;
     }
-    if (TMenuItem* item = GetMenuItemFromName(a.Param2)) {
-        item->Checked = selected;
-        queueMenuRebuild();
-    }
+    // a radio item that is checked unchecks the others of its group
+    if (TMenuItem* item = GetMenuItemFromName(a.Param2)) SetMenuItemChecked(*item, selected);
 }
 
 void TZentrixForm::callObjectMethod(const TZxAction& a, TVariable* localVariables) {
@@ -305,7 +303,9 @@ void TZentrixForm::switchTimerTick() {
     if (target < 0 || target >= static_cast<int>(Project.Forms.size())) return;
     const auto rootWidget = [this] { return qobject_cast<QWidget*>(PanelObject->ObjectControl.data()); };
     if (QWidget* root = rootWidget()) root->hide();
-    if (LoadPageData(Project.Forms[static_cast<size_t>(target)].get(), this, true)) FormIndex = target;
+    // a page that failed to read is still the page shown (with what was read)
+    LoadPageData(Project.Forms[static_cast<size_t>(target)].get(), this, true);
+    FormIndex = target;
     if (QWidget* root = rootWidget()) {
         root->show();
         root->update();

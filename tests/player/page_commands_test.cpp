@@ -265,6 +265,18 @@ TEST_F(PageCommands, TextGoesToStatusPanelsByTheirListNameAndMenuItemsFollowTheC
     EXPECT_FALSE(save.Checked);
     EXPECT_FALSE(save.Visible);
     EXPECT_TRUE(BoxTexts().isEmpty());
+
+    // selecting a radio item unchecks the others of its group
+    TMenuItem* radios[2] = {&form.MainMenu->Add(), &form.MainMenu->Add()};
+    for (int i = 0; i < 2; ++i) {
+        radios[i]->Hint = QStringLiteral("Tone%1").arg(i) + QChar(1);
+        radios[i]->RadioItem = true;
+        radios[i]->GroupIndex = 3;
+        radios[i]->Checked = i == 0;
+    }
+    Run(form, List({SetObject(ctSetObjectSelected, "Tone1")}));
+    EXPECT_FALSE(radios[0]->Checked);
+    EXPECT_TRUE(radios[1]->Checked);
 }
 
 TEST_F(PageCommands, ModalResultAndWindowState) {
