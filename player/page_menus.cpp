@@ -180,6 +180,8 @@ void TZentrixForm::addMenuItem(QMenu* menu, TMenuItem& item) {
     } else if (item.Count() > 0) {
         QMenu* sub = menu ? menu->addMenu(item.Caption) : menuBar()->addMenu(item.Caption);
         action = sub->menuAction();
+        // an item with sub-items is clicked when its menu opens
+        connect(sub, &QMenu::aboutToShow, this, [this, &item] { menuItemTriggered(item); });
         for (int i = 0; i < item.Count(); ++i) addMenuItem(sub, item.Items(i));
     } else {
         action = new QAction(container);

@@ -33,7 +33,7 @@ TZxActions Opened() { return List({Message("opened")}); }
 
 // A page whose menu bar is
 //   &File: &Open (Ctrl+O, default), -, E&xit (disabled), Hidden (invisible)
-//   &Options: Auto (auto-check), Fixed (checked, no auto-check),
+//   &Options (its own actions): Auto (auto-check), Fixed (checked, no auto-check),
 //             Red, Green (radio group 1, Red checked), Big (radio group 2, checked)
 //   &Help (an item of the bar itself)
 // with a button Button1 whose popup menu has an Open item with the same
@@ -49,7 +49,7 @@ QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarH
     AddItem(file, "E&xit", "Exit", List({Message("exit")})).Enabled = false;
     AddItem(file, "Hidden", "Hidden").Visible = false;
 
-    TMenuItem& options = AddItem(*page.MainMenu, "&Options", "Options");
+    TMenuItem& options = AddItem(*page.MainMenu, "&Options", "Options", List({Message("options opened")}));
     AddItem(options, "Auto", "Auto").AutoCheck = true;
     AddItem(options, "Fixed", "Fixed").Checked = true;
     for (auto [caption, group, checked] : {std::tuple{"Red", 1, true}, {"Green", 1, false}, {"Big", 2, true}}) {
@@ -158,6 +158,17 @@ TEST_F(PageMenus, EachClickStartsFromTheStoredLocals) {
         form.MenuItemClick(item);
         EXPECT_EQ(seen->IntValue, 1) << "click " << click;
     }
+}
+
+TEST_F(PageMenus, AnItemWithSubItemsRunsItsActionsWhenItsMenuOpens) {
+    ASSERT_NO_FATAL_FAILURE(Load(MenuPage()));
+    const QList<QAction*> bar = form.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    ASSERT_NE(bar[1]->menu(), nullptr);
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    emit bar[1]->menu()->aboutToShow();
+    EXPECT_EQ(BoxTexts(), QStringList{"options opened"});
 }
 
 TEST_F(PageMenus, SubMenusShowTheItemsSettings) {
