@@ -200,4 +200,5 @@ void TPageFormBase::InitForm(const QString& caption) {
     StatusPanels.clear();
     StatusBarFont = static_cast<TZxPanelBlock&>(*root.Properties).Font;
     StatusBarHeight = 19;
+    FormInitialized();
 }

@@ -77,8 +77,12 @@ public:
     // widget host; without one the objects get their kind blocks only.
     virtual IObjectHost* ObjectHost() { return nullptr; }
     virtual QObject* RootParentControl() { return nullptr; }
-    // Called after a complete load, for the page window to show the settings.
+    // Called after a load (also one that failed part way), for the page
+    // window to show the settings.
     virtual void PageLoaded(bool isGotoPage) {}
+    // Called at the end of InitForm, for the page window to show the empty
+    // page and drop its own settings.
+    virtual void FormInitialized() {}
     // The click handler of the page's menu items (the page window runs
     // their actions).
     virtual TMenuItem::ClickHandler MenuItemClickHandler() { return {}; }

@@ -178,10 +178,17 @@ void TZentrixForm::ApplyWindowStyle() {
     keepSizeFixed();
 }
 
+namespace {
+// Drops a size limit set before (only then: each change goes to the window system).
+void unfixSize(QWidget& w) {
+    if (w.minimumSize() != QSize(0, 0)) w.setMinimumSize(0, 0);
+    if (w.maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+} // namespace
+
 void TZentrixForm::resizePage(QSize size) {
     // a fixed border holds the size only against the user
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    unfixSize(*this);
     resize(size);
     keepSizeFixed();
 }
@@ -189,12 +196,8 @@ void TZentrixForm::resizePage(QSize size) {
 void TZentrixForm::keepSizeFixed() {
     const bool fixed = (BorderStyle == bsSingle || BorderStyle == bsDialog || BorderStyle == bsToolWindow) &&
                        FormWindowState == wsNormal && !IsFullScreenBackground;
-    if (fixed) {
-        setFixedSize(size());
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
+    if (!fixed) unfixSize(*this);
+    else if (minimumSize() != size() || maximumSize() != size()) setFixedSize(size());
 }
 
 void TZentrixForm::UpdateTransparentMask() {

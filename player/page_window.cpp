@@ -77,6 +77,15 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
     setWindowIcon(Icon.HasGraphic() ? QIcon(QPixmap::fromImage(Icon.Image())) : QIcon());
 }
 
+void TZentrixForm::FormInitialized() {
+    AnyKeyClose = false;
+    CloseAfterMs = 0;
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    // the root control shows its reset settings
+    if (TObjectControl* root = ObjectControlOf(*PanelObject)) root->ApplyProperties();
+    PageLoaded(false);
+}
+
 // rebuildMenuBar and rebuildStatusBar: page_menus.cpp
 
 // hookControl and the object event handlers: page_objects.cpp

@@ -35,6 +35,7 @@ public:
     IObjectHost* ObjectHost() override;
     QObject* RootParentControl() override { return rootHost_; }
     void PageLoaded(bool isGotoPage) override;
+    void FormInitialized() override;
     // A new object's control under its parent's control.
     void CreateNewObjectControl(TZxObject& object, TZxObject& parent) override;
     // The records' order, and each non-visual object's control in front.

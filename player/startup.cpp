@@ -82,6 +82,9 @@ int runPlayer(const QStringList& arguments, const QString& exePath) {
     }
     int code = 0;
     {
+        // the program ends with its main page, not with its last visible
+        // window (the main page may be hidden while another page closes)
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         TZentrixForm main;
         main.IsMainPage = true;
         MainPageForm = &main;

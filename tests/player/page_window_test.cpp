@@ -9,7 +9,9 @@
 #include "tests/player/page_builders.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStatusBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,4 +130,27 @@ TEST_F(PageWindow, ANewObjectGetsItsControlUnderItsParentsControl) {
     EXPECT_TRUE(rootControl->isAncestorOf(w));
     EXPECT_EQ(w->pos(), QPoint(48, 64));
     EXPECT_EQ(form.GetZxObjectFromName(edit->ObjectName), edit);
+}
+
+TEST_F(PageWindow, InitFormShowsAnEmptyPageAndDropsTheWindowsOwnSettings) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Full"));
+    page.BorderStyle = bsNone;
+    page.StatusPanels = {TStatusPanel{taLeftJustify, QStringLiteral("ready"), 60}};
+    page.MainMenu->Add().Caption = QStringLiteral("File");
+    TZentrixForm form;
+    TMemoryStream blob(PageBlob(page));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.AnyKeyClose = true;
+    form.CloseAfterMs = 500;
+    ASSERT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+
+    form.InitForm(QStringLiteral("New page"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("New page"));
+    EXPECT_FALSE(form.AnyKeyClose);
+    EXPECT_EQ(form.CloseAfterMs, 0);
+    EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.menuBar()->isHidden());
+    EXPECT_TRUE(form.statusBar()->isHidden());
+    EXPECT_EQ(form.size(), QSize(696, 480));
 }
