@@ -230,6 +230,31 @@ void TZentrixForm::AttachPopupMenu(TZxObject& object) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this,
             [this, &object, w](const QPoint& pos) { PopupObjectMenu(object, w->mapToGlobal(pos)); });
+    // the popup menu is made only when it opens; its shortcuts work while
+    // the control (or a part of it) has the focus
+    addPopupShortcuts(w, *object.PopupMenu);
+}
+
+void TZentrixForm::addPopupShortcuts(QWidget* control, TMenuItem& parent) {
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem& item = parent.Items(i);
+        if (item.Count() > 0) {
+            addPopupShortcuts(control, item);
+            continue;
+        }
+        const QKeySequence keys = ShortCutToKeySequence(item.ShortCut);
+        if (keys.isEmpty() || item.Caption == QStringLiteral("-")) continue;
+        auto* shortcut = new QAction(control);
+        shortcut->setShortcut(keys);
+        shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        control->addAction(shortcut);
+        connect(shortcut, &QAction::triggered, this, [this, &item] {
+            // the item as it is now: a disabled or hidden one does nothing
+            for (const TMenuItem* p = &item; p; p = p->Parent())
+                if (!p->Enabled || !p->Visible) return;
+            menuItemTriggered(item);
+        });
+    }
 }
 
 QLabel* TZentrixForm::StatusPanelLabel(int index) const {

@@ -210,6 +210,7 @@ private:
     bool deleteAfterFree_ = false;
     // page_menus.cpp
     void addMenuItem(QMenu* menu, TMenuItem& item);
+    void addPopupShortcuts(QWidget* control, TMenuItem& parent);
     void menuItemTriggered(TMenuItem& item);
 
     class TPageObjectHost;

@@ -36,8 +36,8 @@ TZxActions Opened() { return List({Message("opened")}); }
 //   &Options (its own actions): Auto (auto-check), Fixed (checked, no auto-check),
 //             Red, Green (radio group 1, Red checked), Big (radio group 2, checked)
 //   &Help (an item of the bar itself)
-// with a button Button1 whose popup menu has an Open item with the same
-// actions as File - Open, and the given status panels.
+// with a button Button1 whose popup menu has an Open item (Ctrl+P) with the
+// same actions as File - Open, and the given status panels.
 QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarHeight = 19) {
     TPageFormBase page;
     page.InitForm(QStringLiteral("Menus"));
@@ -70,7 +70,7 @@ QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarH
     block->Caption = QStringLiteral("Press");
     button->Properties = std::move(block);
     button->PopupMenu = std::make_unique<TMenuItem>();
-    AddItem(*button->PopupMenu, "&Open", "Open", Opened());
+    AddItem(*button->PopupMenu, "&Open", "Open", Opened()).ShortCut = kCtrl | 'P';
     page.PanelObject->Objects.push_back(std::move(button));
 
     page.StatusPanels = panels;
@@ -310,6 +310,13 @@ TEST_F(PageMenus, PopupMenuItemsRunTheSameActionsAsTheMenuBar) {
     menu->close();
     form.MenuItemAction(Item(0, 0))->trigger();
     EXPECT_EQ(BoxTexts(), (QStringList{"opened", "opened"}));
+
+    // the popup item's shortcut works while its control has the focus
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    push->setFocus();
+    QTest::keyClick(push, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(BoxTexts(), (QStringList{"opened", "opened", "opened"}));
 
     // the closed menu goes away; an object without a popup menu opens none
     for (int i = 0; i < 100 && push->findChild<QMenu*>(); ++i) QTest::qWait(10);
