@@ -62,25 +62,33 @@ protected:
             break;
         case QEvent::MouseButtonDblClick:
             if (left) pressed_ = false;
-            if (events_.DblClick && left) form_.ObjectDblClick(object_);
+            if (events_.DblClick && left) {
+                const QPointer<TMouseHook> alive(this);
+                form_.ObjectDblClick(object_);
+                if (!alive) return true;
+            }
             if (events_.Mouse) form_.ObjectMouseDown(object_, me->button(), me->modifiers(), pos);
             break;
         case QEvent::MouseButtonRelease: {
             const bool click = left && pressed_;
             if (left) pressed_ = false;
-            QPointer<QWidget> alive(&control_);
+            // the click's actions may close the page and free the control
+            // with this hook: nothing of either is touched after that
+            const QPointer<TMouseHook> alive(this);
             bool consumed = false;
             if (button_ && watched == button_) {
                 // the button clicks (and runs its click actions) now
                 forwarding_ = true;
                 QCoreApplication::sendEvent(button_, e);
+                if (!alive) return true;
                 forwarding_ = false;
                 consumed = true;
             } else if (click && events_.Click && control_.isEnabled() && control_.rect().contains(pos)) {
                 // a disabled control raises no click
                 form_.ObjectClick(object_);
+                if (!alive) return true;
             }
-            if (alive && events_.Mouse) form_.ObjectMouseUp(object_, me->button(), me->modifiers(), pos);
+            if (events_.Mouse) form_.ObjectMouseUp(object_, me->button(), me->modifiers(), pos);
             return consumed;
         }
         case QEvent::MouseMove:
