@@ -86,6 +86,15 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
 
         FreeZxObjectChildren(o);
         if (!host.CreateObjectControl(o, parentControl, s)) return false;
+        // the hidden control shows again however the reading below ends
+        struct TShowAgain {
+            IObjectHost& host;
+            TZxObject& object;
+            bool active;
+            ~TShowAgain() {
+                if (active) host.SetControlVisible(object, true);
+            }
+        } showAgain{host, o, hide};
         if (hide) host.SetControlVisible(o, false);
 
         const int32_t children = s.ReadCount(kMinObjectBytes);
@@ -97,14 +106,12 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
                 // the child's control may already hang under ours: release it with its record
                 FreeZxObjectTree(child);
                 host.EndChildren(o);
-                if (hide) host.SetControlVisible(o, true);
                 return false;
             }
             o.Objects.push_back(std::move(child));
         }
         if (children > 0) host.EndChildren(o);
         host.ChildrenLoaded(o);
-        if (hide) host.SetControlVisible(o, true);
         return true;
     });
 }

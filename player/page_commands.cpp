@@ -217,7 +217,7 @@ void TZentrixForm::setObjectProperty(const TZxAction& a) {
     case ctSetObjectText: item->Caption = a.Param1; break;
     default: return;
     }
-    queueMenuRebuild();
+    MenuItemChanged(*item);
 }
 
 void TZentrixForm::setObjectSelected(const TZxAction& a, bool selected) {
@@ -257,7 +257,7 @@ void TZentrixForm::callObjectMethod(const TZxAction& a, TVariable* localVariable
         kind = object->ObjectType;
     } else if (TMenuItem* item = GetMenuItemFromName(name)) {
         auto w = std::make_unique<TMenuItemReceiver>(*item);
-        w->OnChange = [this] { queueMenuRebuild(); };
+        w->OnChange = [this, item] { MenuItemChanged(*item); };
         receiver = QPointer<QObject>(w.get());
         wrapper = std::move(w);
         kind = mkMenuItem;

@@ -102,15 +102,23 @@ constexpr int kFadeStepMs = 25;
 constexpr int kDeferredMs = 10;
 } // namespace
 
-// Sees the key releases of every widget before the widget does, for the
-// any-key close; the page window keeps only its own window's.
+// Sees the keys of every widget before the widget does, for the any-key
+// close and the shortcuts of popup menus; the page window keeps only its own
+// window's.
 class TZentrixForm::TLifeEventFilter final : public QObject {
 public:
     explicit TLifeEventFilter(TZentrixForm& form) : QObject(&form), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyRelease) form_.lifeEventFilter(watched, e);
+        switch (e->type()) {
+        case QEvent::KeyRelease: form_.lifeEventFilter(watched, e); break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (form_.popupShortcutEvent(watched, static_cast<QKeyEvent*>(e))) return true;
+            break;
+        default: break;
+        }
         return false;
     }
 

@@ -7,19 +7,21 @@
 
 #include "player/page_window.h"
 
-#include <algorithm>
-
 #include "model/action_records.h"
 #include "model/controls/object_control.h"
 #include "player/interpreter.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+
+#include <algorithm>
 
 namespace {
 // Properties that tie live objects to the page's records.
@@ -172,6 +174,18 @@ void TZentrixForm::RefreshMenuItem(const TMenuItem& item) {
         if (ItemOf(action) == &item) ApplyItem(action, item);
 }
 
+void TZentrixForm::MenuItemChanged(TMenuItem& item) {
+    // what the live actions show is brought up to date in place, so a menu
+    // open on screen stays open; an item that became or stopped being a
+    // separator or a radio item needs the menus made again
+    const QAction* action = MenuItemAction(item);
+    if (action && action->isSeparator() == (item.Caption == QStringLiteral("-")) &&
+        (action->actionGroup() != nullptr) == item.RadioItem)
+        RefreshMenuItem(item);
+    else
+        queueMenuRebuild();
+}
+
 void TZentrixForm::addMenuItem(QMenu* menu, TMenuItem& item) {
     QWidget* container = menu ? static_cast<QWidget*>(menu) : menuBar();
     QAction* action = nullptr;
@@ -230,31 +244,41 @@ void TZentrixForm::AttachPopupMenu(TZxObject& object) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this,
             [this, &object, w](const QPoint& pos) { PopupObjectMenu(object, w->mapToGlobal(pos)); });
-    // the popup menu is made only when it opens; its shortcuts work while
-    // the control (or a part of it) has the focus
-    addPopupShortcuts(w, *object.PopupMenu);
 }
 
-void TZentrixForm::addPopupShortcuts(QWidget* control, TMenuItem& parent) {
+namespace {
+// The item of a menu whose shortcut is key, if it may run now: it and every
+// item above it enabled and visible.
+TMenuItem* findShortcutItem(TMenuItem& parent, QKeyCombination key) {
     for (int i = 0; i < parent.Count(); ++i) {
         TMenuItem& item = parent.Items(i);
         if (item.Count() > 0) {
-            addPopupShortcuts(control, item);
+            if (TMenuItem* found = findShortcutItem(item, key)) return found;
             continue;
         }
-        const QKeySequence keys = ShortCutToKeySequence(item.ShortCut);
-        if (keys.isEmpty() || item.Caption == QStringLiteral("-")) continue;
-        auto* shortcut = new QAction(control);
-        shortcut->setShortcut(keys);
-        shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        control->addAction(shortcut);
-        connect(shortcut, &QAction::triggered, this, [this, &item] {
-            // the item as it is now: a disabled or hidden one does nothing
-            for (const TMenuItem* p = &item; p; p = p->Parent())
-                if (!p->Enabled || !p->Visible) return;
-            menuItemTriggered(item);
-        });
+        const QKeySequence keys = TZentrixForm::ShortCutToKeySequence(item.ShortCut);
+        if (keys.isEmpty() || keys[0] != key) continue;
+        for (const TMenuItem* p = &item; p; p = p->Parent())
+            if (!p->Enabled || !p->Visible) return nullptr;
+        return &item;
     }
+    return nullptr;
+}
+} // namespace
+
+bool TZentrixForm::popupShortcutEvent(QObject* watched, QKeyEvent* e) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activePopupWidget()) return false;
+    // the popup menus of the focused control and of each control around it,
+    // inner first, come before the page's menu bar (whose shortcuts Qt runs
+    // when the key is not taken here)
+    TMenuItem* item = nullptr;
+    for (QWidget* w = widget; w && w != this && !item; w = w->parentWidget())
+        if (TZxObject* o = GetZxObjectFromControl(w); o && o->PopupMenu) item = findShortcutItem(*o->PopupMenu, e->keyCombination());
+    if (!item) return false;
+    e->accept();
+    if (e->type() == QEvent::KeyPress) menuItemTriggered(*item);
+    return true;
 }
 
 QLabel* TZentrixForm::StatusPanelLabel(int index) const {

@@ -118,6 +118,10 @@ public:
     // Brings the live action of an item up to date with its record (caption,
     // shortcut, enabled, visible, checked, default, bitmap).
     void RefreshMenuItem(const TMenuItem& item);
+    // After a change of an item's record by a command or a method: the live
+    // actions follow (in place when they can, else by making the menus again
+    // once no list of the page runs).
+    void MenuItemChanged(TMenuItem& item);
     // Shows an object's popup menu at a global position without waiting for
     // it; null when the object has no popup menu.
     QMenu* PopupObjectMenu(TZxObject& object, const QPoint& globalPos);
@@ -210,7 +214,8 @@ private:
     bool deleteAfterFree_ = false;
     // page_menus.cpp
     void addMenuItem(QMenu* menu, TMenuItem& item);
-    void addPopupShortcuts(QWidget* control, TMenuItem& parent);
+    // Runs a popup menu item whose shortcut the key is (see page_menus.cpp).
+    bool popupShortcutEvent(QObject* watched, class QKeyEvent* e);
     void menuItemTriggered(TMenuItem& item);
 
     class TPageObjectHost;

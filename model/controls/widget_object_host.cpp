@@ -90,13 +90,17 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     if (object.ObjectControl) delete object.ObjectControl.data();
     object.ObjectControl = nullptr;
 
-    auto block = CreateKindBlock(object.ObjectType);
-    if (!block) {
-        notSupported(object.ObjectType);
-        return false;
+    bool ok = true;
+    if (stream || !object.Properties || object.Properties->ObjectType() != object.ObjectType) {
+        auto block = CreateKindBlock(object.ObjectType);
+        if (!block) {
+            notSupported(object.ObjectType);
+            return false;
+        }
+        ok = stream ? block->LoadFromStream(*stream) : true;
+        object.Properties = std::move(block);
     }
-    const bool ok = stream ? block->LoadFromStream(*stream) : true;
-    object.Properties = std::move(block);
+    // else a new object whose record already holds its first content
     TObjectControl* control = CreateKindControl(object, childParentOf(parentControl, root_), context_);
     if (!control) {
         notSupported(object.ObjectType);

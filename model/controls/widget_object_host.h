@@ -24,7 +24,8 @@ public:
 
     bool CreateObjectControl(TZxObject& object, QObject* parentControl, TStream& stream) override;
     // stream null: a new object; no class block is read, the control keeps
-    // its default size and the record takes the kind's defaults.
+    // its default size, and the record keeps the kind block it holds (its
+    // first content) or else takes the kind's defaults.
     bool CreateObjectControl(TZxObject& object, QObject* parentControl, TStream* stream);
     bool SaveObjectBlock(TZxObject& object, TStream& stream) override;
     void SyncRecordFromControl(TZxObject& object) override;

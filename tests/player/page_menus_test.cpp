@@ -8,6 +8,7 @@
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -33,11 +34,12 @@ TZxActions Opened() { return List({Message("opened")}); }
 
 // A page whose menu bar is
 //   &File: &Open (Ctrl+O, default), -, E&xit (disabled), Hidden (invisible)
-//   &Options (its own actions): Auto (auto-check), Fixed (checked, no auto-check),
+//   &Options (its actions disable Auto): Auto (auto-check), Fixed (checked, no auto-check),
 //             Red, Green (radio group 1, Red checked), Big (radio group 2, checked)
 //   &Help (an item of the bar itself)
-// with a button Button1 whose popup menu has an Open item (Ctrl+P) with the
-// same actions as File - Open, and the given status panels.
+// with a button Button1 whose popup menu has an Open item with the same
+// shortcut as File - Open (Ctrl+O) and actions of its own, and the given
+// status panels.
 QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarHeight = 19) {
     TPageFormBase page;
     page.InitForm(QStringLiteral("Menus"));
@@ -49,7 +51,9 @@ QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarH
     AddItem(file, "E&xit", "Exit", List({Message("exit")})).Enabled = false;
     AddItem(file, "Hidden", "Hidden").Visible = false;
 
-    TMenuItem& options = AddItem(*page.MainMenu, "&Options", "Options", List({Message("options opened")}));
+    TZxAction disableAuto = Command(ctSetObjectEnabled, {}, QStringLiteral("Options - Auto"));
+    disableAuto.OptionBool = false;
+    TMenuItem& options = AddItem(*page.MainMenu, "&Options", "Options", List({Message("options opened"), disableAuto}));
     AddItem(options, "Auto", "Auto").AutoCheck = true;
     AddItem(options, "Fixed", "Fixed").Checked = true;
     for (auto [caption, group, checked] : {std::tuple{"Red", 1, true}, {"Green", 1, false}, {"Big", 2, true}}) {
@@ -70,7 +74,7 @@ QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarH
     block->Caption = QStringLiteral("Press");
     button->Properties = std::move(block);
     button->PopupMenu = std::make_unique<TMenuItem>();
-    AddItem(*button->PopupMenu, "&Open", "Open", Opened()).ShortCut = kCtrl | 'P';
+    AddItem(*button->PopupMenu, "&Open", "Open", List({Message("popup open")})).ShortCut = kCtrl | 'O';
     page.PanelObject->Objects.push_back(std::move(button));
 
     page.StatusPanels = panels;
@@ -165,10 +169,21 @@ TEST_F(PageMenus, AnItemWithSubItemsRunsItsActionsWhenItsMenuOpens) {
     const QList<QAction*> bar = form.menuBar()->actions();
     ASSERT_EQ(bar.size(), 3);
     ASSERT_NE(bar[1]->menu(), nullptr);
+    form.FadeSleep = [](int) {};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     TestDialogs().Reset();
     TestDialogs().AllowAny();
-    emit bar[1]->menu()->aboutToShow();
+    QPointer<QMenu> menu = bar[1]->menu();
+    menu->popup(form.mapToGlobal(QPoint(10, 10)));
     EXPECT_EQ(BoxTexts(), QStringList{"options opened"});
+    // what the actions changed shows in the open menu, which stays open
+    QTest::qWait(50);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(form.MenuItemAction(Item(1, 0))->isEnabled());
+    menu->close();
+    form.close();
 }
 
 TEST_F(PageMenus, SubMenusShowTheItemsSettings) {
@@ -291,7 +306,7 @@ TEST_F(PageMenus, ShortcutCodesMapToKeySequences) {
             << std::hex << row.code << " gives " << TZentrixForm::ShortCutToKeySequence(row.code).toString().toStdString();
 }
 
-TEST_F(PageMenus, PopupMenuItemsRunTheSameActionsAsTheMenuBar) {
+TEST_F(PageMenus, PopupMenusRunTheirItemsAndTheirShortcutsComeBeforeTheMenuBar) {
     ASSERT_NO_FATAL_FAILURE(Load(MenuPage()));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -309,14 +324,26 @@ TEST_F(PageMenus, PopupMenuItemsRunTheSameActionsAsTheMenuBar) {
     menu->actions()[0]->trigger();
     menu->close();
     form.MenuItemAction(Item(0, 0))->trigger();
-    EXPECT_EQ(BoxTexts(), (QStringList{"opened", "opened"}));
+    EXPECT_EQ(BoxTexts(), (QStringList{"popup open", "opened"}));
 
-    // the popup item's shortcut works while its control has the focus
+    // a key goes to the popup menu of the focused control before the menu
+    // bar; elsewhere, or with the popup item disabled, the bar takes it
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
     push->setFocus();
-    QTest::keyClick(push, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(BoxTexts(), (QStringList{"opened", "opened", "opened"}));
+    QTest::keyClick(push, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(BoxTexts(), QStringList{"popup open"});
+    auto* root = qobject_cast<QWidget*>(form.PanelObject->ObjectControl.data());
+    ASSERT_NE(root, nullptr);
+    root->setFocusPolicy(Qt::StrongFocus);
+    root->setFocus();
+    QTest::keyClick(root, Qt::Key_O, Qt::ControlModifier);
+    button->PopupMenu->Items(0).Enabled = false;
+    push->setFocus();
+    QTest::keyClick(push, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(BoxTexts(), (QStringList{"popup open", "opened", "opened"}));
 
     // the closed menu goes away; an object without a popup menu opens none
     for (int i = 0; i < 100 && push->findChild<QMenu*>(); ++i) QTest::qWait(10);

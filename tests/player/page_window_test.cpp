@@ -121,6 +121,13 @@ TEST_F(PageWindow, ANewObjectGetsItsControlUnderItsParentsControl) {
     TMemoryStream blob(ButtonPage({}));
     ASSERT_TRUE(form.LoadFromStream(blob, false));
     TZxObject* root = form.PanelObject.get();
+    TZxObject* button = AddNewZxObject(root, otStandardButton, 200, 64, form);
+    ASSERT_NE(button, nullptr);
+    // the control shows the record's first content: its caption is its name
+    auto* push = qobject_cast<QPushButton*>(button->ObjectControl.data());
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->text(), button->ObjectName);
+    EXPECT_FALSE(push->text().isEmpty());
     TZxObject* edit = AddNewZxObject(root, otEdit, 48, 64, form);  // on the grid
     ASSERT_NE(edit, nullptr);
     auto* w = qobject_cast<QWidget*>(edit->ObjectControl.data());
