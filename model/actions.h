@@ -16,13 +16,13 @@
 
 struct TZxAction;
 
+// What identifies the scopes a name was looked up in (see the interpreter).
+using TNameScope = std::array<const void*, 9>;
+
 // Which variable a parameter of an action named the last time the action
 // ran, and in which scopes: lookups by name run for every operand of every
 // action, so the interpreter remembers the answer and asks again only when a
 // scope changed. Never stored, never compared.
-// What identifies the scopes a name was looked up in (see the interpreter).
-using TNameScope = std::array<const void*, 9>;
-
 struct TResolvedName {
     // Held weakly: a remembered answer never keeps a removed variable alive.
     std::weak_ptr<TVariable> Variable;

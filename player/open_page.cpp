@@ -51,7 +51,7 @@ TZentrixForm* OpenPage(int pageIndex, int mode, bool anyKeyClose, int closeAfter
         form->BorderStyle = bsNone;
         form->FormStyle = fsNormal;
         form->ApplyWindowStyle();
-        form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        form->SetPageWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         form->setEnabled(false);
         if (FullScreenBackgroundForm) FullScreenBackgroundForm->close();
         FullScreenBackgroundForm = form;

@@ -123,9 +123,9 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
         return;
     case ctSetWindowState:
         switch (action.OptionInt) {
-        case 0: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
-        case 1: setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
-        case 2: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+        case 0: SetPageWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+        case 1: SetPageWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
+        case 2: SetPageWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
         default: break;
         }
         return;

@@ -150,8 +150,7 @@ void TZentrixForm::DoPosition() {
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (FormWindowState == wsMinimized) state |= Qt::WindowMinimized;
     else if (FormWindowState == wsMaximized) state |= Qt::WindowMaximized;
-    setWindowState(state);
-    keepSizeFixed();
+    SetPageWindowState(state);
 }
 
 void TZentrixForm::ApplyWindowStyle() {
@@ -181,7 +180,13 @@ void TZentrixForm::ApplyWindowStyle() {
     if (flags != windowFlags()) {
         const bool shown = isVisible();
         setWindowFlags(flags);  // hides the window
-        if (shown) show();
+        if (shown) {
+            // shown again as it was: no show actions, fade or placement
+            const bool cancelled = CancelOnShowEvent;
+            CancelOnShowEvent = true;
+            show();
+            CancelOnShowEvent = cancelled;
+        }
     }
     keepSizeFixed();
 }
@@ -202,8 +207,13 @@ void TZentrixForm::resizePage(QSize size) {
 }
 
 void TZentrixForm::keepSizeFixed() {
-    const bool fixed = (BorderStyle == bsSingle || BorderStyle == bsDialog || BorderStyle == bsToolWindow) &&
-                       FormWindowState == wsNormal && !IsFullScreenBackground;
+    // a single border with a maximise button stays maximisable: the window
+    // system offers no way to keep a maximisable window's size
+    const bool maximisable = (BorderIcons & biSystemMenu) && (BorderIcons & biMaximize);
+    const bool fixedBorder = (BorderStyle == bsSingle && !maximisable) || BorderStyle == bsDialog ||
+                             BorderStyle == bsToolWindow;
+    const bool fixed = fixedBorder && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                       !IsFullScreenBackground;
     if (!fixed) unfixSize(*this);
     else if (minimumSize() != size() || maximumSize() != size()) setFixedSize(size());
 }
@@ -224,8 +234,10 @@ void TZentrixForm::UpdateTransparentMask() {
             if (shown.size() != size()) shown = shown.scaled(size());
             shown = shown.convertToFormat(QImage::Format_RGB32);
             const QRgb key = ColorToQColor(TransparentColorValue).rgb();
-            // the window keeps every pixel that is not of the key colour
-            setMask(QBitmap::fromImage(shown.createMaskFromColor(key, Qt::MaskInColor)));
+            // the window keeps every pixel that is not of the key colour;
+            // an unchanged shape is not set again (that would paint again)
+            const QRegion shape(QBitmap::fromImage(shown.createMaskFromColor(key, Qt::MaskInColor)));
+            if (shape != mask()) setMask(shape);
         });
     }
     maskTimer_->start(0);
@@ -234,6 +246,26 @@ void TZentrixForm::UpdateTransparentMask() {
 void TZentrixForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (TransparentColor) UpdateTransparentMask();
+}
+
+bool TZentrixForm::event(QEvent* e) {
+    const bool done = QMainWindow::event(e);
+    // after each repaint of the window the shape follows what it shows
+    if (e->type() == QEvent::UpdateRequest && TransparentColor) UpdateTransparentMask();
+    return done;
+}
+
+void TZentrixForm::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    // a window maximised or restored by the window system too
+    if (e->type() == QEvent::WindowStateChange) keepSizeFixed();
+}
+
+void TZentrixForm::SetPageWindowState(Qt::WindowStates state) {
+    // a fixed size would keep the window from being maximised
+    unfixSize(*this);
+    setWindowState(state);
+    keepSizeFixed();
 }
 
 void TZentrixForm::SetAlphaBlend(bool on) {

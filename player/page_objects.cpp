@@ -27,8 +27,9 @@ namespace {
 // is a click, then a mouse up; a double click (which takes the place of the
 // second press) is a double click, then a mouse down, and its release raises
 // no second click. Buttons report their clicks through their own signal (it
-// also covers the keyboard); their release is handed to the button first, so
-// that its click still comes before the mouse up.
+// also covers the keyboard, and a button clicks again on the release of a
+// double click); their release is handed to the button first, so that its
+// click still comes before the mouse up.
 class TMouseHook final : public QObject {
 public:
     TMouseHook(TZentrixForm& form, TZxObject& object, QWidget& control, TObjectEvents events,
@@ -80,6 +81,8 @@ protected:
                 // the button clicks (and runs its click actions) now
                 forwarding_ = true;
                 QCoreApplication::sendEvent(button_, e);
+                // delivered (and passed on to the parents) once: no more
+                e->accept();
                 if (!alive) return true;
                 forwarding_ = false;
                 consumed = true;

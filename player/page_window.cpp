@@ -70,8 +70,9 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
         ApplyWindowStyle();
         resizePage(QSize(Width, Height));
         rebuildMenuBar();
-        UpdateTransparentMask();
     }
+    // another page shows in the window: its shape too
+    UpdateTransparentMask();
     rebuildStatusBar();
     // a page without an icon has none, also after a page that had one
     setWindowIcon(Icon.HasGraphic() ? QIcon(QPixmap::fromImage(Icon.Image())) : QIcon());
@@ -80,7 +81,7 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
 void TZentrixForm::FormInitialized() {
     AnyKeyClose = false;
     CloseAfterMs = 0;
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    SetPageWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     // the root control shows its reset settings
     if (TObjectControl* root = ObjectControlOf(*PanelObject)) root->ApplyProperties();
     PageLoaded(false);

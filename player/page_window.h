@@ -70,8 +70,12 @@ public:
     // frameless, tool or dialog window, the title bar's buttons, staying on
     // top; single, dialog and tool-window borders keep the window's size.
     void ApplyWindowStyle();
+    // Sets the window state; a fixed border keeps its size only while the
+    // window is neither maximised nor full screen.
+    void SetPageWindowState(Qt::WindowStates state);
     // Cuts the pixels of TransparentColorValue out of the window when
-    // TransparentColor is set (after the next paint of the whole window).
+    // TransparentColor is set, from what the window shows (soon after each
+    // show, resize and repaint); clears the shape otherwise.
     void UpdateTransparentMask();
     // The window's opacity: with AlphaBlend off the window is opaque, with it
     // on its opacity is AlphaBlendValue (0..255) / 255.
@@ -165,6 +169,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,3 +1,4 @@
+#include "model/controls/panel_control.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/object_records.h"
@@ -351,13 +352,16 @@ TEST_F(PageLife, AnyKeyCloseClosesOnAKeyReleaseOrAClickOnAnObjectAndATestRunOnAC
         case kKey: QTest::keyRelease(button, Qt::Key_A); break;
         case kClick: QTest::mouseClick(button, Qt::LeftButton); break;
         case kRightClick: QTest::mouseClick(button, Qt::RightButton); break;
-        case kPageClickInATestRun:
+        case kPageClickInATestRun: {
             IsDesigner = true;
             IsTestRun = true;
-            form.ObjectClick(*form.PanelObject);
+            auto* root = dynamic_cast<TZxPanel*>(form.PanelObject->ObjectControl.data());
+            ASSERT_NE(root, nullptr);
+            QTest::mouseClick(&root->PanelBack(), Qt::LeftButton, {}, QPoint(250, 150));  // away from the button
             IsDesigner = false;
             IsTestRun = false;
             break;
+        }
         }
         if (r.closes) {
             EXPECT_TRUE(form.isVisible());  // deferred: the event's own work finishes first
@@ -626,6 +630,9 @@ TEST_F(PageLife, TheWindowTakesThePagesBorderIconsAndStyle) {
         {"sizeable tool window", bsSizeToolWin, biSystemMenu | biMinimize, fsNormal, F::Tool,
          F::WindowCloseButtonHint, F::WindowMinimizeButtonHint, false},
         {"tool window", bsToolWindow, biSystemMenu, fsNormal, F::Tool, F::WindowCloseButtonHint, {}, true},
+        // a single border that can be maximised cannot keep its size
+        {"single, maximisable", bsSingle, biSystemMenu | biMaximize, fsNormal, F::Window,
+         F::WindowMaximizeButtonHint, F::WindowMinimizeButtonHint, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -644,6 +651,17 @@ TEST_F(PageLife, TheWindowTakesThePagesBorderIconsAndStyle) {
         const QRect area = PageArea(fptScreen, QGuiApplication::primaryScreen());
         EXPECT_EQ(form.frameGeometry().height(), area.height());
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), r.fixed);
+    }
+
+    // a fixed border gives way while the window is maximised
+    {
+        TZentrixForm dialog;
+        TMemoryStream blob(StyledPage(bsDialog, biSystemMenu, fsNormal));
+        ASSERT_TRUE(dialog.LoadFromStream(blob, false));
+        dialog.SetPageWindowState(Qt::WindowMaximized);
+        EXPECT_NE(dialog.minimumSize(), dialog.maximumSize());
+        dialog.SetPageWindowState(Qt::WindowNoState);
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     }
 
     // a page switch keeps the window's decoration; a new page takes its own
@@ -684,8 +702,55 @@ TEST_F(PageLife, TheTransparentColourIsCutOutOfTheWindow) {
     EXPECT_TRUE(form.mask().contains(QPoint(60, 22)));     // inside the white edit
     EXPECT_FALSE(form.mask().contains(QPoint(200, 150)));  // the page's background
 
+    // the shape follows what the window shows
+    qobject_cast<QWidget*>(form.GetZxObjectFromName("Edit1")->ObjectControl.data())->hide();
+    EXPECT_TRUE(WaitFor([&] { return !form.mask().contains(QPoint(60, 22)); }));
+
     // without the setting the whole window shows again
     form.TransparentColor = false;
     form.UpdateTransparentMask();
     EXPECT_TRUE(form.mask().isEmpty());
+}
+
+TEST_F(PageLife, AnotherPageInAShownWindowTakesItsStyleWithoutShowingAgain) {
+    TZentrixForm form;
+    form.FadeSleep = [](int) {};
+    TMemoryStream first(LifePage(List({Message("first shown")})));
+    ASSERT_TRUE(form.LoadFromStream(first, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(WaitFor([&] { return BoxTexts().contains("first shown"); }));
+    TPageFormBase other;
+    other.InitForm(QStringLiteral("Other"));
+    other.BorderStyle = bsNone;
+    other.OnShowActions = List({Message("other shown")});
+    TMemoryStream second(PageBlob(other));
+    ASSERT_TRUE(form.LoadFromStream(second, false));
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.isVisible());
+    QTest::qWait(60);
+    EXPECT_FALSE(BoxTexts().contains("other shown"));
+    form.close();
+}
+
+TEST_F(PageLife, APageWhoseObjectsFailToReadStillShowsItsRoot) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Broken"));
+    QByteArray bytes = PageBlob(page);
+    // a children count that the blob cannot hold
+    const qsizetype at = WebFormObjectsPos;
+    ASSERT_LE(at + 4, bytes.size());
+    bytes[at] = '\xff';
+    bytes[at + 1] = '\xff';
+    bytes[at + 2] = '\xff';
+    bytes[at + 3] = '\x7f';
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    TZentrixForm form;
+    TMemoryStream blob(bytes);
+    EXPECT_FALSE(form.LoadFromStream(blob, false));
+    auto* root = qobject_cast<QWidget*>(form.PanelObject->ObjectControl.data());
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->isHidden());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Broken"));
 }
