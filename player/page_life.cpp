@@ -100,6 +100,7 @@ bool DesignerEditMode() { return IsDesigner && !IsTestRun; }
 
 constexpr int kFadeStepMs = 25;
 constexpr int kDeferredMs = 10;
+constexpr int kMaskDelayMs = 20;
 } // namespace
 
 // Sees the keys of every widget before the widget does, for the any-key
@@ -206,7 +207,7 @@ void TZentrixForm::resizePage(QSize size) {
     keepSizeFixed();
 }
 
-void TZentrixForm::keepSizeFixed() {
+void TZentrixForm::keepSizeFixed(bool leftLargeState) {
     // a single border with a maximise button stays maximisable: the window
     // system offers no way to keep a maximisable window's size
     const bool maximisable = (BorderIcons & biSystemMenu) && (BorderIcons & biMaximize);
@@ -214,8 +215,15 @@ void TZentrixForm::keepSizeFixed() {
                              BorderStyle == bsToolWindow;
     const bool fixed = fixedBorder && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
                        !IsFullScreenBackground;
-    if (!fixed) unfixSize(*this);
-    else if (minimumSize() != size() || maximumSize() != size()) setFixedSize(size());
+    if (!fixed) {
+        unfixSize(*this);
+        return;
+    }
+    // back from maximised or full screen the window system resizes the
+    // window only later: the size to keep is the one kept before
+    const QSize keep = leftLargeState && keptSize_.isValid() ? keptSize_ : size();
+    keptSize_ = keep;
+    if (minimumSize() != keep || maximumSize() != keep) setFixedSize(keep);
 }
 
 void TZentrixForm::UpdateTransparentMask() {
@@ -240,7 +248,8 @@ void TZentrixForm::UpdateTransparentMask() {
             if (shape != mask()) setMask(shape);
         });
     }
-    maskTimer_->start(0);
+    // soon, and once for a burst of repaints (a blinking cursor, an animation)
+    if (!maskTimer_->isActive()) maskTimer_->start(kMaskDelayMs);
 }
 
 void TZentrixForm::resizeEvent(QResizeEvent* event) {
@@ -255,17 +264,25 @@ bool TZentrixForm::event(QEvent* e) {
     return done;
 }
 
+namespace {
+constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+} // namespace
+
 void TZentrixForm::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     // a window maximised or restored by the window system too
-    if (e->type() == QEvent::WindowStateChange) keepSizeFixed();
+    if (e->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        keepSizeFixed((old & kLargeStates) && !(windowState() & kLargeStates));
+    }
 }
 
 void TZentrixForm::SetPageWindowState(Qt::WindowStates state) {
+    const bool wasLarge = windowState() & kLargeStates;
     // a fixed size would keep the window from being maximised
     unfixSize(*this);
     setWindowState(state);
-    keepSizeFixed();
+    keepSizeFixed(wasLarge && !(windowState() & kLargeStates));
 }
 
 void TZentrixForm::SetAlphaBlend(bool on) {

@@ -247,6 +247,18 @@ void TZentrixForm::AttachPopupMenu(TZxObject& object) {
 }
 
 namespace {
+// Whether a pressed key is a stored shortcut's key, allowing for what the
+// keyboard adds: the keypad mark on keys that also sit on the keypad (a
+// keypad shortcut still needs the keypad), and Shift+Tab arriving as Backtab.
+bool SameShortcutKey(QKeyCombination shortcut, QKeyCombination pressed) {
+    if (shortcut == pressed) return true;
+    Qt::KeyboardModifiers modifiers = pressed.keyboardModifiers();
+    Qt::Key key = pressed.key();
+    if (key == Qt::Key_Backtab && (modifiers & Qt::ShiftModifier)) key = Qt::Key_Tab;
+    if (!(shortcut.keyboardModifiers() & Qt::KeypadModifier)) modifiers &= ~Qt::KeypadModifier;
+    return shortcut == QKeyCombination(modifiers, key);
+}
+
 // The item of a menu whose shortcut is key, if it may run now: it and every
 // item above it enabled and visible.
 TMenuItem* findShortcutItem(TMenuItem& parent, QKeyCombination key) {
@@ -257,7 +269,7 @@ TMenuItem* findShortcutItem(TMenuItem& parent, QKeyCombination key) {
             continue;
         }
         const QKeySequence keys = TZentrixForm::ShortCutToKeySequence(item.ShortCut);
-        if (keys.isEmpty() || keys[0] != key) continue;
+        if (keys.isEmpty() || !SameShortcutKey(keys[0], key)) continue;
         for (const TMenuItem* p = &item; p; p = p->Parent())
             if (!p->Enabled || !p->Visible) return nullptr;
         return &item;

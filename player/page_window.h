@@ -208,7 +208,8 @@ private:
     int alphaBlendValue_ = 255;
     bool positioned_ = false;
     void resizePage(QSize size);
-    void keepSizeFixed();
+    void keepSizeFixed(bool leftLargeState = false);
+    QSize keptSize_;  // the size a fixed border kept last
     class QTimer* maskTimer_ = nullptr;  // the transparent colour's mask, after a paint
     bool deferredCloseDone_ = false;
     // Frees the page's objects, variables, custom methods and events and its

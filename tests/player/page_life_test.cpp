@@ -653,15 +653,23 @@ TEST_F(PageLife, TheWindowTakesThePagesBorderIconsAndStyle) {
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), r.fixed);
     }
 
-    // a fixed border gives way while the window is maximised
+    // a fixed border gives way while the window is maximised, and keeps its
+    // own size again once it is restored
     {
         TZentrixForm dialog;
+        dialog.FadeSleep = [](int) {};
+        dialog.CancelOnShowEvent = true;
         TMemoryStream blob(StyledPage(bsDialog, biSystemMenu, fsNormal));
         ASSERT_TRUE(dialog.LoadFromStream(blob, false));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         dialog.SetPageWindowState(Qt::WindowMaximized);
         EXPECT_NE(dialog.minimumSize(), dialog.maximumSize());
+        ASSERT_TRUE(WaitFor([&] { return dialog.size() != QSize(300, 200); }));
         dialog.SetPageWindowState(Qt::WindowNoState);
-        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        EXPECT_EQ(dialog.minimumSize(), QSize(300, 200));
+        EXPECT_EQ(dialog.maximumSize(), QSize(300, 200));
+        EXPECT_TRUE(WaitFor([&] { return dialog.size() == QSize(300, 200); }));
     }
 
     // a page switch keeps the window's decoration; a new page takes its own

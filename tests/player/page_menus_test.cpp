@@ -335,6 +335,11 @@ TEST_F(PageMenus, PopupMenusRunTheirItemsAndTheirShortcutsComeBeforeTheMenuBar) 
     push->setFocus();
     QTest::keyClick(push, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(BoxTexts(), QStringList{"popup open"});
+    // the same key marked as coming from the keypad is still that key
+    QTest::keyClick(push, Qt::Key_O, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(BoxTexts(), (QStringList{"popup open", "popup open"}));
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
     auto* root = qobject_cast<QWidget*>(form.PanelObject->ObjectControl.data());
     ASSERT_NE(root, nullptr);
     root->setFocusPolicy(Qt::StrongFocus);
@@ -343,7 +348,7 @@ TEST_F(PageMenus, PopupMenusRunTheirItemsAndTheirShortcutsComeBeforeTheMenuBar) 
     button->PopupMenu->Items(0).Enabled = false;
     push->setFocus();
     QTest::keyClick(push, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(BoxTexts(), (QStringList{"popup open", "opened", "opened"}));
+    EXPECT_EQ(BoxTexts(), (QStringList{"opened", "opened"}));
 
     // the closed menu goes away; an object without a popup menu opens none
     for (int i = 0; i < 100 && push->findChild<QMenu*>(); ++i) QTest::qWait(10);
