@@ -12,6 +12,7 @@
 #include "model/project_file.h"
 #include "player/page_form_base.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -92,26 +93,38 @@ QTemporaryDir* Dir() {
     return &dir;
 }
 
-void Measure(benchmark::State& state, const QString& program) {
+constexpr double kTargetRatio = 1.5;
+double lastPlayerSeconds = 0;
+double lastPlainSeconds = 0;
+
+void Measure(benchmark::State& state, const QString& program, double& seconds) {
     if (program.isEmpty()) {
         state.SkipWithError("the program could not be prepared");
         return;
     }
+    // one start first, so that neither program pays for a cold cache
+    if (!Run(program)) {
+        state.SkipWithError("the program did not end normally");
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
         if (!Run(program)) {
             state.SkipWithError("the program did not end normally");
             return;
         }
+    seconds = timer.nsecsElapsed() / 1e9 / static_cast<double>(state.iterations());
 }
 
 void BM_PlayerWith100ObjectsToFirstShow(benchmark::State& state) {
     static const QString exe = BuildPlayer(*Dir());
-    Measure(state, exe);
+    Measure(state, exe, lastPlayerSeconds);
 }
 BENCHMARK(BM_PlayerWith100ObjectsToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_PlainWidgetsWith100WidgetsToFirstShow(benchmark::State& state) {
-    Measure(state, QStringLiteral(PLAIN_WIDGETS_PATH));
+    Measure(state, QStringLiteral(PLAIN_WIDGETS_PATH), lastPlainSeconds);
 }
 BENCHMARK(BM_PlainWidgetsWith100WidgetsToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 } // namespace
@@ -123,5 +136,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (lastPlayerSeconds > 0 && lastPlainSeconds > 0) {
+        const double ratio = lastPlayerSeconds / lastPlainSeconds;
+        std::printf("player / plain widgets program = %.2fx (target: within %.1fx): %s\n", ratio, kTargetRatio,
+                    ratio <= kTargetRatio ? "met" : "missed");
+    }
     return 0;
 }
