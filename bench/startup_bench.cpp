@@ -2,7 +2,7 @@
 // process start to its exit right after the first page is shown (its
 // OnShow actions exit), beside a plain Qt Widgets program that shows 100
 // widgets and quits after its first show. Both run under the offscreen
-// platform; the times include process start and end.
+// platform, by turns; the times include process start and end.
 
 #include "model/general_form.h"
 #include "model/globals.h"
@@ -94,39 +94,44 @@ QTemporaryDir* Dir() {
 }
 
 constexpr double kTargetRatio = 1.5;
-double lastPlayerSeconds = 0;
-double lastPlainSeconds = 0;
+double lastRatio = 0;
 
-void Measure(benchmark::State& state, const QString& program, double& seconds) {
-    if (program.isEmpty()) {
-        state.SkipWithError("the program could not be prepared");
+// Starts the built player and the plain program by turns, so that both see
+// the same state of the machine, and reports each one's mean time and their
+// ratio.
+void BM_PlayerWith100ObjectsBesidePlainWidgets(benchmark::State& state) {
+    static const QString exe = BuildPlayer(*Dir());
+    const QString plain = QStringLiteral(PLAIN_WIDGETS_PATH);
+    if (exe.isEmpty()) {
+        state.SkipWithError("the player could not be built");
         return;
     }
-    // one start first, so that neither program pays for a cold cache
-    if (!Run(program)) {
-        state.SkipWithError("the program did not end normally");
+    // one start of each first, so that neither pays for a cold cache
+    if (!Run(exe) || !Run(plain)) {
+        state.SkipWithError("a program did not end normally");
         return;
     }
+    qint64 playerNs = 0, plainNs = 0;
     QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state)
-        if (!Run(program)) {
-            state.SkipWithError("the program did not end normally");
+    for (auto _ : state) {
+        timer.start();
+        const bool playerOk = Run(exe);
+        playerNs += timer.nsecsElapsed();
+        timer.start();
+        const bool plainOk = Run(plain);
+        plainNs += timer.nsecsElapsed();
+        if (!playerOk || !plainOk) {
+            state.SkipWithError("a program did not end normally");
             return;
         }
-    seconds = timer.nsecsElapsed() / 1e9 / static_cast<double>(state.iterations());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["player_ms"] = playerNs / 1e6 / n;
+    state.counters["plain_ms"] = plainNs / 1e6 / n;
+    lastRatio = static_cast<double>(playerNs) / static_cast<double>(plainNs);
+    state.counters["ratio"] = lastRatio;
 }
-
-void BM_PlayerWith100ObjectsToFirstShow(benchmark::State& state) {
-    static const QString exe = BuildPlayer(*Dir());
-    Measure(state, exe, lastPlayerSeconds);
-}
-BENCHMARK(BM_PlayerWith100ObjectsToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-
-void BM_PlainWidgetsWith100WidgetsToFirstShow(benchmark::State& state) {
-    Measure(state, QStringLiteral(PLAIN_WIDGETS_PATH), lastPlainSeconds);
-}
-BENCHMARK(BM_PlainWidgetsWith100WidgetsToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_PlayerWith100ObjectsBesidePlainWidgets)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,10 +141,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (lastPlayerSeconds > 0 && lastPlainSeconds > 0) {
-        const double ratio = lastPlayerSeconds / lastPlainSeconds;
-        std::printf("player / plain widgets program = %.2fx (target: within %.1fx): %s\n", ratio, kTargetRatio,
-                    ratio <= kTargetRatio ? "met" : "missed");
-    }
+    if (lastRatio > 0)
+        std::printf("player / plain widgets program = %.2fx (target: within %.1fx): %s\n", lastRatio, kTargetRatio,
+                    lastRatio <= kTargetRatio ? "met" : "missed");
     return 0;
 }
