@@ -25,9 +25,9 @@
 //
 // TAlignEngine keeps a container aligned: it re-aligns when the container is
 // resized or shown, when an aligned child is removed, and when a child is
-// shown, hidden, resized or has its alignment changed. A child that is added (while still being
-// constructed) or reparented in is aligned on the container's next
-// LayoutRequest, which the engine posts. A control moved from outside without
+// shown, hidden, resized or has its alignment changed. A child that is added
+// (while still being constructed) or reparented in is aligned on the
+// container's next LayoutRequest, which the engine posts. A control moved from outside without
 // a size change keeps the new place until the next pass, which puts it back
 // (its new position does count for the order of that pass).
 //

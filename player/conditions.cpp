@@ -61,14 +61,11 @@ bool EvaluateCondition(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
             form->SyncObjectState(*o);
             return selection(*o, a.Param2, result);
         }
-        // kinds 3 and 5 ask the data set of a table or query object
-        const TDataSource* source = form->GetDataSourceFromName(a.Param1);
-        if (!source) {
-            if (o->ObjectType != otDBQuery && o->ObjectType != otDBTable) return false;
-            result = false;  // an object whose data set is gone holds no open data
-            return true;
-        }
-        const TDataSet* set = source->DataSet.data();
+        // kinds 3 and 5 ask the data set of a table or query object; one
+        // without its data set holds no open data
+        if (o->ObjectType != otDBQuery && o->ObjectType != otDBTable) return false;
+        const TDataSource* source = DataSourceOf(*o);
+        const TDataSet* set = source ? source->DataSet.data() : nullptr;
         const bool open = set && set->Active();
         result = kind == 5 ? open : open && set->RecordCount() > 0;
         return true;

@@ -52,16 +52,12 @@ TZxObject* TPageFormBase::GetZxObjectFromName(const QString& objectName) const {
 
 TImageList* TPageFormBase::GetImageListFromName(const QString& objectName) const {
     const TZxObject* o = GetZxObjectFromName(objectName);
-    if (!o || o->ObjectType != otImageList) return nullptr;
-    auto* live = dynamic_cast<IImageListObject*>(o->ObjectControl.data());
-    return live ? &live->ImageList() : nullptr;
+    return o ? ImageListOf(*o) : nullptr;
 }
 
 TDataSource* TPageFormBase::GetDataSourceFromName(const QString& objectName) const {
     const TZxObject* o = GetZxObjectFromName(objectName);
-    if (!o || (o->ObjectType != otDBQuery && o->ObjectType != otDBTable)) return nullptr;
-    auto* live = dynamic_cast<IDataSetObject*>(o->ObjectControl.data());
-    return live ? &live->DataSource() : nullptr;
+    return o ? DataSourceOf(*o) : nullptr;
 }
 
 TMenuItem* TPageFormBase::GetMenuItemFromName(const QString& menuItemName) const {

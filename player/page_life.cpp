@@ -101,6 +101,8 @@ bool DesignerEditMode() { return IsDesigner && !IsTestRun; }
 constexpr int kFadeStepMs = 25;
 constexpr int kDeferredMs = 10;
 constexpr int kMaskDelayMs = 20;
+// The window states in which a fixed border gives way.
+constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
 
 // Sees the keys of every widget before the widget does, for the any-key
@@ -213,8 +215,7 @@ void TZentrixForm::keepSizeFixed(bool leftLargeState) {
     const bool maximisable = (BorderIcons & biSystemMenu) && (BorderIcons & biMaximize);
     const bool fixedBorder = (BorderStyle == bsSingle && !maximisable) || BorderStyle == bsDialog ||
                              BorderStyle == bsToolWindow;
-    const bool fixed = fixedBorder && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-                       !IsFullScreenBackground;
+    const bool fixed = fixedBorder && !(windowState() & kLargeStates) && !IsFullScreenBackground;
     if (!fixed) {
         unfixSize(*this);
         return;
@@ -263,10 +264,6 @@ bool TZentrixForm::event(QEvent* e) {
     if (e->type() == QEvent::UpdateRequest && TransparentColor) UpdateTransparentMask();
     return done;
 }
-
-namespace {
-constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
-} // namespace
 
 void TZentrixForm::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);

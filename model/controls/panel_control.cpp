@@ -267,8 +267,7 @@ TZxPanel::TZxPanel(QWidget* parent) : TZxWidget(parent) {
     panelBack_->OnMouseMove = [this](QWidget*, const TMouseState& m) {
         if (OnMouseMove) OnMouseMove(this, m);
     };
-    ApplyBackground(*this, color_);
-    ApplyFont(*this, font_);
+    ApplyFontAndBackground(*this, font_, color_);
     setFrameStyle(QFrame::NoFrame);
     placeClient();
 }
