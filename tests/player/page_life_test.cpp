@@ -31,15 +31,7 @@ QByteArray LifePage(const TZxActions& onShow = {}, const TZxActions& onClose = {
     TZxActions* query = FindActionsInGroup(page.CustomEvents, QStringLiteral("OnCloseQuery"));
     EXPECT_NE(query, nullptr);
     if (query) query->Actions = {Message("query")};
-    auto button = NewZxObject();
-    button->ObjectName = QStringLiteral("Button1");
-    button->ObjectType = otStandardButton;
-    button->Left = 10;
-    button->Top = 10;
-    button->Width = 97;
-    button->Height = 25;
-    button->Properties = std::make_unique<TZxStandardButtonBlock>();
-    page.PanelObject->Objects.push_back(std::move(button));
+    AddButton(page);
     return PageBlob(page);
 }
 
@@ -463,19 +455,11 @@ QByteArray ClosingPage() {
     page.Variables.push_back(BoolVar("pageFlag", true));
     page.CustomMethods.ActionsGroup.resize(1);
     page.CustomMethods.ActionsGroup[0].StringParam = QStringLiteral("DoIt");
-    auto button = NewZxObject();
-    button->ObjectName = QStringLiteral("Button1");
-    button->ObjectType = otStandardButton;
-    button->Left = 10;
-    button->Top = 10;
-    button->Width = 97;
-    button->Height = 25;
-    button->Properties = std::make_unique<TZxStandardButtonBlock>();
+    TZxObject& button = AddButton(page);
     TZxAction branch = Command(ctIfThenElse, "~b", {}, -1);
     branch.Actions1 = List({Message("close now")});
-    button->OnClickActions = List({branch, Message("after")});
-    button->OnClickActions.Variables.ArrayValue.push_back(BoolVar("b", true));
-    page.PanelObject->Objects.push_back(std::move(button));
+    button.OnClickActions = List({branch, Message("after")});
+    button.OnClickActions.Variables.ArrayValue.push_back(BoolVar("b", true));
     return PageBlob(page);
 }
 

@@ -65,17 +65,9 @@ QByteArray MenuPage(const std::vector<TStatusPanel>& panels = {}, int statusBarH
     }
     AddItem(*page.MainMenu, "&Help", "Help", List({Message("help")}));
 
-    auto button = NewZxObject();
-    button->ObjectName = QStringLiteral("Button1");
-    button->ObjectType = otStandardButton;
-    button->Width = 97;
-    button->Height = 25;
-    auto block = std::make_unique<TZxStandardButtonBlock>();
-    block->Caption = QStringLiteral("Press");
-    button->Properties = std::move(block);
-    button->PopupMenu = std::make_unique<TMenuItem>();
-    AddItem(*button->PopupMenu, "&Open", "Open", List({Message("popup open")})).ShortCut = kCtrl | 'O';
-    page.PanelObject->Objects.push_back(std::move(button));
+    TZxObject& button = AddButton(page, QStringLiteral("Press"));
+    button.PopupMenu = std::make_unique<TMenuItem>();
+    AddItem(*button.PopupMenu, "&Open", "Open", List({Message("popup open")})).ShortCut = kCtrl | 'O';
 
     page.StatusPanels = panels;
     page.StatusBarHeight = statusBarHeight;

@@ -23,18 +23,7 @@ QByteArray ButtonPage(const TZxActions& onClick, const TZxActions& onShow = {}) 
     page.Height = 200;
     page.OnShowActions = onShow;
     page.StatusPanels = {TStatusPanel{taLeftJustify, QStringLiteral("ready"), 60}};
-    auto button = NewZxObject();
-    button->ObjectName = QStringLiteral("Button1");
-    button->ObjectType = otStandardButton;
-    button->Left = 10;
-    button->Top = 10;
-    button->Width = 97;
-    button->Height = 25;
-    auto block = std::make_unique<TZxStandardButtonBlock>();
-    block->Caption = QStringLiteral("Press");
-    button->Properties = std::move(block);
-    button->OnClickActions = onClick;
-    page.PanelObject->Objects.push_back(std::move(button));
+    AddButton(page, QStringLiteral("Press")).OnClickActions = onClick;
     return PageBlob(page);
 }
 } // namespace
