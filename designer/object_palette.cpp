@@ -161,7 +161,6 @@ TObjectPalette::TObjectPalette(QWidget* parent) : QWidget(parent) {
 }
 
 void TObjectPalette::DoPalette(const TZentrixProject& project) {
-    ScrollSteps(-(ScrollPosition() / kScrollStep + 1));
     scroller_->horizontalScrollBar()->setValue(0);
     PushSelect();
     const bool web = project.ApplicationType == atWebStandAlone;

@@ -18,7 +18,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -135,6 +137,15 @@ TEST(PaletteScreenshot, ShowsTheArrowAndTheKindIcons) {
     palette.show();
     palette.Button(otEdit)->click();
     Shot(palette, "palette");
+    // every button, the whole tool bar cut into rows of 24
+    const QImage bar = palette.ToolBar2->grab().toImage();
+    const int rowWidth = 24 * 31, rows = (bar.width() + rowWidth - 1) / rowWidth;
+    QImage all(rowWidth, rows * bar.height(), QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter painter(&all);
+    for (int r = 0; r < rows; ++r) painter.drawImage(QPoint(0, r * bar.height()), bar, QRect(r * rowWidth, 0, rowWidth, bar.height()));
+    painter.end();
+    all.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/palette_all_kinds.png"));
     TObjectPalette web;
     TZentrixProject project;
     project.ApplicationType = atWebStandAlone;
