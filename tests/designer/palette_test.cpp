@@ -1,5 +1,6 @@
 // The object palette: its buttons, arming a kind and the kinds a project offers.
 
+#include "designer/kind_icons.h"
 #include "designer/object_palette.h"
 #include "model/kind_block.h"
 #include "tests/support/scripted_dialogs.h"
@@ -117,4 +118,29 @@ TEST(ObjectPalette, ScrollsFourButtonsAStepWithinTheToolBar) {
     // clamped at the end of the tool bar
     EXPECT_LT(palette.ScrollPosition(), palette.ToolBar2->width());
     EXPECT_GT(palette.ScrollPosition(), 372);
+}
+
+TEST(KindIcons, EveryKindAndProjectKindHasAPictureOfItsOwn) {
+    std::set<QByteArray> seen;
+    auto bytes = [](const QPixmap& p) {
+        const QImage image = p.toImage().convertToFormat(QImage::Format_ARGB32);
+        return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    };
+    for (int k = 0; k < kObjectTypeCount; ++k) {
+        const QPixmap p = ObjectKindPixmap(TObjectType(k), 24);
+        ASSERT_EQ(p.size(), QSize(24, 24));
+        const QImage image = p.toImage();
+        int drawn = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) drawn += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 20) << ObjectTypeName(TObjectType(k)).toStdString() << " is drawn";
+        EXPECT_TRUE(seen.insert(bytes(p)).second) << ObjectTypeName(TObjectType(k)).toStdString() << " looks like another kind";
+    }
+    for (int icon = 0; icon <= 5; ++icon) {
+        const QPixmap p = ProjectKindPixmap(icon);
+        ASSERT_EQ(p.size(), QSize(32, 32));
+        EXPECT_TRUE(seen.insert(bytes(p)).second) << "project kind " << icon;
+    }
+    EXPECT_TRUE(ProjectKindPixmap(6).isNull()) << "a missing icon key shows no icon";
+    EXPECT_TRUE(ProjectKindPixmap(-1).isNull());
 }
