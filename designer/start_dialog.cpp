@@ -67,6 +67,8 @@ void TRecentForm::addEntry(int group, const TRecentProject& entry, const QString
 }
 
 void TRecentForm::fill(const TRecentProjectList& RecentProjects, const TRecentProjectList& DemoProjects) {
+    ListView1->clear();
+    groups_[kRecentGroup] = groups_[kDemoGroup] = nullptr;
     for (const TRecentProject& entry : RecentProjects)
         if (!entry.ProjectFileName.isEmpty() && IsExistingFile(entry.ProjectFileName))
             addEntry(kRecentGroup, entry, entry.ProjectFileName);
