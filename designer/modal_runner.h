@@ -1,0 +1,28 @@
+#pragma once
+// Every modal window of the designer is run through one injectable runner,
+// like the message boxes: the application runs the window's own modal loop;
+// tests install a runner that drives the window's widgets and returns, so no
+// test ever waits in a modal loop.
+
+#include <QtWidgets/QDialog>
+#include <memory>
+
+class IModalRunner {
+public:
+    virtual ~IModalRunner() = default;
+    // Shows the dialog modally and returns its result code once it is closed.
+    virtual int Run(QDialog& dialog) = 0;
+};
+
+// The application's runner: QDialog::exec.
+class QtModalRunner final : public IModalRunner {
+public:
+    int Run(QDialog& dialog) override;
+};
+
+// The runner in use; the Qt one until another is installed.
+IModalRunner& ModalRunner();
+// Installs a runner (null restores the Qt one) and returns the one it replaces.
+std::unique_ptr<IModalRunner> SetModalRunner(std::unique_ptr<IModalRunner> runner);
+// ModalRunner().Run(dialog).
+int RunModal(QDialog& dialog);
