@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringEncoder>
 #include <QtCore/QTemporaryDir>
 #include <map>
 
@@ -366,6 +367,79 @@ TEST_F(FileShellKindsTest, FileAndDirCalls) {
         RunCall(mkFileAndDir, c.call, tree, c.mode, c.web);
         for (const TEntry& e : c.after) EXPECT_EQ(tree.State(e.path), QString::fromUtf8(e.content)) << e.path;
     }
+}
+
+// An ini file in each encoding the profile functions know: the write changes
+// only its own line, in the file's encoding; every other byte stays.
+QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+TEST_F(FileShellKindsTest, IniFileWriteKeepsTheFileAsItWasStored) {
+    using namespace Qt::Literals::StringLiterals;
+    const QString umlauts = u"[Main]\r\nName=Müller\r\nCount=1\r\n"_s;
+    const struct {
+        const char* label;
+        QByteArray before;
+        const char* ident;
+        QString value;
+        QByteArray after;
+        QString name;  // what "Name" reads afterwards; '' when the file has none
+    } cases[] = {
+        {"Latin-1, another line changed", "[Main]\r\nName=M\xfcller\r\nCount=1\r\n", "Count", u"2"_s,
+         "[Main]\r\nName=M\xfcller\r\nCount=2\r\n", u"Müller"_s},
+        {"Latin-1, a new value in Latin-1", "[Main]\nName=M\xfcller\n", "City", u"Köln"_s,
+         "[Main]\nName=M\xfcller\nCity=K\xf6ln\n", u"Müller"_s},
+        {"Latin-1, a value Latin-1 cannot hold turns the file into UTF-8", "[Main]\nName=M\xfcller\n", "City",
+         u"東京"_s, u"[Main]\nName=Müller\nCity=東京\n"_s.toUtf8(), u"Müller"_s},
+        {"UTF-16 LE with its mark", Utf16(umlauts, QStringConverter::Utf16LE), "City", u"Köln"_s,
+         Utf16(umlauts + u"City=Köln\r\n"_s, QStringConverter::Utf16LE), u"Müller"_s},
+        {"UTF-16 BE with its mark", Utf16(umlauts, QStringConverter::Utf16BE), "count", u"7"_s,
+         Utf16(u"[Main]\r\nName=Müller\r\ncount=7\r\n"_s, QStringConverter::Utf16BE), u"Müller"_s},
+        {"UTF-8 with its mark", "\xef\xbb\xbf[Main]\nName=M\xc3\xbcller\n", "Name", u"Jürgen"_s,
+         "\xef\xbb\xbf[Main]\nName=J\xc3\xbcrgen\n", u"Jürgen"_s},
+        {"each line keeps its own end", "[Main]\r\nA=1\nB=2\r\n[Other]\nC=3", "A", u"9"_s,
+         "[Main]\r\nA=9\nB=2\r\n[Other]\nC=3", {}},
+        {"a line added after a last line without an end", "[Main]\nA=1", "B", u"2"_s, "[Main]\nA=1\nB=2\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("a.ini"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.before);
+        f.close();
+        TMethodArgs args = {Raw(file), Raw(QStringLiteral("Main")), Raw(QString::fromLatin1(c.ident)),
+                            NewVariable("v", vtString)};
+        args[3]->StringValue = c.value;
+        ExecuteMethod(mkFileAndDir, QStringLiteral("IniFileWrite"), args, 4, false);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(f.readAll().toHex(' ')), QString::fromLatin1(c.after.toHex(' ')));
+        f.close();
+
+        // The value written reads back, and so does the line the write left alone.
+        for (const auto& [ident, expected] : {std::pair{c.ident, c.value}, std::pair{"Name", c.name}}) {
+            if (expected.isEmpty()) continue;
+            args = {Raw(file), Raw(QStringLiteral("Main")), Raw(QString::fromLatin1(ident)), NewVariable("r", vtString)};
+            ExecuteMethod(mkFileAndDir, QStringLiteral("IniFileRead"), args, 4, false);
+            EXPECT_EQ(args[3]->StringValue, expected) << ident;
+        }
+    }
+
+    // A file too large to be an ini file is not read, and so never replaced.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile large(dir.filePath(QStringLiteral("large.ini")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write("[Main]\n");
+    ASSERT_TRUE(large.resize(17 << 20));
+    large.close();
+    TMethodArgs args = {Raw(large.fileName()), Raw(QStringLiteral("Main")), Raw(QStringLiteral("k")), Raw(QStringLiteral("v"))};
+    ExecuteMethod(mkFileAndDir, QStringLiteral("IniFileWrite"), args, 4, false);
+    EXPECT_EQ(QFileInfo(large.fileName()).size(), 17 << 20);
 }
 
 // ---- Shell ------------------------------------------------------------------
