@@ -43,7 +43,7 @@ QUrl AddressUrl(const QString& text) {
 // stays as written.
 QString ResolvedPath(const QString& text) {
     if (IsAddress(text)) return text;
-    return LocalPath(ResolveRelativePath(text, {}, false));
+    return ResolveLocalPath(text, {}, false);
 }
 
 bool ReadResolvedPath(TVariable* v, QString& path) {

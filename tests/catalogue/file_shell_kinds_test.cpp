@@ -295,6 +295,17 @@ TEST_F(FileShellKindsTest, FileAndDirCalls) {
         {{"RemoveDir not empty", "RemoveDir", {C("%T/src")}}, {}, {{"src/a.txt", "alpha"}}},
         {{"DeleteFile", "DeleteFile", {C("%T/src/a.txt")}}, {}, {{"src/a.txt", "<absent>"}, {"src/b.txt", "beta"}}},
         {{"DeleteFile of a folder", "DeleteFile", {C("%T/empty")}}, {}, {{"empty", "<dir>"}}},
+        // Names are taken as written: a trailing dot is part of the name.
+        {{"DeleteFile of a name with a trailing dot", "DeleteFile", {C("%T/report.")}},
+         {{"report", "kept"}, {"report.", "gone"}},
+         {{"report", "kept"}, {"report.", "<absent>"}}},
+        {{"DeleteFile of a missing name with a trailing dot", "DeleteFile", {C("%T/report.")}},
+         {{"report", "kept"}},
+         {{"report", "kept"}}},
+        {{"FileExists of a name with a trailing dot", "FileExists", {C("%T/doc.txt."), B(true)}, {{1, "b:false"}}}},
+        {{"CreateDir of a name with a trailing dot", "CreateDir", {C("%T/new.")}}, {}, {{"new.", "<dir>"}, {"new", "<absent>"}}},
+        {{"Copy into a folder named with a trailing dot", "Copy", {C("%T/src/a.txt"), C("%T/dst.")}}, {{"dst.", "<dir>"}},
+         {{"dst./a.txt", "alpha"}, {"dst/a.txt", "<absent>"}}},
         // Ini files: the first value given is written.
         {{"ini integer when the string is omitted", "IniFileWrite", {C("%T/a.ini"), C("Main"), C("Count"), Omit, C("5")}},
          {},
@@ -524,6 +535,7 @@ TEST_F(FileShellKindsTest, ShellCalls) {
          {"open file://%T/doc.txt", "find %T/doc.txt in "},
          Player, false, true},
         {{"open a missing file", "Open", {C("%T/none.txt")}}, {"find %T/none.txt in "}},
+        {{"open an absolute name with a trailing dot", "Open", {C("%T/doc.txt.")}}, {"find %T/doc.txt. in "}},
         {{"open omitted", "Open", {Omit}}, {}},
         {{"open with an integer", "Open", {I(3)}, {}, "Invalid variable type: \"v\"."}, {}},
         // Print, Email, Browse.

@@ -342,6 +342,7 @@ TEST_F(ShellCommandTest, OpensTheFileRelativeToTheExecutableOrTheSavedProjectOrA
         {"player, relative to the executable", false, {}, QStringLiteral("\\docs\\readme.txt"), {},
          {QStringLiteral("open ") + file}, {}},
         {"player, absolute path unchanged", false, {}, file, {}, {QStringLiteral("open ") + file}, {}},
+        {"player, absolute path with a trailing dot unchanged", false, {}, file + u'.', {}, {}, {}},
         {"player, missing file opens nothing", false, {}, QStringLiteral("\\docs\\none.txt"), {}, {}, {}},
         {"designer, saved project's folder", true, dir_.path() + QStringLiteral("/p.qpr"),
          QStringLiteral("\\docs\\readme.txt"), {}, {QStringLiteral("open ") + file}, {}},
