@@ -37,9 +37,9 @@ TArg NilV() { return {TArg::Nil}; }
 const TArg Omit = {TArg::Constant, QStringLiteral("~")};
 
 // A slot afterwards: "s:" text, "i:" integer, "b:" true/false, "f:" float,
-// "d:" date-time, "c:" colour, "n:" a vtNil variable; "lines:" names sorted
-// and joined by "|", each line having ended with a carriage return and line
-// feed.
+// "d:" date-time, "c:" colour, "n:" a vtNil variable; "lines:" names in the
+// order given, joined by "|", each line having ended with a carriage return
+// and line feed.
 struct TOut {
     int slot;
     const char* text;
@@ -132,14 +132,13 @@ QString SlotText(const TVariable* v) {
     }
 }
 
-// "lines:" expectations: the names sorted, each line having ended with CR LF.
+// "lines:" expectations: the names in their order, each line having ended with CR LF.
 QString AsLines(const TVariable* v) {
     if (!v || v->VarType != vtString) return SlotText(v);
     QString text = v->StringValue;
     if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n"))) return QStringLiteral("unterminated: ") + text;
     QStringList names = text.split(QStringLiteral("\r\n"));
     names.removeLast();
-    names.sort();
     return QStringLiteral("lines:") + names.join(u'|');
 }
 
@@ -266,6 +265,13 @@ TEST_F(FileShellKindsTest, FileAndDirCalls) {
         {{"file names of a missing folder", "GetFileNames", {C("%T/none"), S("old")}, {{1, "s:old"}}}},
         {{"file names of a file", "GetFileNames", {C("%T/doc.txt"), S("old")}, {{1, "s:old"}}}},
         {{"folder names", "GetFolderNames", {C("%T/src"), S("old")}, {{1, "lines:sub"}}}},
+        // Names in name order, letters compared in upper case as the platform's file system lists them.
+        {{"file names in name order", "GetFileNames", {C("%T/mix"), S("old")},
+          {{1, "lines:A.txt|b.txt|B1.txt|c.TXT|Zed.txt|_x.txt"}}},
+         {{"mix/b.txt", ""}, {"mix/_x.txt", ""}, {"mix/Zed.txt", ""}, {"mix/c.TXT", ""}, {"mix/A.txt", ""},
+          {"mix/B1.txt", ""}, {"mix/d1", "<dir>"}, {"mix/D0", "<dir>"}, {"mix/e", "<dir>"}}},
+        {{"folder names in name order", "GetFolderNames", {C("%T/mix"), S("old")}, {{1, "lines:D0|d1|e"}}},
+         {{"mix/d1", "<dir>"}, {"mix/e", "<dir>"}, {"mix/D0", "<dir>"}, {"mix/b.txt", ""}}},
         {{"folder names into a float", "GetFolderNames", {C("%T/src"), F(1)}, {{1, "f:1"}},
           "Invalid variable type: \"v\"."}},
         // Copying.
