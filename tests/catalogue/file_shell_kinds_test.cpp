@@ -11,10 +11,12 @@
 
 #include "tests/catalogue/catalogue_fixture.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStringEncoder>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <map>
 
 namespace {
@@ -624,6 +626,81 @@ TEST_F(FileShellKindsTest, ShellCalls) {
         EXPECT_FALSE(QFileInfo::exists(tree.Path(QStringLiteral("pwned"))));
         EXPECT_FALSE(QFileInfo::exists(tree.Path(QStringLiteral("out"))));
     }
+}
+
+// Sets an environment variable and the current folder for one test and puts
+// both back afterwards.
+class TProcessSetting {
+public:
+    TProcessSetting(const char* name, const QString& value, const QString& folder)
+        : name_(name), value_(qgetenv(name)), folder_(QDir::currentPath()) {
+        qputenv(name, value.toLocal8Bit());
+        QDir::setCurrent(folder);
+    }
+    ~TProcessSetting() {
+        qputenv(name_, value_);
+        QDir::setCurrent(folder_);
+    }
+
+private:
+    const char* name_;
+    QByteArray value_;
+    QString folder_;
+};
+
+// A program named without a folder that is not in the current folder is
+// found on the search path, and still started with a list of arguments.
+TEST_F(FileShellKindsTest, BareProgramNamesAreFoundOnTheSearchPath) {
+    const std::vector<TShellCase> cases = {
+        {{"execute a program on the path", "ShellExecute",
+          {C("open"), C("mytool"), C("-c \"touch x;y\""), C("%T/src"), Omit, I(0)}, {{5, "i:42"}}},
+         {"start %T/bin/mytool [-c][touch x;y] in %T/src"}},
+        {{"open a program on the path", "Open", {C("mytool")}}, {"start %T/bin/mytool  in "}},
+        {{"the current folder comes first", "ShellExecute",
+          {C("open"), C("local"), Omit, Omit, Omit, I(0)}, {{5, "i:42"}}},
+         {"start %T/work/local  in "}},
+        {{"a name on the path that is no program", "ShellExecute",
+          {C("open"), C("notes"), Omit, Omit, Omit, I(0)}, {{5, "i:2"}}},
+         {}},
+        {{"a name with a folder part is not looked up", "ShellExecute",
+          {C("open"), C("sub/mytool"), Omit, Omit, Omit, I(0)}, {{5, "i:2"}}},
+         {}},
+        {{"a name found nowhere", "ShellExecute", {C("open"), C("nosuch"), Omit, Omit, Omit, I(0)}, {{5, "i:2"}}},
+         {}},
+    };
+    for (const TShellCase& c : cases) {
+        SCOPED_TRACE(c.call.label);
+        TFolderTree tree;
+        ASSERT_TRUE(tree.dir.isValid());
+        tree.Fill();
+        for (const TEntry& e : std::initializer_list<TEntry>{
+                 {"bin/mytool", "<exe>"}, {"bin/local", "<exe>"}, {"bin/notes", "text"}, {"work/local", "<exe>"}})
+            tree.Make(e);
+        const TProcessSetting path("PATH", tree.Path(QStringLiteral("bin")), tree.Path(QStringLiteral("work")));
+        TRecordingLauncher launcher;
+        ILauncher* old = SetLauncher(&launcher);
+        RunCall(mkShell, c.call, tree, c.mode, c.web);
+        SetLauncher(old == &launcher ? nullptr : old);
+        QStringList expected;
+        for (const QString& line : c.calls) expected << tree.Expand(line);
+        EXPECT_EQ(launcher.calls, expected);
+    }
+}
+
+// The application's launcher starts a program found on the search path, with
+// its parameters as separate arguments, in the folder given.
+TEST_F(FileShellKindsTest, QtLauncherStartsAProgramFromTheSearchPath) {
+    TFolderTree tree;
+    ASSERT_TRUE(tree.dir.isValid());
+    SetLauncher(nullptr);
+    TMethodArgs args = {Raw(QStringLiteral("open")), Raw(QStringLiteral("sh")),
+                        Raw(QStringLiteral("-c \"touch started\"")), Raw(tree.dir.path()), Raw(QStringLiteral("~")),
+                        NewVariable("r", vtInteger)};
+    ExecuteMethod(mkShell, QStringLiteral("ShellExecute"), args, 6, false);
+    ASSERT_EQ(args[5]->IntValue, 42);
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(tree.Path(QStringLiteral("started"))) && !deadline.hasExpired()) QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(tree.Path(QStringLiteral("started"))));
 }
 
 // The application's launcher answers the look-ups without starting anything.
