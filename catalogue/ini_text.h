@@ -22,7 +22,6 @@ public:
     // can reasonably be (16 MiB).
     bool Load(const QString& fileName);
 
-    TEncoding Encoding() const { return encoding_; }
     qsizetype LineCount() const { return lines_.size(); }
     // The text of line i without its line end.
     const QString& Line(qsizetype i) const { return lines_[i].text; }
