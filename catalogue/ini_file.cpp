@@ -1,10 +1,10 @@
 #include "catalogue/ini_file.h"
 
+#include "catalogue/ini_text.h"
+
 #include "model/action_error.h"
 #include "platform/format.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
 namespace {
@@ -27,25 +27,12 @@ QString IdentOf(const QString& line) {
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 } // namespace
 
-QStringList TIniFile::ReadLines(bool* crlf) const {
-    // an ini file is small; a device or a huge file named here is not read
-    constexpr qint64 kMaxIniBytes = 16 << 20;
-    QFile file(fileName_);
-    if (fileName_.isEmpty() || !QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.read(kMaxIniBytes + 1);
-    if (bytes.size() > kMaxIniBytes) return {};
-    const QString text = QString::fromUtf8(bytes);
-    if (crlf) *crlf = text.contains(QStringLiteral("\r\n"));
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& def) const {
+    TIniText text;
+    if (!text.Load(fileName_)) return def;
     bool inSection = false;
-    for (const QString& line : ReadLines()) {
+    for (qsizetype i = 0; i < text.LineCount(); ++i) {
+        const QString& line = text.Line(i);
         if (const QString name = SectionName(line); !name.isNull()) {
             inSection = SameName(name, section);
             continue;
@@ -88,35 +75,37 @@ double TIniFile::ReadDateTime(const QString& section, const QString& ident, doub
 
 bool TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     if (fileName_.isEmpty()) return false;
-    bool crlf = false;
-    QStringList lines = ReadLines(&crlf);
+    // A file that exists but cannot be read is left alone rather than replaced.
+    TIniText text;
+    if (!text.Load(fileName_)) return false;
     const QString entry = ident + u'=' + value;
     qsizetype sectionLine = -1, lastInSection = -1;
     bool written = false;
-    for (qsizetype i = 0; i < lines.size() && !written; ++i) {
-        if (const QString name = SectionName(lines[i]); !name.isNull()) {
+    for (qsizetype i = 0; i < text.LineCount() && !written; ++i) {
+        const QString& line = text.Line(i);
+        if (const QString name = SectionName(line); !name.isNull()) {
             if (sectionLine >= 0) break;  // past the end of the section
             if (SameName(name, section)) sectionLine = lastInSection = i;
             continue;
         }
         if (sectionLine < 0) continue;
-        if (!lines[i].trimmed().isEmpty()) lastInSection = i;
-        if (SameName(IdentOf(lines[i]), ident)) {
-            lines[i] = entry;
+        if (!line.trimmed().isEmpty()) lastInSection = i;
+        if (SameName(IdentOf(line), ident)) {
+            text.Replace(i, entry);
             written = true;
         }
     }
     if (!written) {
         if (sectionLine >= 0) {
-            lines.insert(lastInSection + 1, entry);
+            text.Insert(lastInSection + 1, entry);
         } else {
-            lines << u'[' + section + u']' << entry;
+            text.Insert(text.LineCount(), u'[' + section + u']');
+            text.Insert(text.LineCount(), entry);
         }
     }
-    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write((lines.join(eol) + eol).toUtf8());
+    file.write(text.Bytes());
     return file.commit();
 }
 

@@ -2,10 +2,17 @@
 // Ini files as the FileAndDir methods read and write them: "[Section]" lines
 // and "Ident=Value" lines below them; sections and identifiers are found
 // without regard to case, a value is read trimmed of blanks and of one pair
-// of enclosing quotes, lines beginning with ";" are comments. A write keeps
-// every other line, adds a missing section at the end and a missing
-// identifier at the end of its section, and replaces the file through a
-// temporary file renamed over it, so a failed write never damages it.
+// of enclosing quotes, lines beginning with ";" are comments.
+//
+// A file is UTF-16 (little or big endian) when it starts with that byte-order
+// mark, UTF-8 when it starts with the UTF-8 mark or its bytes are valid UTF-8,
+// and Latin-1 otherwise. A write works on the file's bytes: every line it does
+// not change keeps its bytes and its own line end, the mark stays, and the
+// changed or added line is written in the file's encoding (a value Latin-1
+// cannot hold makes the whole file UTF-8, so nothing is lost). A missing
+// section is added at the end, a missing identifier at the end of its
+// section; the file is replaced through a temporary file renamed over it, so
+// a failed write never damages it.
 //
 // Numbers and date-times are written and read with the fixed formats of
 // platform/format.h; Booleans as "1" and "0"; colours as integers.
@@ -38,6 +45,5 @@ public:
     bool WriteDateTime(const QString& section, const QString& ident, double value);
 
 private:
-    QStringList ReadLines(bool* crlf = nullptr) const;
     QString fileName_;
 };

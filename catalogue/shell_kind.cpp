@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 
 namespace {
 // "ShellExecute" builds its first row itself (quoted choices in script syntax).
@@ -43,7 +44,7 @@ QUrl AddressUrl(const QString& text) {
 // stays as written.
 QString ResolvedPath(const QString& text) {
     if (IsAddress(text)) return text;
-    return LocalPath(ResolveRelativePath(text, {}, false));
+    return ResolveLocalPath(text, {}, false);
 }
 
 bool ReadResolvedPath(TVariable* v, QString& path) {
@@ -53,9 +54,18 @@ bool ReadResolvedPath(TVariable* v, QString& path) {
     return true;
 }
 
+// A name without a folder part that is not in the current folder is looked
+// up as a program on the search path (PATH), as the shell does; any other
+// file is taken as written.
+QString LocateItem(const QString& file) {
+    if (file.contains(u'/') || QFileInfo::exists(file)) return file;
+    const QString program = QStandardPaths::findExecutable(file);
+    return program.isEmpty() ? file : program;
+}
+
 int32_t OpenItem(const QString& file, const QString& parameters, const QString& directory) {
     if (IsAddress(file)) return Launcher().OpenUrl(AddressUrl(file)) ? kShellSucceeded : kShellNoAssociation;
-    const QFileInfo info(file);
+    const QFileInfo info(LocateItem(file));
     if (!info.exists()) return kShellFileNotFound;
     if (info.isFile() && info.isExecutable())
         return Launcher().StartProgram(info.absoluteFilePath(), QProcess::splitCommand(parameters), directory)

@@ -30,6 +30,8 @@ enum : int32_t {
 
 // Runs operation ("open", "print", "explore", or '' for "open"; letters in any
 // case) on file, which is a path for the disk or an address with a scheme.
+// "open" finds a program named without a folder part, and not present in
+// the current folder, on the search path (PATH).
 // parameters (split into arguments the way a command line is, never
 // interpreted) go to a program that "open" starts; directory is its working
 // folder. showCmd is accepted and not applied: the window managers here

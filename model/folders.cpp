@@ -6,6 +6,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
+#include <algorithm>
+
 namespace {
 // The absolute path with symbolic links resolved as far as the path exists;
 // the missing rest is appended as written, cleaned.
@@ -23,6 +25,20 @@ QString resolvedPath(const QString& path) {
     for (const QString& part : missing)
         resolved += (resolved.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
     return resolved;
+}
+
+// The order of names in a listing: code unit by code unit with letters in
+// upper case (so "_" comes after the letters), as the platform's file system
+// sorts them; names equal but for case in plain code-unit order, so the
+// listing is the same every time.
+bool nameOrderLess(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].toUpper().unicode(), y = b[i].toUpper().unicode();
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
 }
 
 bool isSameOrInside(const QString& path, const QString& folder) {
@@ -95,4 +111,5 @@ void GetFolderItems(const QString& folder, bool foldersOnly, bool includeStartEx
         if (!foldersOnly && !includeStartExe && name == u"autorun.exe") continue;
         list.append(name);
     }
+    std::sort(list.begin(), list.end(), nameOrderLess);
 }

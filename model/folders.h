@@ -16,7 +16,8 @@
 bool CopyFolder(const QString& source, const QString& dest, bool overwrite);
 
 // Fills list with the names of folder's sub-folders (foldersOnly) or of its
-// other entries, in the order the file system lists them. A file named exactly
+// other entries, in name order without regard to case (letters compared in
+// upper case, as the platform's file system lists them). A file named exactly
 // "autorun.exe" is left out unless includeStartExe. A missing folder leaves
 // the list empty.
 void GetFolderItems(const QString& folder, bool foldersOnly, bool includeStartExe, QStringList& list);

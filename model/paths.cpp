@@ -15,6 +15,9 @@ QString folderOf(const QString& fileName) {
     return {};
 }
 
+// A path written relative to the project: one that begins with "\\" or ".".
+bool isRelativeForm(const QString& path) { return path.startsWith(u'\\') || path.startsWith(u'.'); }
+
 QString withoutTrailingSeparator(QString folder) {
     if (!folder.isEmpty() && isSeparator(folder.back())) folder.chop(1);
     return folder;
@@ -23,7 +26,7 @@ QString withoutTrailingSeparator(QString folder) {
 
 QString ResolveRelativePath(const QString& path, const QString& context, bool showMessage) {
     if (path.isEmpty()) return {};
-    if (!path.startsWith(u'\\') && !path.startsWith(u'.')) return path;
+    if (!isRelativeForm(path)) return path;
     QString base;
     if (IsDesigner) {
         if (ProjectFileName.isEmpty()) {
@@ -53,8 +56,12 @@ QString MakeRelativePath(const QString& path) {
 
 QString LocalPath(const QString& path) {
     QString local = path;
-    local.replace(u'\\', u'/');
-    QStringList parts = local.split(u'/');
+    return local.replace(u'\\', u'/');
+}
+
+QString ResolveLocalPath(const QString& path, const QString& context, bool showMessage) {
+    if (!isRelativeForm(path)) return LocalPath(path);
+    QStringList parts = LocalPath(ResolveRelativePath(path, context, showMessage)).split(u'/');
     for (QString& part : parts) {
         if (part == u"." || part == u"..") continue;
         qsizetype end = part.size();

@@ -1,8 +1,8 @@
 #pragma once
 // Paths written relative to the project. Stored paths keep the backslashes
 // they were written with ("\pics\logo.png", ".\help.rtf"); the results below
-// are strings in that same form, and LocalPath turns one into a path this
-// system's file functions accept.
+// are strings in that same form, and ResolveLocalPath turns one into a path
+// this system's file functions accept.
 
 #include <QtCore/QString>
 
@@ -19,9 +19,15 @@ QString ResolveRelativePath(const QString& path, const QString& context, bool sh
 // the project has not been saved.
 QString MakeRelativePath(const QString& path);
 
-// The path as the file system here expects it: backslashes become "/", and a
-// folder or file name other than "." and ".." loses its trailing dots, the way
-// the stored paths were always read (".\help.rtf" joined to "/app" reads as
-// "/app/help.rtf"). Names that end in a dot are therefore out of reach of a
-// stored path.
+// A path as the file system here expects it: backslashes become "/";
+// nothing else changes, so a name keeps a trailing dot ("report." is not
+// "report").
 QString LocalPath(const QString& path);
+
+// A path as the user or a stored property wrote it, made a path for the disk.
+// One that begins with "\" or "." is joined to the base folder
+// (ResolveRelativePath; '' when that gives '') and read the way stored paths
+// were always read: besides the separators, a folder or file name other than
+// "." and ".." loses its trailing dots (".\help.rtf" joined to "/app" reads
+// as "/app/help.rtf"). Any other path goes through LocalPath alone.
+QString ResolveLocalPath(const QString& path, const QString& context, bool showMessage);

@@ -3,6 +3,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
@@ -33,6 +35,42 @@ constexpr std::array<ButtonInfo, 11> kButtons = {{
     {mbHelp, mrNone, "&Help", QMessageBox::HelpRole},
 }};
 
+// A message box that Esc and the title bar's close button answer only when
+// it has an answer for them: its Cancel button, or the one button of a
+// single-button box. Any other box (Yes/No, Abort/Retry/Ignore) must be
+// answered with one of its buttons, as the platform's boxes are.
+class TMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void SetDismissible(bool dismissible) {
+        dismissible_ = dismissible;
+        if (dismissible) return;
+        // Window managers that follow the hints then show no close button.
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!dismissible_ && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    // A button's answer closes the box without a close event reaching here.
+    void closeEvent(QCloseEvent* e) override {
+        if (!dismissible_) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool dismissible_ = true;
+};
+
 QMessageBox::Icon iconOf(TMsgDlgType t) {
     switch (t) {
     case mtWarning: return QMessageBox::Warning;
@@ -45,7 +83,7 @@ QMessageBox::Icon iconOf(TMsgDlgType t) {
 } // namespace
 
 TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
-    QMessageBox box(iconOf(r.Icon), r.Caption, r.Text, QMessageBox::NoButton, QApplication::activeWindow());
+    TMessageBox box(iconOf(r.Icon), r.Caption, r.Text, QMessageBox::NoButton, QApplication::activeWindow());
     const TMsgDlgButtons buttons = r.Buttons ? r.Buttons : TMsgDlgButtons(mbOK);
     std::vector<std::pair<QAbstractButton*, TModalResult>> added;
     for (const auto& b : kButtons) {
@@ -53,8 +91,17 @@ TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
         QPushButton* pb = box.addButton(QString::fromLatin1(b.text), b.role);
         added.emplace_back(pb, b.result);
         if (b.result == r.DefaultButton) box.setDefaultButton(pb);
-        if (b.result == mrCancel || b.result == mrNo) box.setEscapeButton(pb);
     }
+    // Esc and the close button answer Cancel, or the only answer of a box
+    // that has one; other boxes cannot be dismissed.
+    std::vector<QAbstractButton*> answers;
+    for (const auto& [button, result] : added)
+        if (result == mrCancel) answers = {button};
+    if (answers.empty())
+        for (const auto& [button, result] : added)
+            if (result != mrNone) answers.push_back(button);
+    if (answers.size() == 1) box.setEscapeButton(answers.front());
+    box.SetDismissible(answers.size() == 1);
     box.exec();
     for (const auto& [button, result] : added)
         if (box.clickedButton() == button) return result;

@@ -133,7 +133,7 @@ void showPage(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
 // is told in a box.
 bool shellPath(const QString& text, QString& path) {
     if (!text.startsWith(u'\\') && !text.startsWith(u'.')) {
-        path = text;
+        path = LocalPath(text);
         return true;
     }
     if (IsDesigner && ProjectFileName.isEmpty()) {
@@ -143,7 +143,7 @@ bool shellPath(const QString& text, QString& path) {
                    mtInformation, mbOK);
         return false;
     }
-    path = ResolveRelativePath(text, {}, false);
+    path = ResolveLocalPath(text, {}, false);
     return true;
 }
 
@@ -152,7 +152,7 @@ bool shellPath(const QString& text, QString& path) {
 void shellExecute(const TZxAction& a) {
     QString file, folder;
     if (!shellPath(a.Param1, file) || !shellPath(a.Param3, folder)) return;
-    ShellRunOperation(QStringLiteral("open"), LocalPath(file), a.Param2, LocalPath(folder), a.OptionInt);
+    ShellRunOperation(QStringLiteral("open"), file, a.Param2, folder, a.OptionInt);
 }
 } // namespace
 

@@ -11,9 +11,12 @@
 
 #include "tests/catalogue/catalogue_fixture.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStringEncoder>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <map>
 
 namespace {
@@ -36,9 +39,9 @@ TArg NilV() { return {TArg::Nil}; }
 const TArg Omit = {TArg::Constant, QStringLiteral("~")};
 
 // A slot afterwards: "s:" text, "i:" integer, "b:" true/false, "f:" float,
-// "d:" date-time, "c:" colour, "n:" a vtNil variable; "lines:" names sorted
-// and joined by "|", each line having ended with a carriage return and line
-// feed.
+// "d:" date-time, "c:" colour, "n:" a vtNil variable; "lines:" names in the
+// order given, joined by "|", each line having ended with a carriage return
+// and line feed.
 struct TOut {
     int slot;
     const char* text;
@@ -131,14 +134,13 @@ QString SlotText(const TVariable* v) {
     }
 }
 
-// "lines:" expectations: the names sorted, each line having ended with CR LF.
+// "lines:" expectations: the names in their order, each line having ended with CR LF.
 QString AsLines(const TVariable* v) {
     if (!v || v->VarType != vtString) return SlotText(v);
     QString text = v->StringValue;
     if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n"))) return QStringLiteral("unterminated: ") + text;
     QStringList names = text.split(QStringLiteral("\r\n"));
     names.removeLast();
-    names.sort();
     return QStringLiteral("lines:") + names.join(u'|');
 }
 
@@ -265,6 +267,13 @@ TEST_F(FileShellKindsTest, FileAndDirCalls) {
         {{"file names of a missing folder", "GetFileNames", {C("%T/none"), S("old")}, {{1, "s:old"}}}},
         {{"file names of a file", "GetFileNames", {C("%T/doc.txt"), S("old")}, {{1, "s:old"}}}},
         {{"folder names", "GetFolderNames", {C("%T/src"), S("old")}, {{1, "lines:sub"}}}},
+        // Names in name order, letters compared in upper case as the platform's file system lists them.
+        {{"file names in name order", "GetFileNames", {C("%T/mix"), S("old")},
+          {{1, "lines:A.txt|b.txt|B1.txt|c.TXT|Zed.txt|_x.txt"}}},
+         {{"mix/b.txt", ""}, {"mix/_x.txt", ""}, {"mix/Zed.txt", ""}, {"mix/c.TXT", ""}, {"mix/A.txt", ""},
+          {"mix/B1.txt", ""}, {"mix/d1", "<dir>"}, {"mix/D0", "<dir>"}, {"mix/e", "<dir>"}}},
+        {{"folder names in name order", "GetFolderNames", {C("%T/mix"), S("old")}, {{1, "lines:D0|d1|e"}}},
+         {{"mix/d1", "<dir>"}, {"mix/e", "<dir>"}, {"mix/D0", "<dir>"}, {"mix/b.txt", ""}}},
         {{"folder names into a float", "GetFolderNames", {C("%T/src"), F(1)}, {{1, "f:1"}},
           "Invalid variable type: \"v\"."}},
         // Copying.
@@ -294,6 +303,17 @@ TEST_F(FileShellKindsTest, FileAndDirCalls) {
         {{"RemoveDir not empty", "RemoveDir", {C("%T/src")}}, {}, {{"src/a.txt", "alpha"}}},
         {{"DeleteFile", "DeleteFile", {C("%T/src/a.txt")}}, {}, {{"src/a.txt", "<absent>"}, {"src/b.txt", "beta"}}},
         {{"DeleteFile of a folder", "DeleteFile", {C("%T/empty")}}, {}, {{"empty", "<dir>"}}},
+        // Names are taken as written: a trailing dot is part of the name.
+        {{"DeleteFile of a name with a trailing dot", "DeleteFile", {C("%T/report.")}},
+         {{"report", "kept"}, {"report.", "gone"}},
+         {{"report", "kept"}, {"report.", "<absent>"}}},
+        {{"DeleteFile of a missing name with a trailing dot", "DeleteFile", {C("%T/report.")}},
+         {{"report", "kept"}},
+         {{"report", "kept"}}},
+        {{"FileExists of a name with a trailing dot", "FileExists", {C("%T/doc.txt."), B(true)}, {{1, "b:false"}}}},
+        {{"CreateDir of a name with a trailing dot", "CreateDir", {C("%T/new.")}}, {}, {{"new.", "<dir>"}, {"new", "<absent>"}}},
+        {{"Copy into a folder named with a trailing dot", "Copy", {C("%T/src/a.txt"), C("%T/dst.")}}, {{"dst.", "<dir>"}},
+         {{"dst./a.txt", "alpha"}, {"dst/a.txt", "<absent>"}}},
         // Ini files: the first value given is written.
         {{"ini integer when the string is omitted", "IniFileWrite", {C("%T/a.ini"), C("Main"), C("Count"), Omit, C("5")}},
          {},
@@ -366,6 +386,79 @@ TEST_F(FileShellKindsTest, FileAndDirCalls) {
         RunCall(mkFileAndDir, c.call, tree, c.mode, c.web);
         for (const TEntry& e : c.after) EXPECT_EQ(tree.State(e.path), QString::fromUtf8(e.content)) << e.path;
     }
+}
+
+// An ini file in each encoding the profile functions know: the write changes
+// only its own line, in the file's encoding; every other byte stays.
+QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+TEST_F(FileShellKindsTest, IniFileWriteKeepsTheFileAsItWasStored) {
+    using namespace Qt::Literals::StringLiterals;
+    const QString umlauts = u"[Main]\r\nName=Müller\r\nCount=1\r\n"_s;
+    const struct {
+        const char* label;
+        QByteArray before;
+        const char* ident;
+        QString value;
+        QByteArray after;
+        QString name;  // what "Name" reads afterwards; '' when the file has none
+    } cases[] = {
+        {"Latin-1, another line changed", "[Main]\r\nName=M\xfcller\r\nCount=1\r\n", "Count", u"2"_s,
+         "[Main]\r\nName=M\xfcller\r\nCount=2\r\n", u"Müller"_s},
+        {"Latin-1, a new value in Latin-1", "[Main]\nName=M\xfcller\n", "City", u"Köln"_s,
+         "[Main]\nName=M\xfcller\nCity=K\xf6ln\n", u"Müller"_s},
+        {"Latin-1, a value Latin-1 cannot hold turns the file into UTF-8", "[Main]\nName=M\xfcller\n", "City",
+         u"東京"_s, u"[Main]\nName=Müller\nCity=東京\n"_s.toUtf8(), u"Müller"_s},
+        {"UTF-16 LE with its mark", Utf16(umlauts, QStringConverter::Utf16LE), "City", u"Köln"_s,
+         Utf16(umlauts + u"City=Köln\r\n"_s, QStringConverter::Utf16LE), u"Müller"_s},
+        {"UTF-16 BE with its mark", Utf16(umlauts, QStringConverter::Utf16BE), "count", u"7"_s,
+         Utf16(u"[Main]\r\nName=Müller\r\ncount=7\r\n"_s, QStringConverter::Utf16BE), u"Müller"_s},
+        {"UTF-8 with its mark", "\xef\xbb\xbf[Main]\nName=M\xc3\xbcller\n", "Name", u"Jürgen"_s,
+         "\xef\xbb\xbf[Main]\nName=J\xc3\xbcrgen\n", u"Jürgen"_s},
+        {"each line keeps its own end", "[Main]\r\nA=1\nB=2\r\n[Other]\nC=3", "A", u"9"_s,
+         "[Main]\r\nA=9\nB=2\r\n[Other]\nC=3", {}},
+        {"a line added after a last line without an end", "[Main]\nA=1", "B", u"2"_s, "[Main]\nA=1\nB=2\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("a.ini"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.before);
+        f.close();
+        TMethodArgs args = {Raw(file), Raw(QStringLiteral("Main")), Raw(QString::fromLatin1(c.ident)),
+                            NewVariable("v", vtString)};
+        args[3]->StringValue = c.value;
+        ExecuteMethod(mkFileAndDir, QStringLiteral("IniFileWrite"), args, 4, false);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(f.readAll().toHex(' ')), QString::fromLatin1(c.after.toHex(' ')));
+        f.close();
+
+        // The value written reads back, and so does the line the write left alone.
+        for (const auto& [ident, expected] : {std::pair{c.ident, c.value}, std::pair{"Name", c.name}}) {
+            if (expected.isEmpty()) continue;
+            args = {Raw(file), Raw(QStringLiteral("Main")), Raw(QString::fromLatin1(ident)), NewVariable("r", vtString)};
+            ExecuteMethod(mkFileAndDir, QStringLiteral("IniFileRead"), args, 4, false);
+            EXPECT_EQ(args[3]->StringValue, expected) << ident;
+        }
+    }
+
+    // A file too large to be an ini file is not read, and so never replaced.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile large(dir.filePath(QStringLiteral("large.ini")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write("[Main]\n");
+    ASSERT_TRUE(large.resize(17 << 20));
+    large.close();
+    TMethodArgs args = {Raw(large.fileName()), Raw(QStringLiteral("Main")), Raw(QStringLiteral("k")), Raw(QStringLiteral("v"))};
+    ExecuteMethod(mkFileAndDir, QStringLiteral("IniFileWrite"), args, 4, false);
+    EXPECT_EQ(QFileInfo(large.fileName()).size(), 17 << 20);
 }
 
 // ---- Shell ------------------------------------------------------------------
@@ -450,6 +543,7 @@ TEST_F(FileShellKindsTest, ShellCalls) {
          {"open file://%T/doc.txt", "find %T/doc.txt in "},
          Player, false, true},
         {{"open a missing file", "Open", {C("%T/none.txt")}}, {"find %T/none.txt in "}},
+        {{"open an absolute name with a trailing dot", "Open", {C("%T/doc.txt.")}}, {"find %T/doc.txt. in "}},
         {{"open omitted", "Open", {Omit}}, {}},
         {{"open with an integer", "Open", {I(3)}, {}, "Invalid variable type: \"v\"."}, {}},
         // Print, Email, Browse.
@@ -532,6 +626,81 @@ TEST_F(FileShellKindsTest, ShellCalls) {
         EXPECT_FALSE(QFileInfo::exists(tree.Path(QStringLiteral("pwned"))));
         EXPECT_FALSE(QFileInfo::exists(tree.Path(QStringLiteral("out"))));
     }
+}
+
+// Sets an environment variable and the current folder for one test and puts
+// both back afterwards.
+class TProcessSetting {
+public:
+    TProcessSetting(const char* name, const QString& value, const QString& folder)
+        : name_(name), value_(qgetenv(name)), folder_(QDir::currentPath()) {
+        qputenv(name, value.toLocal8Bit());
+        QDir::setCurrent(folder);
+    }
+    ~TProcessSetting() {
+        qputenv(name_, value_);
+        QDir::setCurrent(folder_);
+    }
+
+private:
+    const char* name_;
+    QByteArray value_;
+    QString folder_;
+};
+
+// A program named without a folder that is not in the current folder is
+// found on the search path, and still started with a list of arguments.
+TEST_F(FileShellKindsTest, BareProgramNamesAreFoundOnTheSearchPath) {
+    const std::vector<TShellCase> cases = {
+        {{"execute a program on the path", "ShellExecute",
+          {C("open"), C("mytool"), C("-c \"touch x;y\""), C("%T/src"), Omit, I(0)}, {{5, "i:42"}}},
+         {"start %T/bin/mytool [-c][touch x;y] in %T/src"}},
+        {{"open a program on the path", "Open", {C("mytool")}}, {"start %T/bin/mytool  in "}},
+        {{"the current folder comes first", "ShellExecute",
+          {C("open"), C("local"), Omit, Omit, Omit, I(0)}, {{5, "i:42"}}},
+         {"start %T/work/local  in "}},
+        {{"a name on the path that is no program", "ShellExecute",
+          {C("open"), C("notes"), Omit, Omit, Omit, I(0)}, {{5, "i:2"}}},
+         {}},
+        {{"a name with a folder part is not looked up", "ShellExecute",
+          {C("open"), C("sub/mytool"), Omit, Omit, Omit, I(0)}, {{5, "i:2"}}},
+         {}},
+        {{"a name found nowhere", "ShellExecute", {C("open"), C("nosuch"), Omit, Omit, Omit, I(0)}, {{5, "i:2"}}},
+         {}},
+    };
+    for (const TShellCase& c : cases) {
+        SCOPED_TRACE(c.call.label);
+        TFolderTree tree;
+        ASSERT_TRUE(tree.dir.isValid());
+        tree.Fill();
+        for (const TEntry& e : std::initializer_list<TEntry>{
+                 {"bin/mytool", "<exe>"}, {"bin/local", "<exe>"}, {"bin/notes", "text"}, {"work/local", "<exe>"}})
+            tree.Make(e);
+        const TProcessSetting path("PATH", tree.Path(QStringLiteral("bin")), tree.Path(QStringLiteral("work")));
+        TRecordingLauncher launcher;
+        ILauncher* old = SetLauncher(&launcher);
+        RunCall(mkShell, c.call, tree, c.mode, c.web);
+        SetLauncher(old == &launcher ? nullptr : old);
+        QStringList expected;
+        for (const QString& line : c.calls) expected << tree.Expand(line);
+        EXPECT_EQ(launcher.calls, expected);
+    }
+}
+
+// The application's launcher starts a program found on the search path, with
+// its parameters as separate arguments, in the folder given.
+TEST_F(FileShellKindsTest, QtLauncherStartsAProgramFromTheSearchPath) {
+    TFolderTree tree;
+    ASSERT_TRUE(tree.dir.isValid());
+    SetLauncher(nullptr);
+    TMethodArgs args = {Raw(QStringLiteral("open")), Raw(QStringLiteral("sh")),
+                        Raw(QStringLiteral("-c \"touch started\"")), Raw(tree.dir.path()), Raw(QStringLiteral("~")),
+                        NewVariable("r", vtInteger)};
+    ExecuteMethod(mkShell, QStringLiteral("ShellExecute"), args, 6, false);
+    ASSERT_EQ(args[5]->IntValue, 42);
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(tree.Path(QStringLiteral("started"))) && !deadline.hasExpired()) QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(tree.Path(QStringLiteral("started"))));
 }
 
 // The application's launcher answers the look-ups without starting anything.

@@ -147,8 +147,8 @@ TEST_F(Folders, ItemsListFilesOrFolders) {
         bool foldersOnly, includeStartExe;
         QStringList expected;
     } cases[] = {
-        {"files without the start program", false, false, {".hidden", "Autorun.exe", "a.txt"}},
-        {"files with the start program", false, true, {".hidden", "Autorun.exe", "a.txt", "autorun.exe"}},
+        {"files without the start program", false, false, {".hidden", "a.txt", "Autorun.exe"}},
+        {"files with the start program", false, true, {".hidden", "a.txt", "Autorun.exe", "autorun.exe"}},
         {"folders", true, false, {"d1", "d2"}},
         {"folders, start program flag ignored", true, true, {"d1", "d2"}},
     };
@@ -156,7 +156,6 @@ TEST_F(Folders, ItemsListFilesOrFolders) {
         SCOPED_TRACE(c.what);
         QStringList list{"stale"};
         GetFolderItems(Path("f"), c.foldersOnly, c.includeStartExe, list);
-        list.sort();
         EXPECT_EQ(list, c.expected);
     }
 }

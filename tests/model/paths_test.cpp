@@ -66,7 +66,7 @@ TEST_F(RelativePaths, ResolveInTheDesignerJoinsTheProjectsFolder) {
     EXPECT_EQ(ResolveRelativePath("\\help.rtf", "Memo1", true), QStringLiteral("/home/ann/proj\\help.rtf"));
     EXPECT_EQ(ResolveRelativePath("/etc/x", "Memo1", true), QStringLiteral("/etc/x"));
     Designer(QStringLiteral("/top.zqm"));
-    EXPECT_EQ(LocalPath(ResolveRelativePath("\\help.rtf", "Memo1", true)), QStringLiteral("/help.rtf"));
+    EXPECT_EQ(ResolveLocalPath("\\help.rtf", "Memo1", true), QStringLiteral("/help.rtf"));
 }
 
 TEST_F(RelativePaths, ResolveInAnUnsavedDesignerProjectGivesNothing) {
@@ -109,23 +109,33 @@ TEST_F(RelativePaths, MakeRelativeKeepsOnlyPathsInsideTheProjectFolder) {
     EXPECT_EQ(MakeRelativePath("/home/ann/proj/pics/a.png"), QString());
 }
 
-TEST(LocalPath, ReadsStoredPathsTheWayTheyWereWritten) {
+// Trailing dots are dropped only from a path joined to the base folder, the
+// way stored relative paths were always read; any other path keeps its names.
+TEST_F(RelativePaths, LocalPathsDropTrailingDotsOnlyWhereJoinedToTheBaseFolder) {
     const struct {
-        const char* stored;
+        const char* written;
         const char* local;
     } cases[] = {
         {"", ""},
-        {"/opt/app\\pics\\a.png", "/opt/app/pics/a.png"},
-        {"/opt/app.\\a.png", "/opt/app/a.png"},
-        {"/opt/app..\\a.png", "/opt/app/a.png"},
-        {"/opt/a.b/c.d.png", "/opt/a.b/c.d.png"},
-        {"./x/../y", "./x/../y"},
-        {"name.", "name"},
+        {"/srv/app\\pics\\a.png", "/srv/app/pics/a.png"},
+        {"/srv/report.", "/srv/report."},
+        {"/srv/app.\\a.png", "/srv/app./a.png"},
+        {"report.", "report."},
+        {"C:\\data\\a.png", "C:/data/a.png"},
+        {".\\help.rtf", "/opt/app/help.rtf"},
+        {"..\\a.png", "/opt/app/a.png"},
+        {"\\docs.\\a.png.", "/opt/app/docs/a.png"},
+        {"./x/../y", "/opt/app/x/../y"},
     };
+    Player(QStringLiteral("/opt/app"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(LocalPath(QString::fromLatin1(c.stored)), QString::fromLatin1(c.local));
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(ResolveLocalPath(QString::fromLatin1(c.written), "Image1", true), QString::fromLatin1(c.local));
+        if (c.written[0] != '.' && c.written[0] != '\\')
+            EXPECT_EQ(LocalPath(QString::fromLatin1(c.written)), QString::fromLatin1(c.local));
     }
+    Designer(QString());
+    EXPECT_EQ(ResolveLocalPath(".\\help.rtf", "Image1", false), QString());
 }
 
 TEST_F(RelativePaths, RelativeFormsReachTheFileOnDisk) {
@@ -139,11 +149,11 @@ TEST_F(RelativePaths, RelativeFormsReachTheFileOnDisk) {
     Designer(dir.filePath("app.zqm"));
     const QString relative = MakeRelativePath(dir.filePath("pics/a.png"));
     EXPECT_EQ(relative, QStringLiteral("\\pics\\a.png"));
-    EXPECT_TRUE(QFile::exists(LocalPath(ResolveRelativePath(relative, "Image1", true))));
+    EXPECT_TRUE(QFile::exists(ResolveLocalPath(relative, "Image1", true)));
 
     Player(dir.path());
-    EXPECT_TRUE(QFile::exists(LocalPath(ResolveRelativePath(".\\pics\\a.png", "Image1", true))));
-    EXPECT_TRUE(QFile::exists(LocalPath(ResolveRelativePath(relative, "Image1", true))));
+    EXPECT_TRUE(QFile::exists(ResolveLocalPath(".\\pics\\a.png", "Image1", true)));
+    EXPECT_TRUE(QFile::exists(ResolveLocalPath(relative, "Image1", true)));
 }
 
 } // namespace

@@ -13,10 +13,13 @@
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -342,6 +345,7 @@ TEST_F(ShellCommandTest, OpensTheFileRelativeToTheExecutableOrTheSavedProjectOrA
         {"player, relative to the executable", false, {}, QStringLiteral("\\docs\\readme.txt"), {},
          {QStringLiteral("open ") + file}, {}},
         {"player, absolute path unchanged", false, {}, file, {}, {QStringLiteral("open ") + file}, {}},
+        {"player, absolute path with a trailing dot unchanged", false, {}, file + u'.', {}, {}, {}},
         {"player, missing file opens nothing", false, {}, QStringLiteral("\\docs\\none.txt"), {}, {}, {}},
         {"designer, saved project's folder", true, dir_.path() + QStringLiteral("/p.qpr"),
          QStringLiteral("\\docs\\readme.txt"), {}, {QStringLiteral("open ") + file}, {}},
@@ -364,4 +368,17 @@ TEST_F(ShellCommandTest, OpensTheFileRelativeToTheExecutableOrTheSavedProjectOrA
         EXPECT_EQ(BoxTexts(), r.boxes);
         for (const auto& box : TestDialogs().Shown()) EXPECT_EQ(box.Caption, QStringLiteral("ShellExecute"));
     }
+}
+
+// A program named without a folder is found on the search path and started
+// by the application's launcher with its parameters as separate arguments.
+TEST_F(ShellCommandTest, StartsABareProgramNameFromTheSearchPath) {
+    SetLauncher(nullptr);
+    TZxAction a = Action(ctShellExecute, QStringLiteral("sh"), QStringLiteral("-c \"touch started\""), dir_.path());
+    a.OptionInt = 1;
+    ExecuteAppCommand(a, nullptr, nullptr, nullptr);
+    const QString started = dir_.path() + QStringLiteral("/started");
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(started) && !deadline.hasExpired()) QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(started));
 }

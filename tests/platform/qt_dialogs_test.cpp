@@ -1,0 +1,101 @@
+// The application's message boxes: real QMessageBox windows under the
+// offscreen platform, driven from a timer inside the box's own event loop.
+
+#include "platform/qt_dialogs.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtGui/QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+QMessageBox* ShownBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+QAbstractButton* ButtonWithText(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+enum TDismissal { PressEscape, CloseWindow };
+
+// Shows a box with these buttons and tries to dismiss it without a button;
+// when it stays open, presses the button named answer. Returns the service's
+// result and whether the box stayed open. A watchdog ends a box that is still
+// open after five seconds, so the test never blocks.
+std::pair<TModalResult, bool> TryToDismiss(TMsgDlgButtons buttons, TDismissal how, const QString& answer) {
+    bool stayedOpen = false;
+    QTimer drive;
+    drive.setSingleShot(true);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        QMessageBox* box = ShownBox();
+        if (!box) {
+            drive.start(10);
+            return;
+        }
+        if (how == PressEscape) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (box->windowHandle()) {
+            box->windowHandle()->close();  // what the title bar's close button asks
+        } else {
+            box->close();
+        }
+        QCoreApplication::processEvents();
+        stayedOpen = box->isVisible();
+        if (!stayedOpen) return;
+        QAbstractButton* button = ButtonWithText(box, answer);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QMessageBox* box = ShownBox()) {
+            ADD_FAILURE() << "the box was still open";
+            box->done(QMessageBox::Cancel);
+        }
+    });
+    drive.start(0);
+    watchdog.start(5000);
+    QtDialogService service;
+    const TModalResult result = service.MessageBox({QStringLiteral("Question"), QStringLiteral("Go on?"),
+                                                    mtConfirmation, buttons, mrNone});
+    return {result, stayedOpen};
+}
+
+// Esc and the title bar's close button answer a box only where it has an
+// answer for them: Cancel, or the only button. A Yes/No box (and an
+// Abort/Retry/Ignore box) stays open until a button is pressed.
+TEST(QtMessageBox, EscapeAndCloseDismissOnlyABoxWithCancelOrOneButton) {
+    const struct {
+        const char* what;
+        TMsgDlgButtons buttons;
+        bool dismissible;
+        TModalResult dismissed;  // the answer when dismissed
+    } cases[] = {
+        {"Yes/No", mbYesNo, false, mrNone},
+        {"Abort/Retry/Ignore", mbAbort | mbRetry | mbIgnore, false, mrNone},
+        {"Yes/No/Cancel", mbYesNoCancel, true, mrCancel},
+        {"OK/Cancel", mbOKCancel, true, mrCancel},
+        {"OK", mbOK, true, mrOk},
+    };
+    for (const auto& c : cases) {
+        for (const TDismissal how : {PressEscape, CloseWindow}) {
+            SCOPED_TRACE(testing::Message() << c.what << (how == PressEscape ? ", Esc" : ", close"));
+            const QString answer = (c.buttons & mbYes) ? QStringLiteral("&Yes") : QStringLiteral("&Abort");
+            const auto [result, stayedOpen] = TryToDismiss(c.buttons, how, answer);
+            EXPECT_EQ(stayedOpen, !c.dismissible);
+            EXPECT_EQ(result, c.dismissible ? c.dismissed : (c.buttons & mbYes) ? mrYes : mrAbort);
+        }
+    }
+}
+
+} // namespace
