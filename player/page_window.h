@@ -100,6 +100,12 @@ public:
     bool OnCloseQuery_CanClose = true;
     // While set, showing the window runs no show work.
     bool CancelOnShowEvent = false;
+    // Showing the window arms its show work (the show actions, then the
+    // fade-in), which runs from the event loop; an opener that shows a page
+    // from a running list calls this right after show() so that the page's
+    // show actions run before the opener's next action. Nothing when no show
+    // work is waiting.
+    void RunPendingShowWork();
     // A key release or a click on any object closes the page.
     bool AnyKeyClose = false;
     // Closes the page this many ms after its fade-in; 100 or less: never.
@@ -200,7 +206,7 @@ private:
     void applyOpacity();
     bool lifeEventFilter(QObject* watched, QEvent* e);
     class TLifeEventFilter;
-    class QTimer* showWorkTimer_ = nullptr;  // the show actions, once the window is shown
+    class QTimer* showWorkTimer_ = nullptr;  // the show actions, unless an opener runs them at once
     class QTimer* showTimer_ = nullptr;      // fade-in and automatic close after them
     class QTimer* closeTimer_ = nullptr;  // deferred close
     QObject* lifeFilter_ = nullptr;
