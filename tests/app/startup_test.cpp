@@ -17,17 +17,22 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 struct TRun {
     int exitCode = -1;
     QString errors;
 };
 
-TRun Start(const QString& program) {
+// Starts the program and waits for its end; edit may change the environment
+// it starts with.
+TRun Start(const QString& program, const std::function<void(QProcessEnvironment&)>& edit = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    if (edit) edit(env);
     p.setProcessEnvironment(env);
     p.start(program, {});
     TRun r;
@@ -148,4 +153,13 @@ TEST_F(StartedExecutable, ThePlayerShowsItsFirstPageAndRunsItsShowActions) {
     const TRun r = Start(exe);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("[Caption] shown"))) << r.errors.toStdString();
+}
+
+TEST_F(StartedExecutable, WithoutADisplayItSaysSoInOneLineAndFails) {
+    const TRun r = Start(Copy(QStringLiteral("Player.exe")), [](QProcessEnvironment& env) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    });
+    // a clean exit with a code of its own, not an abort
+    EXPECT_GT(r.exitCode, 0);
+    EXPECT_EQ(r.errors, QStringLiteral("This program needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n"));
 }
