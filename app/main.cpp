@@ -12,12 +12,13 @@
 
 namespace {
 // False when no window system can be reached: no platform chosen (by
-// QT_QPA_PLATFORM or the "-platform" argument) and neither an X11 nor a
-// Wayland display named. Qt would abort there with a long report.
+// QT_QPA_PLATFORM or the "-platform" argument, also written "--platform")
+// and neither an X11 nor a Wayland display named. Qt would abort there with
+// a long report.
 bool displayAvailable(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0) return true;
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 } // namespace
