@@ -52,6 +52,7 @@ thread_local std::vector<TPendingError> g_pendingErrors;
 
 // Takes the pending error of the current event loop, if any.
 std::exception_ptr TakePendingError() {
+    if (g_pendingErrors.empty()) return nullptr;  // the usual case, checked after every action
     const int level = EventLoopLevel();
     for (auto it = g_pendingErrors.begin(); it != g_pendingErrors.end(); ++it)
         if (it->loopLevel == level) {
@@ -63,6 +64,7 @@ std::exception_ptr TakePendingError() {
 }
 
 bool HasPendingError() {
+    if (g_pendingErrors.empty()) return false;
     const int level = EventLoopLevel();
     for (const TPendingError& p : g_pendingErrors)
         if (p.loopLevel == level) return true;
