@@ -3,7 +3,9 @@
 // project with its objects, menu and status bar. It builds the page's
 // controls through the widget object host, hooks their events to its
 // handlers, and runs the page's and the objects' action lists; every list
-// runs from an entry point that reports an error once.
+// runs through RunActionsFromEvent, so an error is reported once: by the
+// event from the event loop that started the chain, or, for an event that an
+// action raised on the spot, by the list that ran the action.
 
 #include "catalogue/host.h"
 #include "model/controls/widget_object_host.h"
