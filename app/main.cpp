@@ -7,7 +7,27 @@
 
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// False when no window system can be reached: no platform chosen (by
+// QT_QPA_PLATFORM or the "-platform" argument, also written "--platform")
+// and neither an X11 nor a Wayland display named. Qt would abort there with
+// a long report.
+bool displayAvailable(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (!displayAvailable(argc, argv)) {
+        std::fputs("This program needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());

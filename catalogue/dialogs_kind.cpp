@@ -2,9 +2,9 @@
 
 #include "catalogue/arguments.h"
 #include "catalogue/host.h"
+#include "model/application.h"
 #include "platform/dialogs.h"
 
-#include <QtGui/QGuiApplication>
 #include <array>
 
 namespace {
@@ -93,7 +93,7 @@ void messageDialog(TMethodArgs& args, int count, bool isWeb) {
         return;
     }
     QString caption;
-    if (!GetStringArgument(MethodSlot(args, count, 1), caption)) caption = QGuiApplication::applicationDisplayName();
+    if (!GetStringArgument(MethodSlot(args, count, 1), caption)) caption = ApplicationTitle();
     int32_t flags = 0;
     if (!GetIntegerArgument(MethodSlot(args, count, 2), flags)) flags = 0;
     const int result = ShowWinMessageBox(caption, text, static_cast<unsigned>(flags));

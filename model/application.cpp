@@ -1,7 +1,21 @@
 #include "model/application.h"
 
-#include <QtGui/QGuiApplication>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QVariant>
 
-void SetApplicationTitle(const QString& title) { QGuiApplication::setApplicationDisplayName(title); }
+namespace {
+// The title lives with the application object, as long as it does.
+constexpr const char* kTitleProperty = "quellApplicationTitle";
+} // namespace
+
+void SetApplicationTitle(const QString& title) {
+    // not the display name: Qt would append that to every window title
+    if (QCoreApplication* app = QCoreApplication::instance()) app->setProperty(kTitleProperty, title);
+}
+
+QString ApplicationTitle() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app ? app->property(kTitleProperty).toString() : QString();
+}
 
 void SkipInDesigner() {}

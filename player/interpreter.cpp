@@ -10,18 +10,85 @@
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 
+#include <QtCore/QThread>
+
+#include <exception>
 #include <vector>
 
 namespace {
 thread_local int g_customMethodDepth = 0;
 thread_local int g_listDepth = 0;
-// The pages of the running lists, innermost last.
-thread_local std::vector<TPageFormBase*> g_callingPages;
 
-struct TCallingPage {
-    explicit TCallingPage(TPageFormBase* form) { g_callingPages.push_back(form); }
-    ~TCallingPage() { g_callingPages.pop_back(); }
+// The nesting of event loops on this thread: 0 outside any, one more inside
+// each modal page or box.
+int EventLoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// One running list: its page, and the event loop it runs in.
+struct TListFrame {
+    TPageFormBase* page;
+    int loopLevel;
 };
+// The running lists, innermost last.
+thread_local std::vector<TListFrame> g_runningLists;
+
+struct TRunningList {
+    explicit TRunningList(TPageFormBase* form) { g_runningLists.push_back({form, EventLoopLevel()}); }
+    ~TRunningList() { g_runningLists.pop_back(); }
+};
+
+// True when a list runs in the current event loop: an event that starts now
+// was raised by one of that list's actions (a menu item's "Click" method, an
+// edit's change after a set-text command), not by the event loop.
+bool InsideRunningList() { return !g_runningLists.empty() && g_runningLists.back().loopLevel == EventLoopLevel(); }
+
+// The error of such an inner event, held until the widget code that raised
+// the event has returned to the running list, which then ends with it; at
+// most one per event loop level.
+struct TPendingError {
+    std::exception_ptr error;
+    int loopLevel;
+};
+thread_local std::vector<TPendingError> g_pendingErrors;
+
+// Takes the pending error of the current event loop, if any.
+std::exception_ptr TakePendingError() {
+    if (g_pendingErrors.empty()) return nullptr;  // the usual case, checked after every action
+    const int level = EventLoopLevel();
+    for (auto it = g_pendingErrors.begin(); it != g_pendingErrors.end(); ++it)
+        if (it->loopLevel == level) {
+            std::exception_ptr e = it->error;
+            g_pendingErrors.erase(it);
+            return e;
+        }
+    return nullptr;
+}
+
+bool HasPendingError() {
+    if (g_pendingErrors.empty()) return false;
+    const int level = EventLoopLevel();
+    for (const TPendingError& p : g_pendingErrors)
+        if (p.loopLevel == level) return true;
+    return false;
+}
+
+// Lets the pending error of an inner event travel on from the running list.
+void RethrowPendingError() {
+    if (std::exception_ptr e = TakePendingError()) std::rethrow_exception(e);
+}
+
+// Shows the message of an error that ended a chain of lists; other kinds
+// of exception travel on.
+void ReportError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        ReportActionError(e.Message);
+    } catch (const std::bad_alloc&) {
+        ReportActionError(QStringLiteral("Out of memory."));
+    } catch (const std::exception& e) {
+        ReportActionError(QString::fromUtf8(e.what()));
+    }
+}
 
 // Counts one level of running lists for the length of a scope.
 struct TDepth {
@@ -158,9 +225,11 @@ void shellExecute(const TZxAction& a) {
 
 void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* modalForm,
                 TVariable* localVariables) {
+    // an inner event of the running list failed: nothing more of it runs
+    RethrowPendingError();
     if (!actions || TerminateFlag) return;
     const TDepth level(g_listDepth);
-    const TCallingPage calling(form);
+    const TRunningList running(form);
     if (g_listDepth > kMaxListNesting) {
         RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
         return;
@@ -173,6 +242,8 @@ void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* m
             form->DoAction(action, modalForm, localVariables);
         else
             ExecuteAppCommand(action, nullptr, modalForm, localVariables);
+        // an error of a list this action ran on the spot ends this list too
+        RethrowPendingError();
     }
 }
 
@@ -204,7 +275,7 @@ void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
     }
 }
 
-TPageFormBase* CallingActionPage() { return g_callingPages.empty() ? nullptr : g_callingPages.back(); }
+TPageFormBase* CallingActionPage() { return g_runningLists.empty() ? nullptr : g_runningLists.back().page; }
 
 void RunCustomMethod(TZxActions* method, TPageFormBase* form) {
     if (g_customMethodDepth >= kMaxCustomMethodDepth) {
@@ -246,15 +317,29 @@ bool RunActionsFromEvent(const TZxActions* actions, TPageFormBase* form, TVariab
 }
 
 bool RunGuarded(const std::function<void()>& body) {
+    if (InsideRunningList()) {
+        // not an entry point: the error is the running list's, which ends
+        // with it once the code that raised this event has returned
+        if (HasPendingError()) return false;
+        try {
+            body();
+            return true;
+        } catch (...) {
+            g_pendingErrors.push_back({std::current_exception(), EventLoopLevel()});
+            return false;
+        }
+    }
+    std::exception_ptr error;
     try {
         body();
-        return true;
-    } catch (const Exception& e) {
-        ReportActionError(e.Message);
-    } catch (const std::bad_alloc&) {
-        ReportActionError(QStringLiteral("Out of memory."));
-    } catch (const std::exception& e) {
-        ReportActionError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        error = std::current_exception();
     }
+    // an inner event's error that no list took up came first
+    if (std::exception_ptr first = TakePendingError()) error = first;
+    if (!error) return true;
+    ReportError(error);
     return false;
 }
+
+bool ActionChainFailed() { return HasPendingError(); }

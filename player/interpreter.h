@@ -4,7 +4,7 @@
 // application commands to ExecuteAppCommand, variable commands to
 // ExecuteVariableCommand. Errors travel as EActionError (model/action_error.h)
 // up to the entry point that started the chain, which reports them once
-// through ReportActionError.
+// through ReportActionError (see RunActionsFromEvent).
 
 #include "model/records.h"
 
@@ -37,13 +37,22 @@ TPageFormBase* CallingActionPage();
 bool ExecuteVariableCommand(const TZxAction& action, TPageFormBase* form, IWebPageForm* webForm,
                             TIWUserSession* session, TVariable* localVariables, bool checkOnly, QString& message);
 
-// Runs a list from an entry point (an event, a timer, a menu item, the start
-// actions): an action error, or any other failure, ends the chain here and
-// is shown once. Returns false when the chain ended with an error.
+// Runs the list of an event (a click, a timer, a menu item, the start
+// actions). From an entry point (the event loop, or no list running) an
+// action error, or any other failure, ends the chain here and is shown once.
+// An event that an action of a running list raised on the spot (a menu
+// item's "Click" method, an edit's change after a set-text command) is no
+// entry point: its error ends the running list as well, which takes it up as
+// soon as the raising code has returned to it, so the error never crosses the
+// widgets' code and is shown once in all. Returns false when the chain ended
+// with an error.
 bool RunActionsFromEvent(const TZxActions* actions, TPageFormBase* form, TVariable* localVariables);
-// Runs body, which runs action lists, as an entry point: any failure is
-// shown once and ends there. False when it ended with an error.
+// Runs body, which runs action lists, as RunActionsFromEvent runs a list.
 bool RunGuarded(const std::function<void()>& body);
+// True when a list that an action of the running list raised on the spot has
+// failed: the running list ends with that error at its next step. What the
+// action still does meanwhile should be nothing that waits (a modal run).
+bool ActionChainFailed();
 // Shows the message of an error that ended a chain of lists.
 void ReportActionError(const QString& message);
 

@@ -1,6 +1,7 @@
 #include "player/open_page.h"
 
 #include "model/globals.h"
+#include "player/interpreter.h"
 #include "player/page_window.h"
 
 #include <QtCore/QEventLoop>
@@ -67,13 +68,17 @@ TZentrixForm* OpenPage(int pageIndex, int mode, bool anyKeyClose, int closeAfter
         TModalEnd end(*form, loop);
         form->installEventFilter(&end);
         form->show();
-        // an application that ends meanwhile ends this run too
-        if (form->isVisible()) loop.exec();
+        form->RunPendingShowWork();
+        // an application that ends meanwhile ends this run too, and a failed
+        // show list ends the opener's list without a modal run
+        if (form->isVisible() && !ActionChainFailed()) loop.exec();
         form->removeEventFilter(&end);
         form->hide();
         return form;
     }
     form->show();
+    // the opener's next action sees what the page's show actions did
+    form->RunPendingShowWork();
     if (mode == 2 && MainPageForm) {
         // the main page stays above the background
         MainPageForm->raise();

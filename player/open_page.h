@@ -8,7 +8,10 @@ class TZentrixForm;
 // Opens page pageIndex: mode 0 in a new window, 1 (and 3) as a modal window,
 // 2 as the full-screen background, which closes the one open before. A page
 // with anyKeyClose closes on any key or click; one with closeAfterMs above
-// 100 closes that long after it has faded in.
+// 100 closes that long after it has faded in. The page's show actions run
+// as it is shown, before this returns (for a modal page before its modal
+// run), so the caller's next action sees what they did; its fade-in follows
+// from the event loop.
 //
 // Modal: returns once the page has closed, with the closed page form; the
 // caller reads its FormResult and then frees it with ReleaseModalPage. The

@@ -369,10 +369,18 @@ void TZentrixForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
+void TZentrixForm::RunPendingShowWork() {
+    if (!showWorkTimer_ || !showWorkTimer_->isActive()) return;
+    showWorkTimer_->stop();
+    showWork();
+}
+
 void TZentrixForm::showWork() {
-    // the show actions run from the event loop as soon as the window is
-    // shown, so that an exit or a close among them can end the window
-    // normally; the fade-in follows on its own timer
+    // the show actions run once the window is shown, never inside Qt's show
+    // (an exit or a close among them can then end the window normally): from
+    // the event loop for the main page, which starts it, and right after the
+    // show for a page that an action opens; the fade-in follows on its own
+    // timer
     runEvent(OnShowActions);
     if (closeRan_ || !isVisible()) return;
     showTimer_->start(kDeferredMs);

@@ -3,7 +3,9 @@
 // project with its objects, menu and status bar. It builds the page's
 // controls through the widget object host, hooks their events to its
 // handlers, and runs the page's and the objects' action lists; every list
-// runs from an entry point that reports an error once.
+// runs through RunActionsFromEvent, so an error is reported once: by the
+// event from the event loop that started the chain, or, for an event that an
+// action raised on the spot, by the list that ran the action.
 
 #include "catalogue/host.h"
 #include "model/controls/widget_object_host.h"
@@ -100,6 +102,12 @@ public:
     bool OnCloseQuery_CanClose = true;
     // While set, showing the window runs no show work.
     bool CancelOnShowEvent = false;
+    // Showing the window arms its show work (the show actions, then the
+    // fade-in), which runs from the event loop; an opener that shows a page
+    // from a running list calls this right after show() so that the page's
+    // show actions run before the opener's next action. Nothing when no show
+    // work is waiting.
+    void RunPendingShowWork();
     // A key release or a click on any object closes the page.
     bool AnyKeyClose = false;
     // Closes the page this many ms after its fade-in; 100 or less: never.
@@ -200,7 +208,7 @@ private:
     void applyOpacity();
     bool lifeEventFilter(QObject* watched, QEvent* e);
     class TLifeEventFilter;
-    class QTimer* showWorkTimer_ = nullptr;  // the show actions, once the window is shown
+    class QTimer* showWorkTimer_ = nullptr;  // the show actions, unless an opener runs them at once
     class QTimer* showTimer_ = nullptr;      // fade-in and automatic close after them
     class QTimer* closeTimer_ = nullptr;  // deferred close
     QObject* lifeFilter_ = nullptr;

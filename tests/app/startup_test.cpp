@@ -17,19 +17,25 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 struct TRun {
     int exitCode = -1;
     QString errors;
 };
 
-TRun Start(const QString& program) {
+// Starts the program and waits for its end; edit may change the environment
+// it starts with.
+TRun Start(const QString& program, const std::function<void(QProcessEnvironment&)>& edit = {},
+           const QStringList& arguments = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    if (edit) edit(env);
     p.setProcessEnvironment(env);
-    p.start(program, {});
+    p.start(program, arguments);
     TRun r;
     if (!p.waitForFinished(20000)) {
         p.kill();
@@ -148,4 +154,23 @@ TEST_F(StartedExecutable, ThePlayerShowsItsFirstPageAndRunsItsShowActions) {
     const TRun r = Start(exe);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("[Caption] shown"))) << r.errors.toStdString();
+}
+
+TEST_F(StartedExecutable, WithoutADisplayItSaysSoInOneLineAndFails) {
+    const QString exe = Copy(QStringLiteral("Player.exe"));
+    const auto noDisplay = [](QProcessEnvironment& env) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    };
+    const TRun r = Start(exe, noDisplay);
+    // a clean exit with a code of its own, not an abort
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, QStringLiteral("This program needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n"));
+
+    // a platform named on the command line needs no display: the player
+    // starts (and finds no project appended)
+    for (const char* option : {"-platform", "--platform"}) {
+        const TRun given = Start(exe, noDisplay, {QString::fromLatin1(option), QStringLiteral("offscreen")});
+        EXPECT_EQ(given.exitCode, 1) << option;
+        EXPECT_TRUE(given.errors.contains(QStringLiteral("Failed to load data."))) << given.errors.toStdString();
+    }
 }

@@ -1,8 +1,8 @@
 #include "catalogue/dialogs_kind.h"
 
+#include "model/application.h"
 #include "tests/catalogue/catalogue_fixture.h"
 
-#include <QtGui/QGuiApplication>
 #include <functional>
 
 namespace {
@@ -79,11 +79,11 @@ class DialogsKindTest : public CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        savedTitle_ = QGuiApplication::applicationDisplayName();
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Quell Test"));
+        savedTitle_ = ApplicationTitle();
+        SetApplicationTitle(QStringLiteral("Quell Test"));
     }
     void TearDown() override {
-        QGuiApplication::setApplicationDisplayName(savedTitle_);
+        SetApplicationTitle(savedTitle_);
         CatalogueTest::TearDown();
     }
 

@@ -382,3 +382,54 @@ TEST_F(ShellCommandTest, StartsABareProgramNameFromTheSearchPath) {
     while (!QFileInfo::exists(started) && !deadline.hasExpired()) QThread::msleep(10);
     EXPECT_TRUE(QFileInfo::exists(started));
 }
+
+TEST_F(OpenPageTest, APageOpenedInAWindowRunsItsShowActionsBeforeTheOpenersNextAction) {
+    TZxAction showForm = Action(ctCallMethod, {}, QStringLiteral("ShowForm"), QStringLiteral("Second"));
+    showForm.OptionInt = -1;  // the App kind
+    const struct {
+        const char* what;
+        TZxAction open;
+    } cases[] = {
+        {"the show-page command", ShowPage(ctShowPage, QStringLiteral("Second"))},
+        {"the App kind's ShowForm", showForm},
+    };
+    AddProjectPage(QStringLiteral("Main"), PlainPage(QStringLiteral("Main")));
+    // the new page's show actions set a project variable the opener reads next
+    AddProjectPage(QStringLiteral("Second"),
+                   PlainPage(QStringLiteral("Second"),
+                             List({Message("second shown"), Command(ctAssign, QStringLiteral("~~shown"), QStringLiteral("true"))})));
+    TZentrixForm main;
+    ShowMain(main);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        Project.Variables = {BoolVar(QStringLiteral("shown"), false)};
+        TZxAction read = Command(ctIfThenElse, QStringLiteral("~~shown"), {}, -1);
+        read.Actions1 = List({Message("seen")});
+        read.Actions2 = List({Message("not seen")});
+        Run(main, List({c.open, read}));
+        EXPECT_EQ(BoxTexts(), (QStringList{"second shown", "seen"}));
+        // and never again from the event loop
+        QTest::qWait(50);
+        EXPECT_EQ(BoxTexts().size(), 2);
+        for (TZentrixForm* p : PageWindows())
+            if (p != &main) delete p;
+    }
+    Project.Variables.clear();
+}
+
+TEST_F(OpenPageTest, AnErrorInAModalPagesShowActionsEndsTheOpenersListWithoutAModalRun) {
+    AddProjectPage(QStringLiteral("Main"), PlainPage(QStringLiteral("Main")));
+    AddProjectPage(QStringLiteral("Dialog"),
+                   PlainPage(QStringLiteral("Dialog"), List({Action(ctAssign, QStringLiteral("~~missing"), QStringLiteral("1")),
+                                                             Message("rest of the show")})));
+    TZentrixForm main;
+    ShowMain(main);
+    const int windowsBefore = PageWindows().size();
+    Run(main, List({ShowPage(ctShowPageModal, QStringLiteral("Dialog"), List({Message("after the modal page")})),
+                    Message("after")}));
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Variable can not be found: \"~~missing\".")});
+    // released at once: it never waited for the user
+    EXPECT_EQ(PageWindows().size(), windowsBefore);
+}
