@@ -47,7 +47,8 @@ template <typename Body> bool guardedFile(int site, const QString& fileName, Bod
 bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
     const QFileInfo target(fileName);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    return guardedFile(kSiteWriteFile, fileName, [&] {
+    const TPagePlacement before;
+    const bool saved = guardedFile(kSiteWriteFile, fileName, [&] {
         if (!temp.open()) throw EFCreateError(QStringLiteral("Cannot create a temporary file"));
         const QString tempName = temp.fileName();
         temp.close();
@@ -72,6 +73,9 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
         temp.setAutoRemove(false);
         return true;
     });
+    // the pages keep pointing into the old file until the new one is in its place
+    if (!saved) before.Restore();
+    return saved;
 }
 
 bool ReadProjectFile(const QString& fileName) {

@@ -15,7 +15,8 @@ constexpr int32_t kAppendedProjectMagic = 563489;
 // Writes the project file. Page blobs not held in memory are copied from
 // sourceFileName (the previous project file; may be empty or the same path).
 // The file is written beside its final place and renamed over it only when
-// complete, so a failed save never loses the old file.
+// complete, so a failed save never loses the old file; the pages' positions
+// and the changed flag move to the new file only once it is in its place.
 bool WriteProjectFile(const QString& fileName, const QString& sourceFileName);
 // Empties the project and reads a project file into it.
 bool ReadProjectFile(const QString& fileName);

@@ -8,10 +8,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QByteArray randomBytes(int n, quint32 seed) {
@@ -30,6 +33,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// Runs body with files limited to `bytes` bytes: a write beyond fails as on a
+// full disk (even for root, whom a read-only folder does not stop).
+template <typename Body> auto WithFileSizeLimit(rlim_t bytes, Body&& body) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    auto result = body();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
 }
 
 // A page form that keeps the blob it is given.
@@ -274,6 +292,63 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
     EXPECT_FALSE(AppendProjectToExe(exe, QString()));
     EXPECT_EQ(readFile(exe), program);
+}
+
+TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsRight) {
+    IsDesigner = true;
+    MakeProject(3);
+    const auto blobs = Blobs();
+    const QString path = dir.filePath("p.zqm");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    // as the designer holds a project: headers read, blobs left in the file
+    ASSERT_TRUE(ReadProjectFile(path));
+    ProjectFileName = path;
+    const QByteArray old = readFile(path);
+    // a longer title moves every blob of the next file further on
+    Project.AppTitle = QStringLiteral("A much longer title than before");
+    ProjectChanged = true;
+    auto placement = [] {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (const auto& f : Project.Forms) v.emplace_back(f->Position, f->Length);
+        return v;
+    };
+    const auto before = placement();
+
+    const QString folder = dir.filePath("folder.zqm");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.zqm"));
+    const struct {
+        const char* what;
+        QString target;
+        rlim_t sizeLimit;
+    } failures[] = {
+        {"a folder in place of the file", folder, RLIM_INFINITY},
+        {"a disk that is full", path, 64},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        EXPECT_FALSE(WithFileSizeLimit(f.sizeLimit, [&] { return WriteProjectFile(f.target, path); }));
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 104);
+        EXPECT_EQ(placement(), before);  // still pointing into the old file
+        EXPECT_TRUE(ProjectChanged);
+        EXPECT_EQ(readFile(path), old);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+    }
+
+    // the next save copies every blob from the right place: the same bytes as
+    // a save of the same project that never failed
+    TestDialogs().Reset();
+    ASSERT_TRUE(WriteProjectFile(path, path));
+    EXPECT_FALSE(ProjectChanged);
+    ExpectBlobsAt(path, blobs);
+    for (size_t i = 0; i < blobs.size(); ++i) Project.Forms[i]->FormInfoData = blobs[i];
+    const QString fresh = dir.filePath("fresh.zqm");
+    ASSERT_TRUE(WriteProjectFile(fresh, QString()));
+    EXPECT_EQ(readFile(path), readFile(fresh));
+    IsDesigner = false;
 }
 
 TEST_F(ProjectStorage, FileThatIsNotAProjectAndAFileTooNew) {
