@@ -100,7 +100,8 @@ bool ReadProjectFile(const QString& fileName) {
 }
 
 bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileName) {
-    return guardedFile(kSiteAppend, exeFileName, [&] {
+    const TPagePlacement before;
+    const bool built = guardedFile(kSiteAppend, exeFileName, [&] {
         auto exe = OpenWithRetries([&] { return TryOpenForWrite(exeFileName); }, OpenRetries().WriteAttempts);
         if (!exe) exe = std::make_unique<TFileStream>(exeFileName, fmOpenWrite);  // raises the failure
         std::unique_ptr<TFileStream> source;
@@ -116,15 +117,23 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
             ok = WriteProjectBody(*exe, source.get(), QStringLiteral("Build"));
             if (ok) {
                 exe->WriteInt32(static_cast<int32_t>(start));
-                ok = exe->Flush();
+                // bytes that never reach the disk fail the build like any other write
+                if (!exe->Flush()) throw EWriteError(QStringLiteral("Cannot flush the executable"));
             }
         } catch (...) {
-            exe->SetSize(start);  // no body without a trailer is left behind
+            const int err = errno;  // the box tells why the write failed, not why the cut did
+            try {
+                exe->SetSize(start);  // no body without a trailer is left behind
+            } catch (...) {
+            }
+            errno = err;
             throw;
         }
         if (!ok) exe->SetSize(start);
         return ok;
     });
+    if (!built) before.Restore();
+    return built;
 }
 
 bool LoadProjectFromExe(const QString& fileName) {

@@ -292,6 +292,20 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
     EXPECT_FALSE(AppendProjectToExe(exe, QString()));
     EXPECT_EQ(readFile(exe), program);
+
+    // the whole project is written but cannot reach the disk: one box naming
+    // the executable, which is left as it was, and the pages keep their places
+    Project.Forms[1]->FormInfoData = QByteArray("second");
+    ProjectChanged = true;
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    EXPECT_FALSE(WithFileSizeLimit(program.size(), [&] { return AppendProjectToExe(exe, QString()); }));
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 100) << TestDialogs().Shown()[0].Text.toStdString();
+    EXPECT_TRUE(TestDialogs().Shown()[0].Text.startsWith(QStringLiteral("\"%1\", ").arg(exe)));
+    EXPECT_EQ(readFile(exe), program);
+    EXPECT_EQ(Project.Forms[0]->Position, pos0);
+    EXPECT_TRUE(ProjectChanged);
 }
 
 TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsRight) {
