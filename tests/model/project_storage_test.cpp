@@ -365,6 +365,39 @@ TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsR
     IsDesigner = false;
 }
 
+TEST_F(ProjectStorage, SavingThroughALinkWritesTheLinkedFile) {
+    MakeProject(1);
+    QDir(dir.path()).mkdir("real");
+    const QString real = dir.filePath("real/p.zqm");
+    const QString link = dir.filePath("link.zqm");
+    const QString linkToLink = dir.filePath("again.zqm");
+    const QString dangling = dir.filePath("new.zqm");
+    ASSERT_TRUE(WriteProjectFile(real, QString()));
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto permissions = QFile::permissions(real);
+    ASSERT_TRUE(QFile::link("real/p.zqm", link));  // relative to the link's folder
+    ASSERT_TRUE(QFile::link(link, linkToLink));
+    ASSERT_TRUE(QFile::link("real/q.zqm", dangling));
+
+    Project.AppTitle = QStringLiteral("Saved through a link");
+    for (const QString& name : {link, linkToLink}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(WriteProjectFile(name, QString()));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(linkToLink).isSymLink());
+        EXPECT_EQ(QFile::permissions(real), permissions);
+        ASSERT_TRUE(ReadProjectFile(real));
+        EXPECT_EQ(Project.AppTitle, QStringLiteral("Saved through a link"));
+        Project.Forms[0]->FormInfoData = readFile(real).mid(Project.Forms[0]->Position, Project.Forms[0]->Length);
+    }
+    // a link to a file not made yet makes it
+    ASSERT_TRUE(WriteProjectFile(dangling, QString()));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(readFile(dir.filePath("real/q.zqm")), readFile(real));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);  // the links only
+    EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 TEST_F(ProjectStorage, FileThatIsNotAProjectAndAFileTooNew) {
     const QString path = dir.filePath("x.zqm");
     writeFile(path, QByteArray::fromHex("4aa1200001000000"));
