@@ -8,6 +8,7 @@
 #include "model/stream_primitives.h"
 #include "platform/dialogs.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
@@ -40,13 +41,19 @@ void cannotOpen(const QString& fileName) {
     ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(SystemErrorMessage(code), fileName));
 }
 
+// The folder part of an absolute path, as written ("/" for a file in the root).
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 // The file a save replaces: a symbolic link (or a chain of them, or one to a
 // file not made yet) is followed, so the link stays a link and the file it
-// names gets the new content. Each link is read as the system reads it: a
-// relative target is taken from the link's own folder.
+// names gets the new content. Paths are joined, never tidied, so the system
+// resolves ".." after a linked folder as it does for the link itself.
 QString followLinks(const QString& fileName) {
     constexpr int kMaxLinks = 40;  // the system's own limit on links followed
-    QString path = QFileInfo(fileName).absoluteFilePath();
+    QString path = fileName.startsWith(u'/') ? fileName : QDir::currentPath() + u'/' + fileName;
     for (int links = 0;; ++links) {
         const QByteArray native = QFile::encodeName(path);
         struct stat st {};
@@ -59,7 +66,7 @@ QString followLinks(const QString& fileName) {
         const ssize_t n = ::readlink(native.constData(), buf.data(), buf.size());
         if (n < 0 || static_cast<size_t>(n) >= buf.size()) throw EFCreateError(QStringLiteral("Cannot read a link"));
         const QString linked = QFile::decodeName(QByteArray(buf.data(), n));
-        path = linked.startsWith(u'/') ? linked : QFileInfo(path).absolutePath() + u'/' + linked;
+        path = linked.startsWith(u'/') ? linked : folderOf(path) + u'/' + linked;
     }
 }
 
@@ -88,9 +95,11 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
     std::optional<QTemporaryFile> temp;
     const TPagePlacement before;
     const bool saved = guardedFile(kSiteWriteFile, fileName, [&] {
+        // written in the folder of the file it replaces, so the rename stays on one file system
         const QString targetName = followLinks(fileName);
+        const QString folder = folderOf(targetName);
         const QFileInfo target(targetName);
-        temp.emplace(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        temp.emplace(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
         if (!temp->open()) throw EFCreateError(QStringLiteral("Cannot create a temporary file"));
         const QString tempName = temp->fileName();
         temp->close();
@@ -113,7 +122,7 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
         if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(targetName).constData()) != 0)
             throw EWriteError(QStringLiteral("Cannot replace the project file"));
         temp->setAutoRemove(false);
-        syncFolder(target.absolutePath());
+        syncFolder(folder);
         return true;
     });
     // the pages keep pointing into the old file until the new one is in its place

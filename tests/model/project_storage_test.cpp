@@ -378,13 +378,19 @@ TEST_F(ProjectStorage, SavingThroughALinkWritesTheLinkedFile) {
     ASSERT_TRUE(QFile::link("real/p.zqm", link));  // relative to the link's folder
     ASSERT_TRUE(QFile::link(link, linkToLink));
     ASSERT_TRUE(QFile::link("real/q.zqm", dangling));
+    // ".." after a linked folder leads where the system takes it: out of the folder linked to
+    QDir(dir.path()).mkpath("real/sub");
+    ASSERT_TRUE(QFile::link(dir.filePath("real/sub"), dir.filePath("deep")));
+    const QString twisted = dir.filePath("twisted.zqm");
+    ASSERT_TRUE(QFile::link("deep/../p.zqm", twisted));
 
     Project.AppTitle = QStringLiteral("Saved through a link");
-    for (const QString& name : {link, linkToLink}) {
+    for (const QString& name : {link, linkToLink, twisted}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(WriteProjectFile(name, QString()));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_TRUE(QFileInfo(linkToLink).isSymLink());
+        EXPECT_TRUE(QFileInfo(twisted).isSymLink());
         EXPECT_EQ(QFile::permissions(real), permissions);
         ASSERT_TRUE(ReadProjectFile(real));
         EXPECT_EQ(Project.AppTitle, QStringLiteral("Saved through a link"));
@@ -394,7 +400,7 @@ TEST_F(ProjectStorage, SavingThroughALinkWritesTheLinkedFile) {
     ASSERT_TRUE(WriteProjectFile(dangling, QString()));
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
     EXPECT_EQ(readFile(dir.filePath("real/q.zqm")), readFile(real));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);  // the links only
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);  // the links only
     EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
