@@ -11,8 +11,9 @@ constexpr QChar kNameSeparator(1);
 
 constexpr int64_t kMinActionBytes = 4 + 1 + 3 * 4 + 1 + 4 + 4 + 4 + 2 * kMinActionsBytes;
 
-bool writeVariable(TStream& s, const TVariable& v, TVariableType type, bool withValues) {
+bool writeVariable(TStream& s, const TVariable& v, TVariableType type, bool withValues, int depth) {
     return Guarded(site::VariableRecord, [&] {
+        if (!WriteNestingAllowed(depth, "variables")) return false;
         s.WriteInt32(0);
         if (!WriteStreamString(s, v.VarName)) return false;
         s.WriteByte(type);
@@ -23,7 +24,7 @@ bool writeVariable(TStream& s, const TVariable& v, TVariableType type, bool with
         s.WriteInt32(isArray ? static_cast<int32_t>(v.ArrayValue.size()) : 0);
         if (isArray)
             for (const auto& e : v.ArrayValue)
-                if (!WriteVariable(s, *e)) return false;
+                if (!writeVariable(s, *e, e->VarType, true, depth + 1)) return false;
         return true;
     });
 }
@@ -89,6 +90,7 @@ bool readActions(TStream& s, TZxActions& a, int depth);
 
 bool readAction(TStream& s, TZxAction& a, int depth) {
     return Guarded(site::ActionRead, [&] {
+        CheckNesting(depth);
         if (s.ReadInt32() != 0) {
             ShowDataError();
             return false;
@@ -115,14 +117,14 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
     });
 }
 
+// depth: the depth of the list's actions (the list does not count itself).
 bool readActions(TStream& s, TZxActions& a, int depth) {
     ClearActions(a);
-    if (depth <= kMaxRecordNesting && s.SkipMatching(kEmptyActions, sizeof kEmptyActions)) {
+    if (s.SkipMatching(kEmptyActions, sizeof kEmptyActions)) {
         setReadEmptyList(a);
         return true;
     }
     return Guarded(site::ActionsRead, [&] {
-        CheckNesting(depth);
         const int32_t k = s.ReadInt32();
         int32_t n = k;
         if (k < 0) {
@@ -131,7 +133,7 @@ bool readActions(TStream& s, TZxActions& a, int depth) {
                 ShowDataError();
                 return false;
             }
-            if (version >= 1 && !readVariable(s, a.Variables, depth)) return false;
+            if (version >= 1 && !readVariable(s, a.Variables, 0)) return false;
             if (!ReadStreamString(s, a.StringParam)) return false;
             n = s.ReadInt32();
         }
@@ -191,32 +193,72 @@ bool readMenuItem(TStream& s, TMenuItem* item, const TMenuItem::ClickHandler& on
         return true;
     });
 }
+
+bool writeActions(TStream& s, const TZxActions& a, int depth);
+
+bool writeAction(TStream& s, const TZxAction& a, int depth) {
+    return Guarded(site::ActionWrite, [&] {
+        if (!WriteNestingAllowed(depth, "actions")) return false;
+        s.WriteInt32(0);
+        s.WriteByte(a.Command);
+        if (!WriteStreamString(s, a.Param1) || !WriteStreamString(s, a.Param2) || !WriteStreamString(s, a.Param3))
+            return false;
+        s.WriteBool(a.OptionBool);
+        s.WriteInt32(a.OptionInt);
+        const bool hasPicture = a.Picture && a.Picture->HasGraphic();
+        s.WriteInt32(hasPicture ? 1 : 0);
+        if (hasPicture && !WriteStreamPicture(s, *a.Picture)) return false;
+        s.WriteInt32(a.Font ? 1 : 0);
+        if (a.Font && !WriteStreamFont(s, *a.Font)) return false;
+        return writeActions(s, a.Actions1, depth + 1) && writeActions(s, a.Actions2, depth + 1);
+    });
+}
+
+// depth: the depth of the list's actions, as readActions counts it.
+bool writeActions(TStream& s, const TZxActions& a, int depth) {
+    return Guarded(site::ActionsWrite, [&] {
+        s.WriteInt32(-1);
+        s.WriteInt32(kActionsVersion);
+        // the locals' container: always an array; its own values carry no meaning
+        if (!writeVariable(s, a.Variables, vtArray, false, 0)) return false;
+        if (!WriteStreamString(s, a.StringParam)) return false;
+        s.WriteInt32(static_cast<int32_t>(a.Actions.size()));
+        for (const auto& action : a.Actions)
+            if (!writeAction(s, action, depth)) return false;
+        return true;
+    });
+}
+
+bool writeMenuItem(TStream& s, const TMenuItem& item, int depth) {
+    return Guarded(site::MenuItemWrite, [&] {
+        if (!WriteNestingAllowed(depth, "menu items")) return false;
+        s.WriteInt32(0);
+        if (!WriteStreamString(s, item.Caption) || !WriteStreamString(s, item.Hint)) return false;
+        s.WriteInt16(static_cast<int16_t>(item.ShortCut));
+        s.WriteBool(item.RadioItem);
+        s.WriteByte(item.GroupIndex);
+        for (bool b : {item.Enabled, item.Default, item.Checked, item.AutoCheck, item.Visible}) s.WriteBool(b);
+        TPicture picture;
+        if (item.HasBitmap()) picture.SetGraphic(item.Bitmap);
+        if (!WriteStreamPicture(s, picture)) return false;
+        s.WriteInt32(item.Count());
+        for (int i = 0; i < item.Count(); ++i)
+            if (!writeMenuItem(s, item.Items(i), depth + 1)) return false;
+        return true;
+    });
+}
 } // namespace
 
 bool WriteVariable(TStream& stream, const TVariable& variable) {
-    return writeVariable(stream, variable, variable.VarType, true);
+    return writeVariable(stream, variable, variable.VarType, true, 0);
 }
 
 bool ReadVariable(TStream& stream, TVariable& variable) {
     return readVariable(stream, variable, 0);
 }
 
-bool WriteAction(TStream& stream, const TZxAction& a) {
-    return Guarded(site::ActionWrite, [&] {
-        stream.WriteInt32(0);
-        stream.WriteByte(a.Command);
-        if (!WriteStreamString(stream, a.Param1) || !WriteStreamString(stream, a.Param2) ||
-            !WriteStreamString(stream, a.Param3))
-            return false;
-        stream.WriteBool(a.OptionBool);
-        stream.WriteInt32(a.OptionInt);
-        const bool hasPicture = a.Picture && a.Picture->HasGraphic();
-        stream.WriteInt32(hasPicture ? 1 : 0);
-        if (hasPicture && !WriteStreamPicture(stream, *a.Picture)) return false;
-        stream.WriteInt32(a.Font ? 1 : 0);
-        if (a.Font && !WriteStreamFont(stream, *a.Font)) return false;
-        return WriteActions(stream, a.Actions1) && WriteActions(stream, a.Actions2);
-    });
+bool WriteAction(TStream& stream, const TZxAction& action) {
+    return writeAction(stream, action, 0);
 }
 
 bool ReadVariableList(TStream& stream, std::vector<PVariable>& variables) {
@@ -236,18 +278,8 @@ bool ReadAction(TStream& stream, TZxAction& action) {
     return readAction(stream, action, 0);
 }
 
-bool WriteActions(TStream& stream, const TZxActions& a) {
-    return Guarded(site::ActionsWrite, [&] {
-        stream.WriteInt32(-1);
-        stream.WriteInt32(kActionsVersion);
-        // the locals' container: always an array; its own values carry no meaning
-        if (!writeVariable(stream, a.Variables, vtArray, false)) return false;
-        if (!WriteStreamString(stream, a.StringParam)) return false;
-        stream.WriteInt32(static_cast<int32_t>(a.Actions.size()));
-        for (const auto& action : a.Actions)
-            if (!WriteAction(stream, action)) return false;
-        return true;
-    });
+bool WriteActions(TStream& stream, const TZxActions& actions) {
+    return writeActions(stream, actions, 0);
 }
 
 bool ReadActions(TStream& stream, TZxActions& actions) {
@@ -281,22 +313,7 @@ bool ReadActionsGroup(TStream& stream, TZxActionsGroup& group) {
 }
 
 bool WriteMenuItem(TStream& stream, const TMenuItem& item) {
-    return Guarded(site::MenuItemWrite, [&] {
-        stream.WriteInt32(0);
-        if (!WriteStreamString(stream, item.Caption) || !WriteStreamString(stream, item.Hint)) return false;
-        stream.WriteInt16(static_cast<int16_t>(item.ShortCut));
-        stream.WriteBool(item.RadioItem);
-        stream.WriteByte(item.GroupIndex);
-        for (bool b : {item.Enabled, item.Default, item.Checked, item.AutoCheck, item.Visible})
-            stream.WriteBool(b);
-        TPicture picture;
-        if (item.HasBitmap()) picture.SetGraphic(item.Bitmap);
-        if (!WriteStreamPicture(stream, picture)) return false;
-        stream.WriteInt32(item.Count());
-        for (int i = 0; i < item.Count(); ++i)
-            if (!WriteMenuItem(stream, item.Items(i))) return false;
-        return true;
-    });
+    return writeMenuItem(stream, item, 0);
 }
 
 bool ReadMenuItem(TStream& stream, TMenuItem* item, const TMenuItem::ClickHandler& onClick) {

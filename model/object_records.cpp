@@ -17,8 +17,9 @@ constexpr int kSiteObjectInfoRead = 5518;
 constexpr int64_t kMinObjectBytes = 4 + 4 + 4 + 6 + 2 + 16 + 6 * 4 + 4 + 4 + 4;
 constexpr int64_t kMinObjectInfoBytes = 4 + 4 + 1 + 4;
 
-bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& host) {
+bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& host, int depth) {
     return Guarded(kSiteObjectWrite, [&] {
+        if (!WriteNestingAllowed(depth, "objects")) return false;
         s.WriteInt32(0);
         if (!WriteStreamString(s, o.ObjectName) || !WriteStreamString(s, o.Hint)) return false;
         s.WriteByte(o.ObjectType);
@@ -42,7 +43,7 @@ bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& hos
         if (recordPosition) WebFormObjectsPos = static_cast<int32_t>(s.Position());
         s.WriteInt32(static_cast<int32_t>(o.Objects.size()));
         for (auto& child : o.Objects)
-            if (!writeObject(s, *child, false, host)) return false;
+            if (!writeObject(s, *child, false, host, depth + 1)) return false;
         return true;
     });
 }
@@ -116,6 +117,19 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
     });
 }
 
+bool writeObjectInfo(TStream& s, const TObjectInfo& info, int depth) {
+    return Guarded(kSiteObjectInfoWrite, [&] {
+        if (!WriteNestingAllowed(depth, "object names")) return false;
+        s.WriteInt32(0);
+        if (!WriteStreamString(s, info.ObjectName)) return false;
+        s.WriteByte(info.ObjectType);
+        s.WriteInt32(static_cast<int32_t>(info.Objects.size()));
+        for (const auto& child : info.Objects)
+            if (!writeObjectInfo(s, child, depth + 1)) return false;
+        return true;
+    });
+}
+
 bool readObjectInfo(TStream& s, TObjectInfo& info, int depth) {
     return Guarded(kSiteObjectInfoRead, [&] {
         CheckNesting(depth);
@@ -182,7 +196,7 @@ void FreeZxObjectTree(std::unique_ptr<TZxObject>& object) {
 
 bool WriteZxObject(TStream& stream, TZxObject& object, bool recordPosition, IObjectHost* host) {
     TDataObjectHost dataHost;
-    return writeObject(stream, object, recordPosition, host ? *host : dataHost);
+    return writeObject(stream, object, recordPosition, host ? *host : dataHost, 0);
 }
 
 bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IObjectHost* host, bool hide) {
@@ -191,15 +205,7 @@ bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IO
 }
 
 bool WriteObjectInfo(TStream& stream, const TObjectInfo& info) {
-    return Guarded(kSiteObjectInfoWrite, [&] {
-        stream.WriteInt32(0);
-        if (!WriteStreamString(stream, info.ObjectName)) return false;
-        stream.WriteByte(info.ObjectType);
-        stream.WriteInt32(static_cast<int32_t>(info.Objects.size()));
-        for (const auto& child : info.Objects)
-            if (!WriteObjectInfo(stream, child)) return false;
-        return true;
-    });
+    return writeObjectInfo(stream, info, 0);
 }
 
 bool ReadObjectInfo(TStream& stream, TObjectInfo& info) {

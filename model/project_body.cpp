@@ -157,6 +157,18 @@ bool WriteProjectBody(TStream& dest, TStream* source, const QString& progressCap
     return true;
 }
 
+TPagePlacement::TPagePlacement() : projectChanged_(ProjectChanged) {
+    for (const auto& f : Project.Forms) pages_.emplace_back(f->Position, f->Length);
+}
+
+void TPagePlacement::Restore() const {
+    for (size_t i = 0; i < pages_.size() && i < Project.Forms.size(); ++i) {
+        Project.Forms[i]->Position = pages_[i].first;
+        Project.Forms[i]->Length = pages_[i].second;
+    }
+    ProjectChanged = projectChanged_;
+}
+
 bool ReadProjectBody(TStream& s) {
     TZentrixProject& p = Project;
     return Guarded(kSiteBodyRead, [&] {

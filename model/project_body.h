@@ -8,6 +8,8 @@
 #include "platform/streams.h"
 
 #include <QtCore/QString>
+#include <utility>
+#include <vector>
 
 constexpr int32_t kBodyVersion = 2;
 constexpr int32_t kFormHeaderVersion = 2;
@@ -17,6 +19,19 @@ constexpr int32_t kFormHeaderVersion = 2;
 // positions and lengths move to the written stream only when the whole write
 // succeeded, so a failed write never leaves them pointing into a broken file.
 bool WriteProjectBody(TStream& dest, TStream* source, const QString& progressCaption);
+// Where every page's blob lies (positions and lengths) and ProjectChanged, as
+// they were when taken. A writer whose body was written but whose file never
+// became whole (a failed flush or rename) puts them back, so the pages still
+// point into the file they were read from and the next save copies the right bytes.
+class TPagePlacement {
+public:
+    TPagePlacement();
+    void Restore() const;
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> pages_;
+    bool projectChanged_;
+};
 // Reads a body into Project, which the caller has emptied with NewProject.
 bool ReadProjectBody(TStream& stream);
 bool WriteFormHeader(TStream& stream, const TFormData& formData);

@@ -8,13 +8,20 @@
 #include "model/stream_primitives.h"
 #include "platform/dialogs.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr int kSiteAppend = 100;
@@ -34,6 +41,45 @@ void cannotOpen(const QString& fileName) {
     ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(SystemErrorMessage(code), fileName));
 }
 
+// The folder part of an absolute path, as written ("/" for a file in the root).
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The file a save replaces: a symbolic link (or a chain of them, or one to a
+// file not made yet) is followed, so the link stays a link and the file it
+// names gets the new content. Paths are joined, never tidied, so the system
+// resolves ".." after a linked folder as it does for the link itself.
+QString followLinks(const QString& fileName) {
+    constexpr int kMaxLinks = 40;  // the system's own limit on links followed
+    QString path = fileName.startsWith(u'/') ? fileName : QDir::currentPath() + u'/' + fileName;
+    for (int links = 0;; ++links) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (links == kMaxLinks) {
+            errno = ELOOP;
+            throw EFCreateError(QStringLiteral("Too many symbolic links"));
+        }
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(native.constData(), buf.data(), buf.size());
+        if (n < 0 || static_cast<size_t>(n) >= buf.size()) throw EFCreateError(QStringLiteral("Cannot read a link"));
+        const QString linked = QFile::decodeName(QByteArray(buf.data(), n));
+        path = linked.startsWith(u'/') ? linked : folderOf(path) + u'/' + linked;
+    }
+}
+
+// Makes a rename in the folder durable. The new file's bytes are already on
+// the disk and in place, so a file system that cannot sync a folder does not
+// fail the save.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 template <typename Body> bool guardedFile(int site, const QString& fileName, Body&& body) {
     try {
         return body();
@@ -45,12 +91,18 @@ template <typename Body> bool guardedFile(int site, const QString& fileName, Bod
 } // namespace
 
 bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
-    const QFileInfo target(fileName);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    return guardedFile(kSiteWriteFile, fileName, [&] {
-        if (!temp.open()) throw EFCreateError(QStringLiteral("Cannot create a temporary file"));
-        const QString tempName = temp.fileName();
-        temp.close();
+    // outlives the error box, so removing it cannot change the error it shows
+    std::optional<QTemporaryFile> temp;
+    const TPagePlacement before;
+    const bool saved = guardedFile(kSiteWriteFile, fileName, [&] {
+        // written in the folder of the file it replaces, so the rename stays on one file system
+        const QString targetName = followLinks(fileName);
+        const QString folder = folderOf(targetName);
+        const QFileInfo target(targetName);
+        temp.emplace(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        if (!temp->open()) throw EFCreateError(QStringLiteral("Cannot create a temporary file"));
+        const QString tempName = temp->fileName();
+        temp->close();
         bool ok;
         {
             TFileStream out(tempName, fmCreate);
@@ -65,13 +117,17 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
         }
         if (!ok) return false;  // the temporary file goes; the old file stays
         // keep the old file's permissions, then replace it in one step
-        if (target.exists()) QFile::setPermissions(tempName, QFile::permissions(fileName));
+        if (target.exists()) QFile::setPermissions(tempName, QFile::permissions(targetName));
         else QFile::setPermissions(tempName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(fileName).constData()) != 0)
+        if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(targetName).constData()) != 0)
             throw EWriteError(QStringLiteral("Cannot replace the project file"));
-        temp.setAutoRemove(false);
+        temp->setAutoRemove(false);
+        syncFolder(folder);
         return true;
     });
+    // the pages keep pointing into the old file until the new one is in its place
+    if (!saved) before.Restore();
+    return saved;
 }
 
 bool ReadProjectFile(const QString& fileName) {
@@ -96,7 +152,8 @@ bool ReadProjectFile(const QString& fileName) {
 }
 
 bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileName) {
-    return guardedFile(kSiteAppend, exeFileName, [&] {
+    const TPagePlacement before;
+    const bool built = guardedFile(kSiteAppend, exeFileName, [&] {
         auto exe = OpenWithRetries([&] { return TryOpenForWrite(exeFileName); }, OpenRetries().WriteAttempts);
         if (!exe) exe = std::make_unique<TFileStream>(exeFileName, fmOpenWrite);  // raises the failure
         std::unique_ptr<TFileStream> source;
@@ -112,15 +169,23 @@ bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileNam
             ok = WriteProjectBody(*exe, source.get(), QStringLiteral("Build"));
             if (ok) {
                 exe->WriteInt32(static_cast<int32_t>(start));
-                ok = exe->Flush();
+                // bytes that never reach the disk fail the build like any other write
+                if (!exe->Flush()) throw EWriteError(QStringLiteral("Cannot flush the executable"));
             }
         } catch (...) {
-            exe->SetSize(start);  // no body without a trailer is left behind
+            const int err = errno;  // the box tells why the write failed, not why the cut did
+            try {
+                exe->SetSize(start);  // no body without a trailer is left behind
+            } catch (...) {
+            }
+            errno = err;
             throw;
         }
         if (!ok) exe->SetSize(start);
         return ok;
     });
+    if (!built) before.Restore();
+    return built;
 }
 
 bool LoadProjectFromExe(const QString& fileName) {

@@ -15,12 +15,15 @@ constexpr int32_t kAppendedProjectMagic = 563489;
 // Writes the project file. Page blobs not held in memory are copied from
 // sourceFileName (the previous project file; may be empty or the same path).
 // The file is written beside its final place and renamed over it only when
-// complete, so a failed save never loses the old file.
+// complete, so a failed save never loses the old file; the pages' positions
+// and the changed flag move to the new file only once it is in its place.
 bool WriteProjectFile(const QString& fileName, const QString& sourceFileName);
 // Empties the project and reads a project file into it.
 bool ReadProjectFile(const QString& fileName);
 // Appends the project to an executable the build has just copied. A failed
-// append cuts the file back to the executable's own length.
+// append (also one whose bytes cannot be flushed to the disk, reported with
+// the file's name) cuts the file back to the executable's own length and
+// leaves the pages' positions and the changed flag as they were.
 bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileName);
 // Player start: empties the project and reads the project appended to fileName.
 bool LoadProjectFromExe(const QString& fileName);

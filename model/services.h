@@ -24,7 +24,10 @@ public:
     // Sets ProjectChanged (and, when true, clears IsFreshProject).
     virtual void SetProjectChanged(bool value);
     // A new project's first page: resets the designer's page form to an empty
-    // page with the page's name as caption and stores it into the page.
+    // page with the page's name as caption and stores it into the page, which
+    // so gets its in-memory blob. The default leaves the page without one (a
+    // project made so cannot be saved); TPageFormDesignerServices
+    // (player/page_form_services.h) does it through a page form.
     virtual void InitFirstPage(TFormData& page) {}
 };
 

@@ -6,6 +6,14 @@
 #include <cstring>
 #include <memory>
 
+bool WriteNestingAllowed(int depth, const char* what) {
+    if (depth <= kMaxRecordNesting) return true;
+    ShowErrorMessage(QStringLiteral("Cannot store %1 nested more than %2 levels deep.")
+                         .arg(QLatin1String(what))
+                         .arg(kMaxRecordNesting));
+    return false;
+}
+
 bool WriteStreamString(TStream& stream, const QString& text) {
     return Guarded(site::StringWrite, [&] {
         stream.WriteInt32(static_cast<int32_t>(text.size()));

@@ -29,12 +29,21 @@ template <typename E> E ReadEnum(TStream& stream, int count) {
     return *v;
 }
 
-// Deepest nesting of records a reader accepts; stored data deeper than this
-// is refused as invalid instead of exhausting the stack.
+// Deepest nesting of recursive records (variables in arrays, actions in the
+// branches of actions, menu items, objects, object-name nodes). The outermost
+// record of each kind is at depth 0; a record's children are one deeper. A
+// list of actions does not count itself: its actions are at its depth, so the
+// empty branches of the deepest action are allowed, and its locals start at
+// depth 0 as any variable. Readers refuse deeper stored data as invalid
+// instead of exhausting the stack; writers refuse to store it, so whatever is
+// stored reads back.
 constexpr int kMaxRecordNesting = 256;
 inline void CheckNesting(int depth) {
     if (depth > kMaxRecordNesting) throw EInvalidData(QStringLiteral("Records nested too deeply"));
 }
+// The writers' side of CheckNesting: beyond the limit shows "Cannot store
+// <what> nested more than 256 levels deep." and gives false.
+bool WriteNestingAllowed(int depth, const char* what);
 
 // Least byte sizes of the primitives, for bounding stored counts.
 constexpr int64_t kMinStringBytes = 4;

@@ -36,6 +36,12 @@ public:
     bool LoadFromStream(TStream& stream, bool isGotoPage) override;
     // Resets the form to an empty new page with the caption.
     void InitForm(const QString& caption);
+    // Stores the page this form shows into its page record: the object-name
+    // tree rebuilt from the objects, the caption and the root panel's colour
+    // for the web pages, the page blob as the page's in-memory blob and the
+    // blob's two web positions. False for no record or a failed write (the
+    // record then keeps the blob it had). Clears DataChanged on success.
+    bool StoreFormData(TFormData* formData);
 
     // Brings an object's kind block up to date with what its control shows
     // (checked state, selected item), before conditions read it. Nothing to

@@ -8,10 +8,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QByteArray randomBytes(int n, quint32 seed) {
@@ -30,6 +33,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// Runs body with files limited to `bytes` bytes: a write beyond fails as on a
+// full disk (even for root, whom a read-only folder does not stop).
+template <typename Body> auto WithFileSizeLimit(rlim_t bytes, Body&& body) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    auto result = body();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
 }
 
 // A page form that keeps the blob it is given.
@@ -274,6 +292,116 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
     EXPECT_FALSE(AppendProjectToExe(exe, QString()));
     EXPECT_EQ(readFile(exe), program);
+
+    // the whole project is written but cannot reach the disk: one box naming
+    // the executable, which is left as it was, and the pages keep their places
+    Project.Forms[1]->FormInfoData = QByteArray("second");
+    ProjectChanged = true;
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    EXPECT_FALSE(WithFileSizeLimit(program.size(), [&] { return AppendProjectToExe(exe, QString()); }));
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 100) << TestDialogs().Shown()[0].Text.toStdString();
+    EXPECT_TRUE(TestDialogs().Shown()[0].Text.startsWith(QStringLiteral("\"%1\", ").arg(exe)));
+    EXPECT_EQ(readFile(exe), program);
+    EXPECT_EQ(Project.Forms[0]->Position, pos0);
+    EXPECT_TRUE(ProjectChanged);
+}
+
+TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsRight) {
+    IsDesigner = true;
+    MakeProject(3);
+    const auto blobs = Blobs();
+    const QString path = dir.filePath("p.zqm");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    // as the designer holds a project: headers read, blobs left in the file
+    ASSERT_TRUE(ReadProjectFile(path));
+    ProjectFileName = path;
+    const QByteArray old = readFile(path);
+    // a longer title moves every blob of the next file further on
+    Project.AppTitle = QStringLiteral("A much longer title than before");
+    ProjectChanged = true;
+    auto placement = [] {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (const auto& f : Project.Forms) v.emplace_back(f->Position, f->Length);
+        return v;
+    };
+    const auto before = placement();
+
+    const QString folder = dir.filePath("folder.zqm");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.zqm"));
+    const struct {
+        const char* what;
+        QString target;
+        rlim_t sizeLimit;
+    } failures[] = {
+        {"a folder in place of the file", folder, RLIM_INFINITY},
+        {"a disk that is full", path, 64},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        EXPECT_FALSE(WithFileSizeLimit(f.sizeLimit, [&] { return WriteProjectFile(f.target, path); }));
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 104);
+        EXPECT_EQ(placement(), before);  // still pointing into the old file
+        EXPECT_TRUE(ProjectChanged);
+        EXPECT_EQ(readFile(path), old);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+    }
+
+    // the next save copies every blob from the right place: the same bytes as
+    // a save of the same project that never failed
+    TestDialogs().Reset();
+    ASSERT_TRUE(WriteProjectFile(path, path));
+    EXPECT_FALSE(ProjectChanged);
+    ExpectBlobsAt(path, blobs);
+    for (size_t i = 0; i < blobs.size(); ++i) Project.Forms[i]->FormInfoData = blobs[i];
+    const QString fresh = dir.filePath("fresh.zqm");
+    ASSERT_TRUE(WriteProjectFile(fresh, QString()));
+    EXPECT_EQ(readFile(path), readFile(fresh));
+    IsDesigner = false;
+}
+
+TEST_F(ProjectStorage, SavingThroughALinkWritesTheLinkedFile) {
+    MakeProject(1);
+    QDir(dir.path()).mkdir("real");
+    const QString real = dir.filePath("real/p.zqm");
+    const QString link = dir.filePath("link.zqm");
+    const QString linkToLink = dir.filePath("again.zqm");
+    const QString dangling = dir.filePath("new.zqm");
+    ASSERT_TRUE(WriteProjectFile(real, QString()));
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto permissions = QFile::permissions(real);
+    ASSERT_TRUE(QFile::link("real/p.zqm", link));  // relative to the link's folder
+    ASSERT_TRUE(QFile::link(link, linkToLink));
+    ASSERT_TRUE(QFile::link("real/q.zqm", dangling));
+    // ".." after a linked folder leads where the system takes it: out of the folder linked to
+    QDir(dir.path()).mkpath("real/sub");
+    ASSERT_TRUE(QFile::link(dir.filePath("real/sub"), dir.filePath("deep")));
+    const QString twisted = dir.filePath("twisted.zqm");
+    ASSERT_TRUE(QFile::link("deep/../p.zqm", twisted));
+
+    Project.AppTitle = QStringLiteral("Saved through a link");
+    for (const QString& name : {link, linkToLink, twisted}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(WriteProjectFile(name, QString()));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(linkToLink).isSymLink());
+        EXPECT_TRUE(QFileInfo(twisted).isSymLink());
+        EXPECT_EQ(QFile::permissions(real), permissions);
+        ASSERT_TRUE(ReadProjectFile(real));
+        EXPECT_EQ(Project.AppTitle, QStringLiteral("Saved through a link"));
+        Project.Forms[0]->FormInfoData = readFile(real).mid(Project.Forms[0]->Position, Project.Forms[0]->Length);
+    }
+    // a link to a file not made yet makes it
+    ASSERT_TRUE(WriteProjectFile(dangling, QString()));
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(readFile(dir.filePath("real/q.zqm")), readFile(real));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);  // the links only
+    EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST_F(ProjectStorage, FileThatIsNotAProjectAndAFileTooNew) {

@@ -1,12 +1,18 @@
 #include "model/action_records.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_entry.h"
+#include "model/general_form.h"
 #include "model/object_records.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
 #include "player/page_form_base.h"
+#include "player/page_form_services.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,5 +174,90 @@ TEST_F(PageBlock, CutShortAtEveryByteFailsWithOneBox) {
         TMemoryStream s(bytes.left(cut));
         ASSERT_FALSE(back.LoadFromStream(s, false)) << cut;
         ASSERT_EQ(TestDialogs().Shown().size(), 1u) << cut;
+    }
+}
+
+TEST_F(PageBlock, StoringAPageGivesItsRecordTheBlobNamesCaptionColourAndWebPositions) {
+    TPageFormBase page;
+    FillPage(page, "A");
+    static_cast<TZxPanelBlock&>(*page.PanelObject->Properties).Color = clTeal;
+    page.DataChanged = true;
+    TFormData record;
+    record.ObjectInfo = {QStringLiteral("Old"), otEdit, {{QStringLiteral("Gone"), otLabel, {}}}};
+    EXPECT_FALSE(page.StoreFormData(nullptr));
+    ASSERT_TRUE(page.StoreFormData(&record));
+    EXPECT_FALSE(page.DataChanged);
+    ASSERT_TRUE(record.FormInfoData);
+    EXPECT_EQ(*record.FormInfoData, PageBlob(page));
+    EXPECT_EQ(record.WebFormCaption, QStringLiteral("Caption A"));
+    EXPECT_EQ(record.WebFormColor, clTeal);
+    EXPECT_EQ(record.WebFormDataPosition, 4);
+    TMemoryStream peek(*record.FormInfoData);
+    peek.SetPosition(record.WebFormObjectsPosition);
+    EXPECT_EQ(peek.ReadInt32(), 1);  // the root's children count
+    EXPECT_EQ(record.ObjectInfo.ObjectName, page.PanelObject->ObjectName);
+    ASSERT_EQ(record.ObjectInfo.Objects.size(), 1u);
+    EXPECT_EQ(record.ObjectInfo.Objects[0].ObjectName, QStringLiteral("EditA"));
+    EXPECT_EQ(record.ObjectInfo.Objects[0].ObjectType, otEdit);
+
+    TPageFormBase back;
+    ASSERT_TRUE(LoadPageData(&record, &back, false));
+    EXPECT_EQ(PageBlob(back), *record.FormInfoData);
+
+    // a page that cannot be written leaves the record with the blob it had
+    const QByteArray stored = *record.FormInfoData;
+    page.PanelObject->Objects[0]->ObjectType = static_cast<TObjectType>(kObjectTypeCount);
+    page.DataChanged = true;
+    EXPECT_FALSE(page.StoreFormData(&record));
+    EXPECT_EQ(record.FormInfoData, stored);
+    EXPECT_TRUE(page.DataChanged);
+}
+
+TEST_F(PageBlock, ANewProjectsFirstPageIsStoredSoTheProjectSavesAndReadsBack) {
+    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+    TPageFormBase designerPage;
+    SetDesignerServices(std::make_unique<TPageFormDesignerServices>(designerPage));
+    struct TRestore {
+        QString fileName = ProjectFileName;
+        ~TRestore() {
+            SetDesignerServices(nullptr);
+            NewProject(false, false, apstNone, 0);
+            ProjectFileName = fileName;
+            IsDesigner = false;
+        }
+    } restore;
+    IsDesigner = true;
+    QTemporaryDir dir;
+    for (bool web : {false, true}) {
+        SCOPED_TRACE(web ? "web" : "desktop");
+        designerPage.DataChanged = true;
+        NewProject(true, web, apstScript, 0);
+        ASSERT_EQ(Project.Forms.size(), 1u);
+        EXPECT_TRUE(Project.Forms[0]->FormInfoData);
+        EXPECT_FALSE(designerPage.DataChanged);
+        EXPECT_TRUE(ProjectChanged);
+
+        const QString path = dir.filePath(web ? "web.zqm" : "desktop.zqm");
+        ASSERT_TRUE(WriteProjectFile(path, QString()));
+        ASSERT_TRUE(ReadProjectFile(path));
+        ProjectFileName = path;
+        ASSERT_EQ(Project.Forms.size(), 1u);
+        const TFormData& page = *Project.Forms[0];
+        EXPECT_EQ(page.FormName, QStringLiteral("Form1"));
+        EXPECT_EQ(page.WebFormCaption, QStringLiteral("Form1"));
+        EXPECT_EQ(page.WebFormColor, web ? clWhite : clBtnFace);
+        EXPECT_EQ(page.WebFormDataPosition, 4);
+        // the web reader finds the root's children count where the header says
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TMemoryStream bytes(file.readAll());
+        bytes.SetPosition(page.Position + page.WebFormObjectsPosition);
+        EXPECT_EQ(bytes.ReadInt32(), 0);
+
+        TPageFormBase shown;
+        ASSERT_TRUE(LoadPageData(&page, &shown, false));
+        EXPECT_EQ(shown.Caption, QStringLiteral("Form1"));
+        EXPECT_EQ(shown.Width, 696);
+        EXPECT_TRUE(shown.PanelObject->Objects.empty());
     }
 }

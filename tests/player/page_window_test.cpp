@@ -1,6 +1,8 @@
 #include "model/kind_block.h"
+#include "model/controls/panel_control.h"
 #include "model/kinds/text_button.h"
 #include "model/object_records.h"
+#include "model/project_file.h"
 #include "player/interpreter.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
@@ -149,4 +151,27 @@ TEST_F(PageWindow, InitFormShowsAnEmptyPageAndDropsTheWindowsOwnSettings) {
     EXPECT_TRUE(form.menuBar()->isHidden());
     EXPECT_TRUE(form.statusBar()->isHidden());
     EXPECT_EQ(form.size(), QSize(696, 480));
+}
+
+TEST_F(PageWindow, StoringThePageTakesWhatItsControlsShow) {
+    TZentrixForm form;
+    TMemoryStream blob(ButtonPage({}));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    auto* panel = dynamic_cast<TZxPanel*>(ObjectControlOf(*form.PanelObject));
+    ASSERT_NE(panel, nullptr);
+    panel->SetColor(clTeal);
+    form.SetPageCaption(QStringLiteral("Renamed"));
+    auto* push = qobject_cast<QPushButton*>(form.GetZxObjectFromName(QStringLiteral("Button1"))->ObjectControl.data());
+    push->move(40, 50);
+
+    TFormData page;
+    ASSERT_TRUE(form.StoreFormData(&page));
+    EXPECT_EQ(page.WebFormColor, clTeal);
+    EXPECT_EQ(page.WebFormCaption, QStringLiteral("Renamed"));
+    TPageFormBase stored;
+    ASSERT_TRUE(LoadPageData(&page, &stored, false));
+    EXPECT_EQ(stored.Caption, QStringLiteral("Renamed"));
+    const TZxObject* button = stored.GetZxObjectFromName(QStringLiteral("Button1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(QPoint(button->Left, button->Top), QPoint(40, 50));
 }
