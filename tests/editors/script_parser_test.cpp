@@ -3,6 +3,8 @@
 
 #include "editors/script/command_table.h"
 #include "editors/script/script_text.h"
+#include "editors/script/signature_row.h"
+#include "catalogue/catalogue.h"
 #include "tests/editors/script_fixture.h"
 
 using ScriptParser = ScriptTest;
@@ -26,6 +28,7 @@ TEST_F(ScriptParser, StatementsBecomeActions) {
         {"count = -5 + count;", Act(ctAdd, "count", "-5", "count")},
         {"count = - 007;", Act(ctAssign, "count", "-7")},
         {"s = 'a+b';", Act(ctAssign, "s", "'a+b'")},
+        {"\t s = \"Grüße, мир\"; \t\x01", Act(ctAssign, "s", "\"Grüße, мир\"")},
         {"f = 1E-5;", Act(ctAssign, "f", "1E-5")},
         {"f = 0.00001;", Act(ctAssign, "f", "1E-5")},
         {"f = f - 2.5E+3;", Act(ctSub, "f", "f", "2500")},
@@ -157,6 +160,31 @@ TEST_F(ScriptParser, ErrorTable) {
         EXPECT_EQ(e.Message, c.message) << Lines(c.lines).toStdString();
         EXPECT_EQ(e.Line, c.line) << Lines(c.lines).toStdString();
     }
+}
+
+TEST_F(ScriptParser, EveryBuiltInMethodWithoutRowsParsesAsWritten) {
+    // the writer's own "[Kind].Method();" for every method that takes no argument
+    TPageScriptContext context(&page, false);
+    int rowless = 0;
+    for (int32_t kind = -17; kind <= -1; ++kind) {
+        QStringList methods;
+        GetMethodNames(kind, methods, false, false);
+        for (const QString& method : methods) {
+            if (!MethodSignatureRows(kind, method, false).empty()) continue;
+            ++rowless;
+            TZxActions list;
+            list.Actions.push_back(Act(ctCallMethod, {}, method, {}, kind));
+            const TScriptWriteResult w = ActionsToScripts(list, locals, true);
+            ASSERT_TRUE(w.Ok);
+            TZxActions back;
+            TScriptError error;
+            ASSERT_EQ(ScriptsToActions(w.Lines, context, false, back, locals, error), -1)
+                << GetMethodKindName(kind).toStdString() << "." << method.toStdString() << ": "
+                << error.Message.toStdString();
+            EXPECT_EQ(ActionBytes(back), ActionBytes(list));
+        }
+    }
+    EXPECT_GT(rowless, 0);
 }
 
 TEST_F(ScriptParser, FailedParseChangesNeitherListNorLocals) {
