@@ -1,5 +1,6 @@
 // The script writer's text, line by line, and its refusals.
 
+#include "editors/script/script_text.h"
 #include "tests/editors/script_fixture.h"
 
 using ScriptWriter = ScriptTest;
@@ -99,4 +100,22 @@ TEST_F(ScriptWriter, RefusesCommandsWithoutScriptFormKeepingEarlierLines) {
     TestDialogs().Expect("Error", "Can not convert \"IfThenElse\" action to script!");
     ShowScriptWriteError(refused.Message);
     EXPECT_EQ(TestDialogs().Shown().back().Icon, mtError);
+}
+
+TEST_F(ScriptWriter, RefusesListsNestedDeeperThanTheParserReads) {
+    auto nested = [](int depth) {
+        TZxActions list;
+        list.Actions.push_back(Act(ctAssign, "count", "1"));
+        for (int i = 0; i < depth; ++i) {
+            TZxAction loop = Act(ctLoop, "count", "~");
+            loop.Actions1 = std::move(list);
+            list = TZxActions{};
+            list.Actions.push_back(std::move(loop));
+        }
+        return list;
+    };
+    EXPECT_TRUE(ActionsToScripts(nested(kMaxScriptNesting), locals, false).Ok);
+    const TScriptWriteResult w = ActionsToScripts(nested(kMaxScriptNesting + 1), locals, false);
+    EXPECT_FALSE(w.Ok);
+    EXPECT_EQ(w.Message, "Blocks nested too deeply!");
 }
