@@ -377,3 +377,25 @@ TEST_F(ScriptParser, HostileTextIsBoundedAndReportedClearly) {
     const TScriptError farTooDeep = Parse(Script(nested(100000)), list);
     EXPECT_EQ(farTooDeep.Message, "Blocks nested too deeply!");
 }
+
+TEST_F(ScriptParser, WebProjectsCheckAgainstTheWebMethodsAndRows) {
+    TPageScriptContext desktop(&page, false), web(&page, true);
+    auto parse = [&](TScriptContext& context, const QString& line) {
+        TZxActions list;
+        TScriptError error;
+        ScriptsToActions(Script({line}), context, true, list, locals, error);
+        return error.Line < 0 ? QString("ok") : error.Message;
+    };
+    EXPECT_EQ(parse(desktop, "[App].ShowForm('Form2', obj);"), "ok");
+    EXPECT_EQ(parse(web, "[App].ShowForm('Form2', obj);"), "Too many arguments!");
+    EXPECT_EQ(parse(web, "[App].ShowForm('Form2');"), "ok");
+    EXPECT_EQ(parse(desktop, "[App].GetAppDir(s);"), "ok");
+    EXPECT_EQ(parse(web, "[App].GetAppDir(s);"), "Unknown method name!");
+
+    const auto saved = Project.ApplicationType;
+    Project.ApplicationType = atWebStandAlone;
+    EXPECT_TRUE(TPageScriptContext::ForProject(&page).IsWeb());
+    Project.ApplicationType = saved;
+    EXPECT_FALSE(TPageScriptContext::ForProject(nullptr).IsWeb());
+    EXPECT_FALSE(TPageScriptContext::ForProject(nullptr).HasPage());
+}
