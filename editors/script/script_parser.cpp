@@ -10,7 +10,7 @@
 #include <array>
 
 namespace {
-// Messages in which a backslash-quote stands for a double quote.
+// The messages reported from several places.
 const QString kSyntaxError = QStringLiteral("Syntax Error!");
 const QString kUnterminated = QStringLiteral("Unterminated string!");
 const QString kSemicolonMissing = QStringLiteral("\";\" is missing!");
