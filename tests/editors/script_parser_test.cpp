@@ -5,6 +5,7 @@
 #include "editors/script/script_text.h"
 #include "editors/script/signature_row.h"
 #include "catalogue/catalogue.h"
+#include "model/block_io.h"
 #include "tests/editors/script_fixture.h"
 
 using ScriptParser = ScriptTest;
@@ -398,4 +399,53 @@ TEST_F(ScriptParser, WebProjectsCheckAgainstTheWebMethodsAndRows) {
     Project.ApplicationType = saved;
     EXPECT_FALSE(TPageScriptContext::ForProject(nullptr).IsWeb());
     EXPECT_FALSE(TPageScriptContext::ForProject(nullptr).HasPage());
+}
+
+TEST_F(ScriptParser, EveryBuiltInMethodRoundTripsWithItsArguments) {
+    // required arguments get a variable of a type the row takes, the others are left out
+    Project.Variables.push_back(NewVariable("items", vtArray));
+    const std::vector<std::pair<char16_t, QString>> picks = {{u's', "s"}, {u'i', "count"}, {u'f', "f"},
+                                                             {u'c', "c"},  {u'd', "d"},     {u'b', "done"},
+                                                             {u'o', "obj"}, {u'a', "items"}};
+    TPageScriptContext context(&page, false);
+    int calls = 0;
+    for (int32_t kind = -17; kind <= -1; ++kind) {
+        QStringList methods;
+        GetMethodNames(kind, methods, false, false);
+        const bool objectCall = kind == -2 || kind == -6 || kind == -7;
+        const QString receiver = kind == -2 ? "Form" : kind == -6 ? "MenuBar.Save" : "StatusBar.Panel1";
+        for (const QString& method : methods) {
+            const std::vector<TSignatureRow> rows = MethodSignatureRows(kind, method, false);
+            QStringList lines;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (objectCall && i == 0) {
+                    lines << receiver;
+                    continue;
+                }
+                QString value = "~";
+                if (rows[i].IsRequest())
+                    for (const auto& [flag, variable] : picks)
+                        if (rows[i].Has(flag)) {
+                            value = variable;
+                            break;
+                        }
+                lines << value;
+            }
+            TZxActions list;
+            list.Actions.push_back(objectCall ? Act(ctCallObjectMethod, receiver, method, JoinStoredLines(lines), kind)
+                                              : Act(ctCallMethod, {}, method, JoinStoredLines(lines), kind));
+            const TScriptWriteResult w = ActionsToScripts(list, locals, true);
+            ASSERT_TRUE(w.Ok);
+            const std::string call = w.Lines.value(w.Lines.indexOf("{") + 1).toStdString();
+            TZxActions back;
+            TScriptError error;
+            ++calls;
+            EXPECT_EQ(ScriptsToActions(w.Lines, context, false, back, locals, error), -1)
+                << call << ": " << error.Message.toStdString();
+            if (error.Line < 0) {
+                EXPECT_EQ(ActionBytes(back), ActionBytes(list)) << call;
+            }
+        }
+    }
+    EXPECT_GT(calls, 50);
 }
