@@ -401,19 +401,33 @@ TEST_F(ScriptParser, WebProjectsCheckAgainstTheWebMethodsAndRows) {
     EXPECT_FALSE(TPageScriptContext::ForProject(nullptr).HasPage());
 }
 
-TEST_F(ScriptParser, EveryBuiltInMethodRoundTripsWithItsArguments) {
-    // required arguments get a variable of a type the row takes, the others are left out
+TEST_F(ScriptParser, EveryCatalogueMethodRoundTripsWithItsArguments) {
+    // every method of every built-in kind and of every object kind: required
+    // arguments get a variable of a type the row takes, the others are left out
     Project.Variables.push_back(NewVariable("items", vtArray));
     const std::vector<std::pair<char16_t, QString>> picks = {{u's', "s"}, {u'i', "count"}, {u'f', "f"},
                                                              {u'c', "c"},  {u'd', "d"},     {u'b', "done"},
                                                              {u'o', "obj"}, {u'a', "items"}};
+    // and an object of every kind on the page
+    for (int k = 0; k < kObjectTypeCount; ++k) {
+        auto o = NewZxObject();
+        o->ObjectName = QStringLiteral("Obj%1").arg(k);
+        o->ObjectType = static_cast<TObjectType>(k);
+        page.PanelObject->Objects.push_back(std::move(o));
+    }
     TPageScriptContext context(&page, false);
     int calls = 0;
-    for (int32_t kind = -17; kind <= -1; ++kind) {
+    for (int32_t kind = -17; kind < kObjectTypeCount; ++kind) {
+        if (kind == 0) {
+            EXPECT_GT(calls, 50) << "built-in kinds";
+        }
         QStringList methods;
         GetMethodNames(kind, methods, false, false);
-        const bool objectCall = kind == -2 || kind == -6 || kind == -7;
-        const QString receiver = kind == -2 ? "Form" : kind == -6 ? "MenuBar.Save" : "StatusBar.Panel1";
+        const bool objectCall = kind >= 0 || kind == -2 || kind == -6 || kind == -7;
+        const QString receiver = kind >= 0   ? QStringLiteral("Obj%1").arg(kind)
+                                 : kind == -2 ? "Form"
+                                 : kind == -6 ? "MenuBar.Save"
+                                              : "StatusBar.Panel1";
         for (const QString& method : methods) {
             const std::vector<TSignatureRow> rows = MethodSignatureRows(kind, method, false);
             QStringList lines;
@@ -447,5 +461,5 @@ TEST_F(ScriptParser, EveryBuiltInMethodRoundTripsWithItsArguments) {
             }
         }
     }
-    EXPECT_GT(calls, 50);
+    EXPECT_GT(calls, 200);
 }
