@@ -63,6 +63,42 @@ public:
     void GetCustomMethodNames(QStringList& names) const;
     void GetVariableNames(QStringList& names, const QString& typeLetters, bool allowObjects) const;
 
+    // Name lists for the action editors (player/page_name_lists.cpp). Each
+    // appends (without clearing) the page's objects of some kinds, walked
+    // depth first in child order, each by its path of names from the page
+    // root joined by " - " (a top-level object by its name), or by its bare
+    // name where noted; the root itself is never listed.
+    void GetFontObjectNames(QStringList& names) const;
+    void GetBackColorObjectNames(QStringList& names) const;
+    // Then the status bar panels ("StatusBar - Panel[i]") and the menu bar items.
+    void GetTextNames(QStringList& names) const;
+    // Then the menu bar items.
+    void GetSelectObjectNames(QStringList& names) const;
+    // Every kind but the tab sheet, then the menu bar items.
+    void GetEnableVisibleNames(QStringList& names) const;
+    void GetImageNames(QStringList& names) const;
+    // Bare names in script syntax.
+    void GetListViewNames(QStringList& names) const;
+    void GetDBGridObjectNames(QStringList& names) const;
+    void GetDBQueryObjectNames(QStringList& names) const;
+    void GetDataSetObjectNames(QStringList& names) const;
+    void GetSetDataSetFieldValueObjectNames(QStringList& names) const;
+    void GetDataSetLocateObjectNames(QStringList& names) const;
+    // Bare names in script syntax.
+    void GetSQLParamObjectNames(QStringList& names) const;
+    void GetImageListNames(QStringList& names) const;
+    void GetReportNames(QStringList& names) const;
+    void GetChartNames(QStringList& names) const;
+    // Panels and charts; bare names in script syntax.
+    void GetRepContainerObjectNames(QStringList& names) const;
+    // The menu bar's items (separators skipped), each followed by its
+    // sub-items: their paths in list syntax, "MenuBar." + name in script syntax.
+    void GetMenuBarItemNames(QStringList& names) const;
+    // The receivers of object-method calls.
+    void GetCallMethodObjectNames(QStringList& names) const;
+    // Empties names; for a list box or combo box object, "i - text" per item.
+    static void GetObjectItemNames(const TZxObject* object, QStringList& names);
+
     // New-object naming and the order of objects (player/object_naming.h).
     bool IsNewObjectName(const QString& objectName) const;
     QString GetNewObjectName(TObjectType objectType) const;

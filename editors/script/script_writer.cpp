@@ -1,0 +1,121 @@
+#include "editors/script/script_writer.h"
+
+#include "catalogue/method_kinds.h"
+#include "editors/script/command_table.h"
+#include "model/block_io.h"
+#include "editors/script/script_text.h"
+
+namespace {
+// The text between the operands of the two-operand operations, by command.
+const char* OperatorText(TCommandType c) {
+    switch (c) {
+    case ctAdd: return " + ";
+    case ctSub: return " - ";
+    case ctMul: return " * ";
+    case ctDiv: return " / ";
+    case ctAnd: return " & ";
+    case ctOr: return " | ";
+    case ctEqu: return " = ";
+    case ctInequ: return " <> ";
+    case ctLess: return " < ";
+    case ctGreater: return " > ";
+    case ctLessOrEqu: return " <= ";
+    case ctGreaterOrEqu: return " >= ";
+    default: return nullptr;
+    }
+}
+
+class TScriptWriter {
+public:
+    explicit TScriptWriter(TScriptWriteResult& result) : out_(result) {}
+
+    bool Block(const TZxActions& actions, int tabs, bool outermost) {
+        if (tabs / 2 > kMaxScriptNesting) {
+            out_.Message = ScriptNestingMessage();
+            return false;
+        }
+        const QString braces(tabs, u' ');
+        const QString statements(tabs + 2, u' ');
+        out_.Lines << braces + u'{';
+        for (const TZxAction& a : actions.Actions)
+            if (!Statement(a, statements, tabs + 2)) return false;
+        if (outermost) {
+            out_.Lines << statements;
+            out_.CaretLine = static_cast<int>(out_.Lines.size()) - 1;
+            out_.CaretColumn = static_cast<int>(statements.size());
+        }
+        out_.Lines << braces + u'}';
+        return true;
+    }
+
+private:
+    bool Refuse(TCommandType c) {
+        out_.Message = QStringLiteral("Can not convert \"") + GetCommandName(c) + QStringLiteral("\" action to script!");
+        return false;
+    }
+
+    bool Statement(const TZxAction& a, const QString& ind, int tabs) {
+        const QString eq = QStringLiteral(" = ");
+        switch (a.Command) {
+        case ctIfThenElse:
+            // a condition kind has no script form: it would come back as a variable test
+            if (a.OptionInt >= 0) return Refuse(a.Command);
+            out_.Lines << ind + QStringLiteral("if ") + a.Param1;
+            if (!Block(a.Actions1, tabs, false)) return false;
+            if (a.Actions2.Actions.empty()) return true;
+            out_.Lines << ind + QStringLiteral("else");
+            return Block(a.Actions2, tabs, false);
+        case ctLoop:
+            out_.Lines << ind + QStringLiteral("loop (") + a.Param1 + QStringLiteral(", ") + a.Param2 + u')';
+            return Block(a.Actions1, tabs, false);
+        case ctCallObjectMethod:
+            out_.Lines << ind + a.Param1 + u'.' + a.Param2 + u'(' + Arguments(a.Param3, 1) + QStringLiteral(");");
+            return true;
+        case ctCallMethod:
+            out_.Lines << ind + u'[' + GetMethodKindName(a.OptionInt) + QStringLiteral("].") + a.Param2 + u'(' +
+                              Arguments(a.Param3, 0) + QStringLiteral(");");
+            return true;
+        case ctCallCustomMethod: out_.Lines << ind + a.Param1 + u';'; return true;
+        case ctAssign: out_.Lines << ind + a.Param1 + eq + a.Param2 + u';'; return true;
+        case ctNot: out_.Lines << ind + a.Param1 + QStringLiteral(" = ! ") + a.Param2 + u';'; return true;
+        default: break;
+        }
+        if (const char* op = OperatorText(a.Command)) {
+            out_.Lines << ind + a.Param1 + eq + a.Param2 + QLatin1String(op) + a.Param3 + u';';
+            return true;
+        }
+        if (a.Command >= ctTrunc && a.Command <= ctStrToDateTime) {
+            QString line = ind + a.Param1 + eq + GetCommandName(a.Command) + u'(' + a.Param2;
+            if (!a.Param3.isEmpty()) line += QStringLiteral(", ") + a.Param3;
+            out_.Lines << line + QStringLiteral(");");
+            return true;
+        }
+        return Refuse(a.Command);
+    }
+
+    static QString Arguments(const QString& stored, qsizetype from) {
+        return SplitStoredLines(stored).mid(from).join(QStringLiteral(", "));
+    }
+
+    TScriptWriteResult& out_;
+};
+} // namespace
+
+TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub) {
+    TScriptWriteResult result;
+    QStringList& lines = result.Lines;
+    const bool hasLocals = !locals.ArrayValue.empty();
+    if (!isSub)
+        lines << (hasLocals ? QStringLiteral("`-----Local Variables-----`")
+                            : QStringLiteral("`You can add local variables here`"));
+    else if (hasLocals)
+        lines << QStringLiteral("`Local Variables inherited, do not edit`");
+    for (const PVariable& v : locals.ArrayValue)
+        if (v) lines << GetVariableTypeName(v->VarType) + u' ' + v->VarName + u';';
+    lines << QString() << QStringLiteral("`-----begin-----`");
+    TScriptWriter writer(result);
+    if (!writer.Block(actions, 0, true)) return result;
+    lines << QStringLiteral("`-----end-----`");
+    result.Ok = true;
+    return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The action script writer: an action list as the text of the editor's
+// script page. Each statement stands on its own line, indented two blanks
+// more than the braces of its block; the outermost call adds the header
+// (comment and local-variable declarations) and the footer.
+
+#include "model/actions.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+struct TScriptWriteResult {
+    bool Ok = false;
+    QStringList Lines;  // what was written; on failure the lines before the refused action
+    // Where the editor puts the caret: the end of the line of blanks before
+    // the final "}" (0-based line and column).
+    int CaretLine = -1;
+    int CaretColumn = -1;
+    // On failure: "Can not convert "<display name>" action to script!"
+    QString Message;
+};
+
+// Writes a list. locals are the list's local variables (a vtArray
+// variable); isSub tells that the list is nested in another list, whose
+// variables these are.
+TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub);
