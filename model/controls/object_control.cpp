@@ -40,10 +40,11 @@ TZxObject* GetZxObjectFromControl(const QObject* component) {
 }
 
 namespace {
+// The font colour goes to the enabled look only (the active and inactive
+// groups): a disabled control shows the style's disabled text colour.
 void setTextColors(QPalette& p, const QColor& c) {
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(g, r, c);
 }
 
 void setBackColors(QPalette& p, const QColor& c) {
