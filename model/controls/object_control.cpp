@@ -3,6 +3,9 @@
 #include "model/gradients.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QLineEdit>
 
 TObjectControl* ObjectControlOf(const TZxObject& object) {
     return dynamic_cast<TObjectControl*>(object.ObjectControl.data());
@@ -32,6 +35,15 @@ Qt::CursorShape CursorShapeOf(int cursor) {
     case -22: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
     }
+}
+
+void ApplyCursor(QWidget& widget, int cursor) {
+    if (cursor == 0) return;
+    const QCursor shape(CursorShapeOf(cursor));
+    widget.setCursor(shape);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) area->viewport()->setCursor(shape);
+    if (qobject_cast<QAbstractSpinBox*>(&widget))
+        if (auto* edit = widget.findChild<QLineEdit*>()) edit->setCursor(shape);
 }
 
 TZxObject* GetZxObjectFromControl(const QObject* component) {

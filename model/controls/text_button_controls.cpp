@@ -84,6 +84,9 @@ TZxMemo::~TZxMemo() {
     disconnect(this, nullptr, nullptr, nullptr);
 }
 
+// a new memo shows the arrow, its control's cursor
+void TZxMemo::TakeNewObjectDefaults() { ZxObject->Cursor = crArrow; }
+
 void TZxMemo::ApplyProperties() {
     const auto& b = Properties<TZxMemoBlock>();
     ApplyFontAndBackground(*this, b.Font, b.Color);
@@ -111,6 +114,8 @@ TZxRichText::TZxRichText(QWidget* parent) : TZxWidget(parent) {
     viewport()->setCursor(Qt::ArrowCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
+
+void TZxRichText::TakeNewObjectDefaults() { ZxObject->Cursor = crArrow; }
 
 void TZxRichText::ApplyProperties() {
     const auto& b = Properties<TZxRichTextBlock>();

@@ -14,6 +14,7 @@ class TZxMemo : public TZxWidget<QPlainTextEdit> {
 public:
     explicit TZxMemo(QWidget* parent = nullptr);
     ~TZxMemo() override;
+    void TakeNewObjectDefaults() override;
     void ApplyProperties() override;
     void StoreProperties() override;
 };
@@ -24,6 +25,7 @@ public:
 class TZxRichText : public TZxWidget<QTextEdit> {
 public:
     explicit TZxRichText(QWidget* parent = nullptr);
+    void TakeNewObjectDefaults() override;
     void ApplyProperties() override;
     void StoreProperties() override;
 

@@ -106,8 +106,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
         notSupported(object.ObjectType);
         return false;
     }
-    // a new memo or rich text takes the control's cursor, the default one
-    if (!stream && (object.ObjectType == otMemo || object.ObjectType == otRichText)) object.Cursor = 0;
+    if (!stream) control->TakeNewObjectDefaults();
     // what was read is shown, also after a failed block
     control->ApplyProperties();
     QWidget* w = control->Widget();
@@ -119,7 +118,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
     SetControlAlign(w, object.Align);
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);
-    if (object.Cursor != 0) w->setCursor(CursorShapeOf(object.Cursor));
+    ApplyCursor(*w, object.Cursor);
     w->setEnabled(object.Enable || context_.DesignLook);
     // on the design surface every object is shown, whatever the record says
     w->setVisible(object.Visible || context_.DesignLook);

@@ -1,0 +1,79 @@
+// Controls made by the widget object host: what a new object (made without a
+// stored block) takes, and what a loaded one shows of its record.
+
+#include "model/controls/choice_controls.h"
+#include "model/controls/text_button_controls.h"
+#include "model/controls/text_entry_controls.h"
+#include "model/kind_block.h"
+#include "model/kinds/choice.h"
+#include "tests/controls/control_fixture.h"
+
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+class WidgetObjectHost : public ControlTest {
+protected:
+    // A control for a new object of the kind, as the designer adds one.
+    std::unique_ptr<TZxObject> MakeNew(TObjectType kind) {
+        auto object = NewZxObject();
+        object->ObjectType = kind;
+        object->Left = 5;
+        object->Top = 6;
+        TWidgetObjectHost host(&page, {});
+        EXPECT_TRUE(host.CreateObjectControl(*object, &page, nullptr));
+        return object;
+    }
+};
+
+TEST_F(WidgetObjectHost, NewObjectsTakeTheirKindsCursorAndColourBoxStyle) {
+    for (TObjectType kind : {otMemo, otRichText}) {
+        auto object = MakeNew(kind);
+        EXPECT_EQ(object->Cursor, -2) << int(kind);  // the arrow
+    }
+    EXPECT_EQ(MakeNew(otEdit)->Cursor, 0);
+
+    auto colorBox = MakeNew(otColorBox);
+    const auto& style = static_cast<TZxColorBoxBlock&>(*colorBox->Properties).Style;
+    EXPECT_EQ(style, cbsStandardColors | cbsExtendedColors | cbsSystemColors | cbsCustomColor | cbsPrettyNames);
+    // the custom entry comes first and the names are the pretty ones
+    auto& box = ControlOf<TZxColorBox>(*colorBox);
+    EXPECT_EQ(box.itemText(1), QStringLiteral("Black"));
+
+    // a stored colour box keeps the style it was stored with
+    TZxColorBoxBlock stored;
+    stored.Style = cbsStandardColors;
+    auto loaded = Load(otColorBox, stored);
+    EXPECT_EQ(static_cast<TZxColorBoxBlock&>(*loaded->Properties).Style, cbsStandardColors);
+}
+
+TEST_F(WidgetObjectHost, TheStoredCursorShowsOverTheTextAreaToo) {
+    const struct {
+        TObjectType kind;
+        std::unique_ptr<TKindBlock> block;
+    } cases[] = {{otMemo, CreateKindBlock(otMemo)},
+                 {otRichText, CreateKindBlock(otRichText)},
+                 {otSpinEdit, CreateKindBlock(otSpinEdit)},
+                 {otDateTimePicker, CreateKindBlock(otDateTimePicker)},
+                 {otEdit, CreateKindBlock(otEdit)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TZxObject stored;
+        stored.ObjectType = c.kind;
+        stored.Width = stored.Height = 50;
+        stored.Cursor = -21;  // the hand
+        stored.Properties = c.block->Clone();
+        TMemoryStream s;
+        ASSERT_TRUE(WriteZxObject(s, stored, false));
+        s.SetPosition(0);
+        auto object = NewZxObject();
+        TWidgetObjectHost host(&page, {});
+        ASSERT_TRUE(ReadZxObject(s, *object, &page, &host, false));
+        auto* w = qobject_cast<QWidget*>(object->ObjectControl.data());
+        EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+        QWidget* inner = w;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) inner = area->viewport();
+        else if (auto* edit = w->findChild<QLineEdit*>()) inner = edit;
+        EXPECT_EQ(inner->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
