@@ -111,10 +111,14 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     control->ApplyProperties();
     QWidget* w = control->Widget();
     w->setMinimumSize(1, 1);  // every object keeps at least one pixel
-    if (stream)
+    if (stream) {
         w->setGeometry(object.Left, object.Top, object.Width, object.Height);
-    else
-        w->move(object.Left, object.Top);  // a new object keeps the control's size
+    } else {
+        // a new object takes its kind's creation size; a kind that gives
+        // only a width keeps the control's natural height
+        const TKindSize size = DefaultKindSize(object.ObjectType);
+        w->setGeometry(object.Left, object.Top, size.Width, size.Height > 0 ? size.Height : w->sizeHint().height());
+    }
     if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
     SetControlAlign(w, object.Align);
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);

@@ -77,3 +77,27 @@ TEST_F(WidgetObjectHost, TheStoredCursorShowsOverTheTextAreaToo) {
         EXPECT_EQ(inner->cursor().shape(), Qt::PointingHandCursor);
     }
 }
+
+TEST_F(WidgetObjectHost, NewObjectsTakeTheirKindsCreationSize) {
+    // height 0: only the width is the kind's, the control keeps its own height
+    const struct {
+        TObjectType kind;
+        QSize size;
+    } cases[] = {{otStandardButton, {97, 25}}, {otSimpleText, {97, 17}},  {otMemo, {193, 193}},
+                 {otRichText, {193, 193}},     {otBevel, {193, 193}},     {otListBox, {193, 193}},
+                 {otPanel, {193, 193}},        {otColorBox, {193, 25}},   {otDateTimePicker, {193, 193}},
+                 {otEdit, {97, 0}},            {otCheckBox, {97, 0}},     {otRadioButton, {97, 0}},
+                 {otMaskEdit, {97, 0}},        {otSpinEdit, {97, 0}},     {otComboBox, {193, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        auto object = MakeNew(c.kind);
+        auto* w = qobject_cast<QWidget*>(object->ObjectControl.data());
+        EXPECT_EQ(w->pos(), QPoint(5, 6));
+        EXPECT_EQ(w->width(), c.size.width());
+        if (c.size.height() > 0) EXPECT_EQ(w->height(), c.size.height());
+        // what is stored is what is shown
+        TWidgetObjectHost host(&page, {});
+        host.SyncRecordFromControl(*object);
+        EXPECT_EQ(QSize(object->Width, object->Height), w->size());
+    }
+}
