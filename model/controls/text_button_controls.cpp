@@ -181,7 +181,7 @@ void TZxStandardButton::ApplyProperties() {
     ApplyFont(*this, b.Font);
     caption_ = b.Caption;
     cancel_ = b.Cancel;
-    setDefault(b.Default);
+    SetDefault(b.Default);
     applyTabStop(*this, b.TabStop);
     wordWrap_ = b.WordWrap;
     updateShownText();
@@ -192,7 +192,7 @@ void TZxStandardButton::StoreProperties() {
     auto& b = Properties<TZxStandardButtonBlock>();
     b.Caption = caption_;
     b.Cancel = cancel_;
-    b.Default = isDefault();
+    b.Default = default_;
     b.WordWrap = wordWrap_;
 }
 
@@ -202,6 +202,11 @@ void TZxStandardButton::SetCaption(const QString& caption) {
 }
 
 void TZxStandardButton::SetCancel(bool cancel) { cancel_ = cancel; }
+
+void TZxStandardButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    setDefault(isDefault);
+}
 
 void TZxStandardButton::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;

@@ -282,6 +282,29 @@ TEST_F(TextButtonControls, EnterAndEscPressTheDefaultAndCancelButtons) {
     EXPECT_TRUE(Saved<TZxStandardButtonBlock>(*cancelObject).Cancel);
 }
 
+TEST_F(TextButtonControls, AButtonStoresDefaultAsSetWhateverHadTheFocus) {
+    auto* other = new QLineEdit(&page);
+    TZxStandardButtonBlock block;
+    block.Default = false;
+    auto plainObject = Load(otStandardButton, block, {0, 0, 80, 25});
+    block.Default = true;
+    auto defaultObject = Load(otStandardButton, block, {0, 30, 80, 25});
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto& plain = ControlOf<TZxStandardButton>(*plainObject);
+    auto& byDefault = ControlOf<TZxStandardButton>(*defaultObject);
+    // the focus passes through both buttons and ends in the edit
+    plain.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(plain.hasFocus());
+    EXPECT_FALSE(Saved<TZxStandardButtonBlock>(*plainObject).Default);
+    byDefault.setFocus(Qt::TabFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_TRUE(Saved<TZxStandardButtonBlock>(*defaultObject).Default);
+    EXPECT_FALSE(Saved<TZxStandardButtonBlock>(*plainObject).Default);
+}
+
 TEST_F(TextButtonControls, ButtonWordWrapBreaksTheShownCaptionOnly) {
     TZxStandardButtonBlock block;
     block.Caption = QStringLiteral("Save all the changes");
