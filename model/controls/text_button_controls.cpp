@@ -115,7 +115,13 @@ TZxRichText::TZxRichText(QWidget* parent) : TZxWidget(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void TZxRichText::TakeNewObjectDefaults() { ZxObject->Cursor = crArrow; }
+void TZxRichText::TakeNewObjectDefaults() {
+    ZxObject->Cursor = crArrow;
+    // the content is what the control writes: for a new rich text that is
+    // its empty document, in RTF unless the block asks for plain text
+    auto& b = Properties<TZxRichTextBlock>();
+    if (b.Content.isEmpty() && !b.PlainText) b.Content = DocumentToRtf(*document());
+}
 
 void TZxRichText::ApplyProperties() {
     const auto& b = Properties<TZxRichTextBlock>();

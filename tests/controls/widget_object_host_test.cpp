@@ -6,8 +6,11 @@
 #include "model/controls/text_entry_controls.h"
 #include "model/kind_block.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/text_button.h"
+#include "platform/rtf.h"
 #include "tests/controls/control_fixture.h"
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
@@ -100,4 +103,17 @@ TEST_F(WidgetObjectHost, NewObjectsTakeTheirKindsCreationSize) {
         host.SyncRecordFromControl(*object);
         EXPECT_EQ(QSize(object->Width, object->Height), w->size());
     }
+}
+
+TEST_F(WidgetObjectHost, ANewRichTextStoresTheContentItsControlWrites) {
+    auto rich = MakeNew(otRichText);
+    QTextDocument empty;
+    const QByteArray rtf = DocumentToRtf(empty);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(Saved<TZxRichTextBlock>(*rich).Content, rtf);
+
+    // plain text of an empty document is no bytes at all
+    auto plain = MakeNew(otRichText);
+    static_cast<TZxRichTextBlock&>(*plain->Properties).PlainText = true;
+    EXPECT_TRUE(Saved<TZxRichTextBlock>(*plain).Content.isEmpty());
 }
