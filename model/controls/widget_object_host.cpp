@@ -83,7 +83,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
 
 bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentControl, TStream* stream) {
     if (object.ObjectType >= kObjectTypeCount) {
-        ShowErrorMessage(QStringLiteral("Unknown object type, maybe file version has problem."));
+        ShowUnknownObjectType();
         return false;
     }
     // a record has one control: a control made before goes first
