@@ -13,6 +13,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLineEdit>
+#include <climits>
 #include <gtest/gtest.h>
 
 class WidgetObjectHost : public ControlTest {
@@ -116,4 +117,39 @@ TEST_F(WidgetObjectHost, ANewRichTextStoresTheContentItsControlWrites) {
     auto plain = MakeNew(otRichText);
     static_cast<TZxRichTextBlock&>(*plain->Properties).PlainText = true;
     EXPECT_TRUE(Saved<TZxRichTextBlock>(*plain).Content.isEmpty());
+}
+
+TEST_F(WidgetObjectHost, BoundsNearTheIntegerLimitsArePlacedWithinQtsRangeAndStoredAsTheyWere) {
+    constexpr int kMax = 16777215;
+    const struct {
+        int left, top, width, height;  // as stored
+        QRect shown;
+    } cases[] = {
+        {2147483392, 2147483392, 4096, 4096, {kMax, kMax, 4096, 4096}},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, {-kMax, -kMax, kMax, kMax}},
+        {-2147483392, 10, INT_MAX, 20, {-kMax, 10, kMax, 20}},
+        {10, 20, 120, 30, {10, 20, 120, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.top << " " << c.width << " " << c.height);
+        TZxObject stored;
+        stored.ObjectType = otBevel;
+        stored.Left = c.left;
+        stored.Top = c.top;
+        stored.Width = c.width;
+        stored.Height = c.height;
+        stored.Properties = CreateKindBlock(otBevel);
+        TMemoryStream s;
+        ASSERT_TRUE(WriteZxObject(s, stored, false));
+        s.SetPosition(0);
+        auto object = NewZxObject();
+        TWidgetObjectHost host(&page, {});
+        ASSERT_TRUE(ReadZxObject(s, *object, &page, &host, false));
+        EXPECT_EQ(qobject_cast<QWidget*>(object->ObjectControl.data())->geometry(), c.shown);
+
+        // saving keeps what was stored
+        TMemoryStream again;
+        ASSERT_TRUE(WriteZxObject(again, *object, false, &host));
+        EXPECT_EQ(again.Bytes(), s.Bytes());
+    }
 }
