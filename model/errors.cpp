@@ -2,7 +2,6 @@
 
 #include "model/globals.h"
 #include "platform/dialogs.h"
-
 #include "platform/exceptions.h"
 
 #include <cerrno>

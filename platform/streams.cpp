@@ -152,6 +152,7 @@ TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     if (!file_.open(qmode)) {
         const int err = errno;
         const QString msg = QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file_.errorString());
+        errno = err;  // also for callers that report right after a failed open
         if ((mode & 0xFF00) == fmCreate) throw EFCreateError(msg, err);
         throw EFOpenError(msg, err);
     }

@@ -64,10 +64,12 @@ TEST_F(TextEntryControls, APasswordIsShownWithTheStoredCharacter) {
         TZxEditBlock block;
         block.PasswordChar = stored;
         block.Text = QStringLiteral("abc");
+        block.Font.Color = clRed;
         auto object = Load(otEdit, block, {0, 0, 120, 24});
         auto& edit = ControlOf<TZxEdit>(*object);
         const QString shown(3, QChar(stored));
         EXPECT_EQ(edit.displayText(), shown);
+        EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(Qt::red));
 
         // drawn as the same edit showing those characters as its text
         QLineEdit plain(&page);
