@@ -2,9 +2,12 @@
 
 #include "model/globals.h"
 #include "platform/dialogs.h"
+#include "platform/exceptions.h"
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 
 bool ErrorBoxesAllowed() {
     return IsDesigner || Project.ApplicationType == atNormal;
@@ -28,13 +31,31 @@ QString CodedErrorText(int systemError, int site) {
     return QStringLiteral("%1 (Error Code: %2/%3).").arg(SystemErrorMessage(systemError)).arg(systemError).arg(site);
 }
 
+int FailureSystemError() {
+    const int last = errno;  // taken first, before anything else can change it
+    if (const std::exception_ptr caught = std::current_exception()) {
+        // the code the failed call put into the exception: the system's last
+        // error may since belong to any other call
+        try {
+            std::rethrow_exception(caught);
+        } catch (const Exception& e) {
+            return e.SystemError;
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        } catch (...) {
+            return 0;
+        }
+    }
+    return last;
+}
+
 void ShowCodedError(int site) {
-    const int code = errno;  // taken once, before anything else can change it
+    const int code = FailureSystemError();
     ShowErrorMessage(CodedErrorText(code, site));
 }
 
 void ShowFileError(int site, const QString& fileName) {
-    const int code = errno;
+    const int code = FailureSystemError();
     ShowErrorMessage(QStringLiteral("\"%1\", %2").arg(fileName, CodedErrorText(code, site)));
 }
 

@@ -38,6 +38,13 @@ QString SystemErrorMessage(int systemError);
 // The text for a caught failure: the system's message for the last error
 // code, " (Error Code: ", the code, "/", the site, ")."
 QString CodedErrorText(int systemError, int site);
+// The system error code of the failure being reported. Inside a handler of a
+// caught exception: the code of the failed call that raised it (0 when no
+// system call failed), never what an unrelated call left behind. Elsewhere:
+// the system's last error, for a caller that reports right after the call
+// that failed.
+int FailureSystemError();
+// The error box with CodedErrorText for FailureSystemError and the site.
 void ShowCodedError(int site);
 // The same with the file name in double quotes first.
 void ShowFileError(int site, const QString& fileName);

@@ -1,5 +1,6 @@
 #include "model/kind_block.h"
 
+#include "model/errors.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/panel.h"
@@ -25,6 +26,10 @@ constexpr std::array<const char*, kObjectTypeCount> kKindNames = {
 
 QString ObjectTypeName(TObjectType kind) {
     return kind < kObjectTypeCount ? QString::fromLatin1(kKindNames[kind]) : QStringLiteral("Unknown");
+}
+
+void ShowUnknownObjectType() {
+    ShowErrorMessage(QStringLiteral("Unknown object type, maybe file version has problem."));
 }
 
 namespace {

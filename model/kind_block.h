@@ -69,6 +69,8 @@ std::unique_ptr<TKindBlock> CreateKindBlock(TObjectType kind);
 
 // The display name of a kind in messages: its enumeration name without "ot".
 QString ObjectTypeName(TObjectType kind);
+// The error box for an object whose stored kind is none of the known kinds.
+void ShowUnknownObjectType();
 
 // The size a new object of the kind is created with; a height of 0 keeps
 // the control's natural height.

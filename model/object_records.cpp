@@ -56,7 +56,12 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
             return false;
         }
         if (!ReadStreamString(s, o.ObjectName) || !ReadStreamString(s, o.Hint)) return false;
-        o.ObjectType = ReadEnum<TObjectType>(s, kObjectTypeCount);
+        const uint8_t kind = s.ReadByte();
+        if (kind >= kObjectTypeCount) {
+            ShowUnknownObjectType();
+            return false;
+        }
+        o.ObjectType = static_cast<TObjectType>(kind);
         o.Enable = s.ReadBool();
         o.Visible = s.ReadBool();
         o.Align = ReadEnum<TAlign>(s, kAlignCount);

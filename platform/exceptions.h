@@ -9,9 +9,13 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message) : Message(std::move(message)), utf8_(Message.toStdString()) {}
+    explicit Exception(QString message, int systemError = 0)
+        : Message(std::move(message)), SystemError(systemError), utf8_(Message.toStdString()) {}
     const char* what() const noexcept override { return utf8_.c_str(); }
     QString Message;
+    // The system error code of the failed call that raised this; 0 when no
+    // system call failed (a record cut short, a forged value).
+    int SystemError = 0;
 
 private:
     std::string utf8_;

@@ -8,12 +8,12 @@
 
 void TStream::readBufferSlow(void* buffer, int64_t count) {
     if (count < 0 || (count > 0 && Read(buffer, count) != count))
-        throw EReadError(QStringLiteral("Stream read error"));
+        throw EReadError(QStringLiteral("Stream read error"), LastSystemError());
 }
 
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
     if (count < 0 || (count > 0 && Write(buffer, count) != count))
-        throw EWriteError(QStringLiteral("Stream write error"));
+        throw EWriteError(QStringLiteral("Stream write error"), LastSystemError());
 }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
@@ -152,9 +152,9 @@ TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     if (!file_.open(qmode)) {
         const int err = errno;
         const QString msg = QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file_.errorString());
-        errno = err;  // keep the system error for the error box
-        if ((mode & 0xFF00) == fmCreate) throw EFCreateError(msg);
-        throw EFOpenError(msg);
+        errno = err;  // also for callers that report right after a failed open
+        if ((mode & 0xFF00) == fmCreate) throw EFCreateError(msg, err);
+        throw EFOpenError(msg, err);
     }
     size_ = file_.size();
     clearWindow(file_.pos());
@@ -174,6 +174,7 @@ bool TFileStream::refill() {
         buffer_.reset(new char[static_cast<size_t>(bufferBytes_)]);  // no need to zero it
     }
     const qint64 n = file_.read(buffer_.get(), bufferBytes_);
+    if (n < 0) systemError_ = errno;
     if (n <= 0) {
         clearWindow(file_.pos());
         return false;
@@ -183,6 +184,7 @@ bool TFileStream::refill() {
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
+    systemError_ = 0;
     if (count <= 0) return 0;
     char* out = static_cast<char*>(buffer);
     int64_t done = 0;
@@ -201,6 +203,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     clearWindow(windowEndPos_);
     while (done < count) {
         const qint64 n = file_.read(out + done, count - done);
+        if (n < 0) systemError_ = errno;
         if (n <= 0) break;
         done += n;
     }
@@ -234,9 +237,11 @@ void TFileStream::ReadAhead(int64_t count) {
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    systemError_ = 0;
     if (count <= 0) return 0;
     if (windowEnd_) dropReadBuffer();
     const qint64 n = file_.write(static_cast<const char*>(buffer), count);
+    if (n < 0) systemError_ = errno;
     windowEndPos_ = file_.pos();
     if (n <= 0) return 0;
     size_ = std::max<int64_t>(size_, windowEndPos_);
@@ -263,8 +268,9 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 void TFileStream::SetSize(int64_t newSize) {
     if (windowEnd_) dropReadBuffer();
     const bool resized = file_.resize(std::max<int64_t>(0, newSize));
+    const int err = errno;
     windowEndPos_ = file_.pos();  // a shorter file may have moved the position
-    if (!resized) throw EWriteError(QStringLiteral("Cannot resize file \"%1\"").arg(file_.fileName()));
+    if (!resized) throw EWriteError(QStringLiteral("Cannot resize file \"%1\"").arg(file_.fileName()), err);
     size_ = std::max<int64_t>(0, newSize);
 }
 

@@ -34,6 +34,9 @@ public:
     virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
     virtual int64_t Size() const = 0;
     virtual void SetSize(int64_t newSize) = 0;
+    // The system error code of the last read or write when a system call
+    // failed in it; 0 otherwise (a memory stream, a read at the end).
+    virtual int LastSystemError() const { return 0; }
 
     int64_t Position() const { return windowEndPos_ - (windowEnd_ - cursor_); }
     void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
@@ -201,6 +204,7 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     int64_t Size() const override { return size_; }
     void SetSize(int64_t newSize) override;
+    int LastSystemError() const override { return systemError_; }
 
     QString FileName() const { return file_.fileName(); }
     // Pushes written bytes to the disk (fsync), for writers that rename afterwards.
@@ -230,4 +234,5 @@ private:
     // windowEndPos_; otherwise the file is at the stream's position.
     std::unique_ptr<char[]> buffer_;
     int64_t bufferBytes_ = 0;
+    int systemError_ = 0;
 };

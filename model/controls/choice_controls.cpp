@@ -255,6 +255,11 @@ TZxColorBox::TZxColorBox(QWidget* parent) : TZxWidget(parent) {
 
 TZxColorBox::~TZxColorBox() { disconnect(this, nullptr, nullptr, nullptr); }
 
+// a new colour box also offers a custom colour and lists the pretty names
+void TZxColorBox::TakeNewObjectDefaults() {
+    Properties<TZxColorBoxBlock>().Style |= cbsCustomColor | cbsPrettyNames;
+}
+
 void TZxColorBox::ApplyProperties() {
     const auto& b = Properties<TZxColorBoxBlock>();
     const QSignalBlocker quiet(this);

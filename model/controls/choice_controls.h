@@ -69,6 +69,7 @@ class TZxColorBox : public TZxWidget<QComboBox> {
 public:
     explicit TZxColorBox(QWidget* parent = nullptr);
     ~TZxColorBox() override;
+    void TakeNewObjectDefaults() override;
     void ApplyProperties() override;
     void StoreProperties() override;
 

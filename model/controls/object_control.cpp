@@ -3,6 +3,9 @@
 #include "model/gradients.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QLineEdit>
 
 TObjectControl* ObjectControlOf(const TZxObject& object) {
     return dynamic_cast<TObjectControl*>(object.ObjectControl.data());
@@ -34,16 +37,26 @@ Qt::CursorShape CursorShapeOf(int cursor) {
     }
 }
 
+void ApplyCursor(QWidget& widget, int cursor) {
+    if (cursor == 0) return;
+    const QCursor shape(CursorShapeOf(cursor));
+    widget.setCursor(shape);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) area->viewport()->setCursor(shape);
+    if (qobject_cast<QAbstractSpinBox*>(&widget))
+        if (auto* edit = widget.findChild<QLineEdit*>()) edit->setCursor(shape);
+}
+
 TZxObject* GetZxObjectFromControl(const QObject* component) {
     const auto* control = dynamic_cast<const TObjectControl*>(component);
     return control ? control->ZxObject : nullptr;
 }
 
 namespace {
+// The font colour goes to the enabled look only (the active and inactive
+// groups): a disabled control shows the style's disabled text colour.
 void setTextColors(QPalette& p, const QColor& c) {
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(g, r, c);
 }
 
 void setBackColors(QPalette& p, const QColor& c) {

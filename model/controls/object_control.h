@@ -29,6 +29,10 @@ public:
     // Writes the control's live state (what the user typed or picked, what
     // methods changed) into the kind block.
     virtual void StoreProperties() {}
+    // For a new object (made without a stored block): the defaults that the
+    // record and the kind block take from the control, before the
+    // properties are shown.
+    virtual void TakeNewObjectDefaults() {}
 
     // The record this control shows; set by the factory, never changed.
     TZxObject* ZxObject = nullptr;
@@ -71,6 +75,14 @@ protected:
 // The Qt cursor shape of a stored cursor number (0, the default, and numbers
 // without a shape give the arrow).
 Qt::CursorShape CursorShapeOf(int cursor);
+
+// Cursor number of the arrow.
+constexpr int16_t crArrow = -2;
+
+// Shows a stored cursor over the control, also over the inner widgets that
+// take the mouse in its place (a text area's viewport, a spin box's edit).
+// Cursor 0 leaves the control's own cursors.
+void ApplyCursor(QWidget& widget, int cursor);
 
 // Sets a widget's font and text colour from a stored font.
 void ApplyFont(QWidget& widget, const TFont& font);

@@ -84,6 +84,9 @@ TZxMemo::~TZxMemo() {
     disconnect(this, nullptr, nullptr, nullptr);
 }
 
+// a new memo shows the arrow, its control's cursor
+void TZxMemo::TakeNewObjectDefaults() { ZxObject->Cursor = crArrow; }
+
 void TZxMemo::ApplyProperties() {
     const auto& b = Properties<TZxMemoBlock>();
     ApplyFontAndBackground(*this, b.Font, b.Color);
@@ -110,6 +113,14 @@ TZxRichText::TZxRichText(QWidget* parent) : TZxWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setCursor(Qt::ArrowCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TZxRichText::TakeNewObjectDefaults() {
+    ZxObject->Cursor = crArrow;
+    // the content is what the control writes: for a new rich text that is
+    // its empty document, in RTF unless the block asks for plain text
+    auto& b = Properties<TZxRichTextBlock>();
+    if (b.Content.isEmpty() && !b.PlainText) b.Content = DocumentToRtf(*document());
 }
 
 void TZxRichText::ApplyProperties() {
@@ -176,7 +187,7 @@ void TZxStandardButton::ApplyProperties() {
     ApplyFont(*this, b.Font);
     caption_ = b.Caption;
     cancel_ = b.Cancel;
-    setDefault(b.Default);
+    SetDefault(b.Default);
     applyTabStop(*this, b.TabStop);
     wordWrap_ = b.WordWrap;
     updateShownText();
@@ -187,7 +198,7 @@ void TZxStandardButton::StoreProperties() {
     auto& b = Properties<TZxStandardButtonBlock>();
     b.Caption = caption_;
     b.Cancel = cancel_;
-    b.Default = isDefault();
+    b.Default = default_;
     b.WordWrap = wordWrap_;
 }
 
@@ -197,6 +208,11 @@ void TZxStandardButton::SetCaption(const QString& caption) {
 }
 
 void TZxStandardButton::SetCancel(bool cancel) { cancel_ = cancel; }
+
+void TZxStandardButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    setDefault(isDefault);
+}
 
 void TZxStandardButton::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;

@@ -14,6 +14,7 @@ class TZxMemo : public TZxWidget<QPlainTextEdit> {
 public:
     explicit TZxMemo(QWidget* parent = nullptr);
     ~TZxMemo() override;
+    void TakeNewObjectDefaults() override;
     void ApplyProperties() override;
     void StoreProperties() override;
 };
@@ -24,6 +25,7 @@ public:
 class TZxRichText : public TZxWidget<QTextEdit> {
 public:
     explicit TZxRichText(QWidget* parent = nullptr);
+    void TakeNewObjectDefaults() override;
     void ApplyProperties() override;
     void StoreProperties() override;
 
@@ -57,6 +59,10 @@ public:
     void SetCaption(const QString& caption);
     bool Cancel() const { return cancel_; }
     void SetCancel(bool cancel);
+    // Default as set; Qt's own default flag of a push button also follows
+    // the focus.
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
 
@@ -71,6 +77,7 @@ private:
 
     QString caption_;
     bool cancel_ = false;
+    bool default_ = false;
     bool wordWrap_ = false;
     QPointer<QWidget> watched_;  // the window whose Enter and Esc the button answers
 };

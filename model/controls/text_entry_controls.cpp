@@ -3,13 +3,37 @@
 #include "model/kinds/text_entry.h"
 #include "platform/datetime.h"
 
+#include <QtWidgets/QProxyStyle>
 #include <limits>
 
 namespace {
+// The style of one text box whose password is shown with a character of its
+// own instead of the style's: the line edit takes its password character
+// from the style when its style is set.
+class TPasswordCharStyle final : public QProxyStyle {
+public:
+    TPasswordCharStyle(char16_t passwordChar, QObject* owner) : PasswordChar(passwordChar) { setParent(owner); }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return PasswordChar;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+    const char16_t PasswordChar;
+};
+
+void applyPasswordChar(QLineEdit& box, char16_t passwordChar) {
+    box.setEchoMode(passwordChar ? QLineEdit::Password : QLineEdit::Normal);
+    if (!passwordChar) return;
+    auto* former = dynamic_cast<TPasswordCharStyle*>(box.style());
+    if (former && former->PasswordChar == passwordChar) return;
+    box.setStyle(new TPasswordCharStyle(passwordChar, &box));  // the box owns it
+    delete former;
+}
+
 // The text box settings the edit, mask edit and spin edit share.
 void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
     ApplyFontAndBackground(widget, f.Font, f.Color);
-    box.setEchoMode(f.PasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+    applyPasswordChar(box, f.PasswordChar);
     box.setMaxLength(f.MaxLength > 0 ? f.MaxLength : 32767);
     box.setFrame(f.BorderStyle == bsSingle);
     widget.setFocusPolicy(f.TabStop ? Qt::StrongFocus : Qt::ClickFocus);

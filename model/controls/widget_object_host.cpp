@@ -5,10 +5,26 @@
 #include "model/kind_block.h"
 #include "platform/align_layout.h"
 
+#include <algorithm>
+
 namespace {
 void notSupported(TObjectType kind) {
     ShowErrorMessage(QStringLiteral("Object kind \"%1\" is not supported yet.").arg(ObjectTypeName(kind)));
 }
+
+// Qt keeps a rectangle's right and bottom edges as left + width - 1 in an
+// int, so stored bounds near the integer limits overflow there. A control is
+// placed within Qt's largest widget size (16,777,215) each way; the record
+// keeps the stored values.
+constexpr int kMaxShownCoordinate = QWIDGETSIZE_MAX;
+
+QRect shownBounds(int left, int top, int width, int height) {
+    const auto coordinate = [](int v) { return std::clamp(v, -kMaxShownCoordinate, kMaxShownCoordinate); };
+    const auto extent = [](int v) { return std::clamp(v, 0, kMaxShownCoordinate); };
+    return QRect(QPoint(coordinate(left), coordinate(top)), QSize(extent(width), extent(height)));
+}
+
+QRect shownBounds(const TZxObject& o) { return shownBounds(o.Left, o.Top, o.Width, o.Height); }
 
 QWidget* childParentOf(QObject* parentControl, QWidget* root) {
     if (auto* control = dynamic_cast<TObjectControl*>(parentControl)) return control->ChildParent();
@@ -83,7 +99,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
 
 bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentControl, TStream* stream) {
     if (object.ObjectType >= kObjectTypeCount) {
-        ShowErrorMessage(QStringLiteral("Unknown object type, maybe file version has problem."));
+        ShowUnknownObjectType();
         return false;
     }
     // a record has one control: a control made before goes first
@@ -106,20 +122,24 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
         notSupported(object.ObjectType);
         return false;
     }
-    // a new memo or rich text takes the control's cursor, the default one
-    if (!stream && (object.ObjectType == otMemo || object.ObjectType == otRichText)) object.Cursor = 0;
+    if (!stream) control->TakeNewObjectDefaults();
     // what was read is shown, also after a failed block
     control->ApplyProperties();
     QWidget* w = control->Widget();
     w->setMinimumSize(1, 1);  // every object keeps at least one pixel
-    if (stream)
-        w->setGeometry(object.Left, object.Top, object.Width, object.Height);
-    else
-        w->move(object.Left, object.Top);  // a new object keeps the control's size
+    if (stream) {
+        w->setGeometry(shownBounds(object));
+    } else {
+        // a new object takes its kind's creation size; a kind that gives
+        // only a width keeps the control's natural height
+        const TKindSize size = DefaultKindSize(object.ObjectType);
+        w->setGeometry(shownBounds(object.Left, object.Top, size.Width,
+                                   size.Height > 0 ? size.Height : w->sizeHint().height()));
+    }
     if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
     SetControlAlign(w, object.Align);
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);
-    if (object.Cursor != 0) w->setCursor(CursorShapeOf(object.Cursor));
+    ApplyCursor(*w, object.Cursor);
     w->setEnabled(object.Enable || context_.DesignLook);
     // on the design surface every object is shown, whatever the record says
     w->setVisible(object.Visible || context_.DesignLook);
@@ -140,10 +160,14 @@ bool TWidgetObjectHost::SaveObjectBlock(TZxObject& object, TStream& stream) {
 void TWidgetObjectHost::SyncRecordFromControl(TZxObject& object) {
     if (const TObjectControl* control = ObjectControlOf(object)) {
         const QRect g = const_cast<TObjectControl*>(control)->Widget()->geometry();
-        object.Left = g.left();
-        object.Top = g.top();
-        object.Width = g.width();
-        object.Height = g.height();
+        // a control where the record places it keeps the stored values,
+        // also those beyond what a control can show
+        if (g != shownBounds(object)) {
+            object.Left = g.left();
+            object.Top = g.top();
+            object.Width = g.width();
+            object.Height = g.height();
+        }
         object.Align = ControlAlign(const_cast<TObjectControl*>(control)->Widget());
     }
 }

@@ -23,9 +23,9 @@ public:
     TWidgetObjectHost(QWidget* pageRoot, TControlContext context) : root_(pageRoot), context_(context) {}
 
     bool CreateObjectControl(TZxObject& object, QObject* parentControl, TStream& stream) override;
-    // stream null: a new object; no class block is read, the control keeps
-    // its default size, and the record keeps the kind block it holds (its
-    // first content) or else takes the kind's defaults.
+    // stream null: a new object; no class block is read, the control takes
+    // its kind's creation size, and the record keeps the kind block it holds
+    // (its first content) or else takes the kind's defaults.
     bool CreateObjectControl(TZxObject& object, QObject* parentControl, TStream* stream);
     bool SaveObjectBlock(TZxObject& object, TStream& stream) override;
     void SyncRecordFromControl(TZxObject& object) override;

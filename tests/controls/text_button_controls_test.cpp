@@ -191,6 +191,52 @@ TEST_F(TextButtonControls, SimpleTextPlacesItsCaptionByAlignmentAndLayout) {
     }
 }
 
+namespace {
+// Pixels of a strong red, whatever the anti-aliasing did to the rest.
+int RedPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+} // namespace
+
+TEST_F(TextButtonControls, DisabledObjectsShowTheirTextInTheStylesDisabledColour) {
+    TFont red;
+    red.Color = clRed;
+    red.Size = 14;
+    TZxSimpleTextBlock label;
+    label.Caption = QStringLiteral("WWWW");
+    label.Font = red;
+    TZxStandardButtonBlock button;
+    button.Caption = QStringLiteral("WWWW");
+    button.Font = red;
+    TZxMemoBlock memo;
+    memo.Lines = QStringLiteral("WWWW");
+    memo.Font = red;
+    const struct {
+        TObjectType kind;
+        const TKindBlock& block;
+        QPalette::ColorRole role;
+    } cases[] = {{otSimpleText, label, QPalette::WindowText},
+                 {otStandardButton, button, QPalette::ButtonText},
+                 {otMemo, memo, QPalette::Text}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        auto object = Load(c.kind, c.block, {0, 0, 120, 40});
+        QWidget& w = *qobject_cast<QWidget*>(object->ObjectControl.data());
+        EXPECT_EQ(w.palette().color(QPalette::Active, c.role), QColor(Qt::red));
+        EXPECT_EQ(w.palette().color(QPalette::Inactive, c.role), QColor(Qt::red));
+        EXPECT_GT(RedPixels(Painted(w)), 0);
+        w.setEnabled(false);
+        EXPECT_NE(w.palette().color(QPalette::Disabled, c.role), QColor(Qt::red));
+        EXPECT_EQ(RedPixels(Painted(w)), 0);
+    }
+}
+
 TEST_F(TextButtonControls, EnterAndEscPressTheDefaultAndCancelButtons) {
     QLineEdit* edit = new QLineEdit(&page);
     TZxMemoBlock memoBlock;
@@ -234,6 +280,29 @@ TEST_F(TextButtonControls, EnterAndEscPressTheDefaultAndCancelButtons) {
     EXPECT_TRUE(saved.Default);
     EXPECT_FALSE(saved.Cancel);
     EXPECT_TRUE(Saved<TZxStandardButtonBlock>(*cancelObject).Cancel);
+}
+
+TEST_F(TextButtonControls, AButtonStoresDefaultAsSetWhateverHadTheFocus) {
+    auto* other = new QLineEdit(&page);
+    TZxStandardButtonBlock block;
+    block.Default = false;
+    auto plainObject = Load(otStandardButton, block, {0, 0, 80, 25});
+    block.Default = true;
+    auto defaultObject = Load(otStandardButton, block, {0, 30, 80, 25});
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto& plain = ControlOf<TZxStandardButton>(*plainObject);
+    auto& byDefault = ControlOf<TZxStandardButton>(*defaultObject);
+    // the focus passes through both buttons and ends in the edit
+    plain.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(plain.hasFocus());
+    EXPECT_FALSE(Saved<TZxStandardButtonBlock>(*plainObject).Default);
+    byDefault.setFocus(Qt::TabFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_TRUE(Saved<TZxStandardButtonBlock>(*defaultObject).Default);
+    EXPECT_FALSE(Saved<TZxStandardButtonBlock>(*plainObject).Default);
 }
 
 TEST_F(TextButtonControls, ButtonWordWrapBreaksTheShownCaptionOnly) {

@@ -58,6 +58,37 @@ TEST_F(TextEntryControls, PasswordAndMouseNotifications) {
     EXPECT_EQ(seen, (QStringList{"enter", "leave"}));
 }
 
+TEST_F(TextEntryControls, APasswordIsShownWithTheStoredCharacter) {
+    for (const char16_t stored : {u'*', u'#', u'\u25CF'}) {
+        SCOPED_TRACE(int(stored));
+        TZxEditBlock block;
+        block.PasswordChar = stored;
+        block.Text = QStringLiteral("abc");
+        block.Font.Color = clRed;
+        auto object = Load(otEdit, block, {0, 0, 120, 24});
+        auto& edit = ControlOf<TZxEdit>(*object);
+        const QString shown(3, QChar(stored));
+        EXPECT_EQ(edit.displayText(), shown);
+        EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(Qt::red));
+
+        // drawn as the same edit showing those characters as its text
+        QLineEdit plain(&page);
+        plain.setGeometry(edit.geometry());
+        plain.setFont(edit.font());
+        plain.setPalette(edit.palette());
+        plain.setText(shown);
+        plain.setCursorPosition(edit.cursorPosition());
+        const auto pixels = [](QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+        EXPECT_EQ(pixels(edit), pixels(plain));
+
+        TZxSpinEditBlock spinBlock;
+        spinBlock.PasswordChar = stored;
+        spinBlock.Value = 42;
+        auto spinObject = Load(otSpinEdit, spinBlock);
+        EXPECT_EQ(ControlOf<TZxSpinEdit>(*spinObject).findChild<QLineEdit*>()->displayText(), QString(2, QChar(stored)));
+    }
+}
+
 TEST_F(TextEntryControls, SpinEditKeepsAStoredValueOutsideItsBounds) {
     TZxSpinEditBlock block;
     block.Value = 50;

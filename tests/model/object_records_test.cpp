@@ -118,11 +118,17 @@ TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
 
     o->ObjectType = otPanel;
     QByteArray bytes = Written([&](TStream& out) { return WriteZxObject(out, *o, false, &host); });
-    bytes[4 + 6 + 4] = char(kObjectTypeCount);  // after version, name "A", hint ""
-    TMemoryStream in(bytes);
-    TestDialogs().AllowAny();
-    EXPECT_FALSE(ReadZxObject(in, *NewZxObject(), nullptr, &host, false));
-    EXPECT_EQ(SiteOf(TestDialogs().Shown().back()), 5514);
+    for (const int kind : {int(kObjectTypeCount), 255}) {
+        bytes[4 + 6 + 4] = char(kind);  // after version, name "A", hint ""
+        for (IObjectHost* reader : {static_cast<IObjectHost*>(&host), static_cast<IObjectHost*>(nullptr)}) {
+            TMemoryStream in(bytes);
+            // the box tells of the kind, not of some earlier failed system call
+            errno = ENOENT;
+            TestDialogs().Expect(QStringLiteral("Error"),
+                                 QStringLiteral("Unknown object type, maybe file version has problem."));
+            EXPECT_FALSE(ReadZxObject(in, *NewZxObject(), nullptr, reader, false));
+        }
+    }
 }
 
 TEST_F(ObjectRecords, KindWithoutABlockFailsClearlyWithTheDataHost) {

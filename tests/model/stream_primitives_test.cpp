@@ -109,6 +109,33 @@ TEST_F(Primitives, ErrorBoxTexts) {
     ShowDataError();
 }
 
+TEST_F(Primitives, ACaughtFailureShowsTheSystemErrorOfItsOwnCallOnly) {
+    // a record cut short involved no failed system call: code 0, whatever
+    // an earlier call left behind
+    TestDialogs().AllowAny();
+    errno = ENOENT;
+    TMemoryStream cut(QByteArray("\x05\x00", 2));
+    QString text;
+    EXPECT_FALSE(ReadStreamString(cut, text));
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_TRUE(TestDialogs().Shown()[0].Text.endsWith(QStringLiteral("(Error Code: 0/5210).")))
+        << TestDialogs().Shown()[0].Text.toStdString();
+
+    // a file that cannot be opened reports the code of that open, even when
+    // other calls change the system's last error before the box
+    struct TOtherCall {
+        ~TOtherCall() { errno = EACCES; }
+    };
+    const bool ok = Guarded(105, [] {
+        TOtherCall later;
+        TFileStream f(QStringLiteral("/nonexistent-folder/a.zqm"), fmOpenRead);
+        return true;
+    });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(TestDialogs().Shown().size(), 2u);
+    EXPECT_EQ(TestDialogs().Shown()[1].Text, CodedErrorText(ENOENT, 105));
+}
+
 TEST_F(Primitives, WebPlayerShowsNoBoxesButDesignerDoes) {
     Project.ApplicationType = atWebStandAlone;
     TMemoryStream cut(QByteArray("\x05\x00", 2));

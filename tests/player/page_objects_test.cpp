@@ -369,7 +369,7 @@ TEST_F(ObjectFactory, ANewMemoOrRichTextTakesTheControlsCursor) {
         o->Cursor = -21;
         TWidgetObjectHost host(&page, {});
         ASSERT_TRUE(host.CreateObjectControl(*o, &page, nullptr));
-        EXPECT_EQ(o->Cursor, 0) << int(kind);
+        EXPECT_EQ(o->Cursor, -2) << int(kind);  // the arrow
         FreeZxObjectTree(o);
     }
 }
