@@ -176,7 +176,7 @@ void TZxStandardButton::ApplyProperties() {
     ApplyFont(*this, b.Font);
     caption_ = b.Caption;
     cancel_ = b.Cancel;
-    setDefault(b.Default);
+    SetDefault(b.Default);
     applyTabStop(*this, b.TabStop);
     wordWrap_ = b.WordWrap;
     updateShownText();
@@ -197,6 +197,18 @@ void TZxStandardButton::SetCaption(const QString& caption) {
 }
 
 void TZxStandardButton::SetCancel(bool cancel) { cancel_ = cancel; }
+
+void TZxStandardButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    setDefault(isDefault);
+}
+
+void TZxStandardButton::focusOutEvent(QFocusEvent* e) {
+    // outside a dialog a push button that loses the focus stops being the
+    // default one; the page's default button stays it (and looks it)
+    TZxWidget::focusOutEvent(e);
+    if (default_ && !isDefault()) setDefault(true);
+}
 
 void TZxStandardButton::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;
@@ -222,7 +234,7 @@ bool TZxStandardButton::eventFilter(QObject* watched, QEvent* e) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (mods == Qt::NoModifier && ((enter && isDefault()) || (key->key() == Qt::Key_Escape && cancel_))) {
+        if (mods == Qt::NoModifier && ((enter && default_) || (key->key() == Qt::Key_Escape && cancel_))) {
             click();
             return true;
         }

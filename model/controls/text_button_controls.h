@@ -46,7 +46,9 @@ protected:
 };
 
 // A push button. Enter presses the default button and Esc the cancel button
-// anywhere in its window, unless the focused control takes the key itself.
+// anywhere in its window, unless the focused control takes the key itself. A
+// focused button answers Enter too; the default button stays the default
+// after it had the focus and lost it.
 class TZxStandardButton : public TZxWidget<QPushButton> {
 public:
     explicit TZxStandardButton(QWidget* parent = nullptr);
@@ -57,12 +59,15 @@ public:
     void SetCaption(const QString& caption);
     bool Cancel() const { return cancel_; }
     void SetCancel(bool cancel);
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
 
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -71,6 +76,7 @@ private:
 
     QString caption_;
     bool cancel_ = false;
+    bool default_ = false;
     bool wordWrap_ = false;
     QPointer<QWidget> watched_;  // the window whose Enter and Esc the button answers
 };

@@ -1,0 +1,128 @@
+// The keyboard in a page window: Enter and Esc press the page's default and
+// cancel buttons.
+
+#include "model/kind_block.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "model/controls/object_control.h"
+#include "model/object_records.h"
+#include "player/page_window.h"
+#include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+// Adds a top-level object of the kind with its creation block, one row below
+// the objects added before; the caller fills the block.
+template <typename Block> Block& AddObject(TPageFormBase& page, TObjectType type, const QString& name) {
+    auto object = NewZxObject();
+    object->ObjectName = name;
+    object->ObjectType = type;
+    object->Left = 10;
+    object->Top = 10 + 40 * static_cast<int>(page.PanelObject->Objects.size());
+    object->Width = 120;
+    object->Height = 30;
+    auto block = std::make_unique<Block>();
+    Block& result = *block;
+    object->Properties = std::move(block);
+    page.PanelObject->Objects.push_back(std::move(object));
+    return result;
+}
+
+TZxObject& Last(TPageFormBase& page) { return *page.PanelObject->Objects.back(); }
+
+class PageKeys : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        TerminateFlag = false;
+        TestDialogs().AllowAny();
+    }
+    void TearDown() override {
+        form.reset();
+        TerminateFlag = false;
+        ModelTest::TearDown();
+    }
+    // Shows the page and waits until its window is the active one.
+    void Show(TPageFormBase& page) {
+        page.Width = 300;
+        page.Height = 320;
+        TMemoryStream blob(PageBlob(page));
+        form = std::make_unique<TZentrixForm>();
+        ASSERT_TRUE(form->LoadFromStream(blob, false));
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    QWidget* Control(const char* name) {
+        TZxObject* object = form->GetZxObjectFromName(QString::fromLatin1(name));
+        return object ? qobject_cast<QWidget*>(object->ObjectControl.data()) : nullptr;
+    }
+    // Gives the control the focus and waits until it has it.
+    void Focus(const char* name) {
+        QWidget* w = Control(name);
+        ASSERT_NE(w, nullptr) << name;
+        w->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(WaitFor([w] { return w->hasFocus(); })) << name;
+    }
+    // A key pressed and released on the control that has the focus.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+    }
+    static QString Focused() {
+        QWidget* w = QApplication::focusWidget();
+        TZxObject* object = w ? GetZxObjectFromControl(w) : nullptr;
+        return object ? object->ObjectName : QString();
+    }
+    std::unique_ptr<TZentrixForm> form;
+};
+} // namespace
+
+TEST_F(PageKeys, EnterPressesTheDefaultButtonAndEscTheCancelButtonWhereverTheFocusIs) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Keys"));
+    AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit1"));
+    auto& ok = AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("OkButton"));
+    ok.Caption = QStringLiteral("OK");
+    ok.Default = true;
+    Last(page).OnClickActions = List({Message("ok")});
+    auto& cancel = AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("CancelButton"));
+    cancel.Caption = QStringLiteral("Cancel");
+    cancel.Cancel = true;
+    Last(page).OnClickActions = List({Message("cancel")});
+    AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("Other")).Caption = QStringLiteral("Other");
+    Last(page).OnClickActions = List({Message("other")});
+    Show(page);
+
+    const struct Row {
+        std::vector<const char*> focusPath;  // the focus goes through these, in order
+        Qt::Key key;
+        const char* pressed;
+    } rows[] = {
+        {{"Edit1"}, Qt::Key_Return, "ok"},
+        {{"Edit1"}, Qt::Key_Enter, "ok"},  // the keypad's Enter
+        // the default button had the focus and lost it: it stays the default
+        {{"OkButton", "Edit1"}, Qt::Key_Return, "ok"},
+        {{"OkButton", "CancelButton", "Edit1"}, Qt::Key_Return, "ok"},
+        {{"Edit1"}, Qt::Key_Escape, "cancel"},
+        {{"OkButton", "Edit1"}, Qt::Key_Escape, "cancel"},
+        // a focused button answers Enter itself
+        {{"Other"}, Qt::Key_Return, "other"},
+        {{"OkButton", "Other"}, Qt::Key_Escape, "cancel"},
+    };
+    for (const Row& r : rows) {
+        std::string path;
+        for (const char* name : r.focusPath) path += std::string(name) + " ";
+        SCOPED_TRACE(path + QKeySequence(r.key).toString().toStdString());
+        for (const char* name : r.focusPath) Focus(name);
+        const qsizetype mark = BoxTexts().size();
+        Key(r.key);
+        EXPECT_EQ(BoxTexts().mid(mark), QStringList{QString::fromLatin1(r.pressed)});
+    }
+}
