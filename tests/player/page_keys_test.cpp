@@ -1,6 +1,7 @@
 // The keyboard in a page window: Enter and Esc press the page's default and
-// cancel buttons.
+// cancel buttons, and Alt+letter opens the menu bar's menus.
 
+#include "model/action_records.h"
 #include "model/kind_block.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -13,6 +14,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,5 +126,42 @@ TEST_F(PageKeys, EnterPressesTheDefaultButtonAndEscTheCancelButtonWhereverTheFoc
         const qsizetype mark = BoxTexts().size();
         Key(r.key);
         EXPECT_EQ(BoxTexts().mid(mark), QStringList{QString::fromLatin1(r.pressed)});
+    }
+}
+
+TEST_F(PageKeys, AltAndALetterOpensTheMenuBarsMenuOfThatLetter) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Menus"));
+    auto addItem = [](TMenuItem& parent, const char* caption, const char* name, const TZxActions& actions = {}) -> TMenuItem& {
+        TMenuItem& item = parent.Add();
+        item.Caption = QString::fromLatin1(caption);
+        EXPECT_TRUE(ActionsToString(QString::fromLatin1(name), &actions, item.Hint));
+        return item;
+    };
+    TMenuItem& file = addItem(*page.MainMenu, "&File", "File");
+    addItem(file, "&Open", "Open", List({Message("opened")}));
+    TMenuItem& help = addItem(*page.MainMenu, "&Help", "Help");
+    addItem(help, "&About", "About", List({Message("about")}));
+    AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit1"));
+    Show(page);
+
+    const struct Row {
+        Qt::Key menuKey, itemKey;
+        const char* menu;
+        const char* box;
+    } rows[] = {{Qt::Key_F, Qt::Key_O, "&File", "opened"}, {Qt::Key_H, Qt::Key_A, "&Help", "about"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.menu);
+        Focus("Edit1");
+        Key(r.menuKey, Qt::AltModifier);
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), QString::fromLatin1(r.menu));
+        const qsizetype mark = BoxTexts().size();
+        QTest::keyClick(menu, r.itemKey);
+        ASSERT_TRUE(WaitFor([&] { return BoxTexts().size() > mark; }));
+        EXPECT_EQ(BoxTexts().mid(mark), QStringList{QString::fromLatin1(r.box)});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
 }
