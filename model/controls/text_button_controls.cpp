@@ -75,6 +75,8 @@ QByteArray plainTextBytes(const QString& text) {
 // -- memo ------------------------------------------------------------------
 
 TZxMemo::TZxMemo(QWidget* parent) : TZxWidget(parent) {
+    // Tab goes to the next control, as in the platform's memo
+    setTabChangesFocus(true);
     viewport()->setCursor(Qt::ArrowCursor);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { notifyChange(); });
 }

@@ -1,5 +1,6 @@
 // The keyboard in a page window: Enter and Esc press the page's default and
-// cancel buttons, and Alt+letter opens the menu bar's menus.
+// cancel buttons, Alt+letter opens the menu bar's menus, and Tab walks the
+// controls in their order.
 
 #include "model/action_records.h"
 #include "model/kind_block.h"
@@ -14,7 +15,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,4 +167,48 @@ TEST_F(PageKeys, AltAndALetterOpensTheMenuBarsMenuOfThatLetter) {
         EXPECT_EQ(BoxTexts().mid(mark), QStringList{QString::fromLatin1(r.box)});
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+}
+
+TEST_F(PageKeys, TabWalksTheControlsAndTheDateTimePickerIsOneStopWhoseFieldsTakeTheArrowKeys) {
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Tabs"));
+    AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit1"));
+    AddObject<TZxMemoBlock>(page, otMemo, QStringLiteral("Memo1")).Lines = QStringLiteral("text");
+    AddObject<TZxDateTimePickerBlock>(page, otDateTimePicker, QStringLiteral("Picker1")).DateTime = 45000.0;
+    AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit2"));
+    Show(page);
+
+    Focus("Edit1");
+    QStringList forward, backward;
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Tab);
+        forward << Focused();
+    }
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << Focused();
+    }
+    EXPECT_EQ(forward, (QStringList{"Memo1", "Picker1", "Edit2"}));
+    EXPECT_EQ(backward, (QStringList{"Picker1", "Memo1", "Edit1"}));
+    // Tab in the memo left its text alone
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(Control("Memo1"))->toPlainText(), QStringLiteral("text"));
+
+    // in the picker Left and Right go from field to field, Up and Down change one
+    auto* picker = qobject_cast<QDateTimeEdit*>(Control("Picker1"));
+    ASSERT_NE(picker, nullptr);
+    Focus("Edit1");
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    const QDate start = picker->date();
+    EXPECT_EQ(picker->currentSectionIndex(), 0);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(picker->currentSectionIndex(), 1);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(picker->date(), start.addDays(1));
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);  // past the last field it stays there
+    EXPECT_EQ(picker->currentSectionIndex(), picker->sectionCount() - 1);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(picker->currentSectionIndex(), picker->sectionCount() - 2);
 }
