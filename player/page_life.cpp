@@ -101,6 +101,7 @@ bool DesignerEditMode() { return IsDesigner && !IsTestRun; }
 constexpr int kFadeStepMs = 25;
 constexpr int kDeferredMs = 10;
 constexpr int kMaskDelayMs = 20;
+constexpr int kFrameWaitMs = 2000;
 // The window states in which a fixed border gives way.
 constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
@@ -139,21 +140,39 @@ bool TZentrixForm::lifeEventFilter(QObject* watched, QEvent* e) {
 
 void TZentrixForm::DoPosition() {
     positioned_ = true;
-    const QRect area = PageArea(FormPositionType, QGuiApplication::primaryScreen());
-    if (!area.isEmpty()) {
-        const QRect frame = frameGeometry();
-        const QRect placed = PlacePage(area, frame, FormPosition, FormPositionMargin, FormPositionX, FormPositionY);
-        if (placed.size() != frame.size()) {
-            // the placement gives the outer size; the frame stays as it is
-            const QSize inner = size() + placed.size() - frame.size();
-            resizePage(QSize(std::max(inner.width(), 0), std::max(inner.height(), 0)));
-        }
-        move(placed.topLeft());
-    }
+    placeInArea();
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (FormWindowState == wsMinimized) state |= Qt::WindowMinimized;
     else if (FormWindowState == wsMaximized) state |= Qt::WindowMaximized;
     SetPageWindowState(state);
+    // the window manager tells the frame's size only once the window is
+    // shown: until then the outer and the client rectangles are the same
+    framePending_ = BorderStyle != bsNone && frameGeometry().size() == size();
+}
+
+void TZentrixForm::placeInArea() {
+    const QRect area = PageArea(FormPositionType, QGuiApplication::primaryScreen());
+    if (area.isEmpty()) return;
+    const QRect frame = frameGeometry();
+    const QRect placed = PlacePage(area, frame, FormPosition, FormPositionMargin, FormPositionX, FormPositionY);
+    if (placed.size() != frame.size()) {
+        // the placement gives the outer size; the frame stays as it is
+        const QSize inner = size() + placed.size() - frame.size();
+        resizePage(QSize(std::max(inner.width(), 0), std::max(inner.height(), 0)));
+    }
+    // the frame's position (a window's position includes its frame)
+    move(placed.topLeft());
+}
+
+void TZentrixForm::placeFrame() {
+    if (!isVisible()) return;
+    if (windowState() & (kLargeStates | Qt::WindowMinimized)) {
+        framePending_ = false;  // the window system places it
+        return;
+    }
+    if (frameGeometry().size() == size()) return;  // no frame yet
+    framePending_ = false;
+    placeInArea();
 }
 
 void TZentrixForm::ApplyWindowStyle() {
@@ -260,6 +279,15 @@ void TZentrixForm::resizeEvent(QResizeEvent* event) {
 
 bool TZentrixForm::event(QEvent* e) {
     const bool done = QMainWindow::event(e);
+    // the first events after the window manager framed the window (the
+    // type first: after a deferred delete this window is gone)
+    switch (e->type()) {
+    case QEvent::Move: case QEvent::Resize: case QEvent::UpdateRequest: case QEvent::Paint:
+    case QEvent::WindowActivate:
+        if (framePending_) placeFrame();
+        break;
+    default: break;
+    }
     // after each repaint of the window the shape follows what it shows
     if (e->type() == QEvent::UpdateRequest && TransparentColor) UpdateTransparentMask();
     return done;
@@ -346,6 +374,8 @@ void TZentrixForm::showEvent(QShowEvent* event) {
     if (TransparentColor) UpdateTransparentMask();
     if (!event->spontaneous() && !DesignerEditMode()) {
         if (!positioned_) DoPosition();
+        // a window manager that frames nothing (or late) leaves the first placement
+        if (framePending_) QTimer::singleShot(kFrameWaitMs, this, [this] { framePending_ = false; });
         if (!lifeFilter_) {
             lifeFilter_ = new TLifeEventFilter(*this);
             qApp->installEventFilter(lifeFilter_);

@@ -1,0 +1,237 @@
+// Page windows as a window manager sees them: a built player started on an
+// X server of its own (Xvfb) with openbox managing its windows, its windows
+// read back with the window system's own tools (xdotool, xwininfo, xprop).
+
+#include "model/general_form.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "player/page_form_base.h"
+#include "tests/model/fixtures.h"
+#include "tests/player/action_builders.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+// Polls until the condition holds, at most timeoutMs.
+bool PollFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Ends a started process: asked first, killed when it does not end.
+void Stop(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+// An X server on a display number it picks itself, with openbox as its
+// window manager; both end with the object.
+class TXDisplay {
+public:
+    TXDisplay() {
+        // -displayfd: the server writes the number it took once it accepts clients
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"),
+                                               QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(10000)) return;
+        QByteArray number;
+        QElapsedTimer timer;
+        timer.start();
+        while (!number.contains('\n') && timer.elapsed() < 10000 && server_.state() == QProcess::Running)
+            if (server_.waitForReadyRead(500)) number += server_.readAllStandardOutput();
+        bool ok = false;
+        number.trimmed().toInt(&ok);
+        if (!ok) return;
+        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        manager_.setProcessEnvironment(Environment());
+        manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!manager_.waitForStarted(10000)) return;
+        // the manager is at work once it names itself on the root window
+        ready_ = PollFor([this] {
+            return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        });
+    }
+    ~TXDisplay() {
+        Stop(manager_);
+        Stop(server_);
+    }
+    bool Ready() const { return ready_; }
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), name_);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+    // Runs an X tool on this display; its output, or '' when it failed.
+    QString Run(const QString& program, const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(Environment());
+        p.start(program, args);
+        if (!p.waitForFinished(10000)) {
+            Stop(p);
+            return {};
+        }
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    }
+    // The shown top-level window whose title contains title; 0 when none.
+    qulonglong FindWindow(const QString& title) const {
+        const QString ids = Run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QRegularExpression::escape(title)});
+        return ids.split(u'\n', Qt::SkipEmptyParts).value(0).toULongLong();
+    }
+    // The window's outer rectangle on the screen: its client area with the
+    // frame the window manager put around it.
+    std::optional<QRect> FrameOf(qulonglong window) const {
+        const QString id = QString::number(window);
+        const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        auto field = [&info](const char* name) {
+            const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+            const auto m = re.match(info);
+            return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+        };
+        const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+        const auto w = field("Width"), h = field("Height");
+        const QString extents =
+            Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+        const auto m = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+        if (!x || !y || !w || !h || !m.hasMatch()) return std::nullopt;
+        const int left = m.captured(1).toInt(), right = m.captured(2).toInt();
+        const int top = m.captured(3).toInt(), bottom = m.captured(4).toInt();
+        return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
+    }
+
+private:
+    QProcess server_, manager_;
+    QString name_;
+    bool ready_ = false;
+};
+
+// A page whose client area is 300 x 200, placed by the given position.
+QByteArray PlacedPage(const QString& caption, TFormPosition position, int margin, const TZxActions& onShow = {}) {
+    TPageFormBase page;
+    page.InitForm(caption);
+    page.Width = 300;
+    page.Height = 200;
+    page.FormFade = false;
+    page.FormPositionType = fptScreen;
+    page.FormPosition = position;
+    page.FormPositionMargin = margin;
+    page.OnShowActions = onShow;
+    TMemoryStream blob;
+    EXPECT_TRUE(page.SaveToStream(blob));
+    return blob.Bytes();
+}
+
+class WindowSystem : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+        NewProject(false, false, apstNone, 0);
+        Project.Forms.clear();
+    }
+    void TearDown() override {
+        Stop(player_);
+        NewProject(false, false, apstNone, 0);
+        ModelTest::TearDown();
+    }
+    void AddPage(const QString& name, const QByteArray& blob) {
+        auto form = std::make_unique<TFormData>();
+        form->FormName = name;
+        form->FormInfoData = blob;
+        Project.Forms.push_back(std::move(form));
+    }
+    // Builds the project into a copy of the executable and starts it on the display.
+    void StartPlayer() {
+        const QString exe = dir_.filePath(QStringLiteral("Windows.exe"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe));
+        QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
+        ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+        QProcessEnvironment env = x_.Environment();
+        env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+        // the player is stopped from outside at the end: what it still holds then is no leak
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        player_.setProcessEnvironment(env);
+        player_.start(exe, {});
+        ASSERT_TRUE(player_.waitForStarted(10000));
+    }
+    TXDisplay x_;
+    QProcess player_;
+    QTemporaryDir dir_;
+};
+} // namespace
+
+TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt) {
+    ASSERT_TRUE(x_.Ready());
+    struct Row {
+        const char* caption;
+        TFormPosition position;
+        int margin;
+        // where the frame's left-top corner belongs, given the frame's size
+        std::function<QPoint(QSize)> expected;
+    };
+    const Row rows[] = {
+        {"Top centre page", fpTopCenter, 10, [](QSize f) { return QPoint((kScreenWidth - f.width()) / 2, 10); }},
+        {"Left top page", fpLeftTopCorner, 5, [](QSize) { return QPoint(5, 5); }},
+        {"Origin page", fpLeftTopCorner, 0, [](QSize) { return QPoint(0, 0); }},
+        {"Right bottom page", fpRightBottomCorner, 0,
+         [](QSize f) { return QPoint(kScreenWidth - f.width(), kScreenHeight - f.height()); }},
+    };
+    // the main page opens the others
+    TZxActions openOthers;
+    for (size_t i = 1; i < std::size(rows); ++i)
+        openOthers.Actions.push_back(Command(ctShowPage, QString::fromLatin1(rows[i].caption)));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const QString caption = QString::fromLatin1(rows[i].caption);
+        AddPage(caption, PlacedPage(caption, rows[i].position, rows[i].margin, i == 0 ? openOthers : TZxActions{}));
+    }
+    StartPlayer();
+
+    auto placed = [this](const Row& r) {
+        const qulonglong window = x_.FindWindow(QString::fromLatin1(r.caption));
+        const std::optional<QRect> frame = window ? x_.FrameOf(window) : std::nullopt;
+        return frame && frame->topLeft() == r.expected(frame->size());
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_TRUE(PollFor([&] { return placed(r); }));
+    }
+    // still there a while later: the window manager did not place it again
+    QThread::msleep(500);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        const qulonglong window = x_.FindWindow(QString::fromLatin1(r.caption));
+        ASSERT_NE(window, 0u);
+        const std::optional<QRect> frame = x_.FrameOf(window);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->topLeft(), r.expected(frame->size())) << "frame " << frame->x() << "," << frame->y() << " "
+                                                               << frame->width() << "x" << frame->height();
+        // the page's size is its client area's
+        EXPECT_GT(frame->width(), 300);
+        EXPECT_GT(frame->height(), 200);
+    }
+}
