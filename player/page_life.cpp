@@ -9,6 +9,7 @@
 #include "model/object_records.h"
 #include "model/variable.h"
 #include "platform/colors.h"
+#include "platform/window_system.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
 #include "player/page_window.h"
@@ -331,10 +332,12 @@ void TZentrixForm::DoFadeIn() {
     const int step = FadeStepAlpha(FormFadeInStep);
     for (int a = 0; a < 255 && a < target; a += step) {
         SetAlphaBlendValue(a);
+        showFadeStep();
         if (FadeSleep) FadeSleep(kFadeStepMs);
         else QThread::msleep(kFadeStepMs);
     }
     SetAlphaBlendValue(target);
+    showFadeStep();
 }
 
 void TZentrixForm::DoFadeOut() {
@@ -343,10 +346,20 @@ void TZentrixForm::DoFadeOut() {
     const int step = FadeStepAlpha(FormFadeOutStep);
     for (int a = alphaBlendValue_; a > 0; a -= step) {
         SetAlphaBlendValue(a);
+        showFadeStep();
         if (FadeSleep) FadeSleep(kFadeStepMs);
         else QThread::msleep(kFadeStepMs);
     }
     SetAlphaBlendValue(0);
+    showFadeStep();
+}
+
+void TZentrixForm::showFadeStep() {
+    // the thread sleeps between the steps and runs no event loop: the window
+    // paints now (this window only, nothing else of the application runs),
+    // and the new opacity goes to the window system before the sleep
+    if (isVisible()) repaint();
+    FlushWindowSystem();
 }
 
 void TZentrixForm::StartDeferredClose(int intervalMs) {

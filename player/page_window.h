@@ -198,6 +198,8 @@ private:
     void showWork();
     void afterShow();
     void applyOpacity();
+    // Brings one step of a fade to the screen before the fade sleeps.
+    void showFadeStep();
     bool lifeEventFilter(QObject* watched, QEvent* e);
     class TLifeEventFilter;
     class QTimer* showWorkTimer_ = nullptr;  // the show actions, once the window is shown

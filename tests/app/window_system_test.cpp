@@ -235,3 +235,59 @@ TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt
         EXPECT_GT(frame->height(), 200);
     }
 }
+
+TEST_F(WindowSystem, AFadeReachesTheWindowSystemStepByStep) {
+    ASSERT_TRUE(x_.Ready());
+    // the main page opens a page that fades in, and out as it closes itself
+    // 1.5 s after its fade-in
+    const QString fading = QStringLiteral("Fading page");
+    AddPage(QStringLiteral("Main page"), PlacedPage(QStringLiteral("Main page"), fpLeftTopCorner, 0,
+                                                     List({Command(ctShowPage, fading, {}, 1500)})));
+    TPageFormBase page;
+    page.InitForm(fading);
+    page.FormFade = true;
+    TMemoryStream blob;
+    ASSERT_TRUE(page.SaveToStream(blob));
+    AddPage(fading, blob.Bytes());
+    StartPlayer();
+
+    qulonglong window = 0;
+    ASSERT_TRUE(PollFor([&] { return (window = x_.FindWindow(fading)) != 0; }));
+    // each change of the window's opacity as the window system has it, with
+    // the time it arrived
+    QProcess spy;
+    spy.setProcessEnvironment(x_.Environment());
+    spy.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("xprop"), QStringLiteral("-id"),
+                                         QString::number(window), QStringLiteral("-spy"),
+                                         QStringLiteral("_NET_WM_WINDOW_OPACITY")});
+    ASSERT_TRUE(spy.waitForStarted(10000));
+    struct Sample {
+        qint64 ms;
+        qulonglong value;
+    };
+    std::vector<Sample> samples;
+    const QRegularExpression valueRe(QStringLiteral("= (\\d+)"));
+    QElapsedTimer clock;
+    clock.start();
+    // the spy reads the value anew at each change: a burst of changes reads
+    // as the last value again and again; it ends with the window
+    while (clock.elapsed() < 10000 && spy.state() == QProcess::Running) {
+        if (!spy.waitForReadyRead(100)) continue;
+        while (spy.canReadLine()) {
+            const auto m = valueRe.match(QString::fromUtf8(spy.readLine()));
+            if (m.hasMatch()) samples.push_back({clock.elapsed(), m.captured(1).toULongLong()});
+        }
+    }
+    Stop(spy);
+    ASSERT_FALSE(samples.empty());
+    // the fade-out: the falling run of values at the end
+    size_t first = samples.size() - 1;
+    while (first > 0 && samples[first - 1].value > samples[first].value) --first;
+    const size_t steps = samples.size() - first;
+    const qint64 took = samples.back().ms - samples[first].ms;
+    QString seen;
+    for (const Sample& s : samples) seen += QStringLiteral("%1 ms: %2\n").arg(s.ms).arg(s.value);
+    // ten steps of 25 ms each: spread over time, not arriving in one burst
+    EXPECT_GE(steps, 8u) << seen.toStdString();
+    EXPECT_GE(took, 150) << seen.toStdString();
+}
