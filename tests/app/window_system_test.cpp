@@ -2,9 +2,14 @@
 // X server of its own (Xvfb) with openbox managing its windows, its windows
 // read back with the window system's own tools (xdotool, xwininfo, xprop).
 
+#include "model/action_records.h"
 #include "model/general_form.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "model/object_records.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
+#include "player/interpreter.h"
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
@@ -176,11 +181,30 @@ protected:
         // the player is stopped from outside at the end: what it still holds then is no leak
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         player_.setProcessEnvironment(env);
+        player_.setProcessChannelMode(QProcess::MergedChannels);
         player_.start(exe, {});
         ASSERT_TRUE(player_.waitForStarted(10000));
     }
+    // Waits until the player has shown the box (one line of its output with
+    // the automatic boxes); the boxes it showed since the last wait go to shown.
+    bool WaitForBox(const QString& text, QStringList& shown) {
+        const bool seen = PollFor([&] {
+            player_.waitForReadyRead(50);
+            errors_ += QString::fromUtf8(player_.readAll());
+            return errors_.contains(QStringLiteral("] ") + text + u'\n');
+        });
+        for (const QString& line : errors_.split(u'\n', Qt::SkipEmptyParts))
+            if (line.startsWith(u'[')) shown << line.section(QStringLiteral("] "), 1);
+        errors_.clear();
+        return seen;
+    }
+    // Presses keys (xdotool names) in the focused window.
+    void Keys(const QStringList& keys) {
+        x_.Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys);
+    }
     TXDisplay x_;
     QProcess player_;
+    QString errors_;
     QTemporaryDir dir_;
 };
 } // namespace
@@ -290,4 +314,88 @@ TEST_F(WindowSystem, AFadeReachesTheWindowSystemStepByStep) {
     // ten steps of 25 ms each: spread over time, not arriving in one burst
     EXPECT_GE(steps, 8u) << seen.toStdString();
     EXPECT_GE(took, 150) << seen.toStdString();
+}
+
+namespace {
+// Adds a top-level object of the kind with its creation block, one row below
+// the objects added before; the caller fills the block.
+template <typename Block> Block& AddObject(TPageFormBase& page, TObjectType type, const QString& name) {
+    auto object = NewZxObject();
+    object->ObjectName = name;
+    object->ObjectType = type;
+    object->Left = 10;
+    object->Top = 10 + 40 * static_cast<int>(page.PanelObject->Objects.size());
+    object->Width = 150;
+    object->Height = 30;
+    auto block = std::make_unique<Block>();
+    Block& result = *block;
+    object->Properties = std::move(block);
+    page.PanelObject->Objects.push_back(std::move(object));
+    return result;
+}
+
+void OnChange(TZxActionsGroup& events, const char* box) {
+    TZxActions* list = FindActionsInGroup(events, QStringLiteral("OnChange"));
+    ASSERT_NE(list, nullptr);
+    list->Actions = {Message(QString::fromLatin1(box))};
+}
+} // namespace
+
+TEST_F(WindowSystem, TheKeyboardReachesDefaultAndCancelButtonsMenusAndControlsInTabOrder) {
+    ASSERT_TRUE(x_.Ready());
+    TPageFormBase page;
+    const QString caption = QStringLiteral("Keyboard page");
+    page.InitForm(caption);
+    page.FormFade = false;
+    page.Width = 320;
+    page.Height = 300;
+    TMenuItem& file = page.MainMenu->Add();
+    file.Caption = QStringLiteral("&File");
+    const TZxActions none;
+    ASSERT_TRUE(ActionsToString(QStringLiteral("File"), &none, file.Hint));
+    TMenuItem& open = file.Add();
+    open.Caption = QStringLiteral("&Open");
+    const TZxActions opened = List({Message("opened")});
+    ASSERT_TRUE(ActionsToString(QStringLiteral("Open"), &opened, open.Hint));
+    AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit1"));
+    auto& ok = AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("OkButton"));
+    ok.Caption = QStringLiteral("OK");
+    ok.Default = true;
+    page.PanelObject->Objects.back()->OnClickActions = List({Message("ok")});
+    auto& cancel = AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("CancelButton"));
+    cancel.Caption = QStringLiteral("Cancel");
+    cancel.Cancel = true;
+    page.PanelObject->Objects.back()->OnClickActions = List({Message("cancel")});
+    OnChange(AddObject<TZxMemoBlock>(page, otMemo, QStringLiteral("Memo1")).CustomEvents, "memo changed");
+    AddObject<TZxDateTimePickerBlock>(page, otDateTimePicker, QStringLiteral("Picker1")).DateTime = 45000.0;
+    OnChange(AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit2")).CustomEvents, "edit2 changed");
+    TMemoryStream blob;
+    ASSERT_TRUE(page.SaveToStream(blob));
+    AddPage(caption, blob.Bytes());
+    StartPlayer();
+
+    qulonglong window = 0;
+    ASSERT_TRUE(PollFor([&] { return (window = x_.FindWindow(caption)) != 0; }));
+    x_.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    QStringList shown;
+    // the focus starts in Edit1; it goes to the default button and back
+    Keys({QStringLiteral("Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitForBox(QStringLiteral("ok"), shown));
+    Keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitForBox(QStringLiteral("cancel"), shown));
+    Keys({QStringLiteral("alt+f")});
+    // the menu opens: a second window of the player
+    EXPECT_TRUE(PollFor([this] {
+        return x_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                  QStringLiteral("--pid"), QString::number(player_.processId())})
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .size() == 2;
+    }));
+    Keys({QStringLiteral("o")});
+    EXPECT_TRUE(WaitForBox(QStringLiteral("opened"), shown));
+    // from Edit1 past both buttons, the memo and the picker, then a letter
+    Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+          QStringLiteral("x")});
+    EXPECT_TRUE(WaitForBox(QStringLiteral("edit2 changed"), shown));
+    EXPECT_EQ(shown, (QStringList{"ok", "cancel", "opened", "edit2 changed"}));
 }
