@@ -215,15 +215,18 @@ TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt
         const char* caption;
         TFormPosition position;
         int margin;
-        // where the frame's left-top corner belongs, given the frame's size
-        std::function<QPoint(QSize)> expected;
+        // where the frame belongs, given the frame's size
+        std::function<QRect(QSize)> expected;
     };
     const Row rows[] = {
-        {"Top centre page", fpTopCenter, 10, [](QSize f) { return QPoint((kScreenWidth - f.width()) / 2, 10); }},
-        {"Left top page", fpLeftTopCorner, 5, [](QSize) { return QPoint(5, 5); }},
-        {"Origin page", fpLeftTopCorner, 0, [](QSize) { return QPoint(0, 0); }},
+        {"Top centre page", fpTopCenter, 10, [](QSize f) { return QRect(QPoint((kScreenWidth - f.width()) / 2, 10), f); }},
+        {"Left top page", fpLeftTopCorner, 5, [](QSize f) { return QRect(QPoint(5, 5), f); }},
+        {"Origin page", fpLeftTopCorner, 0, [](QSize f) { return QRect(QPoint(0, 0), f); }},
         {"Right bottom page", fpRightBottomCorner, 0,
-         [](QSize f) { return QPoint(kScreenWidth - f.width(), kScreenHeight - f.height()); }},
+         [](QSize f) { return QRect(QPoint(kScreenWidth - f.width(), kScreenHeight - f.height()), f); }},
+        // the frame, not the client area, takes the area's height
+        {"Right edge page", fpRight, 20,
+         [](QSize f) { return QRect(kScreenWidth - f.width() - 20, 20, f.width(), kScreenHeight - 40); }},
     };
     // the main page opens the others
     TZxActions openOthers;
@@ -238,7 +241,7 @@ TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt
     auto placed = [this](const Row& r) {
         const qulonglong window = x_.FindWindow(QString::fromLatin1(r.caption));
         const std::optional<QRect> frame = window ? x_.FrameOf(window) : std::nullopt;
-        return frame && frame->topLeft() == r.expected(frame->size());
+        return frame && *frame == r.expected(frame->size());
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
@@ -252,7 +255,7 @@ TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt
         ASSERT_NE(window, 0u);
         const std::optional<QRect> frame = x_.FrameOf(window);
         ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->topLeft(), r.expected(frame->size())) << "frame " << frame->x() << "," << frame->y() << " "
+        EXPECT_EQ(*frame, r.expected(frame->size())) << "frame " << frame->x() << "," << frame->y() << " "
                                                                << frame->width() << "x" << frame->height();
         // the page's size is its client area's
         EXPECT_GT(frame->width(), 300);
