@@ -9,6 +9,7 @@
 #include "model/object_records.h"
 #include "model/variable.h"
 #include "platform/colors.h"
+#include "platform/window_system.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
 #include "player/page_window.h"
@@ -101,6 +102,7 @@ bool DesignerEditMode() { return IsDesigner && !IsTestRun; }
 constexpr int kFadeStepMs = 25;
 constexpr int kDeferredMs = 10;
 constexpr int kMaskDelayMs = 20;
+constexpr int kFrameWaitMs = 2000;
 // The window states in which a fixed border gives way.
 constexpr Qt::WindowStates kLargeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
@@ -139,21 +141,39 @@ bool TZentrixForm::lifeEventFilter(QObject* watched, QEvent* e) {
 
 void TZentrixForm::DoPosition() {
     positioned_ = true;
-    const QRect area = PageArea(FormPositionType, QGuiApplication::primaryScreen());
-    if (!area.isEmpty()) {
-        const QRect frame = frameGeometry();
-        const QRect placed = PlacePage(area, frame, FormPosition, FormPositionMargin, FormPositionX, FormPositionY);
-        if (placed.size() != frame.size()) {
-            // the placement gives the outer size; the frame stays as it is
-            const QSize inner = size() + placed.size() - frame.size();
-            resizePage(QSize(std::max(inner.width(), 0), std::max(inner.height(), 0)));
-        }
-        move(placed.topLeft());
-    }
+    placeInArea();
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (FormWindowState == wsMinimized) state |= Qt::WindowMinimized;
     else if (FormWindowState == wsMaximized) state |= Qt::WindowMaximized;
     SetPageWindowState(state);
+    // the window manager tells the frame's size only once the window is
+    // shown: until then the outer and the client rectangles are the same
+    framePending_ = BorderStyle != bsNone && frameGeometry().size() == size();
+}
+
+void TZentrixForm::placeInArea() {
+    const QRect area = PageArea(FormPositionType, QGuiApplication::primaryScreen());
+    if (area.isEmpty()) return;
+    const QRect frame = frameGeometry();
+    const QRect placed = PlacePage(area, frame, FormPosition, FormPositionMargin, FormPositionX, FormPositionY);
+    if (placed.size() != frame.size()) {
+        // the placement gives the outer size; the frame stays as it is
+        const QSize inner = size() + placed.size() - frame.size();
+        resizePage(QSize(std::max(inner.width(), 0), std::max(inner.height(), 0)));
+    }
+    // the frame's position (a window's position includes its frame)
+    move(placed.topLeft());
+}
+
+void TZentrixForm::placeFrame() {
+    if (!isVisible()) return;
+    if (windowState() & (kLargeStates | Qt::WindowMinimized)) {
+        framePending_ = false;  // the window system places it
+        return;
+    }
+    if (frameGeometry().size() == size()) return;  // no frame yet
+    framePending_ = false;
+    placeInArea();
 }
 
 void TZentrixForm::ApplyWindowStyle() {
@@ -260,6 +280,15 @@ void TZentrixForm::resizeEvent(QResizeEvent* event) {
 
 bool TZentrixForm::event(QEvent* e) {
     const bool done = QMainWindow::event(e);
+    // the first events after the window manager framed the window (the
+    // type first: after a deferred delete this window is gone)
+    switch (e->type()) {
+    case QEvent::Move: case QEvent::Resize: case QEvent::UpdateRequest: case QEvent::Paint:
+    case QEvent::WindowActivate:
+        if (framePending_) placeFrame();
+        break;
+    default: break;
+    }
     // after each repaint of the window the shape follows what it shows
     if (e->type() == QEvent::UpdateRequest && TransparentColor) UpdateTransparentMask();
     return done;
@@ -303,10 +332,12 @@ void TZentrixForm::DoFadeIn() {
     const int step = FadeStepAlpha(FormFadeInStep);
     for (int a = 0; a < 255 && a < target; a += step) {
         SetAlphaBlendValue(a);
+        showFadeStep();
         if (FadeSleep) FadeSleep(kFadeStepMs);
         else QThread::msleep(kFadeStepMs);
     }
     SetAlphaBlendValue(target);
+    showFadeStep();
 }
 
 void TZentrixForm::DoFadeOut() {
@@ -315,10 +346,20 @@ void TZentrixForm::DoFadeOut() {
     const int step = FadeStepAlpha(FormFadeOutStep);
     for (int a = alphaBlendValue_; a > 0; a -= step) {
         SetAlphaBlendValue(a);
+        showFadeStep();
         if (FadeSleep) FadeSleep(kFadeStepMs);
         else QThread::msleep(kFadeStepMs);
     }
     SetAlphaBlendValue(0);
+    showFadeStep();
+}
+
+void TZentrixForm::showFadeStep() {
+    // the thread sleeps between the steps and runs no event loop: the window
+    // paints now (this window only, nothing else of the application runs),
+    // and the new opacity goes to the window system before the sleep
+    if (isVisible()) repaint();
+    FlushWindowSystem();
 }
 
 void TZentrixForm::StartDeferredClose(int intervalMs) {
@@ -346,6 +387,8 @@ void TZentrixForm::showEvent(QShowEvent* event) {
     if (TransparentColor) UpdateTransparentMask();
     if (!event->spontaneous() && !DesignerEditMode()) {
         if (!positioned_) DoPosition();
+        // a window manager that frames nothing (or late) leaves the first placement
+        if (framePending_) QTimer::singleShot(kFrameWaitMs, this, [this] { framePending_ = false; });
         if (!lifeFilter_) {
             lifeFilter_ = new TLifeEventFilter(*this);
             qApp->installEventFilter(lifeFilter_);

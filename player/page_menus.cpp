@@ -29,6 +29,7 @@ constexpr const char* kMenuItemProperty = "quellMenuItem";      // QAction -> TM
 constexpr const char* kRadioGroupProperty = "quellRadioGroup";  // QActionGroup -> group index
 constexpr const char* kPanelProperty = "quellPanel";            // QLabel -> panel index
 constexpr const char* kPopupProperty = "quellPopup";            // control widget has its popup hooked
+constexpr const char* kBitmapProperty = "quellBitmap";          // QAction -> cache key of the picture shown
 
 const TMenuItem* ItemOf(const QAction* action) {
     const QVariant v = action->property(kMenuItemProperty);
@@ -36,6 +37,9 @@ const TMenuItem* ItemOf(const QAction* action) {
 }
 
 // Copies an item's settings onto its action. The hint is not among them.
+// Only what differs is set: any change of a menu bar item's action while its
+// menu opens (the item's click runs then and refreshes it) makes the bar drop
+// that menu again, so Alt+letter would open nothing.
 void ApplyItem(QAction* action, const TMenuItem& item) {
     action->setEnabled(item.Enabled);
     action->setVisible(item.Visible);
@@ -47,7 +51,12 @@ void ApplyItem(QAction* action, const TMenuItem& item) {
     QFont font = action->font();
     font.setBold(item.Default);
     action->setFont(font);
-    action->setIcon(item.HasBitmap() ? QIcon(QPixmap::fromImage(item.Bitmap->Image())) : QIcon());
+    // the icon has no comparison of its own: the picture shown is remembered
+    const qint64 picture = item.HasBitmap() ? item.Bitmap->Image().cacheKey() : 0;
+    const QVariant shown = action->property(kBitmapProperty);
+    if (shown.isValid() && shown.toLongLong() == picture) return;
+    action->setProperty(kBitmapProperty, picture);
+    action->setIcon(picture ? QIcon(QPixmap::fromImage(item.Bitmap->Image())) : QIcon());
 }
 
 // The radio group of a menu (or the menu bar) for one group index: exclusive

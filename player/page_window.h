@@ -206,6 +206,8 @@ private:
     void showWork();
     void afterShow();
     void applyOpacity();
+    // Brings one step of a fade to the screen before the fade sleeps.
+    void showFadeStep();
     bool lifeEventFilter(QObject* watched, QEvent* e);
     class TLifeEventFilter;
     class QTimer* showWorkTimer_ = nullptr;  // the show actions, unless an opener runs them at once
@@ -215,6 +217,12 @@ private:
     bool alphaBlend_ = false;
     int alphaBlendValue_ = 255;
     bool positioned_ = false;
+    // The placement in the area without the window state.
+    void placeInArea();
+    // Places the window once more when the window manager has put its frame
+    // around it: the frame, not the client area, goes where the page says.
+    void placeFrame();
+    bool framePending_ = false;  // placed before the frame was known
     void resizePage(QSize size);
     void keepSizeFixed(bool leftLargeState = false);
     QSize keptSize_;  // the size a fixed border kept last

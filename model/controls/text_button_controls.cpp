@@ -75,6 +75,8 @@ QByteArray plainTextBytes(const QString& text) {
 // -- memo ------------------------------------------------------------------
 
 TZxMemo::TZxMemo(QWidget* parent) : TZxWidget(parent) {
+    // Tab goes to the next control, as in the platform's memo
+    setTabChangesFocus(true);
     viewport()->setCursor(Qt::ArrowCursor);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { notifyChange(); });
 }
@@ -214,6 +216,13 @@ void TZxStandardButton::SetDefault(bool isDefault) {
     setDefault(isDefault);
 }
 
+void TZxStandardButton::focusOutEvent(QFocusEvent* e) {
+    // outside a dialog a push button that loses the focus stops being the
+    // default one; the page's default button stays it (and looks it)
+    TZxWidget::focusOutEvent(e);
+    if (default_ && !isDefault()) setDefault(true);
+}
+
 void TZxStandardButton::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;
     updateShownText();
@@ -238,7 +247,7 @@ bool TZxStandardButton::eventFilter(QObject* watched, QEvent* e) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (mods == Qt::NoModifier && ((enter && isDefault()) || (key->key() == Qt::Key_Escape && cancel_))) {
+        if (mods == Qt::NoModifier && ((enter && default_) || (key->key() == Qt::Key_Escape && cancel_))) {
             click();
             return true;
         }

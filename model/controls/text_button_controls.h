@@ -48,7 +48,9 @@ protected:
 };
 
 // A push button. Enter presses the default button and Esc the cancel button
-// anywhere in its window, unless the focused control takes the key itself.
+// anywhere in its window, unless the focused control takes the key itself. A
+// focused button answers Enter too; the default button stays the default
+// after it had the focus and lost it.
 class TZxStandardButton : public TZxWidget<QPushButton> {
 public:
     explicit TZxStandardButton(QWidget* parent = nullptr);
@@ -59,8 +61,6 @@ public:
     void SetCaption(const QString& caption);
     bool Cancel() const { return cancel_; }
     void SetCancel(bool cancel);
-    // Default as set; Qt's own default flag of a push button also follows
-    // the focus.
     bool Default() const { return default_; }
     void SetDefault(bool isDefault);
     bool WordWrap() const { return wordWrap_; }
@@ -69,6 +69,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -4,6 +4,9 @@
 #include "platform/datetime.h"
 
 #include <QtWidgets/QProxyStyle>
+#include <QtGui/QKeyEvent>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -121,6 +124,24 @@ TZxDateTimePicker::TZxDateTimePicker(QWidget* parent) : TZxWidget(parent) {
 }
 
 TZxDateTimePicker::~TZxDateTimePicker() { disconnect(this, nullptr, nullptr, nullptr); }
+
+bool TZxDateTimePicker::focusNextPrevChild(bool next) {
+    // Tab goes to the next control, not to the next field
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TZxDateTimePicker::keyPressEvent(QKeyEvent* e) {
+    const bool left = e->key() == Qt::Key_Left, right = e->key() == Qt::Key_Right;
+    if ((left || right) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // a whole field at a time, stopping at the first and the last
+        const int section = std::clamp(currentSectionIndex() + (right ? 1 : -1), 0, std::max(sectionCount() - 1, 0));
+        setCurrentSectionIndex(section);
+        setSelectedSection(currentSection());
+        e->accept();
+        return;
+    }
+    TZxWidget::keyPressEvent(e);
+}
 
 void TZxDateTimePicker::ApplyProperties() {
     const auto& b = Properties<TZxDateTimePickerBlock>();

@@ -31,12 +31,18 @@ public:
     void StoreProperties() override;
 };
 
+// One stop in the page's Tab order: Tab leaves it, Left and Right go from
+// field to field and Up and Down change the field.
 class TZxDateTimePicker : public TZxWidget<QDateTimeEdit> {
 public:
     explicit TZxDateTimePicker(QWidget* parent = nullptr);
     ~TZxDateTimePicker() override;
     void ApplyProperties() override;
     void StoreProperties() override;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Converts a stored input mask ("!99/99/0000;1;_": mask, keep-literals flag,
