@@ -23,13 +23,18 @@ struct TRun {
     QString errors;
 };
 
-TRun Start(const QString& program) {
+// The designer keeps its settings under the configuration folder given here
+// and closes itself once started.
+TRun Start(const QString& program, const QStringList& arguments = {}, const QString& configFolder = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUELLARIUM_CLOSE_AFTER_START"), QStringLiteral("1"));
+    QTemporaryDir config;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder.isEmpty() ? config.path() : configFolder);
     p.setProcessEnvironment(env);
-    p.start(program, {});
+    p.start(program, arguments);
     TRun r;
     if (!p.waitForFinished(20000)) {
         p.kill();
@@ -100,6 +105,31 @@ TEST_F(StartedExecutable, TheVersionBlockTakesPartInTheRole) {
     const TRun designer = Start(Copy(QStringLiteral("QUELLARIUM.EXE")));
     EXPECT_EQ(designer.exitCode, 0);
     EXPECT_FALSE(designer.errors.contains(QStringLiteral("Failed to load data.")));
+    EXPECT_TRUE(designer.errors.contains(QStringLiteral("Designer: 1 pages, project \"\""))) << designer.errors.toStdString();
+}
+
+TEST_F(StartedExecutable, TheDesignerOpensTheProjectNamedOnItsCommandLine) {
+    Project.AppTitle = QStringLiteral("Named");
+    for (const char* name : {"Start", "Second"}) {
+        TPageFormBase page;
+        page.InitForm(QString::fromLatin1(name));
+        auto form = std::make_unique<TFormData>();
+        form->FormName = QString::fromLatin1(name);
+        form->FormInfoData = [&] {
+            TMemoryStream blob;
+            EXPECT_TRUE(page.SaveToStream(blob));
+            return blob.Bytes();
+        }();
+        Project.Forms.push_back(std::move(form));
+    }
+    const QString project = dir.filePath(QStringLiteral("some.zqm"));
+    ASSERT_TRUE(WriteProjectFile(project, QString()));
+    QTemporaryDir config;
+    const TRun r = Start(QStringLiteral(QUELL_EXE_PATH), {project}, config.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("Designer: 2 pages, project \"%1\"").arg(project))) << r.errors.toStdString();
+    // the settings file is made under the configuration folder; closing wrote the recent list
+    EXPECT_TRUE(QFile::exists(config.filePath(QStringLiteral("Brevanto/Quellarium/Quellarium.ini"))));
 }
 
 TEST_F(StartedExecutable, StartActionsThatExitEndTheProgramWithoutAWindow) {
