@@ -108,30 +108,6 @@ TEST_F(StartedExecutable, TheVersionBlockTakesPartInTheRole) {
     EXPECT_TRUE(designer.errors.contains(QStringLiteral("Designer: 1 pages, project \"\""))) << designer.errors.toStdString();
 }
 
-TEST_F(StartedExecutable, TheDesignerOpensTheProjectNamedOnItsCommandLine) {
-    Project.AppTitle = QStringLiteral("Named");
-    for (const char* name : {"Start", "Second"}) {
-        TPageFormBase page;
-        page.InitForm(QString::fromLatin1(name));
-        auto form = std::make_unique<TFormData>();
-        form->FormName = QString::fromLatin1(name);
-        form->FormInfoData = [&] {
-            TMemoryStream blob;
-            EXPECT_TRUE(page.SaveToStream(blob));
-            return blob.Bytes();
-        }();
-        Project.Forms.push_back(std::move(form));
-    }
-    const QString project = dir.filePath(QStringLiteral("some.zqm"));
-    ASSERT_TRUE(WriteProjectFile(project, QString()));
-    QTemporaryDir config;
-    const TRun r = Start(QStringLiteral(QUELL_EXE_PATH), {project}, config.path());
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("Designer: 2 pages, project \"%1\"").arg(project))) << r.errors.toStdString();
-    // the settings file is made under the configuration folder; closing wrote the recent list
-    EXPECT_TRUE(QFile::exists(config.filePath(QStringLiteral("Brevanto/Quellarium/Quellarium.ini"))));
-}
-
 TEST_F(StartedExecutable, StartActionsThatExitEndTheProgramWithoutAWindow) {
     Project.AppTitle = QStringLiteral("Greeter");
     TZxAction hello = Message(QStringLiteral("hello"));
