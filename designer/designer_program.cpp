@@ -43,6 +43,7 @@ int RunDesigner(const QStringList& arguments) {
             QTimer::singleShot(0, &main, [&main] { main.close(); });
         };
     }
-    main.show();
+    // the whole work area, frame included
+    main.showMaximized();
     return QApplication::exec();
 }
