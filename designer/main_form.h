@@ -208,7 +208,7 @@ private:
     void clearPropertyGrid();
     // Stores the page in the page form back when it has changed.
     bool storeEditedPage();
-    QTreeWidgetItem* newPageNode(TFormData& page);
+    QTreeWidgetItem* newPageNode(TFormData& page, QTreeWidgetItem* root);
     void addObjectInfoTreeNode(QTreeWidgetItem* node, const struct TObjectInfo& info);
     void setNodeData(QTreeWidgetItem* node, void* data, int image);
     void dropNodeData(QTreeWidgetItem* node);

@@ -92,10 +92,8 @@ void TMainForm::clearTree() {
     editedPage_ = nullptr;
     editedPageNode_ = nullptr;
     for (const auto& page : Project.Forms) page->TreeNode = nullptr;
-    guarded(treeGuard_, [&] {
-        for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) dropNodeData(TreeView1->topLevelItem(i));
-        TreeView1->clear();
-    });
+    // the nodes go with their data; no handler sees them meanwhile
+    guarded(treeGuard_, [&] { TreeView1->clear(); });
 }
 
 bool TMainForm::storeEditedPage() {
@@ -111,8 +109,8 @@ void TMainForm::addObjectInfoTreeNode(QTreeWidgetItem* node, const TObjectInfo& 
     }
 }
 
-QTreeWidgetItem* TMainForm::newPageNode(TFormData& page) {
-    auto* node = new QTreeWidgetItem(TreeView1->topLevelItem(0), {page.FormName});
+QTreeWidgetItem* TMainForm::newPageNode(TFormData& page, QTreeWidgetItem* root) {
+    auto* node = new QTreeWidgetItem(root, {page.FormName});
     setNodeData(node, &page, kPageImage);
     page.TreeNode = node;
     return node;
@@ -124,9 +122,11 @@ void TMainForm::ShowTree() {
     clearPropertyGrid();
     QTreeWidgetItem* root = nullptr;
     guarded(treeGuard_, [&] {
-        root = new QTreeWidgetItem(TreeView1, {Project.AppTitle + QStringLiteral(" [Project]")});
+        // built apart from the tree, which then takes it in one step
+        root = new QTreeWidgetItem(QStringList{Project.AppTitle + QStringLiteral(" [Project]")});
         setNodeData(root, nullptr, ProjectImageIndex(ProjectChanged));
-        for (const auto& page : Project.Forms) addObjectInfoTreeNode(newPageNode(*page), page->ObjectInfo);
+        for (const auto& page : Project.Forms) addObjectInfoTreeNode(newPageNode(*page, root), page->ObjectInfo);
+        TreeView1->addTopLevelItem(root);
         root->setExpanded(true);
     });
     if (QTreeWidgetItem* first = PageNode(0)) {
@@ -292,7 +292,7 @@ void TMainForm::appendPage(bool duplicate) {
     editedPageNode_ = nullptr;
     QTreeWidgetItem* node = nullptr;
     guarded(treeGuard_, [&] {
-        node = newPageNode(added);
+        node = newPageNode(added, TreeView1->topLevelItem(0));
         addObjectInfoTreeNode(node, added.ObjectInfo);
     });
     TreeView1->setCurrentItem(node);
