@@ -2,6 +2,7 @@
 // commands of the main window.
 
 #include "catalogue/ini_file.h"
+#include "designer/designer_images.h"
 #include "designer/recent_projects.h"
 #include "designer/settings.h"
 #include "tests/designer/designer_fixture.h"
@@ -142,4 +143,35 @@ TEST_F(Settings, HelpOpensTheDocumentAndAddressesThroughTheDesktopOpener) {
     EXPECT_TRUE(launcher.opened[0].endsWith(QStringLiteral("/exe/Quellarium.chm")));
     EXPECT_EQ(launcher.opened[1], QStringLiteral("mailto:support@example.com"));
     EXPECT_TRUE(launcher.opened[2].startsWith(QStringLiteral("https://www.example.com")));
+}
+
+TEST(DesignerImages, ProjectAndObjectKindIconNumbers) {
+    const struct {
+        TApplicationType type;
+        int32_t detail;
+        TAppScriptType syntax;
+        int unchanged, changed;
+    } projects[] = {
+        {atNormal, 0, apstNone, 0, 1},       {atNormal, 1, apstScript, 92, 93},
+        {atNormal, 2, apstNone, 89, 90},     {atNormal, 2, apstScript, 96, 97},
+        {atWebStandAlone, 0, apstNone, 67, 68}, {atWebStandAlone, 2, apstScript, 94, 95},
+    };
+    for (const auto& p : projects) {
+        Project.ApplicationType = p.type;
+        Project.ApplicationTypeDetail = p.detail;
+        Project.AppScriptType = p.syntax;
+        EXPECT_EQ(ProjectImageIndex(false), p.unchanged);
+        EXPECT_EQ(ProjectImageIndex(true), p.changed);
+        EXPECT_FALSE(DrawDesignerImage(p.changed).isNull());
+    }
+    Project.ApplicationType = atNormal;
+    Project.ApplicationTypeDetail = 0;
+    const std::pair<int, int> kinds[] = {{otPanel, 10}, {otScrollBox, 19}, {otBevel, 28}, {otDBQuery, 30},
+                                         {otDateTimePicker, 66}, {otColorBox, 72}, {otMonthCalendar, 82},
+                                         {otLabel, 84}, {otVariableList, 102}, {-1, -1}, {kObjectTypeCount, -1}};
+    for (const auto& [kind, image] : kinds) {
+        EXPECT_EQ(GetObjectImageIndex(kind), image) << kind;
+        if (image >= 0) EXPECT_FALSE(DrawDesignerImage(image).isNull());
+    }
+    EXPECT_TRUE(DrawDesignerImage(4).isNull());
 }
