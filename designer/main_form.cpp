@@ -61,6 +61,7 @@ TMainForm::TMainForm(std::unique_ptr<IDesignerWindows> windows, QWidget* parent)
     // never waits for it
     zentrixForm_ = std::make_unique<TZentrixForm>(TControlContext{true});
     zentrixForm_->setAttribute(Qt::WA_DontShowOnScreen);
+    zentrixForm_->setAttribute(Qt::WA_ShowWithoutActivating);
     zentrixForm_->setAttribute(Qt::WA_QuitOnClose, false);
     SetDesignerServices(std::make_unique<TDesignerServices>(*this));
 

@@ -468,6 +468,20 @@ TEST_F(MainForm, MenusEnableTheirItemsForTheTreeSelection) {
     EXPECT_TRUE(main->AlignLeft1->isEnabled());
 }
 
+TEST_F(MainForm, AfterAChangeOfOrderTheNodesFollowTheObjects) {
+    TZxObject* first = AddButtonToEditedPage();
+    AddButtonToEditedPage();
+    TZentrixForm& form = main->ZentrixForm();
+    QTreeWidgetItem* selected = static_cast<QTreeWidgetItem*>(const_cast<void*>(first->TreeNode));
+    main->TreeView1->setCurrentItem(selected);
+    form.MoveZxObject(form.PanelObject.get(), 0, 1);
+    main->ReRangeTreeNode(main->PageNode(0));
+    ASSERT_EQ(main->PageNode(0)->childCount(), 2);
+    EXPECT_EQ(TMainForm::NodeObject(main->PageNode(0)->child(0)), form.PanelObject->Objects[0].get());
+    EXPECT_EQ(TMainForm::NodeObject(main->PageNode(0)->child(1)), first);
+    EXPECT_EQ(main->TreeView1->currentItem(), selected);
+}
+
 TEST_F(MainForm, ScreenshotOfAProjectWithTwoPages) {
     AddButtonToEditedPage();
     AddNewZxObject(main->ZentrixForm().PanelObject.get(), otEdit, 16, 56, main->ZentrixForm());
