@@ -283,6 +283,11 @@ void TMainForm::appendPage(bool duplicate) {
     if (!duplicate) zentrixForm_->InitForm(added.FormName);
     if (!StorePageForm(*zentrixForm_, added)) {
         Project.Forms.pop_back();
+        if (!duplicate) {
+            // the page form was reset: the selected page is read again
+            editedPage_ = nullptr;
+            treeView1Change();
+        }
         return;
     }
     // the page form now holds the new page's data, which lives in memory
