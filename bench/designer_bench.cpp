@@ -114,7 +114,7 @@ void BM_OpenProjectBesideTheReaderAlone(benchmark::State& state) {
     lastOpenRatio = static_cast<double>(designerNs) / static_cast<double>(readerNs);
     state.counters["ratio"] = lastOpenRatio;
 }
-BENCHMARK(BM_OpenProjectBesideTheReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OpenProjectBesideTheReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // The same 500 controls built directly in a plain widget.
 void BuildDirectly(QWidget& parent) {
