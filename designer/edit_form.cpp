@@ -17,12 +17,20 @@ void TEditForm::UpdateForm() {
 }
 
 void TEditForm::DoRefresh() {
-    // the page form is shown (never on screen), so its layout is current
-    if (QWidget* content = pageForm_.centralWidget()) {
-        content->ensurePolished();
-        image_ = pageForm_.grab().toImage();
+    // a hidden surface is painted when it is shown again
+    if (isHidden()) {
+        stale_ = true;
+        return;
     }
+    stale_ = false;
+    // the page form is shown (never on screen), so its layout is current
+    image_ = pageForm_.grab().toImage();
     update();
+}
+
+void TEditForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) DoRefresh();
 }
 
 void TEditForm::paintEvent(QPaintEvent*) {

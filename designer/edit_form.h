@@ -17,7 +17,8 @@ public:
     // Takes the page form's size (its window look comes with the surface's
     // frame) and repaints.
     void UpdateForm();
-    // Brings the page form up to date and paints it into the surface's image.
+    // Brings the page form up to date and paints it into the surface's
+    // image; while the surface is hidden, once it is shown again.
     void DoRefresh();
     // The picture shown, as last painted by DoRefresh.
     const QImage& Image() const { return image_; }
@@ -28,8 +29,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TZentrixForm& pageForm_;
     QImage image_;
+    bool stale_ = false;  // a refresh was asked for while hidden
 };
