@@ -5,6 +5,7 @@
 #include "designer/designer_images.h"
 #include "designer/recent_projects.h"
 #include "designer/settings.h"
+#include "model/services.h"
 #include "tests/designer/designer_fixture.h"
 
 #include <QtCore/QFile>
@@ -174,4 +175,23 @@ TEST(DesignerImages, ProjectAndObjectKindIconNumbers) {
         if (image >= 0) EXPECT_FALSE(DrawDesignerImage(image).isNull());
     }
     EXPECT_TRUE(DrawDesignerImage(4).isNull());
+}
+
+namespace {
+class TChangingDBEditor final : public IPropertyDialogs {
+public:
+    bool EditDBConnections() override { return true; }
+};
+} // namespace
+
+TEST_F(Settings, AChangeInTheDatabaseEditorMarksTheProjectChanged) {
+    ProjectChanged = false;
+    main->Database1Click();  // the editor of the tests reports no change
+    EXPECT_FALSE(ProjectChanged);
+    EXPECT_TRUE(IsFreshProject);
+    SetPropertyDialogs(std::make_unique<TChangingDBEditor>());
+    main->ToolButton10->trigger();
+    SetPropertyDialogs(nullptr);
+    EXPECT_TRUE(ProjectChanged);
+    EXPECT_FALSE(IsFreshProject);
 }
