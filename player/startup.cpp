@@ -108,7 +108,7 @@ bool IsDesignerRole(const QString& exeFileName, const QString& originalFileName)
     return upperAscii(exeFileName) == wanted && upperAscii(originalFileName) == wanted;
 }
 
-int RunQuellarium(const QStringList& arguments) {
+int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer) {
     resetGlobals();
     OSVersionInfo = KernelVersionInfo();
     // the running file, also when it was replaced on disk since it started
@@ -123,8 +123,12 @@ int RunQuellarium(const QStringList& arguments) {
 
     SetApplicationTitle(QStringLiteral("Brevanto Vantermill"));
     GeneralForm = std::make_unique<TGeneralForm>();
-    MessageDlg(QStringLiteral("Information"), QStringLiteral("The designer is not available yet in this build."),
-               mtInformation, mbOK);
+    int code = 0;
+    if (designer)
+        code = designer(arguments);
+    else
+        MessageDlg(QStringLiteral("Information"), QStringLiteral("The designer is not available yet in this build."),
+                   mtInformation, mbOK);
     shutDown(arguments);
-    return 0;
+    return code;
 }

@@ -6,12 +6,20 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 // True when both names equal "Quellarium.exe", compared after turning ASCII
 // letters to upper case.
 bool IsDesignerRole(const QString& exeFileName, const QString& originalFileName);
 
+// The designer role's program, given by the executable that links the
+// designer: it runs once the role is decided and the hidden shared form
+// exists, with the command-line arguments, and returns the exit code. The
+// project is cleared and the shared form freed after it returns.
+using TDesignerProgram = std::function<int(const QStringList& arguments)>;
+
 // Runs the program with its command-line arguments (the program's own path
 // first) and returns the process exit code. The caller has created the
-// QApplication.
-int RunQuellarium(const QStringList& arguments);
+// QApplication. Without a designer program the designer role says that the
+// designer is not available and ends.
+int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer = {});

@@ -33,6 +33,10 @@ TRun Start(const QString& program, const std::function<void(QProcessEnvironment&
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    // the designer keeps its settings in a folder of its own and closes once started
+    env.insert(QStringLiteral("QUELLARIUM_CLOSE_AFTER_START"), QStringLiteral("1"));
+    QTemporaryDir config;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     if (edit) edit(env);
     p.setProcessEnvironment(env);
     p.start(program, arguments);
@@ -106,6 +110,7 @@ TEST_F(StartedExecutable, TheVersionBlockTakesPartInTheRole) {
     const TRun designer = Start(Copy(QStringLiteral("QUELLARIUM.EXE")));
     EXPECT_EQ(designer.exitCode, 0);
     EXPECT_FALSE(designer.errors.contains(QStringLiteral("Failed to load data.")));
+    EXPECT_TRUE(designer.errors.contains(QStringLiteral("Designer: 1 pages, project \"\""))) << designer.errors.toStdString();
 }
 
 TEST_F(StartedExecutable, StartActionsThatExitEndTheProgramWithoutAWindow) {

@@ -1,0 +1,196 @@
+// The designer's main window with large projects, under the offscreen
+// platform:
+// - opening a project of 100 pages and 10,000 objects and showing its first
+//   page, beside reading the same file with the project reader alone
+//   (target: within 3x);
+// - switching between two pages of 500 objects each, beside building the
+//   same controls directly (target: under one frame, 16.7 ms, of work per
+//   100 objects).
+
+#include "designer/main_form.h"
+#include "model/general_form.h"
+#include "model/globals.h"
+#include "model/kind_block.h"
+#include "model/object_records.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "player/page_form_base.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+constexpr double kOpenTarget = 3.0;
+constexpr double kFrameMs = 1000.0 / 60.0;
+const TObjectType kKinds[] = {otEdit, otStandardButton, otSimpleText, otCheckBox};
+
+double lastOpenRatio = 0;
+double lastSwitchPer100Ms = 0;
+double lastSwitchRatio = 0;
+
+// A page whose panel holds objects - 1 objects of the common kinds, and
+// where its object list begins.
+QByteArray PageBlob(const QString& caption, int objects, int32_t& objectsPosition) {
+    TPageFormBase page;
+    page.InitForm(caption);
+    page.Width = 900;
+    page.Height = 700;
+    auto panel = NewZxObject();
+    panel->ObjectName = QStringLiteral("Panel1");
+    panel->ObjectType = otPanel;
+    panel->Properties = CreateKindBlock(otPanel);
+    panel->Width = 900;
+    panel->Height = 700;
+    for (int i = 0; i < objects - 1; ++i) {
+        auto o = NewZxObject();
+        o->ObjectType = kKinds[i % 4];
+        o->ObjectName = QStringLiteral("Object%1").arg(i + 1);
+        o->Properties = CreateKindBlock(o->ObjectType);
+        o->Left = 4 + (i % 12) * 72;
+        o->Top = 4 + (i / 12) * 16;
+        o->Width = 68;
+        o->Height = 14;
+        panel->Objects.push_back(std::move(o));
+    }
+    page.PanelObject->Objects.push_back(std::move(panel));
+    TMemoryStream blob;
+    page.SaveToStream(blob);
+    objectsPosition = WebFormObjectsPos;
+    return blob.Bytes();
+}
+
+// Writes a project of pages x objectsPerPage objects; empty on failure.
+QString WriteProject(const QTemporaryDir& dir, const QString& name, int pages, int objectsPerPage) {
+    NewProject(false, false, apstScript, 0);
+    for (int i = 0; i < pages; ++i) {
+        auto form = std::make_unique<TFormData>();
+        form->FormName = QStringLiteral("Page%1").arg(i + 1);
+        form->FormInfoData = PageBlob(form->FormName, objectsPerPage, form->WebFormObjectsPosition);
+        TPageFormBase reader;
+        TMemoryStream blob(*form->FormInfoData);
+        reader.LoadFromStream(blob, false);
+        BuildObjectInfo(*reader.PanelObject, form->ObjectInfo);
+        Project.Forms.push_back(std::move(form));
+    }
+    const QString file = dir.filePath(name);
+    return WriteProjectFile(file, QString()) ? file : QString();
+}
+
+void BM_OpenProjectBesideTheReaderAlone(benchmark::State& state) {
+    QTemporaryDir dir;
+    IniFileName = dir.filePath(QStringLiteral("Quellarium.ini"));
+    const QString file = WriteProject(dir, QStringLiteral("large.zqm"), 100, 100);
+    if (file.isEmpty()) {
+        state.SkipWithError("the project cannot be written");
+        return;
+    }
+    TMainForm main;
+    NewProject(true, false, apstScript, 0);
+    main.resize(1200, 900);
+    main.show();
+    QCoreApplication::processEvents();
+    int64_t readerNs = 0, designerNs = 0, n = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        ReadProjectFile(file);
+        readerNs += t.nsecsElapsed();
+        t.start();
+        main.OpenProject(file);
+        QCoreApplication::processEvents();
+        designerNs += t.nsecsElapsed();
+        ++n;
+    }
+    state.counters["reader_ms"] = readerNs / 1e6 / n;
+    state.counters["designer_ms"] = designerNs / 1e6 / n;
+    lastOpenRatio = static_cast<double>(designerNs) / static_cast<double>(readerNs);
+    state.counters["ratio"] = lastOpenRatio;
+}
+BENCHMARK(BM_OpenProjectBesideTheReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The same 500 controls built directly in a plain widget.
+void BuildDirectly(QWidget& parent) {
+    for (int i = 0; i < 499; ++i) {
+        QWidget* w = nullptr;
+        switch (i % 4) {
+        case 0: w = new QLineEdit(QStringLiteral("Object%1").arg(i + 1), &parent); break;
+        case 1: w = new QPushButton(QStringLiteral("Object%1").arg(i + 1), &parent); break;
+        case 2: w = new QLabel(QStringLiteral("Object%1").arg(i + 1), &parent); break;
+        default: w = new QCheckBox(QStringLiteral("Object%1").arg(i + 1), &parent); break;
+        }
+        w->setGeometry(4 + (i % 12) * 72, 4 + (i / 12) * 16, 68, 14);
+        w->show();
+    }
+}
+
+void BM_SwitchPagesOf500Objects(benchmark::State& state) {
+    QTemporaryDir dir;
+    IniFileName = dir.filePath(QStringLiteral("Quellarium.ini"));
+    const QString file = WriteProject(dir, QStringLiteral("two.zqm"), 2, 500);
+    if (file.isEmpty()) {
+        state.SkipWithError("the project cannot be written");
+        return;
+    }
+    TMainForm main;
+    NewProject(true, false, apstScript, 0);
+    main.resize(1200, 900);
+    main.show();
+    main.OpenProject(file);
+    QCoreApplication::processEvents();
+    int64_t switchNs = 0, directNs = 0, n = 0;
+    QElapsedTimer t;
+    int next = 1;
+    for (auto _ : state) {
+        t.start();
+        main.TreeView1->setCurrentItem(main.PageNode(next));
+        QCoreApplication::processEvents();
+        switchNs += t.nsecsElapsed();
+        next = 1 - next;
+        t.start();
+        {
+            QWidget plain;
+            plain.resize(900, 700);
+            BuildDirectly(plain);
+            plain.show();
+            QCoreApplication::processEvents();
+            (void)plain.grab();
+        }
+        directNs += t.nsecsElapsed();
+        ++n;
+    }
+    lastSwitchPer100Ms = switchNs / 1e6 / n / 5.0;
+    lastSwitchRatio = static_cast<double>(switchNs) / static_cast<double>(directNs);
+    state.counters["switch_ms"] = switchNs / 1e6 / n;
+    state.counters["direct_ms"] = directNs / 1e6 / n;
+    state.counters["per_100_objects_ms"] = lastSwitchPer100Ms;
+    state.counters["ratio"] = lastSwitchRatio;
+}
+BENCHMARK(BM_SwitchPagesOf500Objects)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    IsDesigner = true;
+    GeneralForm = std::make_unique<TGeneralForm>();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    NewProject(false, false, apstNone, 0);
+    GeneralForm.reset();
+    if (lastOpenRatio > 0)
+        std::printf("designer open / reader alone = %.2fx (target: within %.1fx): %s\n", lastOpenRatio, kOpenTarget,
+                    lastOpenRatio <= kOpenTarget ? "met" : "missed");
+    if (lastSwitchPer100Ms > 0)
+        std::printf("page switch: %.2f ms per 100 objects (target: under %.1f ms), %.2fx building them directly: %s\n",
+                    lastSwitchPer100Ms, kFrameMs, lastSwitchRatio, lastSwitchPer100Ms < kFrameMs ? "met" : "missed");
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The designer's own globals: the recent and demo project lists, the height
+// of the designer's menu bar and the design surface's hold on the tree
+// selection. The grid settings, the settings file names and the clipboard
+// formats live with the other globals (model/globals.h).
+
+#include <QtCore/QString>
+#include <array>
+#include <cstdint>
+
+// One entry of the recent or demo project list.
+struct TRecentProject {
+    QString ProjectName;      // the project's title
+    QString ProjectFileName;  // the project file
+    // The project kind: 0 desktop with list syntax, 1 desktop with script
+    // syntax, 2 and 3 web, 4 and 5 CD menu, in the same order; 6 unknown.
+    int32_t Icon = 0;
+};
+
+constexpr int kRecentProjectCount = 10;
+using TRecentProjects = std::array<TRecentProject, kRecentProjectCount>;
+
+// Recently saved projects, the newest first (settings file, section RECENT).
+extern TRecentProjects RecentProjects;
+// Demo projects (the read-only ini file beside the executable, section DEMOPROJECTS).
+extern TRecentProjects DemoProjects;
+// Height in pixels of the designer's own menu bar; the design surface sizes
+// the painted menu strip of a page with it.
+extern int32_t DesignerMenuHeight;
+// Set by the design surface while it moves the tree selection itself: the
+// tree's change then keeps the objects' selection.
+extern bool KeepSurfaceSelection;

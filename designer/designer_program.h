@@ -1,0 +1,14 @@
+#pragma once
+// The designer role's program: settings files, splash, main window, the
+// project named on the command line (or a new one), and the message loop.
+
+#include <QtCore/QStringList>
+
+// Runs the designer with the program's arguments (its own path first, then
+// an optional project file) and returns the exit code. The hidden shared
+// form exists; the caller clears the project afterwards.
+//
+// With QUELLARIUM_CLOSE_AFTER_START=1 (for tests that start the executable)
+// the main window prints "Designer: <pages> pages, project "<file>"" on
+// stderr once its start-up is done, then closes.
+int RunDesigner(const QStringList& arguments);

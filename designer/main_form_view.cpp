@@ -1,0 +1,180 @@
+// The View, Tools and Help commands, the opening of the Edit and Form menus,
+// and the hidden "Debug..." item.
+
+#include "catalogue/shell_kind.h"
+#include "designer/edit_form.h"
+#include "designer/main_form.h"
+#include "designer/settings.h"
+#include "model/controls/panel_control.h"
+#include "model/globals.h"
+#include "model/services.h"
+#include "platform/dialogs.h"
+#include "player/page_window.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+// The maker's help desk and web site: addresses of a reserved example domain.
+const QString kSupportAddress = QStringLiteral("mailto:support@example.com");
+const QString kWebSite = QStringLiteral("https://www.example.com/");
+constexpr int kShellShowNormal = 1;
+
+// Hands a file or address to the desktop's opener; a refusal is reported.
+void openWithShell(const QString& target) {
+    const int32_t result = ShellRunOperation(QStringLiteral("Open"), target, QString(), QString(), kShellShowNormal);
+    if (result > 32) return;
+    const QString why = result == kShellFileNotFound ? QStringLiteral("The file can not be found")
+                                                     : QStringLiteral("No program opens it");
+    MessageDlg(QStringLiteral("Error"), QStringLiteral("%1: \"%2\".").arg(why, target), mtError);
+}
+
+int selectedSiblings(const TZxObject& container) {
+    int n = 0;
+    for (const auto& child : container.Objects)
+        if (child->Selected) ++n;
+    return n;
+}
+} // namespace
+
+void TMainForm::Toolbar1Click() { ToolBar1->setVisible(Toolbar1->isChecked()); }
+
+void TMainForm::StatusBar2Click() { statusBar()->setVisible(StatusBar2->isChecked()); }
+
+void TMainForm::LeftSidebar1Click() {
+    if (!UpdateValueEdit()) {
+        LeftSidebar1->setChecked(!LeftSidebar1->isChecked());  // the toggle is undone
+        return;
+    }
+    ScrollBox2->setVisible(LeftSidebar1->isChecked());
+}
+
+void TMainForm::RightSidebar1Click() {
+    PageControl1->setVisible(RightSidebar1->isChecked());
+    EnableTemplateMenuItems();
+}
+
+void TMainForm::ApplyGridToPage() {
+    if (auto* root = dynamic_cast<TZxPanel*>(ObjectControlOf(*zentrixForm_->PanelObject)))
+        root->PanelBack().SetPaintGrid(DisplayGrid);
+}
+
+void TMainForm::DisplayGrid1Click() {
+    if (!UpdateValueEdit()) {
+        DisplayGrid1->setChecked(DisplayGrid);
+        return;
+    }
+    if (DisplayGrid1->isChecked() != DisplayGrid) {
+        DisplayGrid = DisplayGrid1->isChecked();
+        SaveSettings();
+    }
+    ApplyGridToPage();
+    editForm_->DoRefresh();
+}
+
+void TMainForm::SnapToGrid1Click() {
+    if (!UpdateValueEdit()) {
+        SnapToGrid1->setChecked(SnapToGrid);
+        return;
+    }
+    SnapToGrid = SnapToGrid1->isChecked();
+    SaveSettings();
+}
+
+void TMainForm::GridSize1Click() {
+    if (!UpdateValueEdit()) return;
+    if (!windows_->EditGridSize(GridSizeX, GridSizeY)) return;
+    SaveSettings();
+    if (DisplayGrid) {
+        // the grid is painted again in its new size
+        if (auto* root = dynamic_cast<TZxPanel*>(ObjectControlOf(*zentrixForm_->PanelObject))) {
+            root->PanelBack().SetPaintGrid(false);
+            root->PanelBack().SetPaintGrid(true);
+        }
+        editForm_->DoRefresh();
+    }
+}
+
+void TMainForm::BackgroundColor1Click() {
+    if (!windows_->SelectColor(DesignBackgroundColor)) return;
+    QPalette area = ScrollBox6->palette();
+    area.setColor(QPalette::Window, ColorToQColor(DesignBackgroundColor));
+    ScrollBox6->setPalette(area);
+    SaveSettings();
+}
+
+void TMainForm::Database1Click() {
+    if (!PropertyDialogs().EditDBConnections()) return;
+    editForm_->DoRefresh();
+    SetProjectChanged(true);
+}
+
+void TMainForm::HelpDocument1Click() { openWithShell(ExeDir + QStringLiteral("/Quellarium.chm")); }
+
+void TMainForm::TechnicalSupport1Click() { openWithShell(kSupportAddress); }
+
+void TMainForm::VisitWebsite1Click() { openWithShell(kWebSite); }
+
+void TMainForm::Debug1Click() {
+    MessageDlg(QStringLiteral("Debug"), QStringLiteral("The web server is not available yet in this build."),
+               mtInformation);
+}
+
+void TMainForm::ToolBarMousePress(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+    if ((modifiers & all) == all && (buttons & Qt::LeftButton) && (buttons & Qt::RightButton))
+        Debug1->setVisible(!Debug1->isVisible());
+}
+
+void TMainForm::Exit1Click() {
+    if (!UpdateValueEdit()) return;
+    close();
+}
+
+void TMainForm::Edit1Click() {
+    QTreeWidgetItem* selected = TreeView1->currentItem();
+    const int level = NodeLevel(selected);
+    const bool object = level >= 2;
+    for (QAction* a : {Cut1, Copy1, Delete1, AlignToGrid1, BringToFront1, SendToBack1}) a->setEnabled(object);
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    Paste1->setEnabled(level >= 1 && clip && clip->hasFormat(ObjectClipboardFormat));
+    bool several = false;
+    if (object) {
+        const TZxObject* container = NodeObject(selected->parent());
+        if (NodeLevel(selected) == 2) container = zentrixForm_->PanelObject.get();
+        several = container && selectedSiblings(*container) > 1;
+    }
+    for (QAction* a : {AlignLeft1, AlignCenter1, AlignRight1, AlignTop1, AlignMiddle1, AlignBottom1})
+        a->setEnabled(several);
+}
+
+void TMainForm::Page1Click() {
+    const int level = NodeLevel(TreeView1->currentItem());
+    for (QAction* a : {DuplicatePage1, DeletePage1, PreviewPage1}) a->setEnabled(level >= 1);
+    MoveUp1->setEnabled(level == 1);
+    MoveDown1->setEnabled(level == 1);
+}
+
+void TMainForm::EnableTemplateMenuItems() {
+    const bool shown = PageControl1 && PageControl1->isVisibleTo(this);
+    for (QAction* a : {LoadTemplate1, PreviewTemplate1, AddTemplate1, ReplaceTemplate1, DeleteTemplate1})
+        a->setVisible(shown);
+}
+
+void TMainForm::DoPalette() {
+    // the object palette fills PageScroller1 for the project's kind here
+}
+
+void TMainForm::UpdateToolButton10() {
+    const bool cdMenu = Project.ApplicationType == atNormal && Project.ApplicationTypeDetail == 2;
+    ToolButton10->setText(cdMenu ? QStringLiteral("Burn CD/DVD") : QStringLiteral("Database"));
+    ToolButton10->setToolTip(ToolButton10->text());
+}

@@ -1,0 +1,503 @@
+// The designer's main window driven through its commands: new, open, save,
+// save as and reopen, the page commands and the project tree, and closing
+// with unsaved changes.
+
+#include "catalogue/ini_file.h"
+#include "designer/edit_form.h"
+#include "designer/recent_projects.h"
+#include "model/project_file.h"
+#include "player/object_naming.h"
+#include "player/page_window.h"
+#include "tests/designer/designer_fixture.h"
+
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+QString ReadIni(const QString& section, const QString& key) {
+    return TIniFile(IniFileName).ReadString(section, key, QStringLiteral("<missing>"));
+}
+} // namespace
+
+class MainForm : public DesignerTest {
+protected:
+    // Adds a button to the page being edited, as the design surface will.
+    TZxObject* AddButtonToEditedPage() {
+        TZentrixForm& form = main->ZentrixForm();
+        TZxObject* button = AddNewZxObject(form.PanelObject.get(), otStandardButton, 16, 16, form);
+        main->ShowZxObjectSubTreeNode(main->PageNode(0), *form.PanelObject);
+        main->SetEditChanged(true);
+        return button;
+    }
+    // Saves the project under name through Save As.
+    void SaveAs(const QString& name) {
+        TestDialogs().ExpectSaveFile(Path(name));
+        main->SaveAs1Click();
+        ASSERT_EQ(ProjectFileName, Path(name));
+    }
+};
+
+TEST_F(MainForm, StartsWithTheRegionsMenusAndAFreshProjectShowingItsFirstPage) {
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Brevanto Vantermill"));
+    QStringList menus;
+    for (QAction* a : main->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "F&orm", "&View", "&Tools", "&Help"}));
+    EXPECT_EQ(main->Open1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(main->AddPage1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+P")));
+    EXPECT_EQ(main->Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    EXPECT_FALSE(main->Debug1->isVisible());
+    EXPECT_FALSE(main->RightSidebar1->isVisible());
+    EXPECT_FALSE(main->PageControl1->isVisible());
+    EXPECT_TRUE(main->ScrollBox2->isVisible());
+
+    EXPECT_EQ(Root()->text(0), QStringLiteral("Desktop Application [Project]"));
+    // a new project with script syntax, project-level changes set
+    EXPECT_EQ(TMainForm::NodeImage(Root()), 93);
+    EXPECT_EQ(PageTexts(), QStringList{"Form1 [Main]"});
+    EXPECT_EQ(main->TreeView1->currentItem(), main->PageNode(0));
+    EXPECT_EQ(main->EditedPage(), Project.Forms[0].get());
+    EXPECT_TRUE(main->EditForm().isVisible());
+    EXPECT_EQ(main->EditForm().size(), QSize(696, 480));
+    EXPECT_TRUE(IsFreshProject);
+    // the start dialog comes 100 ms after the first show
+    ASSERT_TRUE(WaitFor([&] { return windows->startDialogs == 1; }));
+}
+
+TEST_F(MainForm, SaveAsWritesAProjectTheReaderReadsBackAndListsItAsRecent) {
+    main->AddPage1Click();
+    AddButtonToEditedPage();
+    EXPECT_FALSE(IsFreshProject);
+    SaveAs(QStringLiteral("first.zqm"));
+    EXPECT_EQ(windows->progress, (QStringList{"Save Project", "closed"}));
+    EXPECT_FALSE(main->ProjectEditChanged());
+    EXPECT_EQ(TMainForm::NodeImage(Root()), 92);
+    EXPECT_EQ(PageImages(), (QStringList{"2", "2"}));
+    EXPECT_EQ(main->StatusPanel0->text(), Path(QStringLiteral("first.zqm")));
+    for (const auto& page : Project.Forms) EXPECT_FALSE(page->FormInfoData);
+    EXPECT_EQ(ReadIni(QStringLiteral("START"), QStringLiteral("DEFAULTFILE")), Path(QStringLiteral("first.zqm")));
+    EXPECT_EQ(RecentProjects[0].ProjectFileName, Path(QStringLiteral("first.zqm")));
+    EXPECT_EQ(RecentProjects[0].ProjectName, QStringLiteral("Desktop Application"));
+    EXPECT_EQ(RecentProjects[0].Icon, 1);
+
+    // the file read back on its own
+    NewProject(false, false, apstNone, 0);
+    ASSERT_TRUE(ReadProjectFile(Path(QStringLiteral("first.zqm"))));
+    EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form2"}));
+    ASSERT_EQ(Project.Forms[1]->ObjectInfo.Objects.size(), 1u);
+    EXPECT_EQ(Project.Forms[1]->ObjectInfo.Objects[0].ObjectName, QStringLiteral("Button1"));
+    EXPECT_NE(Project.Forms[1]->WebFormObjectsPosition, 0);
+
+    // and opened again: the second page loads with its button
+    main->OpenProject(Path(QStringLiteral("first.zqm")));
+    main->TreeView1->setCurrentItem(main->PageNode(1)->child(0));
+    ASSERT_NE(main->EditedPage(), nullptr);
+    EXPECT_EQ(main->EditedPage()->FormName, QStringLiteral("Form2"));
+    TZxObject* button = TMainForm::NodeObject(main->TreeView1->currentItem());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->ObjectName, QStringLiteral("Button1"));
+    EXPECT_TRUE(button->Selected);
+    EXPECT_EQ(TMainForm::NodeImage(main->TreeView1->currentItem()), 15);
+    EXPECT_FALSE(main->ProjectEditChanged());
+}
+
+TEST_F(MainForm, SavingTwiceKeepsOneRecentEntryAndAnUnchangedSaveRewritesNothing) {
+    SaveAs(QStringLiteral("p.zqm"));
+    const QFileInfo before(Path(QStringLiteral("p.zqm")));
+    const QByteArray bytes = [&] {
+        QFile f(before.filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // another project goes to the top, then the unchanged one is saved again
+    AddRecentProject(QStringLiteral("Other"), Path(QStringLiteral("other.zqm")), 3);
+    TIniFile(IniFileName).WriteString(QStringLiteral("START"), QStringLiteral("DEFAULTFILE"), QString());
+    QFile::setPermissions(before.filePath(), QFile::ReadOwner);  // a rewrite would fail
+    main->Save1Click();
+    QFile::setPermissions(before.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ReadIni(QStringLiteral("START"), QStringLiteral("DEFAULTFILE")), Path(QStringLiteral("p.zqm")));
+    EXPECT_EQ(RecentProjects[0].ProjectFileName, Path(QStringLiteral("p.zqm")));
+    EXPECT_EQ(RecentProjects[1].ProjectName, QStringLiteral("Other"));
+    EXPECT_TRUE(RecentProjects[2].ProjectFileName.isEmpty());
+    QFile f(before.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST_F(MainForm, SaveAsOntoTheOpenFileReplacesItWithTheEditedProject) {
+    AddButtonToEditedPage();
+    SaveAs(QStringLiteral("same.zqm"));
+    main->AddPage1Click();
+    main->TreeView1->setCurrentItem(main->PageNode(0));  // back to the page read from the file
+    SaveAs(QStringLiteral("same.zqm"));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("same._"))));
+    NewProject(false, false, apstNone, 0);
+    ASSERT_TRUE(ReadProjectFile(Path(QStringLiteral("same.zqm"))));
+    EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form2"}));
+    ASSERT_EQ(Project.Forms[0]->ObjectInfo.Objects.size(), 1u);
+    // the page copied from the old file still loads
+    TPageFormBase page;
+    EXPECT_TRUE(LoadPageData(Project.Forms[0].get(), &page, false));
+    ASSERT_EQ(page.PanelObject->Objects.size(), 1u);
+    EXPECT_EQ(page.PanelObject->Objects[0]->ObjectName, QStringLiteral("Button1"));
+}
+
+TEST_F(MainForm, AFailedSaveKeepsTheOldPathThePagesInMemoryAndTheChangedState) {
+    SaveAs(QStringLiteral("kept.zqm"));
+    main->AddPage1Click();
+    // a folder that does not exist cannot take the file
+    TestDialogs().ExpectSaveFile(Path(QStringLiteral("missing/new.zqm")));
+    TestDialogs().Expect(QStringLiteral("Error"));
+    EXPECT_FALSE(main->SaveProjectAs());
+    EXPECT_EQ(ProjectFileName, Path(QStringLiteral("kept.zqm")));
+    EXPECT_TRUE(main->ProjectEditChanged());
+    EXPECT_TRUE(Project.Forms[1]->FormInfoData);
+    EXPECT_EQ(RecentProjects[0].ProjectFileName, Path(QStringLiteral("kept.zqm")));
+}
+
+TEST_F(MainForm, OpenReportsAMissingFileAndABrokenFileLeavesAFreshProject) {
+    TestDialogs().ExpectOpenFileCancel();
+    main->Open1Click();
+    TestDialogs().ExpectOpenFile(Path(QStringLiteral("missing.zqm")));
+    TestDialogs().Expect(QStringLiteral("Open"), QStringLiteral("File can not be found."));
+    main->Open1Click();
+    EXPECT_EQ(PageNames(), QStringList{"Form1"});
+
+    QFile broken(Path(QStringLiteral("broken.zqm")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a project");
+    broken.close();
+    TestDialogs().ExpectOpenFile(broken.fileName());
+    TestDialogs().Expect(QStringLiteral("File Format"));
+    main->Open1Click();
+    EXPECT_TRUE(ProjectFileName.isEmpty());
+    EXPECT_TRUE(IsFreshProject);
+    EXPECT_EQ(PageTexts(), QStringList{"Form1 [Main]"});
+    EXPECT_EQ(Project.AppScriptType, apstScript);
+    // the open dialog starts in the default folder only when it exists
+    EXPECT_TRUE(TestDialogs().OpenDialogsShown()[0].InitialDir.isEmpty());
+    EXPECT_EQ(TestDialogs().OpenDialogsShown()[0].Filter, QStringLiteral("Vantermill Projects (*.zqm)|*.zqm"));
+}
+
+TEST_F(MainForm, NewProjectAsksForTheKindAndCancellingKeepsTheProject) {
+    main->AddPage1Click();
+    SaveAs(QStringLiteral("kept.zqm"));
+    main->NewProject2Click();  // no kind chosen
+    EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form2"}));
+
+    windows->appKinds.push_back({atWebStandAlone, apstNone, 0});
+    main->NewProject2Click();
+    EXPECT_TRUE(ProjectFileName.isEmpty());
+    EXPECT_EQ(PageNames(), QStringList{"Form1"});
+    EXPECT_EQ(Root()->text(0), QStringLiteral("Web Application [Project]"));
+    EXPECT_EQ(TMainForm::NodeImage(Root()), 68);
+    EXPECT_TRUE(IsFreshProject);
+    EXPECT_TRUE(ProjectChanged);
+    EXPECT_EQ(main->ToolButton10->text(), QStringLiteral("Database"));
+}
+
+TEST_F(MainForm, ANewCDMenuProjectHasItsThreePagesTwoStartActionsAndIsSavedAtOnce) {
+    QDir(dir.path()).mkdir(QStringLiteral("cd"));
+    windows->appKinds.push_back({atNormal, apstScript, 2});
+    windows->cdMenu = TCDMenuSettings{Path(QStringLiteral("cd/")), QStringLiteral("autorun")};
+    main->NewProject2Click();
+    const QString file = Path(QStringLiteral("cd/autorun.zqm"));
+    EXPECT_EQ(ProjectFileName, file);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(main->ToolButton10->text(), QStringLiteral("Burn CD/DVD"));
+    EXPECT_EQ(TMainForm::NodeImage(Root()), 96);
+    EXPECT_EQ(RecentProjects[0].Icon, 5);
+
+    NewProject(false, false, apstNone, 0);
+    ASSERT_TRUE(ReadProjectFile(file));
+    EXPECT_EQ(PageNames(), (QStringList{"MainForm", "SplashScreen", "FullScreenBackground"}));
+    ASSERT_EQ(Project.OnStartActions.Actions.size(), 2u);
+    const TZxAction& splash = Project.OnStartActions.Actions[0];
+    EXPECT_EQ(splash.Command, ctCallMethod);
+    EXPECT_EQ(splash.OptionInt, -1);
+    EXPECT_EQ(splash.Param2, QStringLiteral("ShowSplashScreen"));
+    EXPECT_EQ(splash.Param3, QStringLiteral("\"SplashScreen\"\r\n3000"));
+    EXPECT_EQ(Project.OnStartActions.Actions[1].Param2, QStringLiteral("ShowBackground"));
+    TPageFormBase page;
+    ASSERT_TRUE(LoadPageData(Project.Forms[1].get(), &page, false));
+    EXPECT_EQ(page.Width, 500);
+    EXPECT_EQ(page.Height, 300);
+    EXPECT_EQ(page.BorderStyle, bsSingle);
+    EXPECT_EQ(page.BorderIcons, TBorderIcons(biSystemMenu));
+    ASSERT_TRUE(LoadPageData(Project.Forms[0].get(), &page, false));
+    EXPECT_EQ(page.Caption, QStringLiteral("MainForm"));
+}
+
+TEST_F(MainForm, AddFormTakesTheFirstFreeNameComparedExactly) {
+    Project.Forms[0]->FormName = QStringLiteral("Form1");
+    main->AddPage1Click();
+    main->AddPage1Click();
+    Project.Forms[1]->FormName = QStringLiteral("form2");
+    main->AddPage1Click();
+    EXPECT_EQ(PageNames(), (QStringList{"Form1", "form2", "Form3", "Form2"}));
+    EXPECT_EQ(main->TreeView1->currentItem(), main->PageNode(3));
+    EXPECT_EQ(main->EditedPage(), Project.Forms[3].get());
+    EXPECT_EQ(main->ZentrixForm().Caption, QStringLiteral("Form2"));
+    // new pages exist in memory only
+    EXPECT_TRUE(Project.Forms[3]->FormInfoData);
+    EXPECT_EQ(PageImages(), (QStringList{"3", "3", "3", "3"}));
+}
+
+TEST_F(MainForm, LeavingAnEditedPageKeepsItsEditsInMemoryAndMarksIt) {
+    SaveAs(QStringLiteral("p.zqm"));
+    main->AddPage1Click();
+    SaveAs(QStringLiteral("p.zqm"));
+    EXPECT_EQ(PageImages(), (QStringList{"2", "2"}));
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    AddButtonToEditedPage();
+    EXPECT_EQ(PageImages(), (QStringList{"3", "2"}));
+    main->TreeView1->setCurrentItem(main->PageNode(1));
+    EXPECT_EQ(PageImages(), (QStringList{"3", "2"}));
+    ASSERT_TRUE(Project.Forms[0]->FormInfoData);
+    EXPECT_EQ(Project.Forms[0]->ObjectInfo.Objects.size(), 1u);
+    // the page left shows its stored object-name tree, without live objects
+    ASSERT_EQ(main->PageNode(0)->childCount(), 1);
+    EXPECT_EQ(TMainForm::NodeObject(main->PageNode(0)->child(0)), nullptr);
+    main->TreeView1->setCurrentItem(main->PageNode(0)->child(0));
+    EXPECT_EQ(main->EditedPage(), Project.Forms[0].get());
+    EXPECT_NE(TMainForm::NodeObject(main->TreeView1->currentItem()), nullptr);
+}
+
+TEST_F(MainForm, DuplicateCopiesTheEditedPageUnderANewName) {
+    AddButtonToEditedPage();
+    main->ZentrixForm().SetPageCaption(QStringLiteral("Main window"));
+    main->DuplicatePage1Click();
+    EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form2"}));
+    EXPECT_EQ(main->EditedPage(), Project.Forms[1].get());
+    EXPECT_EQ(main->ZentrixForm().Caption, QStringLiteral("Main window"));
+    ASSERT_EQ(main->PageNode(1)->childCount(), 1);
+    EXPECT_EQ(main->PageNode(1)->child(0)->text(0), QStringLiteral("Button1"));
+    // nothing to duplicate with the project root selected
+    main->TreeView1->setCurrentItem(Root());
+    EXPECT_FALSE(main->EditForm().isVisible());
+    main->DuplicatePage1Click();
+    EXPECT_EQ(Project.Forms.size(), 2u);
+}
+
+TEST_F(MainForm, DeleteFormAsksAndLoadsThePageTheTreeSelectsNext) {
+    main->AddPage1Click();
+    main->AddPage1Click();
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    TestDialogs().Expect(QStringLiteral("Delete form"), QStringLiteral("Delete current form, continue?"), mrNo);
+    main->DeletePage1Click();
+    EXPECT_EQ(Project.Forms.size(), 3u);
+    TestDialogs().Expect(QStringLiteral("Delete form"), {}, mrYes);
+    main->DeletePage1Click();
+    EXPECT_EQ(PageNames(), (QStringList{"Form2", "Form3"}));
+    EXPECT_EQ(PageTexts(), (QStringList{"Form2 [Main]", "Form3"}));
+    ASSERT_NE(main->EditedPage(), nullptr);
+    EXPECT_EQ(main->ZentrixForm().Caption, main->EditedPage()->FormName);
+    EXPECT_EQ(TMainForm::NodePage(main->TreeView1->currentItem()), main->EditedPage());
+    // the only page can go too
+    TestDialogs().Expect(QStringLiteral("Delete form"), {}, mrYes);
+    main->DeletePage1Click();
+    TestDialogs().Expect(QStringLiteral("Delete form"), {}, mrYes);
+    main->DeletePage1Click();
+    EXPECT_TRUE(Project.Forms.empty());
+    EXPECT_EQ(main->TreeView1->currentItem(), Root());
+    EXPECT_FALSE(main->EditForm().isVisible());
+}
+
+TEST_F(MainForm, MovingPagesKeepsTheMainMarkOnTheFirstAndStopsAtTheEnds) {
+    main->AddPage1Click();
+    main->AddPage1Click();
+    SaveAs(QStringLiteral("m.zqm"));
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    main->MoveUp1Click();
+    EXPECT_FALSE(ProjectChanged);
+    main->MoveDown1Click();
+    EXPECT_EQ(PageTexts(), (QStringList{"Form2 [Main]", "Form1", "Form3"}));
+    EXPECT_EQ(PageNames(), (QStringList{"Form2", "Form1", "Form3"}));
+    EXPECT_TRUE(ProjectChanged);
+    main->MoveDown1Click();
+    main->MoveDown1Click();
+    EXPECT_EQ(PageTexts(), (QStringList{"Form2 [Main]", "Form3", "Form1"}));
+    EXPECT_EQ(TMainForm::NodePage(main->TreeView1->currentItem())->FormName, QStringLiteral("Form1"));
+    main->MoveUp1Click();
+    main->MoveUp1Click();
+    EXPECT_EQ(PageTexts(), (QStringList{"Form1 [Main]", "Form2", "Form3"}));
+}
+
+TEST_F(MainForm, ARefusedPropertyValueKeepsTheTreeSelectionAndCancelsCommands) {
+    main->AddPage1Click();
+    QTreeWidgetItem* before = main->TreeView1->currentItem();
+    main->ValueEditCommit = [] { return false; };
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    EXPECT_EQ(main->TreeView1->currentItem(), before);
+    main->AddPage1Click();
+    main->LeftSidebar1->trigger();
+    EXPECT_TRUE(main->ScrollBox2->isVisible());
+    EXPECT_TRUE(main->LeftSidebar1->isChecked());
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(Project.Forms.size(), 2u);
+    main->ValueEditCommit = {};
+    ReportCreateDepth = 1;
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    EXPECT_EQ(main->TreeView1->currentItem(), before);
+    ReportCreateDepth = 0;
+}
+
+TEST_F(MainForm, ClosingAsksOnlyWhenThereIsSomethingToSave) {
+    const struct {
+        const char* name;
+        bool change, saved;
+        TModalResult answer;
+        bool saveDialogConfirms;
+        bool closes;
+    } cases[] = {
+        {"fresh project", false, false, mrNone, false, true},
+        {"unsaved, No", true, false, mrNo, false, true},
+        {"unsaved, Cancel", true, false, mrCancel, false, false},
+        {"unsaved, Yes, Save As cancelled", true, false, mrYes, false, false},
+        {"unsaved, Yes, Save As confirmed", true, false, mrYes, true, true},
+        {"saved then changed, Yes", true, true, mrYes, false, true},
+        {"saved and unchanged", false, true, mrNone, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.reset();
+        Start();
+        if (c.saved) SaveAs(QStringLiteral("close.zqm"));
+        if (c.change) main->AddPage1Click();
+        if (c.answer != mrNone) TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Save changes to project?"), c.answer);
+        if (c.answer == mrYes && !c.saved) {
+            if (c.saveDialogConfirms)
+                TestDialogs().ExpectSaveFile(Path(QStringLiteral("closed.zqm")));
+            else
+                TestDialogs().ExpectSaveFileCancel();
+        }
+        EXPECT_EQ(main->close(), c.closes);
+        EXPECT_TRUE(TestDialogs().AllExpectedShown());
+        if (c.closes && c.answer == mrYes) EXPECT_FALSE(main->ProjectEditChanged());
+    }
+}
+
+TEST_F(MainForm, ClosingWritesTheRecentListAndReopenOffersTheFilesThatExist) {
+    main->BuildReopenMenu();
+    ASSERT_EQ(main->Reopen1->actions().size(), 1);
+    EXPECT_EQ(main->Reopen1->actions()[0]->text(), QStringLiteral("(Empty)"));
+    EXPECT_FALSE(main->Reopen1->actions()[0]->isEnabled());
+
+    SaveAs(QStringLiteral("a.zqm"));
+    Project.AppTitle.clear();
+    main->SetProjectChanged(true);
+    SaveAs(QStringLiteral("b.zqm"));
+    AddRecentProject(QStringLiteral("Gone"), Path(QStringLiteral("gone.zqm")), 0);
+    main->BuildReopenMenu();
+    QStringList texts;
+    for (QAction* a : main->Reopen1->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"1 [[Untitled]] " + Path(QStringLiteral("b.zqm")),
+                                  "2 [Desktop Application] " + Path(QStringLiteral("a.zqm"))}));
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(ReadIni(QStringLiteral("RECENT"), QStringLiteral("FILENAME0")), Path(QStringLiteral("gone.zqm")));
+    EXPECT_EQ(ReadIni(QStringLiteral("RECENT"), QStringLiteral("NAME1")), QString());
+    EXPECT_EQ(ReadIni(QStringLiteral("RECENT"), QStringLiteral("FILENAME2")), Path(QStringLiteral("a.zqm")));
+    EXPECT_EQ(ReadIni(QStringLiteral("RECENT"), QStringLiteral("ICON9")), QStringLiteral("6"));
+
+    // a reopened project
+    main.reset();
+    Start();
+    main->RecentProjectClick(2);
+    EXPECT_EQ(ProjectFileName, Path(QStringLiteral("a.zqm")));
+    main->RecentProjectClick(0);  // its file is gone: nothing happens
+    EXPECT_EQ(ProjectFileName, Path(QStringLiteral("a.zqm")));
+}
+
+TEST_F(MainForm, AnOldVersionProjectIsConvertedPageByPage) {
+    main->AddPage1Click();
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    for (const auto& page : Project.Forms) page->WebFormObjectsPosition = 0;
+    ASSERT_TRUE(WriteProjectFile(Path(QStringLiteral("old.zqm")), QString()));
+    TestDialogs().Expect(QStringLiteral("Convert"), QStringLiteral("Convert old version project."));
+    main->OpenProject(Path(QStringLiteral("old.zqm")));
+    EXPECT_EQ(PageImages(), (QStringList{"3", "3"}));
+    EXPECT_TRUE(Project.Forms[0]->FormInfoData);
+    EXPECT_NE(Project.Forms[0]->WebFormObjectsPosition, 0);
+    EXPECT_TRUE(main->ProjectEditChanged());
+}
+
+TEST_F(MainForm, TheStartDialogsChoiceIsOpenedUnlessAFileCameFromTheCommandLine) {
+    main->AddPage1Click();
+    SaveAs(QStringLiteral("start.zqm"));
+    main.reset();
+    auto scripted = std::make_unique<TScriptedWindows>();
+    scripted->startAnswer = Path(QStringLiteral("start.zqm"));
+    windows = scripted.get();
+    main = std::make_unique<TMainForm>(std::move(scripted));
+    ProjectFileName.clear();
+    NewProject(true, false, apstScript, 0);
+    IsFreshProject = true;
+    main->show();
+    ASSERT_TRUE(WaitFor([&] { return windows->startDialogs == 1; }));
+    EXPECT_EQ(ProjectFileName, Path(QStringLiteral("start.zqm")));
+    EXPECT_EQ(PageNames(), (QStringList{"Form1", "Form2"}));
+
+    main.reset();
+    Start();
+    OpenedFromCommandLine = true;
+    QTest::qWait(200);
+    EXPECT_EQ(windows->startDialogs, 0);
+}
+
+TEST_F(MainForm, MenusEnableTheirItemsForTheTreeSelection) {
+    TZxObject* first = AddButtonToEditedPage();
+    TZxObject* second = AddButtonToEditedPage();
+    main->TreeView1->setCurrentItem(Root());
+    main->Edit1Click();
+    main->Page1Click();
+    EXPECT_FALSE(main->Copy1->isEnabled());
+    EXPECT_FALSE(main->Paste1->isEnabled());
+    EXPECT_FALSE(main->DeletePage1->isEnabled());
+    EXPECT_FALSE(main->MoveUp1->isEnabled());
+
+    main->TreeView1->setCurrentItem(static_cast<QTreeWidgetItem*>(const_cast<void*>(first->TreeNode)));
+    main->Edit1Click();
+    main->Page1Click();
+    EXPECT_TRUE(main->Copy1->isEnabled());
+    EXPECT_FALSE(main->AlignLeft1->isEnabled());
+    EXPECT_TRUE(main->DeletePage1->isEnabled());
+    EXPECT_FALSE(main->MoveUp1->isEnabled());
+    second->Selected = true;
+    main->Edit1Click();
+    EXPECT_TRUE(main->AlignLeft1->isEnabled());
+}
+
+TEST_F(MainForm, AfterAChangeOfOrderTheNodesFollowTheObjects) {
+    TZxObject* first = AddButtonToEditedPage();
+    AddButtonToEditedPage();
+    TZentrixForm& form = main->ZentrixForm();
+    QTreeWidgetItem* selected = static_cast<QTreeWidgetItem*>(const_cast<void*>(first->TreeNode));
+    main->TreeView1->setCurrentItem(selected);
+    form.MoveZxObject(form.PanelObject.get(), 0, 1);
+    main->ReRangeTreeNode(main->PageNode(0));
+    ASSERT_EQ(main->PageNode(0)->childCount(), 2);
+    EXPECT_EQ(TMainForm::NodeObject(main->PageNode(0)->child(0)), form.PanelObject->Objects[0].get());
+    EXPECT_EQ(TMainForm::NodeObject(main->PageNode(0)->child(1)), first);
+    EXPECT_EQ(main->TreeView1->currentItem(), selected);
+}
+
+TEST_F(MainForm, ScreenshotOfAProjectWithTwoPages) {
+    AddButtonToEditedPage();
+    AddNewZxObject(main->ZentrixForm().PanelObject.get(), otEdit, 16, 56, main->ZentrixForm());
+    main->ShowZxObjectSubTreeNode(main->PageNode(0), *main->ZentrixForm().PanelObject);
+    main->AddPage1Click();
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    main->TreeView1->expandAll();
+    const QImage surface = main->EditForm().Image();
+    ASSERT_EQ(surface.size(), QSize(696, 480));
+    // the button is painted where it stands, not the page's plain colour
+    const QColor page = surface.pixelColor(400, 400);
+    bool buttonDrawn = false;
+    for (int x = 20; x < 100 && !buttonDrawn; ++x)
+        buttonDrawn = surface.pixelColor(x, 28) != page;
+    EXPECT_TRUE(buttonDrawn);
+    const QImage shot = main->grab().toImage();
+    // kept beside the test program for a look
+    EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("designer_main_window.png"))));
+}

@@ -1,0 +1,60 @@
+// The built executable started as the designer with a project file named on
+// its command line, under the offscreen platform: it opens the project and
+// closes itself once started (QUELLARIUM_CLOSE_AFTER_START).
+
+#include "model/general_form.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "player/page_form_base.h"
+#include "tests/model/fixtures.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+class DesignerProcess : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+        NewProject(false, false, apstNone, 0);
+    }
+    void TearDown() override {
+        NewProject(false, false, apstNone, 0);
+        ModelTest::TearDown();
+    }
+};
+
+TEST_F(DesignerProcess, OpensTheProjectNamedOnItsCommandLine) {
+    for (const char* name : {"Start", "Second"}) {
+        TPageFormBase page;
+        page.InitForm(QString::fromLatin1(name));
+        TMemoryStream blob;
+        ASSERT_TRUE(page.SaveToStream(blob));
+        auto form = std::make_unique<TFormData>();
+        form->FormName = QString::fromLatin1(name);
+        form->FormInfoData = blob.Bytes();
+        Project.Forms.push_back(std::move(form));
+    }
+    QTemporaryDir dir, config;
+    const QString project = dir.filePath(QStringLiteral("some.zqm"));
+    ASSERT_TRUE(WriteProjectFile(project, QString()));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUELLARIUM_CLOSE_AFTER_START"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUELL_EXE_PATH), {project});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Designer: 2 pages, project \"%1\"").arg(project))) << errors.toStdString();
+    // the settings file is made under the configuration folder; closing wrote the recent list into it
+    QFile ini(config.filePath(QStringLiteral("Brevanto/Quellarium/Quellarium.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("[RECENT]"));
+}
