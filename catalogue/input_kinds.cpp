@@ -52,11 +52,24 @@ template <typename Table> void ExecuteOnWeb(int32_t kind, const Table& methods, 
     if (FindMethodRows(methods, methodName)) RaiseWebControlMissing(kind, methodName);
 }
 
+// A text put into an edit or a mask edit, in the letter case the box keeps.
+QString InBoxCase(TObjectControl& control, const QString& text) {
+    const auto* box = BlockOf<TTextBoxFields>(control);
+    if (!box) return text;
+    switch (box->CharCase) {
+    case ecUpperCase: return text.toUpper();
+    case ecLowerCase: return text.toLower();
+    default: return text;
+    }
+}
+
 // Text, caption and focus of a line edit or a check or radio button.
 template <typename Control> bool ExecuteTextMethod(Control& control, const QString& m, TMethodArgs& args, int count) {
     QString text;
     if (m == u"SetText" || m == u"SetCaption") {
-        if (GetStringArgument(MethodSlot(args, count, 1), text)) control.setText(text);
+        if (!GetStringArgument(MethodSlot(args, count, 1), text)) return true;
+        if constexpr (std::is_base_of_v<QLineEdit, Control>) text = InBoxCase(control, text);
+        control.setText(text);
     } else if (m == u"GetText" || m == u"GetCaption") {
         SetStringResult(MethodSlot(args, count, 1), control.text());
     } else if (m == u"SetFocus") {

@@ -1,6 +1,7 @@
 #include "catalogue/text_file.h"
 
 #include "model/action_error.h"
+#include "model/paths.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -46,7 +47,8 @@ QString FileError(const char* prefix, const QString& fileName, const QString& re
 } // namespace
 
 std::optional<QByteArray> ReadTextFileBytes(const QString& fileName) {
-    const QFileInfo info(fileName);
+    const QString path = LocalPath(fileName);
+    const QFileInfo info(path);
     if (fileName.isEmpty() || !info.exists()) {
         RaiseActionError(FileError("Cannot open file ", fileName, QStringLiteral("The file does not exist.")));
         return std::nullopt;
@@ -55,7 +57,7 @@ std::optional<QByteArray> ReadTextFileBytes(const QString& fileName) {
         RaiseActionError(FileError("Cannot open file ", fileName, QStringLiteral("It is not a file.")));
         return std::nullopt;
     }
-    QFile file(fileName);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         RaiseActionError(FileError("Cannot open file ", fileName, file.errorString()));
         return std::nullopt;
@@ -76,7 +78,7 @@ std::optional<QByteArray> ReadTextFileBytes(const QString& fileName) {
 
 bool WriteTextFileBytes(const QString& fileName, const QByteArray& bytes) {
     // written beside the old file and put in its place only when complete
-    QSaveFile file(fileName);
+    QSaveFile file(LocalPath(fileName));
     if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         const QString reason = fileName.isEmpty() ? QStringLiteral("No file name.") : file.errorString();
         file.cancelWriting();

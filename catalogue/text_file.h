@@ -2,7 +2,8 @@
 // Text files that actions save and load (the memo's and the rich text's
 // "SaveToFile" and "LoadFromFile"). A file read is outside input: its size is
 // bounded, and every failure is an action error naming the file, with the
-// caller's content left as it was.
+// caller's content left as it was. Names are local paths (LocalPath:
+// backslashes are separators); messages name the file as it was given.
 //
 // Text written: UTF-8 without a byte-order mark. Text read: UTF-16 little or
 // big endian after that byte-order mark, UTF-8 after the UTF-8 mark or when

@@ -86,6 +86,13 @@ TEST_F(InputKinds, Edit) {
         {"names are case-sensitive", "settext", {"x"}, "new|abc"},
         {"without its argument slot", "SetText", {}, "new|abc"},
     }, state);
+
+    // a box that keeps its letters in upper case takes a text so
+    TZxMaskEditBlock upper;
+    upper.CharCase = ecUpperCase;
+    auto mask = Load(otMaskEdit, upper);
+    EXPECT_EQ(Call(*mask, "SetText", {"abc"}), std::nullopt);
+    EXPECT_EQ(ControlOf<TZxMaskEdit>(*mask).text(), QStringLiteral("ABC"));
 }
 
 TEST_F(InputKinds, CheckBoxAndRadioButton) {

@@ -77,6 +77,10 @@ TEST_F(MemoKinds, FilesAreWrittenInUtf8WithCrLfAndReadInTheirEncoding) {
     ASSERT_EQ(Call(*memo, "SetText", {"x"}), std::nullopt);
     ASSERT_EQ(Call(*memo, "SaveToFile", {Path("out.txt")}), std::nullopt);
     EXPECT_EQ(FileBytes(Path("out.txt")), QByteArray("x\r\n"));
+    // backslashes separate folders
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_EQ(Call(*memo, "SaveToFile", {dir.path() + QStringLiteral("\\sub\\back.txt")}), std::nullopt);
+    EXPECT_EQ(FileBytes(Path("sub/back.txt")), QByteArray("x\r\n"));
 
     const struct {
         const char* label;
