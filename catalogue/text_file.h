@@ -14,7 +14,7 @@
 #include <optional>
 
 // The largest file the methods load.
-constexpr qint64 kMaxLoadedTextFileBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxLoadedTextFileBytes = 16 * 1024 * 1024;
 
 // The file's bytes, or an action error (and nothing) when it is not a
 // regular file that can be read or is larger than kMaxLoadedTextFileBytes.

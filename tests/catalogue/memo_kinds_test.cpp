@@ -121,7 +121,7 @@ TEST_F(MemoKinds, FilesThatCannotBeReadOrWrittenAreErrorsThatKeepTheText) {
          QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(Path("none.txt"))},
         {"a folder", "LoadFromFile", dir.path(), QStringLiteral("Cannot open file \"%1\". It is not a file.").arg(dir.path())},
         {"a file too large", "LoadFromFile", Path("big.txt"),
-         QStringLiteral("Cannot read file \"%1\". It is larger than 64 MiB.").arg(Path("big.txt"))},
+         QStringLiteral("Cannot read file \"%1\". It is larger than 16 MiB.").arg(Path("big.txt"))},
         {"no name", "LoadFromFile", QString(), QStringLiteral("Cannot open file \"\". The file does not exist.")},
         {"a folder that does not exist", "SaveToFile", Path("no/such.txt"), QString()},
         {"a folder's name", "SaveToFile", dir.path(), QString()},
