@@ -82,7 +82,8 @@ void LabelExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isW
         return;
     }
     if (m == u"SetFontProperties" || m == u"GetFontProperties") {
-        const QString fontMethod = m == u"SetFontProperties" ? QStringLiteral("SetProperties") : QStringLiteral("GetProperties");
+        const QString fontMethod =
+            m == u"SetFontProperties" ? QStringLiteral("SetProperties") : QStringLiteral("GetProperties");
         ExecuteOnObject(&FontExecuteMethod, ControlFont(*label), fontMethod, args, count, false);
         return;
     }

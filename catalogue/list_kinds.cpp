@@ -32,7 +32,9 @@ bool IsItemMethod(const QString& m) {
            m == u"ClearItems" || m == u"GetItemsText" || m == u"SetItemsText";
 }
 
-bool IsComboMethod(const QString& m) { return m == QLatin1String(kComboSetText.name) || FindMethodRows(kListMethods, m); }
+bool IsComboMethod(const QString& m) {
+    return m == QLatin1String(kComboSetText.name) || FindMethodRows(kListMethods, m);
+}
 
 // What the list box and the combo box share: the index, the focus and the
 // items. False when the name is none of these.

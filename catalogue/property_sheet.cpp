@@ -88,7 +88,8 @@ QString SheetRow(const TSheetPosition& p, bool set, bool isWeb) {
     if (p.Type == T::None) return QStringLiteral(":") + icon + QStringLiteral("~d~~") + name;
     if (isWeb && p.WebDisabled) return QStringLiteral(":~d~~") + name;
     // a font is an object variable either way
-    const QString flags = p.Type == T::Object ? QStringLiteral("vo") : (set ? QString() : QStringLiteral("v")) + TypeLetter(p.Type) + u'o';
+    const QString flags = p.Type == T::Object ? QStringLiteral("vo")
+                                              : (set ? QString() : QStringLiteral("v")) + TypeLetter(p.Type) + u'o';
     const QString choices = set && p.Choices ? QStringLiteral("~e") + ChoicesText(p.Choices) : QString();
     return flags + u':' + icon + choices + QStringLiteral("~~") + name;
 }
@@ -217,7 +218,8 @@ void SetPosition(TObjectControl& control, TSheetProperty property, const TSheetV
             EditShownBlock<TZxSimpleTextBlock>(control, [&](TZxSimpleTextBlock& b) { b.Layout = *l; });
         break;
     case P::BackColor:
-        EditShownBlock<TZxSimpleTextBlock>(control, [&](TZxSimpleTextBlock& b) { b.Color = std::get<TColorValue>(value).Color; });
+        EditShownBlock<TZxSimpleTextBlock>(control,
+                                           [&](TZxSimpleTextBlock& b) { b.Color = std::get<TColorValue>(value).Color; });
         break;
     case P::Transparent:
         EditShownBlock<TZxSimpleTextBlock>(control, [&](TZxSimpleTextBlock& b) { b.Transparent = flag(); });
@@ -302,7 +304,8 @@ void SetSheetProperties(TObjectControl& control, std::span<const TSheetPosition>
     for (int k = 1; k < count && static_cast<size_t>(k) <= sheet.size(); ++k) {
         const TSheetPosition& p = sheet[static_cast<size_t>(k - 1)];
         if (p.Type == T::None) continue;
-        if (const auto value = ReadPosition(p.Type, MethodSlot(args, count, k))) SetPosition(control, p.Property, *value);
+        if (const auto value = ReadPosition(p.Type, MethodSlot(args, count, k)))
+            SetPosition(control, p.Property, *value);
     }
 }
 
