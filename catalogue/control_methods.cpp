@@ -4,7 +4,6 @@
 
 void SetFocusWhenPossible(QWidget& widget) {
     if (!widget.isVisible() || !widget.isEnabled() || !widget.window()->isVisible()) return;
-    if (widget.focusPolicy() == Qt::NoFocus) return;
     widget.setFocus(Qt::OtherFocusReason);
 }
 
