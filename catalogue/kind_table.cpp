@@ -7,6 +7,10 @@
 #include "catalogue/file_dir_kind.h"
 #include "catalogue/font_kind.h"
 #include "catalogue/form_kind.h"
+#include "catalogue/input_kinds.h"
+#include "catalogue/label_button_kinds.h"
+#include "catalogue/list_kinds.h"
+#include "catalogue/memo_kinds.h"
 #include "catalogue/menu_item_kind.h"
 #include "catalogue/random_kind.h"
 #include "catalogue/registry_kind.h"
@@ -52,6 +56,22 @@ TMethodKindTable BuiltInMethodKinds() {
 
     at(mkFileAndDir) = KindRoutines(&FileAndDirGetMethodNames, &FileAndDirGetMethodArguments, &FileAndDirExecuteMethod);
     at(mkShell) = KindRoutines(&ShellGetMethodNames, &ShellGetMethodArguments, &ShellExecuteMethod);
+
+    at(otEdit) = KindRoutines(&EditGetMethodNames, &EditGetMethodArguments, &EditExecuteMethod);
+    at(otCheckBox) = KindRoutines(&CheckBoxGetMethodNames, &CheckBoxGetMethodArguments, &CheckBoxExecuteMethod);
+    at(otRadioButton) =
+        KindRoutines(&RadioButtonGetMethodNames, &RadioButtonGetMethodArguments, &RadioButtonExecuteMethod);
+    at(otListBox) = KindRoutines(&ListBoxGetMethodNames, &ListBoxGetMethodArguments, &ListBoxExecuteMethod);
+    at(otComboBox) = KindRoutines(&ComboBoxGetMethodNames, &ComboBoxGetMethodArguments, &ComboBoxExecuteMethod);
+    at(otMaskEdit) = KindRoutines(&MaskEditGetMethodNames, &MaskEditGetMethodArguments, &MaskEditExecuteMethod);
+    at(otSpinEdit) = KindRoutines(&SpinEditGetMethodNames, &SpinEditGetMethodArguments, &SpinEditExecuteMethod);
+    at(otDateTimePicker) =
+        KindRoutines(&DateTimePickerGetMethodNames, &DateTimePickerGetMethodArguments, &DateTimePickerExecuteMethod);
+
+    at(otMemo) = KindRoutines(&MemoGetMethodNames, &MemoGetMethodArguments, &MemoExecuteMethod);
+    at(otRichText) = KindRoutines(&RichTextGetMethodNames, &RichTextGetMethodArguments, &RichTextExecuteMethod);
+    at(otSimpleText) = KindRoutines(&LabelGetMethodNames, &LabelGetMethodArguments, &LabelExecuteMethod);
+    at(otStandardButton) = KindRoutines(&ButtonGetMethodNames, &ButtonGetMethodArguments, &ButtonExecuteMethod);
 
     return k;
 }

@@ -189,6 +189,7 @@ TEST_F(MethodCatalogueTest, SignatureRows) {
     TScopedKind edit(otEdit, kStubKind);
     TScopedKind string(mkString, kStubKind);
     TScopedKind tabSheetReceiver(otTimer, kNotBuilt);
+    TScopedKind button(otStandardButton, kNotBuilt);
     const struct {
         int32_t kind;
         const char* method;

@@ -1,0 +1,31 @@
+#include "catalogue/control_font.h"
+
+#include "catalogue/control_methods.h"
+#include "model/kinds/text_button.h"
+
+namespace {
+class TControlFont final : public TFontReceiver {
+public:
+    TControlFont(TObjectControl& control, TFont& font) : TFontReceiver(font) {
+        setParent(control.Widget());  // goes with the control
+        OnChange = [&control] {
+            // the control's live state into its block, then shown with the new font
+            control.StoreProperties();
+            control.ApplyProperties();
+        };
+    }
+};
+} // namespace
+
+TFont* ControlBlockFont(TObjectControl& control) {
+    if (auto* label = BlockOf<TZxSimpleTextBlock>(control)) return &label->Font;
+    if (auto* button = BlockOf<TZxStandardButtonBlock>(control)) return &button->Font;
+    return nullptr;
+}
+
+TFontReceiver* ControlFont(TObjectControl& control) {
+    for (QObject* child : control.Widget()->children())
+        if (auto* font = dynamic_cast<TControlFont*>(child)) return font;
+    TFont* font = ControlBlockFont(control);
+    return font ? new TControlFont(control, *font) : nullptr;
+}

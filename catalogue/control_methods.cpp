@@ -1,0 +1,23 @@
+#include "catalogue/control_methods.h"
+
+#include "model/action_error.h"
+
+void SetFocusWhenPossible(QWidget& widget) {
+    if (!widget.isVisible() || !widget.isEnabled() || !widget.window()->isVisible()) return;
+    widget.setFocus(Qt::OtherFocusReason);
+}
+
+void RaiseWebControlMissing(int32_t kind, const QString& methodName) {
+    RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet in web pages.")
+                         .arg(methodName, GetObjectTypeName(kind)));
+}
+
+void ExecuteOnObject(TExecuteMethodFn execute, QObject* object, const QString& methodName, const TMethodArgs& args,
+                     int count, bool isWeb) {
+    TMethodArgs inner = args;
+    if (inner.empty()) return;
+    auto receiver = NewVariable({}, vtPointer);
+    receiver->PointerValue = QPointer<QObject>(object);
+    inner[0] = receiver;
+    execute(methodName, inner, count, isWeb);
+}
