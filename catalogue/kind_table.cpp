@@ -6,9 +6,11 @@
 #include "catalogue/dialogs_kind.h"
 #include "catalogue/file_dir_kind.h"
 #include "catalogue/font_kind.h"
+#include "catalogue/image_kind.h"
 #include "catalogue/form_kind.h"
 #include "catalogue/menu_item_kind.h"
 #include "catalogue/random_kind.h"
+#include "catalogue/range_kinds.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
 #include "catalogue/status_panel_kind.h"
@@ -52,6 +54,17 @@ TMethodKindTable BuiltInMethodKinds() {
 
     at(mkFileAndDir) = KindRoutines(&FileAndDirGetMethodNames, &FileAndDirGetMethodArguments, &FileAndDirExecuteMethod);
     at(mkShell) = KindRoutines(&ShellGetMethodNames, &ShellGetMethodArguments, &ShellExecuteMethod);
+
+    at(otImage) = KindRoutines(&ImageGetMethodNames, &ImageGetMethodArguments, &ImageExecuteMethod);
+    at(otColorBox) = KindRoutines(&ColorBoxGetMethodNames, &ColorBoxGetMethodArguments, &ColorBoxExecuteMethod);
+    at(otTrackBar) = KindRoutines(&TrackBarGetMethodNames, &TrackBarGetMethodArguments, &TrackBarExecuteMethod);
+    at(otProgressBar) =
+        KindRoutines(&ProgressBarGetMethodNames, &ProgressBarGetMethodArguments, &ProgressBarExecuteMethod);
+    at(otScrollBar) = KindRoutines(&ScrollBarGetMethodNames, &ScrollBarGetMethodArguments, &ScrollBarExecuteMethod);
+    at(otMonthCalendar) =
+        KindRoutines(&MonthCalendarGetMethodNames, &MonthCalendarGetMethodArguments, &MonthCalendarExecuteMethod);
+    at(otTimer) = KindRoutines(&TimerGetMethodNames, &TimerGetMethodArguments, &TimerExecuteMethod);
+    at(otImageList) = KindRoutines(&ImageListGetMethodNames, &ImageListGetMethodArguments, &ImageListExecuteMethod);
 
     return k;
 }
