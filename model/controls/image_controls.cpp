@@ -192,7 +192,7 @@ void TZxImageButton::drawImageAndText(QPainter& p) {
     if (caption.isEmpty()) return;
     p.save();
     p.setClipRect(at.TextClip);
-    p.setPen(isEnabled() ? font.QtColor() : palette().color(QPalette::Disabled, QPalette::WindowText));
+    p.setPen(font.QtColor());
     p.drawText(QRect(at.TX + O, at.TY + O, m.TW, m.TH), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
     p.restore();
 }

@@ -139,7 +139,11 @@ void TZxScrollBar::StoreProperties() {
     b.Kind = bar_->orientation() == Qt::Vertical ? sbVertical : sbHorizontal;
 }
 
-TZxMonthCalendar::TZxMonthCalendar(QWidget* parent) : TZxWidget(parent) {}
+TZxMonthCalendar::TZxMonthCalendar(QWidget* parent) : TZxWidget(parent) {
+    // no week numbers, and day names short enough for the kind's size
+    setVerticalHeaderFormat(NoVerticalHeader);
+    setHorizontalHeaderFormat(SingleLetterDayNames);
+}
 
 void TZxMonthCalendar::ApplyProperties() {
     const auto& b = Properties<TZxMonthCalendarBlock>();
