@@ -22,7 +22,9 @@ void loadFromFile(TZxImage& image, const QString& fileName) {
     const QByteArray bytes = file.readAll();
     const auto cls = GraphicClassOfContent(bytes);
     std::unique_ptr<TGraphic> graphic = cls ? CreateGraphic(*cls) : nullptr;
-    if (!graphic || !graphic->LoadFromBytes(bytes) || graphic->Image().isNull())
+    // a metafile is kept (and saved again) though it cannot be shown here
+    if (!graphic || !graphic->LoadFromBytes(bytes) ||
+        (graphic->Image().isNull() && *cls != TGraphicClass::Metafile))
         return RaiseActionError(QStringLiteral("The file \"%1\" holds no picture that can be shown.").arg(fileName));
     graphic->Animate = *cls == TGraphicClass::GIFImage;
     image.SetPicture(TPicture(std::shared_ptr<const TGraphic>(std::move(graphic))));

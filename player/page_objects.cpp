@@ -15,8 +15,10 @@
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
@@ -132,6 +134,9 @@ QList<QWidget*> InnerMouseTargets(QWidget* w) {
         if (auto* edit = w->findChild<QLineEdit*>()) targets << edit;
     if (auto* combo = qobject_cast<QComboBox*>(w))
         if (combo->lineEdit()) targets << combo->lineEdit();
+    // a calendar's days are a table view inside it
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(w))
+        if (auto* days = calendar->findChild<QAbstractItemView*>()) targets << days->viewport();
     return targets;
 }
 } // namespace

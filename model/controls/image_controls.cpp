@@ -99,6 +99,7 @@ TImageButtonPlacement ImageButtonLayout(const TImageButtonMetrics& m) {
 }
 
 TZxImageButton::TZxImageButton(QWidget* parent) : TZxWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);  // a painted button takes no focus
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }

@@ -63,7 +63,7 @@ void TZxTrackBar::paintEvent(QPaintEvent* e) {
         QPainter p(this);
         style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
     }
-    // the selection range, a highlighted band along the groove
+    // the selection range, a highlighted band beside the groove
     const int lo = std::max(minimum(), std::min(b.SelStart, b.SelEnd));
     const int hi = std::min(maximum(), std::max(b.SelStart, b.SelEnd));
     if (hi <= lo) return;
@@ -71,17 +71,17 @@ void TZxTrackBar::paintEvent(QPaintEvent* e) {
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     QPainter p(this);
     p.setPen(Qt::NoPen);
-    p.setBrush(palette().color(QPalette::Highlight));
+    p.setBrush(palette().color(QPalette::Highlight).darker(120));
     if (orientation() == Qt::Horizontal) {
         const int span = groove.width() - handle.width();
         const int x0 = groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), lo, span);
         const int x1 = groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), hi, span);
-        p.drawRect(QRect(x0, groove.center().y() - 2, x1 - x0, 4));
+        p.drawRect(QRect(x0, groove.bottom() + 2, x1 - x0, 3));
     } else {
         const int span = groove.height() - handle.height();
         const int y0 = groove.top() + handle.height() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), lo, span);
         const int y1 = groove.top() + handle.height() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), hi, span);
-        p.drawRect(QRect(groove.center().x() - 2, y0, 4, y1 - y0));
+        p.drawRect(QRect(groove.right() + 2, y0, 3, y1 - y0));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/globals.h"
 #include "model/kinds/timer_image_list.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -106,10 +107,12 @@ void TZxImageList::TraySetVisible(bool visible) {
         tray_ = CreateTrayIcon();
         shown_ = 0;
         tray_->OnClick = [this] {
-            // a click on the tray icon is a click on the object
+            // a click on the tray icon is a click on the object; its actions
+            // may free the object (and this tray icon) on the way
+            const QPointer<TZxImageList> alive(this);
             if (OnMouseDown) OnMouseDown(this);
-            if (OnClick) OnClick(this);
-            if (OnMouseUp) OnMouseUp(this);
+            if (alive && OnClick) OnClick(this);
+            if (alive && OnMouseUp) OnMouseUp(this);
         };
         tray_->OnDblClick = [this] {
             if (OnDblClick) OnDblClick(this);

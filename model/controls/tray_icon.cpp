@@ -7,6 +7,8 @@ namespace {
 class TQtTrayIcon final : public ITrayIcon {
 public:
     TQtTrayIcon() {
+        // queued: the handlers may free this icon, which must not happen
+        // while the desktop's tray code is still emitting
         QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_, [this](QSystemTrayIcon::ActivationReason r) {
             switch (r) {
             case QSystemTrayIcon::Trigger:
@@ -20,7 +22,7 @@ public:
                 break;
             default: break;
             }
-        });
+        }, Qt::QueuedConnection);
     }
     void SetVisible(bool visible) override { icon_.setVisible(visible); }
     void SetIcon(const QIcon& icon) override { icon_.setIcon(icon); }

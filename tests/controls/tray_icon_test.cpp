@@ -152,6 +152,15 @@ TEST_F(TrayIcons, AClickIsMouseDownClickMouseUp) {
     ASSERT_EQ(made.size(), 1u);
     made[0]->OnClick();
     EXPECT_EQ(calls, (QStringList{"down", "click", "up"}));
+
+    // click actions that free the object end the click there
+    calls.clear();
+    list.OnClick = [&](QWidget*) {
+        calls << "click";
+        object.reset();
+    };
+    made[0]->OnClick();
+    EXPECT_EQ(calls, (QStringList{"down", "click"}));
 }
 
 TEST_F(TrayIcons, EditModeNeverMakesATrayButATestRunDoes) {

@@ -14,6 +14,7 @@
 #include "tests/player/page_builders.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,8 +38,9 @@ QByteArray InputsPage() {
         o->ObjectName = name;
         o->ObjectType = kind;
         o->Properties = std::move(block);
-        o->Width = 100;
-        o->Height = 30;
+        o->Top = int(page.PanelObject->Objects.size()) * 40;
+        o->Width = kind == otMonthCalendar ? 193 : 100;
+        o->Height = kind == otMonthCalendar ? 193 : 30;
         o->OnClickActions = Says(name + " click");
         o->OnMouseDownActions = Says(name + " down");
         o->OnMouseUpActions = Says(name + " up");
@@ -50,6 +52,7 @@ QByteArray InputsPage() {
     timer->Interval = 1;
     add(otTimer, QStringLiteral("Timer1"), std::move(timer));
     add(otTrackBar, QStringLiteral("Track1"), CreateKindBlock(otTrackBar));
+    add(otMonthCalendar, QStringLiteral("Calendar1"), CreateKindBlock(otMonthCalendar));
     auto list = std::make_unique<TZxImageListBlock>();
     list->Tray_Visible = true;
     list->Tray_BalloonTitle = QStringLiteral("Hi");
@@ -101,6 +104,17 @@ TEST_F(PageInputs, EventsRunInThePlayer) {
     TestDialogs().AllowAny();
     ControlOf<TZxTrackBar>(form, "Track1")->setValue(4);
     EXPECT_EQ(BoxTexts(), QStringList{"Track1 OnChange"});
+
+    // a click among the calendar's days is a click on the calendar (which has
+    // no mouse down and up)
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* days = ControlOf<TZxMonthCalendar>(form, "Calendar1")->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(days);
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->viewport()->rect().center());
+    EXPECT_EQ(BoxTexts(), QStringList{"Calendar1 click"});
 
     TestDialogs().Reset();
     TestDialogs().AllowAny();
