@@ -109,6 +109,12 @@ void TZxImageButton::ApplyProperties() {
     update();
 }
 
+void TZxImageButton::StoreProperties() {
+    auto& b = Properties<TZxImageButtonBlock>();
+    b.Hint = ZxObject->Hint;
+    b.Cursor = static_cast<uint16_t>(ZxObject->Cursor);
+}
+
 bool TZxImageButton::Flat() const {
     const TButtonStyle s = Properties<TZxImageButtonBlock>().ButtonStyle;
     return s == bsNormalFlat || s == bsThemesFlat || s == bsTransparent;

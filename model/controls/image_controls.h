@@ -37,6 +37,8 @@ class TZxImageButton : public TZxWidget<QAbstractButton> {
 public:
     explicit TZxImageButton(QWidget* parent = nullptr);
     void ApplyProperties() override;
+    // The block's hint and cursor are those the record gave the button.
+    void StoreProperties() override;
     bool Flat() const;
     bool MouseInside() const { return mouseInside_; }
 

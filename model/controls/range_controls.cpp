@@ -90,21 +90,25 @@ TZxProgressBar::TZxProgressBar(QWidget* parent) : TZxWidget(parent) { setTextVis
 void TZxProgressBar::ApplyProperties() {
     const auto& b = Properties<TZxProgressBarBlock>();
     setOrientation(orientationOf(b.Orientation));
-    setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
-    setValue(clampTo(b.Position, b.Min, b.Max));
+    // an empty range shows an empty bar (Qt would show a busy indicator)
+    if (b.Min == b.Max)
+        setRange(0, 1);
+    else
+        setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
+    setValue(b.Min == b.Max ? 0 : clampTo(b.Position, b.Min, b.Max));
     setContentsMargins(b.BorderWidth, b.BorderWidth, b.BorderWidth, b.BorderWidth);
     setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TZxProgressBar::StoreProperties() {
     auto& b = Properties<TZxProgressBarBlock>();
-    if (value() != clampTo(b.Position, b.Min, b.Max)) b.Position = value();
+    if (b.Min != b.Max && value() != clampTo(b.Position, b.Min, b.Max)) b.Position = value();
 }
 
 void TZxProgressBar::SetPosition(int position) {
     auto& b = Properties<TZxProgressBarBlock>();
     b.Position = clampTo(position, b.Min, b.Max);
-    setValue(b.Position);
+    setValue(b.Min == b.Max ? 0 : b.Position);
 }
 
 TZxScrollBar::TZxScrollBar(QWidget* parent) : TZxWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)) {

@@ -112,6 +112,17 @@ TEST_F(ImageControls, ImageButtonSlidesWhenPressed) {
     EXPECT_EQ(BoxOf(Painted(button), Qt::red), QRect(10, 11, 8, 8));
 }
 
+TEST_F(ImageControls, ImageButtonSavesTheHintAndCursorOfItsRecord) {
+    TZxImageButtonBlock b;
+    b.Hint = QStringLiteral("from the block");
+    auto object = Load(otImageButton, b);
+    object->Hint = QStringLiteral("from the record");
+    object->Cursor = -21;
+    const TZxImageButtonBlock saved = Saved<TZxImageButtonBlock>(*object);
+    EXPECT_EQ(saved.Hint, QStringLiteral("from the record"));
+    EXPECT_EQ(int16_t(saved.Cursor), -21);
+}
+
 TEST_F(ImageControls, HoverWithoutAnOverPictureKeepsThePictureAndTakesTheOverFont) {
     TZxImageButtonBlock b;
     b.Caption = QStringLiteral("MMMM");

@@ -28,6 +28,14 @@ TEST_F(RangeControls, NewObjectsShowTheirDefaults) {
     EXPECT_EQ(bar.minimum(), 0);
     EXPECT_EQ(bar.maximum(), 100);
 
+    TZxProgressBarBlock empty;
+    empty.Max = 0;
+    auto emptyRange = Load(otProgressBar, empty);
+    auto& emptyBar = ControlOf<TZxProgressBar>(*emptyRange);
+    EXPECT_LT(emptyBar.minimum(), emptyBar.maximum());  // no busy indicator
+    EXPECT_EQ(emptyBar.value(), emptyBar.minimum());
+    EXPECT_EQ(Saved<TZxProgressBarBlock>(*emptyRange).Position, 10);
+
     auto track = NewObject(otTrackBar);
     auto& slider = ControlOf<TZxTrackBar>(*track);
     EXPECT_EQ(slider.maximum(), 10);
