@@ -1,6 +1,7 @@
 // The track bar, progress bar, scroll bar, month calendar and timer on a page.
 
 #include "model/controls/range_controls.h"
+#include "model/general_form.h"
 #include "model/controls/timer_image_list_controls.h"
 #include "model/kinds/range.h"
 #include "model/kinds/timer_image_list.h"
@@ -130,8 +131,18 @@ TEST_F(RangeControls, TimerTicksOnlyWithAPositiveIntervalAndKeepsEnabled) {
 }
 
 TEST_F(RangeControls, IconObjectsShowOnlyOnTheDesignSurface) {
+    const bool ownForm = !GeneralForm;
+    if (ownForm) GeneralForm = std::make_unique<TGeneralForm>();
     auto designed = Load(otTimer, TZxTimerBlock(), {0, 0, 24, 24}, true);
-    EXPECT_FALSE(ControlOf<TZxTimer>(*designed).isHidden());
+    auto& timer = ControlOf<TZxTimer>(*designed);
+    EXPECT_FALSE(timer.isHidden());
+    // the timer's picture, centred
+    QImage icon(24, 24, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    timer.render(&icon, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_GT(qAlpha(icon.pixel(12, 12)), 0);
+    EXPECT_EQ(GeneralForm->Image_Timer().Image().pixel(14, 14), icon.pixel(12, 12));
+    if (ownForm) GeneralForm.reset();
     auto list = Load(otImageList, TZxImageListBlock(), {0, 0, 24, 24}, false);
     EXPECT_TRUE(ControlOf<TZxImageList>(*list).isHidden());
 }
