@@ -32,7 +32,6 @@ void TZxTrackBar::ApplyProperties() {
         setTickPosition(NoTicks);
     else
         setTickPosition(b.TickMarks == tmBoth ? TicksBothSides : b.TickMarks == tmTopLeft ? TicksAbove : TicksBelow);
-    setContentsMargins(b.BorderWidth, b.BorderWidth, b.BorderWidth, b.BorderWidth);
     setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     setValue(clampTo(b.Position, b.Min, b.Max));
     update();
@@ -96,7 +95,6 @@ void TZxProgressBar::ApplyProperties() {
     else
         setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
     setValue(b.Min == b.Max ? 0 : clampTo(b.Position, b.Min, b.Max));
-    setContentsMargins(b.BorderWidth, b.BorderWidth, b.BorderWidth, b.BorderWidth);
     setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);
 }
 
