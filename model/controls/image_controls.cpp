@@ -307,9 +307,28 @@ QImage& TZxImage::Canvas() {
 void TZxImage::paintEvent(QPaintEvent*) {
     if (!ZxObject || !ZxObject->Properties) return;
     const QImage image = currentImage();
-    if (!image.isNull()) {
+    {
         QPainter p(this);
-        p.drawImage(DestRect(), image);
+        if (!image.isNull()) p.drawImage(DestRect(), image);
+        if (DesignLook && IsRepImage) drawCornerBrackets(p);
     }
-    if (DesignLook) DrawDesignFrame(*this);
+    if (DesignLook && !IsRepImage) DrawDesignFrame(*this);
+}
+
+void TZxImage::drawCornerBrackets(QPainter& p) const {
+    // each bracket is two strokes through its corner; a stroke stops one
+    // pixel short of its end point
+    const int L = 0, T = 0, R = width(), B = height();
+    const auto stroke = [&](QPoint from, QPoint to) {
+        const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
+        for (QPoint at = from; at != to; at += step) p.fillRect(QRect(at, QSize(1, 1)), Qt::black);
+    };
+    const auto bracket = [&](QPoint a, QPoint corner, QPoint b) {
+        stroke(a, corner);
+        stroke(corner, b);
+    };
+    bracket({L, T + 3}, {L, T}, {L + 4, T});
+    bracket({R - 4, T}, {R - 1, T}, {R - 1, T + 4});
+    bracket({R - 1, B - 4}, {R - 1, B - 1}, {R - 5, B - 1});
+    bracket({L + 3, B - 1}, {L, B - 1}, {L, B - 5});
 }

@@ -71,10 +71,15 @@ public:
     void SetPicture(const TPicture& picture);
     bool Animating() const;
 
+    // The control is a report element: on the design surface it shows four
+    // corner brackets instead of the dotted frame.
+    bool IsRepImage = false;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void drawCornerBrackets(QPainter& p) const;
     void pictureChanged();
     QImage currentImage() const;
     std::unique_ptr<QMovie> movie_;

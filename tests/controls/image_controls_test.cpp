@@ -28,6 +28,13 @@ QImage Filled(int w, int h, const QColor& c) {
     return image;
 }
 
+int CountOf(const QImage& image, const QColor& color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == color;
+    return n;
+}
+
 // The bounding box of the pixels of one colour.
 QRect BoxOf(const QImage& image, const QColor& color) {
     QRect box;
@@ -263,4 +270,28 @@ TEST_F(ImageControls, CanvasOnlyForBitmaps) {
     ASSERT_TRUE(saved.Picture.Graphic());
     EXPECT_EQ(saved.Picture.Graphic()->GraphicClass(), TGraphicClass::Bitmap);
     EXPECT_EQ(saved.Picture.Image().pixel(3, 3), qRgb(0, 255, 0));
+}
+
+TEST_F(ImageControls, DesignLookIsTheDottedFrameOrTheReportCornerBrackets) {
+    auto object = Load(otImage, TZxImageBlock(), {0, 0, 20, 20}, true);
+    auto& image = ControlOf<TZxImage>(*object);
+    const QColor frame = ColorToQColor(0x808080);
+    EXPECT_NE(BoxOf(Painted(image), frame), QRect());
+
+    image.IsRepImage = true;
+    const QImage painted = Painted(image);
+    QStringList rows;
+    for (int y : {0, 1, 3, 4, 15, 16, 18, 19}) {
+        QString row;
+        for (int x : {0, 1, 3, 4, 15, 16, 18, 19}) row += painted.pixelColor(x, y) == QColor(Qt::black) ? u'#' : u'.';
+        rows << row;
+    }
+    // columns and rows 0, 1, 3, 4, 15, 16, 18, 19
+    EXPECT_EQ(rows, (QStringList{"###..###", "#......#", "#......#", "........", "........", "#......#",
+                                 "#......#", "###..###"}));
+    EXPECT_EQ(BoxOf(painted, frame), QRect());
+
+    object.reset();
+    auto running = Load(otImage, TZxImageBlock(), {0, 0, 20, 20}, false);
+    EXPECT_EQ(CountOf(Painted(ControlOf<TZxImage>(*running)), kUntouched), 400);
 }
