@@ -82,7 +82,7 @@ QImage readBitmapFile(TStream& s) {
     const uint32_t length = qFromLittleEndian<uint32_t>(header.constData() + 2);
     const uint32_t infoBytes = qFromLittleEndian<uint32_t>(header.constData() + kFileHeaderBytes);
     if (infoBytes != kCoreHeaderBytes && infoBytes < kInfoHeaderBytes) invalid("Invalid bitmap header");
-    if (length < kFileHeaderBytes + infoBytes || length - header.size() > uint64_t(s.Remaining()))
+    if (length < uint64_t(kFileHeaderBytes) + infoBytes || uint64_t(length) - header.size() > uint64_t(s.Remaining()))
         invalid("Invalid bitmap length");
     const QByteArray bytes = header + s.ReadBytes(length - header.size());
     int w, h;

@@ -139,6 +139,7 @@ TEST_F(RangeImageBlocks, DamagedBitmapsFailTheBlockAndKeepEarlierPictures) {
         {"length beyond the block", second + 2, le32(10000), 1},
         {"length shorter than its headers", second + 2, le32(20), 1},
         {"not a bitmap", second, "XX", 1},
+        {"info header beyond any length", second + 14, le32(0xFFFFFFF5u), 1},
         {"image width too large", kPicturesAt - 12, le32(5000), 0},
         {"image height zero", kPicturesAt - 8, le32(0), 0},
         {"bitmap wider than a list holds", kPicturesAt + 18, le32(100000), 0},
