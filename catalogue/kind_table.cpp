@@ -7,12 +7,14 @@
 #include "catalogue/file_dir_kind.h"
 #include "catalogue/font_kind.h"
 #include "catalogue/form_kind.h"
+#include "catalogue/image_kind.h"
 #include "catalogue/input_kinds.h"
 #include "catalogue/label_button_kinds.h"
 #include "catalogue/list_kinds.h"
 #include "catalogue/memo_kinds.h"
 #include "catalogue/menu_item_kind.h"
 #include "catalogue/random_kind.h"
+#include "catalogue/range_kinds.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
 #include "catalogue/status_panel_kind.h"
@@ -72,6 +74,17 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otRichText) = KindRoutines(&RichTextGetMethodNames, &RichTextGetMethodArguments, &RichTextExecuteMethod);
     at(otSimpleText) = KindRoutines(&LabelGetMethodNames, &LabelGetMethodArguments, &LabelExecuteMethod);
     at(otStandardButton) = KindRoutines(&ButtonGetMethodNames, &ButtonGetMethodArguments, &ButtonExecuteMethod);
+
+    at(otImage) = KindRoutines(&ImageGetMethodNames, &ImageGetMethodArguments, &ImageExecuteMethod);
+    at(otColorBox) = KindRoutines(&ColorBoxGetMethodNames, &ColorBoxGetMethodArguments, &ColorBoxExecuteMethod);
+    at(otTrackBar) = KindRoutines(&TrackBarGetMethodNames, &TrackBarGetMethodArguments, &TrackBarExecuteMethod);
+    at(otProgressBar) =
+        KindRoutines(&ProgressBarGetMethodNames, &ProgressBarGetMethodArguments, &ProgressBarExecuteMethod);
+    at(otScrollBar) = KindRoutines(&ScrollBarGetMethodNames, &ScrollBarGetMethodArguments, &ScrollBarExecuteMethod);
+    at(otMonthCalendar) =
+        KindRoutines(&MonthCalendarGetMethodNames, &MonthCalendarGetMethodArguments, &MonthCalendarExecuteMethod);
+    at(otTimer) = KindRoutines(&TimerGetMethodNames, &TimerGetMethodArguments, &TimerExecuteMethod);
+    at(otImageList) = KindRoutines(&ImageListGetMethodNames, &ImageListGetMethodArguments, &ImageListExecuteMethod);
 
     return k;
 }

@@ -2,6 +2,7 @@
 
 #include "model/action_records.h"
 #include "model/errors.h"
+#include "model/kinds/image_list_stream.h"
 #include "model/stream_primitives.h"
 
 namespace {
@@ -19,6 +20,8 @@ void TBlockWriter::Bytes(QByteArray& v, int) {
     s_.WriteInt32(static_cast<int32_t>(v.size()));
     s_.WriteBytes(v);
 }
+
+void TBlockWriter::Pictures(TImageList& v, TColor transparent, int) { WriteImageListPictures(s_, v, transparent); }
 
 void TBlockReader::String(QString& v, int since) {
     if (has(since)) require(ReadStreamString(s_, v));
@@ -41,6 +44,10 @@ void TBlockReader::Lines(QStringList& v, int since) {
 void TBlockReader::Bytes(QByteArray& v, int since) {
     if (!has(since)) return;
     v = s_.ReadBytes(s_.ReadInt32());
+}
+
+void TBlockReader::Pictures(TImageList& v, TColor transparent, int since) {
+    if (has(since)) ReadImageListPictures(s_, v, transparent);
 }
 
 QStringList SplitStoredLines(const QString& text) {

@@ -11,6 +11,7 @@
 #include "platform/colors.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/image_list.h"
 #include "platform/streams.h"
 
 #include <QtCore/QByteArray>
@@ -43,6 +44,9 @@ public:
     void Lines(QStringList& v, int = 0);
     // An int32 byte count and the bytes.
     void Bytes(QByteArray& v, int = 0);
+    // An image list's size, count and pictures, each as a bitmap file filled
+    // with the transparent colour under the picture.
+    void Pictures(TImageList& v, TColor transparent, int = 0);
 
 private:
     TStream& s_;
@@ -72,6 +76,8 @@ public:
     void Group(TZxActionsGroup& v, int since = 0);
     void Lines(QStringList& v, int since = 0);
     void Bytes(QByteArray& v, int since = 0);
+    // Pixels of exactly the transparent colour become transparent.
+    void Pictures(TImageList& v, TColor transparent, int since = 0);
 
 private:
     bool has(int since) const { return version_ >= since; }

@@ -3,8 +3,11 @@
 #include "model/errors.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/text_button.h"
+#include "model/kinds/image.h"
 #include "model/kinds/panel.h"
+#include "model/kinds/range.h"
 #include "model/kinds/text_entry.h"
+#include "model/kinds/timer_image_list.h"
 
 #include <array>
 
@@ -59,6 +62,14 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otStandardButton] = {&make<TZxStandardButtonBlock>, {97, 25}};
     k[otBevel] = {&make<TZxBevelBlock>, {193, 193}};
     k[otColorBox] = {&make<TZxColorBoxBlock>, {193, 25}};
+    k[otTrackBar] = {&make<TZxTrackBarBlock>, {193, 33}};
+    k[otProgressBar] = {&make<TZxProgressBarBlock>, {193, 17}};
+    k[otScrollBar] = {&make<TZxScrollBarBlock>, {193, 17}};
+    k[otMonthCalendar] = {&make<TZxMonthCalendarBlock>, {193, 193}};
+    k[otTimer] = {&make<TZxTimerBlock>, {24, 24}};
+    k[otImageList] = {&make<TZxImageListBlock>, {24, 24}};
+    k[otImageButton] = {&make<TZxImageButtonBlock>, {129, 33}};
+    k[otImage] = {&make<TZxImageBlock>, {193, 193}};
     return k;
 }();
 } // namespace

@@ -29,3 +29,5 @@ class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
 // A stored value that cannot be what it claims: a forged count, an out-of-range
 // enumeration byte, nesting deeper than any real project has.
 class EInvalidData : public EReadError { using EReadError::EReadError; };
+// An operation the object cannot do in its present state.
+class EInvalidOperation : public Exception { using Exception::Exception; };

@@ -1,8 +1,10 @@
 #include "player/custom_events.h"
 
 #include "model/kinds/choice.h"
+#include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
+#include "model/kinds/timer_image_list.h"
 #include "player/interpreter.h"
 #include "player/page_form_base.h"
 
@@ -24,7 +26,7 @@ bool fire(TZxActionsGroup* group, TPageFormBase* form, const QString& eventName)
 TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     if (!object) return nullptr;
     // Each kind whose block holds a CustomEvents group has a line here; the
-    // timer, scroll bar, track bar, DB edit, DB memo, DB combo box, tree view,
+    // DB edit, DB memo, DB combo box, tree view,
     // list view, slide show, DB query and DB table join them with their blocks.
     switch (object->ObjectType) {
     case otEdit: return groupOf<TZxEditBlock>(*object);
@@ -35,6 +37,9 @@ TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     case otComboBox: return groupOf<TZxComboBoxBlock>(*object);
     case otColorBox: return groupOf<TZxColorBoxBlock>(*object);
     case otMemo: return groupOf<TZxMemoBlock>(*object);
+    case otTrackBar: return groupOf<TZxTrackBarBlock>(*object);
+    case otScrollBar: return groupOf<TZxScrollBarBlock>(*object);
+    case otTimer: return groupOf<TZxTimerBlock>(*object);
     default: return nullptr;
     }
 }

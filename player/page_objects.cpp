@@ -4,6 +4,7 @@
 
 #include "model/controls/panel_control.h"
 #include "model/controls/text_button_controls.h"
+#include "model/controls/timer_image_list_controls.h"
 #include "model/globals.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
@@ -14,8 +15,10 @@
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
@@ -131,6 +134,9 @@ QList<QWidget*> InnerMouseTargets(QWidget* w) {
         if (auto* edit = w->findChild<QLineEdit*>()) targets << edit;
     if (auto* combo = qobject_cast<QComboBox*>(w))
         if (combo->lineEdit()) targets << combo->lineEdit();
+    // a calendar's days are a table view inside it
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(w))
+        if (auto* days = calendar->findChild<QAbstractItemView*>()) targets << days->viewport();
     return targets;
 }
 } // namespace
@@ -142,6 +148,17 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     if (events.Enter) control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
     if (events.Leave) control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
     if (events.Change) control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
+    if (auto* timer = dynamic_cast<TZxTimer*>(&control)) timer->OnTimer = [this, &object](QWidget*) { TimerTimer(object); };
+    if (auto* list = dynamic_cast<TZxImageList*>(&control)) {
+        // a click on the tray icon is a click on the object
+        list->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
+        list->OnDblClick = [this, &object](QWidget*) { ObjectDblClick(object); };
+        list->OnMouseDown = [this, &object](QWidget*) { ObjectMouseDown(object, Qt::LeftButton, {}, QPoint()); };
+        list->OnMouseUp = [this, &object](QWidget*) { ObjectMouseUp(object, Qt::LeftButton, {}, QPoint()); };
+        list->OnContextMenu = [this, &object](QPoint pos) { PopupObjectMenu(object, pos); };
+        // the stored tray icon appears once its events are hooked
+        list->RunTrayStep();
+    }
     if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
         // the panel's face is painted by an inner control: it reports itself
         if (events.Click) panel->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
@@ -211,6 +228,12 @@ void TZentrixForm::ObjectMouseMove(TZxObject& o, Qt::MouseButtons buttons, Qt::K
 void TZentrixForm::ObjectMouseUp(TZxObject& o, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
     if (button != Qt::LeftButton) return;
     runEvent(o.OnMouseUpActions);
+}
+
+void TZentrixForm::TimerTimer(TZxObject& object) {
+    if (IsDesigner && !IsTestRun) return;
+    if (TZxActionsGroup* group = CustomEventsOf(&object))
+        if (TZxActions* list = FindActionsInGroup(*group, QStringLiteral("OnTimer"))) runEvent(*list);
 }
 
 void TZentrixForm::ObjectChange(TZxObject& object) {

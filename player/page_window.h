@@ -165,6 +165,8 @@ public:
     void ObjectMouseMove(TZxObject& object, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
     // In the player or a preview: the object's custom event "OnChange".
     void ObjectChange(TZxObject& object);
+    // In the player or a preview: the timer object's custom event "OnTimer".
+    void TimerTimer(TZxObject& object);
     // Point of the last left-button press on an object, in its coordinates.
     int MoveX = 0;
     int MoveY = 0;

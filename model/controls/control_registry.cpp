@@ -1,9 +1,12 @@
 #include "model/controls/control_registry.h"
 
 #include "model/controls/choice_controls.h"
+#include "model/controls/image_controls.h"
 #include "model/controls/panel_control.h"
+#include "model/controls/range_controls.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/text_entry_controls.h"
+#include "model/controls/timer_image_list_controls.h"
 
 #include <array>
 
@@ -29,6 +32,14 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otStandardButton] = &make<TZxStandardButton>;
     c[otBevel] = &make<TZxBevel>;
     c[otColorBox] = &make<TZxColorBox>;
+    c[otTrackBar] = &make<TZxTrackBar>;
+    c[otProgressBar] = &make<TZxProgressBar>;
+    c[otScrollBar] = &make<TZxScrollBar>;
+    c[otMonthCalendar] = &make<TZxMonthCalendar>;
+    c[otTimer] = &make<TZxTimer>;
+    c[otImageList] = &make<TZxImageList>;
+    c[otImageButton] = &make<TZxImageButton>;
+    c[otImage] = &make<TZxImage>;
     return c;
 }();
 } // namespace

@@ -33,6 +33,18 @@ public:
     }
     void Lines(QStringList& v, int = 0) { v = {QStringLiteral("line %1").arg(Next()), QString(), QStringLiteral("last")}; }
     void Bytes(QByteArray& v, int = 0) { v = QByteArray("bytes ") + QByteArray::number(Next()); }
+    // Two 5 x 3 pictures, one with a transparent pixel.
+    void Pictures(TImageList& v, TColor transparent, int = 0) {
+        v.Width = 5;
+        v.Height = 3;
+        v.Images.clear();
+        for (int i = 0; i < 2; ++i) {
+            QImage image(5, 3, QImage::Format_ARGB32);
+            image.fill(QColor(10 * Next(), 200, 30 + i));
+            if (i == 1) image.setPixel(0, 0, 0);
+            v.Images.push_back(image);
+        }
+    }
 
 private:
     int32_t n_ = 0;
@@ -56,6 +68,7 @@ public:
     void Group(TZxActionsGroup& v, int since = 0) { if (in(since)) TBlockWriter::Group(v); }
     void Lines(QStringList& v, int since = 0) { if (in(since)) TBlockWriter::Lines(v); }
     void Bytes(QByteArray& v, int since = 0) { if (in(since)) TBlockWriter::Bytes(v); }
+    void Pictures(TImageList& v, TColor t, int since = 0) { if (in(since)) TBlockWriter::Pictures(v, t); }
 
 private:
     bool in(int since) const { return since >= lo_ && since <= hi_; }

@@ -3,9 +3,12 @@
 // a block cut short at every byte.
 
 #include "model/kinds/choice.h"
+#include "model/kinds/image.h"
 #include "model/kinds/panel.h"
+#include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
+#include "model/kinds/timer_image_list.h"
 #include "tests/model/block_visitors.h"
 #include "tests/model/fixtures.h"
 
@@ -112,6 +115,53 @@ template <> QByteArray Golden<TZxPanelBlock>() {
                                "02" "01" "02" "00" "00000000" "01" "02" "140000ff" "100000ff";
     return QByteArray("00000000") + painter + "0f0000ff" "00" + kDefaultFont;
 }
+
+// A group holding one empty list named after the event.
+QByteArray eventGroup(const QByteArray& name) {
+    const QByteArray length = QByteArray::number(name.size(), 16).rightJustified(2, '0') + "000000";
+    return QByteArray("00000000" "01000000") + "ffffffff" "01000000" "00000000" "00000000" "08" "00000000"
+           "0000000000000000" "00000000" "00000000" + length + utf16Hex(name) + "00000000";
+}
+template <> QByteArray Golden<TZxTrackBarBlock>() {
+    // no border, ticks every 1, arrows 1, 0 to 10, horizontal, pages of 2,
+    // position 0, no selection, slider shown, tab stop, thumb 20, ticks below, automatic
+    return QByteArray("00000000") + "00000000" "01000000" "01000000" "0a000000" "00000000" "00" "02000000" "00000000" +
+           "00000000" "00000000" "01" "01" "14000000" "00" "01" + eventGroup("OnChange");
+}
+template <> QByteArray Golden<TZxProgressBarBlock>() {
+    // no border, 0 to 100, horizontal, at 10, not smooth, steps of 10, no tab stop
+    return QByteArray("00000000") + "00000000" "64000000" "00000000" "00" "0a000000" "00" "0a000000" "00";
+}
+template <> QByteArray Golden<TZxScrollBarBlock>() {
+    // horizontal, large steps 10, 0 to 100, page 0, at 0, small steps 1, no tab stop
+    return QByteArray("00000000") + "00" "0a000000" "64000000" "00000000" "00000000" "00000000" "01000000" "00" +
+           eventGroup("OnChange");
+}
+template <> QByteArray Golden<TZxMonthCalendarBlock>() {
+    // a new calendar shows today: the clock is fixed at 46000.75, the date is the day
+    TZxMonthCalendarBlock::Clock = [] { return 46000.75; };
+    return QByteArray("00000000") + "000000000076e640" "01";
+}
+template <> QByteArray Golden<TZxTimerBlock>() {
+    return QByteArray("00000000") + "e8030000" "01" + eventGroup("OnTimer");
+}
+template <> QByteArray Golden<TZxImageListBlock>() {
+    // animate every 1000 ms, no balloon texts, balloon for 10 s, picture 0,
+    // no tray; white is transparent; 16 x 16, no picture
+    return QByteArray("01000000") + "01" "e8030000" "00000000" "10270000" "00000000" "00000000" "00" + "ffffff00" +
+           "10000000" "10000000" "00000000";
+}
+template <> QByteArray Golden<TZxImageButtonBlock>() {
+    // caption, font, the same font in blue, no pictures, no hint, default
+    // cursor, themed, margin 10, picture left, space 5, slide
+    const QByteArray blueFont = QByteArray(kDefaultFont).replace("080000ff", "0000ff00");
+    return QByteArray("00000000") + "0f000000" + utf16Hex("New ImageButton") + kDefaultFont + blueFont +
+           "00000000" "00000000" "00000000" "0000" "02" "0a000000" "00" "05000000" "01";
+}
+template <> QByteArray Golden<TZxImageBlock>() {
+    // not proportional, no picture, no auto size, not centred, not stretched, opaque
+    return QByteArray("01000000") + "00" "00000000" "00" "00" "00" "00";
+}
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
@@ -121,7 +171,9 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxColorBoxBlock,
                                      TZxMemoBlock, TZxRichTextBlock, TZxSimpleTextBlock, TZxStandardButtonBlock,
                                      TZxBevelBlock,
-                                     TZxPanelBlock>;
+                                     TZxPanelBlock, TZxTrackBarBlock, TZxProgressBarBlock, TZxScrollBarBlock,
+                                     TZxMonthCalendarBlock, TZxTimerBlock, TZxImageListBlock, TZxImageButtonBlock,
+                                     TZxImageBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {

@@ -2,8 +2,10 @@
 
 #include "model/action_error.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
+#include "model/kinds/timer_image_list.h"
 #include "model/object_records.h"
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
@@ -62,12 +64,15 @@ TEST_F(CustomEvents, GroupsOfThePageAndOfTheKindsThatHaveOne) {
         {otComboBox, &BlockGroup<TZxComboBoxBlock>},
         {otColorBox, &BlockGroup<TZxColorBoxBlock>},
         {otMemo, &BlockGroup<TZxMemoBlock>},
+        {otTrackBar, &BlockGroup<TZxTrackBarBlock>},
+        {otScrollBar, &BlockGroup<TZxScrollBarBlock>},
+        {otTimer, &BlockGroup<TZxTimerBlock>},
     };
     for (const auto& [kind, groupOf] : withGroup) {
         auto o = ObjectOf(kind);
         EXPECT_EQ(CustomEventsOf(o.get()), groupOf(*o)) << int(kind);
     }
-    for (const TObjectType kind : {otPanel, otStandardButton, otSimpleText, otCheckBox, otRichText, otTimer}) {
+    for (const TObjectType kind : {otPanel, otStandardButton, otSimpleText, otCheckBox, otRichText, otProgressBar}) {
         auto o = ObjectOf(kind);
         EXPECT_EQ(CustomEventsOf(o.get()), nullptr) << int(kind);
     }

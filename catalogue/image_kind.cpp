@@ -1,0 +1,112 @@
+#include "catalogue/image_kind.h"
+
+#include "catalogue/arguments.h"
+#include "catalogue/host.h"
+#include "model/action_error.h"
+#include "model/controls/image_controls.h"
+#include "platform/graphics.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+
+namespace {
+// Loads the picture file; on any failure the image keeps its picture and the
+// action stops with an error naming the file.
+void loadFromFile(TZxImage& image, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return RaiseActionError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const auto cls = GraphicClassOfContent(bytes);
+    std::unique_ptr<TGraphic> graphic = cls ? CreateGraphic(*cls) : nullptr;
+    // a metafile is kept (and saved again) though it cannot be shown here
+    if (!graphic || !graphic->LoadFromBytes(bytes) ||
+        (graphic->Image().isNull() && *cls != TGraphicClass::Metafile))
+        return RaiseActionError(QStringLiteral("The file \"%1\" holds no picture that can be shown.").arg(fileName));
+    graphic->Animate = *cls == TGraphicClass::GIFImage;
+    image.SetPicture(TPicture(std::shared_ptr<const TGraphic>(std::move(graphic))));
+}
+
+// Writes the picture's own bytes, in the format it was loaded in.
+void saveToFile(TZxImage& image, const QString& fileName) {
+    image.StoreProperties();
+    const TGraphic* graphic = image.ZxObject ? static_cast<TZxImageBlock&>(*image.ZxObject->Properties).Picture.Graphic()
+                                             : nullptr;
+    if (!graphic || graphic->Empty()) return;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(graphic->Bytes()) != graphic->Bytes().size() || !file.commit())
+        RaiseActionError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void copyToClipboard(TZxImage& image) {
+    const auto& block = static_cast<TZxImageBlock&>(*image.ZxObject->Properties);
+    if (!block.Picture.HasGraphic()) return;
+    const QImage picture = block.Picture.Image();
+    if (picture.isNull()) return;
+    QImage copy(picture.size(), QImage::Format_ARGB32);
+    copy.fill(Qt::transparent);
+    {
+        QPainter p(&copy);
+        p.drawImage(0, 0, picture);
+    }
+    QGuiApplication::clipboard()->setImage(copy);
+}
+
+void setBounds(QWidget& w, TMethodArgs& args, int count) {
+    QRect g = w.geometry();
+    int32_t v = 0;
+    if (GetIntegerArgument(MethodSlot(args, count, 1), v)) g.moveLeft(v);
+    if (GetIntegerArgument(MethodSlot(args, count, 2), v)) g.moveTop(v);
+    if (GetIntegerArgument(MethodSlot(args, count, 3), v)) g.setWidth(v);
+    if (GetIntegerArgument(MethodSlot(args, count, 4), v)) g.setHeight(v);
+    w.setGeometry(g);
+}
+} // namespace
+
+std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& b) {
+    if (b.startsWith("BM")) return TGraphicClass::Bitmap;
+    if (b.startsWith("\x89PNG\r\n\x1a\n")) return TGraphicClass::PngImage;
+    if (b.startsWith("GIF87a") || b.startsWith("GIF89a")) return TGraphicClass::GIFImage;
+    if (b.startsWith("\xff\xd8\xff")) return TGraphicClass::JPEGImage;
+    if (b.startsWith(QByteArray("\x00\x00\x01\x00", 4))) return TGraphicClass::Icon;
+    if (b.startsWith("\xd7\xcd\xc6\x9a") || (b.size() > 44 && b.mid(40, 4) == " EMF")) return TGraphicClass::Metafile;
+    if (b.startsWith(QByteArray("II*\x00", 4)) || b.startsWith(QByteArray("MM\x00*", 4))) return TGraphicClass::WICImage;
+    return std::nullopt;
+}
+
+void ImageGetMethodNames(QStringList& list, bool isWeb) {
+    list << QStringLiteral("SaveToFile") << QStringLiteral("LoadFromFile") << QStringLiteral("SetBounds");
+    if (!isWeb) list << QStringLiteral("CopyToClipboard");
+}
+
+void ImageGetMethodArguments(QStringList& rows, const QString& m, bool isWeb) {
+    rows << QStringLiteral("vor:~i17~~Image");
+    if (m == QLatin1String("SaveToFile") || m == QLatin1String("LoadFromFile")) {
+        rows << QStringLiteral("sor:~~FileName");
+    } else if (m == QLatin1String("SetBounds")) {
+        rows << QStringLiteral("io:~~Left") << QStringLiteral("io:~~Top");
+        if (!isWeb) rows << QStringLiteral("io:~~Width") << QStringLiteral("io:~~Height");
+    }
+}
+
+void ImageExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
+    // the web page's image joins with the web controls
+    if (isWeb) return;
+    auto* image = ReceiverAs<TZxImage>(MethodSlot(args, count, 0));
+    if (!image || !image->ZxObject || !image->ZxObject->Properties) return;
+    if (m == QLatin1String("SaveToFile") || m == QLatin1String("LoadFromFile")) {
+        QString fileName;
+        if (count < 2 || !GetStringArgument(MethodSlot(args, count, 1), fileName)) return;
+        if (m == QLatin1String("SaveToFile"))
+            saveToFile(*image, fileName);
+        else
+            loadFromFile(*image, fileName);
+    } else if (m == QLatin1String("SetBounds")) {
+        setBounds(*image, args, count);
+    } else if (m == QLatin1String("CopyToClipboard")) {
+        copyToClipboard(*image);
+    }
+}

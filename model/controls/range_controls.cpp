@@ -1,0 +1,166 @@
+#include "model/controls/range_controls.h"
+
+#include "model/kinds/range.h"
+#include "platform/datetime.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QStyleOptionSlider>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+Qt::Orientation orientationOf(TTrackBarOrientation o) { return o == trVertical ? Qt::Vertical : Qt::Horizontal; }
+
+// The value a control of the range shows for a stored position.
+int clampTo(int value, int lo, int hi) { return std::clamp(value, std::min(lo, hi), std::max(lo, hi)); }
+} // namespace
+
+TZxTrackBar::TZxTrackBar(QWidget* parent) : TZxWidget(parent) {
+    connect(this, &QSlider::valueChanged, this, [this] { notifyChange(); });
+}
+
+TZxTrackBar::~TZxTrackBar() { disconnect(this, nullptr, nullptr, nullptr); }
+
+void TZxTrackBar::ApplyProperties() {
+    const auto& b = Properties<TZxTrackBarBlock>();
+    setOrientation(orientationOf(b.Orientation));
+    setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
+    setSingleStep(b.LineSize);
+    setPageStep(b.PageSize);
+    setTickInterval(std::max(1, b.Frequency));
+    if (b.TickStyle == tsNone)
+        setTickPosition(NoTicks);
+    else
+        setTickPosition(b.TickMarks == tmBoth ? TicksBothSides : b.TickMarks == tmTopLeft ? TicksAbove : TicksBelow);
+    setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    setValue(clampTo(b.Position, b.Min, b.Max));
+    update();
+}
+
+void TZxTrackBar::StoreProperties() {
+    auto& b = Properties<TZxTrackBarBlock>();
+    // a stored position outside the range stays until the thumb moves
+    if (value() != clampTo(b.Position, b.Min, b.Max)) b.Position = value();
+}
+
+void TZxTrackBar::SetPosition(int position) {
+    auto& b = Properties<TZxTrackBarBlock>();
+    b.Position = clampTo(position, b.Min, b.Max);
+    setValue(b.Position);
+}
+
+void TZxTrackBar::paintEvent(QPaintEvent* e) {
+    if (!ZxObject || !ZxObject->Properties) return QSlider::paintEvent(e);
+    const auto& b = Properties<TZxTrackBarBlock>();
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    if (b.SliderVisible) {
+        QSlider::paintEvent(e);
+    } else {
+        // the groove and the ticks without the thumb
+        opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+        QPainter p(this);
+        style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+    }
+    // the selection range, a highlighted band beside the groove
+    const int lo = std::max(minimum(), std::min(b.SelStart, b.SelEnd));
+    const int hi = std::min(maximum(), std::max(b.SelStart, b.SelEnd));
+    if (hi <= lo) return;
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    QPainter p(this);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette().color(QPalette::Highlight).darker(120));
+    if (orientation() == Qt::Horizontal) {
+        const int span = groove.width() - handle.width();
+        const int x0 = groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), lo, span);
+        const int x1 = groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), hi, span);
+        p.drawRect(QRect(x0, groove.bottom() + 2, x1 - x0, 3));
+    } else {
+        const int span = groove.height() - handle.height();
+        const int y0 = groove.top() + handle.height() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), lo, span);
+        const int y1 = groove.top() + handle.height() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), hi, span);
+        p.drawRect(QRect(groove.right() + 2, y0, 3, y1 - y0));
+    }
+}
+
+TZxProgressBar::TZxProgressBar(QWidget* parent) : TZxWidget(parent) { setTextVisible(false); }
+
+void TZxProgressBar::ApplyProperties() {
+    const auto& b = Properties<TZxProgressBarBlock>();
+    setOrientation(orientationOf(b.Orientation));
+    // an empty range shows an empty bar (Qt would show a busy indicator)
+    if (b.Min == b.Max)
+        setRange(0, 1);
+    else
+        setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
+    setValue(b.Min == b.Max ? 0 : clampTo(b.Position, b.Min, b.Max));
+    setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TZxProgressBar::StoreProperties() {
+    auto& b = Properties<TZxProgressBarBlock>();
+    if (b.Min != b.Max && value() != clampTo(b.Position, b.Min, b.Max)) b.Position = value();
+}
+
+void TZxProgressBar::SetPosition(int position) {
+    auto& b = Properties<TZxProgressBarBlock>();
+    b.Position = clampTo(position, b.Min, b.Max);
+    setValue(b.Min == b.Max ? 0 : b.Position);
+}
+
+TZxScrollBar::TZxScrollBar(QWidget* parent) : TZxWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)) {
+    bar_->setPageStep(10);
+    connect(bar_, &QScrollBar::valueChanged, this, [this] { notifyChange(); });
+}
+
+TZxScrollBar::~TZxScrollBar() { disconnect(bar_, nullptr, nullptr, nullptr); }
+
+void TZxScrollBar::resizeEvent(QResizeEvent* e) {
+    TZxWidget::resizeEvent(e);
+    bar_->setGeometry(rect());  // the bar fills the host
+}
+
+void TZxScrollBar::ApplyProperties() {
+    const auto& b = Properties<TZxScrollBarBlock>();
+    bar_->setOrientation(b.Kind == sbVertical ? Qt::Vertical : Qt::Horizontal);
+    bar_->setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
+    bar_->setValue(clampTo(b.Position, b.Min, b.Max));
+    bar_->setPageStep(b.LargeChange);
+    bar_->setSingleStep(b.SmallChange);
+    setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);
+    bar_->setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TZxScrollBar::StoreProperties() {
+    // the inner bar's values are the ones saved
+    auto& b = Properties<TZxScrollBarBlock>();
+    if (bar_->value() != clampTo(b.Position, b.Min, b.Max)) b.Position = bar_->value();
+    b.LargeChange = bar_->pageStep() & 0xFFFF;
+    b.SmallChange = bar_->singleStep() & 0xFFFF;
+    b.Kind = bar_->orientation() == Qt::Vertical ? sbVertical : sbHorizontal;
+}
+
+TZxMonthCalendar::TZxMonthCalendar(QWidget* parent) : TZxWidget(parent) {
+    // no week numbers, and day names short enough for the kind's size
+    setVerticalHeaderFormat(NoVerticalHeader);
+    setHorizontalHeaderFormat(SingleLetterDayNames);
+}
+
+void TZxMonthCalendar::ApplyProperties() {
+    const auto& b = Properties<TZxMonthCalendarBlock>();
+    SetDate(b.Date);
+    setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TZxMonthCalendar::StoreProperties() {
+    auto& b = Properties<TZxMonthCalendarBlock>();
+    if (std::floor(b.Date) != Date()) b.Date = Date();
+}
+
+double TZxMonthCalendar::Date() const { return std::floor(QDateTimeToDateTime(QDateTime(selectedDate(), QTime(0, 0)))); }
+
+void TZxMonthCalendar::SetDate(double date) {
+    const QDateTime dt = DateTimeToQDateTime(date);
+    if (dt.isValid()) setSelectedDate(dt.date());
+}
