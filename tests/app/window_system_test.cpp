@@ -29,8 +29,9 @@
 namespace {
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
-// Polls until the condition holds, at most timeoutMs.
-bool PollFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
+// Polls until the condition holds, at most timeoutMs (generous: a sanitizer
+// build starts slowly on a loaded machine).
+bool PollFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

@@ -9,6 +9,7 @@
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -100,14 +101,17 @@ TEST_F(WindowTitles, APageAndABoxShowExactlyTheirCaptions) {
     ASSERT_TRUE(player.waitForStarted(5000));
 
     // the box comes from the page's show actions, over the page
+    // bounded generously: a sanitizer build starts slowly on a loaded machine
     QStringList names;
-    for (int i = 0; i < 200; ++i) {
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
         names = WindowNames(display);
         if (names.contains(QStringLiteral("Greeting")) && names.contains(QStringLiteral("Main page"))) break;
         if (player.state() == QProcess::NotRunning) break;
         QThread::msleep(50);
     }
-    EXPECT_TRUE(names.contains(QStringLiteral("Main page"))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Main page")))
+        << names.join(u'|').toStdString() << " player state " << player.state() << ", exit code " << player.exitCode()
+        << ": " << player.readAllStandardError().toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Greeting"))) << names.join(u'|').toStdString();
     for (const QString& name : names) EXPECT_FALSE(name.contains(QStringLiteral("Greeter App"))) << name.toStdString();
 }
