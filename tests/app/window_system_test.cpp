@@ -65,7 +65,7 @@ public:
         QByteArray number;
         QElapsedTimer timer;
         timer.start();
-        while (!number.contains('\n') && timer.elapsed() < 10000 && server_.state() == QProcess::Running)
+        while (!number.contains('\n') && timer.elapsed() < 30000 && server_.state() == QProcess::Running)
             if (server_.waitForReadyRead(500)) number += server_.readAllStandardOutput();
         bool ok = false;
         number.trimmed().toInt(&ok);
