@@ -42,6 +42,20 @@ bool CopyThroughRecord(const TVariable& source, TVariable& target) {
 }
 }  // namespace
 
+void TActionListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TActionListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() == this && indexAt(event->position().toPoint()).isValid())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 void TActionListView::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::IgnoreAction);
     event->accept();

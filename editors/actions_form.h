@@ -43,6 +43,9 @@ public:
     std::function<void(int targetIndex)> OnDrop;
 
 protected:
+    // Drags are taken only from the list itself.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 };
 

@@ -143,6 +143,29 @@ TEST_F(ActionsWindow, RowsAreAddedDeletedMovedAndCleared) {
     EXPECT_TRUE(list.Actions.empty());
 }
 
+TEST_F(ActionsWindow, EveryCommandPassesTheRowsUnchanged) {
+    Project.AppScriptType = apstNone;
+    TZxActions list = RichActions();  // pictures, fonts, nested lists, an array local
+    for (int c = 0; c < kCommandTypeCount; ++c) {
+        TZxAction a = Act(static_cast<TCommandType>(c), "p1", "p2\nline", "p3", 1000 + c, c % 2 == 0);
+        a.Actions1.Actions = {Act(ctAssign, "~a", "1")};
+        a.Actions1.StringParam = "named";
+        list.Actions.push_back(a);
+    }
+    const QByteArray before = ActionBytes(list);
+    for (int i = 0; i < 2; ++i)  // the two database commands offer to add a connection
+        TestDialogs().Expect("Information", "There is no database connections. Add one?", mrNo);
+    EXPECT_TRUE(Edit(list, [](TActionsForm& f) {
+        EXPECT_EQ(f.RowCount(), kCommandTypeCount + 2);
+        for (int i = 0; i < f.RowCount(); ++i) f.SelectRow(i);  // every panel shown, nothing written
+        EXPECT_FALSE(f.Changed);
+        f.AddClick();
+        f.DeleteClick();
+        PressOk(f);
+    }));
+    EXPECT_EQ(ActionBytes(list), before);
+}
+
 TEST_F(ActionsWindow, CancelDiscardsEverything) {
     TZxActions list = FiveActions();
     const QByteArray before = ActionBytes(list);
@@ -378,6 +401,11 @@ TEST_F(ActionsWindow, AListWithoutAPageOffersNoReceiversAndNoPageEntries) {
             EXPECT_EQ(f.ComboBox5->findText("FormCustomMethods"), -1);
             EXPECT_EQ(f.ComboBox5->findText("Form"), -1);
             EXPECT_EQ(f.ComboBox1->count(), 27);
+            // A new action of a list without a page is a modal page, which the
+            // chooser does not offer here: its first entry is applied.
+            f.AddClick();
+            EXPECT_EQ(f.Row(0)->Action.Command, ctCallMethod);
+            EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
             f.ButtonCancel->click();
         },
         true));
