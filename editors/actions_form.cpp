@@ -13,6 +13,8 @@
 #include "player/page_form_base.h"
 
 #include <QtGui/QDropEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -25,10 +27,64 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+// The glyph of a command group the designer's image list does not draw: a
+// coloured tile with the group's letter.
+QIcon DrawGroupIcon(int index) {
+    struct Glyph {
+        int index;
+        const char* letter;
+        QColor color;
+    };
+    static const Glyph glyphs[] = {
+        {4, "O", QColor(0x80, 0x40, 0x00)},  {6, "A", QColor(0x00, 0x60, 0xA0)}, {23, "X", QColor(0x80, 0x00, 0x80)},
+        {29, "D", QColor(0x00, 0x80, 0x40)}, {46, "R", QColor(0xA0, 0x60, 0x00)}, {69, "G", QColor(0x40, 0x80, 0x80)},
+        {70, "f", QColor(0x00, 0x00, 0xC0)}, {71, "=", QColor(0x60, 0x60, 0x60)},
+    };
+    for (const Glyph& g : glyphs) {
+        if (g.index != index) continue;
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g.color);
+        p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+        QFont font = p.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(g.letter));
+        return QIcon(pixmap);
+    }
+    return {};
+}
+
 QIcon GroupIcon(int index) {
     static TDesignerImageList images;
-    return images.Icon(index);
+    QIcon icon = images.Icon(index);
+    return icon.isNull() ? DrawGroupIcon(index) : icon;
 }
+
+// The command chooser's entries: a white square at the left holding the
+// group icon, the name beside it; 18 pixels high.
+class TChooserDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width() + 20, 18};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QRect r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
+        painter->fillRect(QRect(r.left(), r.top(), 19, r.height()), Qt::white);
+        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, QRect(r.left() + 2, r.top() + 1, 16, 16));
+        painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->drawText(QRect(r.left() + 20, r.top() + 2, r.width() - 20, r.height() - 2),
+                          Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
+    }
+};
 
 // A variable copied through its stored record, as the list stores it.
 bool CopyThroughRecord(const TVariable& source, TVariable& target) {
@@ -75,6 +131,7 @@ TActionsForm::TActionsForm(TPageFormBase* page, QWidget* parent) : QDialog(paren
     main->addWidget(PageControl1, 1);
     buildActionsPage();
     buildScriptPage();
+    PageControl1->setTabIcon(1, GroupIcon(70));
 
     auto* right = new QWidget(this);
     right->setFixedWidth(150);
@@ -116,6 +173,7 @@ TActionsForm::TActionsForm(TPageFormBase* page, QWidget* parent) : QDialog(paren
         if (old == ListBox1) ListBox1->clearSelection();
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TActionsForm::SetPage);
+    ComboBox1->setItemDelegate(new TChooserDelegate(ComboBox1));
 }
 
 TActionsForm::~TActionsForm() = default;

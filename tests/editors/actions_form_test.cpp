@@ -386,6 +386,11 @@ TEST_F(ActionsWindow, TheBrowserListsCategoriesAndInsertsAtTheCaret) {
         EXPECT_EQ(f.Memo2->text(), "Button1.Click();");
         EXPECT_EQ(f.ListBox3->count(), 0);
         f.ListBox3Click();  // no message for the empty list
+
+        f.Memo2->setText("");
+        f.ListBox2->setCurrentItem(f.ListBox2->findItems("loop", Qt::MatchExactly)[0]);
+        f.ListBox2Click();
+        EXPECT_EQ(f.Memo2->text(), "\nloop(Count, ~)\n{\n\n}\n");
         f.ButtonCancel->click();
     }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
