@@ -13,7 +13,9 @@
 #include "player/page_form_base.h"
 
 #include <QtGui/QDropEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -240,7 +242,10 @@ bool TActionsForm::DoEditActions(TZxActions& actions, TVariable* vars, bool proj
     setWindowTitle(caption);
     formX_ = formX;
     formY_ = formY;
-    if (formX != 0 && formY != 0) move(formX, formY);
+    if (formX != 0 && formY != 0)
+        move(formX, formY);
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     if (!scriptSyntax()) {
         ButtonVariables->hide();
         ListBox1->hide();
