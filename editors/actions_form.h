@@ -122,6 +122,8 @@ public:
     void ComboBox5Change();
     void ListBox2Click();
     void ListBox3Click();
+    // Enables the script editor's popup items as they are when it opens.
+    void UpdateScriptPopup();
     // The argument template of a method ("(~, ~)") and the help lines in
     // ListBox3's tooltip.
     QString BuildMethodArgumentsHelp(int32_t kind, const QString& method, bool skipReceiver);
@@ -181,6 +183,14 @@ public:
     QPushButton* Button9;
     QCheckBox* CheckBox1;
     QsciScintilla* Memo2;
+    QMenu* ScriptPopup;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* Cut1;
+    QAction* CopyScript1;
+    QAction* PasteScript1;
+    QAction* Delete1;
+    QAction* SelectAll1;
     QStatusBar* StatusBar1;
     QLabel* StatusCaret;
     QLabel* StatusModified;

@@ -72,19 +72,17 @@ void TActionsForm::buildScriptPage() {
     layout->addWidget(StatusBar1);
     connect(Memo2, &QsciScintilla::textChanged, this, &TActionsForm::memoChanged);
     connect(Memo2, &QsciScintilla::cursorPositionChanged, this, &TActionsForm::memoCaret);
+    ScriptPopup = new QMenu(this);
+    Undo1 = ScriptPopup->addAction(QStringLiteral("Undo"), Memo2, &QsciScintilla::undo);
+    Redo1 = ScriptPopup->addAction(QStringLiteral("Redo"), Memo2, &QsciScintilla::redo);
+    Cut1 = ScriptPopup->addAction(QStringLiteral("Cut"), Memo2, &QsciScintilla::cut);
+    CopyScript1 = ScriptPopup->addAction(QStringLiteral("Copy"), Memo2, &QsciScintilla::copy);
+    PasteScript1 = ScriptPopup->addAction(QStringLiteral("Paste"), Memo2, &QsciScintilla::paste);
+    Delete1 = ScriptPopup->addAction(QStringLiteral("Delete"), Memo2, &QsciScintilla::removeSelectedText);
+    SelectAll1 = ScriptPopup->addAction(QStringLiteral("Select All"), Memo2, [this] { Memo2->selectAll(); });
     connect(Memo2, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu;
-        menu.addAction(QStringLiteral("Undo"), Memo2, &QsciScintilla::undo)->setEnabled(Memo2->isUndoAvailable());
-        menu.addAction(QStringLiteral("Redo"), Memo2, &QsciScintilla::redo)->setEnabled(Memo2->isRedoAvailable());
-        const bool selected = Memo2->hasSelectedText();
-        menu.addAction(QStringLiteral("Cut"), Memo2, &QsciScintilla::cut)->setEnabled(selected);
-        menu.addAction(QStringLiteral("Copy"), Memo2, &QsciScintilla::copy)->setEnabled(selected);
-        menu.addAction(QStringLiteral("Paste"), Memo2, &QsciScintilla::paste)
-            ->setEnabled(Memo2->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
-        menu.addAction(QStringLiteral("Delete"), Memo2, &QsciScintilla::removeSelectedText)->setEnabled(selected);
-        menu.addAction(QStringLiteral("Select All"), Memo2, [this] { Memo2->selectAll(); })
-            ->setEnabled(Memo2->selectedText().size() < Memo2->text().size());
-        menu.exec(Memo2->mapToGlobal(pos));
+        UpdateScriptPopup();
+        ScriptPopup->popup(Memo2->mapToGlobal(pos));
     });
 
     ScriptBrowser = new QWidget(this);
@@ -172,6 +170,17 @@ void TActionsForm::SetPage(int index) {
         w->setVisible(!script && (scriptSyntax() || (w != ButtonVariables && w != ListBox1)));
     ScriptBrowser->setVisible(script);
     if (script) Memo2->setFocus();
+}
+
+void TActionsForm::UpdateScriptPopup() {
+    Undo1->setEnabled(Memo2->isUndoAvailable());
+    Redo1->setEnabled(Memo2->isRedoAvailable());
+    const bool selected = Memo2->hasSelectedText();
+    Cut1->setEnabled(selected);
+    CopyScript1->setEnabled(selected);
+    Delete1->setEnabled(selected);
+    PasteScript1->setEnabled(Memo2->SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
+    SelectAll1->setEnabled(Memo2->selectedText().size() < Memo2->text().size());
 }
 
 void TActionsForm::memoChanged() {

@@ -86,6 +86,28 @@ TEST_F(ActionsWindow, AParseErrorKeepsTheWindowOpenWithItsLineSelected) {
     EXPECT_EQ(ActionBytes(list), before);
 }
 
+TEST_F(ActionsWindow, TheScriptPopupOffersWhatCanBeDone) {
+    TZxActions list;
+    EXPECT_FALSE(Edit(list, [](TActionsForm& f) {
+        f.PageControl1->setCurrentIndex(1);
+        auto enabled = [&f] {
+            f.UpdateScriptPopup();
+            QString s;
+            for (QAction* a : {f.Undo1, f.Redo1, f.Cut1, f.CopyScript1, f.Delete1, f.SelectAll1})
+                s += a->isEnabled() ? '1' : '0';
+            return s;
+        };
+        EXPECT_EQ(enabled(), "000001");
+        f.Memo2->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        f.Memo2->insert("x");
+        f.Memo2->selectAll();
+        EXPECT_EQ(enabled(), "101110");
+        f.Memo2->undo();
+        EXPECT_EQ(enabled().left(2), "01");
+        f.ButtonCancel->click();
+    }));
+}
+
 TEST_F(ActionsWindow, ACommandWithoutScriptFormKeepsTheActionsPage) {
     TZxActions list;
     list.Actions = {Act(ctAssign, "count", "1"), Act(ctExit)};
