@@ -258,14 +258,15 @@ void TActionsForm::ShowAction(TZxAction* action) {
         SetRow(Label2, QStringLiteral("Form Name:"), ComboBox2, TStyle::List);
         for (const auto& f : Project.Forms) names << f->FormName;
         fillList(ComboBox2, names, a.Param1);
-        if (c == ctGoToPage || web) break;
-        SetRow(Label3, QStringLiteral("Close after (ms):"), ComboBox3, TStyle::List);
-        ComboBox3->addItems(kCloseAfter);
-        ComboBox3->setCurrentIndex(a.OptionInt <= 10 ? 0 : kCloseAfter.indexOf(QString::number(a.OptionInt)));
+        if (c == ctGoToPage) break;
         if (c == ctShowPageModal) {
             SetOverlay(Row4, Label4, QStringLiteral("Result Actions:"), ActionsCellText(a.Actions1));
             EnableButton(Button7);
         }
+        if (web) break;
+        SetRow(Label3, QStringLiteral("Close after (ms):"), ComboBox3, TStyle::List);
+        ComboBox3->addItems(kCloseAfter);
+        ComboBox3->setCurrentIndex(a.OptionInt <= 10 ? 0 : kCloseAfter.indexOf(QString::number(a.OptionInt)));
         CheckBox1->setText(QStringLiteral("Press any key or click to close form"));
         CheckBox1->setEnabled(c == ctShowPage);
         if (c == ctShowPageModal) CheckBox1->setChecked(false);

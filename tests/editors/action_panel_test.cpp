@@ -85,14 +85,16 @@ TEST_F(ActionPanel, EachCommandShowsItsRows) {
     }));
 }
 
-TEST_F(ActionPanel, AWebMessageShowsOnlyTheText) {
+TEST_F(ActionPanel, WebPagesShowNeitherDesktopRowsNorTheCheckBox) {
     Project.ApplicationType = atWebStandAlone;
     TZxActions list;
-    list.Actions = {Act(ctMessage, "Hi", "Cap", {}, 1)};
+    list.Actions = {Act(ctMessage, "Hi", "Cap", {}, 1), Act(ctShowPageModal, {}, {}, {}, 1)};
     EXPECT_FALSE(Edit(list, [](TActionsForm& f) {
         f.SelectRow(0);
         EXPECT_EQ(PanelState(f), "Message:~ | - | - | -");
         EXPECT_FALSE(f.Button9->isVisibleTo(&f));
+        f.SelectRow(1);
+        EXPECT_EQ(PanelState(f), "Form Name: | - | Result Actions:* | -");
         PressOk(f);
     }));
 }
