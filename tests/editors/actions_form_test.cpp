@@ -2,6 +2,7 @@
 // clipboard, nested lists and locals, OK and Cancel, and the script page.
 
 #include "catalogue/method_kinds.h"
+#include "designer/designer_globals.h"
 #include "model/clipboard.h"
 #include "model/globals.h"
 #include "tests/editors/action_editor_fixture.h"
@@ -436,6 +437,23 @@ TEST_F(ActionsWindow, AListWithoutAPageOffersNoReceiversAndNoPageEntries) {
             f.ButtonCancel->click();
         },
         true));
+}
+
+TEST_F(ActionsWindow, TheDefaultEditorServiceOpensTheEditorOnTheEditedPage) {
+    TPageFormBase* const saved = ZentrixForm;
+    ZentrixForm = &page;
+    TZxActions list;
+    Modal().ThenOn<TActionsForm>([](TActionsForm& f) {
+        EXPECT_EQ(f.windowTitle(), "Actions (OnShow)");
+        EXPECT_EQ(f.pos(), QPoint(30, 20));
+        EXPECT_EQ(f.ComboBox5->itemText(0), "Form") << "the page's receivers are offered";
+        f.AddClick();
+        PressOk(f);
+    });
+    TDefaultEditorService service;
+    EXPECT_TRUE(service.EditActions(list, nullptr, false, 30, 20, "Actions (OnShow)", false));
+    EXPECT_EQ(list.Actions.size(), 1u);
+    ZentrixForm = saved;
 }
 
 TEST_F(ActionsWindow, Screenshots) {
