@@ -114,6 +114,11 @@ void TActionListView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
 }
 
+void TActionListView::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    setColumnWidth(1, std::max(0, width() - columnWidth(0) - 30));
+}
+
 void TActionListView::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
@@ -189,6 +194,7 @@ void TActionsForm::buildActionsPage() {
     ListView1->setHeaderLabels({QStringLiteral("Action Type"), QStringLiteral("Settings")});
     ListView1->setColumnWidth(0, 120);
     ListView1->setColumnWidth(1, 290);
+    ListView1->header()->setStretchLastSection(false);
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setDragDropMode(QAbstractItemView::InternalMove);

@@ -47,6 +47,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // "Settings" takes the list's width less the first column's and 30.
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 class TActionsForm final : public QDialog {
