@@ -4,3 +4,4 @@ TRecentProjects RecentProjects;
 TRecentProjects DemoProjects;
 int32_t DesignerMenuHeight = 0;
 bool KeepSurfaceSelection = false;
+TPageFormBase* ZentrixForm = nullptr;

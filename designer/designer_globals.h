@@ -30,3 +30,9 @@ extern int32_t DesignerMenuHeight;
 // Set by the design surface while it moves the tree selection itself: the
 // tree's change then keeps the objects' selection.
 extern bool KeepSurfaceSelection;
+
+class TPageFormBase;
+// The page form holding the page edited in the designer (owned by the main
+// window); none while there is no main window. The action editors take the
+// names they offer from it.
+extern TPageFormBase* ZentrixForm;

@@ -63,6 +63,7 @@ TMainForm::TMainForm(std::unique_ptr<IDesignerWindows> windows, QWidget* parent)
     zentrixForm_->setAttribute(Qt::WA_DontShowOnScreen);
     zentrixForm_->setAttribute(Qt::WA_ShowWithoutActivating);
     zentrixForm_->setAttribute(Qt::WA_QuitOnClose, false);
+    ::ZentrixForm = zentrixForm_.get();
     SetDesignerServices(std::make_unique<TDesignerServices>(*this));
 
     createMenus();
@@ -84,6 +85,7 @@ TMainForm::TMainForm(std::unique_ptr<IDesignerWindows> windows, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    if (::ZentrixForm == zentrixForm_.get()) ::ZentrixForm = nullptr;
     SetDesignerServices(nullptr);
     clearTree();
 }

@@ -1,5 +1,7 @@
 #include "editors/editor_service.h"
 
+#include "editors/actions_form.h"
+
 #include "designer/pickers/color_picker.h"
 #include "designer/pickers/list_picker.h"
 #include "platform/dialogs.h"
@@ -19,8 +21,9 @@ IEditorService& Editors() {
 void SetEditorService(std::unique_ptr<IEditorService> service) { installed() = std::move(service); }
 
 // Each editor of this library takes its line here as it is built.
-bool TDefaultEditorService::EditActions(TZxActions&, TVariable*, bool, int, int, const QString&, bool) {
-    return false;
+bool TDefaultEditorService::EditActions(TZxActions& list, TVariable* vars, bool projectAction, int x, int y,
+                                        const QString& caption, bool modalResult) {
+    return ::EditActions(list, vars, projectAction, x, y, caption, modalResult);
 }
 bool TDefaultEditorService::EditMethodVariables(const QString&, TPageFormBase*, TZxAction&, bool, TVariable*) {
     return false;

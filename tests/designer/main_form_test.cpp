@@ -3,6 +3,7 @@
 // with unsaved changes.
 
 #include "catalogue/ini_file.h"
+#include "designer/designer_globals.h"
 #include "designer/edit_form.h"
 #include "designer/recent_projects.h"
 #include "model/project_file.h"
@@ -59,6 +60,8 @@ TEST_F(MainForm, StartsWithTheRegionsMenusAndAFreshProjectShowingItsFirstPage) {
     EXPECT_EQ(PageTexts(), QStringList{"Form1 [Main]"});
     EXPECT_EQ(main->TreeView1->currentItem(), main->PageNode(0));
     EXPECT_EQ(main->EditedPage(), Project.Forms[0].get());
+    // the editors take their names from the page form that holds the edited page
+    EXPECT_EQ(ZentrixForm, static_cast<TPageFormBase*>(&main->ZentrixForm()));
     EXPECT_TRUE(main->EditForm().isVisible());
     EXPECT_EQ(main->EditForm().size(), QSize(696, 480));
     EXPECT_TRUE(IsFreshProject);
