@@ -36,6 +36,7 @@ TMethodArgumentsForm::TMethodArgumentsForm(QWidget* parent) : QDialog(parent) {
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Argument"), QStringLiteral("Variable or Value")});
     ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->verticalHeader()->setDefaultSectionSize(20);
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
     ValueListEditor1->setSelectionBehavior(QAbstractItemView::SelectItems);
     ValueListEditor1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

@@ -41,6 +41,7 @@ TSelectValueForm::TSelectValueForm(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Date:"), DateTimePicker1);
     form->addRow(QStringLiteral("Time:"), DateTimePicker2);
     layout->addLayout(form);
+    setMinimumWidth(240);
     const TOkCancel buttons = AddOkCancel(*this, *layout, Ok);
     OkButton = buttons.Ok;
     CancelButton = buttons.Cancel;
