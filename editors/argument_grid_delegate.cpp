@@ -19,11 +19,6 @@ constexpr int kSwatch = 14;
 const QColor kDisabledFill(0xF5, 0xF5, 0xF5);
 const QColor kDisabledText(0xC0, 0xC0, 0xC0);
 
-QIcon ImageListIcon(int index) {
-    static TDesignerImageList images;
-    return images.Icon(index);
-}
-
 // The cell's background (and selection) as the style draws it, without text.
 void PaintBackground(QPainter& painter, const QStyleOptionViewItem& option) {
     QStyleOptionViewItem background = option;
@@ -54,7 +49,7 @@ void TArgumentGridDelegate::paintKey(QPainter& painter, const QStyleOptionViewIt
     const QRect r = option.rect;
     painter.fillRect(r, option.palette.base());
     if (const int icon = form_.RowIcon(row); icon >= 0) {
-        const QIcon picture = ImageListIcon(icon);
+        const QIcon picture = images_.Icon(icon);
         if (!picture.isNull()) picture.paint(&painter, QRect(r.left(), r.top() + (r.height() - 16) / 2, 16, 16));
     }
     QFont font = option.font;

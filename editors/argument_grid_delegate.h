@@ -5,6 +5,8 @@
 // row); values as "Disabled", as a colour swatch with its name, as a
 // date-time, or as their text.
 
+#include "designer/designer_images.h"
+
 #include <QtWidgets/QStyledItemDelegate>
 
 class TMethodArgumentsForm;
@@ -23,4 +25,5 @@ private:
     void paintValue(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     TMethodArgumentsForm& form_;
+    mutable TDesignerImageList images_;  // the rows' icons, each drawn once
 };

@@ -76,6 +76,7 @@ TCustomMethodsForm::TCustomMethodsForm(QWidget* parent) : QDialog(parent) {
     ListView1 = new TCustomMethodsListView(*this, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
     ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Actions")});
     ListView1->setColumnWidth(0, 300);
     ListView1->setColumnWidth(1, 140);
@@ -147,8 +148,7 @@ void TCustomMethodsForm::UpdateItem(int index) {
     QTreeWidgetItem* item = ListView1->topLevelItem(index);
     if (!item || index >= count()) return;
     const TZxActions& method = Methods->ActionsGroup[static_cast<size_t>(index)];
-    static const QIcon icon = DrawDesignerImage(kMethodImage);
-    item->setIcon(0, icon);
+    item->setIcon(0, DrawDesignerImage(kMethodImage));
     item->setText(0, method.StringParam);
     item->setText(1, method.Actions.empty() ? QStringLiteral("[None]") : QStringLiteral("[Actions]"));
 }

@@ -108,6 +108,7 @@ TVariablesForm::TVariablesForm(QWidget* parent) : QDialog(parent), colorBoxRecor
     ListView1 = new TVariablesListView(*this, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
     ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")});
     ListView1->setColumnWidth(0, 200);
     ListView1->setColumnWidth(1, 100);
@@ -287,8 +288,7 @@ void TVariablesForm::UpdateItem(int index) {
     QTreeWidgetItem* item = ListView1->topLevelItem(index);
     const TVariable* v = Row(index);
     if (!item || !v) return;
-    static const QIcon icon = DrawDesignerImage(kVariableImage);
-    item->setIcon(0, icon);
+    item->setIcon(0, DrawDesignerImage(kVariableImage));
     item->setText(0, v->VarName);
     item->setText(1, GetVariableTypeName(v->VarType));
     item->setText(2, VariableValueText(*v));
