@@ -36,6 +36,13 @@ TEST_F(ValueEditorScreenshots, EachEditor) {
         f.CancelButton->click();
     });
     EditVariables(&page, nullptr);
+    TVariable locals(QString(), vtArray);
+    locals.ArrayValue = {Var("i", vtInteger), Var("name", vtString)};
+    Modal().ThenOn<TVariablesForm>([](TVariablesForm& f) {
+        EXPECT_FALSE(Shot(f, "variables_form_locals").isNull());
+        f.CancelButton->click();
+    });
+    EditVariables(&page, &locals);
 
     TZxAction call;
     call.Command = ctCallObjectMethod;
