@@ -343,3 +343,22 @@ TEST_F(VariablesFormTest, RowsShowValuesInFixedFormats) {
         f.CancelButton->click();
     });
 }
+
+TEST_F(VariablesFormTest, LeavingTheNameBoxAppliesTheName) {
+    page.Variables = {Var("count", vtInteger), Var("total", vtInteger)};
+    TestDialogs().Expect("Variable Name", "A variable named \"Total\" already exists.");
+    EXPECT_TRUE(Edit([](TVariablesForm& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.NameEdit->setFocus(Qt::OtherFocusReason);
+        f.NameEdit->setText("Total");
+        f.TypeBox->setFocus(Qt::TabFocusReason);  // refused: back to the old name
+        EXPECT_EQ(f.NameEdit->text(), "count");
+        f.NameEdit->setFocus(Qt::OtherFocusReason);
+        f.NameEdit->setText("amount");
+        f.TypeBox->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(f.ListView1->topLevelItem(0)->text(0), "amount");
+        f.OkButton->click();
+    }));
+    EXPECT_EQ(page.Variables[0]->VarName, "amount");
+}
