@@ -115,6 +115,37 @@ void drawKind(QPainter& p, int kind) {
     p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, letters);
 }
 
+// The glyphs of the variable and method editors: 9 the align row (lines
+// flush left), 23 a custom method (a bracketed list), 71 a variable (an "x").
+bool drawEditorGlyph(QPainter& p, int index) {
+    switch (index) {
+    case 9:
+        p.setPen(QPen(QColor(40, 60, 120), 1.5));
+        for (int i = 0; i < 4; ++i) p.drawLine(QPointF(2, 3.5 + 3 * i), QPointF(i % 2 ? 10 : 14, 3.5 + 3 * i));
+        return true;
+    case 23:
+        p.setPen(QPen(QColor(120, 60, 20), 1.5));
+        p.drawLine(QPointF(4, 2), QPointF(2, 2));
+        p.drawLine(QPointF(2, 2), QPointF(2, 14));
+        p.drawLine(QPointF(2, 14), QPointF(4, 14));
+        p.drawLine(QPointF(12, 2), QPointF(14, 2));
+        p.drawLine(QPointF(14, 2), QPointF(14, 14));
+        p.drawLine(QPointF(14, 14), QPointF(12, 14));
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(5, 5 + 3 * i), QPointF(11, 5 + 3 * i));
+        return true;
+    case 71:
+        p.setPen(QPen(QColor(40, 110, 60), 1));
+        p.setBrush(QColor(220, 240, 220));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+        p.setPen(QPen(QColor(20, 80, 40), 1.8));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+        return true;
+    default: return false;
+    }
+}
+
 // The kind whose icon a number is, or -1.
 int kindOfImage(int index) {
     static const std::map<int, int> kinds = [] {
@@ -188,7 +219,7 @@ QIcon DrawDesignerImage(int index) {
         else if (const int kind = kindOfImage(index); kind >= 0)
             drawKind(p, kind);
         else
-            drawn = false;
+            drawn = drawEditorGlyph(p, index);
     }
     return drawn ? QIcon(pixmap) : QIcon();
 }

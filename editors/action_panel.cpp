@@ -11,6 +11,7 @@
 #include "model/block_io.h"
 #include "model/db_connection.h"
 #include "model/globals.h"
+#include "model/kinds/choice.h"
 #include "platform/dialogs.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
@@ -71,10 +72,6 @@ int StrToIntOrMinusOne(const QString& text) {
     bool ok = false;
     const int v = text.toInt(&ok);
     return ok ? v : -1;
-}
-
-QString ColorText(TColor color) {
-    return QStringLiteral("$%1").arg(static_cast<uint32_t>(color), 8, 16, QLatin1Char('0')).toUpper();
 }
 }  // namespace
 
@@ -356,7 +353,7 @@ void TActionsForm::ShowAction(TZxAction* action) {
         EnableButton(Button8);
         break;
     case ctSetObjectColor: {
-        SetOverlay(Row2, Label2, QStringLiteral("BackColor:"), ColorText(a.OptionInt));
+        SetOverlay(Row2, Label2, QStringLiteral("BackColor:"), GetColorName(a.OptionInt));
         QPalette p = Label7->palette();
         p.setColor(QPalette::Window, ColorToQColor(a.OptionInt));
         Label7->setPalette(p);

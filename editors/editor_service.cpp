@@ -1,8 +1,13 @@
 #include "editors/editor_service.h"
 
-#include "editors/actions_form.h"
-
+#include "designer/designer_globals.h"
 #include "designer/pickers/color_picker.h"
+#include "editors/actions_form.h"
+#include "editors/custom_methods_form.h"
+#include "editors/if_form.h"
+#include "editors/method_arguments_form.h"
+#include "editors/select_value_form.h"
+#include "editors/variables_form.h"
 #include "designer/pickers/list_picker.h"
 #include "platform/dialogs.h"
 
@@ -20,18 +25,27 @@ IEditorService& Editors() {
 
 void SetEditorService(std::unique_ptr<IEditorService> service) { installed() = std::move(service); }
 
+TPageFormBase* EditedPageForm() { return ZentrixForm; }
+
 // Each editor of this library takes its line here as it is built.
 bool TDefaultEditorService::EditActions(TZxActions& list, TVariable* vars, bool projectAction, int x, int y,
                                         const QString& caption, bool modalResult) {
     return ::EditActions(list, vars, projectAction, x, y, caption, modalResult);
 }
-bool TDefaultEditorService::EditMethodVariables(const QString&, TPageFormBase*, TZxAction&, bool, TVariable*) {
-    return false;
+bool TDefaultEditorService::EditMethodVariables(const QString& cap, TPageFormBase* form, TZxAction& action,
+                                                bool isWeb, TVariable* localVars) {
+    return ::EditMethodVariables(cap, form, action, isWeb, localVars);
 }
-bool TDefaultEditorService::EditIfCondition(TZxAction&, bool, bool) { return false; }
-bool TDefaultEditorService::EditVariables(TPageFormBase*, TVariable*) { return false; }
-bool TDefaultEditorService::EditCustomMethods(bool, TZxActionsGroup&) { return false; }
-bool TDefaultEditorService::SelectValue(QString&) { return false; }
+bool TDefaultEditorService::EditIfCondition(TZxAction& action, bool projectAction, bool isModalResult) {
+    return ::EditIfCondition(&action, projectAction ? nullptr : EditedPageForm(), projectAction, isModalResult);
+}
+bool TDefaultEditorService::EditVariables(TPageFormBase* form, TVariable* localVariables) {
+    return ::EditVariables(form, localVariables);
+}
+bool TDefaultEditorService::EditCustomMethods(bool isProject, TZxActionsGroup& customMethods) {
+    return ::EditCustomMethods(isProject, customMethods);
+}
+bool TDefaultEditorService::SelectValue(QString& es) { return ::SelectValue(es); }
 
 int TDefaultEditorService::SelectObject(const QStringList& strings, int index) {
     return ::SelectObject(&strings, index);

@@ -77,6 +77,11 @@ public:
     bool GetFont(TFont& font) override;
 };
 
+// The page form that holds the page edited in the designer (the designer's
+// `ZentrixForm`; none until the designer shows a page); the If-condition
+// editor lists its objects.
+TPageFormBase* EditedPageForm();
+
 IEditorService& Editors();
 // Installs a service; null restores the default.
 void SetEditorService(std::unique_ptr<IEditorService> service);

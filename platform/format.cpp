@@ -511,3 +511,5 @@ bool TryStrToDateTime(const QString& text, TDateTime& value, int currentYear) {
 bool TryStrToDateTime(const QString& text, TDateTime& value) {
     return TryStrToDateTime(text, value, QDate::currentDate().year());
 }
+
+QString BooleanToStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

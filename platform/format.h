@@ -50,6 +50,9 @@ QString IntToStr(int64_t value);
 // $FFFFFFFF, read as the 32-bit pattern ("$FFFFFFFF" is -1).
 bool TryStrToInt(const QString& text, int32_t& value);
 
+// "True" or "False".
+QString BooleanToStr(bool value);
+
 // The general format: at most 15 significant digits, no trailing zeros, the
 // exponent form ("1.5E20", "1E-5") when the decimal exponent is below -4 or
 // 15 and above; "NAN", "INF" and "-INF" for the special values.

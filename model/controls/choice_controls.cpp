@@ -46,65 +46,6 @@ QStringList itemTexts(const QComboBox& box) {
     return texts;
 }
 
-// The colours a colour box can list, in list order, with the name it shows
-// plainly and the one it shows with pretty names.
-struct TNamedColor {
-    TColor Color;
-    const char* Ident;
-    const char* Pretty;
-};
-
-constexpr TNamedColor kStandardColors[] = {
-    {clBlack, "clBlack", "Black"},       {clMaroon, "clMaroon", "Maroon"}, {clGreen, "clGreen", "Green"},
-    {clOlive, "clOlive", "Olive"},       {clNavy, "clNavy", "Navy"},       {clPurple, "clPurple", "Purple"},
-    {clTeal, "clTeal", "Teal"},          {clGray, "clGray", "Gray"},       {clSilver, "clSilver", "Silver"},
-    {clRed, "clRed", "Red"},             {clLime, "clLime", "Lime"},       {clYellow, "clYellow", "Yellow"},
-    {clBlue, "clBlue", "Blue"},          {clFuchsia, "clFuchsia", "Fuchsia"}, {clAqua, "clAqua", "Aqua"},
-    {clWhite, "clWhite", "White"},
-};
-
-constexpr TNamedColor kExtendedColors[] = {
-    {RGB(192, 220, 192), "clMoneyGreen", "Money Green"},
-    {RGB(166, 202, 240), "clSkyBlue", "Sky Blue"},
-    {RGB(255, 251, 240), "clCream", "Cream"},
-    {RGB(160, 160, 164), "clMedGray", "Medium Gray"},
-};
-
-constexpr TNamedColor kSystemColors[] = {
-    {clScrollBar, "clScrollBar", "Scroll Bar"},
-    {clBackground, "clBackground", "Background"},
-    {clActiveCaption, "clActiveCaption", "Active Caption"},
-    {clInactiveCaption, "clInactiveCaption", "Inactive Caption"},
-    {clMenu, "clMenu", "Menu"},
-    {clWindow, "clWindow", "Window"},
-    {clWindowFrame, "clWindowFrame", "Window Frame"},
-    {clMenuText, "clMenuText", "Menu Text"},
-    {clWindowText, "clWindowText", "Window Text"},
-    {clCaptionText, "clCaptionText", "Caption Text"},
-    {clActiveBorder, "clActiveBorder", "Active Border"},
-    {clInactiveBorder, "clInactiveBorder", "Inactive Border"},
-    {clAppWorkSpace, "clAppWorkSpace", "Application Workspace"},
-    {clHighlight, "clHighlight", "Highlight"},
-    {clHighlightText, "clHighlightText", "Highlight Text"},
-    {clBtnFace, "clBtnFace", "Button Face"},
-    {clBtnShadow, "clBtnShadow", "Button Shadow"},
-    {clGrayText, "clGrayText", "Gray Text"},
-    {clBtnText, "clBtnText", "Button Text"},
-    {clInactiveCaptionText, "clInactiveCaptionText", "Inactive Caption Text"},
-    {clBtnHighlight, "clBtnHighlight", "Button Highlight"},
-    {cl3DDkShadow, "cl3DDkShadow", "3D Dark Shadow"},
-    {cl3DLight, "cl3DLight", "3D Light"},
-    {clInfoText, "clInfoText", "Info Text"},
-    {clInfoBk, "clInfoBk", "Info Background"},
-    {clHotLight, "clHotLight", "Hot Light"},
-    {clGradientActiveCaption, "clGradientActiveCaption", "Gradient Active Caption"},
-    {clGradientInactiveCaption, "clGradientInactiveCaption", "Gradient Inactive Caption"},
-    {clMenuHighlight, "clMenuHighlight", "Menu Highlight"},
-    {clMenuBar, "clMenuBar", "Menu Bar"},
-};
-
-constexpr TNamedColor kNoneColor = {clNone, "clNone", "None"};
-constexpr TNamedColor kDefaultColor = {clDefault, "clDefault", "Default"};
 const QString kCustomEntry = QStringLiteral("Custom...");
 
 // A colour swatch with a thin dark frame; no colour shows an empty frame.
@@ -309,13 +250,13 @@ void TZxColorBox::fillEntries() {
     auto add = [&](const TNamedColor& c) { addEntry(QString::fromLatin1(pretty ? c.Pretty : c.Ident), c.Color); };
     if (style_ & cbsCustomColor) addEntry(kCustomEntry, clBlack);
     if (style_ & cbsStandardColors)
-        for (const auto& c : kStandardColors) add(c);
+        for (const auto& c : StandardColorNames()) add(c);
     if (style_ & cbsExtendedColors)
-        for (const auto& c : kExtendedColors) add(c);
+        for (const auto& c : ExtendedColorNames()) add(c);
     if (style_ & cbsSystemColors)
-        for (const auto& c : kSystemColors) add(c);
-    if (style_ & cbsIncludeNone) add(kNoneColor);
-    if (style_ & cbsIncludeDefault) add(kDefaultColor);
+        for (const auto& c : SystemColorNames()) add(c);
+    if (style_ & cbsIncludeNone) add(kNoneColorName);
+    if (style_ & cbsIncludeDefault) add(kDefaultColorName);
     // cbsCustomColors: the list of custom colours comes from the running
     // application; a stored box has none
 }

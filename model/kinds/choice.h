@@ -6,6 +6,8 @@
 #include "model/kind_block.h"
 #include "platform/vcl_types.h"
 
+#include <span>
+
 // Which side of the box a check box or radio button shows its caption on.
 enum TCheckBoxAlignment : uint8_t { caCaptionLeftOfBox, caCaptionRightOfBox };
 constexpr int kCheckBoxAlignmentCount = 2;
@@ -183,3 +185,22 @@ public:
 // when no item is selected (index outside the items); otherwise the value line
 // at the index when there is one, else the item's text.
 QString SelectedItemValue(const QStringList& items, const QStringList& values, int index);
+
+// The colours a colour box can list, each with the name it shows plainly and
+// the one it shows with pretty names.
+struct TNamedColor {
+    TColor Color;
+    const char* Ident;
+    const char* Pretty;
+};
+// In list order: the 16 standard colours, the 4 extended ones, the 30 system
+// colours.
+std::span<const TNamedColor> StandardColorNames();
+std::span<const TNamedColor> ExtendedColorNames();
+std::span<const TNamedColor> SystemColorNames();
+inline constexpr TNamedColor kNoneColorName = {clNone, "clNone", "None"};
+inline constexpr TNamedColor kDefaultColorName = {clDefault, "clDefault", "Default"};
+
+// The pretty name of the first colour box entry of that value among "None",
+// the standard, extended and system colours; "Custom" for any other value.
+QString GetColorName(TColor color);

@@ -147,3 +147,20 @@ TEST_F(ChoiceBlocks, SelectedItemValueTakesTheValueLineElseTheItemText) {
         EXPECT_EQ(SelectedItemValue(c.items, c.values, c.index), QString::fromLatin1(c.value));
     }
 }
+
+TEST(ColorNames, TheColourBoxNameOfAValueElseCustom) {
+    const std::pair<TColor, const char*> cases[] = {
+        {clNone, "None"},
+        {clBlack, "Black"},
+        {clWhite, "White"},
+        {RGB(192, 220, 192), "Money Green"},
+        {RGB(160, 160, 164), "Medium Gray"},
+        {clMenu, "Menu Background"},
+        {clHighlight, "Highlight Background"},
+        {clMenuBar, "Menu Bar"},
+        {RGB(1, 2, 3), "Custom"},
+        {clDefault, "Custom"},  // the colour box lists no default entry here
+        {SystemColor(25), "Custom"},  // a gap in the system colours
+    };
+    for (const auto& [color, name] : cases) EXPECT_EQ(GetColorName(color), name) << color;
+}
