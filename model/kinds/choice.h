@@ -183,3 +183,11 @@ public:
 // when no item is selected (index outside the items); otherwise the value line
 // at the index when there is one, else the item's text.
 QString SelectedItemValue(const QStringList& items, const QStringList& values, int index);
+
+// The display name of a colour as the colour box lists it: "None" for the
+// no-colour value, the sixteen standard colours, the extended colours
+// ("Money Green", "Sky Blue", "Cream", "Medium Gray") and the system colours
+// by their display names ("Button Face", "Window Background", ...); "Custom"
+// for every other value. A system colour is named by its number, not by the
+// colour it resolves to.
+QString GetColorName(TColor color);
