@@ -31,6 +31,28 @@ public:
     QToolButton* Button;
 };
 
+// Steps the list or presses the button of the current row on a double click
+// in its editor's text.
+class TDoubleClickFilter : public QObject {
+public:
+    TDoubleClickFilter(TPropertyGrid& grid, QObject* parent) : QObject(parent), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        TPropertyModel& model = grid_.Model();
+        const int n = grid_.CurrentRow();
+        if (n < 1 || n > model.RowCount() || !(model.Row(n).HasList() || model.Row(n).HasButton())) return false;
+        model.DoubleClick(n);
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && n <= model.RowCount())
+            line->setText(model.Row(n).Value);
+        return true;
+    }
+
+private:
+    TPropertyGrid& grid_;
+};
+
 QLineEdit* lineEditOf(QWidget* editor) {
     if (auto* b = dynamic_cast<TButtonEditor*>(editor)) return b->Edit;
     if (auto* c = qobject_cast<QComboBox*>(editor)) return c->lineEdit();
@@ -106,12 +128,14 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
     const TPropertyRow& row = model.Row(n);
     if (index.column() != 1 || !row.Enabled) return nullptr;
     QWidget* editor = nullptr;
-    if (row.HasList()) {
+    // a list filled on demand drops down only when it came back with entries
+    const QStringList words = row.HasList() ? model.PickListOf(n) : QStringList();
+    if (row.HasList() && (!words.isEmpty() || !row.OnDemandList)) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->lineEdit()->setReadOnly(!row.Typable());
-        combo->addItems(model.PickListOf(n));
+        combo->addItems(words);
         connect(combo, &QComboBox::textActivated, this, [&model, n](const QString& word) { model.Choose(n, word); });
         editor = combo;
     } else if (row.HasButton()) {
@@ -131,7 +155,7 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
     if (QLineEdit* line = lineEditOf(editor)) {
         if (row.Secret) line->setEchoMode(QLineEdit::Password);
         connect(line, &QLineEdit::textEdited, this, [&model, n](const QString& text) { model.Type(n, text); });
-        line->installEventFilter(const_cast<TPropertyDelegate*>(this));
+        line->installEventFilter(new TDoubleClickFilter(grid_, line));
     }
     return editor;
 }
@@ -151,19 +175,6 @@ void TPropertyDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModel
 void TPropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                              const QModelIndex&) const {
     editor->setGeometry(option.rect);
-}
-
-bool TPropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        const int n = grid_.CurrentRow();
-        if (n > 0 && (grid_.Model().Row(n).HasList() || grid_.Model().Row(n).HasButton())) {
-            grid_.Model().DoubleClick(n);
-            if (auto* line = qobject_cast<QLineEdit*>(watched); line && n <= grid_.Model().RowCount())
-                line->setText(grid_.Model().Row(n).Value);
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 TPropertyGrid::TPropertyGrid(QWidget* parent) : QTableView(parent) {

@@ -25,9 +25,6 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void paintKey(QPainter* p, const QStyleOptionViewItem& option, const TPropertyRow& row, int n) const;
     TPropertyGrid& grid_;

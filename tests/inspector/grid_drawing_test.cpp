@@ -4,7 +4,9 @@
 #include "tests/inspector/inspector_fixture.h"
 
 #include <QtCore/QDir>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 
 class GridDrawing : public InspectorTest {
 protected:
@@ -78,4 +80,36 @@ TEST_F(GridDrawing, TheGridSitsUnderTheTreeOfTheMainWindow) {
     EXPECT_GT(inspector->Grid().mapTo(main.get(), QPoint(0, 0)).y(), main->TreeView1->mapTo(main.get(), QPoint(0, 0)).y());
     // kept beside the test program for a look
     EXPECT_TRUE(main->grab().toImage().save(QDir::current().filePath(QStringLiteral("inspector_main_window.png"))));
+}
+
+TEST_F(GridDrawing, TheCellEditorAppliesEachKeystrokeAndValidatesWhenAnotherCellIsChosen) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TPropertyGrid& grid = inspector->Grid();
+    grid.setCurrentIndex(Rows().index(RowOf("Caption") - 1, 1));
+    auto* caption = qobject_cast<QLineEdit*>(grid.indexWidget(Rows().index(RowOf("Caption") - 1, 1)));
+    ASSERT_NE(caption, nullptr);
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Sal"));
+    EXPECT_EQ(main->ZentrixForm().Caption, QStringLiteral("Sal"));
+
+    const QModelIndex width = Rows().index(RowOf("Width") - 1, 1);
+    grid.setCurrentIndex(width);
+    auto* line = qobject_cast<QLineEdit*>(grid.indexWidget(width));
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("wide"));
+    EXPECT_EQ(main->ZentrixForm().Width, 696);
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("\"wide\" is not a valid value."));
+    grid.setCurrentIndex(Rows().index(RowOf("Height") - 1, 1));
+    EXPECT_EQ(InspectorTest::Cell("Width"), QStringLiteral("696"));
+
+    // a double click in a list cell steps to its next word
+    const QModelIndex fade = Rows().index(RowOf("Fade") - 1, 1);
+    grid.setCurrentIndex(fade);
+    auto* combo = qobject_cast<QComboBox*>(grid.indexWidget(fade));
+    ASSERT_NE(combo, nullptr);
+    QTest::mouseDClick(combo->lineEdit(), Qt::LeftButton);
+    EXPECT_FALSE(main->ZentrixForm().FormFade);
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("False"));
 }
