@@ -31,11 +31,6 @@ const TAlign kAlignValues[] = {alNone, alTop, alBottom, alLeft, alRight, alClien
 
 bool hasItems(const TMenuItem* menu) { return menu && menu->Count() > 0; }
 
-// The editors that come with the object property dialogs.
-void notAvailableYet(const QString& editor) {
-    MessageDlg(QStringLiteral("Information"), QStringLiteral("The %1 is not available yet.").arg(editor),
-               mtInformation);
-}
 
 enum TGroups : unsigned { gAlign = 1, gCursor = 2, gLocation = 4, gAction = 8 };
 
@@ -177,7 +172,7 @@ void TPropertyInspector::showObjectCursor(TRows& rows, TZxObject& object) {
     }));
     rows.push_back(ButtonRow(QStringLiteral("PopupMenu"), CollectionRowText(hasItems(object.PopupMenu.get()), QStringLiteral("Items")),
                              [](QString&) {
-                                 notAvailableYet(QStringLiteral("menu editor"));
+                                 EditorNotAvailable(QStringLiteral("menu editor"));
                                  return false;
                              }));
 }

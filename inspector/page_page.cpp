@@ -41,10 +41,6 @@ QString borderIconsText(TBorderIcons icons) {
     return QStringLiteral("Basic");
 }
 
-void notAvailableYet(const QString& editor) {
-    MessageDlg(QStringLiteral("Information"), QStringLiteral("The %1 is not available yet.").arg(editor),
-               mtInformation);
-}
 } // namespace
 
 void TPropertyInspector::applyPageSettings() {
@@ -260,12 +256,12 @@ void TPropertyInspector::showFormMenuBarProperties(TRows& rows) {
     rows.push_back(ButtonRow(QStringLiteral("MenuBarItems"),
                              CollectionRowText(form.MainMenu && form.MainMenu->Count() > 0, QStringLiteral("Items")),
                              [](QString&) {
-                                 notAvailableYet(QStringLiteral("menu editor"));
+                                 EditorNotAvailable(QStringLiteral("menu editor"));
                                  return false;
                              }));
     rows.push_back(ButtonRow(QStringLiteral("StatusBarPanels"), CollectionRowText(!form.StatusPanels.empty(), QStringLiteral("Panels")),
                              [](QString&) {
-                                 notAvailableYet(QStringLiteral("status bar editor"));
+                                 EditorNotAvailable(QStringLiteral("status bar editor"));
                                  return false;
                              }));
     auto statusBarChanged = [this, &form] {

@@ -2,6 +2,7 @@
 
 #include "editors/editor_service.h"
 #include "model/kinds/choice.h"
+#include "platform/dialogs.h"
 
 TPropertyRow TypedRow(const QString& key, const QString& value, std::function<void(const QString&)> apply) {
     TPropertyRow row;
@@ -76,4 +77,8 @@ TPropertyRow FontRow(const QString& key, std::function<TFont()> get, std::functi
     });
     row.ShownFont = get;
     return row;
+}
+
+void EditorNotAvailable(const QString& editor) {
+    MessageDlg(QStringLiteral("Information"), QStringLiteral("The %1 is not available yet.").arg(editor), mtInformation);
 }
