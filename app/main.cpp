@@ -2,6 +2,7 @@
 // player of the project appended to it (player/startup.h decides).
 
 #include "designer/designer_program.h"
+#include "inspector/inspector.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
 #include "player/startup.h"
@@ -32,5 +33,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());
-    return RunQuellarium(QCoreApplication::arguments(), &RunDesigner);
+    return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
+        return RunDesigner(arguments, [](TMainForm& main) { InstallPropertyInspector(main); });
+    });
 }

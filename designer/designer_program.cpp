@@ -12,7 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-int RunDesigner(const QStringList& arguments) {
+int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm&)>& install) {
     IniFileName = LocateDesignerIniFile();
     ExeIniFileName = ExeDesignerIniFile();
     MyDocumentsDir = SpecialFolderPath(sfMyDocuments);
@@ -20,6 +20,7 @@ int RunDesigner(const QStringList& arguments) {
     windows->ShowSplash();
 
     TMainForm main(std::move(windows));
+    if (install) install(main);
     const QString named = arguments.size() >= 2 ? arguments[1] : QString();
     OpenedFromCommandLine = !named.isEmpty() && QFileInfo(named).isFile();
     IsFreshProject = false;

@@ -3,6 +3,9 @@
 // project named on the command line (or a new one), and the message loop.
 
 #include <QtCore/QStringList>
+#include <functional>
+
+class TMainForm;
 
 // Runs the designer with the program's arguments (its own path first, then
 // an optional project file) and returns the exit code. The hidden shared
@@ -11,4 +14,7 @@
 // With QUELLARIUM_CLOSE_AFTER_START=1 (for tests that start the executable)
 // the main window prints "Designer: <pages> pages, project "<file>"" on
 // stderr once its start-up is done, then closes.
-int RunDesigner(const QStringList& arguments);
+//
+// install, when given, runs once the main window exists: the executable
+// plugs in what the designer library does not link (the property grid).
+int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm&)>& install = {});

@@ -1,0 +1,118 @@
+// The rows every object shares: the name, the Align, Cursor, Location and
+// Action groups and the custom events, applied to the record and its control.
+
+#include "tests/inspector/inspector_fixture.h"
+
+class ObjectGroups : public InspectorTest {};
+
+TEST_F(ObjectGroups, KindsShowTheirGroupsAndWebProjectsGreyTheirEventRows) {
+    struct Case {
+        TObjectType kind;
+        bool web;
+        QStringList keys;
+        QList<int> greyed;
+    };
+    const QStringList align = {"Align", "Enabled", "Visible", "Locked"};
+    const QStringList cursor = {"Cursor", "Hint", "PopupMenu"};
+    const QStringList location = {"Left", "Top", "Width", "Height"};
+    const QStringList actions = {"OnClick", "OnDoubleClick", "OnMouseEnter", "OnMouseLeave", "OnMouseDown", "OnMouseUp"};
+    const QStringList name = {"Name"};
+    const Case cases[] = {
+        {otStandardButton, false, name + align + cursor + location + actions, {}},
+        // the button's own rows are not on this page: only PopupMenu and the five events are greyed
+        {otStandardButton, true, name + align + cursor + location + actions, {8, 14, 15, 16, 17, 18}},
+        {otEdit, true, name + align + cursor + location + actions + QStringList{"OnChange"}, {8, 13, 14, 15, 16, 17, 18, 19}},
+        {otPanel, true, name + align + cursor + location + actions, {14, 15, 16, 17, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " web " << c.web);
+        NewKind(c.web, apstScript);
+        SelectPage();
+        TZxObject& object = AddObject(c.kind);
+        Select(object);
+        EXPECT_EQ(Keys(), c.keys);
+        EXPECT_EQ(Greyed(), c.greyed);
+        EXPECT_EQ(Cell("Name"), object.ObjectName);
+    }
+}
+
+TEST_F(ObjectGroups, LocationMovesTheControlAndTheRecordWithItsBounds) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& button = AddObject(otStandardButton, 40, 40);
+    Select(button);
+    QWidget* control = ObjectControlOf(button)->Widget();
+    EXPECT_TRUE(Enter("Left", "0"));
+    EXPECT_TRUE(Enter("Top", "77"));
+    EXPECT_TRUE(Enter("Width", "1"));
+    EXPECT_EQ(control->geometry().topLeft(), QPoint(0, 77));
+    EXPECT_EQ(control->width(), 2);
+    EXPECT_EQ(button.Left, 0);
+    EXPECT_EQ(button.Top, 77);
+    EXPECT_EQ(button.Width, 2);
+    EXPECT_EQ(Cell("Width"), QStringLiteral("2"));
+    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("\"abc\" is not a valid value."));
+    EXPECT_FALSE(Enter("Top", "abc"));
+    EXPECT_EQ(Cell("Top"), QStringLiteral("77"));
+    EXPECT_EQ(control->y(), 77);
+}
+
+TEST_F(ObjectGroups, AlignAndTheBooleanRowsReachTheRecordAndTheControl) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& panel = AddObject(otPanel, 30, 30);
+    Select(panel);
+    QWidget* control = ObjectControlOf(panel)->Widget();
+    Rows().Choose(RowOf("Align"), QStringLiteral("Client"));
+    EXPECT_EQ(panel.Align, alClient);
+    EXPECT_EQ(control->geometry(), control->parentWidget()->contentsRect());
+    Rows().Choose(RowOf("Align"), QStringLiteral("None"));
+    EXPECT_EQ(panel.Align, alNone);
+    // the control stays where the alignment put it
+    EXPECT_EQ(control->geometry(), control->parentWidget()->contentsRect());
+
+    Rows().DoubleClick(RowOf("Visible"));
+    EXPECT_FALSE(panel.Visible);
+    EXPECT_TRUE(control->isVisible());
+    Rows().Choose(RowOf("Locked"), QStringLiteral("True"));
+    EXPECT_TRUE(panel.Locked);
+    Rows().Type(RowOf("Hint"), QStringLiteral("Orders"));
+    EXPECT_EQ(panel.Hint, QStringLiteral("Orders"));
+    Rows().Type(RowOf("Cursor"), QStringLiteral("crhandpoint"));
+    EXPECT_EQ(panel.Cursor, 0);
+}
+
+TEST_F(ObjectGroups, EventAndCustomEventRowsOpenTheActionEditorInPageMode) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& edit = AddObject(otEdit);
+    Select(edit);
+    recorder->addAction = true;
+    EXPECT_TRUE(Rows().Press(RowOf("OnMouseUp")));
+    EXPECT_TRUE(Rows().Press(RowOf("OnChange")));
+    EXPECT_EQ(recorder->opened, (QStringList{"Actions (OnMouseUp) page", "Actions (OnChange) page"}));
+    EXPECT_EQ(edit.OnMouseUpActions.Actions.size(), 1u);
+    EXPECT_EQ(Cell("OnChange"), QStringLiteral("[Actions]"));
+    // the popup menu's editor is not there yet: it says so and changes nothing
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The menu editor is not available yet."));
+    EXPECT_FALSE(Rows().Press(RowOf("PopupMenu")));
+    EXPECT_EQ(edit.PopupMenu, nullptr);
+}
+
+TEST_F(ObjectGroups, ObjectNamesFollowTheRuleOfTheSyntax) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& first = AddObject(otStandardButton);
+    TZxObject& second = AddObject(otStandardButton, 16, 80);
+    Select(second);
+    const QString secondName = second.ObjectName;
+    TestDialogs().Expect(QStringLiteral("Object Name"),
+                         QStringLiteral("An object named \"%1\" already exists.").arg(first.ObjectName.toUpper()));
+    EXPECT_TRUE(Enter("Name", first.ObjectName.toUpper()));
+    EXPECT_EQ(second.ObjectName, secondName);
+    EXPECT_TRUE(Enter("Name", secondName.toLower()));
+    EXPECT_EQ(second.ObjectName, secondName.toLower());
+    EXPECT_EQ(static_cast<QTreeWidgetItem*>(const_cast<void*>(second.TreeNode))->text(0), secondName.toLower());
+}
