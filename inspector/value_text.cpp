@@ -39,8 +39,6 @@ std::optional<int64_t> StringToInt(const QString& text, const TIntBounds& bounds
     return value;
 }
 
-QString BooleanToStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-
 int ByteToPercent(uint8_t b) { return roundHalfEven(int64_t(b) * 100, 255); }
 
 int PercentToByte(uint8_t p) { return roundHalfEven(int64_t(p) * 255, 100); }

@@ -3,6 +3,8 @@
 // into cells (always in the fixed C-locale notation of stored numbers, never
 // the machine's), Booleans, and the percent form of byte-sized values.
 
+#include "platform/format.h"
+
 #include <QtCore/QString>
 #include <cstdint>
 #include <optional>
@@ -22,8 +24,7 @@ std::optional<int64_t> ParseWholeNumber(const QString& text, const TIntBounds& b
 // value." (caption "Information").
 std::optional<int64_t> StringToInt(const QString& text, const TIntBounds& bounds = {});
 
-// "True" or "False".
-QString BooleanToStr(bool value);
+// BooleanToStr ("True" or "False") is the shared one of platform/format.h.
 
 // b / 255 * 100 and p / 100 * 255, rounded to the nearest whole number with
 // halves to the even neighbour.
