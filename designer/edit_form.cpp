@@ -42,6 +42,7 @@ void visitPaintOrder(TZxObject& parent, const std::function<void(TZxObject&)>& v
 TEditForm::TEditForm(TZentrixForm& pageForm, QWidget* parent) : QWidget(parent), pageForm_(pageForm) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
 }
 
 TZxObject* TEditForm::root() const { return pageForm_.PanelObject.get(); }
@@ -70,12 +71,6 @@ void TEditForm::DoRefresh() {
 void TEditForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (stale_) DoRefresh();
-}
-
-void TEditForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // the surface always has the page's size: it follows the page form and
-    // is never resized by the user
 }
 
 void TEditForm::paintEvent(QPaintEvent*) {

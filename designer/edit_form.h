@@ -89,6 +89,23 @@ public:
     // the point: true when the press was taken (added or refused).
     bool DoAddZxObject(int x, int y);
 
+    // --- file drops from the folder browser (edit_form_drop.cpp) ---
+    // The browser's drop options.
+    struct TDropOptions {
+        bool WithFileName = false;  // a button's or label's caption becomes the file name
+        bool LargeIcon = false;
+        bool SmallIcon = false;
+    };
+    TDropOptions DropOptions;
+    // Whether the object under the point takes the item (never the page root).
+    bool AcceptsFileDrop(int x, int y, const QString& path, bool isFolder) const;
+    // Links, loads or names the object by the dropped item: true when it changed.
+    bool DoFileDrop(TZxObject& object, const QString& path, bool isFolder);
+    // A click on the object opens the file or browses the folder: an action
+    // appended to its click list (after asking whether to clear the list);
+    // false when cancelled.
+    bool SetLinkFile(TZxObject& object, const QString& path, bool isFolder);
+
     // Mouse handlers (the surface's own events come here; tests call them).
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void Image1MouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
@@ -97,11 +114,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     TZxObject* root() const;

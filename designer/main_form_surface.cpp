@@ -130,6 +130,15 @@ void TMainForm::createSurfaceCommands() {
     PopupMenu1->addAction(BringToFront1);
     PopupMenu1->addAction(SendToBack1);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TMainForm::Edit1Click);
+    // once a menu closes, the shortcuts and tool buttons reach the commands
+    // again, which check the selection themselves
+    const auto enableAll = [this] {
+        for (QAction* a : {Cut1, Copy1, Paste1, Delete1, AlignToGrid1, AlignLeft1, AlignCenter1, AlignRight1, AlignTop1,
+                           AlignMiddle1, AlignBottom1, BringToFront1, SendToBack1})
+            a->setEnabled(true);
+    };
+    connect(Edit1, &QMenu::aboutToHide, this, enableAll);
+    connect(PopupMenu1, &QMenu::aboutToHide, this, enableAll);
 }
 
 std::optional<TObjectType> TMainForm::ArmedPaletteKind() const {
