@@ -168,9 +168,31 @@ TEST_F(SurfaceCommands, CutAndDeleteRemoveRecordsNodesAndControls) {
     EXPECT_TRUE(bControl.isNull() && cControl.isNull());
     EXPECT_TRUE(Page().DataChanged);
     EXPECT_EQ(main->TreeView1->currentItem(), main->PageNode(0));
-    // the cut objects paste back under their free names
+    // pasted on another page the cut objects keep their free names
+    main->AddPage1Click();
+    ASSERT_EQ(main->TreeView1->currentItem(), main->PageNode(1));
     main->Paste1Click();
-    EXPECT_EQ(Names(Root()), (QStringList{"Button1", "Button2", "Edit1"}));
+    EXPECT_EQ(Names(Root()), (QStringList{"Button2", "Edit1"}));
+    EXPECT_EQ(NodeTexts(main->PageNode(1)), (QStringList{"Button2", "Edit1"}));
+}
+
+TEST_F(SurfaceCommands, WithListSyntaxOnlyAPastedObjectWhoseNameIsTakenAmongItsSiblingsIsRenamed) {
+    Project.AppScriptType = apstNone;
+    TZxObject* panel = Add(otPanel, QRect(200, 40, 193, 193));
+    Add(otStandardButton, QRect(16, 16, 97, 25), panel);
+    TZxObject* box = Add(otPanel, QRect(8, 260, 100, 100));
+    Select({panel}, panel);
+    main->Copy1Click();
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    main->Paste1Click();
+    ASSERT_EQ(Root().Objects.size(), 3u);
+    EXPECT_EQ(Root().Objects[2]->ObjectName, QStringLiteral("Panel3"));
+    EXPECT_EQ(Root().Objects[2]->Objects[0]->ObjectName, QStringLiteral("Button1"));
+    // a container of its own has no child of that name: the name stays
+    Select({box}, box);
+    main->Paste1Click();
+    ASSERT_EQ(box->Objects.size(), 1u);
+    EXPECT_EQ(box->Objects[0]->ObjectName, QStringLiteral("Panel1"));
 }
 
 TEST_F(SurfaceCommands, BringToFrontAndSendToBackReorderRecordsNodesAndControls) {

@@ -76,6 +76,11 @@ TEST_F(SurfaceTest, AHandleResizesToNoLessThanAGridStepAndLockedObjectsStay) {
     TZxObject* locked = Add(otStandardButton, QRect(40, 120, 97, 25));
     locked->Locked = true;
     Click(Centre(*b));
+    // the cursor shows what a press would grab
+    MoveTo(Handle(*b, 3));
+    EXPECT_EQ(Surface().cursor().shape(), Qt::SizeBDiagCursor);
+    MoveTo(Centre(*b));
+    EXPECT_EQ(Surface().cursor().shape(), Qt::ArrowCursor);
     // the right-middle handle dragged past the left edge
     Press(Handle(*b, 4));
     EXPECT_EQ(Surface().MouseDownLocate, 4);
