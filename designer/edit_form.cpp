@@ -82,14 +82,6 @@ void TEditForm::paintEvent(QPaintEvent*) {
     paintSelection(p);
 }
 
-QImage TEditForm::PaintedImage() {
-    QImage shown = image_.isNull() ? QImage(size(), QImage::Format_ARGB32_Premultiplied) : image_.copy();
-    if (image_.isNull()) shown.fill(palette().window().color());
-    QPainter p(&shown);
-    paintSelection(p);
-    return shown;
-}
-
 void TEditForm::paintSelection(QPainter& p) {
     if (TZxObject* r = root()) {
         const QTreeWidgetItem* focused = MainForm ? MainForm->TreeView1->currentItem() : nullptr;

@@ -36,8 +36,6 @@ public:
     void DoRefresh();
     // The picture shown, as last painted by DoRefresh.
     const QImage& Image() const { return image_; }
-    // The picture with the selection drawn over it, as the surface shows it.
-    QImage PaintedImage();
 
     // While set, a resize of the surface is not copied to the page form.
     bool CancelEditFormResizeEvent = false;
@@ -129,7 +127,9 @@ private:
     // first) before the object itself; stops when visit returns true.
     bool forEachInHitOrder(const std::function<bool(TZxObject&, TZxObject& parent)>& visit) const;
     void paintSelection(class QPainter& painter);
-    void selectByPress(Qt::KeyboardModifiers modifiers, int x, int y);
+    // The passes of a press without Ctrl: a selected object's handle or body,
+    // else the object under the point, which is then selected alone.
+    void selectByPress(int x, int y);
     void releaseSelection(Qt::KeyboardModifiers modifiers, int x, int y);
     void markChanged();
 

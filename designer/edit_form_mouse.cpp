@@ -63,13 +63,13 @@ void TEditForm::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
     MouseDownGraphic = 0;
     MouseDownLocate = -1;
     GraphicLastSelectRect = QRect();
-    if (!(modifiers & Qt::ControlModifier)) selectByPress(modifiers, x, y);
+    if (!(modifiers & Qt::ControlModifier)) selectByPress(x, y);
     MouseDownGraphicX = x;
     MouseDownGraphicY = y;
     refreshCached(*this);
 }
 
-void TEditForm::selectByPress(Qt::KeyboardModifiers, int x, int y) {
+void TEditForm::selectByPress(int x, int y) {
     // a handle or the body of an object already selected
     forEachInHitOrder([&](TZxObject& o, TZxObject&) {
         if (!o.Selected) return false;
