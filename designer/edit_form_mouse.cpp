@@ -147,6 +147,8 @@ void TEditForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modi
         CancelLeftMouseUp = false;
         return;
     }
+    // a press that was refused (the property grid kept its value) has no release
+    if (MouseDownGraphic == -1) return;
     if (MouseDownGraphic != 2) releaseSelection(modifiers, x, y);
     MouseDownGraphic = -1;
     GraphicMoved = false;

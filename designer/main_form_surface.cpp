@@ -24,6 +24,7 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 QTreeWidgetItem* nodeOf(const TZxObject& object) {
@@ -266,7 +267,10 @@ void TMainForm::Delete1Click() {
     if (!container) return;
     const std::vector<TZxObject*> doomed = selectedChildren(*container);
     // the tree leaves the nodes that go before their objects are freed
-    if (QTreeWidgetItem* containerNode = nodeOf(*container)) TreeView1->setCurrentItem(containerNode);
+    QTreeWidgetItem* containerNode = nodeOf(*container);
+    if (!containerNode) return;
+    TreeView1->setCurrentItem(containerNode);
+    if (TreeView1->currentItem() != containerNode) return;  // the tree kept its selection
     for (TZxObject* o : doomed) {
         auto& children = container->Objects;
         const auto at = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == o; });

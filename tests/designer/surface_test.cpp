@@ -193,3 +193,20 @@ TEST_F(SurfaceTest, TheSelectionIsPaintedWithHandlesOverTheGrid) {
     QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
     EXPECT_TRUE(shown.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/design_surface.png")));
 }
+
+TEST_F(SurfaceTest, NothingHappensWhileThePropertyGridRefusesItsValue) {
+    TZxObject* b = Add(otStandardButton, QRect(40, 40, 97, 25));
+    Select({b}, b);
+    main->SetEditChanged(false);
+    main->ValueEditCommit = [] { return false; };
+    Click(At(600, 400));
+    EXPECT_TRUE(b->Selected);
+    Arm(otStandardButton);
+    Click(At(300, 300));
+    main->Delete1Click();
+    main->AligntoGrid1Click();
+    main->BringToFront1Click();
+    EXPECT_EQ(Root().Objects.size(), 1u);
+    EXPECT_FALSE(Page().DataChanged);
+    main->ValueEditCommit = nullptr;
+}
