@@ -260,7 +260,9 @@ void TMainForm::createRegions() {
     ScrollBox6->setAutoFillBackground(true);
     ScrollBox5->setWidget(ScrollBox6);
     editForm_ = new TEditForm(*zentrixForm_, ScrollBox6);
+    editForm_->MainForm = this;
     editForm_->hide();
+    createSurfaceCommands();
 
     PageControl1 = new QTabWidget(Splitter2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -12,11 +12,15 @@
 #include "designer/designer_windows.h"
 
 #include <QtWidgets/QMainWindow>
+#include "model/types.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -64,8 +68,9 @@ public:
     // True while the property grid is being rebuilt or cleared.
     bool Showing = false;
     bool UpDateValueEditOk = true;
-    // Paste placement of copied objects.
-    bool PasteOff = false;
+    // Paste placement of copied objects: the offset of the next paste and
+    // the copied group's smallest left and top.
+    int PasteOff = 0;
     int PasteXOff = 0;
     int PasteYOff = 0;
 
@@ -153,6 +158,36 @@ public:
     // The database tool button reads "Burn CD/DVD" in a CD-menu project.
     void UpdateToolButton10();
 
+    // --- design surface commands (main_form_surface.cpp) ---
+    // The palette's armed kind (none while the selection arrow is down), and
+    // pushing the arrow down again.
+    std::optional<TObjectType> ArmedPaletteKind() const;
+    void PushPaletteSelect();
+    // The surface's popup menu, its items enabled as the Edit menu's.
+    void PopupSurfaceMenu(const QPoint& globalPos);
+    // The object selected in the tree, and its container (the page root for
+    // a top-level object); none without an object node.
+    TZxObject* FocusedObject() const;
+    TZxObject* FocusedContainer() const;
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void BringToFront1Click();
+    void SendtoBack1Click();
+    // 0 left, 1 right, 2 horizontal centre, 3 top, 4 bottom, 5 vertical centre.
+    void AlignSelectedObjects(int id);
+    void AligntoGrid1Click();
+    // Keyboard steps of the selected siblings: one pixel, ignoring the grid,
+    // the clamping and Locked.
+    void MoveSelectedObject(int dx, int dy);
+    void ResizeSelectedObject(int dw, int dh);
+    // The hidden edit's keys: true when the key was a surface command.
+    bool Edit2KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void Edit2KeyUp(int key);
+    QLineEdit* Edit2 = nullptr;  // takes the keyboard after a click on the surface
+    QMenu* PopupMenu1 = nullptr;
+
     // --- components ---
     QToolBar* ToolBar1 = nullptr;
     QWidget* PageScroller1 = nullptr;  // the palette's place
@@ -197,6 +232,7 @@ private:
     void createMenus();
     void createToolBar();
     void createRegions();
+    void createSurfaceCommands();
     bool formCloseQuery();
     void formClose();
     // The tree's selection change, refused (and undone) when not allowed.

@@ -1,0 +1,143 @@
+// Dropping files and folders of the folder browser onto objects: which kinds
+// take what, the project-relative paths of a CD-menu project, and the links
+// a drop gives buttons and labels.
+
+#include "designer/file_drop.h"
+#include "model/kinds/text_button.h"
+#include "tests/designer/surface_fixture.h"
+#include "tests/player/action_builders.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+
+namespace {
+void Touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+class SurfaceDrop : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        QDir(dir.path()).mkpath(QStringLiteral("cd/media"));
+        QDir(dir.path()).mkpath(QStringLiteral("cd2"));
+        for (const char* name : {"cd/media/song.mp3", "cd/menu.zqm", "cd2/song.mp3", "noext", "movie.swf", "doc.pdf",
+                                 "pic.PNG", "notes.txt"})
+            Touch(Path(QString::fromLatin1(name)));
+    }
+    void TearDown() override {
+        Project.ApplicationTypeDetail = 0;
+        SurfaceTest::TearDown();
+    }
+    // Drags the item over the point and drops it: true when the surface took it.
+    bool Drop(const QPoint& p, const QString& path, bool isFolder) {
+        QMimeData data;
+        data.setData(QString::fromLatin1(kShellItemMimeType), EncodeShellItem({path, isFolder}));
+        // enter, move, drop: the way a drag reaches the surface
+        QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Surface(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Surface(), &move);
+        if (!move.isAccepted()) return false;
+        QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Surface(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(SurfaceDrop, KindsTakeTheItemsTheirTableNames) {
+    struct Case {
+        TObjectType kind;
+        const char* item;
+        bool folder, web, accepts;
+    } cases[] = {
+        {otStandardButton, "notes.txt", false, false, true},
+        {otSimpleText, "cd", true, false, true},
+        {otImage, "pic.PNG", false, false, true},
+        {otImage, "notes.txt", false, false, false},
+        {otShape, "cd", true, false, false},
+        {otMediaPlayer, "cd/media/song.mp3", false, false, true},
+        {otMediaPlayer, "noext", false, false, false},
+        {otFlashPlayer, "movie.swf", false, false, true},
+        {otFlashPlayer, "doc.pdf", false, false, false},
+        {otPDFReader, "doc.pdf", false, false, true},
+        {otSlideShow, "cd", true, false, true},
+        {otSlideShow, "pic.PNG", false, false, false},
+        {otEdit, "notes.txt", false, false, false},
+        {otStandardButton, "gone.txt", false, false, false},  // no longer there
+        {otImage, "pic.PNG", false, true, true},
+        {otStandardButton, "notes.txt", false, true, false},  // web: pictures onto images and shapes only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAcceptFileDrop(c.kind, Path(QString::fromLatin1(c.item)), c.folder, c.web), c.accepts)
+            << c.kind << " " << c.item;
+
+    const QString project = Path(QStringLiteral("cd/menu.zqm"));
+    EXPECT_EQ(DropRelativePath(Path(QStringLiteral("cd/media/song.mp3")), project), QStringLiteral("\\media\\song.mp3"));
+    EXPECT_EQ(DropRelativePath(Path(QStringLiteral("cd")), project), QStringLiteral("\\"));
+    EXPECT_EQ(DropRelativePath(Path(QStringLiteral("cd2/song.mp3")), project), QString());  // a look-alike folder
+    EXPECT_EQ(DropRelativePath(Path(QStringLiteral("CD/media/song.mp3")), project), QString());  // exact here
+    EXPECT_EQ(DropRelativePath(Path(QStringLiteral("cd/media/song.mp3")), QString()), QString());
+
+    TShellItem item;
+    EXPECT_TRUE(DecodeShellItem(EncodeShellItem({QStringLiteral("/a/b\nc"), true}), item));
+    EXPECT_EQ(item.Path, QStringLiteral("/a/b\nc"));
+    EXPECT_TRUE(item.IsFolder);
+    EXPECT_FALSE(DecodeShellItem("no item", item));
+}
+
+TEST_F(SurfaceDrop, AFolderOnAButtonWithActionsAppendsABrowseCallWhenTheyAreKept) {
+    TZxObject* button = Add(otStandardButton, QRect(40, 40, 97, 25));
+    TZxObject* edit = Add(otEdit, QRect(40, 120, 97, 21));
+    button->OnClickActions = List({Message(QStringLiteral("old"))});
+    main->SetEditChanged(false);
+    const QString folder = Path(QStringLiteral("cd/media"));
+
+    EXPECT_FALSE(Drop(Centre(*edit), folder, true));     // an edit takes nothing
+    EXPECT_FALSE(Drop(At(600, 400), folder, true));      // nor the page
+    EXPECT_FALSE(Drop(Centre(*button), Path(QStringLiteral("gone")), true));
+
+    TestDialogs().Expect(QStringLiteral("Actions"),
+                         QStringLiteral("One or more actions exits for the OnClick event of the object, delete them?"),
+                         mrNo);
+    ASSERT_TRUE(Drop(Centre(*button), folder, true));
+    ASSERT_EQ(button->OnClickActions.Actions.size(), 2u);
+    const TZxAction& link = button->OnClickActions.Actions[1];
+    EXPECT_EQ(link.Command, ctCallMethod);
+    EXPECT_EQ(link.OptionInt, -13);
+    EXPECT_EQ(link.Param2, QStringLiteral("Browse"));
+    EXPECT_EQ(link.Param3, u'"' + folder + u'"');
+    EXPECT_TRUE(link.Param1.isEmpty());
+    EXPECT_TRUE(Page().DataChanged);
+
+    // Cancel keeps everything; Yes replaces the list
+    TestDialogs().Expect(QStringLiteral("Actions"), {}, mrCancel);
+    EXPECT_TRUE(Drop(Centre(*button), Path(QStringLiteral("notes.txt")), false));
+    EXPECT_EQ(button->OnClickActions.Actions.size(), 2u);
+    TestDialogs().Expect(QStringLiteral("Actions"), {}, mrYes);
+    Surface().DropOptions.WithFileName = true;
+    EXPECT_TRUE(Drop(Centre(*button), Path(QStringLiteral("notes.txt")), false));
+    ASSERT_EQ(button->OnClickActions.Actions.size(), 1u);
+    EXPECT_EQ(button->OnClickActions.Actions[0].Param2, QStringLiteral("Open"));
+    EXPECT_EQ(static_cast<TZxStandardButtonBlock&>(*button->Properties).Caption, QStringLiteral("notes"));
+}
+
+TEST_F(SurfaceDrop, ACDMenuProjectStoresPathsBelowItsFolderAndRefusesOthers) {
+    Project.ApplicationTypeDetail = 2;
+    ProjectFileName = Path(QStringLiteral("cd/menu.zqm"));
+    TZxObject* label = Add(otSimpleText, QRect(40, 40, 97, 17));
+    main->SetEditChanged(false);
+    TestDialogs().Expect(QStringLiteral("File or Folder"), QStringLiteral("The file or folder is not in the project folder."));
+    EXPECT_TRUE(Drop(Centre(*label), Path(QStringLiteral("cd2/song.mp3")), false));
+    EXPECT_TRUE(label->OnClickActions.Actions.empty());
+    EXPECT_FALSE(Page().DataChanged);
+
+    EXPECT_TRUE(Drop(Centre(*label), Path(QStringLiteral("cd/media/song.mp3")), false));
+    ASSERT_EQ(label->OnClickActions.Actions.size(), 1u);
+    EXPECT_EQ(label->OnClickActions.Actions[0].Param3, QStringLiteral("\"\\media\\song.mp3\""));
+    EXPECT_TRUE(Page().DataChanged);
+}
