@@ -9,6 +9,7 @@
 #include "designer/splash_window.h"
 #include "designer/start_dialog.h"
 #include "designer/whats_new_window.h"
+#include "platform/dialogs.h"
 
 // The splash, about, what's-new, progress, new-project, start and picker
 // windows are joined here: this is the one place that creates them for the
@@ -35,6 +36,12 @@ public:
     }
     bool SelectAppType(TApplicationType& appType, TAppScriptType& scriptType, int32_t& typeDetail) override {
         return ::SelectAppType(appType, scriptType, typeDetail);
+    }
+    // The CD-menu project options are not built yet: said so, and the new project is not made.
+    bool GetCDMenuProjectSettings(QString&, QString&, bool&, bool&, bool&) override {
+        MessageDlg(QStringLiteral("New Project"),
+                   QStringLiteral("CD menu projects are not available yet in this build."), mtInformation);
+        return false;
     }
     QString GetRecentProjectFile() override {
         QString file;
