@@ -101,9 +101,13 @@ bool TMainForm::storeEditedPage() {
 }
 
 void TMainForm::addObjectInfoTreeNode(QTreeWidgetItem* node, const TObjectInfo& info) {
+    // nodes of a page not loaded stand for no object: their data stays unset
     for (const TObjectInfo& child : info.Objects) {
-        auto* item = new QTreeWidgetItem(node, {child.ObjectName});
-        setNodeData(item, nullptr, GetObjectImageIndex(child.ObjectType));
+        auto* item = new QTreeWidgetItem(node);
+        const int image = GetObjectImageIndex(child.ObjectType);
+        item->setText(0, child.ObjectName);
+        item->setData(0, kImageRole, image);
+        item->setIcon(0, ImageList2.Icon(image));
         addObjectInfoTreeNode(item, child);
     }
 }
