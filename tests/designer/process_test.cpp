@@ -54,6 +54,8 @@ TEST_F(DesignerProcess, OpensTheProjectNamedOnItsCommandLine) {
     const QString errors = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("Designer: 2 pages, project \"%1\"").arg(project))) << errors.toStdString();
+    // the first start of this version shows the what's-new text shipped beside the executable
+    EXPECT_TRUE(errors.contains(QStringLiteral("[What's New?] (window)"))) << errors.toStdString();
     // the settings file is made under the configuration folder; closing wrote the recent list into it
     QFile ini(config.filePath(QStringLiteral("Brevanto/Quellarium/Quellarium.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
