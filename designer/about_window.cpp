@@ -2,6 +2,7 @@
 
 #include "designer/modal_runner.h"
 #include "designer/product_header.h"
+#include "model/application.h"
 #include "model/globals.h"
 
 #include <QtWidgets/QApplication>
@@ -17,7 +18,7 @@ const char* const kSupportAddress = "support@example.com";
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About ") + QGuiApplication::applicationDisplayName());
+    setWindowTitle(QStringLiteral("About ") + ApplicationTitle());
     setFixedSize(kWidth, kHeight);
 
     auto* strip = new QWidget(this);

@@ -4,21 +4,9 @@
 // selection. The grid settings, the settings file names and the clipboard
 // formats live with the other globals (model/globals.h).
 
-#include <QtCore/QString>
-#include <array>
+#include "designer/recent_project.h"
+
 #include <cstdint>
-
-// One entry of the recent or demo project list.
-struct TRecentProject {
-    QString ProjectName;      // the project's title
-    QString ProjectFileName;  // the project file
-    // The project kind: 0 desktop with list syntax, 1 desktop with script
-    // syntax, 2 and 3 web, 4 and 5 CD menu, in the same order; 6 unknown.
-    int32_t Icon = 0;
-};
-
-constexpr int kRecentProjectCount = 10;
-using TRecentProjects = std::array<TRecentProject, kRecentProjectCount>;
 
 // Recently saved projects, the newest first (settings file, section RECENT).
 extern TRecentProjects RecentProjects;

@@ -1,6 +1,6 @@
 #include "designer/designer_images.h"
 
-#include "catalogue/method_kinds.h"
+#include "designer/kind_icons.h"
 #include "model/globals.h"
 
 #include <QtGui/QPainter>
@@ -94,26 +94,9 @@ void drawPage(QPainter& p, bool changed) {
     if (changed) drawChangedMark(p);
 }
 
-// An object kind: a rounded tile in a colour of its own with the first
-// letters of the kind's name.
-void drawKind(QPainter& p, int kind) {
-    const QString name = GetObjectTypeName(kind);
-    QString letters;
-    for (const QChar c : name)
-        if (c.isUpper() && letters.size() < 2) letters += c;
-    if (letters.isEmpty()) letters = name.left(1).toUpper();
-    if (letters.size() < 2 && name.size() > 1) letters += name.at(1).toLower();
-    const QColor tile = QColor::fromHsv((kind * 47) % 360, 110, 225);
-    p.setPen(QPen(tile.darker(170), 1));
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(8);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, letters);
-}
+// An object kind: the palette's glyph of the kind, so the tree and the
+// palette show a kind alike.
+void drawKind(QPainter& p, int kind) { p.drawPixmap(0, 0, ObjectKindPixmap(static_cast<TObjectType>(kind), kSize)); }
 
 // The glyphs of the variable and method editors: 9 the align row (lines
 // flush left), 23 a custom method (a bracketed list), 71 a variable (an "x").

@@ -3,7 +3,6 @@
 #include "designer/main_form.h"
 #include "designer/settings.h"
 #include "model/globals.h"
-#include "model/known_folders.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
 
@@ -15,7 +14,6 @@
 int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm&)>& install) {
     IniFileName = LocateDesignerIniFile();
     ExeIniFileName = ExeDesignerIniFile();
-    MyDocumentsDir = SpecialFolderPath(sfMyDocuments);
     std::unique_ptr<IDesignerWindows> windows = MakeDesignerWindows();
     windows->ShowSplash();
 

@@ -1,23 +1,21 @@
 #pragma once
 // What storage and the player reach of the designer (model/services.h):
-// the progress window, the surface's refresh, the changed flag and the first
-// page of a new project, all carried out by the main window.
+// the progress window, the surface's refresh, the changed flag, all carried
+// out by the main window; and the first page of a new project, made in the
+// main window's page form.
 
-#include "model/services.h"
+#include "player/page_form_services.h"
 
 class TMainForm;
 
-class TDesignerServices final : public IDesignerServices {
+class TDesignerServices final : public TPageFormDesignerServices {
 public:
-    explicit TDesignerServices(TMainForm& mainForm) : mainForm_(mainForm) {}
+    explicit TDesignerServices(TMainForm& mainForm);
     void ShowProgress(const QString& caption, int maxPosition) override;
     void DoProgressPosition(int position) override;
     void CloseProgress() override;
     void DoRefresh() override;
     void SetProjectChanged(bool value) override;
-    // Resets the page form to an empty page named after the page and stores
-    // it into the page, which then lives in memory.
-    void InitFirstPage(TFormData& page) override;
 
 private:
     TMainForm& mainForm_;

@@ -43,6 +43,8 @@ public:
     virtual bool SelectColor(TColor& color) { return false; }
 };
 
-// The real windows of the executable. Until they are linked in, the
-// do-nothing windows above.
+// The real windows of the executable: the splash, the what's-new, about and
+// progress windows and the modal dialogs, these run through the modal runner
+// (designer/modal_runner.h). The progress window is made hidden here and
+// reused by every save and build.
 std::unique_ptr<IDesignerWindows> MakeDesignerWindows();

@@ -3,6 +3,7 @@
 #include "designer/designer_globals.h"
 #include "designer/designer_services.h"
 #include "designer/edit_form.h"
+#include "designer/object_palette.h"
 #include "designer/recent_projects.h"
 #include "designer/settings.h"
 #include "model/file_access.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(std::unique_ptr<IDesignerWindows> windows, QWidget* parent)
     createMenus();
     createToolBar();
     createRegions();
+    HideRightSideBar();
     DesignerMenuHeight = menuBar()->sizeHint().height();
     ObjectClipboardFormat = QStringLiteral("application/x-BrevantoVantermillObjects");
     ActionsClipboardFormat = QStringLiteral("application/x-BrevantoVantermillActions");
@@ -176,7 +178,6 @@ void TMainForm::createMenus() {
     TemplateSeparator1 = Tools1->addSeparator();
     BurnCD1 = item(Tools1, QStringLiteral("Burn CD/DVD..."), nullptr);
     connect(Tools1, &QMenu::aboutToShow, this, &TMainForm::EnableTemplateMenuItems);
-    EnableTemplateMenuItems();
 
     Help1 = bar->addMenu(QStringLiteral("&Help"));
     HelpDocument1 = item(Help1, QStringLiteral("Help Document..."), &TMainForm::HelpDocument1Click, QKeySequence(QStringLiteral("F1")));
@@ -223,10 +224,9 @@ void TMainForm::createToolBar() {
     button(QStringLiteral("Add Form"), AddPage1);
     button(QStringLiteral("Preview Form"), PreviewPage1);
     ToolBar1->addSeparator();
-    // the palette's place, spanning the rest of the tool bar
-    PageScroller1 = new QWidget(ToolBar1);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // the palette, spanning the rest of the tool bar
+    PageScroller1 = new TObjectPalette(ToolBar1);
+    PageScroller1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ToolBar1->addWidget(PageScroller1);
     ToolBar1->installEventFilter(this);
 }

@@ -30,6 +30,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TEditForm;
+class TObjectPalette;
 class TZentrixForm;
 struct TFormData;
 struct TZxObject;
@@ -151,12 +152,16 @@ public:
     // Shift, Alt and Ctrl with both mouse buttons held on the tool bar
     // shows or hides "Debug...".
     void ToolBarMousePress(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-    // The palette fills PageScroller1 for the project's kind.
+    // The palette shows the kinds of the project's kind with the selection
+    // arrow down; a CD-menu project shows the right sidebar, any other hides it.
     void DoPalette();
+    // The right sidebar with the template commands and "Burn CD/DVD...";
+    // ToolButton10 then reads "Burn CD/DVD".
+    void ShowRightSideBar();
+    // Hides them again; ToolButton10 reads "Database".
+    void HideRightSideBar();
     // The root panel paints the design grid when DisplayGrid is on.
     void ApplyGridToPage();
-    // The database tool button reads "Burn CD/DVD" in a CD-menu project.
-    void UpdateToolButton10();
 
     // --- design surface commands (main_form_surface.cpp) ---
     // The palette's armed kind (none while the selection arrow is down), and
@@ -190,7 +195,7 @@ public:
 
     // --- components ---
     QToolBar* ToolBar1 = nullptr;
-    QWidget* PageScroller1 = nullptr;  // the palette's place
+    TObjectPalette* PageScroller1 = nullptr;  // the object palette, spanning the rest of the tool bar
     QWidget* ScrollBox2 = nullptr;     // left sidebar
     QTreeWidget* TreeView1 = nullptr;
     QSplitter* Splitter1 = nullptr;

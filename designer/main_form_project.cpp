@@ -5,7 +5,6 @@
 #include "designer/designer_globals.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
-#include "designer/page_store.h"
 #include "designer/recent_projects.h"
 #include "model/globals.h"
 #include "model/kinds/panel.h"
@@ -98,7 +97,7 @@ void TMainForm::NewProject2Click() {
     ShowTree();
     editForm_->UpdateForm();
     if (cdMenu) zentrixForm_->SetPageCaption(QStringLiteral("MainForm"));
-    if (editedPage_) StorePageForm(*zentrixForm_, *editedPage_);
+    if (editedPage_) zentrixForm_->StoreFormData(editedPage_);
     ShowProperties();
     if (cdMenu) createCDMenuPages(splash, background);
 }
@@ -111,7 +110,7 @@ void TMainForm::createCDMenuPages(bool splash, bool background) {
         page->ObjectInfo.ObjectName = QStringLiteral("Unknown");
         zentrixForm_->InitForm(name);
         look(*zentrixForm_);
-        StorePageForm(*zentrixForm_, *page);
+        zentrixForm_->StoreFormData(page.get());
         Project.Forms.push_back(std::move(page));
     };
     // the page form holds other pages for a while: it forgets the main page
@@ -140,7 +139,7 @@ void TMainForm::createCDMenuPages(bool splash, bool background) {
     SetProjectChanged(true);
     ShowTree();
     editForm_->UpdateForm();
-    if (editedPage_) StorePageForm(*zentrixForm_, *editedPage_);
+    if (editedPage_) zentrixForm_->StoreFormData(editedPage_);
     ShowProperties();
     Save1Click();
 }
@@ -232,7 +231,7 @@ bool TMainForm::SaveProjectAs() {
 
 bool TMainForm::SaveProjectFile(const QString& orgName) {
     if (ProjectEditChanged() || !orgName.isEmpty()) {
-        if (editedPage_ && zentrixForm_->DataChanged && !StorePageForm(*zentrixForm_, *editedPage_)) return false;
+        if (editedPage_ && zentrixForm_->DataChanged && !zentrixForm_->StoreFormData(editedPage_)) return false;
         QString source = orgName.isEmpty() ? ProjectFileName : orgName;
         if (!QFileInfo(source).isFile()) source.clear();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

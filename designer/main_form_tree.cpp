@@ -4,7 +4,6 @@
 #include "designer/designer_globals.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
-#include "designer/page_store.h"
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
@@ -98,13 +97,17 @@ void TMainForm::clearTree() {
 
 bool TMainForm::storeEditedPage() {
     if (!editedPage_ || !zentrixForm_->DataChanged) return true;
-    return StorePageForm(*zentrixForm_, *editedPage_);
+    return zentrixForm_->StoreFormData(editedPage_);
 }
 
 void TMainForm::addObjectInfoTreeNode(QTreeWidgetItem* node, const TObjectInfo& info) {
+    // nodes of a page not loaded stand for no object: their data stays unset
     for (const TObjectInfo& child : info.Objects) {
-        auto* item = new QTreeWidgetItem(node, {child.ObjectName});
-        setNodeData(item, nullptr, GetObjectImageIndex(child.ObjectType));
+        auto* item = new QTreeWidgetItem(node);
+        const int image = GetObjectImageIndex(child.ObjectType);
+        item->setText(0, child.ObjectName);
+        item->setData(0, kImageRole, image);
+        item->setIcon(0, ImageList2.Icon(image));
         addObjectInfoTreeNode(item, child);
     }
 }
@@ -137,7 +140,6 @@ void TMainForm::ShowTree() {
     }
     UpdateTreeNodeTexts();
     UpdateTreeNodeImages();
-    UpdateToolButton10();
 }
 
 void TMainForm::UpdateTreeNodeTexts() {
@@ -281,7 +283,7 @@ void TMainForm::appendPage(bool duplicate) {
         return;
     }
     if (!duplicate) zentrixForm_->InitForm(added.FormName);
-    if (!StorePageForm(*zentrixForm_, added)) {
+    if (!zentrixForm_->StoreFormData(&added)) {
         Project.Forms.pop_back();
         if (!duplicate) {
             // the page form was reset: the selected page is read again

@@ -4,6 +4,7 @@
 #include "catalogue/shell_kind.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
+#include "designer/object_palette.h"
 #include "designer/settings.h"
 #include "model/controls/panel_control.h"
 #include "model/globals.h"
@@ -57,9 +58,12 @@ void TMainForm::LeftSidebar1Click() {
     ScrollBox2->setVisible(LeftSidebar1->isChecked());
 }
 
+// The template commands and the burn button follow the sidebar.
 void TMainForm::RightSidebar1Click() {
-    PageControl1->setVisible(RightSidebar1->isChecked());
-    EnableTemplateMenuItems();
+    if (RightSidebar1->isChecked())
+        ShowRightSideBar();
+    else
+        HideRightSideBar();
 }
 
 void TMainForm::ApplyGridToPage() {
@@ -164,17 +168,36 @@ void TMainForm::Page1Click() {
 }
 
 void TMainForm::EnableTemplateMenuItems() {
-    const bool shown = PageControl1 && PageControl1->isVisibleTo(this);
+    // every template command needs the right sidebar shown on its "Templates" tab
+    const bool onTemplates = PageControl1->isVisibleTo(this) && PageControl1->currentIndex() == 1;
     for (QAction* a : {LoadTemplate1, PreviewTemplate1, AddTemplate1, ReplaceTemplate1, DeleteTemplate1})
-        a->setVisible(shown);
+        a->setEnabled(onTemplates);
 }
 
 void TMainForm::DoPalette() {
-    // the object palette fills PageScroller1 for the project's kind here
+    PageScroller1->DoPalette(Project);
+    BurnCD1->setVisible(false);
+    if (Project.ApplicationType == atNormal && Project.ApplicationTypeDetail == 2)
+        ShowRightSideBar();
+    else
+        HideRightSideBar();
 }
 
-void TMainForm::UpdateToolButton10() {
-    const bool cdMenu = Project.ApplicationType == atNormal && Project.ApplicationTypeDetail == 2;
-    ToolButton10->setText(cdMenu ? QStringLiteral("Burn CD/DVD") : QStringLiteral("Database"));
-    ToolButton10->setToolTip(ToolButton10->text());
+namespace {
+void setRightSideBarItems(TMainForm& main, bool visible) {
+    for (QAction* a : {main.BurnCD1, main.TemplateSeparator1, main.LoadTemplate1, main.PreviewTemplate1,
+                       main.AddTemplate1, main.ReplaceTemplate1, main.DeleteTemplate1})
+        a->setVisible(visible);
+    main.RightSidebar1->setChecked(visible);
+    main.PageControl1->setVisible(visible);
+    main.ToolButton10->setText(visible ? QStringLiteral("Burn CD/DVD") : QStringLiteral("Database"));
+    main.ToolButton10->setToolTip(main.ToolButton10->text());
 }
+} // namespace
+
+void TMainForm::ShowRightSideBar() {
+    PageControl1->setCurrentIndex(0);  // "CD Folder"
+    setRightSideBarItems(*this, true);
+}
+
+void TMainForm::HideRightSideBar() { setRightSideBarItems(*this, false); }

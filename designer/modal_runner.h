@@ -20,9 +20,18 @@ public:
     int Run(QDialog& dialog) override;
 };
 
-// The runner in use; the Qt one until another is installed.
+// The runner of process tests (QUELLARIUM_AUTO_DIALOGS, as for the message
+// boxes): prints "[caption] (window)" on stderr and closes the window at
+// once as cancelled.
+class AutoModalRunner final : public IModalRunner {
+public:
+    int Run(QDialog& dialog) override;
+};
+
+// The runner in use. Until another is installed: the automatic one when
+// automatic dialogs are requested, else the Qt one.
 IModalRunner& ModalRunner();
-// Installs a runner (null restores the Qt one) and returns the one it replaces.
+// Installs a runner (null restores the default one) and returns the one it replaces.
 std::unique_ptr<IModalRunner> SetModalRunner(std::unique_ptr<IModalRunner> runner);
 // ModalRunner().Run(dialog).
 int RunModal(QDialog& dialog);

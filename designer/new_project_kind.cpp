@@ -34,7 +34,8 @@ TSelectAppTypeForm::TSelectAppTypeForm(QWidget* parent) : QDialog(parent) {
     disconnect(Button1, &QPushButton::clicked, nullptr, nullptr);
     connect(Button1, &QPushButton::clicked, this, &TSelectAppTypeForm::confirm);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TSelectAppTypeForm::confirm);
-    resize(490, 300);
+    // wide enough for the captions and descriptions in this font
+    resize(600, 300);
 }
 
 int TSelectAppTypeForm::SelectedEntry() const {

@@ -117,6 +117,8 @@ int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer
     ExeDir = exe.absolutePath();
     ExeFileName = exe.fileName();
     InitSpecialFolders();
+    // the documents folder, where the designer looks for demo projects and starts its file dialogs
+    MyDocumentsDir = SpecialFolderPath(sfMyDocuments);
     const auto block = RunningVersionBlock();
     IsDesigner = IsDesignerRole(ExeFileName, block ? block->Value(kVerOriginalFilename) : QString());
     if (!IsDesigner) return runPlayer(arguments, exePath);

@@ -5,7 +5,9 @@
 #include "catalogue/ini_file.h"
 #include "designer/designer_globals.h"
 #include "designer/edit_form.h"
+#include "designer/object_palette.h"
 #include "designer/recent_projects.h"
+#include "model/kind_block.h"
 #include "model/project_file.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
@@ -15,6 +17,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -104,6 +107,71 @@ TEST_F(MainForm, SaveAsWritesAProjectTheReaderReadsBackAndListsItAsRecent) {
     EXPECT_TRUE(button->Selected);
     EXPECT_EQ(TMainForm::NodeImage(main->TreeView1->currentItem()), 15);
     EXPECT_FALSE(main->ProjectEditChanged());
+}
+
+TEST_F(MainForm, ANewProjectsFirstPageLivesInMemoryAndReadsBackAfterSaving) {
+    TFormData& first = *Project.Forms[0];
+    EXPECT_TRUE(first.FormInfoData) << "made in the page form and stored into the page";
+    EXPECT_EQ(first.WebFormCaption, QStringLiteral("Form1"));
+    EXPECT_NE(first.WebFormObjectsPosition, 0);
+    EXPECT_FALSE(main->ZentrixForm().DataChanged);
+    main->ZentrixForm().SetPageCaption(QStringLiteral("Welcome"));
+    main->SetEditChanged(true);
+    SaveAs(QStringLiteral("new.zqm"));
+
+    NewProject(false, false, apstNone, 0);
+    ASSERT_TRUE(ReadProjectFile(Path(QStringLiteral("new.zqm"))));
+    ASSERT_EQ(PageNames(), QStringList{"Form1"});
+    EXPECT_EQ(Project.Forms[0]->WebFormCaption, QStringLiteral("Welcome"));
+    TPageFormBase page;
+    ASSERT_TRUE(LoadPageData(Project.Forms[0].get(), &page, false));
+    EXPECT_EQ(page.Caption, QStringLiteral("Welcome"));
+    EXPECT_EQ(page.Width, main->ZentrixForm().Width);
+}
+
+TEST_F(MainForm, ThePaletteAndTheRightSidebarFollowTheKindOfTheProject) {
+    TObjectPalette& palette = *main->PageScroller1;
+    EXPECT_EQ(palette.parentWidget(), main->ToolBar1);
+    EXPECT_TRUE(palette.isVisible());
+    windows->appKinds.push_back({atWebStandAlone, apstScript, 0});
+    main->NewProject2Click();
+    SaveAs(QStringLiteral("web.zqm"));
+    windows->appKinds.push_back({atNormal, apstNone, 0});
+    main->NewProject2Click();
+    EXPECT_FALSE(palette.Button(otTimer)->isHidden());
+    palette.Button(otTimer)->click();
+    EXPECT_EQ(palette.ArmedKind(), otTimer);
+
+    // opening a web project after a desktop one
+    main->OpenProject(Path(QStringLiteral("web.zqm")));
+    EXPECT_EQ(palette.ArmedKind(), std::nullopt) << "the selection arrow is down again";
+    for (TObjectType kind : {otTimer, otRepLabel, otMediaPlayer, otPanel})
+        EXPECT_TRUE(palette.Button(kind)->isHidden()) << ObjectTypeName(kind).toStdString();
+    EXPECT_FALSE(palette.Button(otDBGrid)->isHidden());
+    EXPECT_FALSE(main->PageControl1->isVisible());
+    EXPECT_FALSE(main->BurnCD1->isVisible());
+    EXPECT_FALSE(main->LoadTemplate1->isVisible());
+
+    // a CD-menu project shows every kind, the right sidebar and its commands
+    QDir(dir.path()).mkdir(QStringLiteral("cd"));
+    windows->appKinds.push_back({atNormal, apstScript, 2});
+    windows->cdMenu = TCDMenuSettings{Path(QStringLiteral("cd")), QStringLiteral("menu"), false, false};
+    main->NewProject2Click();
+    EXPECT_FALSE(palette.Button(otTimer)->isHidden());
+    EXPECT_TRUE(main->PageControl1->isVisible());
+    EXPECT_EQ(main->PageControl1->tabText(main->PageControl1->currentIndex()), QStringLiteral("CD Folder"));
+    EXPECT_TRUE(main->RightSidebar1->isChecked());
+    EXPECT_TRUE(main->BurnCD1->isVisible());
+    EXPECT_TRUE(main->LoadTemplate1->isVisible());
+    EXPECT_EQ(main->ToolButton10->toolTip(), QStringLiteral("Burn CD/DVD"));
+
+    // and a desktop project hides them again
+    windows->appKinds.push_back({atNormal, apstScript, 0});
+    main->NewProject2Click();
+    EXPECT_FALSE(main->PageControl1->isVisible());
+    EXPECT_FALSE(main->RightSidebar1->isChecked());
+    EXPECT_FALSE(main->BurnCD1->isVisible());
+    EXPECT_EQ(main->ToolButton10->toolTip(), QStringLiteral("Database"));
 }
 
 TEST_F(MainForm, SavingTwiceKeepsOneRecentEntryAndAnUnchangedSaveRewritesNothing) {

@@ -93,8 +93,10 @@ TEST_F(Screenshots, StartDialog) {
     }
     ShotOf<TRecentForm>(Modal(), "start");
     QString file;
-    GetRecentProjectFile(file, {{"Shop", dir.filePath("shop.zqm"), 1}, {"Web shop", dir.filePath("web.zqm"), 2}},
-                         {{"CD menu", "cd.zqm", 5}});
+    const std::vector<TRecentProject> recent = {{"Shop", dir.filePath("shop.zqm"), 1},
+                                                {"Web shop", dir.filePath("web.zqm"), 2}};
+    const std::vector<TRecentProject> demos = {{"CD menu", "cd.zqm", 5}};
+    GetRecentProjectFile(file, recent, demos);
     MyDocumentsDir = saved;
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <vector>
 
 namespace {
 class StartDialogTest : public ModalTest {
@@ -36,19 +37,20 @@ protected:
 };
 
 using Entries = QList<QPair<QString, QString>>;
+using List = std::vector<TRecentProject>;
 } // namespace
 
 TEST_F(StartDialogTest, OffersExistingRecentFilesAndDemosFoundInTheDocumentsFolder) {
     const QString alpha = Touch(dir.filePath("alpha.zqm"));
     const QString untitled = Touch(dir.filePath("untitled.zqm"));
     const QString demo = Touch(DemoProjectsDir() + "/demo1.zqm");
-    const TRecentProjectList recent = {
+    const List recent = {
         {"Alpha", alpha, 1},
         {"Deleted", dir.filePath("deleted.zqm"), 0},
         {"", untitled, 3},
         {"No file", "", 0},
     };
-    const TRecentProjectList demos = {
+    const List demos = {
         {"Demo One", "demo1.zqm", 5},
         {"Missing", "missing.zqm", 0},
         {"Elsewhere", "alpha.zqm", 0},  // exists beside the recent files only
@@ -79,11 +81,11 @@ TEST_F(StartDialogTest, ReturnsNothingWhenCancelledOrWithoutEntries) {
         f.Button2->click();
     });
     QString file = "stale";
-    GetRecentProjectFile(file, {{"Alpha", alpha, 1}}, {});
+    GetRecentProjectFile(file, List{{"Alpha", alpha, 1}}, List{});
     EXPECT_EQ(file, "");
 
     file = "stale";
-    GetRecentProjectFile(file, {{"Gone", dir.filePath("gone.zqm"), 1}}, {{"Demo", "nothere.zqm", 0}});
+    GetRecentProjectFile(file, List{{"Gone", dir.filePath("gone.zqm"), 1}}, List{{"Demo", "nothere.zqm", 0}});
     EXPECT_EQ(file, "");
     EXPECT_EQ(Modal().Runs(), 1) << "without an entry the dialog does not appear";
 }
@@ -98,7 +100,7 @@ TEST_F(StartDialogTest, DoubleClickOnAnEntryConfirmsButNotOnAGroupHeader) {
         EXPECT_TRUE(f.Ok);
     });
     QString file;
-    GetRecentProjectFile(file, {{"Alpha", alpha, 1}}, {});
+    GetRecentProjectFile(file, List{{"Alpha", alpha, 1}}, List{});
     EXPECT_EQ(file, alpha);
 }
 

@@ -6,6 +6,7 @@
 #include "designer/progress_window.h"
 #include "designer/splash_window.h"
 #include "designer/whats_new_window.h"
+#include "model/application.h"
 #include "model/globals.h"
 #include "tests/designer/modal_script.h"
 
@@ -82,7 +83,7 @@ using AboutTest = ModalTest;
 TEST_F(AboutTest, ShowsTheProgramVersion) {
     const QString saved = ProgramVersion;
     ProgramVersion = "1.2.3.4";
-    QGuiApplication::setApplicationDisplayName("Brevanto Vantermill");
+    SetApplicationTitle("Brevanto Vantermill");
     Modal().ThenOn<TAboutForm>([](TAboutForm& f) {
         EXPECT_EQ(f.windowTitle(), "About Brevanto Vantermill");
         EXPECT_EQ(f.Label1->text(), "Version: 1.2.3.4");
@@ -93,7 +94,7 @@ TEST_F(AboutTest, ShowsTheProgramVersion) {
     ShowAbout();
     EXPECT_EQ(Modal().Runs(), 1);
     ProgramVersion = saved;
-    QGuiApplication::setApplicationDisplayName(QString());
+    SetApplicationTitle(QString());
 }
 
 namespace {
