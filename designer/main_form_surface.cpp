@@ -143,12 +143,11 @@ void TMainForm::createSurfaceCommands() {
 }
 
 std::optional<TObjectType> TMainForm::ArmedPaletteKind() const {
-    const auto* palette = PageScroller1 ? PageScroller1->findChild<TObjectPalette*>() : nullptr;
-    return palette ? palette->ArmedKind() : std::nullopt;
+    return PageScroller1 ? PageScroller1->ArmedKind() : std::nullopt;
 }
 
 void TMainForm::PushPaletteSelect() {
-    if (auto* palette = PageScroller1 ? PageScroller1->findChild<TObjectPalette*>() : nullptr) palette->PushSelect();
+    if (PageScroller1) PageScroller1->PushSelect();
 }
 
 void TMainForm::PopupSurfaceMenu(const QPoint& globalPos) { PopupMenu1->popup(globalPos); }

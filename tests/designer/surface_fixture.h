@@ -88,12 +88,8 @@ protected:
         walk(*main->ZentrixForm().PanelObject);
         return names;
     }
-    // The palette in the tool bar, made when the main window has none yet.
-    TObjectPalette& Palette() {
-        auto* palette = main->PageScroller1->findChild<TObjectPalette*>();
-        if (!palette) palette = new TObjectPalette(main->PageScroller1);
-        return *palette;
-    }
+    // The main window's own palette in the tool bar.
+    TObjectPalette& Palette() { return *main->PageScroller1; }
     void Arm(TObjectType kind) {
         ASSERT_NE(Palette().Button(kind), nullptr);
         Palette().Button(kind)->setChecked(true);
