@@ -5,8 +5,8 @@
 #include "model/action_error.h"
 #include "model/controls/image_controls.h"
 #include "platform/graphics.h"
+#include "platform/picture_file.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -16,18 +16,10 @@ namespace {
 // Loads the picture file; on any failure the image keeps its picture and the
 // action stops with an error naming the file.
 void loadFromFile(TZxImage& image, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return RaiseActionError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    const auto cls = GraphicClassOfContent(bytes);
-    std::unique_ptr<TGraphic> graphic = cls ? CreateGraphic(*cls) : nullptr;
-    // a metafile is kept (and saved again) though it cannot be shown here
-    if (!graphic || !graphic->LoadFromBytes(bytes) ||
-        (graphic->Image().isNull() && *cls != TGraphicClass::Metafile))
-        return RaiseActionError(QStringLiteral("The file \"%1\" holds no picture that can be shown.").arg(fileName));
-    graphic->Animate = *cls == TGraphicClass::GIFImage;
-    image.SetPicture(TPicture(std::shared_ptr<const TGraphic>(std::move(graphic))));
+    QString error;
+    const std::optional<TPicture> picture = LoadPictureFile(fileName, error);
+    if (!picture) return RaiseActionError(error);
+    image.SetPicture(*picture);
 }
 
 // Writes the picture's own bytes, in the format it was loaded in.
@@ -65,17 +57,6 @@ void setBounds(QWidget& w, TMethodArgs& args, int count) {
     w.setGeometry(g);
 }
 } // namespace
-
-std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& b) {
-    if (b.startsWith("BM")) return TGraphicClass::Bitmap;
-    if (b.startsWith("\x89PNG\r\n\x1a\n")) return TGraphicClass::PngImage;
-    if (b.startsWith("GIF87a") || b.startsWith("GIF89a")) return TGraphicClass::GIFImage;
-    if (b.startsWith("\xff\xd8\xff")) return TGraphicClass::JPEGImage;
-    if (b.startsWith(QByteArray("\x00\x00\x01\x00", 4))) return TGraphicClass::Icon;
-    if (b.startsWith("\xd7\xcd\xc6\x9a") || (b.size() > 44 && b.mid(40, 4) == " EMF")) return TGraphicClass::Metafile;
-    if (b.startsWith(QByteArray("II*\x00", 4)) || b.startsWith(QByteArray("MM\x00*", 4))) return TGraphicClass::WICImage;
-    return std::nullopt;
-}
 
 void ImageGetMethodNames(QStringList& list, bool isWeb) {
     list << QStringLiteral("SaveToFile") << QStringLiteral("LoadFromFile") << QStringLiteral("SetBounds");

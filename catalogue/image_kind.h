@@ -4,13 +4,6 @@
 
 #include "catalogue/catalogue.h"
 
-#include <optional>
-
-enum class TGraphicClass;
-
 void ImageGetMethodNames(QStringList& list, bool isWeb);
 void ImageGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb);
 void ImageExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool isWeb);
-
-// The graphic class whose format the bytes are in, judged by their content.
-std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& bytes);

@@ -1,15 +1,18 @@
 // Dropping an item of the folder browser onto an object of the surface: a
-// button or label is linked to the file or folder (and may take its name as
-// its caption). A CD-menu project stores paths relative to its folder and
-// refuses items outside it.
+// button, image button or label is linked to the file or folder (and may take
+// its name as its caption); an image takes the picture of a picture file. A
+// CD-menu project stores the links' paths relative to its folder and refuses
+// items outside it.
 
 #include "designer/edit_form.h"
 #include "designer/file_drop.h"
 #include "designer/main_form.h"
 #include "model/controls/object_control.h"
 #include "model/globals.h"
+#include "model/kinds/image.h"
 #include "model/kinds/text_button.h"
 #include "platform/dialogs.h"
+#include "platform/picture_file.h"
 #include "player/page_window.h"
 
 #include <QtCore/QFileInfo>
@@ -30,6 +33,7 @@ bool shellItemOf(const QMimeData* data, TShellItem& item) {
 void setCaption(TZxObject& object, const QString& caption) {
     if (auto* b = dynamic_cast<TZxStandardButtonBlock*>(object.Properties.get())) b->Caption = caption;
     if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(object.Properties.get())) b->Caption = caption;
+    if (auto* b = dynamic_cast<TZxImageButtonBlock*>(object.Properties.get())) b->Caption = caption;
     if (TObjectControl* control = ObjectControlOf(object)) control->ApplyProperties();
 }
 } // namespace
@@ -90,6 +94,7 @@ bool TEditForm::DoFileDrop(TZxObject& object, const QString& path, bool isFolder
     if (!info.exists()) return false;
     switch (object.ObjectType) {
     case otStandardButton:
+    case otImageButton:
     case otSimpleText: {
         QString stored = path;
         if (isCDMenuProject()) {
@@ -102,6 +107,18 @@ bool TEditForm::DoFileDrop(TZxObject& object, const QString& path, bool isFolder
         }
         if (!SetLinkFile(object, stored, isFolder)) return false;
         if (DropOptions.WithFileName) setCaption(object, info.completeBaseName());
+        break;
+    }
+    case otImage: {
+        // the picture is stored in the page, so the full path is read
+        QString error;
+        const std::optional<TPicture> picture = LoadPictureFile(path, error);
+        if (!picture) {
+            MessageDlg(QStringLiteral("Error"), error, mtError);
+            return false;
+        }
+        static_cast<TZxImageBlock&>(*object.Properties).Picture = *picture;
+        if (TObjectControl* control = ObjectControlOf(object)) control->ApplyProperties();
         break;
     }
     default:

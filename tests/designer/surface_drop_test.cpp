@@ -3,6 +3,7 @@
 // a drop gives buttons and labels.
 
 #include "designer/file_drop.h"
+#include "model/kinds/image.h"
 #include "model/kinds/text_button.h"
 #include "tests/designer/surface_fixture.h"
 #include "tests/player/action_builders.h"
@@ -140,4 +141,32 @@ TEST_F(SurfaceDrop, ACDMenuProjectStoresPathsBelowItsFolderAndRefusesOthers) {
     ASSERT_EQ(label->OnClickActions.Actions.size(), 1u);
     EXPECT_EQ(label->OnClickActions.Actions[0].Param3, QStringLiteral("\"\\media\\song.mp3\""));
     EXPECT_TRUE(Page().DataChanged);
+}
+
+TEST_F(SurfaceDrop, AnImageTakesThePictureOfAPictureFileAndAnImageButtonALink) {
+    TZxObject* image = Add(otImage, QRect(40, 40, 105, 105));
+    TZxObject* imageButton = Add(otImageButton, QRect(200, 40, 97, 25));
+    main->SetEditChanged(false);
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = Path(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(picture));
+
+    ASSERT_TRUE(Drop(Centre(*image), picture, false));
+    const TGraphic* graphic = static_cast<TZxImageBlock&>(*image->Properties).Picture.Graphic();
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->Image().size(), QSize(4, 3));
+    EXPECT_EQ(graphic->Image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(Page().DataChanged);
+
+    // a file named as a picture that holds none: one box, the picture stays
+    TestDialogs().Expect(QStringLiteral("Error"));
+    EXPECT_TRUE(Drop(Centre(*image), Path(QStringLiteral("pic.PNG")), false));
+    EXPECT_EQ(static_cast<TZxImageBlock&>(*image->Properties).Picture.Graphic(), graphic);
+
+    Surface().DropOptions.WithFileName = true;
+    ASSERT_TRUE(Drop(Centre(*imageButton), Path(QStringLiteral("notes.txt")), false));
+    ASSERT_EQ(imageButton->OnClickActions.Actions.size(), 1u);
+    EXPECT_EQ(imageButton->OnClickActions.Actions[0].Param2, QStringLiteral("Open"));
+    EXPECT_EQ(static_cast<TZxImageButtonBlock&>(*imageButton->Properties).Caption, QStringLiteral("notes"));
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Reading a picture file whatever its extension says: the graphic class is
+// taken from the file's content, and the file's bytes are kept as they are
+// (a picture saved again writes them back unchanged).
+
+#include "platform/graphics.h"
+
+#include <QtCore/QString>
+#include <optional>
+
+// The graphic class whose format the bytes are in, judged by their content.
+std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& bytes);
+
+// The picture of a file, or nothing with the reason in error: the file cannot
+// be opened, or it holds no picture that can be shown (a metafile is kept,
+// though it may not be drawable). An animated GIF is set to animate.
+std::optional<TPicture> LoadPictureFile(const QString& fileName, QString& error);
