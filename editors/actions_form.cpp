@@ -100,31 +100,9 @@ bool CopyThroughRecord(const TVariable& source, TVariable& target) {
 }
 }  // namespace
 
-void TActionListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TActionListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->source() == this && indexAt(event->position().toPoint()).isValid())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
 void TActionListView::resizeEvent(QResizeEvent* event) {
     QTreeWidget::resizeEvent(event);
     setColumnWidth(1, std::max(0, width() - columnWidth(0) - 30));
-}
-
-void TActionListView::dropEvent(QDropEvent* event) {
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    if (event->source() != this) return;
-    const QModelIndex target = indexAt(event->position().toPoint());
-    if (target.isValid() && OnDrop) OnDrop(target.row());
 }
 
 TActionsForm::TActionsForm(TPageFormBase* page, QWidget* parent) : QDialog(parent), page_(page) {

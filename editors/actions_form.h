@@ -7,6 +7,7 @@
 // Variables is a copy of the locals; the caller's list changes only after OK
 // with a change. Nested lists open a second editor through the editor service.
 
+#include "editors/row_move_list.h"
 #include "model/actions.h"
 
 #include <QtWidgets/QDialog>
@@ -36,17 +37,12 @@ public:
 
 // The action list view; a drop on a row hands the row's index to OnDrop
 // instead of letting the view move items itself.
-class TActionListView final : public QTreeWidget {
+class TActionListView final : public TRowMoveList {
     Q_OBJECT
 public:
-    using QTreeWidget::QTreeWidget;
-    std::function<void(int targetIndex)> OnDrop;
+    using TRowMoveList::TRowMoveList;
 
 protected:
-    // Drags are taken only from the list itself.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     // "Settings" takes the list's width less the first column's and 30.
     void resizeEvent(QResizeEvent* event) override;
 };

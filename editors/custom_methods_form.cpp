@@ -33,38 +33,6 @@ QPushButton* Button(const QString& caption, const QString& name, QWidget* parent
 }
 } // namespace
 
-// --- list view
-
-TCustomMethodsListView::TCustomMethodsListView(TCustomMethodsForm& form, QWidget* parent)
-    : QTreeWidget(parent), form_(form) {
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::MoveAction);
-}
-
-void TCustomMethodsListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void TCustomMethodsListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->source() == this && itemAt(event->position().toPoint())) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void TCustomMethodsListView::dropEvent(QDropEvent* event) {
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    if (event->source() != this || !target) {
-        event->ignore();
-        return;
-    }
-    // the form moves the method and rebuilds the list itself
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    form_.ListDragDrop(indexOfTopLevelItem(target));
-}
-
 // --- form
 
 TCustomMethodsForm::TCustomMethodsForm(QWidget* parent) : QDialog(parent) {
@@ -73,7 +41,8 @@ TCustomMethodsForm::TCustomMethodsForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     layout->addLayout(left, 1);
-    ListView1 = new TCustomMethodsListView(*this, this);
+    ListView1 = new TRowMoveList(this);
+    ListView1->OnDrop = [this](int row) { ListDragDrop(row); };
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);

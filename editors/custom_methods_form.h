@@ -4,6 +4,7 @@
 // editor on one of them. It edits the group in place: every step changes it
 // at once, and there is no cancelling.
 
+#include "editors/row_move_list.h"
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QTreeWidget>
 
@@ -11,23 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct TZxActionsGroup;
-
-class TCustomMethodsForm;
-
-// The list of methods: a row dragged onto another row of the same list moves
-// there; drops from elsewhere are refused.
-class TCustomMethodsListView : public QTreeWidget {
-public:
-    TCustomMethodsListView(TCustomMethodsForm& form, QWidget* parent);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    TCustomMethodsForm& form_;
-};
 
 class TCustomMethodsForm : public QDialog {
     Q_OBJECT
@@ -66,7 +50,7 @@ public:
     // The checks of closing; false keeps the dialog open.
     bool CanClose();
 
-    TCustomMethodsListView* ListView1;
+    TRowMoveList* ListView1;
     QLabel* NameLabel;      // "Method Name:"
     QLineEdit* NameEdit;
     QPushButton* ActionsButton;

@@ -65,37 +65,6 @@ void SetPickerRange(QDateTimeEdit& picker) {
 }
 } // namespace
 
-// --- list view
-
-TVariablesListView::TVariablesListView(TVariablesForm& form, QWidget* parent) : QTreeWidget(parent), form_(form) {
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::MoveAction);
-}
-
-void TVariablesListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void TVariablesListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->source() == this && itemAt(event->position().toPoint())) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void TVariablesListView::dropEvent(QDropEvent* event) {
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    if (event->source() != this || !target) {
-        event->ignore();
-        return;
-    }
-    // the form moves the row itself; the view must not move its item too
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    form_.ListDragDrop(indexOfTopLevelItem(target));
-}
-
 // --- form
 
 TVariablesForm::TVariablesForm(QWidget* parent) : QDialog(parent), colorBoxRecord_(ColorBoxRecord()) {
@@ -105,7 +74,8 @@ TVariablesForm::TVariablesForm(QWidget* parent) : QDialog(parent), colorBoxRecor
     auto* left = new QVBoxLayout;
     layout->addLayout(left, 1);
 
-    ListView1 = new TVariablesListView(*this, this);
+    ListView1 = new TRowMoveList(this);
+    ListView1->OnDrop = [this](int row) { ListDragDrop(row); };
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);

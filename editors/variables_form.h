@@ -4,6 +4,7 @@
 // (except locals) an initial value. Every row owns a deep copy; the edited
 // list is replaced in one step after OK with a change.
 
+#include "editors/row_move_list.h"
 #include "model/variable.h"
 
 #include <QtWidgets/QDialog>
@@ -23,23 +24,6 @@ class QTimeEdit;
 class TPageFormBase;
 class TZxColorBox;
 struct TZxObject;
-
-class TVariablesForm;
-
-// The list of rows: a row dragged onto another row of the same list moves
-// there; drops from elsewhere are refused.
-class TVariablesListView : public QTreeWidget {
-public:
-    TVariablesListView(TVariablesForm& form, QWidget* parent);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    TVariablesForm& form_;
-};
 
 class TVariablesForm : public QDialog {
     Q_OBJECT
@@ -81,7 +65,7 @@ public:
     // A row was dropped onto the row at index.
     void ListDragDrop(int index);
 
-    TVariablesListView* ListView1;
+    TRowMoveList* ListView1;
     QLineEdit* NameEdit;
     QCheckBox* RenameByType;
     QComboBox* TypeBox;
