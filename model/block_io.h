@@ -18,6 +18,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Raised inside a block when a nested reader or writer has already reported
 // its own failure: the block ends with false and no second box.
@@ -43,6 +44,13 @@ public:
     void Lines(QStringList& v, int = 0);
     // An int32 byte count and the bytes.
     void Bytes(QByteArray& v, int = 0);
+    // An int32 count and that many records of a type that writes itself
+    // (static R::Write(stream, record)), each reporting its own failure.
+    template <typename R> void Records(std::vector<R>& v, int = 0) {
+        s_.WriteInt32(static_cast<int32_t>(v.size()));
+        for (const R& r : v)
+            if (!R::Write(s_, r)) throw ENestedFailure{};
+    }
 
 private:
     TStream& s_;
@@ -72,6 +80,17 @@ public:
     void Group(TZxActionsGroup& v, int since = 0);
     void Lines(QStringList& v, int since = 0);
     void Bytes(QByteArray& v, int since = 0);
+    // The count, bounded by the bytes left (R::kMinBytes each), then the
+    // records; a failed record keeps those read before it.
+    template <typename R> void Records(std::vector<R>& v, int since = 0) {
+        if (!has(since)) return;
+        const int32_t n = s_.ReadCount(R::kMinBytes);
+        v.clear();
+        for (int32_t i = 0; i < n; ++i) {
+            v.emplace_back();
+            if (!R::Read(s_, v.back())) throw ENestedFailure{};
+        }
+    }
 
 private:
     bool has(int since) const { return version_ >= since; }

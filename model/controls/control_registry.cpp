@@ -1,9 +1,11 @@
 #include "model/controls/control_registry.h"
 
 #include "model/controls/choice_controls.h"
+#include "model/controls/container_controls.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/text_entry_controls.h"
+#include "model/controls/view_controls.h"
 
 #include <array>
 
@@ -29,6 +31,14 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otStandardButton] = &make<TZxStandardButton>;
     c[otBevel] = &make<TZxBevel>;
     c[otColorBox] = &make<TZxColorBox>;
+    c[otTabNotebook] = &make<TZxTabNotebook>;
+    c[otTabSheet] = &make<TZxTabSheet>;
+    c[otGroupBox] = &make<TZxGroupBox>;
+    c[otScrollBox] = &make<TZxScrollBox>;
+    c[otSplitter] = &make<TZxSplitter>;
+    c[otListView] = &make<TZxListView>;
+    c[otTreeView] = &make<TZxTreeView>;
+    c[otVariableList] = &make<TZxVariableList>;
     return c;
 }();
 } // namespace

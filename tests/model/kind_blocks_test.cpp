@@ -3,6 +3,8 @@
 // a block cut short at every byte.
 
 #include "model/kinds/choice.h"
+#include "model/kinds/containers.h"
+#include "model/kinds/views.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -112,6 +114,37 @@ template <> QByteArray Golden<TZxPanelBlock>() {
                                "02" "01" "02" "00" "00000000" "01" "02" "140000ff" "100000ff";
     return QByteArray("00000000") + painter + "0f0000ff" "00" + kDefaultFont;
 }
+template <> QByteArray Golden<TZxTabNotebookBlock>() {
+    // tab font, button face, 16 x 16 icons, first sheet, tab stop
+    return QByteArray("00000000") + kDefaultFont + "0f0000ff" "10000000" "10000000" "00000000" "01";
+}
+template <> QByteArray Golden<TZxTabSheetBlock>() { return QByteArray("00000000") + "00000000" + "00000000"; }
+template <> QByteArray Golden<TZxGroupBoxBlock>() {
+    return QByteArray("00000000") + "00000000" + kDefaultFont + "0f0000ff";
+}
+template <> QByteArray Golden<TZxScrollBoxBlock>() {
+    return QByteArray("00000000") + "0f0000ff" "01" + kDefaultFont;
+}
+template <> QByteArray Golden<TZxSplitterBlock>() {
+    // auto snap, not bevelled, button face, minimum 1, live resizing
+    return QByteArray("00000000") + "01" "00" "0f0000ff" "01000000" "02";
+}
+template <> QByteArray Golden<TZxVariableListBlock>() { return "00000000"; }
+template <> QByteArray Golden<TZxListViewBlock>() {
+    // no image list name, no check boxes, "OnChange", font, single border,
+    // window colour, 32 x 32, no hot tracking, hand point + underline hot, no
+    // columns, no items, no column click, no grid lines, selection kept,
+    // no row select, headers shown, unsorted, icons, tab stop
+    return QByteArray("01000000") + "00000000" "00" + kOnChangeGroup + kDefaultFont + "01" "050000ff" +
+           "20000000" "20000000" "00" "05" "00000000" "00000000" "00" "00" "00" "00" "01" "00" "00" "01";
+}
+template <> QByteArray Golden<TZxTreeViewBlock>() {
+    // no image list name, unsorted, "OnChange", font, single border, window
+    // colour, 18 x 18, hot tracking, root, buttons and lines shown, tab stop,
+    // one level expanded, no linked list view, no nodes
+    return QByteArray("01000000") + "00000000" "00" + kOnChangeGroup + kDefaultFont + "01" "050000ff" +
+           "12000000" "12000000" "01" "01" "01" "01" "01" "01000000" "00000000" "00000000";
+}
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
@@ -121,7 +154,9 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxColorBoxBlock,
                                      TZxMemoBlock, TZxRichTextBlock, TZxSimpleTextBlock, TZxStandardButtonBlock,
                                      TZxBevelBlock,
-                                     TZxPanelBlock>;
+                                     TZxPanelBlock,
+                                     TZxTabNotebookBlock, TZxTabSheetBlock, TZxGroupBoxBlock, TZxScrollBoxBlock,
+                                     TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
@@ -138,7 +173,8 @@ TYPED_TEST(KindBlocks, EveryFieldRoundTrips) {
     TFieldMutator mutate;
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
-    EXPECT_NE(bytes, BlockBytes(TypeParam()));
+    // the variable list stores its version alone
+    if constexpr (!std::is_same_v<TypeParam, TZxVariableListBlock>) EXPECT_NE(bytes, BlockBytes(TypeParam()));
 
     TMemoryStream in(bytes);
     TypeParam back;
@@ -188,7 +224,7 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
     // nested readers, the panel's painter block (4088) among them
-    const std::set<int> nested = {0, 4088, 5206, 5208, 5210, 5510, 5512};
+    const std::set<int> nested = {0, 4088, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         TestDialogs().Reset();
