@@ -416,8 +416,7 @@ void TZxTreeView::Rebuild(bool expandLevels) {
         }
         images_ << image;
         (*it)->setText(0, e ? e->Record.Caption : QString());
-        (*it)->setData(0, kImageIndexRole, index);
-        (*it)->setIcon(0, iconOf(image));
+        SetNodeImageIndex(e, index);
     }
     if (expandLevels) {
         // one node at a time in tree order, no recursion
@@ -428,6 +427,16 @@ void TZxTreeView::Rebuild(bool expandLevels) {
         }
     }
     Sort(b.SortType);
+}
+
+int TZxTreeView::NodeImageIndex(const TViewEntry* node) const {
+    return node && node->Node ? node->Node->data(0, kImageIndexRole).toInt() : -1;
+}
+
+void TZxTreeView::SetNodeImageIndex(TViewEntry* node, int index) {
+    if (!node || !node->Node) return;
+    node->Node->setData(0, kImageIndexRole, index);
+    node->Node->setIcon(0, index >= 0 && index < images_.size() ? iconOf(images_[index]) : QIcon());
 }
 
 TViewEntry* TZxTreeView::SelectedNode() const { return EntryOf(currentItem()); }

@@ -110,6 +110,9 @@ public:
     void DeleteItem(TViewEntry* node);
     void ClearItems();
     void Rebuild(bool expandLevels);
+    // The image a node shows, selected or not; -1 for none.
+    int NodeImageIndex(const TViewEntry* node) const;
+    void SetNodeImageIndex(TViewEntry* node, int index);
     const QList<QImage>& Images() const { return images_; }
     TViewEntry* SelectedNode() const;
     // Fills the list view with copies of the selected node's items, each
