@@ -3,6 +3,7 @@
 #include "model/kinds/choice.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
+#include "model/kinds/views.h"
 #include "player/interpreter.h"
 #include "player/page_form_base.h"
 
@@ -24,8 +25,8 @@ bool fire(TZxActionsGroup* group, TPageFormBase* form, const QString& eventName)
 TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     if (!object) return nullptr;
     // Each kind whose block holds a CustomEvents group has a line here; the
-    // timer, scroll bar, track bar, DB edit, DB memo, DB combo box, tree view,
-    // list view, slide show, DB query and DB table join them with their blocks.
+    // timer, scroll bar, track bar, DB edit, DB memo, DB combo box, slide
+    // show, DB query and DB table join them with their blocks.
     switch (object->ObjectType) {
     case otEdit: return groupOf<TZxEditBlock>(*object);
     case otMaskEdit: return groupOf<TZxMaskEditBlock>(*object);
@@ -35,6 +36,8 @@ TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     case otComboBox: return groupOf<TZxComboBoxBlock>(*object);
     case otColorBox: return groupOf<TZxColorBoxBlock>(*object);
     case otMemo: return groupOf<TZxMemoBlock>(*object);
+    case otListView: return groupOf<TZxListViewBlock>(*object);
+    case otTreeView: return groupOf<TZxTreeViewBlock>(*object);
     default: return nullptr;
     }
 }

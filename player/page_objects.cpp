@@ -4,7 +4,9 @@
 
 #include "model/controls/panel_control.h"
 #include "model/controls/text_button_controls.h"
+#include "model/controls/view_controls.h"
 #include "model/globals.h"
+#include "model/kinds/views.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
 #include "player/page_window.h"
@@ -142,6 +144,8 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     if (events.Enter) control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
     if (events.Leave) control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
     if (events.Change) control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
+    if (dynamic_cast<TZxListView*>(&control)) control.OnChange = [this, &object](QWidget*) { ListViewChange(object); };
+    if (dynamic_cast<TZxTreeView*>(&control)) control.OnChange = [this, &object](QWidget*) { TreeViewChange(object); };
     if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
         // the panel's face is painted by an inner control: it reports itself
         if (events.Click) panel->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
@@ -219,4 +223,43 @@ void TZentrixForm::ObjectChange(TZxObject& object) {
     // the object's "OnChange" custom event runs like any other event list
     if (TZxActionsGroup* group = CustomEventsOf(&object))
         if (TZxActions* list = FindActionsInGroup(*group, QStringLiteral("OnChange"))) runEvent(*list);
+}
+
+void TZentrixForm::ListViewChange(TZxObject& object) {
+    ObjectChange(object);
+    auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(object));
+    if (!list) return;
+    TViewEntry* item = list->Selected();
+    if (!item) {
+        list->LastItem = nullptr;
+        return;
+    }
+    if (item == list->LastItem) return;
+    list->LastItem = item;
+    if (IsDesigner && !IsTestRun) return;
+    runEvent(item->Record.OnSelectActions);
+}
+
+void TZentrixForm::TreeViewChange(TZxObject& object) {
+    ObjectChange(object);
+    if (IsDesigner && !IsTestRun) return;
+    auto* tree = dynamic_cast<TZxTreeView*>(ObjectControlOf(object));
+    if (!tree) return;
+    QPointer<TZxTreeView> alive(tree);
+    const auto& block = static_cast<const TZxTreeViewBlock&>(*object.Properties);
+    if (!block.AssociatedListView.isEmpty()) {
+        TZxObject* target = GetZxObjectFromName(block.AssociatedListView);
+        if (auto* list = target && target->ObjectType == otListView ? dynamic_cast<TZxListView*>(ObjectControlOf(*target))
+                                                                     : nullptr) {
+            // filled without its change event
+            TObjectControl::TNotify onChange = std::move(list->OnChange);
+            list->OnChange = nullptr;
+            tree->BuildListView(*list);
+            list->LastItem = nullptr;
+            list->OnChange = std::move(onChange);
+        }
+    }
+    if (CancelTreeViewEvent || !alive) return;
+    TViewEntry* node = tree->SelectedNode();
+    if (node && node->Node && node->Node->isSelected()) runEvent(node->Record.OnSelectActions);
 }

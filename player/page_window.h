@@ -165,6 +165,14 @@ public:
     void ObjectMouseMove(TZxObject& object, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
     // In the player or a preview: the object's custom event "OnChange".
     void ObjectChange(TZxObject& object);
+    // A list view's selection changed: a newly selected item runs its
+    // record's select actions, once.
+    void ListViewChange(TZxObject& object);
+    // A tree view's selection changed: its linked list view shows the
+    // selected node's items, and the node runs its select actions.
+    void TreeViewChange(TZxObject& object);
+    // Until the first show a tree's selection runs no item actions.
+    bool CancelTreeViewEvent = true;
     // Point of the last left-button press on an object, in its coordinates.
     int MoveX = 0;
     int MoveY = 0;

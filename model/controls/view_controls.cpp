@@ -60,12 +60,12 @@ TZxListView::TZxListView(QWidget* parent)
     stack_->addWidget(report_);
     auto* layoutless = stack_;
     layoutless->setGeometry(rect());
-    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { notifyChange(); });
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { notifyChange(); });
 }
 
 TZxListView::~TZxListView() {
-    // the items' entries go with the view; the model first, so nothing refers to them
+    // the items' entries go with the view, reporting no change of the selection
+    OnChange = nullptr;
     model_.clear();
 }
 
@@ -187,6 +187,13 @@ void TZxListView::Rebuild() {
     Sort(b.SortType);
 }
 
+void TZxListView::UseImageList(const TImageList& list) {
+    images_ = QList<QImage>(list.Images.begin(), list.Images.end());
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(report_)})
+        v->setIconSize(imageSize(list.Width, list.Height));
+    for (int i = 0; i < ItemCount(); ++i) SetImageIndex(Item(i), Item(i)->Record.ImageIndex);
+}
+
 TViewEntry* TZxListView::Selected() const {
     const QModelIndex current = list_->selectionModel()->currentIndex();
     if (!current.isValid() || !list_->selectionModel()->isSelected(current.siblingAtColumn(0)) &&
@@ -297,7 +304,12 @@ TZxTreeView::TZxTreeView(QWidget* parent) : TZxWidget(parent) {
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { notifyChange(); });
 }
 
-TZxTreeView::~TZxTreeView() { clear(); }
+TZxTreeView::~TZxTreeView() {
+    // a view going away reports no change of its selection
+    OnChange = nullptr;
+    blockSignals(true);
+    ClearItems();
+}
 
 TViewEntry* TZxTreeView::EntryOf(const QTreeWidgetItem* item) {
     return item ? entryFrom(item->data(0, kEntryRole)) : nullptr;
@@ -437,6 +449,12 @@ void TZxTreeView::SetNodeImageIndex(TViewEntry* node, int index) {
     if (!node || !node->Node) return;
     node->Node->setData(0, kImageIndexRole, index);
     node->Node->setIcon(0, index >= 0 && index < images_.size() ? iconOf(images_[index]) : QIcon());
+}
+
+void TZxTreeView::UseImageList(const TImageList& list) {
+    images_ = QList<QImage>(list.Images.begin(), list.Images.end());
+    setIconSize(imageSize(list.Width, list.Height));
+    for (TViewEntry* node : Nodes()) SetNodeImageIndex(node, node->Record.ImageIndex);
 }
 
 TViewEntry* TZxTreeView::SelectedNode() const { return EntryOf(currentItem()); }

@@ -7,6 +7,7 @@
 #include "model/controls/object_control.h"
 #include "model/kinds/view_items.h"
 #include "model/variable.h"
+#include "platform/image_list.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
@@ -52,6 +53,9 @@ public:
     // i's icon (or its linked node's, or a silver frame) over the view colour.
     void Rebuild();
     const QList<QImage>& Images() const { return images_; }
+    // Shows the pictures of a named image list in place of its own; each item
+    // shows the image its record names.
+    void UseImageList(const TImageList& list);
 
     TViewEntry* Selected() const;
     void SetSelected(TViewEntry* item, bool selected);
@@ -113,6 +117,8 @@ public:
     // The image a node shows, selected or not; -1 for none.
     int NodeImageIndex(const TViewEntry* node) const;
     void SetNodeImageIndex(TViewEntry* node, int index);
+    // As the list view's.
+    void UseImageList(const TImageList& list);
     const QList<QImage>& Images() const { return images_; }
     TViewEntry* SelectedNode() const;
     // Fills the list view with copies of the selected node's items, each
