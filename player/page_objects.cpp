@@ -13,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -133,6 +134,8 @@ QList<QWidget*> InnerMouseTargets(QWidget* w) {
         if (auto* edit = w->findChild<QLineEdit*>()) targets << edit;
     if (auto* combo = qobject_cast<QComboBox*>(w))
         if (combo->lineEdit()) targets << combo->lineEdit();
+    if (auto* list = dynamic_cast<TZxListView*>(w))
+        for (QAbstractItemView* view : list->ItemViews()) targets << view->viewport();
     return targets;
 }
 } // namespace
@@ -144,7 +147,10 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     if (events.Enter) control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
     if (events.Leave) control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
     if (events.Change) control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
-    if (dynamic_cast<TZxListView*>(&control)) control.OnChange = [this, &object](QWidget*) { ListViewChange(object); };
+    if (auto* list = dynamic_cast<TZxListView*>(&control)) {
+        control.OnChange = [this, &object](QWidget*) { ListViewChange(object); };
+        list->OnKeyDown = [this, &object](int key) { ListViewKeyDown(object, key); };
+    }
     if (dynamic_cast<TZxTreeView*>(&control)) control.OnChange = [this, &object](QWidget*) { TreeViewChange(object); };
     if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
         // the panel's face is painted by an inner control: it reports itself
@@ -262,4 +268,18 @@ void TZentrixForm::TreeViewChange(TZxObject& object) {
     if (CancelTreeViewEvent || !alive) return;
     TViewEntry* node = tree->SelectedNode();
     if (node && node->Node && node->Node->isSelected()) runEvent(node->Record.OnSelectActions);
+}
+
+void TZentrixForm::ListViewKeyDown(TZxObject& object, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return;
+    auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(object));
+    TViewEntry* item = list ? list->Selected() : nullptr;
+    TViewEntry* node = item ? item->TreeNode.data() : nullptr;
+    if (!node || !node->Node) return;
+    // the node's tree then fills this list again: done after the key's own handling
+    QPointer<TViewEntry> target(node);
+    QTimer::singleShot(0, this, [target] {
+        if (target && target->Node)
+            if (auto* tree = dynamic_cast<TZxTreeView*>(target->parent())) tree->setCurrentItem(target->Node);
+    });
 }

@@ -171,6 +171,8 @@ public:
     // A tree view's selection changed: its linked list view shows the
     // selected node's items, and the node runs its select actions.
     void TreeViewChange(TZxObject& object);
+    // Enter or Space in a list view selects the tree node its selected item stands for.
+    void ListViewKeyDown(TZxObject& object, int key);
     // Until the first show a tree's selection runs no item actions.
     bool CancelTreeViewEvent = true;
     // Point of the last left-button press on an object, in its coordinates.

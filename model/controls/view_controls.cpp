@@ -3,6 +3,7 @@
 #include "model/kinds/views.h"
 #include "platform/colors.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListView>
@@ -58,6 +59,8 @@ TZxListView::TZxListView(QWidget* parent)
     }
     stack_->addWidget(list_);
     stack_->addWidget(report_);
+    list_->installEventFilter(this);
+    report_->installEventFilter(this);
     auto* layoutless = stack_;
     layoutless->setGeometry(rect());
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { notifyChange(); });
@@ -66,11 +69,20 @@ TZxListView::TZxListView(QWidget* parent)
 TZxListView::~TZxListView() {
     // the items' entries go with the view, reporting no change of the selection
     OnChange = nullptr;
+    OnKeyDown = nullptr;
     model_.clear();
 }
 
 QAbstractItemView& TZxListView::View() const {
     return viewStyle_ == vsReport ? static_cast<QAbstractItemView&>(*report_) : *list_;
+}
+
+QList<QAbstractItemView*> TZxListView::ItemViews() const { return {list_, report_}; }
+
+bool TZxListView::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && OnKeyDown && (watched == list_ || watched == report_))
+        OnKeyDown(static_cast<QKeyEvent*>(e)->key());
+    return QWidget::eventFilter(watched, e);
 }
 
 void TZxListView::applyColumns() {

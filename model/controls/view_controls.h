@@ -10,6 +10,7 @@
 #include "platform/image_list.h"
 
 #include <QtCore/QPointer>
+#include <functional>
 #include <QtGui/QImage>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QTreeWidget>
@@ -75,11 +76,16 @@ public:
     void Sort(TSortType sort);
 
     QAbstractItemView& View() const;
+    // Both inner views, which take the mouse and the keys in its place.
+    QList<QAbstractItemView*> ItemViews() const;
     // The item whose actions ran last (the page form's bookkeeping).
     QPointer<TViewEntry> LastItem;
+    // A key pressed in the view (Qt key code).
+    std::function<void(int key)> OnKeyDown;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QStandardItem* rowItem(const TViewEntry* item) const;

@@ -56,6 +56,7 @@ QByteArray ViewsPage(const QString& imageList = {}) {
     listBlock->ImageListName = imageList;
     listBlock->Items = {Item(QStringLiteral("a"), QStringLiteral("a selected")), Item(QStringLiteral("b"))};
     listBlock->CustomEvents.ActionsGroup[0].Actions = {Message(QStringLiteral("list change"))};
+    list->OnClickActions = List({Message(QStringLiteral("list click"))});
     list->Properties = std::move(listBlock);
     page.PanelObject->Objects.push_back(std::move(tree));
     page.PanelObject->Objects.push_back(std::move(list));
@@ -123,6 +124,14 @@ TEST_F(PageViews, ATreeFillsItsListWithoutTheListsChangeEvent) {
     EXPECT_EQ(Shown(), QStringList({"folder selected"}));
     list.SetSelected(list.Item(0), true);
     EXPECT_TRUE(Shown().contains(QStringLiteral("x selected")));
+
+    // Enter in the list selects the node the item stands for
+    QTest::keyClick(&list.View(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return tree.SelectedNode() == tree.NodeAt(1); }));
+    // the view's face takes the mouse for the object
+    Shown();
+    QTest::mouseClick(list.View().viewport(), Qt::LeftButton, {}, QPoint(150, 150));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("list click")));
     form.close();
 }
 
