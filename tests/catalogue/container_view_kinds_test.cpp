@@ -209,3 +209,19 @@ TEST_F(VariableListKinds, ValuesSubListsAndFiles) {
     EXPECT_EQ(Call(*object, QStringLiteral("SaveToFile"), {file + "/inside"}),
               QStringLiteral("Failed to write file."));
 }
+
+TEST_F(VariableListKinds, TheFileOutlivesThePage) {
+    const QString file = dir.filePath(QStringLiteral("kept.dat"));
+    vars["s"]->StringValue = QStringLiteral("remember me");
+    ASSERT_EQ(Call(*object, QStringLiteral("Add"), {"@s", "~"}), kNone);
+    ASSERT_EQ(Call(*object, QStringLiteral("SaveToFile"), {file}), kNone);
+    // the page is loaded again: its list starts empty, the file has the value
+    object.reset();
+    object = Load(otVariableList, TZxVariableListBlock(), {0, 0, 24, 24});
+    EXPECT_EQ(Call(*object, QStringLiteral("GetCount"), {"@n"}), kNone);
+    EXPECT_EQ(Value("n"), QStringLiteral("0"));
+    ASSERT_EQ(Call(*object, QStringLiteral("LoadFromFile"), {file}), kNone);
+    vars["s"]->StringValue.clear();
+    EXPECT_EQ(Call(*object, QStringLiteral("Read"), {"@s", "0"}), kNone);
+    EXPECT_EQ(Value("s"), QStringLiteral("remember me"));
+}

@@ -235,3 +235,21 @@ TEST_F(Splitters, ScreenshotOfThePage) {
     auto root = load({});
     EXPECT_TRUE(WidgetOf(*root)->grab().save(QStringLiteral("/tmp/quell_splitter.png")));
 }
+
+TEST_F(Splitters, OnTheDesignSurfaceASplitterIsDottedAndAVariableListAnIcon) {
+    auto root = Object<TZxPanelBlock>(QStringLiteral("Root"), {0, 0, 120, 60});
+    root->Objects.push_back(Object<TZxSplitterBlock>(QStringLiteral("Splitter1"), {0, 0, 5, 60}, alLeft));
+    root->Objects.push_back(Object<TZxVariableListBlock>(QStringLiteral("List1"), {40, 20, 24, 24}));
+    auto loaded = Load(*root, true);
+    page.resize(120, 60);
+    page.show();
+    QApplication::processEvents();
+    const QImage img = WidgetOf(*loaded)->grab().toImage();
+    EXPECT_TRUE(img.save(QStringLiteral("/tmp/quell_design.png")));
+    EXPECT_TRUE(WidgetOf(*loaded->Objects[1])->isVisible());
+    EXPECT_EQ(WidgetOf(*loaded->Objects[1])->size(), QSize(24, 24));
+    // the dotted frame: some pixels of the bar's edge differ from its colour
+    int framed = 0;
+    for (int y = 0; y < 60; ++y) framed += img.pixelColor(0, y) != img.pixelColor(2, 30);
+    EXPECT_GT(framed, 10);
+}

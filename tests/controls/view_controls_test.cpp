@@ -3,6 +3,7 @@
 
 #include "model/controls/view_controls.h"
 #include "model/kinds/views.h"
+#include "model/stream_primitives.h"
 #include "tests/controls/container_fixture.h"
 
 namespace {
@@ -207,4 +208,32 @@ TEST_F(TreeViews, Screenshot) {
     page.resize(400, 200);
     page.show();
     EXPECT_TRUE(page.grab().save(QStringLiteral("/tmp/quell_views.png")));
+}
+
+TEST_F(TreeViews, NestingBeyondTheLimitIsRefusedBothWays) {
+    // forged: every node holds one child, deeper than records may nest
+    TMemoryStream forged;
+    for (int depth = 0; depth <= kMaxRecordNesting + 1; ++depth) {
+        ASSERT_TRUE(TListViewItem::Write(forged, item(QStringLiteral("n"))));
+        forged.WriteInt32(depth <= kMaxRecordNesting ? 1 : 0);
+    }
+    forged.SetPosition(0);
+    TestDialogs().AllowAny();
+    TTreeViewNode back;
+    EXPECT_FALSE(TTreeViewNode::Read(forged, back));
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), TTreeViewNode::kReadSite);
+
+    // what a reader refuses is never written
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    TListViewItem deep;
+    TListViewItem* at = &deep;
+    for (int i = 0; i <= kMaxRecordNesting; ++i) {
+        at->ListViewItems.emplace_back();
+        at = &at->ListViewItems.back();
+    }
+    TMemoryStream out;
+    EXPECT_FALSE(TListViewItem::Write(out, deep));
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
 }
