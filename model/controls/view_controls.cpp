@@ -154,6 +154,10 @@ TViewEntry* TZxListView::AddItem(const TListViewItem& record) {
     row->setEditable(false);
     row->setData(entryData(entry), kEntryRole);
     row->setData(-1, kImageIndexRole);
+    if (Properties<TZxListViewBlock>().Checkboxes) {
+        row->setCheckable(true);
+        row->setCheckState(Qt::Unchecked);
+    }
     model_.appendRow(row);
     return entry;
 }

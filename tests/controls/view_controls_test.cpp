@@ -84,8 +84,15 @@ TEST_F(ListViews, SortingIsStableAndIgnoresCase) {
                    item(QStringLiteral("a"))};
         b.Items[2].Name = QStringLiteral("second b");
     });
+    static_cast<TZxListViewBlock&>(*stored->Properties).Columns = {TListColumn{}, TListColumn{}};
+    static_cast<TZxListViewBlock&>(*stored->Properties).Columns[0].Caption = QStringLiteral("Name");
+    static_cast<TZxListViewBlock&>(*stored->Properties).Columns[1].Caption = QStringLiteral("Size");
+    static_cast<TZxListViewBlock&>(*stored->Properties).Items[0].SubItems = QStringLiteral("12 KB");
     auto loaded = Load(*stored);
     auto& view = ControlOf<TZxListView>(*loaded);
+    page.resize(200, 200);
+    page.show();
+    EXPECT_TRUE(view.grab().save(QStringLiteral("/tmp/quell_report.png")));
     QStringList order;
     for (int i = 0; i < view.ItemCount(); ++i) order << view.Item(i)->Record.Name;
     EXPECT_EQ(order, QStringList({"AName", "aName", "bName", "second b"}));
