@@ -24,7 +24,7 @@ TListViewItem Item(const QString& caption, const QString& says = {}) {
 
 // A tree "Tree" linked to the list view "List"; the tree's node "Folder"
 // holds two items over two child nodes; the list starts with the item "a".
-QByteArray ViewsPage(const QString& imageList = {}) {
+QByteArray ViewsPage(const QString& imageList = {}, bool sortedReport = false) {
     TPageFormBase page;
     page.InitForm(QStringLiteral("Views"));
     page.Width = 400;
@@ -55,6 +55,11 @@ QByteArray ViewsPage(const QString& imageList = {}) {
     auto listBlock = std::make_unique<TZxListViewBlock>();
     listBlock->ImageListName = imageList;
     listBlock->Items = {Item(QStringLiteral("a"), QStringLiteral("a selected")), Item(QStringLiteral("b"))};
+    if (sortedReport) {
+        listBlock->Items.insert(listBlock->Items.begin(), Item(QStringLiteral("C")));
+        listBlock->SortType = stText;
+        listBlock->ViewStyle = vsReport;
+    }
     listBlock->CustomEvents.ActionsGroup[0].Actions = {Message(QStringLiteral("list change"))};
     list->OnClickActions = List({Message(QStringLiteral("list click"))});
     list->Properties = std::move(listBlock);
@@ -158,4 +163,18 @@ TEST_F(PageViews, ANamedImageListReplacesTheViewsOwnImages) {
     EXPECT_EQ(list.Images()[1].pixelColor(4, 4), QColor(Qt::green));
     EXPECT_EQ(tree.NodeImageIndex(tree.NodeAt(0)), 1);
     EXPECT_EQ(tree.Images().size(), 2);
+}
+
+TEST_F(PageViews, AfterAPageSwitchTheListShowsItsStyleAndOrder) {
+    AddProjectPage(QStringLiteral("First"), ViewsPage());
+    AddProjectPage(QStringLiteral("Second"), ViewsPage({}, true));
+    TZentrixForm form;
+    ASSERT_TRUE(form.LoadPage(0));
+    form.GoToPage(1);
+    ASSERT_TRUE(WaitFor([&] { return form.FormIndex == 1; }));
+    auto& list = ViewOf<TZxListView>(form, "List");
+    EXPECT_EQ(list.ViewStyle(), vsReport);
+    QStringList order;
+    for (int i = 0; i < list.ItemCount(); ++i) order << list.Caption(list.Item(i));
+    EXPECT_EQ(order, QStringList({"a", "b", "C"}));
 }
