@@ -34,9 +34,9 @@ void TZxTabNotebook::StoreProperties() {
 bool TZxTabNotebook::AdoptChild(TObjectControl& child) {
     auto* sheet = dynamic_cast<TZxTabSheet*>(&child);
     if (!sheet) return false;
-    const auto& b = sheet->ZxObject ? static_cast<const TZxTabSheetBlock*>(sheet->ZxObject->Properties.get())
-                                    : nullptr;
-    pages_->addTab(sheet, b ? b->Caption : QString());
+    const auto* block = sheet->ZxObject ? dynamic_cast<const TZxTabSheetBlock*>(sheet->ZxObject->Properties.get())
+                                        : nullptr;
+    pages_->addTab(sheet, block ? block->Caption : QString());
     return true;
 }
 

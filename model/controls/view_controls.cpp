@@ -211,11 +211,8 @@ void TZxListView::UseImageList(const TImageList& list) {
 }
 
 TViewEntry* TZxListView::Selected() const {
-    const QModelIndex current = list_->selectionModel()->currentIndex();
-    if (!current.isValid() || !list_->selectionModel()->isSelected(current.siblingAtColumn(0)) &&
-                                  !list_->selectionModel()->isRowSelected(current.row(), QModelIndex()))
-        return nullptr;
-    return Item(current.row());
+    const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : Item(selected.first().row());
 }
 
 void TZxListView::SetSelected(TViewEntry* item, bool selected) {

@@ -244,3 +244,22 @@ TEST_F(TreeViews, NestingBeyondTheLimitIsRefusedBothWays) {
     EXPECT_FALSE(TListViewItem::Write(out, deep));
     EXPECT_EQ(TestDialogs().Shown().size(), 1u);
 }
+
+TEST_F(ListViews, AFailedReadKeepsTheItemsReadButBuildsNoImages) {
+    TZxListViewBlock block;
+    block.Items = {item(QStringLiteral("first")), item(QStringLiteral("second"))};
+    TMemoryStream s;
+    ASSERT_TRUE(block.SaveToStream(s));
+    // cut inside the last field after the items
+    const QByteArray cut = s.Bytes().left(s.Bytes().size() - 1);
+    auto o = NewZxObject();
+    o->ObjectType = otListView;
+    TMemoryStream in(cut);
+    TestDialogs().AllowAny();
+    TWidgetObjectHost host(&page, {});
+    EXPECT_FALSE(host.CreateObjectControl(*o, &page, in));
+    auto& view = ControlOf<TZxListView>(*o);
+    EXPECT_EQ(view.ItemCount(), 2);
+    EXPECT_TRUE(view.Images().isEmpty());
+    EXPECT_EQ(view.Caption(view.Item(0)), QString());
+}
