@@ -188,7 +188,9 @@ void TWidgetObjectHost::SyncRecordFromControl(TZxObject& object) {
 void TWidgetObjectHost::SetControlVisible(TZxObject& object, bool visible) {
     // a notebook shows and hides its sheets itself
     if (object.ObjectType == otTabSheet) return;
-    if (TObjectControl* control = ObjectControlOf(object)) control->Widget()->setVisible(visible);
+    // an object seen only on the design surface stays hidden elsewhere
+    if (TObjectControl* control = ObjectControlOf(object))
+        control->Widget()->setVisible(visible && (control->ShownAtRunTime() || context_.DesignLook));
 }
 
 void TWidgetObjectHost::BeginChildren(TZxObject& object) {
