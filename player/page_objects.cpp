@@ -243,7 +243,7 @@ void TZentrixForm::ListViewChange(TZxObject& object) {
     if (item == list->LastItem) return;
     list->LastItem = item;
     if (IsDesigner && !IsTestRun) return;
-    runEvent(item->Record.OnSelectActions);
+    runSelectActions(item->Record.OnSelectActions);
 }
 
 void TZentrixForm::TreeViewChange(TZxObject& object) {
@@ -267,7 +267,15 @@ void TZentrixForm::TreeViewChange(TZxObject& object) {
     }
     if (CancelTreeViewEvent || !alive) return;
     TViewEntry* node = tree->SelectedNode();
-    if (node && node->Node && node->Node->isSelected()) runEvent(node->Record.OnSelectActions);
+    if (node && node->Node && node->Node->isSelected()) runSelectActions(node->Record.OnSelectActions);
+}
+
+void TZentrixForm::runSelectActions(const TZxActions& actions) {
+    // the entry may go away while its actions run (a "Clear" among them):
+    // they run from a copy, which lives for this selection only
+    TZxActions copy = actions;
+    runEvent(copy);
+    ClearActions(copy);
 }
 
 void TZentrixForm::ListViewKeyDown(TZxObject& object, int key) {

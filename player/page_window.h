@@ -195,6 +195,7 @@ private:
     // Runs one of the page's or an object's lists as an event; an exit
     // command then closes the main window.
     void runEvent(TZxActions& actions);
+    void runSelectActions(const TZxActions& actions);
     void hookControl(TObjectControl& control);
     void rebuildMenuBar();
     void rebuildStatusBar();

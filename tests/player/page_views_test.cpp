@@ -178,3 +178,16 @@ TEST_F(PageViews, AfterAPageSwitchTheListShowsItsStyleAndOrder) {
     for (int i = 0; i < list.ItemCount(); ++i) order << list.Caption(list.Item(i));
     EXPECT_EQ(order, QStringList({"a", "b", "C"}));
 }
+
+TEST_F(PageViews, AnItemsActionsMayClearItsOwnList) {
+    TZentrixForm form;
+    TMemoryStream blob(ViewsPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    auto& list = ViewOf<TZxListView>(form, "List");
+    list.Item(1)->Record.OnSelectActions =
+        List({Action(ctCallObjectMethod, QStringLiteral("List"), QStringLiteral("Clear"), QStringLiteral("List")),
+              Message(QStringLiteral("still running"))});
+    list.SetSelected(list.Item(1), true);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("still running")));
+    EXPECT_EQ(list.ItemCount(), 0);
+}
