@@ -247,11 +247,10 @@ void TZentrixForm::ListViewChange(TZxObject& object) {
 }
 
 void TZentrixForm::TreeViewChange(TZxObject& object) {
+    QPointer<TZxTreeView> alive(dynamic_cast<TZxTreeView*>(ObjectControlOf(object)));
     ObjectChange(object);
-    if (IsDesigner && !IsTestRun) return;
-    auto* tree = dynamic_cast<TZxTreeView*>(ObjectControlOf(object));
-    if (!tree) return;
-    QPointer<TZxTreeView> alive(tree);
+    if ((IsDesigner && !IsTestRun) || !alive) return;
+    TZxTreeView* tree = alive.data();
     const auto& block = static_cast<const TZxTreeViewBlock&>(*object.Properties);
     if (!block.AssociatedListView.isEmpty()) {
         TZxObject* target = GetZxObjectFromName(block.AssociatedListView);
@@ -265,7 +264,7 @@ void TZentrixForm::TreeViewChange(TZxObject& object) {
             list->OnChange = std::move(onChange);
         }
     }
-    if (CancelTreeViewEvent || !alive) return;
+    if (CancelTreeViewEvent) return;
     TViewEntry* node = tree->SelectedNode();
     if (node && node->Node && node->Node->isSelected()) runSelectActions(node->Record.OnSelectActions);
 }
