@@ -2,6 +2,7 @@
 
 #include "catalogue/app_kind.h"
 #include "catalogue/color_kind.h"
+#include "catalogue/container_kinds.h"
 #include "catalogue/datetime_kind.h"
 #include "catalogue/dialogs_kind.h"
 #include "catalogue/file_dir_kind.h"
@@ -21,6 +22,7 @@
 #include "catalogue/string_kind.h"
 #include "catalogue/strings_kind.h"
 #include "catalogue/system_kind.h"
+#include "catalogue/view_kinds.h"
 #include "model/types.h"
 
 // One line per kind with routines:
@@ -73,6 +75,14 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otMemo) = KindRoutines(&MemoGetMethodNames, &MemoGetMethodArguments, &MemoExecuteMethod);
     at(otRichText) = KindRoutines(&RichTextGetMethodNames, &RichTextGetMethodArguments, &RichTextExecuteMethod);
     at(otSimpleText) = KindRoutines(&LabelGetMethodNames, &LabelGetMethodArguments, &LabelExecuteMethod);
+    at(otPanel) = KindRoutines(&PanelGetMethodNames, &PanelGetMethodArguments, &PanelExecuteMethod);
+    at(otScrollBox) = KindRoutines(&ScrollBoxGetMethodNames, &ScrollBoxGetMethodArguments, &ScrollBoxExecuteMethod);
+    at(otVariableList) =
+        KindRoutines(&VariableListGetMethodNames, &VariableListGetMethodArguments, &VariableListExecuteMethod);
+    at(otListView) = KindRoutines(&ListViewGetMethodNames, &ListViewGetMethodArguments, &ListViewExecuteMethod);
+    at(otTreeView) = KindRoutines(&TreeViewGetMethodNames, &TreeViewGetMethodArguments, &TreeViewExecuteMethod);
+    at(mkListItem) = KindRoutines(&ListItemGetMethodNames, &ListItemGetMethodArguments, &ListItemExecuteMethod);
+    at(mkTreeNode) = KindRoutines(&TreeNodeGetMethodNames, &TreeNodeGetMethodArguments, &TreeNodeExecuteMethod);
     at(otStandardButton) = KindRoutines(&ButtonGetMethodNames, &ButtonGetMethodArguments, &ButtonExecuteMethod);
 
     at(otImage) = KindRoutines(&ImageGetMethodNames, &ImageGetMethodArguments, &ImageExecuteMethod);

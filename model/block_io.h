@@ -19,6 +19,7 @@
 #include <QtCore/QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Raised inside a block when a nested reader or writer has already reported
 // its own failure: the block ends with false and no second box.
@@ -47,6 +48,13 @@ public:
     // An image list's size, count and pictures, each as a bitmap file filled
     // with the transparent colour under the picture.
     void Pictures(TImageList& v, TColor transparent, int = 0);
+    // An int32 count and that many records of a type that writes itself
+    // (static R::Write(stream, record)), each reporting its own failure.
+    template <typename R> void Records(std::vector<R>& v, int = 0) {
+        s_.WriteInt32(static_cast<int32_t>(v.size()));
+        for (const R& r : v)
+            if (!R::Write(s_, r)) throw ENestedFailure{};
+    }
 
 private:
     TStream& s_;
@@ -78,6 +86,17 @@ public:
     void Bytes(QByteArray& v, int since = 0);
     // Pixels of exactly the transparent colour become transparent.
     void Pictures(TImageList& v, TColor transparent, int since = 0);
+    // The count, bounded by the bytes left (R::kMinBytes each), then the
+    // records; a failed record keeps those read before it.
+    template <typename R> void Records(std::vector<R>& v, int since = 0) {
+        if (!has(since)) return;
+        const int32_t n = s_.ReadCount(R::kMinBytes);
+        v.clear();
+        for (int32_t i = 0; i < n; ++i) {
+            v.emplace_back();
+            if (!R::Read(s_, v.back())) throw ENestedFailure{};
+        }
+    }
 
 private:
     bool has(int since) const { return version_ >= since; }

@@ -2,6 +2,8 @@
 
 #include "model/errors.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/containers.h"
+#include "model/kinds/views.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
@@ -70,6 +72,14 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otImageList] = {&make<TZxImageListBlock>, {24, 24}};
     k[otImageButton] = {&make<TZxImageButtonBlock>, {129, 33}};
     k[otImage] = {&make<TZxImageBlock>, {193, 193}};
+    k[otTabNotebook] = {&make<TZxTabNotebookBlock>, {289, 193}};
+    k[otTabSheet] = {&make<TZxTabSheetBlock>, {289, 193}};  // the notebook places its sheets
+    k[otGroupBox] = {&make<TZxGroupBoxBlock>, {193, 193}};
+    k[otScrollBox] = {&make<TZxScrollBoxBlock>, {289, 193}};
+    k[otSplitter] = {&make<TZxSplitterBlock>, {5, 100}};
+    k[otListView] = {&make<TZxListViewBlock>, {193, 193}};
+    k[otTreeView] = {&make<TZxTreeViewBlock>, {193, 193}};
+    k[otVariableList] = {&make<TZxVariableListBlock>, {24, 24}};
     return k;
 }();
 } // namespace

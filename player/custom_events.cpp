@@ -5,6 +5,7 @@
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/timer_image_list.h"
+#include "model/kinds/views.h"
 #include "player/interpreter.h"
 #include "player/page_form_base.h"
 
@@ -26,8 +27,8 @@ bool fire(TZxActionsGroup* group, TPageFormBase* form, const QString& eventName)
 TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     if (!object) return nullptr;
     // Each kind whose block holds a CustomEvents group has a line here; the
-    // DB edit, DB memo, DB combo box, tree view,
-    // list view, slide show, DB query and DB table join them with their blocks.
+    // DB edit, DB memo, DB combo box, slide show, DB query and DB table
+    // join them with their blocks.
     switch (object->ObjectType) {
     case otEdit: return groupOf<TZxEditBlock>(*object);
     case otMaskEdit: return groupOf<TZxMaskEditBlock>(*object);
@@ -40,6 +41,8 @@ TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     case otTrackBar: return groupOf<TZxTrackBarBlock>(*object);
     case otScrollBar: return groupOf<TZxScrollBarBlock>(*object);
     case otTimer: return groupOf<TZxTimerBlock>(*object);
+    case otListView: return groupOf<TZxListViewBlock>(*object);
+    case otTreeView: return groupOf<TZxTreeViewBlock>(*object);
     default: return nullptr;
     }
 }

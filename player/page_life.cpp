@@ -395,6 +395,7 @@ void TZentrixForm::showEvent(QShowEvent* event) {
         }
         if (!CancelOnShowEvent) {
             shownOnce_ = true;
+            CancelTreeViewEvent = false;
             // the starting opacity: clear while it fades in, else the page's
             SetAlphaBlend(FormFade || FormAlpha != 100);
             SetAlphaBlendValue(FormFade ? 0 : PercentToAlpha(FormAlpha));

@@ -5,13 +5,16 @@
 #include "model/controls/panel_control.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/timer_image_list_controls.h"
+#include "model/controls/view_controls.h"
 #include "model/globals.h"
+#include "model/kinds/views.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
 #include "player/page_window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -137,6 +140,8 @@ QList<QWidget*> InnerMouseTargets(QWidget* w) {
     // a calendar's days are a table view inside it
     if (auto* calendar = qobject_cast<QCalendarWidget*>(w))
         if (auto* days = calendar->findChild<QAbstractItemView*>()) targets << days->viewport();
+    if (auto* list = dynamic_cast<TZxListView*>(w))
+        for (QAbstractItemView* view : list->ItemViews()) targets << view->viewport();
     return targets;
 }
 } // namespace
@@ -159,6 +164,11 @@ void TZentrixForm::hookControl(TObjectControl& control) {
         // the stored tray icon appears once its events are hooked
         list->RunTrayStep();
     }
+    if (auto* list = dynamic_cast<TZxListView*>(&control)) {
+        control.OnChange = [this, &object](QWidget*) { ListViewChange(object); };
+        list->OnKeyDown = [this, &object](int key) { ListViewKeyDown(object, key); };
+    }
+    if (dynamic_cast<TZxTreeView*>(&control)) control.OnChange = [this, &object](QWidget*) { TreeViewChange(object); };
     if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
         // the panel's face is painted by an inner control: it reports itself
         if (events.Click) panel->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
@@ -242,4 +252,64 @@ void TZentrixForm::ObjectChange(TZxObject& object) {
     // the object's "OnChange" custom event runs like any other event list
     if (TZxActionsGroup* group = CustomEventsOf(&object))
         if (TZxActions* list = FindActionsInGroup(*group, QStringLiteral("OnChange"))) runEvent(*list);
+}
+
+void TZentrixForm::ListViewChange(TZxObject& object) {
+    ObjectChange(object);
+    auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(object));
+    if (!list) return;
+    TViewEntry* item = list->Selected();
+    if (!item) {
+        list->LastItem = nullptr;
+        return;
+    }
+    if (item == list->LastItem) return;
+    list->LastItem = item;
+    if (IsDesigner && !IsTestRun) return;
+    runSelectActions(item->Record.OnSelectActions);
+}
+
+void TZentrixForm::TreeViewChange(TZxObject& object) {
+    QPointer<TZxTreeView> alive(dynamic_cast<TZxTreeView*>(ObjectControlOf(object)));
+    ObjectChange(object);
+    if ((IsDesigner && !IsTestRun) || !alive) return;
+    TZxTreeView* tree = alive.data();
+    const auto& block = static_cast<const TZxTreeViewBlock&>(*object.Properties);
+    if (!block.AssociatedListView.isEmpty()) {
+        TZxObject* target = GetZxObjectFromName(block.AssociatedListView);
+        if (auto* list = target && target->ObjectType == otListView ? dynamic_cast<TZxListView*>(ObjectControlOf(*target))
+                                                                     : nullptr) {
+            // filled without its change event
+            TObjectControl::TNotify onChange = std::move(list->OnChange);
+            list->OnChange = nullptr;
+            tree->BuildListView(*list);
+            list->LastItem = nullptr;
+            list->OnChange = std::move(onChange);
+        }
+    }
+    if (CancelTreeViewEvent) return;
+    TViewEntry* node = tree->SelectedNode();
+    if (node && node->Node && node->Node->isSelected()) runSelectActions(node->Record.OnSelectActions);
+}
+
+void TZentrixForm::runSelectActions(const TZxActions& actions) {
+    // the entry may go away while its actions run (a "Clear" among them):
+    // they run from a copy, which lives for this selection only
+    TZxActions copy = actions;
+    runEvent(copy);
+    ClearActions(copy);
+}
+
+void TZentrixForm::ListViewKeyDown(TZxObject& object, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return;
+    auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(object));
+    TViewEntry* item = list ? list->Selected() : nullptr;
+    TViewEntry* node = item ? item->TreeNode.data() : nullptr;
+    if (!node || !node->Node) return;
+    // the node's tree then fills this list again: done after the key's own handling
+    QPointer<TViewEntry> target(node);
+    QTimer::singleShot(0, this, [target] {
+        if (target && target->Node)
+            if (auto* tree = dynamic_cast<TZxTreeView*>(target->parent())) tree->setCurrentItem(target->Node);
+    });
 }

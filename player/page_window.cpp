@@ -1,7 +1,9 @@
 #include "player/page_window.h"
 
 #include "model/controls/panel_control.h"
+#include "model/controls/view_controls.h"
 #include "model/globals.h"
+#include "model/kinds/views.h"
 #include "model/project_file.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
@@ -62,7 +64,27 @@ bool TZentrixForm::LoadPage(int index) {
     return LoadPageData(Project.Forms[static_cast<size_t>(index)].get(), this, false);
 }
 
+namespace {
+// List and tree views that name an image list of the page show its pictures.
+void bindImageLists(const TPageFormBase& page, TZxObject& parent) {
+    for (const auto& child : parent.Objects) {
+        QString name;
+        if (auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(*child))) {
+            name = static_cast<const TZxListViewBlock&>(*child->Properties).ImageListName;
+            if (const TImageList* images = name.isEmpty() ? nullptr : page.GetImageListFromName(name))
+                list->UseImageList(*images);
+        } else if (auto* tree = dynamic_cast<TZxTreeView*>(ObjectControlOf(*child))) {
+            name = static_cast<const TZxTreeViewBlock&>(*child->Properties).ImageListName;
+            if (const TImageList* images = name.isEmpty() ? nullptr : page.GetImageListFromName(name))
+                tree->UseImageList(*images);
+        }
+        bindImageLists(page, *child);
+    }
+}
+} // namespace
+
 void TZentrixForm::PageLoaded(bool isGotoPage) {
+    bindImageLists(*this, *PanelObject);
     setWindowTitle(Caption);
     if (QWidget* root = PanelObject->ObjectControl ? qobject_cast<QWidget*>(PanelObject->ObjectControl.data()) : nullptr)
         if (rootHost_->layout()->indexOf(root) < 0) rootHost_->layout()->addWidget(root);
@@ -80,6 +102,7 @@ void TZentrixForm::PageLoaded(bool isGotoPage) {
 
 void TZentrixForm::FormInitialized() {
     AnyKeyClose = false;
+    CancelTreeViewEvent = true;
     CloseAfterMs = 0;
     SetPageWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     // the root control shows its reset settings

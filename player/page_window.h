@@ -167,6 +167,16 @@ public:
     void ObjectChange(TZxObject& object);
     // In the player or a preview: the timer object's custom event "OnTimer".
     void TimerTimer(TZxObject& object);
+    // A list view's selection changed: a newly selected item runs its
+    // record's select actions, once.
+    void ListViewChange(TZxObject& object);
+    // A tree view's selection changed: its linked list view shows the
+    // selected node's items, and the node runs its select actions.
+    void TreeViewChange(TZxObject& object);
+    // Enter or Space in a list view selects the tree node its selected item stands for.
+    void ListViewKeyDown(TZxObject& object, int key);
+    // Until the first show a tree's selection runs no item actions.
+    bool CancelTreeViewEvent = true;
     // Point of the last left-button press on an object, in its coordinates.
     int MoveX = 0;
     int MoveY = 0;
@@ -187,6 +197,7 @@ private:
     // Runs one of the page's or an object's lists as an event; an exit
     // command then closes the main window.
     void runEvent(TZxActions& actions);
+    void runSelectActions(const TZxActions& actions);
     void hookControl(TObjectControl& control);
     void rebuildMenuBar();
     void rebuildStatusBar();

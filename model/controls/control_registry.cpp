@@ -2,11 +2,13 @@
 
 #include "model/controls/choice_controls.h"
 #include "model/controls/image_controls.h"
+#include "model/controls/container_controls.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/range_controls.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/text_entry_controls.h"
 #include "model/controls/timer_image_list_controls.h"
+#include "model/controls/view_controls.h"
 
 #include <array>
 
@@ -40,6 +42,14 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otImageList] = &make<TZxImageList>;
     c[otImageButton] = &make<TZxImageButton>;
     c[otImage] = &make<TZxImage>;
+    c[otTabNotebook] = &make<TZxTabNotebook>;
+    c[otTabSheet] = &make<TZxTabSheet>;
+    c[otGroupBox] = &make<TZxGroupBox>;
+    c[otScrollBox] = &make<TZxScrollBox>;
+    c[otSplitter] = &make<TZxSplitter>;
+    c[otListView] = &make<TZxListView>;
+    c[otTreeView] = &make<TZxTreeView>;
+    c[otVariableList] = &make<TZxVariableList>;
     return c;
 }();
 } // namespace

@@ -33,6 +33,17 @@ public:
     // record and the kind block take from the control, before the
     // properties are shown.
     virtual void TakeNewObjectDefaults() {}
+    // After a complete read of the class block (not after a failed one):
+    // the steps that need all of it, such as building a view's images.
+    virtual void BlockLoaded() {}
+    // A container that places a child control itself (a notebook's sheets)
+    // takes it here and returns true; the factory then gives it no bounds or
+    // alignment.
+    virtual bool AdoptChild(TObjectControl& child) { return false; }
+    // After the object's children are read.
+    virtual void ChildrenLoaded() {}
+    // False for objects that exist only on the design surface.
+    virtual bool ShownAtRunTime() const { return true; }
 
     // The record this control shows; set by the factory, never changed.
     TZxObject* ZxObject = nullptr;

@@ -117,6 +117,12 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
         object.Properties = std::move(block);
     }
     // else a new object whose record already holds its first content
+    auto* parentObject = dynamic_cast<TObjectControl*>(parentControl);
+    if (object.ObjectType == otTabSheet &&
+        !(parentObject && parentObject->ZxObject && parentObject->ZxObject->ObjectType == otTabNotebook)) {
+        ShowErrorMessage(QStringLiteral("A tab sheet can only be placed on a tab notebook."));
+        return false;
+    }
     TObjectControl* control = CreateKindControl(object, childParentOf(parentControl, root_), context_);
     if (!control) {
         notSupported(object.ObjectType);
@@ -125,9 +131,14 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     if (!stream) control->TakeNewObjectDefaults();
     // what was read is shown, also after a failed block
     control->ApplyProperties();
+    if (ok) control->BlockLoaded();
     QWidget* w = control->Widget();
     w->setMinimumSize(1, 1);  // every object keeps at least one pixel
-    if (stream) {
+    // a container that places the control itself also shows it
+    const bool adopted = parentObject && parentObject->AdoptChild(*control);
+    if (adopted) {
+        // its container gives it bounds
+    } else if (stream) {
         w->setGeometry(shownBounds(object));
     } else {
         // a new object takes its kind's creation size; a kind that gives
@@ -136,13 +147,15 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
         w->setGeometry(shownBounds(object.Left, object.Top, size.Width,
                                    size.Height > 0 ? size.Height : w->sizeHint().height()));
     }
-    if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
-    SetControlAlign(w, object.Align);
+    if (!adopted) {
+        if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
+        SetControlAlign(w, object.Align);
+    }
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);
     ApplyCursor(*w, object.Cursor);
     w->setEnabled(object.Enable || context_.DesignLook);
     // on the design surface every object is shown, whatever the record says
-    w->setVisible(object.Visible || context_.DesignLook);
+    if (!adopted) w->setVisible((object.Visible && control->ShownAtRunTime()) || context_.DesignLook);
     ControlCreated(*control);
     return ok;
 }
@@ -173,12 +186,20 @@ void TWidgetObjectHost::SyncRecordFromControl(TZxObject& object) {
 }
 
 void TWidgetObjectHost::SetControlVisible(TZxObject& object, bool visible) {
-    if (TObjectControl* control = ObjectControlOf(object)) control->Widget()->setVisible(visible);
+    // a notebook shows and hides its sheets itself
+    if (object.ObjectType == otTabSheet) return;
+    // an object seen only on the design surface stays hidden elsewhere
+    if (TObjectControl* control = ObjectControlOf(object))
+        control->Widget()->setVisible(visible && (control->ShownAtRunTime() || context_.DesignLook));
 }
 
 void TWidgetObjectHost::BeginChildren(TZxObject& object) {
     if (TObjectControl* control = ObjectControlOf(object))
         TAlignEngine::Attach(control->ChildParent())->DisableAlign();
+}
+
+void TWidgetObjectHost::ChildrenLoaded(TZxObject& object) {
+    if (TObjectControl* control = ObjectControlOf(object)) control->ChildrenLoaded();
 }
 
 void TWidgetObjectHost::EndChildren(TZxObject& object) {

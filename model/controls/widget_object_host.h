@@ -32,6 +32,7 @@ public:
     void SetControlVisible(TZxObject& object, bool visible) override;
     void BeginChildren(TZxObject& object) override;
     void EndChildren(TZxObject& object) override;
+    void ChildrenLoaded(TZxObject& object) override;
 
 protected:
     // Called for each control made, after its properties are shown.

@@ -3,6 +3,7 @@
 // field of every kind without listing the fields again.
 
 #include "model/block_io.h"
+#include "model/kinds/view_items.h"
 #include "tests/model/fixtures.h"
 
 // Gives every field a value different from its default (and from the other
@@ -44,9 +45,37 @@ public:
             if (i == 1) image.setPixel(0, 0, 0);
             v.Images.push_back(image);
         }
+    // One changed record, with a nested one where the record nests.
+    template <typename R> void Records(std::vector<R>& v, int = 0) {
+        v.clear();
+        v.emplace_back();
+        Sample(v.back());
     }
 
 private:
+    void Sample(TListViewItem& item) {
+        String(item.Name);
+        String(item.Caption);
+        Picture(item.Icon);
+        item.Selected = true;
+        String(item.SubItems);
+        item.OnSelectActions = RichActions();
+        item.ImageIndex = Next();
+        item.ListViewItems.emplace_back();
+        String(item.ListViewItems.back().Caption);
+    }
+    void Sample(TListColumn& c) {
+        c.Alignment = caCenter;
+        c.AutoSize = true;
+        String(c.Caption);
+        c.ImageIndex = c.MaxWidth = c.MinWidth = c.Tag = c.Width = Next();
+    }
+    void Sample(TTreeViewNode& node) {
+        Sample(node.Item);
+        node.Nodes.emplace_back();
+        String(node.Nodes.back().Item.Caption);
+    }
+
     int32_t n_ = 0;
 };
 
@@ -69,6 +98,7 @@ public:
     void Lines(QStringList& v, int since = 0) { if (in(since)) TBlockWriter::Lines(v); }
     void Bytes(QByteArray& v, int since = 0) { if (in(since)) TBlockWriter::Bytes(v); }
     void Pictures(TImageList& v, TColor t, int since = 0) { if (in(since)) TBlockWriter::Pictures(v, t); }
+    template <typename R> void Records(std::vector<R>& v, int since = 0) { if (in(since)) TBlockWriter::Records(v); }
 
 private:
     bool in(int since) const { return since >= lo_ && since <= hi_; }

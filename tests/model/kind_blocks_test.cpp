@@ -3,12 +3,14 @@
 // a block cut short at every byte.
 
 #include "model/kinds/choice.h"
+#include "model/kinds/containers.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/timer_image_list.h"
+#include "model/kinds/views.h"
 #include "tests/model/block_visitors.h"
 #include "tests/model/fixtures.h"
 
@@ -161,6 +163,36 @@ template <> QByteArray Golden<TZxImageButtonBlock>() {
 template <> QByteArray Golden<TZxImageBlock>() {
     // not proportional, no picture, no auto size, not centred, not stretched, opaque
     return QByteArray("01000000") + "00" "00000000" "00" "00" "00" "00";
+template <> QByteArray Golden<TZxTabNotebookBlock>() {
+    // tab font, button face, 16 x 16 icons, first sheet, tab stop
+    return QByteArray("00000000") + kDefaultFont + "0f0000ff" "10000000" "10000000" "00000000" "01";
+}
+template <> QByteArray Golden<TZxTabSheetBlock>() { return QByteArray("00000000") + "00000000" + "00000000"; }
+template <> QByteArray Golden<TZxGroupBoxBlock>() {
+    return QByteArray("00000000") + "00000000" + kDefaultFont + "0f0000ff";
+}
+template <> QByteArray Golden<TZxScrollBoxBlock>() {
+    return QByteArray("00000000") + "0f0000ff" "01" + kDefaultFont;
+}
+template <> QByteArray Golden<TZxSplitterBlock>() {
+    // auto snap, not bevelled, button face, minimum 1, live resizing
+    return QByteArray("00000000") + "01" "00" "0f0000ff" "01000000" "02";
+}
+template <> QByteArray Golden<TZxVariableListBlock>() { return "00000000"; }
+template <> QByteArray Golden<TZxListViewBlock>() {
+    // no image list name, no check boxes, "OnChange", font, single border,
+    // window colour, 32 x 32, no hot tracking, hand point + underline hot, no
+    // columns, no items, no column click, no grid lines, selection kept,
+    // no row select, headers shown, unsorted, icons, tab stop
+    return QByteArray("01000000") + "00000000" "00" + kOnChangeGroup + kDefaultFont + "01" "050000ff" +
+           "20000000" "20000000" "00" "05" "00000000" "00000000" "00" "00" "00" "00" "01" "00" "00" "01";
+}
+template <> QByteArray Golden<TZxTreeViewBlock>() {
+    // no image list name, unsorted, "OnChange", font, single border, window
+    // colour, 18 x 18, hot tracking, root, buttons and lines shown, tab stop,
+    // one level expanded, no linked list view, no nodes
+    return QByteArray("01000000") + "00000000" "00" + kOnChangeGroup + kDefaultFont + "01" "050000ff" +
+           "12000000" "12000000" "01" "01" "01" "01" "01" "01000000" "00000000" "00000000";
 }
 } // namespace
 
@@ -173,7 +205,8 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxBevelBlock,
                                      TZxPanelBlock, TZxTrackBarBlock, TZxProgressBarBlock, TZxScrollBarBlock,
                                      TZxMonthCalendarBlock, TZxTimerBlock, TZxImageListBlock, TZxImageButtonBlock,
-                                     TZxImageBlock>;
+                                     TZxImageBlock, TZxTabNotebookBlock, TZxTabSheetBlock, TZxGroupBoxBlock, TZxScrollBoxBlock,
+                                     TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
@@ -190,7 +223,8 @@ TYPED_TEST(KindBlocks, EveryFieldRoundTrips) {
     TFieldMutator mutate;
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
-    EXPECT_NE(bytes, BlockBytes(TypeParam()));
+    // the variable list stores its version alone
+    if constexpr (!std::is_same_v<TypeParam, TZxVariableListBlock>) EXPECT_NE(bytes, BlockBytes(TypeParam()));
 
     TMemoryStream in(bytes);
     TypeParam back;
@@ -240,7 +274,7 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
     // nested readers, the panel's painter block (4088) among them
-    const std::set<int> nested = {0, 4088, 5206, 5208, 5210, 5510, 5512};
+    const std::set<int> nested = {0, 4088, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         TestDialogs().Reset();

@@ -112,3 +112,47 @@ TEST_F(PageNameLists, ItemNamesOfListsOnlyAndEmptyPages) {
     empty.GetTextNames(none);
     EXPECT_TRUE(none.isEmpty());
 }
+
+// Objects deep inside containers are listed by their paths in both syntaxes.
+TEST(PageNameListsByKind, EachOperationListsItsKindsAtAnyDepth) {
+    TPageFormBase page;
+    TZxObject& box = Add(*page.PanelObject, "ScrollBox1", otScrollBox);
+    TZxObject& sheet = Add(Add(box, "TabNotebook1", otTabNotebook), "TabSheet1", otTabSheet);
+    const std::pair<const char*, TObjectType> inner[] = {
+        {"Image1", otImage},   {"DBGrid1", otDBGrid}, {"ImageList1", otImageList}, {"Report1", otReport},
+        {"DBChart1", otDBChart}, {"Memo1", otMemo},  {"Splitter1", otSplitter},   {"Query1", otDBQuery}};
+    for (const auto& [name, kind] : inner) Add(sheet, name, kind);
+    const QString p = QStringLiteral("ScrollBox1 - TabNotebook1 - TabSheet1 - ");
+    const auto paths = [&](std::initializer_list<const char*> names) {
+        QStringList out;
+        for (const char* n : names) out << p + QString::fromLatin1(n);
+        return out;
+    };
+    const struct {
+        void (TPageFormBase::*list)(QStringList&) const;
+        QStringList expected;
+    } cases[] = {
+        {&TPageFormBase::GetBackColorObjectNames, QStringList{"ScrollBox1"} + paths({"DBChart1", "Memo1", "Splitter1"})},
+        {&TPageFormBase::GetEnableVisibleNames,
+         QStringList{"ScrollBox1", "ScrollBox1 - TabNotebook1"} +
+             paths({"Image1", "DBGrid1", "ImageList1", "Report1", "DBChart1", "Memo1", "Splitter1", "Query1"})},
+        {&TPageFormBase::GetImageNames, paths({"Image1"})},
+        {&TPageFormBase::GetDBGridObjectNames, paths({"DBGrid1"})},
+        {&TPageFormBase::GetDBQueryObjectNames, paths({"Query1"})},
+        {&TPageFormBase::GetSetDataSetFieldValueObjectNames, paths({"Memo1"})},
+        {&TPageFormBase::GetDataSetLocateObjectNames, paths({"Memo1"})},
+        {&TPageFormBase::GetImageListNames, paths({"ImageList1"})},
+        {&TPageFormBase::GetReportNames, paths({"Report1"})},
+        {&TPageFormBase::GetChartNames, paths({"DBChart1"})},
+    };
+    const TAppScriptType saved = Project.AppScriptType;
+    for (TAppScriptType syntax : {apstNone, apstScript}) {
+        Project.AppScriptType = syntax;
+        for (const auto& c : cases) {
+            QStringList names{"kept"};
+            (page.*c.list)(names);
+            EXPECT_EQ(names, QStringList{"kept"} + c.expected);
+        }
+    }
+    Project.AppScriptType = saved;
+}
