@@ -45,6 +45,7 @@ public:
             if (i == 1) image.setPixel(0, 0, 0);
             v.Images.push_back(image);
         }
+    }
     // One changed record, with a nested one where the record nests.
     template <typename R> void Records(std::vector<R>& v, int = 0) {
         v.clear();

@@ -163,6 +163,7 @@ template <> QByteArray Golden<TZxImageButtonBlock>() {
 template <> QByteArray Golden<TZxImageBlock>() {
     // not proportional, no picture, no auto size, not centred, not stretched, opaque
     return QByteArray("01000000") + "00" "00000000" "00" "00" "00" "00";
+}
 template <> QByteArray Golden<TZxTabNotebookBlock>() {
     // tab font, button face, 16 x 16 icons, first sheet, tab stop
     return QByteArray("00000000") + kDefaultFont + "0f0000ff" "10000000" "10000000" "00000000" "01";
