@@ -250,11 +250,11 @@ TEST_F(ObjectNaming, NewObjectsAreNamedSizedPlacedAndAppendedBeforeTheirControl)
     EXPECT_EQ(page.CreatedControls[2].Parent, panel);
 
     // a kind whose block is not available yet still gets a named record
-    TZxObject* tree = AddNewZxObject(root, otTreeView, 0, 0, page);
-    EXPECT_EQ(tree->ObjectName, "TreeView1");
-    EXPECT_EQ(tree->Properties, nullptr);
-    EXPECT_EQ(tree->Width, 100);
-    EXPECT_EQ(tree->Height, 100);
+    TZxObject* grid = AddNewZxObject(root, otDBGrid, 0, 0, page);
+    EXPECT_EQ(grid->ObjectName, "DBGrid1");
+    EXPECT_EQ(grid->Properties, nullptr);
+    EXPECT_EQ(grid->Width, 100);
+    EXPECT_EQ(grid->Height, 100);
 
     // script syntax names new objects page-wide
     Project.AppScriptType = apstScript;
