@@ -1,5 +1,6 @@
 #include "designer/designer_program.h"
 
+#include "designer/build_run.h"
 #include "designer/main_form.h"
 #include "designer/settings.h"
 #include "model/globals.h"
@@ -20,6 +21,7 @@ int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm
     windows->ShowSplash();
 
     TMainForm main(std::move(windows));
+    InstallBuildRunCommands(main);
     if (install) install(main);
     const QString named = arguments.size() >= 2 ? arguments[1] : QString();
     OpenedFromCommandLine = !named.isEmpty() && QFileInfo(named).isFile();
