@@ -84,7 +84,9 @@ private:
     QEventLoop& loop_;
 };
 
-void runModally(TZentrixForm& form) {
+} // namespace
+
+void RunPageModally(TZentrixForm& form) {
     form.setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     TPreviewEnd end(form, loop);
@@ -95,6 +97,8 @@ void runModally(TZentrixForm& form) {
     form.removeEventFilter(&end);
     form.hide();
 }
+
+namespace {
 
 TMessageBoxRequest question(const QString& caption, const QString& text) {
     TMessageBoxRequest r;
@@ -255,7 +259,7 @@ bool PreviewPageForm(TPageFormBase& editedForm, const std::function<void(TZentri
     form->CloseFree = false;
     form->DoPosition();
     if (run) run(*form);
-    else runModally(*form);
+    else RunPageModally(*form);
     TerminateFlag = false;
     IsTestRun = false;
     form.reset();

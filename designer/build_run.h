@@ -48,6 +48,9 @@ bool BuildApplication(const QString& outputFile, const QString& sourceExe, IDesi
 // run: the modal run, by default an event loop until the window closes.
 bool PreviewPageForm(TPageFormBase& editedForm, const std::function<void(TZentrixForm&)>& run = {});
 
+// Shows a page window application-modally until it is hidden for good.
+void RunPageModally(TZentrixForm& form);
+
 // The main window's Build, Run and Preview Form commands.
 class TBuildRunCommands : public QObject {
     Q_OBJECT

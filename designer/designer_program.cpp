@@ -2,6 +2,8 @@
 
 #include "designer/build_run.h"
 #include "designer/main_form.h"
+#include "designer/right_sidebar.h"
+#include "designer/template_commands.h"
 #include "designer/settings.h"
 #include "model/globals.h"
 #include "model/known_folders.h"
@@ -22,6 +24,8 @@ int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm
 
     TMainForm main(std::move(windows));
     InstallBuildRunCommands(main);
+    InstallRightSidebar(main);
+    InstallTemplateCommands(main);
     if (install) install(main);
     const QString named = arguments.size() >= 2 ? arguments[1] : QString();
     OpenedFromCommandLine = !named.isEmpty() && QFileInfo(named).isFile();
