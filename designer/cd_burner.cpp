@@ -1,6 +1,9 @@
 #include "designer/cd_burner.h"
 
 #include "designer/cd_menu_autorun.h"
+#include "designer/cd_menu_project.h"
+#include "designer/main_form.h"
+#include "model/globals.h"
 #include "designer/modal_runner.h"
 #include "platform/dialogs.h"
 
@@ -188,3 +191,12 @@ bool BurnCD(const QString& dir, const QString& cdLabel, const QString& proFileNa
     TIsoDiscEngine engine;
     return BurnCDWith(engine, dir, cdLabel, proFileName);
 }
+
+void BurnCD1Click() {
+    if (ProjectFileName.isEmpty()) return;
+    QString label;
+    if (!SetCDInfo(label)) return;
+    BurnCD(QFileInfo(ProjectFileName).absolutePath(), label, ProjectFileName);
+}
+
+void InstallBurnCommand(TMainForm& main) { QObject::connect(main.BurnCD1, &QAction::triggered, &main, &BurnCD1Click); }

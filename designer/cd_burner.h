@@ -86,3 +86,10 @@ private:
 // BurnCD), run it, free it.
 bool BurnCDWith(IDiscEngine& engine, const QString& dir, const QString& cdLabel, const QString& proFileName);
 bool BurnCD(const QString& dir, const QString& cdLabel, const QString& proFileName);
+
+class TMainForm;
+// "Burn CD/DVD...": for a project with a file, the CD menu options window
+// asks for the label, then the burn window runs over the project's folder.
+void BurnCD1Click();
+// Wires the menu item to BurnCD1Click.
+void InstallBurnCommand(TMainForm& main);

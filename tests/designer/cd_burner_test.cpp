@@ -1,6 +1,7 @@
 // The burn window over a stand-in engine and over the ISO engine.
 
 #include "designer/cd_burner.h"
+#include "model/globals.h"
 #include "tests/designer/modal_script.h"
 
 #include <QtCore/QDir>
@@ -98,4 +99,16 @@ TEST_F(Burner, ADriveOffersItsSpeedsAndTheWriteCommands) {
     engine.initializes = false;
     TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Devices cannot be initialized!"));
     EXPECT_FALSE(BurnCDWith(engine, folder, QStringLiteral("MENU"), folder + QStringLiteral("/Menu.zqm")));
+}
+
+TEST_F(Burner, TheMenuCommandAsksForTheLabelFirst) {
+    ProjectFileName.clear();
+    BurnCD1Click();  // no project file: nothing shown
+    EXPECT_EQ(Modal().Runs(), 0);
+
+    ProjectFileName = folder + QStringLiteral("/Menu.zqm");
+    Modal().Then([](QDialog& d) { d.reject(); });  // the options window cancelled
+    BurnCD1Click();
+    EXPECT_EQ(Modal().Runs(), 1);
+    ProjectFileName.clear();
 }
