@@ -6,6 +6,8 @@
 #include "designer/form_templates.h"
 #include "designer/main_form.h"
 #include "designer/page_store.h"
+#include "model/controls/object_control.h"
+#include "model/controls/panel_control.h"
 #include "designer/right_sidebar.h"
 #include "model/globals.h"
 #include "model/project_body.h"
@@ -35,7 +37,12 @@ QImage TTemplateCommands::templateIcon() {
     QWidget* client = page.centralWidget() ? page.centralWidget() : &page;
     QImage picture(client->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture.fill(Qt::white);
+    // the page is pictured without the design grid
+    auto* root = dynamic_cast<TZxPanel*>(ObjectControlOf(*page.PanelObject));
+    const bool grid = root && root->PanelBack().PaintGrid();
+    if (root) root->PanelBack().SetPaintGrid(false);
     client->render(&picture);
+    if (root) root->PanelBack().SetPaintGrid(grid);
     const QImage badge = main_.ImageList2.Icon(ProjectImageIndex(false)).pixmap(16, 16).toImage();
     return CreateTemplateIcon(picture, badge);
 }
