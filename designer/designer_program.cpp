@@ -1,6 +1,10 @@
 #include "designer/designer_program.h"
 
+#include "designer/build_run.h"
+#include "designer/cd_burner.h"
 #include "designer/main_form.h"
+#include "designer/right_sidebar.h"
+#include "designer/template_commands.h"
 #include "designer/settings.h"
 #include "model/globals.h"
 #include "model/project_body.h"
@@ -18,6 +22,10 @@ int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm
     windows->ShowSplash();
 
     TMainForm main(std::move(windows));
+    InstallBuildRunCommands(main);
+    InstallRightSidebar(main);
+    InstallTemplateCommands(main);
+    InstallBurnCommand(main);
     if (install) install(main);
     const QString named = arguments.size() >= 2 ? arguments[1] : QString();
     OpenedFromCommandLine = !named.isEmpty() && QFileInfo(named).isFile();

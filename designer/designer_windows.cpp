@@ -1,3 +1,4 @@
+#include "designer/cd_menu_project.h"
 #include "designer/designer_windows.h"
 
 #include "designer/about_window.h"
@@ -37,11 +38,9 @@ public:
     bool SelectAppType(TApplicationType& appType, TAppScriptType& scriptType, int32_t& typeDetail) override {
         return ::SelectAppType(appType, scriptType, typeDetail);
     }
-    // The CD-menu project options are not built yet: said so, and the new project is not made.
-    bool GetCDMenuProjectSettings(QString&, QString&, bool&, bool&, bool&) override {
-        MessageDlg(QStringLiteral("New Project"),
-                   QStringLiteral("CD menu projects are not available yet in this build."), mtInformation);
-        return false;
+    bool GetCDMenuProjectSettings(QString& folder, QString& fileName, bool& mainPage, bool& splash,
+                                  bool& background) override {
+        return ::GetCDMenuProjectSettings(folder, fileName, mainPage, splash, background);
     }
     QString GetRecentProjectFile() override {
         QString file;

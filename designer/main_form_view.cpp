@@ -5,6 +5,7 @@
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
 #include "designer/object_palette.h"
+#include "designer/right_sidebar.h"
 #include "designer/settings.h"
 #include "model/controls/panel_control.h"
 #include "model/globals.h"
@@ -168,10 +169,18 @@ void TMainForm::Page1Click() {
 }
 
 void TMainForm::EnableTemplateMenuItems() {
-    // every template command needs the right sidebar shown on its "Templates" tab
+    // every template command needs the right sidebar shown on its "Templates"
+    // tab; loading, replacing and adding also need a page or object node, and
+    // all but adding a template selected in the list
     const bool onTemplates = PageControl1->isVisibleTo(this) && PageControl1->currentIndex() == 1;
-    for (QAction* a : {LoadTemplate1, PreviewTemplate1, AddTemplate1, ReplaceTemplate1, DeleteTemplate1})
-        a->setEnabled(onTemplates);
+    const TTemplatesList* list = TemplatesList(*this);
+    const bool templateSelected = onTemplates && list && !list->SelectedTemplate().isEmpty();
+    const bool pageOrObject = onTemplates && NodeLevel(TreeView1->currentItem()) >= 1;
+    LoadTemplate1->setEnabled(templateSelected && pageOrObject);
+    ReplaceTemplate1->setEnabled(templateSelected && pageOrObject);
+    PreviewTemplate1->setEnabled(templateSelected);
+    DeleteTemplate1->setEnabled(templateSelected);
+    AddTemplate1->setEnabled(pageOrObject);
 }
 
 void TMainForm::DoPalette() {
@@ -196,8 +205,13 @@ void setRightSideBarItems(TMainForm& main, bool visible) {
 } // namespace
 
 void TMainForm::ShowRightSideBar() {
+    LoadRightSidebar(*this);
     PageControl1->setCurrentIndex(0);  // "CD Folder"
     setRightSideBarItems(*this, true);
+    EnableTemplateMenuItems();
 }
 
-void TMainForm::HideRightSideBar() { setRightSideBarItems(*this, false); }
+void TMainForm::HideRightSideBar() {
+    setRightSideBarItems(*this, false);
+    EnableTemplateMenuItems();
+}

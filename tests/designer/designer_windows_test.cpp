@@ -2,6 +2,7 @@
 // the modal ones run through the modal runner, the progress window is one
 // window shown and hidden again.
 
+#include "designer/cd_menu_project.h"
 #include "designer/designer_globals.h"
 #include "designer/designer_windows.h"
 #include "designer/modal_runner.h"
@@ -71,10 +72,16 @@ TEST_F(DesignerWindows, TheDialogsAnswerTheMainWindow) {
     EXPECT_TRUE(windows->EditGridSize(x, y));
     EXPECT_EQ(y, 12);
 
-    TestDialogs().Expect(QStringLiteral("New Project"), QStringLiteral("CD menu projects are not available yet in this build."));
+    // the CD-menu project options window, cancelled
+    bool optionsShown = false;
+    Modal().ThenOn<TCDMenuProjectForm>([&](TCDMenuProjectForm& f) {
+        optionsShown = true;
+        f.reject();
+    });
     QString folder, name;
     bool mainPage = true, splash = true, background = true;
     EXPECT_FALSE(windows->GetCDMenuProjectSettings(folder, name, mainPage, splash, background));
+    EXPECT_TRUE(optionsShown);
 }
 
 TEST(AutoModalRunner, SaysWhichWindowRanAndCancelsItAtOnce) {

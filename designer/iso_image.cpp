@@ -1,0 +1,123 @@
+#include "designer/iso_image.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+#include <libburn/libburn.h>
+#include <libisofs/libisofs.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+void initIsoLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { iso_init(); });
+}
+
+QString isoText(const char* what, int code) {
+    const char* msg = iso_error_to_msg(code);
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(msg ? msg : "unknown error"));
+}
+
+struct TImageDeleter {
+    void operator()(IsoImage* image) const { iso_image_unref(image); }
+};
+struct TOptsDeleter {
+    void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }
+};
+// In C++ the disc library declares its types in namespace burn; the ISO
+// library hands out the same struct under its global name.
+using TBurnSource = burn::burn_source;
+
+// A source not read to its end is cancelled first, so that its writer ends.
+struct TSourceDeleter {
+    bool* complete;
+    void operator()(TBurnSource* source) const {
+        if (!*complete && source->cancel) source->cancel(source);
+        source->free_data(source);
+        free(source);
+    }
+};
+} // namespace
+
+bool WriteIsoImage(const TIsoJob& job, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const QDir folder(job.Folder);
+    if (job.Folder.isEmpty() || !folder.exists()) return fail(QStringLiteral("The folder \"%1\" can not be found.").arg(job.Folder));
+    initIsoLibrary();
+
+    IsoImage* rawImage = nullptr;
+    const QByteArray label = job.VolumeLabel.toUtf8();
+    int rc = iso_image_new(label.constData(), &rawImage);
+    if (rc < 0) return fail(isoText("Image", rc));
+    std::unique_ptr<IsoImage, TImageDeleter> image(rawImage);
+    iso_image_set_volume_id(image.get(), label.constData());
+    // the left-out file as the folder lists it, whatever its letter case
+    const QFileInfo leftOut(job.LeftOutFile);
+    if (!job.LeftOutFile.isEmpty() && QDir(leftOut.absolutePath()) == folder) {
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (f.fileName().compare(leftOut.fileName(), Qt::CaseInsensitive) == 0)
+                iso_tree_add_exclude(image.get(), QFile::encodeName(f.absoluteFilePath()).constData());
+    }
+    rc = iso_tree_add_dir_rec(image.get(), iso_image_get_root(image.get()),
+                              QFile::encodeName(folder.absolutePath()).constData());
+    if (rc < 0) return fail(isoText("The folder can not be added to the image", rc));
+
+    IsoWriteOpts* rawOpts = nullptr;
+    rc = iso_write_opts_new(&rawOpts, 2);
+    if (rc < 0) return fail(isoText("Image options", rc));
+    std::unique_ptr<IsoWriteOpts, TOptsDeleter> opts(rawOpts);
+    iso_write_opts_set_rockridge(opts.get(), 1);
+    iso_write_opts_set_joliet(opts.get(), 1);
+
+    ::burn_source* rawSource = nullptr;
+    rc = iso_image_create_burn_source(image.get(), opts.get(), &rawSource);
+    if (rc < 0) return fail(isoText("The image can not be laid out", rc));
+    bool complete = false;
+    std::unique_ptr<TBurnSource, TSourceDeleter> source(reinterpret_cast<TBurnSource*>(rawSource),
+                                                        TSourceDeleter{&complete});
+
+    QSaveFile out(job.IsoFileName);
+    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+    const off_t total = source->get_size(source.get());
+    off_t done = 0;
+    int lastPercent = -1;
+    unsigned char block[2048 * 16];
+    for (;;) {
+        const int n = source->read_xt ? source->read_xt(source.get(), block, sizeof block)
+                                      : source->read(source.get(), block, sizeof block);
+        if (n < 0) {
+            out.cancelWriting();
+            return fail(QStringLiteral("The image can not be written."));
+        }
+        if (n == 0) {
+            complete = true;
+            break;
+        }
+        if (out.write(reinterpret_cast<const char*>(block), n) != n) {
+            const QString why = out.errorString();
+            out.cancelWriting();
+            return fail(why);
+        }
+        done += n;
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+        if (percent != lastPercent && job.Progress) {
+            lastPercent = percent;
+            if (!job.Progress(std::min(percent, 100))) {
+                out.cancelWriting();
+                return fail(QStringLiteral("Write cancelled!"));
+            }
+        }
+    }
+    if (lastPercent != 100 && job.Progress && !job.Progress(100)) {
+        out.cancelWriting();
+        return fail(QStringLiteral("Write cancelled!"));
+    }
+    if (!out.commit()) return fail(out.errorString());
+    return true;
+}

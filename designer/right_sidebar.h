@@ -1,0 +1,71 @@
+#pragma once
+// The right sidebar of a CD-menu project: "CD Folder", a browser over the
+// project's folder (listed a folder at a time, as folders are opened), from
+// which paths are copied or files dragged onto the page; and "Templates",
+// the form templates list with their thumbnails.
+
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeWidget>
+
+class QAction;
+class QMenu;
+class TMainForm;
+
+// What a browser node stands for, kept in the node's data roles.
+struct TShellFileInfo {
+    QString DisplayName;
+    QString TypeName;
+    bool IsFolder = false;
+    QString Path;
+    bool Loaded = false;
+};
+
+class TCDFolderBrowser : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TCDFolderBrowser(QWidget* parent = nullptr);
+
+    // Clears the tree and lists the project's folder again under its root
+    // node "<name> [CDROM]"; nothing for a project without a file.
+    void LoadShellTree();
+    // Lists the folder of node (the project's folder for none): its
+    // sub-folders first, each with a dummy child until it is opened, then
+    // its files.
+    void LoadShellTreeNode(QTreeWidgetItem* node);
+    static TShellFileInfo Info(const QTreeWidgetItem* node);
+
+    // The selected node's full path, or its path relative to the project's
+    // folder, to the clipboard.
+    void CopyAbsolutePath();
+    void CopyRelativePath();
+
+    QMenu* PopupMenu2;
+    QAction *Refresh1, *CopyAbsolutePath1, *CopyRelativePath1, *DragDropWithFileName1, *DragDropWithLargeIcon1,
+        *DragDropWithSmallIcon1, *DragDropWithoutIcon1;
+
+private:
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const TShellFileInfo& info);
+    void shellTreeExpanding(QTreeWidgetItem* node);
+};
+
+class TTemplatesList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TTemplatesList(QWidget* parent = nullptr);
+    // Lists every file of the templates folder whose thumbnail can be read,
+    // captioned with its file name.
+    void ShowPages(const QString& folder);
+    // The selected template's file; '' for none.
+    QString SelectedTemplate() const;
+
+private:
+    QString folder_;
+};
+
+// Puts the browser and the templates list into the sidebar's two tabs.
+void InstallRightSidebar(TMainForm& main);
+// Fills the shown sidebar: the browser is rebuilt and the templates are
+// listed when the list is empty (the main window's ShowRightSideBar calls it).
+void LoadRightSidebar(TMainForm& main);
+TCDFolderBrowser* ShellTree(TMainForm& main);
+TTemplatesList* TemplatesList(TMainForm& main);

@@ -1,0 +1,218 @@
+// Building a project into a program of its own, running it, and previewing a
+// page inside the designer. The built copies are started as processes under
+// the offscreen platform with the automatic dialog service (one stderr line
+// per box).
+
+#include "designer/build_run.h"
+#include "model/project_file.h"
+#include "platform/version_block.h"
+#include "player/page_window.h"
+#include "tests/designer/designer_fixture.h"
+#include "tests/player/action_builders.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kExe = QStringLiteral(QUELL_EXE_PATH);
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int32_t Int32At(const QByteArray& bytes, qsizetype at) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.constData() + at, 4);
+    return v;
+}
+
+struct TRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+TRun StartProgram(const QString& program) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(program, {});
+    TRun r;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class Build : public DesignerTest {
+protected:
+    // A saved project with version texts, an icon and start actions that
+    // show a box and end the program.
+    void MakeProject() {
+        Project.AppTitle = QStringLiteral("Greeter");
+        Project.AppFileDescription = QStringLiteral("A greeting");
+        Project.AppCompanyName = QStringLiteral("Example Works");
+        Project.AppLegalCopyright = QString(120, u'c');
+        Project.AppFileVersionMajor = 3;
+        Project.AppFileVersionMinor = 14;
+        Project.AppFileVersionRelease = 15;
+        Project.AppFileVersionBuild = 926;
+        Project.AppIconFileStream = QByteArray("\0\0\1\0icon bytes", 14);
+        TZxAction hello = Message(QStringLiteral("hello from the build"));
+        hello.Param2 = QStringLiteral("Greeting");
+        Project.OnStartActions = List({hello, Command(ctExit)});
+        ProjectFileName = Path(QStringLiteral("greeter.zqm"));
+        ASSERT_TRUE(WriteProjectFile(ProjectFileName, QString()));
+    }
+    QStringList FilesIn(const QString& folder) const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+};
+} // namespace
+
+TEST_F(Build, TheCopyCarriesTheVersionTextsAndTheProjectAndStartsAsItsPlayer) {
+    MakeProject();
+    Project.AppOutputDir = Path(QStringLiteral("out/"));
+    QDir().mkpath(Project.AppOutputDir);
+    const int32_t position = Project.Forms[0]->Position;
+    ProjectChanged = true;
+    const QString output = GetOutputFileName();
+    EXPECT_EQ(output, Path(QStringLiteral("out/greeter.exe")));
+
+    const qsizetype shown = windows->progress.size();
+    ASSERT_TRUE(BuildApplication(output, kExe, *windows, nullptr, nullptr));
+    // the progress window came and went, the build's and then the body writer's;
+    // no icon file beside the project
+    EXPECT_EQ(windows->progress.mid(shown), (QStringList{QStringLiteral("Build"), QStringLiteral("closed"),
+                                                         QStringLiteral("Build"), QStringLiteral("closed")}));
+    EXPECT_EQ(FilesIn(Path(QStringLiteral("out"))), QStringList{QStringLiteral("greeter.exe")});
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("FileIcon__.ico"))));
+    // the project still reads its pages from its file, and is still changed
+    EXPECT_EQ(Project.Forms[0]->Position, position);
+    EXPECT_TRUE(ProjectChanged);
+
+    const QByteArray source = ReadAll(kExe);
+    const QByteArray built = ReadAll(output);
+    ASSERT_GT(built.size(), source.size());
+    EXPECT_EQ(built.left(4096), source.left(4096));
+    EXPECT_EQ(Int32At(built, built.size() - 4), source.size());
+    EXPECT_EQ(Int32At(built, source.size()), kAppendedProjectMagic);
+    EXPECT_TRUE(QFileInfo(output).isExecutable());
+
+    const auto block = ReadVersionBlock(output);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->Value(kVerFileDescription), QStringLiteral("A greeting"));
+    EXPECT_EQ(block->Value(kVerCompanyName), QStringLiteral("Example Works"));
+    EXPECT_EQ(block->Value(kVerLegalCopyright), QString(120, u'c'));
+    EXPECT_EQ(block->Value(kVerOriginalFilename), QStringLiteral("greeter.exe"));
+    EXPECT_EQ(block->Value(kVerFileVersion), QStringLiteral("3.14.15.926"));
+    EXPECT_EQ((std::array<uint16_t, 4>{block->Major, block->Minor, block->Release, block->Build}),
+              (std::array<uint16_t, 4>{3, 14, 15, 926}));
+    EXPECT_EQ(block->Icon, Project.AppIconFileStream);
+
+    const TRun run = StartProgram(output);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("[Greeting] hello from the build"))) << run.errors.toStdString();
+}
+
+TEST_F(Build, ACopyNamedLikeTheDesignerStillStartsAsThePlayer) {
+    MakeProject();
+    Project.AppIconFileStream.clear();
+    Project.AppFileName = QStringLiteral("Quellarium");
+    const QString output = GetOutputFileName();
+    ASSERT_TRUE(BuildApplication(output, kExe, *windows, nullptr, nullptr));
+    // a project without an icon keeps the program's own
+    EXPECT_EQ(ReadVersionBlock(output)->Icon, ReadVersionBlock(kExe)->Icon);
+    EXPECT_EQ(ReadVersionBlock(output)->Value(kVerOriginalFilename), QString());
+    const TRun run = StartProgram(output);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("hello from the build"))) << run.errors.toStdString();
+}
+
+TEST_F(Build, AFailedBuildLeavesTheOldOutputAndNoTemporaryFile) {
+    MakeProject();
+    const QString output = Path(QStringLiteral("out.exe"));
+    {
+        QFile old(output);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old program");
+    }
+    const QStringList before = FilesIn(dir.path());
+    TestDialogs().Expect(QStringLiteral("Build Application"));
+    EXPECT_FALSE(BuildApplication(output, Path(QStringLiteral("missing.exe")), *windows, nullptr, nullptr));
+    EXPECT_TRUE(TestDialogs().Shown().back().Text.startsWith(
+        QStringLiteral("The application is running. You need close it first. \r\nFile name: \"%1\".\r\nMessage: ")
+            .arg(output)));
+    EXPECT_EQ(ReadAll(output), QByteArray("old program"));
+    EXPECT_EQ(FilesIn(dir.path()), before);
+}
+
+TEST_F(Build, BuildingOntoTheProgramItselfIsRefused) {
+    MakeProject();
+    const QString copy = Path(QStringLiteral("Self.exe"));
+    ASSERT_TRUE(QFile::copy(kExe, copy));
+    const QByteArray bytes = ReadAll(copy);
+    const qsizetype shown = windows->progress.size();
+    TestDialogs().Expect(QStringLiteral("Build Application"));
+    // reached through another spelling of the same path
+    EXPECT_FALSE(BuildApplication(Path(QStringLiteral("./Self.exe")), copy, *windows, nullptr, nullptr));
+    EXPECT_EQ(ReadAll(copy), bytes);
+    EXPECT_EQ(windows->progress.size(), shown);
+}
+
+TEST_F(Build, RunStartsTheBuiltProgramAndOffersTheBrowserForAWebProject) {
+    MakeProject();
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    Project.ApplicationType = atWebStandAlone;
+    Project.WebPort = 8123;
+    TestDialogs().Expect(QStringLiteral("Application Run"), {}, mrYes);
+    main->Run1->trigger();
+    EXPECT_EQ(main->LastMessage, QStringLiteral("Run"));
+    const QString text = TestDialogs().Shown().back().Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The application server started, listening on port: 8123. ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("You can visit it with URL \"http://127.0.0.1:8123/\" to browse the web "
+                                             "pages.\r\nRun browser?")));
+    EXPECT_EQ(launcher.opened, QStringList{QStringLiteral("http://127.0.0.1:8123/")});
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("greeter.exe"))));
+}
+
+TEST_F(Build, AProjectWithoutAFileIsSavedFirstOrNotBuilt) {
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    const qsizetype shown = windows->progress.size();
+    TestDialogs().Expect(QStringLiteral("Save Project"), QStringLiteral("Save project?"), mrNo);
+    main->Build1->trigger();
+    EXPECT_NE(main->LastMessage, QStringLiteral("Building..."));
+    EXPECT_EQ(windows->progress.size(), shown);
+}
+
+TEST_F(Build, APreviewLeavesTheProjectVariablesAsTheyWere) {
+    Project.AppScriptType = apstNone;
+    Project.Variables.push_back(BoolVar(QStringLiteral("shown"), false));
+    TZentrixForm& page = main->ZentrixForm();
+    page.OnShowActions = List({Command(ctAssign, QStringLiteral("~~shown"), QStringLiteral("true")), Command(ctExit)});
+    bool seen = false;
+    // the default modal run: the exit command closes the preview
+    ASSERT_TRUE(PreviewPageForm(page));
+    ASSERT_TRUE(PreviewPageForm(page, [&](TZentrixForm& preview) {
+        EXPECT_TRUE(IsTestRun);
+        preview.show();
+        preview.RunPendingShowWork();
+        seen = Project.Variables[0]->BoolValue();
+        preview.close();
+    }));
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(Project.Variables.size(), 1u);
+    EXPECT_EQ(Project.Variables[0]->VarName, QStringLiteral("shown"));
+    EXPECT_FALSE(Project.Variables[0]->BoolValue());
+    EXPECT_FALSE(TerminateFlag);
+    EXPECT_FALSE(IsTestRun);
+}

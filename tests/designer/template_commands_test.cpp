@@ -1,0 +1,144 @@
+// The template commands of the main window over the templates list.
+
+#include "designer/form_templates.h"
+#include "designer/right_sidebar.h"
+#include "designer/template_commands.h"
+#include "player/page_window.h"
+#include "tests/designer/designer_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class TemplateCommands : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        InstallRightSidebar(*main);
+        commands = InstallTemplateCommands(*main);
+        commands->Folder = Path(QStringLiteral("Templates"));
+        QDir().mkpath(commands->Folder);
+        list = TemplatesList(*main);
+        main->TreeView1->setCurrentItem(Root()->child(0));
+        // the commands work on the sidebar's "Templates" tab
+        main->ShowRightSideBar();
+        main->PageControl1->setCurrentIndex(1);
+    }
+    // Runs a Tools menu command as the menu does: its items are enabled as it opens.
+    void Run(QAction* command) {
+        main->EnableTemplateMenuItems();
+        ASSERT_TRUE(command->isEnabled()) << command->text().toStdString();
+        command->trigger();
+    }
+    QStringList Files() const { return QDir(commands->Folder).entryList(QDir::Files, QDir::Name); }
+    void Select(int row) {
+        list->setCurrentRow(row);
+        list->item(row)->setSelected(true);
+    }
+    TTemplateCommands* commands = nullptr;
+    TTemplatesList* list = nullptr;
+};
+} // namespace
+
+TEST_F(TemplateCommands, TheCommandsAreEnabledByTheTabTheTemplateAndTheTreeSelection) {
+    list->ShowPages(commands->Folder);
+    TPageFormBase source;
+    source.InitForm(QStringLiteral("T"));
+    QImage thumbnail(128, 96, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &source, thumbnail, false, 1, 0));
+    list->ShowPages(commands->Folder);
+    const auto enabled = [&] {
+        main->EnableTemplateMenuItems();
+        QString s;
+        for (QAction* a : {main->LoadTemplate1, main->ReplaceTemplate1, main->PreviewTemplate1, main->DeleteTemplate1,
+                           main->AddTemplate1})
+            s += a->isEnabled() ? u'1' : u'0';
+        return s;
+    };
+    EXPECT_EQ(enabled(), QStringLiteral("00001"));  // a page, no template
+    Select(0);
+    EXPECT_EQ(enabled(), QStringLiteral("11111"));
+    main->TreeView1->setCurrentItem(Root());  // the project node
+    EXPECT_EQ(enabled(), QStringLiteral("00110"));
+    main->TreeView1->setCurrentItem(Root()->child(0));
+    main->PageControl1->setCurrentIndex(0);  // the folder browser's tab
+    EXPECT_EQ(enabled(), QStringLiteral("00000"));
+}
+
+TEST_F(TemplateCommands, AddReplaceAndDeleteKeepTheListInStep) {
+    for (int i = 0; i < 2; ++i) {
+        TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Add current form as a template, continue?"), mrYes);
+        Run(main->AddTemplate1);
+    }
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    ASSERT_EQ(list->count(), 2);
+    QImage thumbnail;
+    ASSERT_TRUE(ReadTemplateThumbnail(commands->Folder + QStringLiteral("/001"), thumbnail));
+    EXPECT_EQ(thumbnail.size(), QSize(128, 96));
+
+    Select(0);
+    TestDialogs().Expect(QStringLiteral("Warning"), QStringLiteral("Delete selected template, continue?"), mrNo);
+    Run(main->DeleteTemplate1);
+    EXPECT_EQ(Files().size(), 2);
+    TestDialogs().Expect(QStringLiteral("Warning"), QStringLiteral("Delete selected template, continue?"), mrYes);
+    Run(main->DeleteTemplate1);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("002")});
+    EXPECT_EQ(list->count(), 1);
+
+    // the freed number is taken again
+    TestDialogs().Expect(QStringLiteral("Confirm"), {}, mrYes);
+    Run(main->AddTemplate1);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+}
+
+TEST_F(TemplateCommands, LoadingATemplateBringsItsObjectsAndKeepsThePage) {
+    TPageFormBase source;
+    source.InitForm(QStringLiteral("Template caption"));
+    AddButton(source, QStringLiteral("From the template"));
+    QImage thumbnail(128, 96, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &source, thumbnail, false, 1, 0));
+    list->ShowPages(commands->Folder);
+    Select(0);
+    const QString caption = main->ZentrixForm().Caption;
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Load from template, continue?"), mrYes);
+    Run(main->LoadTemplate1);
+
+    TFormData& page = *Project.Forms[0];
+    EXPECT_EQ(page.FormName, QStringLiteral("Form1"));
+    EXPECT_EQ(main->ZentrixForm().Caption, caption);
+    ASSERT_EQ(main->ZentrixForm().PanelObject->Objects.size(), 1u);
+    EXPECT_EQ(main->ZentrixForm().PanelObject->Objects[0]->ObjectName, QStringLiteral("Button1"));
+    EXPECT_TRUE(page.FormInfoData.has_value());
+    EXPECT_EQ(Root()->child(0)->childCount(), 1);  // the object's node
+
+    // a web project refuses the desktop template and keeps its page
+    Project.ApplicationType = atWebStandAlone;
+    TestDialogs().Expect(QStringLiteral("Confirm"), {}, mrYes);
+    TestDialogs().Expect(QStringLiteral("Load Template"),
+                         QStringLiteral("Can not load the desktop template for Web application project."));
+    Run(main->LoadTemplate1);
+    EXPECT_EQ(main->ZentrixForm().PanelObject->Objects.size(), 1u);
+}
+
+TEST_F(TemplateCommands, APreviewRunsTheTemplateAsALivePage) {
+    TPageFormBase source;
+    source.InitForm(QStringLiteral("Template caption"));
+    QImage thumbnail(128, 96, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &source, thumbnail, true, 1, 0));
+    list->ShowPages(commands->Folder);
+    Select(0);
+    QString shownCaption;
+    bool testRun = false;
+    commands->RunPreview = [&](TZentrixForm& form) {
+        shownCaption = form.windowTitle();
+        testRun = IsTestRun;
+    };
+    TestDialogs().Expect(QStringLiteral("Web Page"),
+                         QStringLiteral("The template is for Web application, preview it as a Windows form."));
+    Run(main->PreviewTemplate1);
+    EXPECT_EQ(shownCaption, QStringLiteral("Form Template"));
+    EXPECT_TRUE(testRun);
+    EXPECT_FALSE(IsTestRun);
+}
