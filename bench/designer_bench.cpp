@@ -24,8 +24,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 constexpr double kOpenTarget = 3.0;
@@ -33,8 +36,23 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 const TObjectType kKinds[] = {otEdit, otStandardButton, otSimpleText, otCheckBox};
 
 double lastOpenRatio = 0;
+double lastOpenCpuRatio = 0;
 double lastSwitchPer100Ms = 0;
 double lastSwitchRatio = 0;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The CPU time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 // A page whose panel holds objects - 1 objects of the common kinds, and
 // where its object list begins.
@@ -97,24 +115,32 @@ void BM_OpenProjectBesideTheReaderAlone(benchmark::State& state) {
     main.resize(1200, 900);
     main.show();
     QCoreApplication::processEvents();
-    int64_t readerNs = 0, designerNs = 0, n = 0;
+    // medians of the iterations, in wall-clock and in this thread's CPU
+    // time: on a machine loaded by other work the CPU times show the work
+    // done, the wall-clock times what a user waits for
+    std::vector<double> readerMs, designerMs, readerCpuMs, designerCpuMs;
     QElapsedTimer t;
     for (auto _ : state) {
         t.start();
+        double cpu = ThreadCpuMs();
         ReadProjectFile(file);
-        readerNs += t.nsecsElapsed();
+        readerMs.push_back(t.nsecsElapsed() / 1e6);
+        readerCpuMs.push_back(ThreadCpuMs() - cpu);
         t.start();
+        cpu = ThreadCpuMs();
         main.OpenProject(file);
         QCoreApplication::processEvents();
-        designerNs += t.nsecsElapsed();
-        ++n;
+        designerMs.push_back(t.nsecsElapsed() / 1e6);
+        designerCpuMs.push_back(ThreadCpuMs() - cpu);
     }
-    state.counters["reader_ms"] = readerNs / 1e6 / n;
-    state.counters["designer_ms"] = designerNs / 1e6 / n;
-    lastOpenRatio = static_cast<double>(designerNs) / static_cast<double>(readerNs);
+    state.counters["reader_ms"] = Median(readerMs);
+    state.counters["designer_ms"] = Median(designerMs);
+    lastOpenRatio = Median(designerMs) / Median(readerMs);
+    lastOpenCpuRatio = Median(designerCpuMs) / Median(readerCpuMs);
     state.counters["ratio"] = lastOpenRatio;
+    state.counters["cpu_ratio"] = lastOpenCpuRatio;
 }
-BENCHMARK(BM_OpenProjectBesideTheReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_OpenProjectBesideTheReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(31)->UseRealTime();
 
 // The same 500 controls built directly in a plain widget.
 void BuildDirectly(QWidget& parent) {
@@ -186,11 +212,14 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     NewProject(false, false, apstNone, 0);
     GeneralForm.reset();
-    if (lastOpenRatio > 0)
+    if (lastOpenRatio > 0) {
+        std::printf("designer open / reader alone, CPU time = %.2fx (target: within %.1fx): %s\n", lastOpenCpuRatio,
+                    kOpenTarget, lastOpenCpuRatio <= kOpenTarget ? "met" : "NOT MET");
         std::printf("designer open / reader alone = %.2fx (target: within %.1fx): %s\n", lastOpenRatio, kOpenTarget,
-                    lastOpenRatio <= kOpenTarget ? "met" : "missed");
+                    lastOpenRatio <= kOpenTarget ? "met" : "NOT MET");
+    }
     if (lastSwitchPer100Ms > 0)
         std::printf("page switch: %.2f ms per 100 objects (target: under %.1f ms), %.2fx building them directly: %s\n",
-                    lastSwitchPer100Ms, kFrameMs, lastSwitchRatio, lastSwitchPer100Ms < kFrameMs ? "met" : "missed");
+                    lastSwitchPer100Ms, kFrameMs, lastSwitchRatio, lastSwitchPer100Ms < kFrameMs ? "met" : "NOT MET");
     return 0;
 }

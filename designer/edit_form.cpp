@@ -40,6 +40,9 @@ void visitPaintOrder(TZxObject& parent, const std::function<void(TZxObject&)>& v
 } // namespace
 
 TEditForm::TEditForm(TZentrixForm& pageForm, QWidget* parent) : QWidget(parent), pageForm_(pageForm) {
+    // the page form is seen only through this surface's picture: it paints
+    // when DoRefresh takes one, never on its own for each control's change
+    pageForm_.setUpdatesEnabled(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -63,8 +66,11 @@ void TEditForm::DoRefresh() {
         return;
     }
     stale_ = false;
-    // the page form is shown (never on screen), so its layout is current
+    // the page form is shown (never on screen), so its layout is current;
+    // it paints only for the picture
+    pageForm_.setUpdatesEnabled(true);
     image_ = pageForm_.grab().toImage();
+    pageForm_.setUpdatesEnabled(false);
     update();
 }
 

@@ -247,7 +247,11 @@ void TMainForm::createRegions() {
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView1->setIconSize(QSize(16, 16));
+    // every node is one line of text beside a small icon: the tree lays out
+    // without measuring each row
+    TreeView1->setUniformRowHeights(true);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TMainForm::treeCurrentChanged);
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &TMainForm::FillPageNode);
     ValueEdit = new QWidget(Splitter1);
     ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
     Splitter1->setSizes({233, 400});

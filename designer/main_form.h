@@ -127,7 +127,13 @@ public:
     static TFormData* NodePage(const QTreeWidgetItem* node);
     static TZxObject* NodeObject(const QTreeWidgetItem* node);
     static int NodeImage(const QTreeWidgetItem* node);
-    QTreeWidgetItem* PageNode(int pageIndex) const;
+    // The node of a page with its object nodes built.
+    QTreeWidgetItem* PageNode(int pageIndex);
+    // A page node's object nodes are built on first need: when the node is
+    // expanded, its page loaded or PageNode asks; until then it shows that
+    // it has some. Builds them from the page's object-name tree when not
+    // yet built; anything else is left alone.
+    void FillPageNode(QTreeWidgetItem* node);
 
     // --- view, grid, help and menu opening (main_form_view.cpp) ---
     void Toolbar1Click();
@@ -249,8 +255,12 @@ private:
     void clearPropertyGrid();
     // Stores the page in the page form back when it has changed.
     bool storeEditedPage();
-    QTreeWidgetItem* newPageNode(TFormData& page, QTreeWidgetItem* root);
-    void addObjectInfoTreeNode(QTreeWidgetItem* node, const struct TObjectInfo& info);
+    // A page's node without its object nodes, apart from the tree.
+    QTreeWidgetItem* newPageNode(TFormData& page);
+    // The node of an object of a page not loaded, with its own nodes below.
+    QTreeWidgetItem* newObjectInfoNode(const struct TObjectInfo& info);
+    // The page node, its object nodes as they are.
+    QTreeWidgetItem* pageNodeAt(int pageIndex) const;
     void setNodeData(QTreeWidgetItem* node, void* data, int image);
     void dropNodeData(QTreeWidgetItem* node);
     void appendPage(bool duplicate);

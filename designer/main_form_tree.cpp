@@ -17,6 +17,8 @@
 namespace {
 constexpr int kDataRole = Qt::UserRole;       // the page or object a node stands for
 constexpr int kImageRole = Qt::UserRole + 1;  // the node's icon number
+// A page node whose object nodes are not built yet (see FillPageNode).
+constexpr int kUnfilledRole = Qt::UserRole + 2;
 
 // Runs body with the tree's own selection changes ignored.
 template <typename Body> void guarded(bool& guard, Body&& body) {
@@ -71,13 +73,38 @@ TZxObject* TMainForm::NodeObject(const QTreeWidgetItem* node) {
 
 int TMainForm::NodeImage(const QTreeWidgetItem* node) { return node ? node->data(0, kImageRole).toInt() : -1; }
 
-QTreeWidgetItem* TMainForm::PageNode(int pageIndex) const {
+QTreeWidgetItem* TMainForm::PageNode(int pageIndex) {
+    QTreeWidgetItem* node = pageNodeAt(pageIndex);
+    FillPageNode(node);
+    return node;
+}
+
+QTreeWidgetItem* TMainForm::pageNodeAt(int pageIndex) const {
     QTreeWidgetItem* root = TreeView1->topLevelItem(0);
     return root && pageIndex >= 0 && pageIndex < root->childCount() ? root->child(pageIndex) : nullptr;
 }
 
+void TMainForm::FillPageNode(QTreeWidgetItem* node) {
+    if (!node || !node->data(0, kUnfilledRole).toBool()) return;
+    node->setData(0, kUnfilledRole, QVariant());
+    TFormData* page = NodePage(node);
+    if (!page) return;
+    guarded(treeGuard_, [&] {
+        // built apart from the tree, which then takes them in one step
+        QList<QTreeWidgetItem*> items;
+        items.reserve(static_cast<qsizetype>(page->ObjectInfo.Objects.size()));
+        for (const TObjectInfo& info : page->ObjectInfo.Objects) items.append(newObjectInfoNode(info));
+        node->addChildren(items);
+        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    });
+}
+
 void TMainForm::setNodeData(QTreeWidgetItem* node, void* data, int image) {
-    node->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    // each change repaints the node: what is already right is left alone
+    const QVariant value = QVariant::fromValue(reinterpret_cast<quintptr>(data));
+    if (node->data(0, kDataRole) != value) node->setData(0, kDataRole, value);
+    const QVariant number = node->data(0, kImageRole);
+    if (number.isValid() && number.toInt() == image) return;
     node->setData(0, kImageRole, image);
     node->setIcon(0, ImageList2.Icon(image));
 }
@@ -100,22 +127,26 @@ bool TMainForm::storeEditedPage() {
     return zentrixForm_->StoreFormData(editedPage_);
 }
 
-void TMainForm::addObjectInfoTreeNode(QTreeWidgetItem* node, const TObjectInfo& info) {
+QTreeWidgetItem* TMainForm::newObjectInfoNode(const TObjectInfo& info) {
     // nodes of a page not loaded stand for no object: their data stays unset
-    for (const TObjectInfo& child : info.Objects) {
-        auto* item = new QTreeWidgetItem(node);
-        const int image = GetObjectImageIndex(child.ObjectType);
-        item->setText(0, child.ObjectName);
-        item->setData(0, kImageRole, image);
-        item->setIcon(0, ImageList2.Icon(image));
-        addObjectInfoTreeNode(item, child);
-    }
+    auto* item = new QTreeWidgetItem(QStringList{info.ObjectName});
+    const int image = GetObjectImageIndex(info.ObjectType);
+    item->setData(0, kImageRole, image);
+    item->setIcon(0, ImageList2.Icon(image));
+    for (const TObjectInfo& child : info.Objects) item->addChild(newObjectInfoNode(child));
+    return item;
 }
 
-QTreeWidgetItem* TMainForm::newPageNode(TFormData& page, QTreeWidgetItem* root) {
-    auto* node = new QTreeWidgetItem(root, {page.FormName});
+QTreeWidgetItem* TMainForm::newPageNode(TFormData& page) {
+    auto* node = new QTreeWidgetItem(QStringList{page.FormName});
     setNodeData(node, &page, kPageImage);
     page.TreeNode = node;
+    // its object nodes wait until they are needed; the node shows that it
+    // has some meanwhile
+    if (!page.ObjectInfo.Objects.empty()) {
+        node->setData(0, kUnfilledRole, true);
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
     return node;
 }
 
@@ -128,11 +159,14 @@ void TMainForm::ShowTree() {
         // built apart from the tree, which then takes it in one step
         root = new QTreeWidgetItem(QStringList{Project.AppTitle + QStringLiteral(" [Project]")});
         setNodeData(root, nullptr, ProjectImageIndex(ProjectChanged));
-        for (const auto& page : Project.Forms) addObjectInfoTreeNode(newPageNode(*page, root), page->ObjectInfo);
+        QList<QTreeWidgetItem*> pages;
+        pages.reserve(static_cast<qsizetype>(Project.Forms.size()));
+        for (const auto& page : Project.Forms) pages.append(newPageNode(*page));
+        root->addChildren(pages);
         TreeView1->addTopLevelItem(root);
         root->setExpanded(true);
     });
-    if (QTreeWidgetItem* first = PageNode(0)) {
+    if (QTreeWidgetItem* first = pageNodeAt(0)) {
         first->setExpanded(true);
         TreeView1->setCurrentItem(first);  // loads the first page
     } else {
@@ -144,7 +178,7 @@ void TMainForm::ShowTree() {
 
 void TMainForm::UpdateTreeNodeTexts() {
     for (size_t i = 0; i < Project.Forms.size(); ++i)
-        if (QTreeWidgetItem* node = PageNode(static_cast<int>(i)))
+        if (QTreeWidgetItem* node = pageNodeAt(static_cast<int>(i)))
             node->setText(0, Project.Forms[i]->FormName + (i == 0 ? QStringLiteral(" [Main]") : QString()));
 }
 
@@ -240,6 +274,7 @@ void TMainForm::treeView1Change() {
     if (!KeepSurfaceSelection) UnselectZxObjects();
     TFormData* page = NodePage(pageNode);
     if (page && page != editedPage_) {
+        FillPageNode(pageNode);
         editForm_->hide();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         storeEditedPage();
@@ -299,8 +334,8 @@ void TMainForm::appendPage(bool duplicate) {
     editedPageNode_ = nullptr;
     QTreeWidgetItem* node = nullptr;
     guarded(treeGuard_, [&] {
-        node = newPageNode(added, TreeView1->topLevelItem(0));
-        addObjectInfoTreeNode(node, added.ObjectInfo);
+        node = newPageNode(added);
+        TreeView1->topLevelItem(0)->addChild(node);
     });
     TreeView1->setCurrentItem(node);
     UpdateTreeNodeTexts();

@@ -335,6 +335,46 @@ TEST_F(MainForm, LeavingAnEditedPageKeepsItsEditsInMemoryAndMarksIt) {
     EXPECT_NE(TMainForm::NodeObject(main->TreeView1->currentItem()), nullptr);
 }
 
+TEST_F(MainForm, ThePagesNotLoadedGetTheirObjectNodesOnceWhenExpandedOrLoaded) {
+    main->AddPage1Click();
+    TZentrixForm& form = main->ZentrixForm();
+    TZxObject* panel = AddNewZxObject(form.PanelObject.get(), otPanel, 16, 16, form);
+    AddNewZxObject(panel, otStandardButton, 4, 4, form);
+    main->ShowZxObjectSubTreeNode(main->PageNode(1), *form.PanelObject);
+    main->SetEditChanged(true);
+    SaveAs(QStringLiteral("lazy.zqm"));
+
+    for (const bool expandFirst : {true, false}) {
+        SCOPED_TRACE(expandFirst ? "expanded, then loaded" : "loaded directly");
+        main->OpenProject(Path(QStringLiteral("lazy.zqm")));
+        QTreeWidgetItem* node = Root()->child(1);
+        // not built yet, yet showing that there is something to expand
+        EXPECT_EQ(node->childCount(), 0);
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        EXPECT_EQ(Root()->child(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        if (expandFirst) {
+            main->TreeView1->expandItem(node);
+            ASSERT_EQ(node->childCount(), 1);
+            EXPECT_TRUE(node->isExpanded());
+            EXPECT_EQ(node->child(0)->text(0), QStringLiteral("Panel1"));
+            EXPECT_EQ(TMainForm::NodeImage(node->child(0)), 10);
+            ASSERT_EQ(node->child(0)->childCount(), 1);
+            EXPECT_EQ(node->child(0)->child(0)->text(0), QStringLiteral("Button1"));
+            EXPECT_EQ(TMainForm::NodeObject(node->child(0)->child(0)), nullptr);
+            EXPECT_EQ(main->EditedPage(), Project.Forms[0].get());
+        }
+        // loading the page puts its live objects on the same nodes, once
+        main->TreeView1->setCurrentItem(node);
+        ASSERT_EQ(main->EditedPage(), Project.Forms[1].get());
+        main->TreeView1->expandItem(node);
+        ASSERT_EQ(node->childCount(), 1);
+        ASSERT_EQ(node->child(0)->childCount(), 1);
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        EXPECT_EQ(TMainForm::NodeObject(node->child(0)), main->ZentrixForm().PanelObject->Objects[0].get());
+        EXPECT_EQ(TMainForm::NodeObject(node->child(0)->child(0))->ObjectName, QStringLiteral("Button1"));
+    }
+}
+
 TEST_F(MainForm, DuplicateCopiesTheEditedPageUnderANewName) {
     AddButtonToEditedPage();
     main->ZentrixForm().SetPageCaption(QStringLiteral("Main window"));
