@@ -461,6 +461,27 @@ TEST_F(NameResolution, RememberedNamesFollowChangedScopes) {
     EXPECT_EQ(first->IntValue, 3);
 }
 
+// Lists run in turns, more of them than the interpreter keeps scopes for:
+// each one's names keep finding its own locals, however often they return.
+TEST_F(NameResolution, ListsRunInTurnsFindTheirOwnLocals) {
+    std::vector<TZxActions> lists;
+    for (int i = 0; i < 12; ++i) {
+        TZxAction add = Command(ctAdd, "~v", "~v");
+        add.Param3 = QString::number(i + 1);
+        lists.push_back(List({add}));
+        lists.back().Variables.ArrayValue = {IntVar("v", 0)};
+    }
+    for (int round = 0; round < 3; ++round)
+        for (TZxActions& list : lists) RunActions(&list, nullptr, nullptr, &list.Variables);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(lists[i].Variables.ArrayValue[0]->IntValue, 3 * (i + 1)) << i;
+
+    // a copy of a list that has run finds the copy's locals, not the original's
+    TZxActions copy = lists[0];
+    RunActions(&copy, nullptr, nullptr, &copy.Variables);
+    EXPECT_EQ(copy.Variables.ArrayValue[0]->IntValue, 4);
+    EXPECT_EQ(lists[0].Variables.ArrayValue[0]->IntValue, 3);
+}
+
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
     // branches nested deeper than any real project: one error, no crash
     auto flag = BoolVar("b", true);
