@@ -10,6 +10,8 @@
 //                go := i < n                            (300,000 passes)
 //   string       while go: s := s + "x"; i := i + 1; go := i < n
 //                                                       (300,000 passes)
+//   short text   while go: t := a + b; i := i + 1; go := i < n
+//                a new short text each pass             (300,000 passes)
 // The Python twins run once at module level (global names) and once inside
 // a function (fast locals); the interpreter must beat both.
 //
@@ -118,6 +120,25 @@ double runString(int passes) {
     return s->StringValue.size() == passes ? t : -1;
 }
 
+// while ~go: ~t := ~a + ~b; ~i := ~i + 1; ~go := ~i < ~n  (a new short text each pass)
+double runShortString(int passes) {
+    Project.AppScriptType = apstNone;
+    TZxActions list;
+    auto a = NewVariable("a", vtString), b = NewVariable("b", vtString), t = NewVariable("t", vtString);
+    a->StringValue = QStringLiteral("order ");
+    b->StringValue = QStringLiteral("number");
+    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
+                                 variable("go", vtBoolean, -1), a, b, t};
+    TZxAction loop = command(ctWhileDo, "~go");
+    loop.Actions1.Actions = {command(ctAdd, "~t", "~a", "~b"), command(ctAdd, "~i", "~i", "1"),
+                             command(ctLess, "~go", "~i", "~n")};
+    list.Actions = {loop};
+    const double time = timeList(list);
+    return t->StringValue == QStringLiteral("order number") && list.Variables.ArrayValue[0]->IntValue == passes
+               ? time
+               : -1;
+}
+
 const std::vector<TCase>& cases() {
     static const std::vector<TCase> all = {
         {"counter", 1000000, runCounter, QStringLiteral(" while go:\n  i=i+1\n  go=i<n\n"),
@@ -126,6 +147,8 @@ const std::vector<TCase>& cases() {
          QStringLiteral("go=True\n"), QStringLiteral("i=0\nn=%1\ndef step():\n global i\n i=i+1\n")},
         {"string", 300000, runString, QStringLiteral(" while go:\n  s=s+'x'\n  i=i+1\n  go=i<n\n"),
          QStringLiteral("s=''\ni=0\nn=%1\ngo=True\n"), {}},
+        {"short text", 300000, runShortString, QStringLiteral(" while go:\n  t=a+b\n  i=i+1\n  go=i<n\n"),
+         QStringLiteral("a='order '\nb='number'\nt=''\ni=0\nn=%1\ngo=True\n"), {}},
     };
     return all;
 }
@@ -140,13 +163,13 @@ QString pythonScript(const TCase& c, bool inFunction) {
         QString indented;
         for (const QString& line : setup.split(u'\n', Qt::SkipEmptyParts)) indented += u' ' + line + u'\n';
         return QStringLiteral("import time\n") + defs + QStringLiteral("def run():\n") + indented + body +
-               QStringLiteral("t=time.perf_counter()\nrun()\nprint(time.perf_counter()-t)\n");
+               QStringLiteral("t0_=time.perf_counter()\nrun()\nprint(time.perf_counter()-t0_)\n");
     }
     // at module level: the loop body is dedented by one space
     body.replace(QStringLiteral("\n "), QStringLiteral("\n"));
     body.remove(0, 1);
-    return QStringLiteral("import time\n") + defs + setup + QStringLiteral("t=time.perf_counter()\n") + body +
-           QStringLiteral("print(time.perf_counter()-t)\n");
+    return QStringLiteral("import time\n") + defs + setup + QStringLiteral("t0_=time.perf_counter()\n") + body +
+           QStringLiteral("print(time.perf_counter()-t0_)\n");
 }
 
 // Seconds Python took for the loop, or a negative value when it did not run.

@@ -514,6 +514,13 @@ private:
         case vtString: {
             if (command_ != ctAdd) return ArithmeticTargetError();
             QString x, y;
+            if (a == t && !checkOnly_) {
+                // the target's own text extended: appended in place, so that
+                // a text built up in a loop is not copied on every pass
+                if (!StringOperand(b, 3, y)) return false;
+                t->StringValue.append(y);
+                return true;
+            }
             if (!StringOperand(a, 2, x) || !StringOperand(b, 3, y)) return false;
             if (!checkOnly_) t->StringValue = x + y;
             return true;

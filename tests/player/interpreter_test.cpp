@@ -482,6 +482,19 @@ TEST_F(NameResolution, ListsRunInTurnsFindTheirOwnLocals) {
     EXPECT_EQ(lists[0].Variables.ArrayValue[0]->IntValue, 3);
 }
 
+// A text extended by itself grows in place; a variable that shares the old
+// text keeps it, and a text added to itself doubles.
+TEST_F(NameResolution, ATextExtendedByItselfLeavesSharedCopiesAlone) {
+    auto s = NewVariable("s", vtString), u = NewVariable("u", vtString);
+    s->StringValue = QStringLiteral("ab");
+    Project.Variables = {s, u};
+    TZxActions list = List({Action(ctAssign, "~~u", "~~s"), Action(ctAdd, "~~s", "~~s", "c"),
+                            Action(ctAdd, "~~s", "~~s", "~~s")});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(s->StringValue, QStringLiteral("abcabc"));
+    EXPECT_EQ(u->StringValue, QStringLiteral("ab"));
+}
+
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
     // branches nested deeper than any real project: one error, no crash
     auto flag = BoolVar("b", true);
