@@ -1,16 +1,39 @@
-// Speed of the action interpreter: a list that loops a million times,
-// adding one to an integer variable and comparing it with the end value,
-// run by RunActions; beside it the same loop in Python 3, run on the same
-// machine in the same benchmark run.
+// Speed of the action interpreter beside the system's Python 3 running the
+// same programs. Each case runs its action list with RunActions and its twin
+// in /usr/bin/python3 (timed inside Python, so process start is left out),
+// by turns, several times; the ratio of each pair is taken and the median
+// ratio is reported. A ratio below 1 means the interpreter is the faster.
+//
+// Cases:
+//   counter      while go: i := i + 1; go := i < n   (1,000,000 passes)
+//   method call  while go: call the project method "Step" (i := i + 1);
+//                go := i < n                            (300,000 passes)
+//   string       while go: s := s + "x"; i := i + 1; go := i < n
+//                                                       (300,000 passes)
+//   short text   while go: t := a + b; i := i + 1; go := i < n
+//                a new short text each pass             (300,000 passes)
+// The Python twins run once at module level (global names) and once inside
+// a function (fast locals); the interpreter must beat both.
+//
+// Options: --runs=N (pairs per case, default 7), --case=NAME (substring).
 
 #include "model/globals.h"
 #include "player/interpreter.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
-#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
-constexpr int kPasses = 1000000;
+constexpr double kTargetRatio = 1.0;  // the interpreter's time over Python's
+const QString kPython = QStringLiteral("/usr/bin/python3");
 
 TZxAction command(TCommandType c, const QString& p1, const QString& p2 = {}, const QString& p3 = {}) {
     TZxAction a;
@@ -21,58 +44,200 @@ TZxAction command(TCommandType c, const QString& p1, const QString& p2 = {}, con
     return a;
 }
 
+PVariable variable(const QString& name, TVariableType type, int value) {
+    auto v = NewVariable(name, type);
+    v->IntValue = value;
+    return v;
+}
+
+// One case: builds its program (project variables and methods too), runs it
+// and checks what it computed; gives the seconds taken, or a negative value
+// on a wrong result.
+struct TCase {
+    const char* Name;
+    int Passes;
+    std::function<double(int)> Run;
+    QString PythonBody;  // the loop, indented by one level, using i, n, go (s, step)
+    QString PythonSetup; // names made before the loop
+    QString PythonDefs;  // module-level names and functions
+};
+
+using TClock = std::chrono::steady_clock;
+
+double timeList(TZxActions& list) {
+    const auto start = TClock::now();
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
 // while ~go: ~i := ~i + 1; ~go := ~i < ~n
-TZxActions counterLoop() {
+double runCounter(int passes) {
+    Project.AppScriptType = apstNone;
     TZxActions list;
-    auto add = [&](const QString& name, TVariableType type, int value) {
-        auto v = NewVariable(name, type);
-        v->IntValue = value;
-        list.Variables.ArrayValue.push_back(v);
-    };
-    add("i", vtInteger, 0);
-    add("n", vtInteger, kPasses);
-    add("go", vtBoolean, -1);
+    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
+                                 variable("go", vtBoolean, -1)};
     TZxAction loop = command(ctWhileDo, "~go");
     loop.Actions1.Actions = {command(ctAdd, "~i", "~i", "1"), command(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
-    return list;
+    const double t = timeList(list);
+    return list.Variables.ArrayValue[0]->IntValue == passes ? t : -1;
 }
 
-void BM_InterpreterLoop(benchmark::State& state) {
+// A project method "Step" adds one to the project variable i; the loop
+// calls it and compares.
+double runMethodCall(int passes) {
     Project.AppScriptType = apstNone;
-    for (auto _ : state) {
-        TZxActions list = counterLoop();
-        RunActions(&list, nullptr, nullptr, &list.Variables);
-        if (list.Variables.ArrayValue[0]->IntValue != kPasses) state.SkipWithError("wrong count");
-    }
-    // each pass runs the loop test, the addition and the comparison
-    state.counters["actions_per_second"] =
-        benchmark::Counter(3.0 * kPasses, benchmark::Counter::kIsIterationInvariantRate);
+    Project.Variables = {variable("i", vtInteger, 0), variable("n", vtInteger, passes)};
+    Project.CustomMethods.ActionsGroup.clear();
+    TZxActions step;
+    step.StringParam = QStringLiteral("Step");
+    step.Actions = {command(ctAdd, "~~i", "~~i", "1")};
+    Project.CustomMethods.ActionsGroup.push_back(std::move(step));
+    TZxActions list;
+    list.Variables.ArrayValue = {variable("go", vtBoolean, -1)};
+    TZxAction loop = command(ctWhileDo, "~go");
+    loop.Actions1.Actions = {command(ctCallCustomMethod, "Step"), command(ctLess, "~go", "~~i", "~~n")};
+    list.Actions = {loop};
+    const double t = timeList(list);
+    const bool ok = Project.Variables[0]->IntValue == passes;
+    Project.Variables.clear();
+    Project.CustomMethods.ActionsGroup.clear();
+    return ok ? t : -1;
 }
-BENCHMARK(BM_InterpreterLoop)->Unit(benchmark::kMillisecond);
 
-// The same loop in Python 3, timed inside the interpreter it runs in.
-void BM_PythonLoop(benchmark::State& state) {
-    const QString script = QStringLiteral(
-        "import time\n"
-        "t=time.perf_counter()\n"
-        "i=0\nn=%1\ngo=True\n"
-        "while go:\n i=i+1\n go=i<n\n"
-        "print(time.perf_counter()-t)\n").arg(kPasses);
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            state.SkipWithError("python3 did not run");
-            break;
-        }
-        const double seconds = p.readAllStandardOutput().trimmed().toDouble();
-        state.SetIterationTime(seconds);
-    }
-    state.counters["actions_per_second"] =
-        benchmark::Counter(3.0 * kPasses, benchmark::Counter::kIsIterationInvariantRate);
+// while ~go: ~s := ~s + 'x'; ~i := ~i + 1; ~go := ~i < ~n
+double runString(int passes) {
+    Project.AppScriptType = apstNone;
+    TZxActions list;
+    auto s = NewVariable("s", vtString);
+    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
+                                 variable("go", vtBoolean, -1), s};
+    TZxAction loop = command(ctWhileDo, "~go");
+    loop.Actions1.Actions = {command(ctAdd, "~s", "~s", "x"), command(ctAdd, "~i", "~i", "1"),
+                             command(ctLess, "~go", "~i", "~n")};
+    list.Actions = {loop};
+    const double t = timeList(list);
+    return s->StringValue.size() == passes ? t : -1;
 }
-BENCHMARK(BM_PythonLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// while ~go: ~t := ~a + ~b; ~i := ~i + 1; ~go := ~i < ~n  (a new short text each pass)
+double runShortString(int passes) {
+    Project.AppScriptType = apstNone;
+    TZxActions list;
+    auto a = NewVariable("a", vtString), b = NewVariable("b", vtString), t = NewVariable("t", vtString);
+    a->StringValue = QStringLiteral("order ");
+    b->StringValue = QStringLiteral("number");
+    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
+                                 variable("go", vtBoolean, -1), a, b, t};
+    TZxAction loop = command(ctWhileDo, "~go");
+    loop.Actions1.Actions = {command(ctAdd, "~t", "~a", "~b"), command(ctAdd, "~i", "~i", "1"),
+                             command(ctLess, "~go", "~i", "~n")};
+    list.Actions = {loop};
+    const double time = timeList(list);
+    return t->StringValue == QStringLiteral("order number") && list.Variables.ArrayValue[0]->IntValue == passes
+               ? time
+               : -1;
+}
+
+const std::vector<TCase>& cases() {
+    static const std::vector<TCase> all = {
+        {"counter", 1000000, runCounter, QStringLiteral(" while go:\n  i=i+1\n  go=i<n\n"),
+         QStringLiteral("i=0\nn=%1\ngo=True\n"), {}},
+        {"method call", 300000, runMethodCall, QStringLiteral(" while go:\n  step()\n  go=i<n\n"),
+         QStringLiteral("go=True\n"), QStringLiteral("i=0\nn=%1\ndef step():\n global i\n i=i+1\n")},
+        {"string", 300000, runString, QStringLiteral(" while go:\n  s=s+'x'\n  i=i+1\n  go=i<n\n"),
+         QStringLiteral("s=''\ni=0\nn=%1\ngo=True\n"), {}},
+        {"short text", 300000, runShortString, QStringLiteral(" while go:\n  t=a+b\n  i=i+1\n  go=i<n\n"),
+         QStringLiteral("a='order '\nb='number'\nt=''\ni=0\nn=%1\ngo=True\n"), {}},
+    };
+    return all;
+}
+
+// The Python twin of a case, at module level or inside a function; prints
+// its own time.
+QString pythonScript(const TCase& c, bool inFunction) {
+    const QString setup = c.PythonSetup.contains(QStringLiteral("%1")) ? c.PythonSetup.arg(c.Passes) : c.PythonSetup;
+    const QString defs = c.PythonDefs.contains(QStringLiteral("%1")) ? c.PythonDefs.arg(c.Passes) : c.PythonDefs;
+    QString body = c.PythonBody;
+    if (inFunction) {
+        QString indented;
+        for (const QString& line : setup.split(u'\n', Qt::SkipEmptyParts)) indented += u' ' + line + u'\n';
+        return QStringLiteral("import time\n") + defs + QStringLiteral("def run():\n") + indented + body +
+               QStringLiteral("t0_=time.perf_counter()\nrun()\nprint(time.perf_counter()-t0_)\n");
+    }
+    // at module level: the loop body is dedented by one space
+    body.replace(QStringLiteral("\n "), QStringLiteral("\n"));
+    body.remove(0, 1);
+    return QStringLiteral("import time\n") + defs + setup + QStringLiteral("t0_=time.perf_counter()\n") + body +
+           QStringLiteral("print(time.perf_counter()-t0_)\n");
+}
+
+// Seconds Python took for the loop, or a negative value when it did not run.
+double runPython(const QString& script) {
+    QProcess p;
+    p.start(kPython, {QStringLiteral("-c"), script});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+    bool ok = false;
+    const double seconds = p.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct TResult {
+    std::string Label;
+    double Ratio;
+};
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int runs = 7;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        else if (std::strncmp(argv[i], "--case=", 7) == 0) only = argv[i] + 7;
+    }
+
+    std::printf("%-12s %8s %12s %12s %12s %9s %9s\n", "case", "passes", "actions ms", "python ms", "python fn ms",
+                "x python", "x py fn");
+    std::vector<TResult> results;
+    bool failed = false;
+    for (const TCase& c : cases()) {
+        if (!only.empty() && std::string(c.Name).find(only) == std::string::npos) continue;
+        const QString top = pythonScript(c, false), inFunction = pythonScript(c, true);
+        c.Run(c.Passes);  // warm up
+        std::vector<double> ours, python, pythonFn, ratioTop, ratioFn;
+        for (int r = 0; r < runs; ++r) {
+            // by turns, so that each pair sees the same load
+            const double a = c.Run(c.Passes);
+            const double b = runPython(top);
+            const double d = runPython(inFunction);
+            if (a < 0 || b < 0 || d < 0) {
+                std::printf("%s: %s\n", c.Name, a < 0 ? "the actions computed a wrong result" : "python3 did not run");
+                failed = true;
+                break;
+            }
+            ours.push_back(a);
+            python.push_back(b);
+            pythonFn.push_back(d);
+            ratioTop.push_back(a / b);
+            ratioFn.push_back(a / d);
+        }
+        if (ours.empty()) continue;
+        std::printf("%-12s %8d %12.1f %12.1f %12.1f %9.2f %9.2f\n", c.Name, c.Passes, median(ours) * 1e3,
+                    median(python) * 1e3, median(pythonFn) * 1e3, median(ratioTop), median(ratioFn));
+        results.push_back({std::string(c.Name) + " / python top level", median(ratioTop)});
+        results.push_back({std::string(c.Name) + " / python in a function", median(ratioFn)});
+    }
+    std::printf("\nmedian of %d paired runs; below 1 the actions are faster\n", runs);
+    for (const TResult& r : results)
+        std::printf("%-40s %6.2fx (target: below %.1fx): %s\n", r.Label.c_str(), r.Ratio, kTargetRatio,
+                    r.Ratio < kTargetRatio ? "met" : "NOT MET");
+    return failed ? 1 : 0;
+}

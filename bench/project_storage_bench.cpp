@@ -1,184 +1,113 @@
-// Throughput of the project file: writing a whole project with
-// WriteProjectFile, and reading it back the way the designer opens a project
-// and then shows every page: ReadProjectFile (settings, page headers and the
-// pages' object-name trees), then LoadPageData for each page, which fetches
-// the page blob from the file and parses its OBJECT records. Next to them, a
-// raw read of the same file's bytes is the reference the read path is measured
-// against: read and parse should stay within 3x of it.
+// Reading a project file beside a plain read of the same bytes. The read
+// path is what the designer does to open a project and show every page:
+// ReadProjectFile (settings, page headers and the pages' object-name trees),
+// LoadPageData for each page (the page blob fetched from the file and its
+// OBJECT records parsed), and then dropping it all again, as closing the
+// project does. The plain read reads the file's bytes into a buffer.
 //
-// The project has 100 pages of 100 objects each (10,000 in all, the page roots
-// included). Each page blob is made as a page form makes it: a root panel
-// written with WriteZxObject, whose children are plain controls and a few
-// containers (a group box, a panel holding a nested panel, a tab notebook with
-// two sheets). Every object carries a class block of a stand-in kind of
-// realistic size (a version, three STRINGs, a FONT, five int32 fields and a
-// flag); buttons and about one object in six have an OnClick list of two to
-// four actions, and about one in four has a hint. The mix comes from a fixed
-// seed, so every run writes the same bytes.
+// Projects of 1,000, 10,000 and 100,000 objects are written once, 100 objects
+// to a page, each page a root panel whose children are objects of the kinds
+// this build stores (their real class blocks, read and written by the
+// data-only host) and two nested panels. Every object has its own name, most
+// have a hint and a text of their own, and about one in five has an OnClick
+// list of two to four actions with their own texts: nothing repeats, so no
+// cache of recent strings can hide the cost of reading text. The mix comes
+// from a fixed seed, so every run writes the same bytes.
 //
-// The page form used by the read path parses each blob for real: it reads the
-// root OBJECT with ReadZxObject through a host that builds the class blocks
-// and no controls (the data-only reading of the web runtime and of the tests).
+// Each scale is read in turns with the plain read (read, plain read, read,
+// ...) and the median of the pairs' ratios is reported, together with the
+// cost per object. A first read in a fresh process (this program started
+// again with --first-read=FILE) is measured too. The last lines give each
+// ratio beside its target and "met" or "NOT MET".
+//
+// Options: --runs=N (pairs per scale, default 9), --quick (1k and 10k only).
 
 #include "bench/bench_support.h"
 #include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kind_block.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
 #include "model/object_host.h"
 #include "model/object_records.h"
 #include "model/page_form.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "model/records.h"
-#include "model/stream_primitives.h"
-#include "platform/font.h"
-#include "platform/streams.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kPages = 100;
 constexpr int kObjectsPerPage = 100;  // the root panel included
 constexpr double kReadTargetRatio = 3.0;
+// The cost per object at 100,000 objects over the cost at 1,000: reading must
+// not get slower per object as the project grows.
+constexpr double kScalingTarget = 1.3;
 
-constexpr std::array<const char*, 10> kCaptions = {
-    "Customer name", "Order date",   "Total",      "Save",      "Cancel",
-    "Delivery",      "Phone number", "Quantity",   "Discount",  "Notes",
-};
-constexpr std::array<const char*, 8> kTexts = {
-    "Please enter the customer name",  "Orders placed this week",
-    "Amount due including taxes",      "Choose a delivery option",
-    "Additional notes for the driver", "Select one of the categories",
-    "Nothing selected",                "",
-};
-constexpr std::array<const char*, 5> kDataFields = {"", "", "CUSTOMER_NAME", "ORDER_DATE", "AMOUNT"};
-constexpr std::array<const char*, 6> kHints = {
-    "Click to save the order", "Required field", "Shown on the invoice",
-    "Press F1 for help",       "Up to 40 characters", "Opens the search page",
-};
-constexpr std::array<const char*, 5> kFonts = {"Segoe UI", "Tahoma", "Arial", "Verdana", "Segoe UI"};
-
-// The class block of a stand-in kind, sized like the blocks of the common
-// controls: int32 version 0, Caption, Text and DataField STRINGs, a FONT, the
-// colour, tab order, tag, maximum length and option bits, and a read-only flag.
-class TBenchBlock final : public TKindBlock {
-public:
-    explicit TBenchBlock(TObjectType kind) : kind_(kind) {}
-    TObjectType ObjectType() const override { return kind_; }
-    bool SaveToStream(TStream& s) const override {
-        return Guarded(4901, [&] {
-            s.WriteInt32(0);
-            if (!WriteStreamString(s, Caption) || !WriteStreamString(s, Text) || !WriteStreamString(s, DataField) ||
-                !WriteStreamFont(s, Font))
-                return false;
-            for (int32_t v : {Color, TabOrder, Tag, MaxLength, Options}) s.WriteInt32(v);
-            s.WriteBool(ReadOnly);
-            return true;
-        });
-    }
-    bool LoadFromStream(TStream& s) override {
-        return Guarded(4902, [&] {
-            if (s.ReadInt32() != 0) {
-                ShowDataError();
-                return false;
-            }
-            if (!ReadStreamString(s, Caption) || !ReadStreamString(s, Text) || !ReadStreamString(s, DataField) ||
-                !ReadStreamFont(s, Font))
-                return false;
-            Color = s.ReadInt32();
-            TabOrder = s.ReadInt32();
-            Tag = s.ReadInt32();
-            MaxLength = s.ReadInt32();
-            Options = s.ReadInt32();
-            ReadOnly = s.ReadBool();
-            return true;
-        });
-    }
-    std::unique_ptr<TKindBlock> Clone() const override { return std::make_unique<TBenchBlock>(*this); }
-
-    QString Caption;
-    QString Text;
-    QString DataField;
-    TFont Font;
-    int32_t Color = clWindow;
-    int32_t TabOrder = 0;
-    int32_t Tag = 0;
-    int32_t MaxLength = 0;
-    int32_t Options = 0;
-    bool ReadOnly = false;
-
-private:
-    TObjectType kind_;
+// The kinds a page is made of; each has its real class block in this build.
+constexpr std::array<TObjectType, 12> kLeafKinds = {
+    otEdit, otStandardButton, otSimpleText, otCheckBox, otRadioButton, otComboBox,
+    otListBox, otMemo, otSpinEdit, otBevel, otTrackBar, otProgressBar,
 };
 
-// Builds and writes the stand-in blocks; creates no controls.
-class TBenchHost final : public IObjectHost {
-public:
-    bool CreateObjectControl(TZxObject& object, QObject*, TStream& stream) override {
-        auto block = std::make_unique<TBenchBlock>(object.ObjectType);
-        const bool ok = block->LoadFromStream(stream);
-        object.Properties = std::move(block);
-        return ok;
-    }
-    bool SaveObjectBlock(TZxObject& object, TStream& stream) override {
-        return object.Properties && object.Properties->SaveToStream(stream);
-    }
-};
+QString uniqueText(TMix& mix, const char* what, int page, int object) {
+    return QStringLiteral("%1 %2 of page %3 (%4)").arg(QLatin1String(what)).arg(object).arg(page).arg(mix.Next() % 100000);
+}
 
-void fillAction(TMix& mix, int page, TZxAction& a) {
-    switch (mix.Below(5)) {
+void fillAction(TMix& mix, int page, int object, TZxAction& a) {
+    switch (mix.Below(4)) {
     case 0:
-        a.Command = ctSetObjectText;
-        a.Param1 = QStringLiteral("Page%1.edtField%2").arg(page).arg(mix.Below(40));
-        a.Param2 = QString::fromLatin1(mix.Pick(kTexts));
-        a.Param3 = QStringLiteral("Text");
+        a.Command = ctMessage;
+        a.Param1 = uniqueText(mix, "Message", page, object);
+        a.Param2 = QStringLiteral("Information");
         break;
     case 1:
         a.Command = ctShowPage;
-        a.Param1 = QStringLiteral("Page%1").arg(mix.Below(kPages));
+        a.Param1 = QStringLiteral("Page%1").arg(mix.Below(100));
         a.OptionBool = true;
         break;
     case 2:
-        a.Command = ctMessage;
-        a.Param1 = QString::fromLatin1(mix.Pick(kHints));
-        a.Param2 = QStringLiteral("Information");
-        break;
-    case 3:
         a.Command = ctAssign;
-        a.Param1 = QStringLiteral("total");
-        a.Param2 = QStringLiteral("~Page%1.edtField%2.Text").arg(page).arg(mix.Below(40));
+        a.Param1 = QStringLiteral("~total%1").arg(object);
+        a.Param2 = QStringLiteral("~value%1_%2").arg(page).arg(object);
         break;
     default:
-        a.Command = ctExecuteSQL;
-        a.Param1 = QStringLiteral("qryOrders");
-        a.Param2 = QStringLiteral("UPDATE orders SET paid = 1 WHERE id = :id");
-        a.OptionInt = static_cast<int32_t>(mix.Below(100));
+        a.Command = ctAdd;
+        a.Param1 = QStringLiteral("~sum%1").arg(object);
+        a.Param2 = QStringLiteral("~sum%1").arg(object);
+        a.Param3 = QString::number(mix.Below(1000));
         break;
     }
 }
 
-struct TLeafKind {
-    TObjectType Kind;
-    const char* Prefix;
-};
-constexpr std::array<TLeafKind, 10> kLeafKinds = {{
-    {otLabel, "lbl"}, {otEdit, "edtField"}, {otStandardButton, "btn"}, {otCheckBox, "chk"},
-    {otComboBox, "cbx"}, {otImage, "img"}, {otMemo, "mem"}, {otRadioButton, "rbt"},
-    {otDBGrid, "grd"}, {otSpinEdit, "spn"},
-}};
+// Gives the block's visible text its own value where the kind has one.
+void setBlockText(TKindBlock& block, const QString& text) {
+    if (auto* b = dynamic_cast<TZxEditBlock*>(&block)) b->Text = text;
+    else if (auto* b = dynamic_cast<TZxStandardButtonBlock*>(&block)) b->Caption = text;
+    else if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(&block)) b->Caption = text;
+    else if (auto* b = dynamic_cast<TZxMemoBlock*>(&block)) b->Lines = text;
+    else if (auto* b = dynamic_cast<TZxCheckBoxBlock*>(&block)) b->Caption = text;
+    else if (auto* b = dynamic_cast<TZxRadioButtonBlock*>(&block)) b->Caption = text;
+    else if (auto* b = dynamic_cast<TZxComboBoxBlock*>(&block)) b->Items = QStringList{text, text + u'!'};
+    else if (auto* b = dynamic_cast<TZxListBoxBlock*>(&block)) b->Items = QStringList{text, text + u'?'};
+}
 
 // Builds the object tree of one page.
 class TPageBuilder {
@@ -190,23 +119,11 @@ public:
         root->Align = alClient;
         root->Width = 800;
         root->Height = 600;
-
-        TZxObject& group = add(*root, otGroupBox, "grpCustomer");
-        addLeaves(group, 12);
-
         TZxObject& order = add(*root, otPanel, "pnlOrder");
-        addLeaves(order, 10);
+        addLeaves(order, 30);
         TZxObject& totals = add(order, otPanel, "pnlTotals");
         totals.Align = alBottom;
-        addLeaves(totals, 6);
-
-        TZxObject& tabs = add(*root, otTabNotebook, "tabDetails");
-        for (int i = 0; i < 2; ++i) {
-            TZxObject& sheet = add(tabs, otTabSheet, "tshPage");
-            sheet.Align = alClient;
-            addLeaves(sheet, 10);
-        }
-
+        addLeaves(totals, 20);
         addLeaves(*root, kObjectsPerPage - count_);
         return root;
     }
@@ -216,32 +133,20 @@ private:
         ++count_;
         auto o = NewZxObject();
         o->ObjectType = kind;
-        o->ObjectName = QString::fromLatin1(prefix) + QString::number(count_);
+        o->ObjectName = QStringLiteral("%1%2_%3").arg(QLatin1String(prefix)).arg(page_).arg(count_);
         o->Left = static_cast<int32_t>(8 + mix_.Below(600));
         o->Top = static_cast<int32_t>(8 + mix_.Below(400));
         o->Width = static_cast<int32_t>(40 + mix_.Below(200));
         o->Height = static_cast<int32_t>(20 + mix_.Below(60));
         o->Cursor = mix_.Below(8) == 0 ? -21 : 0;
-        if (mix_.Below(4) == 0) o->Hint = QString::fromLatin1(mix_.Pick(kHints));
-
-        auto block = std::make_unique<TBenchBlock>(kind);
-        block->Caption = QString::fromLatin1(mix_.Pick(kCaptions));
-        block->Text = QString::fromLatin1(mix_.Pick(kTexts));
-        block->DataField = QString::fromLatin1(mix_.Pick(kDataFields));
-        block->Font.Name = QString::fromLatin1(mix_.Pick(kFonts));
-        block->Font.Size = static_cast<int32_t>(8 + mix_.Below(6));
-        block->Font.Style = static_cast<TFontStyles>(mix_.Below(3) == 0 ? fsBold : 0);
-        block->TabOrder = count_;
-        block->MaxLength = kind == otEdit ? 40 : 0;
-        block->Options = static_cast<int32_t>(mix_.Below(16));
-        block->ReadOnly = mix_.Below(5) == 0;
-        o->Properties = std::move(block);
-
+        if (mix_.Below(4) != 0) o->Hint = uniqueText(mix_, "Hint", page_, count_);
+        o->Properties = CreateKindBlock(kind);
+        if (o->Properties) setBlockText(*o->Properties, uniqueText(mix_, "Text", page_, count_));
         if (kind == otStandardButton || mix_.Below(6) == 0) {
             const int n = 2 + static_cast<int>(mix_.Below(3));
             for (int i = 0; i < n; ++i) {
                 TZxAction a;
-                fillAction(mix_, page_, a);
+                fillAction(mix_, page_, count_, a);
                 o->OnClickActions.Actions.push_back(std::move(a));
             }
         }
@@ -254,10 +159,7 @@ private:
     }
 
     void addLeaves(TZxObject& parent, int n) {
-        for (int i = 0; i < n; ++i) {
-            const TLeafKind& leaf = kLeafKinds[mix_.Below(kLeafKinds.size())];
-            add(parent, leaf.Kind, leaf.Prefix);
-        }
+        for (int i = 0; i < n; ++i) add(parent, kLeafKinds[mix_.Below(kLeafKinds.size())], "obj");
     }
 
     TMix& mix_;
@@ -271,8 +173,8 @@ int countObjects(const TZxObject& o) {
     return n;
 }
 
-// A page form that parses each page blob it is given into object records and
-// keeps them until the caller drops them.
+// A page form that parses each page blob it is given into object records
+// (kind blocks, no controls) and keeps them until the caller drops them.
 class TParsingPageForm final : public IPageForm {
 public:
     bool LoadFromStream(TStream& stream, bool) override {
@@ -293,127 +195,89 @@ public:
     std::vector<std::unique_ptr<TZxObject>> Pages;
 
 private:
-    TBenchHost host_;
+    TDataObjectHost host_;
     int64_t consumed_ = 0;
 };
-
-// One page as it stays in the designer's memory between saves.
-struct TPageSource {
-    QString Name;
-    int32_t ObjectsPosition = 0;
-    QByteArray Blob;
-    TObjectInfo Info;
-};
-
-struct TFixture {
-    QTemporaryDir Dir;
-    std::vector<TPageSource> Pages;
-    QString FileName;  // the project written once from the pages
-    int64_t FileBytes = 0;
-    int64_t BlobBytes = 0;
-    int Objects = 0;
-    QString Error;  // why the fixture cannot be used; empty when it can
-};
-
-std::unique_ptr<TFixture> theFixture;
-
-// Fills Project with the pages, each blob held in memory, as the designer
-// holds a project it has just built.
-void loadInMemoryProject(const TFixture& f) {
-    NewProject(false, false, apstNone, 0);
-    Project.AppTitle = QStringLiteral("Order Desk");
-    for (const TPageSource& page : f.Pages) {
-        auto form = std::make_unique<TFormData>();
-        form->FormName = page.Name;
-        form->WebFormCaption = page.Name;
-        form->WebFormObjectsPosition = page.ObjectsPosition;
-        form->ObjectInfo = page.Info;
-        form->FormInfoData = page.Blob;
-        Project.Forms.push_back(std::move(form));
-    }
-}
-
-QByteArray fileBytes(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Reads the file as the designer opens a project and shows each page; the
 // parsed pages are left in form.
 bool readProjectAndPages(const QString& fileName, TParsingPageForm& form) {
+    ProjectFileName = fileName;
     if (!ReadProjectFile(fileName)) return false;
     for (const auto& page : Project.Forms)
         if (!LoadPageData(page.get(), &form, false)) return false;
     return true;
 }
 
-// Builds the pages, writes the project file once and reads it back, checking
-// that every page parses to the objects it was written from.
-std::unique_ptr<TFixture> buildFixture() {
-    auto f = std::make_unique<TFixture>();
-    if (!f->Dir.isValid()) {
-        f->Error = QStringLiteral("cannot create a temporary directory");
-        return f;
-    }
-    TMix mix(0x0b1ec75u);
-    TBenchHost host;
-    for (int i = 0; i < kPages; ++i) {
-        TPageBuilder builder(mix, i);
-        auto root = builder.Build();
-        TPageSource page;
-        page.Name = QStringLiteral("Page%1").arg(i);
-        TMemoryStream blob;
-        if (!WriteZxObject(blob, *root, true, &host)) {
-            f->Error = QStringLiteral("WriteZxObject failed on page %1").arg(i);
-            return f;
-        }
-        page.ObjectsPosition = WebFormObjectsPos;
-        page.Blob = blob.TakeBytes();
-        BuildObjectInfo(*root, page.Info);
-        f->Objects += countObjects(*root);
-        f->BlobBytes += page.Blob.size();
-        FreeZxObjectTree(root);
-        f->Pages.push_back(std::move(page));
-    }
-
-    f->FileName = f->Dir.filePath(QStringLiteral("orders.zqm"));
-    loadInMemoryProject(*f);
-    if (!WriteProjectFile(f->FileName, QString())) {
-        f->Error = QStringLiteral("WriteProjectFile failed");
-        return f;
-    }
-    f->FileBytes = QFile(f->FileName).size();
-
-    // the read path must give back exactly what was written
-    ProjectFileName = f->FileName;
-    TParsingPageForm form;
-    if (!readProjectAndPages(f->FileName, form)) {
-        f->Error = QStringLiteral("reading the project file back failed");
-        return f;
-    }
-    if (static_cast<int>(form.Pages.size()) != kPages || form.Consumed() != f->BlobBytes) {
-        f->Error = QStringLiteral("the pages read back differ in number or length");
-        return f;
-    }
-    for (int i = 0; i < kPages; ++i) {
-        TMemoryStream again;
-        if (!WriteZxObject(again, *form.Pages[i], false, &host) || again.Bytes() != f->Pages[i].Blob) {
-            f->Error = QStringLiteral("page %1 does not read back as written").arg(i);
-            return f;
-        }
-        if (Project.Forms[i]->ObjectInfo.Objects.size() != f->Pages[i].Info.Objects.size()) {
-            f->Error = QStringLiteral("the object-name tree of page %1 does not read back").arg(i);
-            return f;
-        }
-    }
+// Drops what was read, as closing the project does.
+void dropProject(TParsingPageForm& form) {
     form.Clear();
     NewProject(false, false, apstNone, 0);
-    return f;
 }
 
-const TFixture& fixture() {
-    if (!theFixture) theFixture = buildFixture();
-    return *theFixture;
+struct TFixture {
+    QString FileName;
+    int64_t FileBytes = 0;
+    int64_t BlobBytes = 0;
+    int Objects = 0;
+    QString Error;  // why the fixture cannot be used; empty when it can
+};
+
+// Writes a project of the given number of objects into dir and reads it back
+// once, checking that every page parses to the bytes it was written from.
+TFixture buildFixture(const QTemporaryDir& dir, int objects) {
+    TFixture f;
+    const int pages = objects / kObjectsPerPage;
+    TMix mix(0x0b1ec75u + static_cast<uint32_t>(objects));
+    TDataObjectHost host;
+    NewProject(false, false, apstNone, 0);
+    Project.AppTitle = QStringLiteral("Order Desk");
+    std::vector<QByteArray> blobs;
+    for (int i = 0; i < pages; ++i) {
+        auto root = TPageBuilder(mix, i).Build();
+        TMemoryStream blob;
+        if (!WriteZxObject(blob, *root, true, &host)) {
+            f.Error = QStringLiteral("WriteZxObject failed on page %1").arg(i);
+            return f;
+        }
+        auto form = std::make_unique<TFormData>();
+        form->FormName = QStringLiteral("Page%1").arg(i);
+        form->WebFormCaption = form->FormName;
+        form->WebFormObjectsPosition = WebFormObjectsPos;
+        BuildObjectInfo(*root, form->ObjectInfo);
+        blobs.push_back(blob.TakeBytes());
+        form->FormInfoData = blobs.back();
+        f.Objects += countObjects(*root);
+        f.BlobBytes += blobs.back().size();
+        FreeZxObjectTree(root);
+        Project.Forms.push_back(std::move(form));
+    }
+    f.FileName = dir.filePath(QStringLiteral("orders%1.zqm").arg(objects));
+    if (!WriteProjectFile(f.FileName, QString())) {
+        f.Error = QStringLiteral("WriteProjectFile failed");
+        return f;
+    }
+    NewProject(false, false, apstNone, 0);
+    f.FileBytes = QFile(f.FileName).size();
+
+    TParsingPageForm form;
+    if (!readProjectAndPages(f.FileName, form)) {
+        f.Error = QStringLiteral("reading the project file back failed");
+        return f;
+    }
+    if (static_cast<int>(form.Pages.size()) != pages || form.Consumed() != f.BlobBytes) {
+        f.Error = QStringLiteral("the pages read back differ in number or length");
+        return f;
+    }
+    for (int i = 0; i < pages; ++i) {
+        TMemoryStream again;
+        if (!WriteZxObject(again, *form.Pages[i], false, &host) || again.Bytes() != blobs[i]) {
+            f.Error = QStringLiteral("page %1 does not read back as written").arg(i);
+            return f;
+        }
+    }
+    dropProject(form);
+    return f;
 }
 
 using TClock = std::chrono::steady_clock;
@@ -436,141 +300,169 @@ bool rawRead(const QString& fileName, std::vector<char>& buffer) {
     return true;
 }
 
-// The last measured seconds per iteration of the read path and of the raw
-// read, for the summary printed after the runs.
-double lastReadSeconds = 0;
-double lastRawSeconds = 0;
-
-// A raw-read reference measured on the spot, for the ratio shown on the read
-// path's own line (so it is there even when the raw benchmark is filtered out).
-double rawReference(const TFixture& f) {
-    std::vector<char> buffer(static_cast<size_t>(f.FileBytes));
-    for (int i = 0; i < 3; ++i) rawRead(f.FileName, buffer);
-    constexpr int kRuns = 20;
+// Seconds of one plain read (negative on failure).
+double timeRawRead(const QString& fileName, int64_t bytes) {
+    std::vector<char> buffer(static_cast<size_t>(bytes));
     const auto start = TClock::now();
-    for (int i = 0; i < kRuns; ++i) rawRead(f.FileName, buffer);
-    return secondsSince(start) / kRuns;
+    const bool ok = rawRead(fileName, buffer);
+    const double t = secondsSince(start);
+    return ok ? t : -1;
 }
 
-void setCounters(benchmark::State& state, const TFixture& f) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.FileBytes);
-    state.counters["file_bytes"] = static_cast<double>(f.FileBytes);
-    state.counters["objects"] = f.Objects;
-    state.counters["bytes_per_object"] = static_cast<double>(f.BlobBytes) / f.Objects;
-}
-
-void BM_WriteProjectFile(benchmark::State& state) {
-    const TFixture& f = fixture();
-    if (!f.Error.isEmpty()) {
-        state.SkipWithError(f.Error.toStdString().c_str());
-        return;
-    }
-    loadInMemoryProject(f);
-    const QString target = f.Dir.filePath(QStringLiteral("saved.zqm"));
-    bool ok = true;
-    for (auto _ : state) ok = WriteProjectFile(target, QString()) && ok;
-    if (!ok) {
-        state.SkipWithError("WriteProjectFile returned false");
-        return;
-    }
-    if (fileBytes(target) != fileBytes(f.FileName)) {
-        state.SkipWithError("WriteProjectFile wrote different bytes than the fixture");
-        return;
-    }
-    setCounters(state, f);
-    state.SetLabel("temp file + fsync + rename");
-}
-BENCHMARK(BM_WriteProjectFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ReadProjectFile(benchmark::State& state) {
-    const TFixture& f = fixture();
-    if (!f.Error.isEmpty()) {
-        state.SkipWithError(f.Error.toStdString().c_str());
-        return;
-    }
-    ProjectFileName = f.FileName;
+// Seconds of one read of the project and its pages, teardown included
+// (negative on failure).
+double timeRead(const TFixture& f) {
     TParsingPageForm form;
-    double timed = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        const auto start = TClock::now();
-        ok = readProjectAndPages(f.FileName, form) && ok;
-        benchmark::DoNotOptimize(form.Pages.data());
-        benchmark::ClobberMemory();
-        timed += secondsSince(start);
-
-        // Dropping the records read is not part of reading.
-        state.PauseTiming();
-        if (form.Consumed() != f.BlobBytes) ok = false;
-        form.Clear();
-        NewProject(false, false, apstNone, 0);
-        state.ResumeTiming();
-    }
-    if (!ok) {
-        state.SkipWithError("reading the project file or a page failed");
-        return;
-    }
-    setCounters(state, f);
-    lastReadSeconds = timed / static_cast<double>(state.iterations());
-    const double ratio = lastReadSeconds / rawReference(f);
-    state.counters["x_raw"] = ratio;
-    char label[96];
-    std::snprintf(label, sizeof label, "read+parse = %.2fx raw read (target: within %.0fx)%s", ratio,
-                  kReadTargetRatio, ratio > kReadTargetRatio ? " MISSED" : "");
-    state.SetLabel(label);
+    const auto start = TClock::now();
+    const bool ok = readProjectAndPages(f.FileName, form) && form.Consumed() == f.BlobBytes;
+    dropProject(form);
+    const double t = secondsSince(start);
+    return ok ? t : -1;
 }
-BENCHMARK(BM_ReadProjectFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The reference: the file's bytes read into memory with nothing parsed.
-void BM_RawRead(benchmark::State& state) {
-    const TFixture& f = fixture();
-    if (!f.Error.isEmpty()) {
-        state.SkipWithError(f.Error.toStdString().c_str());
-        return;
-    }
-    std::vector<char> buffer(static_cast<size_t>(f.FileBytes));
-    double timed = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        const auto start = TClock::now();
-        ok = rawRead(f.FileName, buffer) && ok;
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-        timed += secondsSince(start);
-    }
-    if (!ok) {
-        state.SkipWithError("the raw read came up short");
-        return;
-    }
-    setCounters(state, f);
-    lastRawSeconds = timed / static_cast<double>(state.iterations());
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+struct TScale {
+    int Objects = 0;
+    double ReadSeconds = 0;  // medians
+    double RawSeconds = 0;
+    double Ratio = 0;
+    double NsPerObject = 0;
+};
+
+// The child run: one plain read of the file, then one read of the project
+// in this fresh process; prints both times.
+int firstRead(const QString& fileName) {
+    TFixture f;
+    f.FileName = fileName;
+    f.FileBytes = QFile(fileName).size();
+    const double raw = timeRawRead(fileName, f.FileBytes);
+    TParsingPageForm form;
+    const auto start = TClock::now();
+    const bool ok = readProjectAndPages(fileName, form);
+    dropProject(form);
+    const double read = secondsSince(start);
+    if (!ok || raw < 0) return 1;
+    std::printf("%.9f %.9f\n", read, raw);
+    return 0;
+}
+
+// Read and plain-read seconds of a first read in a fresh process; false when
+// the child did not run.
+bool firstReadInChild(const QString& fileName, double& read, double& raw) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-read=") + fileName});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2) return false;
+    read = parts[0].toDouble();
+    raw = parts[1].toDouble();
+    return raw > 0;
+}
+
+void printVerdict(const char* what, double value, double target) {
+    std::printf("%-44s %6.2fx (target: within %.1fx): %s\n", what, value, target,
+                value <= target ? "met" : "NOT MET");
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    // The shared form renders SVG pictures: it needs a GUI application, and
-    // no display.
+    // the shared form renders SVG pictures: it needs a GUI application, and
+    // no display
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     GeneralForm = std::make_unique<TGeneralForm>();
     // the designer reads the pages' object-name trees with the project
     IsDesigner = true;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (lastReadSeconds > 0 && lastRawSeconds > 0) {
-        const double ratio = lastReadSeconds / lastRawSeconds;
-        std::printf("read+parse / raw read = %.2fx (target: within %.0fx): %s\n", ratio, kReadTargetRatio,
-                    ratio <= kReadTargetRatio ? "met" : "missed");
+    int runs = 9;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--first-read=", 13) == 0) {
+            const int rc = firstRead(QString::fromLocal8Bit(argv[i] + 13));
+            GeneralForm.reset();
+            return rc;
+        }
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        else if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     }
 
-    NewProject(false, false, apstNone, 0);
-    theFixture.reset();
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::printf("cannot create a temporary directory\n");
+        return 1;
+    }
+    std::vector<int> sizes = {1000, 10000};
+    if (!quick) sizes.push_back(100000);
+
+    std::printf("%-9s %11s %9s %9s %9s %10s %12s\n", "objects", "file bytes", "read ms", "raw ms", "x raw",
+                "ns/object", "bytes/object");
+    std::vector<TScale> scales;
+    QString tenThousand;
+    for (const int objects : sizes) {
+        const TFixture f = buildFixture(dir, objects);
+        if (!f.Error.isEmpty()) {
+            std::printf("%d objects: %s\n", objects, qPrintable(f.Error));
+            return 1;
+        }
+        if (objects == 10000) tenThousand = f.FileName;
+        timeRead(f);  // one read and one plain read first, so that neither pays for a cold cache
+        timeRawRead(f.FileName, f.FileBytes);
+        std::vector<double> reads, raws, ratios;
+        for (int r = 0; r < runs; ++r) {
+            const double read = timeRead(f);
+            const double raw = timeRawRead(f.FileName, f.FileBytes);
+            if (read < 0 || raw <= 0) {
+                std::printf("%d objects: a read failed\n", objects);
+                return 1;
+            }
+            reads.push_back(read);
+            raws.push_back(raw);
+            ratios.push_back(read / raw);
+        }
+        TScale s;
+        s.Objects = f.Objects;
+        s.ReadSeconds = median(reads);
+        s.RawSeconds = median(raws);
+        s.Ratio = median(ratios);
+        s.NsPerObject = s.ReadSeconds * 1e9 / f.Objects;
+        scales.push_back(s);
+        std::printf("%-9d %11lld %9.2f %9.2f %9.2f %10.0f %12.0f\n", f.Objects, static_cast<long long>(f.FileBytes),
+                    s.ReadSeconds * 1e3, s.RawSeconds * 1e3, s.Ratio, s.NsPerObject,
+                    static_cast<double>(f.BlobBytes) / f.Objects);
+    }
+
+    // first reads, each in a fresh process
+    std::vector<double> firstRatios, firstReads;
+    for (int r = 0; r < std::max(3, runs / 2); ++r) {
+        double read = 0, raw = 0;
+        if (!firstReadInChild(tenThousand, read, raw)) {
+            std::printf("the first read in a fresh process failed\n");
+            return 1;
+        }
+        firstReads.push_back(read);
+        firstRatios.push_back(read / raw);
+    }
+    std::printf("first read of 10000 objects in a fresh process: %.2f ms\n", median(firstReads) * 1e3);
+
+    std::printf("\nmedian of %d paired runs, teardown included\n", runs);
+    for (const TScale& s : scales) {
+        if (s.Objects < 10000) continue;
+        const std::string what = "read / plain read at " + std::to_string(s.Objects) + " objects";
+        printVerdict(what.c_str(), s.Ratio, kReadTargetRatio);
+    }
+    printVerdict("first read / plain read at 10000 objects", median(firstRatios), kReadTargetRatio);
+    const TScale& small = scales.front();
+    const TScale& large = scales.back();
+    const std::string growth = "cost per object, " + std::to_string(large.Objects) + " over " +
+                               std::to_string(small.Objects) + " objects";
+    printVerdict(growth.c_str(), large.NsPerObject / small.NsPerObject, kScalingTarget);
+
     GeneralForm.reset();
     return 0;
 }

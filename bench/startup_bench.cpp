@@ -1,8 +1,9 @@
 // Start-up of a built player whose first page holds 100 objects, from the
 // process start to its exit right after the first page is shown (its
 // OnShow actions exit), beside a plain Qt Widgets program that shows 100
-// widgets and quits after its first show. Both run under the offscreen
-// platform, by turns; the times include process start and end.
+// widgets and quits after its first show. Both run under the platform given
+// in QT_QPA_PLATFORM (offscreen when unset), by turns; the times include
+// process start and end.
 
 #include "model/general_form.h"
 #include "model/globals.h"
@@ -17,8 +18,11 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 TZxActions ExitList() {
@@ -76,7 +80,7 @@ QString BuildPlayer(const QTemporaryDir& dir) {
 bool Run(const QString& program) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.start(program, {});
@@ -88,61 +92,61 @@ bool Run(const QString& program) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QTemporaryDir* Dir() {
-    static QTemporaryDir dir;
-    return &dir;
-}
-
 constexpr double kTargetRatio = 1.5;
-double lastRatio = 0;
 
-// Starts the built player and the plain program by turns, so that both see
-// the same state of the machine, and reports each one's mean time and their
-// ratio.
-void BM_PlayerWith100ObjectsBesidePlainWidgets(benchmark::State& state) {
-    static const QString exe = BuildPlayer(*Dir());
-    const QString plain = QStringLiteral(PLAIN_WIDGETS_PATH);
-    if (exe.isEmpty()) {
-        state.SkipWithError("the player could not be built");
-        return;
-    }
-    // one start of each first, so that neither pays for a cold cache
-    if (!Run(exe) || !Run(plain)) {
-        state.SkipWithError("a program did not end normally");
-        return;
-    }
-    qint64 playerNs = 0, plainNs = 0;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        const bool playerOk = Run(exe);
-        playerNs += timer.nsecsElapsed();
-        timer.start();
-        const bool plainOk = Run(plain);
-        plainNs += timer.nsecsElapsed();
-        if (!playerOk || !plainOk) {
-            state.SkipWithError("a program did not end normally");
-            return;
-        }
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["player_ms"] = playerNs / 1e6 / n;
-    state.counters["plain_ms"] = plainNs / 1e6 / n;
-    lastRatio = static_cast<double>(playerNs) / static_cast<double>(plainNs);
-    state.counters["ratio"] = lastRatio;
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
-BENCHMARK(BM_PlayerWith100ObjectsBesidePlainWidgets)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 } // namespace
 
+// Starts the built player and the plain program by turns, so that both see
+// the same state of the machine, and prints each one's median time and the
+// median of the pairs' ratios. Options: --runs=N (pairs, default 21).
 int main(int argc, char** argv) {
     // the page's fonts need a GUI application; no window is shown here
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (lastRatio > 0)
-        std::printf("player / plain widgets program = %.2fx (target: within %.1fx): %s\n", lastRatio, kTargetRatio,
-                    lastRatio <= kTargetRatio ? "met" : "missed");
+    int runs = 21;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+
+    QTemporaryDir dir;
+    const QString exe = BuildPlayer(dir);
+    const QString plain = QStringLiteral(PLAIN_WIDGETS_PATH);
+    if (exe.isEmpty()) {
+        std::printf("the player could not be built\n");
+        return 1;
+    }
+    // one start of each first, so that neither pays for a cold cache
+    if (!Run(exe) || !Run(plain)) {
+        std::printf("a program did not end normally\n");
+        return 1;
+    }
+    std::vector<double> player, plainTimes, ratios;
+    QElapsedTimer timer;
+    for (int r = 0; r < runs; ++r) {
+        timer.start();
+        const bool playerOk = Run(exe);
+        const double a = static_cast<double>(timer.nsecsElapsed());
+        timer.start();
+        const bool plainOk = Run(plain);
+        const double b = static_cast<double>(timer.nsecsElapsed());
+        if (!playerOk || !plainOk) {
+            std::printf("a program did not end normally\n");
+            return 1;
+        }
+        player.push_back(a);
+        plainTimes.push_back(b);
+        ratios.push_back(a / b);
+    }
+    const double ratio = median(ratios);
+    std::printf("player %.1f ms, plain widgets program %.1f ms (medians of %d paired starts)\n", median(player) / 1e6,
+                median(plainTimes) / 1e6, runs);
+    const std::string what = "start-up / plain widgets program (" + QGuiApplication::platformName().toStdString() + ")";
+    std::printf("%-44s %6.2fx (target: within %.1fx): %s\n", what.c_str(), ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "NOT MET");
     return 0;
 }

@@ -74,16 +74,19 @@ constexpr unsigned char kEmptyActions[] = {
 
 // What reading kEmptyActions leaves in a list just cleared: the strings read
 // are empty (not null) and the locals' container holds its stored fields.
+// The strings are copied and then moved in: both steps are inline and
+// allocate nothing, where an assignment is a call per string, and most
+// objects read six such lists.
 void setReadEmptyList(TZxActions& a) {
     static const QString empty(0, Qt::Uninitialized);  // as ReadStreamString makes it
     TVariable& v = a.Variables;
-    v.VarName = empty;
+    v.VarName = QString(empty);
     v.VarType = vtArray;
     v.IntValue = 0;
     v.FloatValue = 0.0;
-    v.StringValue = empty;
-    v.PointerValue = {};
-    a.StringParam = empty;
+    v.StringValue = QString(empty);
+    if (v.PointerValue.index() != 0) v.PointerValue = {};
+    a.StringParam = QString(empty);
 }
 
 bool readActions(TStream& s, TZxActions& a, int depth);

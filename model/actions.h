@@ -16,9 +16,6 @@
 
 struct TZxAction;
 
-// What identifies the scopes a name was looked up in (see the interpreter).
-using TNameScope = std::array<const void*, 9>;
-
 // Which variable a parameter of an action named the last time the action
 // ran, and in which scopes: lookups by name run for every operand of every
 // action, so the interpreter remembers the answer and asks again only when a
@@ -27,13 +24,43 @@ struct TResolvedName {
     // Held weakly: a remembered answer never keeps a removed variable alive.
     std::weak_ptr<TVariable> Variable;
     TVariable* Raw = nullptr;  // the same variable, used only while Variable has not expired
-    TNameScope Scope{};
-    bool Valid = false;
+    // The scopes the name was looked up in, as the interpreter numbers them
+    // (0: never looked up).
+    uint64_t Scope = 0;
+    // The parameter's text as it was: a parameter given another text is
+    // looked up again.
+    const QChar* ParamData = nullptr;
     bool Found = false;  // false: the name named no variable (a constant)
     // The found variable's name as it was: an assignment that renames the
     // variable gives it another string, so a changed pointer means look again.
     const QChar* NameData = nullptr;
     qsizetype NameSize = 0;
+};
+
+// The remembered answers of one action's parameters (index 1 to 3), kept
+// apart from the action and made on its first run: most actions are read and
+// never run here (the designer, the web runtime's shared records), and an
+// action that runs is the one place they pay for. A copy or an assignment
+// starts with nothing remembered, so an answer always belongs to the
+// parameters it was found for.
+class TResolvedNames {
+public:
+    TResolvedNames() = default;
+    TResolvedNames(const TResolvedNames&) {}
+    TResolvedNames& operator=(const TResolvedNames&) {
+        names_.reset();
+        return *this;
+    }
+    TResolvedNames(TResolvedNames&&) noexcept = default;
+    TResolvedNames& operator=(TResolvedNames&&) noexcept = default;
+
+    TResolvedName& operator[](size_t which) const {
+        if (!names_) names_ = std::make_unique<std::array<TResolvedName, 4>>();
+        return (*names_)[which];
+    }
+
+private:
+    mutable std::unique_ptr<std::array<TResolvedName, 4>> names_;
 };
 
 struct TZxActions {
@@ -58,7 +85,7 @@ struct TZxAction {
     TZxActions Actions1;  // then-branch, loop body
     TZxActions Actions2;  // else-branch
     // Param1 to Param3 as last resolved (index 1 to 3).
-    mutable std::array<TResolvedName, 4> Resolved;
+    TResolvedNames Resolved;
 };
 
 struct TZxActionsGroup {

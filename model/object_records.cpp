@@ -106,6 +106,8 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         const int32_t children = s.ReadCount(kMinObjectBytes);
         // only a container with children needs its alignment held back
         if (children > 0) host.BeginChildren(o);
+        // the count is bounded by the bytes left, so reserving it is safe
+        o.Objects.reserve(static_cast<size_t>(children));
         for (int32_t i = 0; i < children; ++i) {
             auto child = NewZxObject();
             if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1)) {

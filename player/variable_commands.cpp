@@ -9,6 +9,7 @@
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -91,6 +92,9 @@ PVariable FindOperand(const QString& name, TPageFormBase* form, IWebPageForm* we
 // another one of its new name, so every remembered lookup is asked again.
 std::atomic<uintptr_t> VariableRenames{0};
 
+// What identifies the scopes a name was looked up in.
+using TNameScope = std::array<const void*, 9>;
+
 // What identifies the scopes a name was looked up in: each list's storage
 // and length (adding or removing a variable changes one of them), the page,
 // the web page or session, the reference syntax and the renames so far.
@@ -109,14 +113,37 @@ TNameScope ScopeOf(TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* s
             reinterpret_cast<const void*>(VariableRenames.load(std::memory_order_relaxed))};
 }
 
-// FindOperand, remembering the answer in the action: the same name in the
+// Numbers for the scopes met lately, so that a remembered answer is checked
+// with one comparison of numbers instead of the whole scope per operand. A
+// number stands for one scope only: a scope that was dropped from this table
+// and comes back gets a new number (its answers are then looked up again).
+std::atomic<uint64_t> LastScopeNumber{0};
+
+uint64_t ScopeNumber(const TNameScope& scope) {
+    struct TEntry {
+        TNameScope Scope;
+        uint64_t Number = 0;
+    };
+    constexpr size_t kEntries = 8;
+    thread_local std::array<TEntry, kEntries> recent{};
+    thread_local size_t next = 0;
+    for (TEntry& e : recent)
+        if (e.Number != 0 && e.Scope == scope) return e.Number;
+    TEntry& e = recent[next];
+    next = (next + 1) % kEntries;
+    e.Scope = scope;
+    e.Number = LastScopeNumber.fetch_add(1, std::memory_order_relaxed) + 1;
+    return e.Number;
+}
+
+// FindOperand, remembering the answer in the action: the same text in the
 // same scopes finds the same variable, as long as it is alive and still
 // carries the name it had.
-TVariable* FindOperandCached(const TZxAction& action, int which, const QString& name,
-                            const TNameScope& scope, TPageFormBase* form, IWebPageForm* webForm,
-                            TIWUserSession* session, const TVariable* locals) {
+TVariable* FindOperandCached(const TZxAction& action, int which, const QString& name, uint64_t scope,
+                            TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
+                            const TVariable* locals) {
     TResolvedName& cache = action.Resolved[static_cast<size_t>(which)];
-    if (cache.Valid && std::memcmp(cache.Scope.data(), scope.data(), sizeof scope) == 0) {
+    if (cache.Scope == scope && cache.ParamData == name.constData()) {
         if (!cache.Found) return nullptr;
         // alive (not expired) and still carrying the name it had
         if (!cache.Variable.expired()) {
@@ -128,7 +155,7 @@ TVariable* FindOperandCached(const TZxAction& action, int which, const QString& 
     cache.Variable = found;
     cache.Raw = found.get();
     cache.Scope = scope;
-    cache.Valid = true;
+    cache.ParamData = name.constData();
     cache.Found = found != nullptr;
     cache.NameData = found ? found->VarName.constData() : nullptr;
     cache.NameSize = found ? found->VarName.size() : 0;
@@ -227,10 +254,7 @@ private:
         if (checkOnly_ || webForm_ || session_) {
             found = FindOperand(P(which), form_, webForm_, session_, locals_);
         } else {
-            if (!scopeKnown_) {
-                scope_ = ScopeOf(form_, webForm_, session_, locals_);
-                scopeKnown_ = true;
-            }
+            if (scope_ == 0) scope_ = ScopeNumber(ScopeOf(form_, webForm_, session_, locals_));
             found = FindOperandCached(action_, which, P(which), scope_, form_, webForm_, session_, locals_);
         }
         return true;
@@ -490,6 +514,13 @@ private:
         case vtString: {
             if (command_ != ctAdd) return ArithmeticTargetError();
             QString x, y;
+            if (a == t && !checkOnly_) {
+                // the target's own text extended: appended in place, so that
+                // a text built up in a loop is not copied on every pass
+                if (!StringOperand(b, 3, y)) return false;
+                t->StringValue.append(y);
+                return true;
+            }
             if (!StringOperand(a, 2, x) || !StringOperand(b, 3, y)) return false;
             if (!checkOnly_) t->StringValue = x + y;
             return true;
@@ -874,8 +905,7 @@ private:
     QString& message_;
     // The parameters: the action's own, or the rewritten text in check-only mode.
     const QString* p_[4] = {};
-    TNameScope scope_{};
-    bool scopeKnown_ = false;
+    uint64_t scope_ = 0;  // the scopes' number, once a name was looked up
     QString rewritten_[4];
 };
 

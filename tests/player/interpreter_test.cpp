@@ -461,6 +461,40 @@ TEST_F(NameResolution, RememberedNamesFollowChangedScopes) {
     EXPECT_EQ(first->IntValue, 3);
 }
 
+// Lists run in turns, more of them than the interpreter keeps scopes for:
+// each one's names keep finding its own locals, however often they return.
+TEST_F(NameResolution, ListsRunInTurnsFindTheirOwnLocals) {
+    std::vector<TZxActions> lists;
+    for (int i = 0; i < 12; ++i) {
+        TZxAction add = Command(ctAdd, "~v", "~v");
+        add.Param3 = QString::number(i + 1);
+        lists.push_back(List({add}));
+        lists.back().Variables.ArrayValue = {IntVar("v", 0)};
+    }
+    for (int round = 0; round < 3; ++round)
+        for (TZxActions& list : lists) RunActions(&list, nullptr, nullptr, &list.Variables);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(lists[i].Variables.ArrayValue[0]->IntValue, 3 * (i + 1)) << i;
+
+    // a copy of a list that has run finds the copy's locals, not the original's
+    TZxActions copy = lists[0];
+    RunActions(&copy, nullptr, nullptr, &copy.Variables);
+    EXPECT_EQ(copy.Variables.ArrayValue[0]->IntValue, 4);
+    EXPECT_EQ(lists[0].Variables.ArrayValue[0]->IntValue, 3);
+}
+
+// A text extended by itself grows in place; a variable that shares the old
+// text keeps it, and a text added to itself doubles.
+TEST_F(NameResolution, ATextExtendedByItselfLeavesSharedCopiesAlone) {
+    auto s = NewVariable("s", vtString), u = NewVariable("u", vtString);
+    s->StringValue = QStringLiteral("ab");
+    Project.Variables = {s, u};
+    TZxActions list = List({Action(ctAssign, "~~u", "~~s"), Action(ctAdd, "~~s", "~~s", "c"),
+                            Action(ctAdd, "~~s", "~~s", "~~s")});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(s->StringValue, QStringLiteral("abcabc"));
+    EXPECT_EQ(u->StringValue, QStringLiteral("ab"));
+}
+
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
     // branches nested deeper than any real project: one error, no crash
     auto flag = BoolVar("b", true);
