@@ -132,7 +132,10 @@ public:
             port_ = settings_.Port;
         }
         listener_ = std::thread([this] { server_.listen_after_bind(); });
-        return true;
+        // a stop before the loop runs would be lost, so Start returns once it runs
+        for (int waited = 0; waited < 5000 && !server_.is_running(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return server_.is_running();
     }
 
     void Stop() {
