@@ -147,7 +147,10 @@ template <typename Block> class TWebChoice final : public TWebControl {
 public:
     using TWebControl::TWebControl;
     bool Writable() const override { return true; }
-    void ApplyPosted(const QString& value, bool present) override { b().Checked = present; }
+    void ApplyPosted(const QString& value, bool present) override {
+        b().Checked = present && (!kRadio || value == QString::number(Tag));
+    }
+    QString PostedName() const override { return kRadio ? QStringLiteral("_radio") : FieldName(); }
     bool SetText(const QString& text) override { return b().Caption = text, true; }
     QString Text() const override { return b().Caption; }
     bool SetChecked(bool checked) override { return b().Checked = checked, true; }
@@ -158,16 +161,16 @@ public:
 protected:
     bool KindHasClickHook() const override { return true; }
     void RenderControl(THtmlWriter& w, const QString& box) const override {
-        const bool radio = Block::kKind == otRadioButton;
         w.Open("label").Attr("style", box + CssFont(b().Font) + QStringLiteral("white-space:nowrap;")).Close();
-        w.Open("input").Attr("type", radio ? QStringLiteral("radio") : QStringLiteral("checkbox"));
-        w.Attr("id", FieldName()).Attr("name", FieldName()).Attr("value", QStringLiteral("1"));
+        w.Open("input").Attr("type", kRadio ? QStringLiteral("radio") : QStringLiteral("checkbox"));
+        w.Attr("id", FieldName()).Attr("name", PostedName()).Attr("value", kRadio ? QString::number(Tag) : QStringLiteral("1"));
         w.Flag("checked", b().Checked).Flag("disabled", !ZxObject->Enable);
         if (HasClickHook()) w.Attr("data-click", Tag);
         w.Close().Text(b().Caption).End("label");
     }
 
 private:
+    static constexpr bool kRadio = Block::kKind == otRadioButton;
     Block& b() const { return BlockOf<Block>(*ZxObject); }
 };
 

@@ -17,8 +17,10 @@ public:
     // The element of this control, inside the page's form; nothing when the
     // record is invisible. hasClick: the record's click list has actions.
     void Render(THtmlWriter& w) const;
-    // The input element name of this control in the posted form.
+    // The element id of this control, and the name its value is posted under
+    // (the radio buttons of a page share one name, so one of them is chosen).
     QString FieldName() const { return QStringLiteral("c%1").arg(Tag); }
+    virtual QString PostedName() const { return FieldName(); }
     // Takes the posted value of this control (present: the field was in the
     // form). Only called for visible, enabled controls the page rendered.
     virtual void ApplyPosted(const QString& value, bool present) {}

@@ -163,7 +163,7 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     }
     for (const auto& twin : Twins) {
         if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
-        const QString name = twin->FieldName();
+        const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
         twin->ApplyPosted(fields.value(name), fields.contains(name));
