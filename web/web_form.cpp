@@ -18,7 +18,6 @@ bool SameText(const QString& a, const QString& b) {
 }  // namespace
 
 TWebForm::TWebForm(TWebUserSession& session) : WebObjects(NewZxObject()), session_(session) {
-    session_.WebForm.reset();  // the session holds only this form
     if (!Project.UserName.isEmpty()) {
         loginPage_ = true;
         Title = Project.LoginTitle;

@@ -104,4 +104,16 @@ TEST_F(WebInputsTest, PostedValuesReachOnlyEnabledInputsAndMessagesShowOnce) {
     EXPECT_FALSE(Has(browser.Get(), "Saved"));
 }
 
+TEST_F(WebServerTest, AKindWithoutTwinEndsThePageThere) {
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("before the panel"));
+    AddObject(a, QStringLiteral("Panel1"), otPanel, 0, 0, CreateKindBlock(otPanel));
+    AddWebLabel(a, QStringLiteral("Label2"), QStringLiteral("after the panel"));
+    Serve();
+    TBrowser browser = Browser();
+    const std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, "before the panel"));
+    EXPECT_FALSE(Has(page, "after the panel"));
+}
+
 }  // namespace
