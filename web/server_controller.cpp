@@ -2,6 +2,7 @@
 
 #include "model/globals.h"
 #include "model/services.h"
+#include "web/catalogue_web_host.h"
 #include "web/html_writer.h"
 #include "web/session_executor.h"
 #include "web/user_session.h"
@@ -119,6 +120,7 @@ public:
 
     bool Start() {
         SetWebRuntime(std::make_unique<TWebRuntime>());
+        SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
         const int workers = std::max(1, settings_.WorkerThreads);
         server_.new_task_queue = [workers] { return new httplib::ThreadPool(size_t(workers)); };
         server_.set_payload_max_length(settings_.MaxBodyBytes);
@@ -151,6 +153,7 @@ public:
         for (auto& [id, entry] : sessions) EndSession(entry, true);
         executors_.clear();  // drains the tasks handed in
         SetWebRuntime(nullptr);
+        if (port_ >= 0) SetCatalogueHost(nullptr);
     }
 
     int Port() const { return port_; }

@@ -107,7 +107,7 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         else
             break;
         int count = 0;
-        session_.StringToMethodVariables(this, action.Param3, count, true, nullptr, localVariables);
+        session_.StringToMethodVariables(this, action.Param3, count, true, PageObject.get(), localVariables);
         ExecuteMethod(kind, action.Param2, session_.MethodVariables, count, true);
         break;
     }

@@ -17,7 +17,8 @@ bool SameText(const QString& a, const QString& b) {
 }
 }  // namespace
 
-TWebForm::TWebForm(TWebUserSession& session) : WebObjects(NewZxObject()), session_(session) {
+TWebForm::TWebForm(TWebUserSession& session)
+    : WebObjects(NewZxObject()), PageObject(std::make_unique<TWebPageObject>(*this)), session_(session) {
     if (!Project.UserName.isEmpty()) {
         loginPage_ = true;
         Title = Project.LoginTitle;

@@ -5,6 +5,7 @@
 // executor that runs the page's action lists for clicks.
 
 #include "model/page_form.h"
+#include "web/catalogue_web_host.h"
 #include "web/web_controls.h"
 
 #include <QtCore/QMap>
@@ -61,6 +62,8 @@ public:
     bool Loading = false;
     QString Title;
     TColor Color = clBtnFace;
+    // This form as the method catalogue's page receiver.
+    std::unique_ptr<TWebPageObject> PageObject;
     // How long one event run may take before it is stopped.
     std::chrono::milliseconds RunBudget{30000};
 

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "player/password_hash.h"
 #include "tests/web/web_fixture.h"
 #include "web/user_session.h"
@@ -31,6 +32,31 @@ protected:
         AddWebLabel(b, QStringLiteral("Label2"), QStringLiteral("Second page"));
     }
 };
+
+TEST_F(WebSessionTest, CatalogueWebBranchesReachTheSession) {
+    auto text = NewVariable(QStringLiteral("Text"), vtString);
+    text->StringValue = QStringLiteral("From the <catalogue>");
+    Project.Variables.push_back(text);
+    TZxAction message = Action(ctCallMethod, {}, QStringLiteral("MessageDialog"), QStringLiteral("~~Text"));
+    message.OptionInt = GetMethodKindFromName(QStringLiteral("Dialogs"));
+    TZxAction caption = Action(ctCallObjectMethod, QStringLiteral("~Form"), QStringLiteral("SetCaption"),
+                               QStringLiteral("~Form\r\n~~Text"));
+    TZxAction exit = Action(ctCallMethod, {}, QStringLiteral("Exit"));
+    exit.OptionInt = -1;
+    AddWebButton(*pages[0], QStringLiteral("Button5"), QStringLiteral("Say"), {message, caption});
+    AddWebButton(*pages[0], QStringLiteral("Button6"), QStringLiteral("Leave"), {exit});
+    Serve();
+    TBrowser browser = Browser();
+    browser.Get();
+    browser.Click(5);
+    const std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, "<p>From the &lt;catalogue&gt;</p>")) << page;
+    EXPECT_TRUE(Has(page, "<title>From the &lt;catalogue&gt;</title>"));
+    auto res = browser.Click(6);
+    ASSERT_TRUE(res);
+    EXPECT_TRUE(Has(res->body, "Good bye."));
+    EXPECT_EQ(server->SessionCount(), 0u);
+}
 
 TEST_F(WebSessionTest, ProjectVariablesAreCopiedPerSession) {
     Serve();
