@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
 #include "player/startup.h"
+#include "web/web_program.h"
 
 #include <QtWidgets/QApplication>
 
@@ -35,5 +36,5 @@ int main(int argc, char* argv[]) {
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
         return RunDesigner(arguments, [](TMainForm& main) { InstallPropertyInspector(main); });
-    });
+    }, &RunWebServer);
 }

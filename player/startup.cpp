@@ -51,7 +51,7 @@ void shutDown(const QStringList& arguments) {
     }
 }
 
-int runPlayer(const QStringList& arguments, const QString& exePath) {
+int runPlayer(const QStringList& arguments, const QString& exePath, const TWebProgram& web) {
     ProjectFileName = exePath;
     GeneralForm = std::make_unique<TGeneralForm>();
     if (!LoadProjectFromExe(ProjectFileName)) {
@@ -74,6 +74,11 @@ int runPlayer(const QStringList& arguments, const QString& exePath) {
         // a failed login, the exit command, or a project without pages: no window
         shutDown(arguments);
         return 0;
+    }
+    if (Project.ApplicationType == atWebStandAlone && web) {
+        const int code = web();
+        shutDown(arguments);
+        return code;
     }
     if (Project.ApplicationType == atWebStandAlone) {
         MessageDlg(QStringLiteral("Error"), QStringLiteral("Web applications are not supported yet."), mtError, mbOK);
@@ -108,7 +113,7 @@ bool IsDesignerRole(const QString& exeFileName, const QString& originalFileName)
     return upperAscii(exeFileName) == wanted && upperAscii(originalFileName) == wanted;
 }
 
-int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer) {
+int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer, const TWebProgram& web) {
     resetGlobals();
     OSVersionInfo = KernelVersionInfo();
     // the running file, also when it was replaced on disk since it started
@@ -121,7 +126,7 @@ int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer
     MyDocumentsDir = SpecialFolderPath(sfMyDocuments);
     const auto block = RunningVersionBlock();
     IsDesigner = IsDesignerRole(ExeFileName, block ? block->Value(kVerOriginalFilename) : QString());
-    if (!IsDesigner) return runPlayer(arguments, exePath);
+    if (!IsDesigner) return runPlayer(arguments, exePath, web);
 
     SetApplicationTitle(QStringLiteral("Brevanto Vantermill"));
     GeneralForm = std::make_unique<TGeneralForm>();

@@ -18,8 +18,13 @@ bool IsDesignerRole(const QString& exeFileName, const QString& originalFileName)
 // project is cleared and the shared form freed after it returns.
 using TDesignerProgram = std::function<int(const QStringList& arguments)>;
 
+// The web application's server, given by the executable that links the web
+// runtime: it runs in the player of a web project once the start actions
+// have run, serves until the program is told to end, and returns the exit code.
+using TWebProgram = std::function<int()>;
+
 // Runs the program with its command-line arguments (the program's own path
 // first) and returns the process exit code. The caller has created the
 // QApplication. Without a designer program the designer role says that the
 // designer is not available and ends.
-int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer = {});
+int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer = {}, const TWebProgram& web = {});

@@ -1,0 +1,260 @@
+#include "catalogue/catalogue.h"
+#include "player/password_hash.h"
+#include "tests/web/web_fixture.h"
+#include "web/user_session.h"
+#include "web/web_form.h"
+
+#include <atomic>
+
+namespace {
+
+bool Has(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+
+// Form1: Button1 sets the project variable Flag, Button2 sets Label1 when
+// Flag is set, Button3 shows Form2, Button4 goes to Form2 (no history).
+// Form2: Close closes the page.
+class WebSessionTest : public WebServerTest {
+protected:
+    void SetUp() override {
+        WebServerTest::SetUp();
+        Project.Variables.push_back(BoolVar(QStringLiteral("Flag"), false));
+        TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+        AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Set"),
+                     {Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True"))});
+        TZxAction when = Command(ctIfThenElse, QStringLiteral("~~Flag"), {}, -1);
+        when.Actions1 = List({Command(ctSetObjectText, QStringLiteral("Flag set"), QStringLiteral("Label1"))});
+        AddWebButton(a, QStringLiteral("Button2"), QStringLiteral("Show"), {when});
+        AddWebButton(a, QStringLiteral("Button3"), QStringLiteral("Sub"), {Command(ctShowPage, QStringLiteral("Form2"))});
+        AddWebButton(a, QStringLiteral("Button4"), QStringLiteral("Go"), {Command(ctGoToPage, QStringLiteral("Form2"))});
+        AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("First page"));
+        TPageFormBase& b = AddPage(QStringLiteral("Form2"));
+        AddWebButton(b, QStringLiteral("Close"), QStringLiteral("Close"), {Command(ctClosePage)});
+        AddWebLabel(b, QStringLiteral("Label2"), QStringLiteral("Second page"));
+    }
+};
+
+TEST_F(WebSessionTest, CatalogueWebBranchesReachTheSession) {
+    auto text = NewVariable(QStringLiteral("Text"), vtString);
+    text->StringValue = QStringLiteral("From the <catalogue>");
+    Project.Variables.push_back(text);
+    TZxAction message = Action(ctCallMethod, {}, QStringLiteral("MessageDialog"), QStringLiteral("~~Text"));
+    message.OptionInt = GetMethodKindFromName(QStringLiteral("Dialogs"));
+    TZxAction caption = Action(ctCallObjectMethod, QStringLiteral("~Form"), QStringLiteral("SetCaption"),
+                               QStringLiteral("~Form\r\n~~Text"));
+    TZxAction exit = Action(ctCallMethod, {}, QStringLiteral("Exit"));
+    exit.OptionInt = -1;
+    AddWebButton(*pages[0], QStringLiteral("Button5"), QStringLiteral("Say"), {message, caption});
+    AddWebButton(*pages[0], QStringLiteral("Button6"), QStringLiteral("Leave"), {exit});
+    Serve();
+    TBrowser browser = Browser();
+    browser.Get();
+    browser.Click(5);
+    const std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, "<p>From the &lt;catalogue&gt;</p>")) << page;
+    EXPECT_TRUE(Has(page, "<title>From the &lt;catalogue&gt;</title>"));
+    auto res = browser.Click(6);
+    ASSERT_TRUE(res);
+    EXPECT_TRUE(Has(res->body, "Good bye."));
+    EXPECT_EQ(server->SessionCount(), 0u);
+}
+
+TEST_F(WebSessionTest, ProjectVariablesAreCopiedPerSession) {
+    Serve();
+    TBrowser one = Browser(), two = Browser();
+    one.Get();
+    two.Get();
+    one.Click(0);
+    one.Get();
+    one.Click(1);
+    EXPECT_TRUE(Has(one.Get(), ">Flag set<"));
+    two.Click(1);
+    EXPECT_TRUE(Has(two.Get(), ">First page<"));
+}
+
+// The page history: what each step of clicks shows, and whether the session ends.
+TEST_F(WebSessionTest, PageHistory) {
+    struct Case {
+        const char* name;
+        std::vector<int> clicks;  // control indexes, one page rendered between clicks
+        const char* shows;        // text of the page after the last click; null: the session ended
+    };
+    const Case cases[] = {
+        {"show then close returns", {2, 0}, "First page"},
+        {"go to then close ends", {3, 0}, nullptr},
+        {"show, close, show again", {2, 0, 2}, "Second page"},
+        {"show, close, show, close, show", {2, 0, 2, 0, 2}, "Second page"},
+    };
+    Serve();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBrowser browser = Browser();
+        browser.Get();
+        std::string last;
+        for (int index : c.clicks) {
+            auto res = browser.Click(index);
+            ASSERT_TRUE(res);
+            last = res->status == 303 ? browser.Get() : res->body;
+        }
+        if (c.shows) {
+            EXPECT_TRUE(Has(last, c.shows)) << last;
+        } else {
+            EXPECT_TRUE(Has(last, "Good bye."));
+            EXPECT_TRUE(browser.Cookie.empty());
+        }
+    }
+}
+
+TEST_F(WebSessionTest, IdleSessionsEndAfterTheProjectTimeout) {
+    Project.WebSessionTimeout = 5;
+    auto now = std::make_shared<std::atomic<int64_t>>(0);
+    TWebServerSettings settings;
+    settings.SessionTimeoutMinutes = 5;
+    settings.Clock = [now] { return std::chrono::steady_clock::time_point(std::chrono::minutes(now->load())); };
+    Serve(settings);
+    TBrowser browser = Browser();
+    browser.Get();
+    const std::string id = browser.Cookie;
+    *now = 4;
+    browser.Get();  // a request within the timeout keeps it alive
+    *now = 8;
+    EXPECT_TRUE(Has(browser.Get(), "First page"));
+    EXPECT_EQ(browser.Cookie, id);
+    *now = 14;
+    EXPECT_TRUE(Has(browser.Get(), "href=\"/start\""));
+    EXPECT_EQ(server->SessionCount(), 0u);
+}
+
+TEST_F(WebSessionTest, FullServerSaysBusy) {
+    TWebServerSettings settings;
+    settings.MaxSessions = 1;
+    Serve(settings);
+    TBrowser one = Browser(), two = Browser();
+    one.Get();
+    EXPECT_TRUE(Has(two.Get(), "busy"));
+    EXPECT_EQ(two.LastStatus, 503);
+    EXPECT_TRUE(two.Cookie.empty());
+}
+
+TEST_F(WebSessionTest, BadRequestsChangeNothing) {
+    TWebServerSettings settings;
+    settings.MaxBodyBytes = 4096;
+    Serve(settings);
+    TBrowser browser = Browser();
+    browser.Get();
+    httplib::Client client("127.0.0.1", port);
+    httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+    auto big = client.Post("/", cookie, std::string(10000, 'a'), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    auto text = client.Post("/", cookie, "_click=0", "text/plain");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->status, 400);
+    for (const char* path : {"/web.zqm", "/../web.zqm", "/%2e%2e/etc/passwd", "/favicon.ico"}) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_TRUE(res->status == 404 || res->status == 400) << path << " " << res->status;
+    }
+    browser.Click(1);
+    EXPECT_TRUE(Has(browser.Get(), ">First page<"));
+    EXPECT_EQ(server->SessionCount(), 1u);
+}
+
+class WebLoginTest : public WebSessionTest {
+protected:
+    void SetUp() override {
+        WebSessionTest::SetUp();
+        Project.UserName = QStringLiteral("admin");
+        Project.Password = HashLoginPassword(QStringLiteral("secret"), 1);
+        Project.LoginErrorMessage = QStringLiteral("Invalid user name or password.");
+        Project.LoginTitle = QStringLiteral("Login:");
+        Project.LoginButtonCaption = QStringLiteral("Login");
+        Serve();
+    }
+    httplib::Result Login(TBrowser& b, const char* user, const char* password) {
+        return b.Post({{"_login", "ok"}, {"user", user}, {"password", password}});
+    }
+};
+
+TEST_F(WebLoginTest, TwoWrongTriesThenTheRightOneShowsTheFirstPage) {
+    TBrowser browser = Browser();
+    EXPECT_TRUE(Has(browser.Get(), ">Login:<"));
+    // a click for a page control before login runs nothing
+    browser.Click(0);
+    Login(browser, "admin", "Secret");
+    EXPECT_TRUE(Has(browser.Get(), "Invalid user name or password."));
+    Login(browser, "Admin", "secret");
+    EXPECT_TRUE(Has(browser.Get(), "Invalid user name or password."));
+    const std::string before = browser.Cookie;
+    Login(browser, "admin", "secret");
+    EXPECT_NE(browser.Cookie, before);  // a new id after login
+    const std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, ">First page<"));
+    EXPECT_FALSE(Has(page, "Invalid user name"));
+    // the id from before the login is dead
+    TBrowser old = Browser();
+    old.Cookie = before;
+    EXPECT_TRUE(Has(old.Get(), "href=\"/start\""));
+}
+
+TEST_F(WebLoginTest, ThreeWrongTriesEndTheSession) {
+    TBrowser browser = Browser();
+    browser.Get();
+    Login(browser, "admin", "x");
+    browser.Get();
+    Login(browser, "admin", "y");
+    browser.Get();
+    auto res = Login(browser, "admin", "z");
+    ASSERT_TRUE(res);
+    EXPECT_TRUE(Has(res->body, "Good bye."));
+    EXPECT_EQ(server->SessionCount(), 0u);
+    // a new browser session starts with three new tries
+    TBrowser fresh = Browser();
+    fresh.Get();
+    Login(fresh, "admin", "x");
+    EXPECT_TRUE(Has(fresh.Get(), "Invalid user name or password."));
+}
+
+// The session and page form without the server: argument slots and the time budget.
+class WebFormTest : public WebSessionTest {};
+
+TEST_F(WebFormTest, MethodArgumentLines) {
+    Serve();
+    TWebUserSession session;
+    TCurrentSessionScope scope(&session);
+    int count = -1;
+    session.StringToMethodVariables(session.WebForm.get(), QStringLiteral("~~Flag\r\nplain"), count, false, nullptr, nullptr);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(session.MethodVariables[0], session.GetGlobalVariable(QStringLiteral("~~Flag")));
+    EXPECT_EQ(session.MethodVariables[1]->StringValue, QStringLiteral("plain"));
+    // no lines: no slots kept from the call before
+    session.StringToMethodVariables(session.WebForm.get(), QString(), count, false, nullptr, nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(session.MethodVariables.empty());
+    // an object method always has its receiver slot
+    session.StringToMethodVariables(session.WebForm.get(), QString(), count, true, nullptr, nullptr);
+    EXPECT_EQ(count, 1);
+    // more than 100 lines: no arguments; exactly 100: all of them
+    QStringList lines;
+    for (int i = 0; i < 100; ++i) lines << QString::number(i);
+    session.StringToMethodVariables(session.WebForm.get(), lines.join(QStringLiteral("\r\n")), count, false, nullptr, nullptr);
+    EXPECT_EQ(count, 100);
+    lines << QStringLiteral("100");
+    session.StringToMethodVariables(session.WebForm.get(), lines.join(QStringLiteral("\r\n")), count, false, nullptr, nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(WebFormTest, EndlessWhileStopsAtTheTimeBudget) {
+    TPageFormBase& a = *pages[0];
+    TZxAction loop = Command(ctWhileDo, QStringLiteral("~~Flag"));
+    loop.Actions1 = List({Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True"))});
+    AddWebButton(a, QStringLiteral("Button5"), QStringLiteral("Spin"),
+                 {Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True")), loop});
+    Serve();
+    TWebUserSession session;
+    TCurrentSessionScope scope(&session);
+    session.WebForm->RunBudget = std::chrono::milliseconds(50);
+    session.WebForm->WebObjectClick(5);
+    EXPECT_EQ(session.PendingMessages, QStringList{QStringLiteral("The action took too long and was stopped.")});
+}
+
+}  // namespace

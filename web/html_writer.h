@@ -1,0 +1,37 @@
+#pragma once
+// The one way the web runtime writes HTML: every text and attribute value
+// goes through the escaping here, so nothing a user typed or a project stored
+// can open a tag or end an attribute.
+
+#include "platform/colors.h"
+#include "platform/font.h"
+
+#include <QtCore/QString>
+
+// Text for element content and for quoted attribute values.
+QString HtmlEscape(const QString& text);
+// A CSS colour "#rrggbb" of a stored colour (system colours resolved).
+QString CssColor(TColor color);
+// CSS declarations of a font: family, size in points, colour, weight, style, decoration.
+QString CssFont(const TFont& font);
+
+class THtmlWriter {
+public:
+    // <name, then attributes follow through Attr; Close() ends the start tag.
+    THtmlWriter& Open(const char* name);
+    THtmlWriter& Attr(const char* name, const QString& value);
+    THtmlWriter& Attr(const char* name, int value) { return Attr(name, QString::number(value)); }
+    // A valueless attribute (checked, disabled), written only when on.
+    THtmlWriter& Flag(const char* name, bool on);
+    THtmlWriter& Close();
+    // <name ...> ... />: a start tag without content.
+    THtmlWriter& CloseEmpty() { return Close(); }
+    THtmlWriter& Text(const QString& text);
+    THtmlWriter& End(const char* name);
+    // Markup the runtime itself composes (its own style sheet and script).
+    THtmlWriter& Raw(const QString& markup);
+    const QString& Html() const { return html_; }
+
+private:
+    QString html_;
+};

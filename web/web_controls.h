@@ -1,0 +1,54 @@
+#pragma once
+// The web twins of the plain control kinds. A twin keeps its object record
+// and the record's kind block (read from the page blob, the same bytes the
+// desktop kind writes) and shows what the browser can show: it renders one
+// absolutely positioned element and takes back the value the browser posted.
+
+#include "model/records.h"
+#include "web/html_writer.h"
+
+#include <memory>
+
+class TWebControl {
+public:
+    TWebControl(TZxObject& record, int index) : ZxObject(&record), Tag(index) {}
+    virtual ~TWebControl() = default;
+
+    // The element of this control, inside the page's form; nothing when the
+    // record is invisible. hasClick: the record's click list has actions.
+    void Render(THtmlWriter& w) const;
+    // The element id of this control, and the name its value is posted under
+    // (the radio buttons of a page share one name, so one of them is chosen).
+    QString FieldName() const { return QStringLiteral("c%1").arg(Tag); }
+    virtual QString PostedName() const { return FieldName(); }
+    // Takes the posted value of this control (present: the field was in the
+    // form). Only called for visible, enabled controls the page rendered.
+    virtual void ApplyPosted(const QString& value, bool present) {}
+    // True when the browser may change this control's value.
+    virtual bool Writable() const { return false; }
+    // A click on this control reaches the server (the kind has a click hook
+    // and the record's click list has actions).
+    bool HasClickHook() const;
+
+    // Caption or text as the set-text command writes it; false for kinds without one.
+    virtual bool SetText(const QString& text) { return false; }
+    virtual QString Text() const { return {}; }
+    // The checked state of check boxes and radio buttons.
+    virtual bool SetChecked(bool checked) { return false; }
+    virtual bool Checked(bool& checked) const { return false; }
+    virtual bool SetFont(const TFont& font) { return false; }
+    virtual bool SetColor(TColor color) { return false; }
+
+    TZxObject* ZxObject;
+    int Tag;  // index of the record in the page's objects
+
+protected:
+    // The element with the common attributes (position, size, cursor, hint).
+    virtual void RenderControl(THtmlWriter& w, const QString& box) const = 0;
+    virtual bool KindHasClickHook() const { return false; }
+};
+
+// The twin of a record of one of the plain kinds; null for a kind without one.
+std::unique_ptr<TWebControl> CreateWebControl(TZxObject& record, int index);
+// True for the kinds a web page shows.
+bool HasWebTwin(TObjectType kind);

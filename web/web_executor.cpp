@@ -1,0 +1,184 @@
+// The command executor of the web page form: the stored action lists run
+// here for clicks, with the page history in place of windows.
+
+#include "catalogue/catalogue.h"
+#include "model/globals.h"
+#include "player/interpreter.h"
+#include "player/name_lookup.h"
+#include "web/user_session.h"
+#include "web/web_form.h"
+
+namespace {
+
+int PageIndexOf(const QString& name) {
+    for (size_t i = 0; i < Project.Forms.size(); ++i)
+        if (Project.Forms[i]->FormName == name) return int(i);
+    return -1;
+}
+
+// The variable a name gives: a local of the running list, a page variable, a project variable.
+PVariable FindWebVariable(const QString& name, const TVariable* locals, const TWebForm& form, TWebUserSession& session) {
+    if (PVariable v = FindLocalVariable(locals, name)) return v;
+    if (PVariable v = form.GetVariable(name)) return v;
+    return session.GetGlobalVariable(name);
+}
+
+}  // namespace
+
+bool TWebForm::DoActions(const TZxActions* actions, TVariable* localVariables) {
+    if (!actions) return false;
+    for (const TZxAction& action : actions->Actions) {
+        if (Loading || runExpired_) break;
+        if (runDeadline_ != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() > runDeadline_) {
+            runExpired_ = true;
+            break;
+        }
+        DoAction(action, localVariables);
+    }
+    return true;
+}
+
+void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
+    const int pageCount = int(Project.Forms.size());
+    auto twinNamed = [&](const QString& name) -> TWebControl* { return ControlOf(GetZxObjectFromName(name)); };
+    switch (action.Command) {
+    case ctClosePage: SubPageGoBack(); break;
+    case ctExit: WebAppExit(); break;
+    case ctShowPage:
+    case ctShowPageModal:
+        if (const int i = PageIndexOf(action.Param1); i >= 0) ShowWebPage(i, true);
+        break;
+    case ctGoToPage:
+        if (const int i = PageIndexOf(action.Param1); i >= 0) ShowWebPage(i, false);
+        break;
+    case ctNextPage: ShowWebPage(FormIndex + 1, false); break;
+    case ctPreviousPage: ShowWebPage(FormIndex - 1, false); break;
+    case ctFirstPage:
+        if (FormIndex != 0) ShowWebPage(0, false);
+        break;
+    case ctLastPage:
+        if (FormIndex < pageCount - 1) ShowWebPage(pageCount - 1, false);
+        break;
+    case ctMessage: session_.ShowMessage(action.Param1); break;
+    case ctIfThenElse: {
+        if (action.OptionInt >= 0) {
+            bool value = false;
+            if (GetIfCondition(action, value)) DoActions(value ? &action.Actions1 : &action.Actions2, localVariables);
+        } else if (!action.Param1.isEmpty() && (!action.Actions1.Actions.empty() || !action.Actions2.Actions.empty())) {
+            PVariable v = FindWebVariable(action.Param1, localVariables, *this, session_);
+            if (v && v->VarType == vtBoolean) DoActions(v->BoolValue() ? &action.Actions1 : &action.Actions2, localVariables);
+        }
+        break;
+    }
+    case ctSetObjectEnabled:
+        if (TZxObject* o = GetZxObjectFromName(action.Param2)) o->Enable = action.OptionBool;
+        break;
+    case ctSetObjectVisible:
+        if (TZxObject* o = GetZxObjectFromName(action.Param2); o && ControlOf(o)) o->Visible = action.OptionBool;
+        break;
+    case ctSetObjectFont:
+        if (action.Font)
+            if (TWebControl* c = twinNamed(action.Param2)) c->SetFont(*action.Font);
+        break;
+    case ctSetObjectColor:
+        if (TWebControl* c = twinNamed(action.Param2)) c->SetColor(action.OptionInt);
+        break;
+    case ctSetObjectText:
+        if (TWebControl* c = twinNamed(action.Param2)) c->SetText(action.Param1);
+        break;
+    case ctSetObjectSelected:
+    case ctSetObjectUnselected:
+        if (TWebControl* c = twinNamed(action.Param2)) c->SetChecked(action.Command == ctSetObjectSelected);
+        break;
+    case ctCallMethod: {
+        int count = 0;
+        session_.StringToMethodVariables(this, action.Param3, count, false, nullptr, localVariables);
+        ExecuteMethod(action.OptionInt, action.Param2, session_.MethodVariables, count, true);
+        break;
+    }
+    case ctCallObjectMethod: {
+        // the application and the page; the twins are no method receivers yet
+        int kind = 0;
+        if (action.Param1 == QLatin1String("~~Application"))
+            kind = -1;
+        else if (action.Param1 == QLatin1String("~Form") ||
+                 (Project.AppScriptType == apstScript && action.Param1.toLower() == QLatin1String("form")))
+            kind = -2;
+        else
+            break;
+        int count = 0;
+        session_.StringToMethodVariables(this, action.Param3, count, true, PageObject.get(), localVariables);
+        ExecuteMethod(kind, action.Param2, session_.MethodVariables, count, true);
+        break;
+    }
+    case ctWhileDo: {
+        if (action.Param1.isEmpty() || action.Actions1.Actions.empty()) break;
+        PVariable v = FindWebVariable(action.Param1, localVariables, *this, session_);
+        if (!v || v->VarType != vtBoolean) break;
+        auto holds = [&] { return v->BoolValue() != (action.OptionInt != 0); };
+        // a page shown or the time budget spent ends the loop as well
+        while (holds() && !Loading && !runExpired_) DoActions(&action.Actions1, localVariables);
+        break;
+    }
+    case ctCallCustomMethod:
+        if (!action.Param1.isEmpty()) CallCustomMethod(action.Param1);
+        break;
+    case ctLoop: {
+        if (action.Param1.isEmpty() || action.Actions1.Actions.empty()) break;
+        PVariable count = FindWebVariable(action.Param1, localVariables, *this, session_);
+        if (!count || count->VarType != vtInteger) break;
+        PVariable stop;
+        if (!action.Param2.isEmpty() && action.Param2 != QLatin1String("~")) {
+            stop = FindWebVariable(action.Param2, localVariables, *this, session_);
+            if (stop && stop->VarType != vtBoolean) stop.reset();
+        }
+        const int32_t n = count->IntValue;
+        for (int32_t i = 0; i < n && !Loading && !runExpired_; ++i) {
+            if (stop && stop->IntValue != 0) break;
+            DoActions(&action.Actions1, localVariables);
+        }
+        break;
+    }
+    default:
+        if (action.Command >= ctAssign && action.Command <= ctArrayGetElement) {
+            QString message;
+            ExecuteVariableCommand(action, nullptr, this, &session_, localVariables, false, message);
+        }
+        // window, report, print, shell, database connection and modal result
+        // commands mean nothing in a browser; the data-set commands act on
+        // the data-set twins, which this page does not have
+        break;
+    }
+}
+
+bool TWebForm::GetIfCondition(const TZxAction& action, bool& value) {
+    if (action.OptionInt != 4) return false;
+    TWebControl* c = ControlOf(GetZxObjectFromName(action.Param1));
+    return c && c->Checked(value);
+}
+
+void TWebForm::CallCustomMethod(const QString& methodName) {
+    // a method that calls itself without end stops here, not on the stack's end
+    if (methodDepth_ >= kMaxCustomMethodDepth) return;
+    struct TDepth {
+        int& d;
+        explicit TDepth(int& depth) : d(depth) { ++d; }
+        ~TDepth() { --d; }
+    } depth(methodDepth_);
+    const TNameSyntax syntax = TNameSyntax::Current();
+    bool found = false;
+    for (size_t i = 0; i < CustomMethods.ActionsGroup.size(); ++i) {
+        TZxActions* m = &CustomMethods.ActionsGroup[i];
+        if (syntax.NameMatches(m->StringParam, methodName)) {
+            found = true;
+            DoActions(m, &m->Variables);
+        }
+        if (Loading) return;
+    }
+    if (found) return;
+    for (size_t i = 0; i < session_.CustomMethods.ActionsGroup.size(); ++i) {
+        TZxActions* m = &session_.CustomMethods.ActionsGroup[i];
+        if (syntax.NameMatches(m->StringParam, methodName)) DoActions(m, &m->Variables);
+        if (Loading) return;
+    }
+}

@@ -1,0 +1,200 @@
+#include "web/web_form.h"
+
+#include "model/globals.h"
+#include "model/object_records.h"
+#include "model/project_file.h"
+#include "player/name_lookup.h"
+#include "player/password_hash.h"
+#include "web/user_session.h"
+
+namespace {
+// Exact comparison whose time does not depend on where the texts differ.
+bool SameText(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    unsigned diff = unsigned(x.size() ^ y.size());
+    for (qsizetype i = 0; i < x.size(); ++i) diff |= unsigned(uchar(x[i]) ^ uchar(i < y.size() ? y[i] : ~x[i]));
+    return diff == 0;
+}
+}  // namespace
+
+TWebForm::TWebForm(TWebUserSession& session)
+    : WebObjects(NewZxObject()), PageObject(std::make_unique<TWebPageObject>(*this)), session_(session) {
+    if (!Project.UserName.isEmpty()) {
+        loginPage_ = true;
+        Title = Project.LoginTitle;
+    } else {
+        InitMainPage();
+    }
+}
+
+TWebForm::~TWebForm() {
+    FreePage();
+    EndEventRun();
+    ClearActionsGroup(CustomMethods);
+    ClearActionsGroup(CustomEvents);
+}
+
+void TWebForm::FreePage() {
+    // the records and twins go to the retired list: a list of the old page
+    // may still be walking them
+    retiredTwins_.insert(retiredTwins_.end(), std::make_move_iterator(Twins.begin()),
+                         std::make_move_iterator(Twins.end()));
+    Twins.clear();
+    for (auto& record : WebObjects->Objects) retired_.push_back(std::move(record));
+    WebObjects->Objects.clear();
+    for (auto it = Variables.rbegin(); it != Variables.rend(); ++it) DisposeVariable(*it);
+    Variables.clear();
+}
+
+void TWebForm::InitMainPage() {
+    FormIndex = -1;
+    loginPage_ = false;
+    FreePage();
+    if (session_.CurrentHisIndex >= 0) return;
+    if (session_.SessionError) {
+        Title = Project.AppTitle;
+        return;
+    }
+    ShowWebPage(0, true);
+}
+
+void TWebForm::ShowWebPage(int index, bool isSub) {
+    if (index < 0 || index >= int(Project.Forms.size())) return;
+    try {
+        const int parentIndex = FormIndex;
+        LoadFromFormData(Project.Forms[index].get());
+        FormIndex = index;
+        if (isSub) session_.AddHisRecord(parentIndex);
+        Loading = true;
+    } catch (...) {
+        session_.ShowMessage(QStringLiteral("Create web page error!"));
+    }
+}
+
+bool TWebForm::LoadFromFormData(const TFormData* formData) {
+    FreePage();
+    // the old page's methods may be running: they go with the retired records
+    retiredGroups_.push_back(std::move(CustomMethods));
+    retiredGroups_.push_back(std::move(CustomEvents));
+    CustomMethods = {};
+    CustomEvents = {};
+    if (!formData) return false;
+    Title = formData->WebFormCaption;
+    Color = formData->WebFormColor;
+    if (formData->WebFormObjectsPosition == 0) return false;
+    const int64_t objects = int64_t(formData->Position) + formData->WebFormObjectsPosition;
+    const int64_t data = formData->WebFormDataPosition != 0 ? int64_t(formData->Position) + formData->WebFormDataPosition : 0;
+    return ReadPageBlob(nullptr, this, objects, false, data);
+}
+
+bool TWebForm::LoadFromStream(TStream& stream) {
+    try {
+        const int32_t count = stream.ReadInt32();
+        for (int32_t i = 0; i < count; ++i) {
+            auto record = NewZxObject();
+            if (!LoadWebObjectFromStream(stream, *record, i)) return false;
+            WebObjects->Objects.push_back(std::move(record));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TWebForm::LoadWebObjectFromStream(TStream& stream, TZxObject& record, int index) {
+    try {
+        // the desktop record layout; only top-level objects of the web kinds
+        if (!ReadZxObject(stream, record, nullptr, nullptr, false)) return false;
+        if (!record.Objects.empty() || !HasWebTwin(record.ObjectType)) return false;
+        auto twin = CreateWebControl(record, index);
+        if (!twin) return false;
+        Twins.push_back(std::move(twin));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+PVariable TWebForm::GetVariable(const QString& variableName) const {
+    return FindVariableIn(Variables, variableName, u"~", TNameSyntax::Current());
+}
+
+TZxObject* TWebForm::GetZxObjectFromName(const QString& objectName) const {
+    for (const auto& record : WebObjects->Objects)
+        if (record->ObjectName == objectName) return record.get();
+    return nullptr;
+}
+
+TWebControl* TWebForm::ControlOf(const TZxObject* record) const {
+    for (const auto& twin : Twins)
+        if (twin->ZxObject == record) return twin.get();
+    return nullptr;
+}
+
+void TWebForm::WebObjectClick(int index) {
+    if (index < 0 || index >= int(Twins.size())) return;
+    TWebControl& twin = *Twins[index];
+    if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return;
+    Loading = false;
+    runExpired_ = false;
+    runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
+    TZxActions& list = twin.ZxObject->OnClickActions;
+    DoActions(&list, &list.Variables);
+    EndEventRun();
+}
+
+void TWebForm::EndEventRun() {
+    retired_.clear();
+    retiredTwins_.clear();
+    for (auto& group : retiredGroups_) ClearActionsGroup(group);
+    retiredGroups_.clear();
+    if (runExpired_)
+        session_.ShowMessage(QStringLiteral("The action took too long and was stopped."));
+    runExpired_ = false;
+}
+
+void TWebForm::ApplyPost(const TPostedFields& fields) {
+    if (loginPage_) {
+        if (fields.value(QStringLiteral("_login")) == QLatin1String("cancel"))
+            WebAppExit();
+        else if (fields.contains(QStringLiteral("_login")))
+            LoginClick(fields.value(QStringLiteral("user")), fields.value(QStringLiteral("password")));
+        return;
+    }
+    for (const auto& twin : Twins) {
+        if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
+        const QString name = twin->PostedName();
+        // a check box absent from the form is unchecked only when the page had it
+        if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
+        twin->ApplyPosted(fields.value(name), fields.contains(name));
+    }
+    bool ok = false;
+    const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
+    if (ok) WebObjectClick(click);
+}
+
+void TWebForm::LoginClick(const QString& userName, const QString& password) {
+    // both checks run whatever the first gives, so the time tells nothing
+    const bool userOk = SameText(userName, Project.UserName);
+    const bool passwordOk = CheckLoginPassword(password, Project.Password);
+    if (userOk && passwordOk) {
+        InitMainPage();
+        return;
+    }
+    if (++LoginCount < 3)
+        session_.ShowMessage(Project.LoginErrorMessage);
+    else
+        WebAppExit();
+}
+
+void TWebForm::SubPageGoBack() {
+    const int index = session_.LastFormIndex();
+    if (index < 0) WebAppExit();
+    session_.GoBack();
+    ShowWebPage(index, false);
+}
+
+void TWebForm::WebAppExit() {
+    session_.Terminate(Project.TerminateMessage);
+    Loading = true;  // nothing more runs in this session
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The page of a designed web application as one browser session sees it:
+// the login page or one designed page at a time, built from the stored page
+// blob; its twins, its page variables and custom methods, and the command
+// executor that runs the page's action lists for clicks.
+
+#include "model/page_form.h"
+#include "web/catalogue_web_host.h"
+#include "web/web_controls.h"
+
+#include <QtCore/QMap>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class TWebUserSession;
+
+// What a browser posted with one form: field name to value.
+using TPostedFields = QMap<QString, QString>;
+
+class TWebForm final : public IWebPageForm {
+public:
+    explicit TWebForm(TWebUserSession& session);
+    ~TWebForm() override;
+
+    // Frees the page and shows the first page (or the session's error).
+    void InitMainPage();
+    // Shows page index of the project; with isSub the page shown before goes on the history.
+    void ShowWebPage(int index, bool isSub);
+    bool LoadFromFormData(const TFormData* formData);
+    bool LoadFromStream(TStream& stream) override;
+
+    PVariable GetVariable(const QString& variableName) const;
+    TZxObject* GetZxObjectFromName(const QString& objectName) const;
+    TWebControl* ControlOf(const TZxObject* record) const;
+
+    // Runs the click list of the object at index (the twin's Tag).
+    void WebObjectClick(int index);
+
+    // The executor.
+    bool DoActions(const TZxActions* actions, TVariable* localVariables);
+    void DoAction(const TZxAction& action, TVariable* localVariables);
+    bool GetIfCondition(const TZxAction& action, bool& value);
+    void CallCustomMethod(const QString& methodName);
+    void SubPageGoBack();
+    void WebAppExit();
+
+    // The browser's post: values for the controls of the page that was
+    // rendered, then the click. The login page takes its two fields.
+    void ApplyPost(const TPostedFields& fields);
+    // The whole HTML page; renderCounter is posted back with the form.
+    QString Render(quint64 renderCounter);
+
+    // Login page.
+    bool IsLoginPage() const { return loginPage_; }
+    void LoginClick(const QString& userName, const QString& password);
+
+    int LoginCount = 0;
+    int FormIndex = -1;
+    std::unique_ptr<TZxObject> WebObjects;
+    std::vector<std::unique_ptr<TWebControl>> Twins;
+    bool Loading = false;
+    QString Title;
+    TColor Color = clBtnFace;
+    // This form as the method catalogue's page receiver.
+    std::unique_ptr<TWebPageObject> PageObject;
+    // How long one event run may take before it is stopped.
+    std::chrono::milliseconds RunBudget{30000};
+
+private:
+    void FreePage();
+    void EndEventRun();
+    bool LoadWebObjectFromStream(TStream& stream, TZxObject& record, int index);
+
+    TWebUserSession& session_;
+    bool loginPage_ = false;
+    // Pages replaced while a list ran: freed when the event run ends, as the
+    // running list may still walk their records.
+    std::vector<std::unique_ptr<TZxObject>> retired_;
+    std::vector<std::unique_ptr<TWebControl>> retiredTwins_;
+    std::vector<TZxActionsGroup> retiredGroups_;
+    int methodDepth_ = 0;
+    std::chrono::steady_clock::time_point runDeadline_{};
+    bool runExpired_ = false;
+};

@@ -1,0 +1,91 @@
+// The HTML of a session's page: one form of the page's size holding one
+// absolutely positioned element per twin, the queued messages above it, and
+// a little compiled-in script that posts check boxes with a click list as
+// they change. The page loads nothing from elsewhere.
+
+#include "model/globals.h"
+#include "web/user_session.h"
+#include "web/web_form.h"
+
+namespace {
+
+const char kStyle[] =
+    "body{margin:0;font-family:Tahoma,sans-serif}"
+    "form.page{position:relative;margin:0}"
+    "div.messages{padding:6px 10px;background:#ffffe1;border-bottom:1px solid #aaa}"
+    "div.messages p{margin:2px 0}"
+    "button,input,textarea,label{box-sizing:border-box;margin:0}";
+
+// Posts the form when a check box or radio button whose click runs a list changes.
+const char kScript[] =
+    "document.addEventListener('change',function(e){var t=e.target;"
+    "if(t&&t.dataset&&t.dataset.click!==undefined){var f=t.form,c=document.createElement('input');"
+    "c.type='hidden';c.name='_click';c.value=t.dataset.click;f.appendChild(c);f.submit();}});";
+
+void Head(THtmlWriter& w, const QString& title) {
+    w.Raw(QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"));
+    w.Open("title").Close().Text(title).End("title");
+    w.Raw(QStringLiteral("<style>%1</style><script>%2</script></head>").arg(QLatin1String(kStyle), QLatin1String(kScript)));
+}
+
+void Messages(THtmlWriter& w, QStringList& messages) {
+    if (messages.isEmpty()) return;
+    w.Open("div").Attr("class", QStringLiteral("messages")).Attr("role", QStringLiteral("alert")).Close();
+    for (const QString& m : messages) w.Open("p").Close().Text(m).End("p");
+    w.End("div");
+    messages.clear();
+}
+
+QString Box(int left, int top, int width, int height) {
+    return QStringLiteral("position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;font-size:10pt;")
+        .arg(left)
+        .arg(top)
+        .arg(width)
+        .arg(height);
+}
+
+void LoginControls(THtmlWriter& w) {
+    auto label = [&](int top, const QString& text) {
+        w.Open("span").Attr("style", Box(128, top, 58, 16) + QStringLiteral("white-space:nowrap;")).Close();
+        w.Text(text).End("span");
+    };
+    label(56, Project.LoginTitle);
+    label(104, Project.UserLabel);
+    w.Open("input").Attr("type", QStringLiteral("text")).Attr("name", QStringLiteral("user"));
+    w.Attr("autocomplete", QStringLiteral("username")).Attr("style", Box(240, 104, 121, 21)).Close();
+    label(152, Project.PasswordLabel);
+    w.Open("input").Attr("type", QStringLiteral("password")).Attr("name", QStringLiteral("password"));
+    w.Attr("autocomplete", QStringLiteral("current-password")).Attr("style", Box(240, 152, 121, 21)).Close();
+    w.Open("button").Attr("type", QStringLiteral("submit")).Attr("name", QStringLiteral("_login"));
+    w.Attr("value", QStringLiteral("ok")).Attr("style", Box(136, 224, 75, 25)).Close();
+    w.Text(Project.LoginButtonCaption).End("button");
+    w.Open("button").Attr("type", QStringLiteral("submit")).Attr("name", QStringLiteral("_login"));
+    w.Attr("value", QStringLiteral("cancel")).Attr("style", Box(256, 224, 75, 25)).Close();
+    w.Text(Project.CancelButtonCaption).End("button");
+}
+
+}  // namespace
+
+QString TWebForm::Render(quint64 renderCounter) {
+    THtmlWriter w;
+    Head(w, loginPage_ ? Project.AppTitle : Title);
+    w.Open("body").Attr("style", QStringLiteral("background:%1;").arg(CssColor(Color))).Close();
+    Messages(w, session_.PendingMessages);
+    w.Open("form").Attr("class", QStringLiteral("page")).Attr("method", QStringLiteral("post"));
+    w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
+    w.Attr("style", QStringLiteral("width:555px;height:400px;")).Close();
+    w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
+    w.Attr("value", QString::number(renderCounter)).Close();
+    if (loginPage_) {
+        LoginControls(w);
+    } else if (session_.SessionError) {
+        w.Open("span").Attr("style", QStringLiteral("position:absolute;left:0;top:0;")).Close();
+        w.Text(session_.SessionErrorMessage).End("span");
+    } else {
+        w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_shown"));
+        w.Attr("value", QStringLiteral("1")).Close();
+        for (const auto& twin : Twins) twin->Render(w);
+    }
+    w.End("form").End("body").End("html");
+    return w.Html();
+}
