@@ -4,6 +4,7 @@
 #include "catalogue/color_kind.h"
 #include "catalogue/datetime_kind.h"
 #include "catalogue/dialogs_kind.h"
+#include "catalogue/fading_kinds.h"
 #include "catalogue/file_dir_kind.h"
 #include "catalogue/font_kind.h"
 #include "catalogue/form_kind.h"
@@ -85,6 +86,12 @@ TMethodKindTable BuiltInMethodKinds() {
         KindRoutines(&MonthCalendarGetMethodNames, &MonthCalendarGetMethodArguments, &MonthCalendarExecuteMethod);
     at(otTimer) = KindRoutines(&TimerGetMethodNames, &TimerGetMethodArguments, &TimerExecuteMethod);
     at(otImageList) = KindRoutines(&ImageListGetMethodNames, &ImageListGetMethodArguments, &ImageListExecuteMethod);
+    at(otFadeButton) = KindRoutines(&FadeButtonGetMethodNames, &FadeButtonGetMethodArguments, &FadeButtonExecuteMethod);
+    at(otLabel) = KindRoutines(&FadeLabelGetMethodNames, &FadeLabelGetMethodArguments, &FadeLabelExecuteMethod);
+    at(otText) = KindRoutines(&TextGetMethodNames, &TextGetMethodArguments, &TextExecuteMethod);
+    at(otShape) = KindRoutines(&ShapeGetMethodNames, &ShapeGetMethodArguments, &ShapeExecuteMethod);
+    at(otBalloon) = KindRoutines(&BalloonGetMethodNames, &BalloonGetMethodArguments, &BalloonExecuteMethod);
+    at(otNote) = KindRoutines(&NoteGetMethodNames, &NoteGetMethodArguments, &NoteExecuteMethod);
 
     return k;
 }

@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
@@ -70,6 +71,13 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otImageList] = {&make<TZxImageListBlock>, {24, 24}};
     k[otImageButton] = {&make<TZxImageButtonBlock>, {129, 33}};
     k[otImage] = {&make<TZxImageBlock>, {193, 193}};
+    k[otLabel] = {&make<TZxLabelBlock>, {97, 17}};
+    k[otText] = {&make<TZxTextBlock>, {193, 193}};
+    k[otFadeButton] = {&make<TZxFadeButtonBlock>, {193, 49}};
+    k[otShape] = {&make<TZxShapeBlock>, {193, 193}};
+    k[otBalloon] = {&make<TZxBalloonBlock>, {193, 65}};
+    k[otNote] = {&make<TZxNoteBlock>, {193, 193}};
+    k[otSlideShow] = {&make<TZxSlideShowBlock>, {193, 193}};
     return k;
 }();
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/controls/control_registry.h"
 
 #include "model/controls/choice_controls.h"
+#include "model/controls/fading_controls.h"
 #include "model/controls/image_controls.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/range_controls.h"
@@ -40,6 +41,12 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otImageList] = &make<TZxImageList>;
     c[otImageButton] = &make<TZxImageButton>;
     c[otImage] = &make<TZxImage>;
+    c[otLabel] = &make<TZxLabel>;
+    c[otText] = &make<TZxText>;
+    c[otFadeButton] = &make<TZxFadeButton>;
+    c[otShape] = &make<TZxShape>;
+    c[otBalloon] = &make<TZxBalloon>;
+    c[otNote] = &make<TZxNote>;
     return c;
 }();
 } // namespace

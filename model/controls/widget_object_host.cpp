@@ -126,7 +126,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     // what was read is shown, also after a failed block
     control->ApplyProperties();
     QWidget* w = control->Widget();
-    w->setMinimumSize(1, 1);  // every object keeps at least one pixel
+    w->setMinimumSize(std::max(1, w->minimumWidth()), std::max(1, w->minimumHeight()));  // at least one pixel
     if (stream) {
         w->setGeometry(shownBounds(object));
     } else {
