@@ -3,6 +3,7 @@
 // it, copy its picture to the clipboard.
 
 #include "catalogue/catalogue.h"
+#include "platform/graphics.h"
 
 #include <optional>
 
@@ -12,5 +13,3 @@ void ImageGetMethodNames(QStringList& list, bool isWeb);
 void ImageGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb);
 void ImageExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool isWeb);
 
-// The graphic class whose format the bytes are in, judged by their content.
-std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& bytes);

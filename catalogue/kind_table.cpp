@@ -18,6 +18,7 @@
 #include "catalogue/range_kinds.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
+#include "catalogue/slide_show_kind.h"
 #include "catalogue/status_panel_kind.h"
 #include "catalogue/string_kind.h"
 #include "catalogue/strings_kind.h"
@@ -92,6 +93,7 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otShape) = KindRoutines(&ShapeGetMethodNames, &ShapeGetMethodArguments, &ShapeExecuteMethod);
     at(otBalloon) = KindRoutines(&BalloonGetMethodNames, &BalloonGetMethodArguments, &BalloonExecuteMethod);
     at(otNote) = KindRoutines(&NoteGetMethodNames, &NoteGetMethodArguments, &NoteExecuteMethod);
+    at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
 
     return k;
 }

@@ -61,6 +61,8 @@ std::unique_ptr<TGraphic> CreateGraphic(TGraphicClass cls);
 // A graphic of the class holding the image encoded in that class's format
 // (bitmap, PNG, JPEG); a null image gives an empty graphic.
 std::unique_ptr<TGraphic> GraphicFromImage(TGraphicClass cls, const QImage& image);
+// The graphic class whose format the bytes are in, judged by their content.
+std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& bytes);
 // The type's display name: its class name without the leading T ("Bitmap",
 // "PngImage"); "None" for no graphic or an empty one.
 QString GetGraphicTypeName(const TGraphic* graphic);

@@ -2,6 +2,7 @@
 
 #include "model/controls/choice_controls.h"
 #include "model/controls/fading_controls.h"
+#include "model/controls/slide_show_control.h"
 #include "model/controls/image_controls.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/range_controls.h"
@@ -47,6 +48,7 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otShape] = &make<TZxShape>;
     c[otBalloon] = &make<TZxBalloon>;
     c[otNote] = &make<TZxNote>;
+    c[otSlideShow] = &make<TZxSlideShow>;
     return c;
 }();
 } // namespace

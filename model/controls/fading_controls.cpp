@@ -1,5 +1,7 @@
 #include "model/controls/fading_controls.h"
 
+#include "model/action_error.h"
+#include "model/errors.h"
 #include "model/object_text.h"
 #include "model/shape_renderers.h"
 
@@ -9,11 +11,23 @@
 
 TFadingPart::TFadingPart() {
     Timer.setInterval(25);
-    QObject::connect(&Timer, &QTimer::timeout, [this] { Engine.Tick(); });
+    // a tick is an entry point: an action error of the turning point (a
+    // picture that cannot be read) is shown here, once
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+        try {
+            Engine.Tick();
+        } catch (const EActionError& e) {
+            ShowErrorMessage(e.Message);
+        }
+    });
     Engine.OnFadeOver = [this] {
         if (Pending.ShowText) {
             Pending.ShowText = false;
             if (ShowPendingText) ShowPendingText(std::exchange(Pending.ShowTextString, QString()));
+        }
+        if (Pending.LoadFile) {
+            Pending.LoadFile = false;
+            if (LoadPendingFile) LoadPendingFile(std::exchange(Pending.LoadFileName, QString()));
         }
         if (OnFadeOver && Owner) OnFadeOver(Owner);
     };

@@ -37,8 +37,10 @@ public:
     TObjectControl::TNotify OnFadeOver;
     bool IsMouseOver = false;
     QWidget* Owner = nullptr;  // the control, sender of OnFadeOver
-    // Puts a pending caption or text in place at the turning point.
+    // Put pending content in place at the turning point: a caption or
+    // text, a picture file.
     std::function<void(const QString&)> ShowPendingText;
+    std::function<void(const QString&)> LoadPendingFile;
     // A caption or text change behind a fade: with Fade on and the shown
     // alpha not 0 it is held for the turning point of a fade-circulate,
     // otherwise set at once.
