@@ -1,5 +1,7 @@
 #include "platform/graphics.h"
 
+#include "platform/metafile.h"
+
 #include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
 #include <QtGui/QMovie>
@@ -79,7 +81,9 @@ QImage TGraphic::Image() const {
     std::lock_guard lock(decodeMutex_);
     if (!decoded_) {
         QImage img;
-        if (!bytes_.isEmpty() && class_ != TGraphicClass::Metafile) {
+        if (class_ == TGraphicClass::Metafile) {
+            img = RenderMetafile(bytes_);
+        } else if (!bytes_.isEmpty()) {
             QBuffer buf;
             buf.setData(bytes_);
             buf.open(QIODevice::ReadOnly);
