@@ -152,3 +152,29 @@ TEST_F(SlideShow, Methods) {
     EXPECT_FALSE(Call(*object, "Stop", {}, true));
     EXPECT_TRUE(show.SlideTimer.isActive());
 }
+
+TEST_F(SlideShow, ShowsAMetafilePicture) {
+    // a 20 x 10 EMF (device bounds 0..19 x 0..9, frame 5.29 x 2.65 mm) filled red
+    QByteArray emf;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) emf.append(char((v >> (8 * i)) & 0xFF));
+    };
+    for (uint32_t v : {1u, 88u, 0u, 0u, 19u, 9u, 0u, 0u, 529u, 265u, 0x464D4520u, 0x10000u, 0u, 0u, 2u,
+                       0u, 0u, 0u, 1024u, 768u, 320u, 240u})
+        put32(v);
+    for (uint32_t v : {39u, 24u, 1u, 0u, 0x0000FFu, 0u, 37u, 12u, 1u, 43u, 24u, 0u, 0u, 20u, 10u, 14u, 20u, 0u, 16u, 20u})
+        put32(v);
+    QFile file(dir.filePath("d.emf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(emf);
+    file.close();
+    auto object = Show(false);
+    auto& show = ControlOf<TZxSlideShow>(*object);
+    ASSERT_EQ(show.FileList.last(), "d.emf");
+    EXPECT_FALSE(Call(*object, "Last"));
+    ASSERT_TRUE(show.Picture().HasGraphic());
+    EXPECT_EQ(show.Picture().Graphic()->Bytes(), emf);
+    // stretched over the 40 x 40 show, fully opaque
+    EXPECT_EQ(QColor(show.PNGObject().pixel(20, 20)), QColor(Qt::red));
+    EXPECT_EQ(qAlpha(show.PNGObject().pixel(20, 20)), 255);
+}
