@@ -3,6 +3,7 @@
 // it, copy its picture to the clipboard.
 
 #include "catalogue/catalogue.h"
+#include "platform/graphics.h"
 
 void ImageGetMethodNames(QStringList& list, bool isWeb);
 void ImageGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb);

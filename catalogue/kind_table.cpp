@@ -5,6 +5,7 @@
 #include "catalogue/container_kinds.h"
 #include "catalogue/datetime_kind.h"
 #include "catalogue/dialogs_kind.h"
+#include "catalogue/fading_kinds.h"
 #include "catalogue/file_dir_kind.h"
 #include "catalogue/font_kind.h"
 #include "catalogue/form_kind.h"
@@ -18,6 +19,7 @@
 #include "catalogue/range_kinds.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
+#include "catalogue/slide_show_kind.h"
 #include "catalogue/status_panel_kind.h"
 #include "catalogue/string_kind.h"
 #include "catalogue/strings_kind.h"
@@ -95,6 +97,13 @@ TMethodKindTable BuiltInMethodKinds() {
         KindRoutines(&MonthCalendarGetMethodNames, &MonthCalendarGetMethodArguments, &MonthCalendarExecuteMethod);
     at(otTimer) = KindRoutines(&TimerGetMethodNames, &TimerGetMethodArguments, &TimerExecuteMethod);
     at(otImageList) = KindRoutines(&ImageListGetMethodNames, &ImageListGetMethodArguments, &ImageListExecuteMethod);
+    at(otFadeButton) = KindRoutines(&FadeButtonGetMethodNames, &FadeButtonGetMethodArguments, &FadeButtonExecuteMethod);
+    at(otLabel) = KindRoutines(&FadeLabelGetMethodNames, &FadeLabelGetMethodArguments, &FadeLabelExecuteMethod);
+    at(otText) = KindRoutines(&TextGetMethodNames, &TextGetMethodArguments, &TextExecuteMethod);
+    at(otShape) = KindRoutines(&ShapeGetMethodNames, &ShapeGetMethodArguments, &ShapeExecuteMethod);
+    at(otBalloon) = KindRoutines(&BalloonGetMethodNames, &BalloonGetMethodArguments, &BalloonExecuteMethod);
+    at(otNote) = KindRoutines(&NoteGetMethodNames, &NoteGetMethodArguments, &NoteExecuteMethod);
+    at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
 
     return k;
 }

@@ -4,6 +4,7 @@
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/views.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
@@ -80,6 +81,13 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otListView] = {&make<TZxListViewBlock>, {193, 193}};
     k[otTreeView] = {&make<TZxTreeViewBlock>, {193, 193}};
     k[otVariableList] = {&make<TZxVariableListBlock>, {24, 24}};
+    k[otLabel] = {&make<TZxLabelBlock>, {97, 17}};
+    k[otText] = {&make<TZxTextBlock>, {193, 193}};
+    k[otFadeButton] = {&make<TZxFadeButtonBlock>, {193, 49}};
+    k[otShape] = {&make<TZxShapeBlock>, {193, 193}};
+    k[otBalloon] = {&make<TZxBalloonBlock>, {193, 65}};
+    k[otNote] = {&make<TZxNoteBlock>, {193, 193}};
+    k[otSlideShow] = {&make<TZxSlideShowBlock>, {193, 193}};
     return k;
 }();
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/graphics.h"
 
+#include "platform/metafile.h"
+
 #include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
 #include <QtGui/QMovie>
@@ -79,7 +81,9 @@ QImage TGraphic::Image() const {
     std::lock_guard lock(decodeMutex_);
     if (!decoded_) {
         QImage img;
-        if (!bytes_.isEmpty() && class_ != TGraphicClass::Metafile) {
+        if (class_ == TGraphicClass::Metafile) {
+            img = RenderMetafile(bytes_);
+        } else if (!bytes_.isEmpty()) {
             QBuffer buf;
             buf.setData(bytes_);
             buf.open(QIODevice::ReadOnly);
@@ -132,4 +136,15 @@ std::unique_ptr<TGraphic> GraphicFromImage(TGraphicClass cls, const QImage& imag
 QString GetGraphicTypeName(const TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return QStringLiteral("None");
     return graphic->ClassName().mid(1);
+}
+
+std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& b) {
+    if (b.startsWith("BM")) return TGraphicClass::Bitmap;
+    if (b.startsWith("\x89PNG\r\n\x1a\n")) return TGraphicClass::PngImage;
+    if (b.startsWith("GIF87a") || b.startsWith("GIF89a")) return TGraphicClass::GIFImage;
+    if (b.startsWith("\xff\xd8\xff")) return TGraphicClass::JPEGImage;
+    if (b.startsWith(QByteArray("\x00\x00\x01\x00", 4))) return TGraphicClass::Icon;
+    if (b.startsWith("\xd7\xcd\xc6\x9a") || (b.size() > 44 && b.mid(40, 4) == " EMF")) return TGraphicClass::Metafile;
+    if (b.startsWith(QByteArray("II*\x00", 4)) || b.startsWith(QByteArray("MM\x00*", 4))) return TGraphicClass::WICImage;
+    return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures and the seven graphic classes of the stored form. Every graphic
 // keeps the bytes it was read from and writes exactly those back: Qt cannot
-// write GIF or metafiles, and re-encoding a JPEG would lose data. Decoding to
+// write GIF or metafiles (which our own player draws, platform/metafile.h), and re-encoding a JPEG would lose data. Decoding to
 // a QImage happens on first use and is safe from any thread (the web runtime
 // reads pictures on worker threads, so nothing here uses QPixmap).
 
@@ -32,7 +32,8 @@ public:
     // Takes the graphic's stream form; false when the bytes are not of this
     // class's format (the graphic is then left empty). No bytes give an empty graphic.
     bool LoadFromBytes(const QByteArray& bytes);
-    // The decoded image; null when the format cannot be shown here (metafiles).
+    // The decoded image (a metafile drawn at its natural size); null when the
+    // bytes cannot be shown.
     QImage Image() const;
     int Width() const { return Image().width(); }
     int Height() const { return Image().height(); }
@@ -61,6 +62,8 @@ std::unique_ptr<TGraphic> CreateGraphic(TGraphicClass cls);
 // A graphic of the class holding the image encoded in that class's format
 // (bitmap, PNG, JPEG); a null image gives an empty graphic.
 std::unique_ptr<TGraphic> GraphicFromImage(TGraphicClass cls, const QImage& image);
+// The graphic class whose format the bytes are in, judged by their content.
+std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& bytes);
 // The type's display name: its class name without the leading T ("Bitmap",
 // "PngImage"); "None" for no graphic or an empty one.
 QString GetGraphicTypeName(const TGraphic* graphic);

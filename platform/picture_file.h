@@ -8,9 +8,6 @@
 #include <QtCore/QString>
 #include <optional>
 
-// The graphic class whose format the bytes are in, judged by their content.
-std::optional<TGraphicClass> GraphicClassOfContent(const QByteArray& bytes);
-
 // The picture of a file, or nothing with the reason in error: the file cannot
 // be opened, or it holds no picture that can be shown (a metafile is kept,
 // though it may not be drawable). An animated GIF is set to animate.

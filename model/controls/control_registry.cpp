@@ -1,6 +1,8 @@
 #include "model/controls/control_registry.h"
 
 #include "model/controls/choice_controls.h"
+#include "model/controls/fading_controls.h"
+#include "model/controls/slide_show_control.h"
 #include "model/controls/image_controls.h"
 #include "model/controls/container_controls.h"
 #include "model/controls/panel_control.h"
@@ -50,6 +52,13 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otListView] = &make<TZxListView>;
     c[otTreeView] = &make<TZxTreeView>;
     c[otVariableList] = &make<TZxVariableList>;
+    c[otLabel] = &make<TZxLabel>;
+    c[otText] = &make<TZxText>;
+    c[otFadeButton] = &make<TZxFadeButton>;
+    c[otShape] = &make<TZxShape>;
+    c[otBalloon] = &make<TZxBalloon>;
+    c[otNote] = &make<TZxNote>;
+    c[otSlideShow] = &make<TZxSlideShow>;
     return c;
 }();
 } // namespace

@@ -133,7 +133,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     control->ApplyProperties();
     if (ok) control->BlockLoaded();
     QWidget* w = control->Widget();
-    w->setMinimumSize(1, 1);  // every object keeps at least one pixel
+    w->setMinimumSize(std::max(1, w->minimumWidth()), std::max(1, w->minimumHeight()));  // at least one pixel
     // a container that places the control itself also shows it
     const bool adopted = parentObject && parentObject->AdoptChild(*control);
     if (adopted) {

@@ -4,6 +4,7 @@
 
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/range.h"
@@ -195,6 +196,51 @@ template <> QByteArray Golden<TZxTreeViewBlock>() {
     return QByteArray("01000000") + "00000000" "00" + kOnChangeGroup + kDefaultFont + "01" "050000ff" +
            "12000000" "12000000" "01" "01" "01" "01" "01" "01000000" "00000000" "00000000";
 }
+// The fading kinds: rest alpha 100, no mouse alphas, fading by 10 both ways,
+// mouse-down 50, the falling step again.
+const QByteArray kFadeBlock = "00000000" "64000000" "00" "64000000" "01" "0a000000" "0a000000" "32000000" "0a000000";
+// Full alpha, no rotation, blur, mirrors, noise, outline or spray, gradual
+// off from the font colour to white, shadow 70 % blurred 50 black at (2, 2),
+// texture on, tiled, no picture.
+const QByteArray kTextEffect = "64000000" "00000000" "00000000" "00" "00000000" "00" "00000000" "00"
+                               "00" "ffffff00" "080000ff" "00"
+                               "46000000" "32000000" "00000000" "01" "02000000" "02000000" "01" "00" "00000000";
+template <> QByteArray Golden<TZxLabelBlock>() {
+    // left, no auto size, centred vertically, transparent, no border
+    return QByteArray("00000000") + "00" "00" "01" "01" "00000000" + "09000000" + utf16Hex("New Label") +
+           kDefaultFont + kTextEffect + kFadeBlock;
+}
+template <> QByteArray Golden<TZxTextBlock>() {
+    // the line, left, no auto size, reserved, transparent, button face, row pitch 0, no border
+    return QByteArray("00000000") + "0a000000" + utf16Hex("New Text\r\n") + "00" "00" "00" "01" "0f0000ff" +
+           kDefaultFont + "00000000" "00000000" + kTextEffect + kFadeBlock;
+}
+template <> QByteArray Golden<TZxFadeButtonBlock>() {
+    // no caption or picture, margin 5, picture left, space 5, two blues; rest
+    // alpha 10, mouse alphas on: over 50, down 30
+    return QByteArray("00000000") + "00000000" + kDefaultFont + "00000000" "05000000" "00" "05000000" "80c0ff00" +
+           "ddeeff00" + "00000000" "0a000000" "01" "32000000" "01" "0a000000" "0a000000" "1e000000" "0a000000";
+}
+template <> QByteArray Golden<TZxShapeBlock>() {
+    // yellow, solid, gradient black, round 30, rectangle, border 4 in orange,
+    // no caption, centred both ways, margin 10, then the fade block and no picture
+    return QByteArray("00000000") + "ffff0000" "00000000" "00000000" "1e000000" "00000000" "04000000" "fdc50200" +
+           "00000000" + kDefaultFont + "02" "01" "0a000000" + kFadeBlock + "00000000";
+}
+template <> QByteArray Golden<TZxBalloonBlock>() {
+    // centred both ways, margin 12, tail bottom right, black border, orange
+    return QByteArray("00000000") + kDefaultFont + "0b000000" + utf16Hex("New Balloon") + "02" "01" "0c000000" +
+           "07000000" "00000000" "fdc50200" + kFadeBlock;
+}
+template <> QByteArray Golden<TZxNoteBlock>() {
+    // no caption, left, margin 20, binder, round 3, blue, not flat, shadow
+    return QByteArray("00000000") + kDefaultFont + "00000000" "00" "14000000" "0d000000" "03000000" "003eff00" +
+           "00" "01" + kFadeBlock;
+}
+template <> QByteArray Golden<TZxSlideShowBlock>() {
+    // no folder, every 2 s, playing, looping
+    return QByteArray("00000000") + "00000000" "d0070000" "01" "01" + kFadeBlock + eventGroup("OnChange");
+}
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
@@ -207,7 +253,10 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxPanelBlock, TZxTrackBarBlock, TZxProgressBarBlock, TZxScrollBarBlock,
                                      TZxMonthCalendarBlock, TZxTimerBlock, TZxImageListBlock, TZxImageButtonBlock,
                                      TZxImageBlock, TZxTabNotebookBlock, TZxTabSheetBlock, TZxGroupBoxBlock, TZxScrollBoxBlock,
-                                     TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock>;
+                                     TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock,
+
+                                     TZxLabelBlock, TZxTextBlock, TZxFadeButtonBlock, TZxShapeBlock,
+                                     TZxBalloonBlock, TZxNoteBlock, TZxSlideShowBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
@@ -275,7 +324,7 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
     // nested readers, the panel's painter block (4088) among them
-    const std::set<int> nested = {0, 4088, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
+    const std::set<int> nested = {0, 4088, 5202, 5204, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         TestDialogs().Reset();

@@ -135,7 +135,7 @@ struct GraphicFixture {
     const char* name;
     TGraphicClass cls;
     QByteArray (*bytes)();
-    QSize size;                 // invalid: the class shows no image (metafiles)
+    QSize size;                 // invalid: no image is shown
     QImage (*pixels)();         // nullptr when the format is lossy or not shown
 };
 
@@ -148,9 +148,9 @@ const GraphicFixture kFixtures[] = {
     {"Icon", TGraphicClass::Icon, ico, {3, 2}, sampleImage},
     {"WicTiff", TGraphicClass::WICImage, tiff, {3, 2}, sampleImage},
     {"AnimatedGif", TGraphicClass::GIFImage, animatedGif, {2, 2}, redFrame},
-    {"PlaceableWmf", TGraphicClass::Metafile, placeableWmf, {}, nullptr},
-    {"PlainWmf", TGraphicClass::Metafile, plainWmf, {}, nullptr},
-    {"Emf", TGraphicClass::Metafile, emf, {}, nullptr},
+    {"PlaceableWmf", TGraphicClass::Metafile, placeableWmf, {2, 1}, nullptr},  // 32 x 16 at 1440 per inch
+    {"PlainWmf", TGraphicClass::Metafile, plainWmf, {}, nullptr},           // no window extent: no size
+    {"Emf", TGraphicClass::Metafile, emf, {15, 9}, nullptr},                // a frame of 4 x 2.5 mm
 };
 
 std::unique_ptr<TGraphic> loaded(const GraphicFixture& f) {

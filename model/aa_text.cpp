@@ -1,0 +1,195 @@
+#include "model/aa_text.h"
+
+#include "model/gradients.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+// A coverage mask: one byte per pixel.
+struct TMask {
+    int w = 0, h = 0;
+    std::vector<uint8_t> v;
+    TMask(int width, int height) : w(width), h(height), v(size_t(width) * size_t(height), 0) {}
+    uint8_t at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : v[size_t(y) * w + x]; }
+    uint8_t& ref(int x, int y) { return v[size_t(y) * w + x]; }
+};
+
+// A fixed pseudo-random value per pixel, so noise and spray look the same
+// on every repaint.
+uint32_t hash(int x, int y, uint32_t salt) {
+    uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u ^ salt;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+TMask boxBlur(const TMask& m, int radius) {
+    if (radius <= 0) return m;
+    TMask tmp(m.w, m.h), out(m.w, m.h);
+    const int n = 2 * radius + 1;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            int s = 0;
+            for (int k = -radius; k <= radius; ++k) s += m.at(x + k, y);
+            tmp.ref(x, y) = uint8_t(s / n);
+        }
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            int s = 0;
+            for (int k = -radius; k <= radius; ++k) s += tmp.at(x, y + k);
+            out.ref(x, y) = uint8_t(s / n);
+        }
+    return out;
+}
+
+TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& e,
+               const TAATextLayout& layout) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setFont(font.ToQFont());
+        p.setPen(Qt::white);
+        const QFontMetrics fm(p.font());
+        const int pitch = fm.height() * std::clamp(layout.RowPitch, -100, 150) / 100;
+        int flags = Qt::TextExpandTabs | Qt::AlignTop;
+        if (layout.WordWrap) flags |= Qt::TextWordWrap;
+        flags |= layout.Alignment == taRightJustify ? Qt::AlignRight
+                 : layout.Alignment == taCenter     ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
+        // measure the block of lines, then place it
+        std::vector<int> heights;
+        int total = 0;
+        for (const QString& line : lines) {
+            const int h = line.isEmpty() ? fm.height()
+                                         : p.boundingRect(QRect(0, 0, size.width(), 1 << 20), flags, line).height();
+            heights.push_back(h);
+            total += h + pitch;
+        }
+        if (!lines.isEmpty()) total -= pitch;
+        int y = 0;
+        if (layout.Layout == tlCenter) y = (size.height() - total) / 2;
+        if (layout.Layout == tlBottom) y = size.height() - total;
+        // rotation and mirrors turn the whole text about the middle
+        const int angle = std::clamp(e.Angle, -360, 360);
+        p.translate(size.width() / 2.0, size.height() / 2.0);
+        p.rotate(-angle);
+        p.scale(e.HorzMirror ? -1 : 1, e.VertMirror ? -1 : 1);
+        p.translate(-size.width() / 2.0, -size.height() / 2.0);
+        for (int i = 0; i < lines.size(); ++i) {
+            p.drawText(QRect(0, y, size.width(), heights[size_t(i)]), flags, lines[i]);
+            y += heights[size_t(i)] + pitch;
+        }
+    }
+    TMask m(size.width(), size.height());
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) m.ref(x, y) = uint8_t(qAlpha(img.pixel(x, y)));
+    // spray scatters the ink, up to a tenth of its value in pixels
+    if (const int spray = std::clamp(e.Spray, 0, 100) / 10; spray > 0) {
+        TMask s(m.w, m.h);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) {
+                const uint32_t r = hash(x, y, 7);
+                const int dx = int(r % uint32_t(2 * spray + 1)) - spray;
+                const int dy = int((r >> 8) % uint32_t(2 * spray + 1)) - spray;
+                s.ref(x, y) = m.at(x + dx, y + dy);
+            }
+        m = s;
+    }
+    if (e.Outline) {
+        // the ink less the ink shrunk by a pixel: the outline of the glyphs
+        TMask o(m.w, m.h);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) {
+                const int inner = std::min({m.at(x - 1, y), m.at(x + 1, y), m.at(x, y - 1), m.at(x, y + 1)});
+                o.ref(x, y) = uint8_t(std::max(0, int(m.at(x, y)) - inner));
+            }
+        m = o;
+    }
+    return boxBlur(m, std::clamp(e.Blur, 0, 100) / 10);
+}
+
+QImage fillOf(const QSize& size, const TFont& font, const TAAEffect& e) {
+    QImage fill(size, QImage::Format_RGB32);
+    fill.fill(font.QtColor());
+    QPainter p(&fill);
+    if (e.Texture.Enabled && e.Texture.Picture.HasGraphic()) {
+        const QImage t = e.Texture.Picture.Image();
+        if (!t.isNull()) {
+            switch (e.Texture.Mode) {
+            case tmStretched: p.drawImage(QRect(QPoint(0, 0), size), t); break;
+            case tmCenter: p.drawImage((size.width() - t.width()) / 2, (size.height() - t.height()) / 2, t); break;
+            case tmNormal: p.drawImage(0, 0, t); break;
+            default: p.fillRect(QRect(QPoint(0, 0), size), QBrush(t)); break;
+            }
+            return fill;
+        }
+    }
+    if (e.Gradual.Enabled) {
+        const TColor a = e.Gradual.StartColor, b = e.Gradual.EndColor;
+        const int w = size.width(), h = size.height();
+        switch (e.Gradual.Style) {
+        case gsLeftToRight: DrawGradient(p, 3, a, b, 0, 0, w, h); break;
+        case gsRightToLeft: DrawGradient(p, 4, a, b, 0, 0, w, h); break;
+        case gsTopToBottom: DrawGradient(p, 1, a, b, 0, 0, w, h); break;
+        case gsBottomToTop: DrawGradient(p, 2, a, b, 0, 0, w, h); break;
+        case gsCenterToLR: DrawGradient(p, 8, a, b, 0, 0, w, h); break;
+        case gsCenterToTB: DrawGradient(p, 6, a, b, 0, 0, w, h); break;
+        }
+    }
+    return fill;
+}
+} // namespace
+
+QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& e,
+                    const TAATextLayout& layout) {
+    QImage out(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    if (out.isNull() || lines.isEmpty()) return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const TMask ink = coverage(out.size(), lines, font, e, layout);
+    const QImage fill = fillOf(out.size(), font, e);
+    const int alpha = ClampAlpha(e.Alpha);
+    const int noise = std::clamp(e.Noise, 0, 255);
+    if (e.Shadow.Enabled) {
+        const TMask shade = boxBlur(ink, std::clamp(e.Shadow.Blur, 0, 100) / 20);
+        const int dx = std::clamp(e.Shadow.OffsetX, -20, 20), dy = std::clamp(e.Shadow.OffsetY, -20, 20);
+        const QColor c = ColorToQColor(e.Shadow.Color);
+        const int sa = ClampAlpha(e.Shadow.Alpha);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const int a = shade.at(x - dx, y - dy) * sa / 100;
+                if (a) out.setPixel(x, y, qRgba(c.red(), c.green(), c.blue(), a));
+            }
+    }
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = ink.at(x, y);
+            if (!a) continue;
+            QRgb f = fill.pixel(x, y);
+            if (noise) {
+                const int n = int(hash(x, y, 3) % uint32_t(2 * noise + 1)) - noise;
+                f = qRgb(std::clamp(qRed(f) + n, 0, 255), std::clamp(qGreen(f) + n, 0, 255), std::clamp(qBlue(f) + n, 0, 255));
+            }
+            // the ink over whatever shadow lies below it
+            const QRgb under = out.pixel(x, y);
+            const int ua = qAlpha(under);
+            const int oa = a + ua * (255 - a) / 255;
+            auto mix = [&](int ci, int cu) { return oa ? (ci * a + cu * ua * (255 - a) / 255) / oa : 0; };
+            out.setPixel(x, y, qRgba(mix(qRed(f), qRed(under)), mix(qGreen(f), qGreen(under)), mix(qBlue(f), qBlue(under)), oa));
+        }
+    // the effect's alpha fades text and shadow together
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = (line[x] & 0x00FFFFFF) | (uint32_t(qAlpha(line[x]) * alpha / 100) << 24);
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Anti-aliased text with the effects of the fading label and text kinds:
+// alpha, rotation, blur, noise, spray, outline, mirrors, a colour gradient,
+// a shadow and a texture. Every value is clamped to its range here, where it
+// is used; the effect itself keeps what was read. Renders into an image, so
+// it is safe off the user-interface thread.
+
+#include "model/kinds/fade_blocks.h"
+#include "platform/font.h"
+#include "platform/menus.h"
+#include "platform/vcl_types.h"
+
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+struct TAATextLayout {
+    TAlignment Alignment = taLeftJustify;
+    TTextLayout Layout = tlTop;  // where the block of lines sits vertically
+    bool WordWrap = false;
+    int32_t RowPitch = 0;  // extra space between rows, percent of a row (-100..150)
+};
+
+// The lines drawn into an image of the given size (premultiplied ARGB,
+// transparent where there is no text or shadow).
+QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& effect,
+                    const TAATextLayout& layout);
