@@ -8,6 +8,7 @@
 #include "editors/editor_service.h"
 #include "inspector/inspector.h"
 #include "inspector/row_kinds.h"
+#include "model/controls/container_controls.h"
 #include "model/controls/object_control.h"
 #include "model/cursors.h"
 #include "model/globals.h"
@@ -137,6 +138,11 @@ void TPropertyInspector::showObjectAlign(TRows& rows, TZxObject& object) {
                                const qsizetype i = kAlignShown.indexOf(text);
                                if (i >= 0) object.Align = kAlignValues[i];
                                if (QWidget* control = widgetOf(object)) SetControlAlign(control, object.Align);
+                               // a splitter's cursor follows its alignment, and the record keeps it
+                               if (object.ObjectType == otSplitter) {
+                                   object.Cursor = TZxSplitter::CursorForAlign(object.Align);
+                                   if (QWidget* control = widgetOf(object)) ApplyCursor(*control, object.Cursor);
+                               }
                                setEditChanged();
                                refresh();
                            }));

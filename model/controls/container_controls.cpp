@@ -228,7 +228,12 @@ void TZxSplitter::ApplyProperties() {
 
 void TZxSplitter::TakeNewObjectDefaults() {
     ZxObject->Align = alLeft;
-    ZxObject->Cursor = -14;  // HSplit
+    ZxObject->Cursor = CursorForAlign(alLeft);
+}
+
+int16_t TZxSplitter::CursorForAlign(TAlign align) {
+    constexpr int16_t kHSplit = -14, kVSplit = -15;
+    return align == alLeft || align == alRight ? kHSplit : kVSplit;
 }
 
 bool TZxSplitter::horizontal() const {

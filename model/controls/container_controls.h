@@ -97,6 +97,9 @@ public:
     ~TZxSplitter() override;
     void ApplyProperties() override;
     void TakeNewObjectDefaults() override;
+    // The cursor a splitter takes for its alignment: the horizontal split
+    // beside its neighbour (left or right), the vertical split otherwise.
+    static int16_t CursorForAlign(TAlign align);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -84,6 +84,21 @@ TEST_F(ObjectGroups, AlignAndTheBooleanRowsReachTheRecordAndTheControl) {
     EXPECT_EQ(panel.Cursor, 0);
 }
 
+TEST_F(ObjectGroups, ASplittersCursorFollowsItsAlignment) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& splitter = AddObject(otSplitter);
+    EXPECT_EQ(splitter.Cursor, -14);  // HSplit: a new splitter is left-aligned
+    Select(splitter);
+    QWidget* control = ObjectControlOf(splitter)->Widget();
+    Rows().Choose(RowOf("Align"), QStringLiteral("Top"));
+    EXPECT_EQ(splitter.Cursor, -15);  // VSplit
+    EXPECT_EQ(control->cursor().shape(), Qt::SplitVCursor);
+    Rows().Choose(RowOf("Align"), QStringLiteral("Right"));
+    EXPECT_EQ(splitter.Cursor, -14);
+    EXPECT_EQ(control->cursor().shape(), Qt::SplitHCursor);
+}
+
 TEST_F(ObjectGroups, EventAndCustomEventRowsOpenTheActionEditorInPageMode) {
     NewKind(false, apstScript);
     SelectPage();
