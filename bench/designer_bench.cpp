@@ -7,6 +7,7 @@
 //   same controls directly (target: under one frame, 16.7 ms, of work per
 //   100 objects).
 
+#include "bench/designer_bench_main.h"
 #include "designer/main_form.h"
 #include "model/general_form.h"
 #include "model/globals.h"
@@ -203,15 +204,7 @@ BENCHMARK(BM_SwitchPagesOf500Objects)->Unit(benchmark::kMillisecond)->Iterations
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    IsDesigner = true;
-    GeneralForm = std::make_unique<TGeneralForm>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    NewProject(false, false, apstNone, 0);
-    GeneralForm.reset();
+    RunDesignerBenchmarks(argc, argv);
     if (lastOpenRatio > 0) {
         std::printf("designer open / reader alone, CPU time = %.2fx (target: within %.1fx): %s\n", lastOpenCpuRatio,
                     kOpenTarget, lastOpenCpuRatio <= kOpenTarget ? "met" : "NOT MET");

@@ -3,6 +3,7 @@
 // move (the drag step, the page picture and the painted selection), beside
 // repainting the same page without a selection (target: within 2x).
 
+#include "bench/designer_bench_main.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
 #include "model/general_form.h"
@@ -83,15 +84,7 @@ BENCHMARK(BM_DragSelectionOf200Among1000)->Unit(benchmark::kMillisecond)->Iterat
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    IsDesigner = true;
-    GeneralForm = std::make_unique<TGeneralForm>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    NewProject(false, false, apstNone, 0);
-    GeneralForm.reset();
+    RunDesignerBenchmarks(argc, argv);
     if (lastRatio > 0)
         std::printf("drag move / plain repaint = %.2fx (target: within %.1fx): %s\n", lastRatio, kTarget,
                     lastRatio <= kTarget ? "met" : "missed");
