@@ -33,7 +33,8 @@ QTransform emfDeviceToImage(const TEmfHeader& h, QSize image) {
     device = QRectF(QPointF(std::round(device.left()), std::round(device.top())),
                     QSizeF(std::round(device.width()), std::round(device.height())));
     if (!(device.width() > 0 && device.height() > 0))
-        device = QRectF(h.bounds.left(), h.bounds.top(), std::max(1, h.bounds.width()), std::max(1, h.bounds.height()));
+        device = QRectF(h.bounds.left(), h.bounds.top(), std::max(1.0, double(h.bounds.right()) - h.bounds.left() + 1),
+                        std::max(1.0, double(h.bounds.bottom()) - h.bounds.top() + 1));
     return QTransform::fromTranslate(-device.left(), -device.top()) *
            QTransform::fromScale(image.width() / device.width(), image.height() / device.height());
 }

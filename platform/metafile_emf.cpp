@@ -4,6 +4,7 @@
 #include "platform/metafile_formats.h"
 
 #include <QtGui/QRegion>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,9 @@ constexpr uint32_t kWhiteness = 0x00FF0062;
 constexpr uint32_t kMaxRegionRects = 4096;
 // The longest text drawn, in characters.
 constexpr uint32_t kMaxTextChars = 0x10000;
+// Region coordinates are kept within this many device units of the origin,
+// so that the widths and heights of their rectangles stay integers.
+constexpr int32_t kMaxRegionCoordinate = 1 << 24;
 
 QPointF point32(const TMetaBytes& r, qsizetype off) { return QPointF(r.i32(off), r.i32(off + 4)); }
 QRectF rectL(const TMetaBytes& r, qsizetype off) { return QRectF(point32(r, off), point32(r, off + 8)); }
@@ -129,12 +133,11 @@ void clipRegion(const TMetaBytes& r, TMetafilePlayer& pl) {
     QRegion region;
     for (uint32_t i = 0; i < count; ++i) {
         const qsizetype at = 32 + qsizetype(i) * 16;
-        const QRect rect(QPoint(data.i32(at), data.i32(at + 4)), QPoint(data.i32(at + 8) - 1, data.i32(at + 12) - 1));
+        const auto edge = [&](qsizetype off) { return std::clamp(data.i32(off), -kMaxRegionCoordinate, kMaxRegionCoordinate); };
+        const QRect rect(QPoint(edge(at), edge(at + 4)), QPoint(edge(at + 8) - 1, edge(at + 12) - 1));
         if (rect.isValid()) region += rect;
     }
-    QPainterPath path;
-    path.addRegion(region);
-    pl.SelectClipRegionDevice(path, int(mode));
+    pl.SelectClipRegionDevice(region, int(mode));
 }
 
 // A block transfer without a source bitmap fills with the brush, black or white.

@@ -11,6 +11,8 @@ constexpr size_t kMaxSavedStates = 1024;
 // The widest pen and the largest text drawn, in image pixels.
 constexpr double kMaxPenWidth = 4096;
 constexpr double kMaxTextPixels = 4096;
+// The image's largest side (the clip's coordinates stay near it).
+constexpr double kMaxClipSide = 4096;
 
 // Logical units of the metric map modes in millimetres: low and high
 // metric, low and high English, twips.
@@ -471,22 +473,55 @@ void TMetafilePlayer::StrokeAndFillPath() {
 
 void TMetafilePlayer::SelectClipPath(int mode) {
     if (recording_) return;
-    QPainterPath shape = std::exchange(path_, QPainterPath());
-    shape.setFillRule(fillRule());
-    combineClip(shape, mode);
+    combineClip(pixelsOf(std::exchange(path_, QPainterPath()), fillRule()), mode);
 }
 
 // ---- clipping
+//
+// The clip is a region of whole image pixels, as the system keeps it in
+// device pixels: its combinations stay within the image's pixel grid.
 
-QPainterPath TMetafilePlayer::imageRect() const { return rectPath(QRectF(QPointF(0, 0), QSizeF(imageSize_))); }
+QRegion TMetafilePlayer::pixelsOf(const QPainterPath& image, Qt::FillRule rule) const {
+    // points far outside the image are pulled in to where they still cover
+    // it, so that every coordinate fits an integer
+    const double limit = 4.0 * kMaxClipSide;
+    QRegion pixels;
+    for (QPolygonF poly : image.toFillPolygons()) {
+        for (QPointF& q : poly) {
+            q.setX(std::isfinite(q.x()) ? std::clamp(q.x(), -limit, limit) : 0);
+            q.setY(std::isfinite(q.y()) ? std::clamp(q.y(), -limit, limit) : 0);
+        }
+        const QRegion part(poly.toPolygon(), rule);
+        pixels = rule == Qt::OddEvenFill ? pixels.xored(part) : pixels.united(part);
+    }
+    return pixels & QRect(QPoint(0, 0), imageSize_);
+}
 
-void TMetafilePlayer::combineClip(const QPainterPath& shape, int mode) {
-    const QPainterPath base = s_.clip ? *s_.clip : imageRect();
+QRegion TMetafilePlayer::pixelsOf(const QRegion& region, const QTransform& toImage) const {
+    if (toImage.type() <= QTransform::TxScale) {
+        // rectangles stay rectangles: each is mapped and kept to the image
+        const QRectF bounds(QPointF(0, 0), QSizeF(imageSize_));
+        QRegion pixels;
+        for (const QRect& r : region) {
+            const QRectF mapped = toImage.mapRect(QRectF(r)).intersected(bounds);
+            if (mapped.isEmpty()) continue;
+            pixels += QRect(QPoint(int(std::lround(mapped.left())), int(std::lround(mapped.top()))),
+                            QPoint(int(std::lround(mapped.right())) - 1, int(std::lround(mapped.bottom())) - 1));
+        }
+        return pixels;
+    }
+    QPainterPath path;
+    path.addRegion(region);
+    return pixelsOf(toImage.map(path), Qt::WindingFill);
+}
+
+void TMetafilePlayer::combineClip(const QRegion& shape, int mode) {
+    const QRegion base = s_.clip ? *s_.clip : QRegion(QRect(QPoint(0, 0), imageSize_));
     switch (mode) {
-    case 1: s_.clip = base.intersected(shape); break;
-    case 2: if (s_.clip) s_.clip = s_.clip->united(shape); break;  // no clip is the whole picture already
-    case 3: s_.clip = base.united(shape).subtracted(base.intersected(shape)); break;
-    case 4: s_.clip = base.subtracted(shape); break;
+    case 1: s_.clip = base & shape; break;
+    case 2: if (s_.clip) s_.clip = *s_.clip | shape; break;  // no clip is the whole picture already
+    case 3: s_.clip = base ^ shape; break;
+    case 4: s_.clip = base - shape; break;
     case 5: s_.clip = shape; break;
     default: return;
     }
@@ -494,15 +529,19 @@ void TMetafilePlayer::combineClip(const QPainterPath& shape, int mode) {
 }
 
 void TMetafilePlayer::applyClip() {
-    if (s_.clip) p_.setClipPath(*s_.clip);
+    if (s_.clip) p_.setClipRegion(*s_.clip);
     else p_.setClipping(false);
 }
 
-void TMetafilePlayer::IntersectClipRect(const QRectF& r) { combineClip(LogicalToImage().map(rectPath(r)), 1); }
+void TMetafilePlayer::IntersectClipRect(const QRectF& r) {
+    combineClip(pixelsOf(LogicalToImage().map(rectPath(r)), Qt::OddEvenFill), 1);
+}
 
-void TMetafilePlayer::ExcludeClipRect(const QRectF& r) { combineClip(LogicalToImage().map(rectPath(r)), 4); }
+void TMetafilePlayer::ExcludeClipRect(const QRectF& r) {
+    combineClip(pixelsOf(LogicalToImage().map(rectPath(r)), Qt::OddEvenFill), 4);
+}
 
-void TMetafilePlayer::SelectClipRegionDevice(const std::optional<QPainterPath>& region, int mode) {
+void TMetafilePlayer::SelectClipRegionDevice(const std::optional<QRegion>& region, int mode) {
     if (!region) {
         if (mode == 5) {
             s_.clip.reset();
@@ -510,9 +549,9 @@ void TMetafilePlayer::SelectClipRegionDevice(const std::optional<QPainterPath>& 
         }
         return;
     }
-    combineClip(deviceToImage_.map(*region), mode);
+    combineClip(pixelsOf(*region, deviceToImage_), mode);
 }
 
-void TMetafilePlayer::SelectClipRegionLogical(const QPainterPath& region) {
-    combineClip(LogicalToImage().map(region), 5);
+void TMetafilePlayer::SelectClipRegionLogical(const QRegion& region) {
+    combineClip(pixelsOf(region, LogicalToImage()), 5);
 }

@@ -15,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
+#include <QtGui/QRegion>
 #include <QtGui/QTransform>
 #include <optional>
 #include <vector>
@@ -43,7 +44,7 @@ struct TMetaObject {
     TMetaPen pen;
     QBrush brush;
     TMetaFont font;
-    QPainterPath region;  // logical units
+    QRegion region;  // logical units
 };
 
 // Background modes, fill modes and arc directions as the records give them.
@@ -140,9 +141,9 @@ public:
     void ExcludeClipRect(const QRectF& r);
     // A region in device units (EMF) combined by mode; copy with none
     // removes the clip.
-    void SelectClipRegionDevice(const std::optional<QPainterPath>& region, int mode);
+    void SelectClipRegionDevice(const std::optional<QRegion>& region, int mode);
     // A region object in logical units (WMF).
-    void SelectClipRegionLogical(const QPainterPath& region);
+    void SelectClipRegionLogical(const QRegion& region);
 
 private:
     struct TState {
@@ -160,7 +161,7 @@ private:
         int fillMode = kAlternateFill;
         int arcDirection = kCounterClockwise;
         QPointF pos;
-        std::optional<QPainterPath> clip;  // image pixels
+        std::optional<QRegion> clip;  // image pixels
     };
     // The arc; with from, a line from there to its start first.
     QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, std::optional<QPointF> from = {}) const;
@@ -168,9 +169,12 @@ private:
     void figure(const QPainterPath& logical, bool fill, bool stroke);
     QPen imagePen() const;
     Qt::FillRule fillRule() const { return s_.fillMode == kAlternateFill ? Qt::OddEvenFill : Qt::WindingFill; }
-    void combineClip(const QPainterPath& shape, int mode);
+    void combineClip(const QRegion& shape, int mode);
     void applyClip();
-    QPainterPath imageRect() const;
+    // The pixels of a figure in image pixels, or of a region's rectangles
+    // mapped into the image.
+    QRegion pixelsOf(const QPainterPath& image, Qt::FillRule rule) const;
+    QRegion pixelsOf(const QRegion& region, const QTransform& toImage) const;
 
     QPainter& p_;
     QSize imageSize_;

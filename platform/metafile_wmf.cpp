@@ -9,8 +9,9 @@ constexpr uint32_t kSrcCopy = 0x00CC0020;
 constexpr uint32_t kPatCopy = 0x00F00021;
 constexpr uint32_t kBlackness = 0x00000042;
 constexpr uint32_t kWhiteness = 0x00FF0062;
-// The most scans a region may have.
+// The most scans, and rectangles in all, a region may have.
 constexpr int kMaxRegionScans = 4096;
+constexpr int kMaxRegionRects = 4096;
 
 // Records by function number.
 enum : uint16_t {
@@ -54,18 +55,20 @@ TMetaObject region(const TMetaBytes& r) {
     const int scans = r.i16(6 + 10);
     if (scans <= 0 || scans > kMaxRegionScans) return o;
     qsizetype at = 6 + 22;
-    for (int i = 0; i < scans; ++i) {
+    int rects = 0;
+    for (int i = 0; i < scans && rects < kMaxRegionRects; ++i) {
         if (!r.has(at, 6)) break;
         const int count = r.u16(at);  // two per pair of edges
         const int top = r.i16(at + 2), bottom = r.i16(at + 4);
         if (!r.has(at + 6, qsizetype(count) * 2 + 2)) break;
-        for (int k = 0; k + 1 < count; k += 2) {
+        for (int k = 0; k + 1 < count && rects < kMaxRegionRects; k += 2, ++rects) {
             const int left = r.i16(at + 6 + 2 * k), right = r.i16(at + 8 + 2 * k);
-            o.region.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+            // edges are exclusive on the right and bottom
+            const QRect scan = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
+            if (scan.isValid()) o.region += scan;
         }
         at += 6 + qsizetype(count) * 2 + 2;
     }
-    o.region.setFillRule(Qt::WindingFill);
     return o;
 }
 

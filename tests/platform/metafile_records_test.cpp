@@ -256,9 +256,18 @@ TEST(MetafileRecords, ExtremeValuesStayBounded) {
         bluePen(1) + emfRecord(45, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 1, 1}),
         kRedBrush + emfRecord(17, {7}) + emfRecord(9, {1, 0x7FFFFFFF}) + emfRecord(11, {0x7FFFFFFF, 1}) + rectangle(0, 0, 1, 1),
         manySaves + emfRecord(34, {1}),
+        clipRegion(5, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF}) + kRedBrush + rectangle(0, 0, 10, 10),
+        worldTransform(1e30f, 1e30f) + emfRecord(30, {0, 0, 10, 10}) + emfRecord(59, {}) + rectangle(0, 0, 5, 5) +
+            emfRecord(60, {}) + emfRecord(67, {1}),
     };
     for (const QByteArray& records : extremes) {
         const QImage img = RenderMetafile(emf(records));
         EXPECT_EQ(img.size(), QSize(100, 50));
     }
+    // a reference device so coarse that the frame is no pixel wide: the
+    // bounds, here as wide as an integer allows, stand in for it
+    QByteArray coarse = emf(kRedBrush + rectangle(0, 0, 10, 10));
+    coarse.replace(8, 4, QByteArray("\x00\x00\x00\x80", 4));
+    coarse.replace(72, 16, QByteArray("\x01\x00\x00\x00\x01\x00\x00\x00\xa0\x86\x01\x00\xa0\x86\x01\x00", 16));
+    EXPECT_EQ(RenderMetafile(coarse).size(), QSize(100, 50));
 }
