@@ -41,6 +41,8 @@ struct TMetaPen {
 // slot and draw nothing).
 struct TMetaObject {
     enum Kind { None, Pen, Brush, Font, Region, Other } kind = None;
+    TMetaObject() = default;
+    explicit TMetaObject(Kind k) : kind(k) {}
     TMetaPen pen;
     QBrush brush;
     TMetaFont font;
