@@ -301,9 +301,11 @@ void TZentrixForm::ObjectFadeOver(TZxObject& o) {
             auto& show = dynamic_cast<TZxSlideShow&>(*fading);
             showText();
             if (pending.LoadFile) {
+                // the "OnChange" actions may free the control: nothing of it is touched after them
                 const QPointer<QWidget> control(&show);
                 show.LoadPicture(pending.LoadFileName, false);
-                if (control) ObjectChange(o);
+                ObjectChange(o);
+                if (!control) return;
             }
             if (pending.ChangePicture) show.SetPicture(pending.PictureForChange);
             break;
