@@ -34,10 +34,15 @@ int ObjectTextFlags(TAlignment alignment, bool wordWrap, bool rightToLeft) {
 
 void DrawObjectText(QPainter& canvas, const QString& text, const TFont& font, TAlignment alignment,
                     TTextLayout layout, bool wordWrap, const QRect& r, bool rightToLeft) {
+    DrawObjectText(canvas, text, font.ToQFont(), font.QtColor(), alignment, layout, wordWrap, r, rightToLeft);
+}
+
+void DrawObjectText(QPainter& canvas, const QString& text, const QFont& font, const QColor& color,
+                    TAlignment alignment, TTextLayout layout, bool wordWrap, const QRect& r, bool rightToLeft) {
     if (text.isEmpty()) return;
     canvas.save();
-    canvas.setFont(font.ToQFont());
-    canvas.setPen(font.QtColor());
+    canvas.setFont(font);
+    canvas.setPen(color);
     canvas.setBrush(Qt::NoBrush);
     const int flags = ObjectTextFlags(alignment, wordWrap, rightToLeft);
     int height = 0;

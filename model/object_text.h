@@ -9,6 +9,8 @@
 
 #include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
 
 class QPainter;
 
@@ -26,3 +28,7 @@ int ObjectTextFlags(TAlignment alignment, bool wordWrap, bool rightToLeft = fals
 // mirrors the alignment.
 void DrawObjectText(QPainter& canvas, const QString& text, const TFont& font, TAlignment alignment,
                     TTextLayout layout, bool wordWrap, const QRect& r, bool rightToLeft = false);
+// The same with a font and colour as a widget keeps them (the panel draws
+// its caption in its own font and text colour).
+void DrawObjectText(QPainter& canvas, const QString& text, const QFont& font, const QColor& color,
+                    TAlignment alignment, TTextLayout layout, bool wordWrap, const QRect& r, bool rightToLeft = false);

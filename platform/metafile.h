@@ -2,12 +2,16 @@
 // Drawing of Windows metafiles (WMF, with or without the placeable header,
 // and EMF) by a player of our own. Metafiles are outside input: every
 // record's size and counts are checked against the bytes that remain before
-// a field is read, the object table is bounded by the header, and the image
-// drawn is capped in size. Drawn are the common records: window and
-// viewport origin and extent, pens, solid and hatched brushes and the stock
-// objects, moves and lines, rectangles, ellipses, polylines and polygons,
-// text and the text colour. Other records, EMF+ ones too, are skipped.
-// Everything renders into a QImage, so it is safe off the UI thread.
+// a field is read, the object table is bounded by the header, bitmaps and
+// regions are bounded, and the image drawn is capped in size. Drawn are the
+// common records: the coordinate spaces (window, viewport, map modes, the
+// world transform), saved states, pens, brushes (solid, hatched, bitmap
+// patterns), fonts and the stock objects, lines, rectangles, ellipses,
+// polylines and polygons, arcs, chords, pies, Béziers, paths (filled,
+// stroked or made the clip), text, bitmaps (device-independent bitmaps
+// stretched or copied) and clip rectangles and regions. Other records, EMF+
+// ones too, are skipped. Everything renders into a QImage, so it is safe off
+// the UI thread.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSize>

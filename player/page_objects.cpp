@@ -2,7 +2,9 @@
 // control's events by its kind, and the handlers that run the object's
 // action lists, including the dragging of the window by a MoveHandle object.
 
+#include "model/controls/fading_controls.h"
 #include "model/controls/panel_control.h"
+#include "model/controls/slide_show_control.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/timer_image_list_controls.h"
 #include "model/controls/view_controls.h"
@@ -24,6 +26,7 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <utility>
 
 namespace {
 // Mouse events of a control and of the inner widgets that take the mouse in
@@ -153,6 +156,8 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     if (events.Enter) control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
     if (events.Leave) control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
     if (events.Change) control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
+    if (auto* fading = dynamic_cast<TFadingPart*>(&control); fading && events.FadeOver)
+        fading->OnFadeOver = [this, &object](QWidget*) { ObjectFadeOver(object); };
     if (auto* timer = dynamic_cast<TZxTimer*>(&control)) timer->OnTimer = [this, &object](QWidget*) { TimerTimer(object); };
     if (auto* list = dynamic_cast<TZxImageList*>(&control)) {
         // a click on the tray icon is a click on the object
@@ -211,13 +216,33 @@ bool ControlEnabled(const TZxObject& o) {
     auto* w = qobject_cast<QWidget*>(o.ObjectControl.data());
     return w && w->isEnabled();
 }
+
+// The fade of a fading object's control; none for the other kinds.
+TFadingPart* FadingPartOf(const TZxObject& o) { return dynamic_cast<TFadingPart*>(ObjectControlOf(o)); }
+
+// The label and text take their mouse alphas from the page form; the image
+// kinds take theirs on enter and leave themselves.
+bool IsTextFadingKind(const TZxObject& o) { return o.ObjectType == otLabel || o.ObjectType == otText; }
+
+// The control of a record, held so that a handler sees whether the actions
+// it ran have freed it (a page closed, the object made again).
+QPointer<QWidget> Guarded(const TZxObject& o) { return QPointer<QWidget>(qobject_cast<QWidget*>(o.ObjectControl.data())); }
 } // namespace
 
 void TZentrixForm::ObjectMouseEnter(TZxObject& o) {
-    if (ControlEnabled(o)) runEvent(o.OnEnterActions);
+    if (!ControlEnabled(o)) return;
+    if (TFadingPart* fading = FadingPartOf(o)) {
+        fading->IsMouseOver = true;
+        if (IsTextFadingKind(o) && fading->FadeParam.MouseAlphaEnabled) fading->SetAlpha(fading->FadeParam.MouseOverAlpha);
+    }
+    runEvent(o.OnEnterActions);
 }
 
 void TZentrixForm::ObjectMouseLeave(TZxObject& o) {
+    if (TFadingPart* fading = FadingPartOf(o)) {
+        fading->IsMouseOver = false;
+        if (IsTextFadingKind(o) && fading->FadeParam.MouseAlphaEnabled) fading->SetAlpha(fading->FadeParam.NormalAlpha);
+    }
     if (ControlEnabled(o)) runEvent(o.OnLeaveActions);
 }
 
@@ -225,7 +250,12 @@ void TZentrixForm::ObjectMouseDown(TZxObject& o, Qt::MouseButton button, Qt::Key
     if (button != Qt::LeftButton) return;
     MoveX = pos.x();
     MoveY = pos.y();
-    if (ControlEnabled(o)) runEvent(o.OnMouseDownActions);
+    if (!ControlEnabled(o)) return;
+    const QPointer<QWidget> control = Guarded(o);
+    runEvent(o.OnMouseDownActions);
+    if (!control) return;
+    if (auto* fading = dynamic_cast<TFadingPart*>(dynamic_cast<TObjectControl*>(control.data())))
+        if (fading->FadeParam.MouseAlphaEnabled) fading->SetAlpha(fading->FadeParam.MouseDownAlpha);
 }
 
 void TZentrixForm::ObjectMouseMove(TZxObject& o, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos) {
@@ -237,7 +267,52 @@ void TZentrixForm::ObjectMouseMove(TZxObject& o, Qt::MouseButtons buttons, Qt::K
 
 void TZentrixForm::ObjectMouseUp(TZxObject& o, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
     if (button != Qt::LeftButton) return;
+    const QPointer<QWidget> control = Guarded(o);
     runEvent(o.OnMouseUpActions);
+    if (!control) return;
+    if (auto* fading = dynamic_cast<TFadingPart*>(dynamic_cast<TObjectControl*>(control.data())))
+        if (fading->FadeParam.MouseAlphaEnabled && fading->IsMouseOver) fading->SetAlpha(fading->FadeParam.MouseOverAlpha);
+}
+
+void TZentrixForm::ObjectFadeOver(TZxObject& o) {
+    TFadingPart* fading = FadingPartOf(o);
+    // the fade button holds nothing back
+    if (!fading || o.ObjectType == otFadeButton) return;
+    // the flags are cleared before the content is put in place, so that a
+    // picture that cannot be read is not tried again at the next fade
+    TFadePending pending = std::exchange(fading->Pending, TFadePending());
+    const auto showText = [&] {
+        if (pending.ShowText && fading->ShowPendingText) fading->ShowPendingText(pending.ShowTextString);
+    };
+    RunGuarded([&] {
+        switch (o.ObjectType) {
+        case otLabel:
+        case otText:
+        case otBalloon:
+        case otNote: showText(); break;
+        case otShape: {
+            auto& shape = dynamic_cast<TZxShape&>(*fading);
+            showText();
+            if (pending.LoadFile) shape.BuildImage();
+            if (pending.ChangePicture) shape.SetPicture(pending.PictureForChange);
+            break;
+        }
+        case otSlideShow: {
+            auto& show = dynamic_cast<TZxSlideShow&>(*fading);
+            showText();
+            if (pending.LoadFile) {
+                // the "OnChange" actions may free the control: nothing of it is touched after them
+                const QPointer<QWidget> control(&show);
+                show.LoadPicture(pending.LoadFileName, false);
+                ObjectChange(o);
+                if (!control) return;
+            }
+            if (pending.ChangePicture) show.SetPicture(pending.PictureForChange);
+            break;
+        }
+        default: break;
+        }
+    });
 }
 
 void TZentrixForm::TimerTimer(TZxObject& object) {

@@ -152,12 +152,16 @@ public:
     // after each control is made, by the kind's events).
     void ObjectClick(TZxObject& object);
     void ObjectDblClick(TZxObject& object);
-    // Enter and leave: a disabled control runs no actions.
+    // Enter and leave: a disabled control runs no actions. A fading
+    // object's mouse-over mark follows the mouse; a label or text with
+    // mouse alphas takes its mouse-over or rest alpha.
     void ObjectMouseEnter(TZxObject& object);
     void ObjectMouseLeave(TZxObject& object);
     // Down and up react to the left button only; pos is in the object's
     // coordinates. Down keeps the drag point and, when the control is
-    // enabled, runs the down actions; up runs its actions in any case.
+    // enabled, runs the down actions; up runs its actions in any case. A
+    // fading object with mouse alphas then takes its mouse-down alpha, and
+    // on the up its mouse-over alpha while the mouse is over it.
     void ObjectMouseDown(TZxObject& object, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void ObjectMouseUp(TZxObject& object, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     // With only the left button held and no modifier, an object whose record
@@ -175,6 +179,11 @@ public:
     void TreeViewChange(TZxObject& object);
     // Enter or Space in a list view selects the tree node its selected item stands for.
     void ListViewKeyDown(TZxObject& object, int key);
+    // The turning point of a fading object's fade: the caption, text or
+    // picture it holds back is put in place (a slide show's new picture
+    // also runs its "OnChange"). An entry point: an action error, such as a
+    // picture that cannot be read, ends here with one box.
+    void ObjectFadeOver(TZxObject& object);
     // Until the first show a tree's selection runs no item actions.
     bool CancelTreeViewEvent = true;
     // Point of the last left-button press on an object, in its coordinates.

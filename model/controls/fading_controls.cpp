@@ -1,34 +1,15 @@
 #include "model/controls/fading_controls.h"
 
-#include "model/action_error.h"
-#include "model/errors.h"
 #include "model/object_text.h"
 #include "model/shape_renderers.h"
 
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <utility>
 
 TFadingPart::TFadingPart() {
     Timer.setInterval(25);
-    // a tick is an entry point: an action error of the turning point (a
-    // picture that cannot be read) is shown here, once
-    QObject::connect(&Timer, &QTimer::timeout, [this] {
-        try {
-            Engine.Tick();
-        } catch (const EActionError& e) {
-            ShowErrorMessage(e.Message);
-        }
-    });
+    QObject::connect(&Timer, &QTimer::timeout, [this] { Engine.Tick(); });
+    // the page form's handler puts the pending content in place
     Engine.OnFadeOver = [this] {
-        if (Pending.ShowText) {
-            Pending.ShowText = false;
-            if (ShowPendingText) ShowPendingText(std::exchange(Pending.ShowTextString, QString()));
-        }
-        if (Pending.LoadFile) {
-            Pending.LoadFile = false;
-            if (LoadPendingFile) LoadPendingFile(std::exchange(Pending.LoadFileName, QString()));
-        }
         if (OnFadeOver && Owner) OnFadeOver(Owner);
     };
     Timer.start();
@@ -85,14 +66,12 @@ void TFadeImageControl::ShowRest() {
 
 void TFadeImageControl::MouseEnter() {
     if (!isEnabled()) return;
-    IsMouseOver = true;
     if (FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.MouseOverAlpha);
     if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TFadeImageControl::MouseLeave() {
     if (FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.NormalAlpha);
-    IsMouseOver = false;
     if (isEnabled() && OnMouseLeave) OnMouseLeave(this);
 }
 
@@ -117,16 +96,6 @@ void TFadeImageControl::enterEvent(QEnterEvent* e) {
 void TFadeImageControl::leaveEvent(QEvent* e) {
     QWidget::leaveEvent(e);
     MouseLeave();
-}
-
-void TFadeImageControl::mousePressEvent(QMouseEvent* e) {
-    QWidget::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.MouseDownAlpha);
-}
-
-void TFadeImageControl::mouseReleaseEvent(QMouseEvent* e) {
-    QWidget::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.MouseOverAlpha);
 }
 
 TZxFadeButton::TZxFadeButton(QWidget* parent) : TFadeImageControl(parent) {
@@ -237,6 +206,11 @@ void TZxShape::SetCaption(const QString& caption) {
     BuildImage();
 }
 
+void TZxShape::SetPicture(const TPicture& picture) {
+    look_.Picture = picture;
+    BuildImage();
+}
+
 QImage TZxShape::Render(int w, int h) const { return BuildShapeImage(look_, w, h); }
 
 TZxBalloon::TZxBalloon(QWidget* parent) : TFadeImageControl(parent) {
@@ -322,30 +296,6 @@ void TFadeTextControl::paintEvent(QPaintEvent*) {
         }
     }
     if (DesignLook) DrawDesignFrame(*this);
-}
-
-void TFadeTextControl::enterEvent(QEnterEvent* e) {
-    QWidget::enterEvent(e);
-    IsMouseOver = true;
-    if (FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.MouseOverAlpha);
-    if (OnMouseEnter) OnMouseEnter(this);
-}
-
-void TFadeTextControl::leaveEvent(QEvent* e) {
-    QWidget::leaveEvent(e);
-    IsMouseOver = false;
-    if (FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.NormalAlpha);
-    if (OnMouseLeave) OnMouseLeave(this);
-}
-
-void TFadeTextControl::mousePressEvent(QMouseEvent* e) {
-    QWidget::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.MouseDownAlpha);
-}
-
-void TFadeTextControl::mouseReleaseEvent(QMouseEvent* e) {
-    QWidget::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && FadeParam.MouseAlphaEnabled) SetAlpha(FadeParam.MouseOverAlpha);
 }
 
 TZxLabel::TZxLabel(QWidget* parent) : TFadeTextControl(parent) {

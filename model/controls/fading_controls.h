@@ -3,8 +3,10 @@
 // balloon, note, slide show) render their look into a source image, show a
 // copy whose alpha is scaled by AlphaBlend and fade it on a 25 ms timer; the
 // text kinds (label, text) draw anti-aliased text whose effect alpha fades
-// the same way. Mouse over and mouse down change the alpha when the
-// object's mouse alphas are on.
+// the same way. The image kinds change their alpha on mouse enter and leave
+// when the object's mouse alphas are on; the page form does that for the
+// text kinds, sets the mouse-down alphas of all of them and puts pending
+// content in place at the turning point of a fade (OnFadeOver).
 
 #include "model/aa_text.h"
 #include "model/controls/object_control.h"
@@ -15,7 +17,7 @@
 #include <QtGui/QImage>
 
 // What a fading control holds for the turning point of a fade-circulate:
-// the page form puts it in place and clears the flags.
+// the page form's fade-over handler puts it in place and clears the flags.
 struct TFadePending {
     bool LoadFile = false;
     QString LoadFileName;
@@ -26,10 +28,11 @@ struct TFadePending {
 };
 
 // The fade every fading control shares: the settings, the engine and its
-// timer. Apply shows an applied alpha; FadeOver runs at the turning point.
+// timer. Apply shows an applied alpha; OnFadeOver runs at the turning point.
 class TFadingPart {
 public:
     TFadingPart();
+    virtual ~TFadingPart() = default;
     TFadeParam FadeParam;
     TFadeEngine Engine{FadeParam};
     QTimer Timer;  // 25 ms, on from creation; off while Fade is off
@@ -37,10 +40,10 @@ public:
     TObjectControl::TNotify OnFadeOver;
     bool IsMouseOver = false;
     QWidget* Owner = nullptr;  // the control, sender of OnFadeOver
-    // Put pending content in place at the turning point: a caption or
-    // text, a picture file.
+    // Sets the caption (the text's lines) at once, re-rendering the image
+    // kinds: what a caption change does without a fade, and what the page
+    // form does with a pending one.
     std::function<void(const QString&)> ShowPendingText;
-    std::function<void(const QString&)> LoadPendingFile;
     // A caption or text change behind a fade: with Fade on and the shown
     // alpha not 0 it is held for the turning point of a fade-circulate,
     // otherwise set at once.
@@ -75,8 +78,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     bool created_ = false;
 
 private:
@@ -113,6 +114,8 @@ public:
     void SetCaption(const QString& caption);
     QString Caption() const { return look_.Caption; }
     const TFrameLook& Look() const { return look_; }
+    // Takes the picture (an empty one clears it) and re-renders.
+    void SetPicture(const TPicture& picture);
 
 protected:
     QImage Render(int w, int h) const override;
@@ -167,10 +170,6 @@ protected:
     virtual int32_t border() const { return 0; }
     void ShowRest();
     void paintEvent(QPaintEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     TAAEffect effect_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "model/globals.h"
 #include "model/gradients.h"
+#include "model/object_text.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -9,30 +10,6 @@
 #include <algorithm>
 
 namespace {
-// Draws an object's caption into r: horizontal alignment, vertical layout
-// within r, word wrap, tabs expanded, an ampersand shown as it is. The brush
-// is left alone, so only the text is drawn.
-void drawObjectCaption(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color,
-                       TAlignment alignment, TTextLayout layout, bool wordWrap) {
-    int flags = Qt::TextExpandTabs;
-    if (wordWrap) flags |= Qt::TextWordWrap;
-    switch (alignment) {
-    case taLeftJustify: flags |= Qt::AlignLeft; break;
-    case taRightJustify: flags |= Qt::AlignRight; break;
-    default: flags |= Qt::AlignHCenter; break;
-    }
-    switch (layout) {
-    case tlTop: flags |= Qt::AlignTop; break;
-    case tlBottom: flags |= Qt::AlignBottom; break;
-    default: flags |= Qt::AlignVCenter; break;
-    }
-    p.save();
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(r, flags, text);
-    p.restore();
-}
-
 // The pixels of a line-to from (x0, y) to (x1, y): the end point is left out.
 void hLine(QPainter& p, int x0, int x1, int y, const QColor& c) {
     if (x0 == x1) return;
@@ -210,8 +187,8 @@ void TPanelBack::paintEvent(QPaintEvent*) {
     paintBackground(p, w, h);
     paintPicture(p, w, h);
     if (!f_.Caption.isEmpty())
-        drawObjectCaption(p, rect(), f_.Caption, font(), palette().color(QPalette::WindowText), f_.Alignment,
-                          f_.Layout, true);
+        DrawObjectText(p, f_.Caption, font(), palette().color(QPalette::WindowText), f_.Alignment, f_.Layout, true,
+                       rect(), layoutDirection() == Qt::RightToLeft);
     if (f_.Border != pbbNone) drawBorder(p, w, h);
 }
 

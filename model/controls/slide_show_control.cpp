@@ -29,9 +29,9 @@ TZxSlideShow::TZxSlideShow(QWidget* parent) : TFadeImageControl(parent) {
             ShowErrorMessage(e.Message);
         }
     });
-    LoadPendingFile = [this](const QString& file) {
-        const bool notify = std::exchange(notifyPending_, false);
-        LoadPicture(file, notify);
+    ShowPendingText = [this](const QString& t) {
+        look_.Caption = t;
+        BuildImage();
     };
     created_ = true;
     resize(193, 193);
@@ -105,11 +105,15 @@ void TZxSlideShow::ChangePicture(const QString& fileName, bool notify) {
     if (Fade() && AlphaBlend() != 0) {
         Pending.LoadFile = true;
         Pending.LoadFileName = fileName;
-        notifyPending_ = notify;
         DoFadeCirculate(false);
     } else {
         LoadPicture(fileName, notify);
     }
+}
+
+void TZxSlideShow::SetPicture(const TPicture& picture) {
+    look_.Picture = picture;
+    BuildImage();
 }
 
 void TZxSlideShow::SetIndex(int index) {

@@ -33,8 +33,12 @@ public:
     // and re-renders; with run "OnChange" afterwards.
     void LoadPicture(const QString& fileName, bool notify);
     // Loads a picture file, through a fade when Fade is on and the image
-    // shows; "OnChange" runs only when notify is set.
+    // shows (the page form loads it at the turning point and runs
+    // "OnChange"); at once otherwise, running "OnChange" only when notify
+    // is set.
     void ChangePicture(const QString& fileName, bool notify);
+    // Takes the picture (an empty one clears it) and re-renders.
+    void SetPicture(const TPicture& picture);
 
 protected:
     QImage Render(int w, int h) const override;
@@ -42,7 +46,6 @@ protected:
 private:
     QString filePath(int index) const;
     TFrameLook look_;
-    bool notifyPending_ = false;
 };
 
 // Whether a file name is one of the picture formats a slide show lists.

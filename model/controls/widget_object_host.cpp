@@ -65,12 +65,6 @@ TObjectEvents ObjectEventsOf(TObjectType kind) {
     case otListView:
     case otMediaPlayer:
     case otImageList:
-    case otLabel:
-    case otText:
-    case otFadeButton:
-    case otShape:
-    case otBalloon:
-    case otNote:
     case otFlashPlayer:
     case otPDFReader: return cdelm;
     case otMemo:
@@ -81,8 +75,14 @@ TObjectEvents ObjectEventsOf(TObjectType kind) {
     case otComboBox:
     case otMaskEdit:
     case otSpinEdit:
-    case otDateTimePicker:
-    case otSlideShow: return cdelmCh;
+    case otDateTimePicker: return cdelmCh;
+    case otLabel:
+    case otText:
+    case otFadeButton:
+    case otShape:
+    case otBalloon:
+    case otNote: return {true, true, true, true, true, false, true};
+    case otSlideShow: return {true, true, true, true, true, true, true};
     case otColorBox: return {true, true, true, true, false, true};
     case otMonthCalendar: return {true, true, true, true, false, false};
     case otTrackBar: return {false, false, false, false, false, true};

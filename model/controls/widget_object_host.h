@@ -15,6 +15,7 @@ struct TObjectEvents {
     bool Leave = false;
     bool Mouse = false;
     bool Change = false;
+    bool FadeOver = false;
 };
 TObjectEvents ObjectEventsOf(TObjectType kind);
 

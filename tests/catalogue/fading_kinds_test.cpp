@@ -74,9 +74,11 @@ TEST_F(FadingMethods, CaptionChangesWaitForTheTurningPointOfTheFade) {
     for (int i = 0; i < 10; ++i) shape.Engine.Tick();
     EXPECT_EQ(shape.AlphaBlend(), 0);
     EXPECT_EQ(shape.Caption(), "");
+    // the turning point is raised once; the page form puts the caption in place
     shape.Engine.Tick();
-    EXPECT_EQ(shape.Caption(), "Later");
     EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(shape.Pending.ShowText);
+    EXPECT_EQ(shape.Pending.ShowTextString, "Later");
 
     // a label whose alpha is at 0 takes the caption at once
     TZxLabelBlock label;

@@ -86,21 +86,25 @@ TEST_F(SlideShow, SteppingByLoopAndIndex) {
     }
 }
 
-TEST_F(SlideShow, WithFadingThePictureAndOnChangeComeAtTheTurningPoint) {
+TEST_F(SlideShow, WithFadingThePictureWaitsForTheTurningPoint) {
     auto object = Show(true, true);
     auto& show = ControlOf<TZxSlideShow>(*object);
-    int changes = 0;
+    int changes = 0, turns = 0;
     show.OnChange = [&](QWidget*) { ++changes; };
+    show.OnFadeOver = [&](QWidget*) { ++turns; };
     EXPECT_FALSE(Call(*object, "SetIndex", {"1"}));
     EXPECT_EQ(show.Index, 1);
     EXPECT_FALSE(show.Picture().HasGraphic());
     for (int i = 0; i < 10; ++i) show.Engine.Tick();
     EXPECT_FALSE(show.Picture().HasGraphic());
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(turns, 0);
+    // the turning point is raised once, the file held for the page form
     show.Engine.Tick();
-    ASSERT_TRUE(show.Picture().HasGraphic());
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(QColor(show.PNGObject().pixel(20, 20)), QColor(Qt::green));
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(show.Pending.LoadFile);
+    EXPECT_EQ(show.Pending.LoadFileName, dir.path() + "\\B.gif");
+    show.Pending = {};
     // the same index again does nothing, not even a fade
     for (int i = 0; i < 10; ++i) show.Engine.Tick();
     EXPECT_TRUE(show.Engine.AtRest());

@@ -2,7 +2,9 @@
 // size change, mouse alphas, and how each kind looks.
 
 #include "model/controls/fading_controls.h"
+#include "model/controls/image_controls.h"
 #include "tests/controls/control_fixture.h"
+#include "tests/platform/metafile_builders.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
@@ -72,6 +74,40 @@ TEST_F(FadingControls, DisabledShapeKeepsItsAlphaOnEnterButReturnsOnLeave) {
     shape.MouseEnter();
     EXPECT_EQ(shape.AlphaBlend(), 80);
     EXPECT_EQ(entered, 1);
+}
+
+TEST_F(FadingControls, AlphaBlendReadsBackAsSetAndActsClamped) {
+    auto object = Load(otShape, TZxShapeBlock(), {0, 0, 100, 100});
+    auto& shape = ControlOf<TZxShape>(*object);
+    const QRgb inside = shape.PNGObject().pixel(50, 50);
+    ASSERT_EQ(qAlpha(inside), 255);
+    for (const auto& [set, alpha] : {std::pair{150, 255}, std::pair{-5, 0}, std::pair{50, 127}}) {
+        shape.SetAlphaBlend(set);
+        EXPECT_EQ(shape.AlphaBlend(), set);
+        EXPECT_EQ(qAlpha(shape.ShownImage().pixel(50, 50)), alpha);
+    }
+}
+
+// A metafile picture in an image is stretched into the image's rectangle,
+// and Transparent takes no colour out of it.
+TEST_F(FadingControls, AnImageStretchesAMetafileOverItsRectangle) {
+    const QByteArray bytes = emf(emfRecord(39, {1, 0, 0x0000FF, 0}) + emfRecord(37, {1}) + emfRecord(37, {0x80000008}) +
+                                 emfRecord(43, {0, 0, 40, 50}));
+    TZxImageBlock b;
+    b.Stretch = true;
+    b.Transparent = true;
+    auto graphic = CreateGraphic(TGraphicClass::Metafile);
+    ASSERT_TRUE(graphic->LoadFromBytes(bytes));
+    b.Picture = TPicture(std::move(graphic));
+    auto object = Load(otImage, b, {0, 0, 200, 100});
+    auto& image = ControlOf<TZxImage>(*object);
+    QImage painted(image.size(), QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    image.render(&painted);
+    EXPECT_EQ(painted.pixelColor(10, 95), QColor(Qt::red));  // the bottom-left colour stays
+    EXPECT_EQ(painted.pixelColor(75, 50), QColor(Qt::red));
+    EXPECT_NE(painted.pixelColor(85, 50), QColor(Qt::red));  // the metafile's clear ground
+    EXPECT_EQ(Saved<TZxImageBlock>(*object).Picture.Graphic()->Bytes(), bytes);
 }
 
 TEST_F(FadingControls, BalloonStaysAtLeastFortySquare) {

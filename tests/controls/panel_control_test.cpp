@@ -3,6 +3,7 @@
 #include "model/gradients.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_entry.h"
+#include "model/object_text.h"
 #include "model/object_records.h"
 #include "platform/align_layout.h"
 #include "tests/controls/control_fixture.h"
@@ -438,5 +439,41 @@ TEST_F(PanelControl, CaptionFollowsAlignmentAndLayout) {
         EXPECT_EQ(text.right() > 189, c.right);
         EXPECT_EQ(text.top() < 10, c.top);
         EXPECT_EQ(text.bottom() > 109, c.bottom);
+    }
+}
+
+// The caption goes through the shared caption routine: the panel's pixels
+// are those the routine draws in the panel's font and text colour, also for
+// a text taller than the panel (centred on it, clipped) and a wrapped one.
+TEST_F(PanelControl, CaptionIsDrawnByTheSharedCaptionRoutine) {
+    const struct {
+        TAlignment alignment;
+        TTextLayout layout;
+        const char* caption;
+        int height;
+    } cases[] = {
+        {taLeftJustify, tlTop, "Text", 120},
+        {taRightJustify, tlBottom, "Text\tafter a tab", 120},
+        {taCenter, tlCenter, "Text", 121},
+        {taCenter, tlCenter, "A caption long enough to wrap on several lines of the panel", 30},
+        {taLeftJustify, tlBottom, "Fish & chips", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TZxPanelBlock block = PlainBlock();
+        block.Back.Caption = QString::fromLatin1(c.caption);
+        block.Back.Alignment = c.alignment;
+        block.Back.Layout = c.layout;
+        block.Font.Size = 11;
+        block.Font.Color = RGB(200, 0, 0);
+        TZxPanel& panel = LoadPanel(block, 150, c.height);
+        const QImage shown = Rendered(panel);
+        QImage expected(panel.size(), QImage::Format_RGB32);
+        expected.fill(ColorToQColor(kBack));
+        {
+            QPainter p(&expected);
+            DrawObjectText(p, block.Back.Caption, block.Font, c.alignment, c.layout, true, QRect(QPoint(0, 0), panel.size()));
+        }
+        EXPECT_EQ(shown, expected);
     }
 }

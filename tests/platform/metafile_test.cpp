@@ -4,60 +4,11 @@
 
 #include "platform/graphics.h"
 #include "platform/metafile.h"
+#include "tests/platform/metafile_builders.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-void put16(QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
-void put32(QByteArray& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
-}
-
-// EMF records: type, size, the int32 fields.
-QByteArray emfRecord(uint32_t type, std::initializer_list<uint32_t> fields) {
-    QByteArray r;
-    put32(r, type);
-    put32(r, uint32_t(8 + 4 * fields.size()));
-    for (uint32_t f : fields) put32(r, f);
-    return r;
-}
-
-QByteArray emfText(int x, int y, const QString& text) {
-    QByteArray r;
-    const uint32_t offString = 76;
-    const uint32_t size = offString + uint32_t((text.size() * 2 + 3) / 4 * 4);
-    put32(r, 84);
-    put32(r, size);
-    for (uint32_t v : {0u, 0u, 0u, 0u, 1u, 0u, 0u}) put32(r, v);  // bounds, mode, scales
-    put32(r, uint32_t(x));
-    put32(r, uint32_t(y));
-    put32(r, uint32_t(text.size()));
-    put32(r, offString);
-    for (uint32_t v : {0u, 0u, 0u, 0u, 0u, 0u}) put32(r, v);  // options, rectangle, no spacing
-    for (QChar c : text) put16(r, c.unicode());
-    while (r.size() < qsizetype(size)) r.append('\0');
-    return r;
-}
-
-// 100 x 50 pixels: device bounds 0..99 x 0..49, a frame of 26.45 x 13.22 mm.
-QByteArray emf(const QByteArray& records) {
-    QByteArray b;
-    put32(b, 1);
-    put32(b, 88);
-    for (uint32_t v : {0u, 0u, 99u, 49u}) put32(b, v);
-    for (uint32_t v : {0u, 0u, 2645u, 1322u}) put32(b, v);
-    put32(b, 0x464D4520);
-    put32(b, 0x00010000);
-    put32(b, 0);
-    put32(b, 0);
-    put16(b, 3);  // handles: 0 and two objects
-    put16(b, 0);
-    for (uint32_t v : {0u, 0u, 0u, 1024u, 768u, 320u, 240u}) put32(b, v);
-    b += records;
-    b += emfRecord(14, {0, 16, 20});
-    return b;
-}
-
 QByteArray emfDrawing() {
     return emfRecord(39, {1, 0, 0x0000FF, 0}) +   // red solid brush as object 1
            emfRecord(37, {1}) + emfRecord(37, {0x80000008}) +  // selected, with the null pen
@@ -65,35 +16,6 @@ QByteArray emfDrawing() {
            emfRecord(38, {2, 0, 1, 0, 0xFF0000}) + emfRecord(37, {2}) +  // blue pen
            emfRecord(87, {0, 0, 0, 0, 3, (5u << 16) | 50u, (5u << 16) | 90u, (45u << 16) | 90u}) +  // polyline16
            emfText(5, 33, QStringLiteral("WWW"));
-}
-
-// WMF records: size in words, function, 16-bit parameters.
-QByteArray wmfRecord(int fn, std::initializer_list<int> params) {
-    QByteArray r;
-    put32(r, uint32_t(3 + params.size()));
-    put16(r, fn);
-    for (int p : params) put16(r, p);
-    return r;
-}
-
-QByteArray wmf(bool placeable, const QByteArray& records) {
-    QByteArray b;
-    if (placeable) {
-        put32(b, 0x9AC6CDD7);
-        put16(b, 0);
-        for (int v : {0, 0, 1500, 750}) put16(b, v);  // 100 x 50 at 1440 per inch
-        put16(b, 1440);
-        put32(b, 0);
-        put16(b, 0);
-    }
-    put16(b, 1);
-    put16(b, 9);
-    put16(b, 0x0300);
-    put32(b, 0);
-    put16(b, 2);  // objects
-    put32(b, 0);
-    put16(b, 0);
-    return b + records + wmfRecord(0, {});
 }
 
 QByteArray wmfDrawing() {
@@ -106,16 +28,6 @@ QByteArray wmfDrawing() {
            wmfRecord(0x0521, {3, 'W' | ('W' << 8), 'W', 495, 75});  // "WWW" at (75, 495)
 }
 
-int alphaAt(const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)); }
-QRgb rgbAt(const QImage& img, int x, int y) {
-    return img.convertToFormat(QImage::Format_ARGB32).pixel(x, y) & 0xFFFFFF;
-}
-bool inkIn(const QImage& img, const QRect& r) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (alphaAt(img, x, y) == 255 && rgbAt(img, x, y) == 0) return true;
-    return false;
-}
 } // namespace
 
 TEST(Metafile, DrawsRectanglePolylineAndTextAtKnownPixels) {

@@ -2,6 +2,7 @@
 
 #include "model/action_error.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -67,6 +68,7 @@ TEST_F(CustomEvents, GroupsOfThePageAndOfTheKindsThatHaveOne) {
         {otTrackBar, &BlockGroup<TZxTrackBarBlock>},
         {otScrollBar, &BlockGroup<TZxScrollBarBlock>},
         {otTimer, &BlockGroup<TZxTimerBlock>},
+        {otSlideShow, &BlockGroup<TZxSlideShowBlock>},
     };
     for (const auto& [kind, groupOf] : withGroup) {
         auto o = ObjectOf(kind);

@@ -1,0 +1,102 @@
+#include "platform/metafile_dib.h"
+
+#include <QtCore/QByteArray>
+#include <cstdlib>
+
+namespace {
+constexpr uint32_t kCoreHeader = 12;
+
+struct TDibHeader {
+    qsizetype headerSize = 0;
+    qint64 width = 0, height = 0;  // height below 0: top-down rows
+    int bitCount = 0;
+    uint32_t compression = 0;  // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields, 4 JPEG, 5 PNG
+    qsizetype tableBytes = 0;  // colour masks and colour table after the header
+};
+
+bool knownHeaderSize(uint32_t size) {
+    return size == kCoreHeader || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
+}
+
+// Reads and checks the header; tableBytes counts what must follow it.
+bool readHeader(const TMetaBytes& info, TDibHeader& h) {
+    const uint32_t size = info.u32(0);
+    if (!knownHeaderSize(size) || !info.has(0, size)) return false;
+    h.headerSize = size;
+    qint64 colours = 0;
+    qsizetype entry = 4;
+    if (size == kCoreHeader) {
+        h.width = info.u16(4);
+        h.height = info.u16(6);
+        h.bitCount = info.u16(10);
+        entry = 3;
+    } else {
+        h.width = info.i32(4);
+        h.height = info.i32(8);
+        h.bitCount = info.u16(14);
+        h.compression = info.u32(16);
+        colours = info.u32(32);
+    }
+    if (h.compression == 4 || h.compression == 5) return true;  // an embedded JPEG or PNG
+    if (h.compression > 3) return false;
+    switch (h.bitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+    }
+    if ((h.compression == 1 && h.bitCount != 8) || (h.compression == 2 && h.bitCount != 4)) return false;
+    if (h.compression == 3 && h.bitCount != 16 && h.bitCount != 32) return false;
+    if (h.width <= 0 || h.height == 0 || h.width > kMaxDibSide || std::llabs(h.height) > kMaxDibSide ||
+        h.width * std::llabs(h.height) > kMaxDibPixels)
+        return false;
+    if (h.bitCount <= 8) {
+        const qint64 most = qint64(1) << h.bitCount;
+        if (colours == 0 || colours > most) colours = most;
+    } else {
+        colours = 0;  // an optional palette for true colour: skipped by the offset of the bits
+    }
+    const qsizetype masks = (h.compression == 3 && size == 40) ? 12 : 0;
+    h.tableBytes = masks + qsizetype(colours) * entry;
+    return info.has(size, h.tableBytes);
+}
+
+void put16(QByteArray& b, uint32_t v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
+void put32(QByteArray& b, uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+} // namespace
+
+QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits) {
+    TDibHeader h;
+    if (!readHeader(info, h) || bits.n <= 0) return QImage();
+    if (h.compression == 4 || h.compression == 5) {
+        QImage image = QImage::fromData(QByteArray::fromRawData(reinterpret_cast<const char*>(bits.p), bits.n));
+        if (image.isNull() || image.width() > kMaxDibSide || image.height() > kMaxDibSide) return QImage();
+        return image;
+    }
+    if (h.compression == 0 || h.compression == 3) {
+        const qint64 stride = (h.width * h.bitCount + 31) / 32 * 4;
+        if (stride * std::llabs(h.height) > bits.n) return QImage();  // fewer bits than rows
+    }
+    // a bitmap file around the header and bits, for Qt's reader
+    QByteArray file;
+    const qint64 size = 14 + qint64(info.n) + bits.n;
+    if (size > 0x7FFFFFFF) return QImage();
+    file.reserve(qsizetype(size));
+    file.append("BM", 2);
+    put32(file, uint32_t(size));
+    put32(file, 0);
+    put32(file, uint32_t(14 + info.n));
+    file.append(reinterpret_cast<const char*>(info.p), info.n);
+    file.append(reinterpret_cast<const char*>(bits.p), bits.n);
+    QImage image = QImage::fromData(file, "BMP");
+    if (image.isNull() || image.width() != h.width || image.height() != std::llabs(h.height)) return QImage();
+    return image;
+}
+
+QImage DecodePackedDib(const TMetaBytes& dib) {
+    TDibHeader h;
+    if (!readHeader(dib, h)) return QImage();
+    const qsizetype infoBytes = h.headerSize + h.tableBytes;
+    return DecodeDib(dib.sub(0, infoBytes), dib.from(infoBytes));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The bitmaps metafiles carry: device-independent bitmaps (a header, its
+// colour table, the pixel bits), checked against the bytes they come in
+// before Qt decodes them.
+
+#include "platform/metafile_bytes.h"
+
+#include <QtGui/QImage>
+
+// The largest bitmap side and pixel count a metafile may bring.
+constexpr int kMaxDibSide = 16384;
+constexpr qint64 kMaxDibPixels = qint64(4096) * 4096;
+
+// The bitmap of a header with its colour table (info) and its bits; a null
+// image when the header is unknown, a count or size is out of range, or the
+// bits are fewer than the header asks for. Palette-index colour tables are
+// not taken (nothing to index into here).
+QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits);
+// A packed bitmap: the header, the colour table and the bits one after the other.
+QImage DecodePackedDib(const TMetaBytes& dib);

@@ -1,0 +1,191 @@
+#pragma once
+// The drawing state both metafile formats play into, after the model of the
+// system's drawing interface: the mapping from logical units to the image
+// (window and viewport, map mode, world transform), the object table and
+// the selected pen, brush and font, the text settings, the current
+// position, a path being recorded and the clip. The format readers decode
+// records and call these operations with logical coordinates; geometry is
+// mapped into image pixels before it is drawn, so pens, brushes and clips
+// act in the image.
+
+#include <QtGui/QBrush>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPen>
+#include <QtGui/QRegion>
+#include <QtGui/QTransform>
+#include <optional>
+#include <vector>
+
+// A logical font: the height in logical units (0: the default size), the
+// rotation in tenths of a degree and the face.
+struct TMetaFont {
+    int height = 0;
+    int escapement = 0;
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+    QString face;
+};
+
+// A pen as stored: the style bits, the width in logical units (0: one pixel).
+struct TMetaPen {
+    uint32_t style = 0;
+    int width = 0;
+    QColor color = Qt::black;
+};
+
+// An object of the table: a pen, a brush, a font or a region (others take a
+// slot and draw nothing).
+struct TMetaObject {
+    enum Kind { None, Pen, Brush, Font, Region, Other } kind = None;
+    TMetaObject() = default;
+    explicit TMetaObject(Kind k) : kind(k) {}
+    TMetaPen pen;
+    QBrush brush;
+    TMetaFont font;
+    QRegion region;  // logical units
+};
+
+// Background modes, fill modes and arc directions as the records give them.
+constexpr int kTransparentBk = 1;
+constexpr int kAlternateFill = 1;
+constexpr int kCounterClockwise = 1;
+
+class TMetafilePlayer {
+public:
+    TMetafilePlayer(QPainter& painter, QSize imageSize);
+
+    // --- mapping
+    // Image pixels per device unit and the device origin (EMF: the frame in
+    // device units; WMF: identity, the window maps onto the image).
+    void SetDeviceToImage(const QTransform& t) { deviceToImage_ = t; }
+    const QTransform& DeviceToImage() const { return deviceToImage_; }
+    // Reference device pixels per millimetre, for the metric map modes.
+    void SetDeviceResolution(double pxPerMmX, double pxPerMmY);
+    // WMF: the window spans the whole image whatever the viewport says.
+    void SetWindowFillsImage(bool on) { windowFillsImage_ = on; }
+    void SetMapMode(int mode) { s_.mapMode = mode; }
+    void SetWindowOrg(QPointF p) { s_.winOrg = p; }
+    void OffsetWindowOrg(QPointF d) { s_.winOrg += d; }
+    void SetWindowExt(QSizeF e);
+    void ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
+    void SetViewportOrg(QPointF p) { s_.vpOrg = p; }
+    void SetViewportExt(QSizeF e);
+    QSizeF WindowExt() const { return s_.winExt; }
+    void SetWorldTransform(const QTransform& t) { s_.world = t; }
+    // 1 identity, 2 left-multiply, 3 right-multiply, 4 set.
+    void ModifyWorldTransform(const QTransform& t, int mode);
+    // Logical units to image pixels.
+    QTransform LogicalToImage() const;
+
+    // --- state
+    void SaveDC();
+    void RestoreDC(int which);
+    std::vector<TMetaObject>& Table() { return table_; }
+    void Select(const TMetaObject& o);
+    void SelectStock(uint32_t index);
+    void SetTextColor(QColor c) { s_.textColor = c; }
+    void SetBkColor(QColor c) { s_.bkColor = c; }
+    void SetBkMode(int mode) { s_.bkMode = mode; }
+    void SetTextAlign(uint32_t align) { s_.textAlign = align; }
+    void SetPolyFillMode(int mode) { s_.fillMode = mode; }
+    void SetArcDirection(int dir) { s_.arcDirection = dir; }
+
+    // --- drawing, in logical units
+    void MoveTo(QPointF p);
+    void LineTo(QPointF p);
+    void Polyline(const QPolygonF& points);
+    void PolylineTo(const QPolygonF& points);
+    void Polygon(const QPolygonF& points);
+    void PolyPolygon(const std::vector<QPolygonF>& polygons);
+    void PolyPolyline(const std::vector<QPolygonF>& lines);
+    // Start point and 3 points per curve; false when the count does not fit.
+    bool PolyBezier(const QPolygonF& points);
+    bool PolyBezierTo(const QPolygonF& points);
+    void Rectangle(const QRectF& box);
+    void RoundRect(const QRectF& box, QSizeF corner);
+    void Ellipse(const QRectF& box);
+    // The arc of the ellipse in box from the radial through start to the
+    // radial through end, in the arc direction; chord closes it with a
+    // line, pie through the centre; arcTo comes from the current position.
+    void Arc(const QRectF& box, QPointF start, QPointF end);
+    void ArcTo(const QRectF& box, QPointF start, QPointF end);
+    void Chord(const QRectF& box, QPointF start, QPointF end);
+    void Pie(const QRectF& box, QPointF start, QPointF end);
+    void AngleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
+    // Text at a reference point, placed by the text alignment; with
+    // opaque set the rectangle is filled with the background colour first,
+    // with clipped the text stays inside it.
+    void Text(QPointF at, const QString& text, const std::optional<QRectF>& opaque = {},
+              const std::optional<QRectF>& clipped = {});
+    // A bitmap stretched over a rectangle; source in bitmap pixels.
+    void Bitmap(const QRectF& dest, const QImage& image, const QRectF& source);
+    // A rectangle filled with the brush (a pattern copy) or a colour.
+    void FillRect(const QRectF& dest, const QBrush& brush);
+    const QBrush& Brush() const { return s_.brush; }
+
+    // --- paths: while one is open the figures are recorded, not drawn
+    void BeginPath();
+    void EndPath() { recording_ = false; }
+    void AbortPath();
+    void CloseFigure();
+    void FillPath();
+    void StrokePath();
+    void StrokeAndFillPath();
+    // Region modes: 1 and, 2 or, 3 xor, 4 difference, 5 copy.
+    void SelectClipPath(int mode);
+
+    // --- clipping
+    void IntersectClipRect(const QRectF& r);
+    void ExcludeClipRect(const QRectF& r);
+    // A region in device units (EMF) combined by mode; copy with none
+    // removes the clip.
+    void SelectClipRegionDevice(const std::optional<QRegion>& region, int mode);
+    // A region object in logical units (WMF).
+    void SelectClipRegionLogical(const QRegion& region);
+
+private:
+    struct TState {
+        int mapMode = 1;  // MM_TEXT
+        QPointF winOrg{0, 0}, vpOrg{0, 0};
+        QSizeF winExt{1, 1}, vpExt{1, 1};
+        QTransform world;
+        TMetaPen pen;
+        QBrush brush{Qt::white};
+        std::optional<TMetaFont> font;
+        QColor textColor = Qt::black;
+        QColor bkColor = Qt::white;
+        int bkMode = 2;  // opaque
+        uint32_t textAlign = 0;
+        int fillMode = kAlternateFill;
+        int arcDirection = kCounterClockwise;
+        QPointF pos;
+        std::optional<QRegion> clip;  // image pixels
+    };
+    // The arc; with from, a line from there to its start first.
+    QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, std::optional<QPointF> from = {}) const;
+    // Maps a logical figure to the image and draws or records it.
+    void figure(const QPainterPath& logical, bool fill, bool stroke);
+    QPen imagePen() const;
+    Qt::FillRule fillRule() const { return s_.fillMode == kAlternateFill ? Qt::OddEvenFill : Qt::WindingFill; }
+    void combineClip(const QRegion& shape, int mode);
+    void applyClip();
+    // The pixels of a figure in image pixels, or of a region's rectangles
+    // mapped into the image.
+    QRegion pixelsOf(const QPainterPath& image, Qt::FillRule rule) const;
+    QRegion pixelsOf(const QRegion& region, const QTransform& toImage) const;
+
+    QPainter& p_;
+    QSize imageSize_;
+    QTransform deviceToImage_;
+    double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;
+    bool windowFillsImage_ = false;
+    TState s_;
+    std::vector<TState> saved_;
+    std::vector<TMetaObject> table_;
+    bool recording_ = false;
+    QPainterPath path_;  // image pixels
+};
