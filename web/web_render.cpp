@@ -73,7 +73,8 @@ QString TWebForm::Render(quint64 renderCounter) {
     Messages(w, session_.PendingMessages);
     w.Open("form").Attr("class", QStringLiteral("page")).Attr("method", QStringLiteral("post"));
     w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
-    w.Attr("style", QStringLiteral("width:555px;height:400px;")).Close();
+    const QSize size = loginPage_ ? kDefaultPageSize : PageSize;
+    w.Attr("style", QStringLiteral("width:%1px;height:%2px;").arg(size.width()).arg(size.height())).Close();
     w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
     w.Attr("value", QString::number(renderCounter)).Close();
     if (loginPage_) {

@@ -1,13 +1,12 @@
-#include "web/web_program.h"
+#include "web/window/web_program.h"
 
 #include "platform/dialogs.h"
-#include "web/server_controller.h"
+#include "web/window/web_main_form.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QSocketNotifier>
+#include <QtWidgets/QApplication>
 
 #include <csignal>
-#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,24 +21,27 @@ void onSignal(int) {
 }  // namespace
 
 int RunWebServer() {
-    TIWServerController server(ProjectServerSettings());
-    if (!server.Start()) {
+    const TWebServerSettings settings = ProjectServerSettings();
+    TWebMainForm window(settings);
+    if (!window.Start()) {
         MessageDlg(QStringLiteral("Error"),
-                   QStringLiteral("The application server could not listen on port %1.").arg(ProjectServerSettings().Port),
-                   mtError, mbOK);
+                   QStringLiteral("The application server could not listen on port %1.").arg(settings.Port), mtError,
+                   mbOK);
         return 1;
     }
-    std::fprintf(stderr, "The application server started, listening on port: %d\n", server.Port());
-    std::fflush(stderr);
+    window.show();
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return 1;
     QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+    QObject::connect(&notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
-    const int code = QCoreApplication::exec();
+    // the window is the main window: closing it ends the program, hidden or not
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(window.ShutDown2, &QAction::triggered, [] { QApplication::quit(); });
+    const int code = QApplication::exec();
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
-    server.Stop();
+    window.close();
     ::close(g_signalPipe[0]);
     ::close(g_signalPipe[1]);
     return code;
