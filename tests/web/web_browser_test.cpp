@@ -6,6 +6,8 @@
 #include "player/password_hash.h"
 #include "tests/web/cdp_browser.h"
 #include "tests/web/web_fixture.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/image.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -23,6 +25,21 @@ TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
     AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("Not clicked yet"));
     AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Click me"),
                  {Command(ctSetObjectText, QStringLiteral("Clicked in the browser"), QStringLiteral("Label1"))});
+    // the other plain twins, to be seen in the screenshot
+    auto list = std::make_unique<TZxListBoxBlock>();
+    list->Items = {QStringLiteral("Apples"), QStringLiteral("Pears"), QStringLiteral("Plums")};
+    list->ItemIndex = 1;
+    AddObject(a, QStringLiteral("List1"), otListBox, 10, 90, std::move(list)).Height = 60;
+    auto combo = std::make_unique<TZxComboBoxBlock>();
+    combo->Items = {QStringLiteral("Small"), QStringLiteral("Large")};
+    combo->ItemIndex = 0;
+    AddObject(a, QStringLiteral("Combo1"), otComboBox, 140, 90, std::move(combo));
+    auto image = std::make_unique<TZxImageBlock>();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    image->Picture.SetGraphic(GraphicFromImage(TGraphicClass::PngImage, picture));
+    image->Center = true;
+    AddObject(a, QStringLiteral("Image1"), otImage, 270, 90, std::move(image)).Height = 60;
     Serve();
 
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -45,6 +62,8 @@ TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
     // the session cookie is HttpOnly: the page's scripts cannot read it
     EXPECT_EQ(browser.Evaluate(QStringLiteral("document.cookie"))->toString(), QString());
 
+    // the picture came from the session's image address
+    EXPECT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('img').naturalWidth==120"))->toBool());
     const QByteArray png = browser.Screenshot();
     const QImage shot = QImage::fromData(png);
     ASSERT_FALSE(shot.isNull());
