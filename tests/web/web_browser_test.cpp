@@ -29,7 +29,11 @@ TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
     auto list = std::make_unique<TZxListBoxBlock>();
     list->Items = {QStringLiteral("Apples"), QStringLiteral("Pears"), QStringLiteral("Plums")};
     list->ItemIndex = 1;
-    AddObject(a, QStringLiteral("List1"), otListBox, 10, 90, std::move(list)).Height = 60;
+    TZxObject& listObject = AddObject(a, QStringLiteral("List1"), otListBox, 10, 90, std::move(list));
+    listObject.Height = 60;
+    // a list whose click list runs: the page's script posts each change
+    listObject.OnClickActions.Actions = {
+        Command(ctSetObjectText, QStringLiteral("The list changed"), QStringLiteral("Label1"))};
     auto combo = std::make_unique<TZxComboBoxBlock>();
     combo->Items = {QStringLiteral("Small"), QStringLiteral("Large")};
     combo->ItemIndex = 0;
@@ -62,6 +66,11 @@ TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
     // the session cookie is HttpOnly: the page's scripts cannot read it
     EXPECT_EQ(browser.Evaluate(QStringLiteral("document.cookie"))->toString(), QString());
 
+    // choosing another item posts the page at once
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("var s=document.getElementById('c2');s.selectedIndex=2;"
+                                                "s.dispatchEvent(new Event('change',{bubbles:true}));true")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('The list changed')>=0"), 15000));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').selectedIndex"))->toInt(), 2);
     // the picture came from the session's image address
     EXPECT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('img').naturalWidth==120"))->toBool());
     const QByteArray png = browser.Screenshot();
