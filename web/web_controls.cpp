@@ -336,12 +336,11 @@ void TWebControl::FocusFlag(THtmlWriter& w) const {
 
 void TWebControl::Render(THtmlWriter& w) const {
     if (!ZxObject->Visible) return;
-    const QString box = QStringLiteral("position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;cursor:%5;")
-                            .arg(ZxObject->Left)
-                            .arg(ZxObject->Top)
-                            .arg(ZxObject->Width)
-                            .arg(ZxObject->Height)
-                            .arg(WebCursorCss(ZxObject->Cursor));
+    const QString box = QLatin1String("position:absolute;left:") + QString::number(ZxObject->Left) +
+                        QLatin1String("px;top:") + QString::number(ZxObject->Top) + QLatin1String("px;width:") +
+                        QString::number(ZxObject->Width) + QLatin1String("px;height:") +
+                        QString::number(ZxObject->Height) + QLatin1String("px;cursor:") +
+                        WebCursorCss(ZxObject->Cursor) + QLatin1Char(';');
     if (!ZxObject->Hint.isEmpty()) {
         w.Open("div").Attr("title", ZxObject->Hint).Close();
         RenderControl(w, box);

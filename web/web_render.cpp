@@ -68,6 +68,7 @@ void LoginControls(THtmlWriter& w) {
 
 QString TWebForm::Render(quint64 renderCounter) {
     THtmlWriter w;
+    w.Reserve(8192);
     Head(w, loginPage_ ? Project.AppTitle : Title);
     w.Open("body").Attr("style", QStringLiteral("background:%1;").arg(CssColor(Color))).Close();
     Messages(w, session_.PendingMessages);
