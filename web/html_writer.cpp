@@ -49,7 +49,8 @@ QString CssColor(TColor color) {
 QString CssFont(const TFont& font) {
     QString family = font.Name;
     // a family name is a quoted CSS string: keep only what cannot end it
-    family.remove(QLatin1Char('"')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
+    if (family.contains(QLatin1Char('"')) || family.contains(QLatin1Char('\\')) || family.contains(QLatin1Char(';')))
+        family.remove(QLatin1Char('"')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
     QString css = QLatin1String("font-family:\"") + family + QLatin1String("\";font-size:") +
                   QString::number(font.Size > 0 ? font.Size : 8) + QLatin1String("pt;color:") + CssColor(font.Color) +
                   QLatin1Char(';');

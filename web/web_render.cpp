@@ -25,7 +25,8 @@ const char kScript[] =
 void Head(THtmlWriter& w, const QString& title) {
     w.Raw(QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"));
     w.Open("title").Close().Text(title).End("title");
-    w.Raw(QStringLiteral("<style>%1</style><script>%2</script></head>").arg(QLatin1String(kStyle), QLatin1String(kScript)));
+    w.Raw(QLatin1String("<style>") + QLatin1String(kStyle) + QLatin1String("</style><script>") +
+          QLatin1String(kScript) + QLatin1String("</script></head>"));
 }
 
 void Messages(THtmlWriter& w, QStringList& messages) {
@@ -70,7 +71,7 @@ QString TWebForm::Render(quint64 renderCounter) {
     THtmlWriter w;
     w.Reserve(8192);
     Head(w, loginPage_ ? Project.AppTitle : Title);
-    w.Open("body").Attr("style", QStringLiteral("background:%1;").arg(CssColor(Color))).Close();
+    w.Open("body").Attr("style", QLatin1String("background:") + CssColor(Color) + QLatin1Char(';')).Close();
     Messages(w, session_.PendingMessages);
     w.Open("form").Attr("class", QStringLiteral("page")).Attr("method", QStringLiteral("post"));
     w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
