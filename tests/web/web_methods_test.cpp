@@ -219,6 +219,13 @@ TEST_F(WebMethodsTest, ImagePicturesAreDrawnIntoTheObjectsSize) {
     EXPECT_EQ(id.size(), 16);
     EXPECT_EQ(image.WebPicture().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_TRUE(Html(image).contains(QStringLiteral("src=\"/img/") + id));
+    // without click actions a click on it does not reach the server; with them it is a submit button
+    EXPECT_FALSE(Html(image).contains(QLatin1String("_click")));
+    TZxAction exit;
+    exit.Command = ctExit;
+    image.ZxObject->OnClickActions.Actions.push_back(exit);
+    EXPECT_TRUE(Html(image).startsWith(QLatin1String("<button type=\"submit\"")));
+    EXPECT_TRUE(Html(image).contains(QLatin1String("name=\"_click\"")));
     EXPECT_TRUE(QImage::fromData(image.PicturePng()).size() == QSize(40, 20));
     // saved as the bitmap it shows
     const QString saved = dir.filePath(QStringLiteral("out.bmp"));
