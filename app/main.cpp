@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
 #include "player/startup.h"
-#include "web/web_program.h"
+#include "web/window/web_program.h"
 
 #include <QtWidgets/QApplication>
 

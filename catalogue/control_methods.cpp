@@ -7,11 +7,6 @@ void SetFocusWhenPossible(QWidget& widget) {
     widget.setFocus(Qt::OtherFocusReason);
 }
 
-void RaiseWebControlMissing(int32_t kind, const QString& methodName) {
-    RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet in web pages.")
-                         .arg(methodName, GetObjectTypeName(kind)));
-}
-
 void ExecuteOnObject(TExecuteMethodFn execute, QObject* object, const QString& methodName, const TMethodArgs& args,
                      int count, bool isWeb) {
     TMethodArgs inner = args;

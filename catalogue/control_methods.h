@@ -1,8 +1,7 @@
 #pragma once
 // What the executors of the object kinds with live controls share: the
-// receiver as its control class, taking the focus, the kind blocks behind a
-// control, and the report for a call that needs a web control the web
-// runtime does not provide yet.
+// receiver as its control class, taking the focus and the kind blocks
+// behind a control.
 
 #include "catalogue/catalogue.h"
 #include "catalogue/host.h"
@@ -13,10 +12,6 @@
 // The control takes the focus when it can: shown on a visible window and
 // enabled (its parents included); otherwise nothing happens.
 void SetFocusWhenPossible(QWidget& widget);
-
-// A method that runs on the web control of a web page: that control is not
-// built yet, so the call is an action error naming the method and the kind.
-void RaiseWebControlMissing(int32_t kind, const QString& methodName);
 
 // The kind block a control shows, or null when the control has no record or
 // a block of another class.

@@ -2,6 +2,8 @@
 
 #include "catalogue/arguments.h"
 #include "catalogue/host.h"
+#include "catalogue/web_control.h"
+#include "model/kinds/image.h"
 #include "model/action_error.h"
 #include "model/controls/image_controls.h"
 #include "platform/graphics.h"
@@ -56,6 +58,35 @@ void setBounds(QWidget& w, TMethodArgs& args, int count) {
     if (GetIntegerArgument(MethodSlot(args, count, 4), v)) g.setHeight(v);
     w.setGeometry(g);
 }
+// The web image: its bitmap, drawn into the control's size when loaded.
+void executeOnWeb(IWebControl& image, const QString& m, TMethodArgs& args, int count) {
+    auto* block = WebBlockOf<TZxImageBlock>(image);
+    if (!block) return;
+    TZxObject& record = image.Record();
+    if (m == QLatin1String("SaveToFile") || m == QLatin1String("LoadFromFile")) {
+        QString fileName;
+        if (count < 2 || !GetStringArgument(MethodSlot(args, count, 1), fileName)) return;
+        if (m == QLatin1String("SaveToFile")) {
+            // the web picture is a bitmap and is written as one
+            const QImage picture = image.WebPicture();
+            if (picture.isNull()) return;
+            QSaveFile file(fileName);
+            if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit())
+                RaiseActionError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+            return;
+        }
+        QString error;
+        const std::optional<TPicture> picture = LoadPictureFile(fileName, error);
+        if (!picture) return RaiseActionError(error);
+        image.SetWebPicture(DrawWebPicture(picture->Image(), record.Width, record.Height, block->Stretch, block->Center));
+    } else if (m == QLatin1String("SetBounds")) {
+        int32_t v = 0;
+        if (GetIntegerArgument(MethodSlot(args, count, 1), v)) record.Left = v;
+        if (GetIntegerArgument(MethodSlot(args, count, 2), v)) record.Top = v;
+        if (GetIntegerArgument(MethodSlot(args, count, 3), v)) record.Width = v;
+        if (GetIntegerArgument(MethodSlot(args, count, 4), v)) record.Height = v;
+    }
+}
 } // namespace
 
 void ImageGetMethodNames(QStringList& list, bool isWeb) {
@@ -74,8 +105,10 @@ void ImageGetMethodArguments(QStringList& rows, const QString& m, bool isWeb) {
 }
 
 void ImageExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
-    // the web page's image joins with the web controls
-    if (isWeb) return;
+    if (isWeb) {
+        if (IWebControl* image = WebReceiver(MethodSlot(args, count, 0), otImage)) executeOnWeb(*image, m, args, count);
+        return;
+    }
     auto* image = ReceiverAs<TZxImage>(MethodSlot(args, count, 0));
     if (!image || !image->ZxObject || !image->ZxObject->Properties) return;
     if (m == QLatin1String("SaveToFile") || m == QLatin1String("LoadFromFile")) {

@@ -3,9 +3,11 @@
 #include "catalogue/arguments.h"
 #include "catalogue/control_methods.h"
 #include "catalogue/method_rows.h"
+#include "catalogue/web_control.h"
 #include "model/action_error.h"
 #include "model/controls/choice_controls.h"
 #include "model/controls/text_entry_controls.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/text_entry.h"
 #include "platform/datetime.h"
 
@@ -46,10 +48,38 @@ template <typename Table> void AppendRows(QStringList& rows, const char* receive
     if (const TMethodRows* method = FindMethodRows(methods, methodName)) AppendMethodRows(rows, *method);
 }
 
-// The web control of these kinds is not built yet: a method of the kind in
-// a web page reports it; other names do nothing, as everywhere.
-template <typename Table> void ExecuteOnWeb(int32_t kind, const Table& methods, const QString& methodName) {
-    if (FindMethodRows(methods, methodName)) RaiseWebControlMissing(kind, methodName);
+// The web edit: its text and a focus request; the browser keeps the letter case.
+void ExecuteWebEdit(IWebControl& edit, const QString& m, TMethodArgs& args, int count) {
+    auto* block = WebBlockOf<TZxEditBlock>(edit);
+    if (!block) return;
+    if (m == u"SetText") {
+        QString text;
+        if (GetStringArgument(MethodSlot(args, count, 1), text)) block->Text = text;
+    } else if (m == u"GetText") {
+        SetStringResult(MethodSlot(args, count, 1), block->Text);
+    } else if (m == u"SetFocus") {
+        edit.RequestFocus();
+    }
+}
+
+// The web check box and radio button: checked state, caption and focus.
+template <typename Block> void ExecuteWebChoice(IWebControl& choice, const QString& m, TMethodArgs& args, int count) {
+    auto* block = WebBlockOf<Block>(choice);
+    if (!block) return;
+    TVariable* slot1 = MethodSlot(args, count, 1);
+    if (m == u"SetValue") {
+        bool checked = false;
+        if (GetBooleanArgument(slot1, checked)) block->Checked = checked;
+    } else if (m == u"GetValue") {
+        SetBooleanResult(slot1, block->Checked);
+    } else if (m == u"SetCaption") {
+        QString text;
+        if (GetStringArgument(slot1, text)) block->Caption = text;
+    } else if (m == u"GetCaption") {
+        SetStringResult(slot1, block->Caption);
+    } else if (m == u"SetFocus") {
+        choice.RequestFocus();
+    }
 }
 
 // A text put into an edit or a mask edit, in the letter case the box keeps.
@@ -95,7 +125,9 @@ void SetChecked(QAbstractButton& button, bool checked) {
 template <typename Control> void ExecuteChoiceMethod(const QString& m, TMethodArgs& args, int count, bool isWeb,
                                                      int32_t kind) {
     if (isWeb) {
-        ExecuteOnWeb(kind, kChoiceMethods, m);
+        using Block = std::conditional_t<std::is_same_v<Control, TZxCheckBox>, TZxCheckBoxBlock, TZxRadioButtonBlock>;
+        if (IWebControl* choice = WebReceiver(MethodSlot(args, count, 0), static_cast<TObjectType>(kind)))
+            ExecuteWebChoice<Block>(*choice, m, args, count);
         return;
     }
     auto* control = ReceiverAs<Control>(MethodSlot(args, count, 0));
@@ -133,7 +165,7 @@ void EditGetMethodArguments(QStringList& rows, const QString& m, bool) {
 
 void EditExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
-        ExecuteOnWeb(otEdit, kTextMethods, m);
+        if (IWebControl* edit = WebReceiver(MethodSlot(args, count, 0), otEdit)) ExecuteWebEdit(*edit, m, args, count);
         return;
     }
     if (auto* edit = ReceiverAs<TZxEdit>(MethodSlot(args, count, 0))) ExecuteTextMethod(*edit, m, args, count);

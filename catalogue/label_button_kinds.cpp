@@ -6,6 +6,8 @@
 #include "catalogue/font_kind.h"
 #include "catalogue/method_rows.h"
 #include "catalogue/property_sheet.h"
+#include "catalogue/web_control.h"
+#include "model/kinds/text_button.h"
 #include "model/action_error.h"
 #include "model/controls/text_button_controls.h"
 
@@ -61,6 +63,27 @@ bool ExecuteShared(Control& control, std::span<const TSheetPosition> sheet, cons
     return true;
 }
 
+// Caption and the property sheet of a web label or web button.
+template <typename Block>
+bool ExecuteWebShared(IWebControl& control, std::span<const TSheetPosition> sheet, const QString& m, TMethodArgs& args,
+                      int count) {
+    auto* block = WebBlockOf<Block>(control);
+    if (!block) return true;
+    if (m == u"SetCaption") {
+        QString text;
+        if (GetStringArgument(MethodSlot(args, count, 1), text)) block->Caption = text;
+    } else if (m == u"GetCaption") {
+        SetStringResult(MethodSlot(args, count, 1), block->Caption);
+    } else if (m == u"SetProperties") {
+        SetWebSheetProperties(control, sheet, args, count);
+    } else if (m == u"GetProperties") {
+        GetWebSheetProperties(control, sheet, args, count);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // -- label -------------------------------------------------------------------
@@ -73,7 +96,18 @@ void LabelGetMethodArguments(QStringList& rows, const QString& m, bool isWeb) {
 
 void LabelExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
-        if (FindMethodRows(kLabelMethods, m) || IsSheetMethod(m)) RaiseWebControlMissing(otSimpleText, m);
+        IWebControl* label = WebReceiver(MethodSlot(args, count, 0), otSimpleText);
+        if (!label) {
+            RaiseActionError(QStringLiteral("The object is not label object."));
+            return;
+        }
+        if (m == u"SetFontProperties" || m == u"GetFontProperties") {
+            const QString fontMethod =
+                m == u"SetFontProperties" ? QStringLiteral("SetProperties") : QStringLiteral("GetProperties");
+            ExecuteOnObject(&FontExecuteMethod, label->WebFontObject(), fontMethod, args, count, true);
+            return;
+        }
+        ExecuteWebShared<TZxSimpleTextBlock>(*label, LabelSheet(), m, args, count);
         return;
     }
     auto* label = ReceiverAs<TZxSimpleText>(MethodSlot(args, count, 0));
@@ -104,8 +138,13 @@ void ButtonGetMethodArguments(QStringList& rows, const QString& m, bool isWeb) {
 
 void ButtonExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
+        IWebControl* button = WebReceiver(MethodSlot(args, count, 0), otStandardButton);
+        if (!button) {
+            RaiseActionError(QStringLiteral("The object is not button object."));
+            return;
+        }
         // "Click" and "SetFocus" do nothing in a web page
-        if (m == u"SetCaption" || m == u"GetCaption" || IsSheetMethod(m)) RaiseWebControlMissing(otStandardButton, m);
+        ExecuteWebShared<TZxStandardButtonBlock>(*button, ButtonSheet(), m, args, count);
         return;
     }
     auto* button = ReceiverAs<TZxStandardButton>(MethodSlot(args, count, 0));

@@ -5,6 +5,8 @@
 #include "catalogue/method_rows.h"
 #include "catalogue/string_list.h"
 #include "catalogue/strings_kind.h"
+#include "catalogue/web_control.h"
+#include "model/kinds/choice.h"
 #include "model/controls/choice_controls.h"
 
 #include <array>
@@ -54,6 +56,35 @@ template <typename Control> bool ExecuteListMethod(Control& control, const QStri
     return true;
 }
 
+// The web list and combo box: the same methods on the twin's block; the text
+// of a combo box is its selected item's.
+template <typename Block> void ExecuteWebList(IWebControl& list, const QString& m, TMethodArgs& args, int count) {
+    auto* block = WebBlockOf<Block>(list);
+    if (!block) return;
+    TVariable* slot1 = MethodSlot(args, count, 1);
+    const auto selectedText = [&] {
+        const int index = block->ItemIndex;
+        return index >= 0 && index < block->Items.size() ? block->Items[index] : QString();
+    };
+    if (m == u"GetText") {
+        SetStringResult(slot1, selectedText());
+    } else if (m == u"SetText") {
+        // the web box shows one of its items: the first of exactly that text
+        QString text;
+        if (GetStringArgument(slot1, text))
+            if (const qsizetype i = block->Items.indexOf(text); i >= 0) block->ItemIndex = static_cast<int32_t>(i);
+    } else if (m == u"SetItemIndex") {
+        int32_t index = 0;
+        if (GetIntegerArgument(slot1, index)) block->ItemIndex = index;
+    } else if (m == u"GetItemIndex") {
+        SetIntegerResult(slot1, block->ItemIndex);
+    } else if (m == u"SetFocus") {
+        list.RequestFocus();
+    } else if (IsItemMethod(m)) {
+        ExecuteOnObject(&StringsExecuteMethod, list.ItemStrings(), m, args, count, true);
+    }
+}
+
 } // namespace
 
 // -- list box --------------------------------------------------------------
@@ -67,7 +98,8 @@ void ListBoxGetMethodArguments(QStringList& rows, const QString& m, bool) {
 
 void ListBoxExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
-        if (FindMethodRows(kListMethods, m)) RaiseWebControlMissing(otListBox, m);
+        if (IWebControl* list = WebReceiver(MethodSlot(args, count, 0), otListBox))
+            if (FindMethodRows(kListMethods, m)) ExecuteWebList<TZxListBoxBlock>(*list, m, args, count);
         return;
     }
     auto* list = ReceiverAs<TZxListBox>(MethodSlot(args, count, 0));
@@ -97,7 +129,8 @@ void ComboBoxGetMethodArguments(QStringList& rows, const QString& m, bool) {
 void ComboBoxExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
         // "SetText" too: the web box takes any text, though web projects do not list it
-        if (IsComboMethod(m)) RaiseWebControlMissing(otComboBox, m);
+        if (IWebControl* combo = WebReceiver(MethodSlot(args, count, 0), otComboBox))
+            if (IsComboMethod(m)) ExecuteWebList<TZxComboBoxBlock>(*combo, m, args, count);
         return;
     }
     auto* combo = ReceiverAs<TZxComboBox>(MethodSlot(args, count, 0));

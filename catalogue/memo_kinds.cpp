@@ -5,6 +5,7 @@
 #include "catalogue/method_rows.h"
 #include "catalogue/string_list.h"
 #include "catalogue/text_file.h"
+#include "catalogue/web_control.h"
 #include "model/action_error.h"
 #include "model/controls/text_button_controls.h"
 #include "model/kinds/text_button.h"
@@ -131,6 +132,52 @@ void ExecuteMemo(TZxMemo& memo, const QString& m, TMethodArgs& args, int count) 
     }
 }
 
+// The web memo: its lines are the block's text, lines joined by CR LF.
+void ExecuteWebMemo(IWebControl& memo, const QString& m, TMethodArgs& args, int count) {
+    auto* block = WebBlockOf<TZxMemoBlock>(memo);
+    if (!block) return;
+    QStringList lines = SplitTextLines(block->Lines);
+    const auto store = [&] { block->Lines = lines.join(kCrLf); };
+    TVariable* slot1 = MethodSlot(args, count, 1);
+    QString text;
+    if (m == u"SetText") {
+        if (!GetStringArgument(slot1, text)) return;
+        lines = SplitTextLines(text);
+        store();
+    } else if (m == u"GetText") {
+        QString all;
+        for (const QString& line : lines) all += line + kCrLf;
+        SetStringResult(slot1, all);
+    } else if (m == u"GetLineCount") {
+        SetIntegerResult(slot1, static_cast<int32_t>(lines.size()));
+    } else if (m == u"GetLine") {
+        if (count < 3 || IsArgumentOmitted(slot1)) return;
+        const int index = LineIndexOf(MethodSlot(args, count, 2), static_cast<int>(lines.size()));
+        if (index >= 0) SetStringResult(slot1, lines[index]);
+    } else if (m == u"AddLine") {
+        if (!GetStringArgument(slot1, text)) return;
+        lines.append(text);
+        store();
+    } else if (m == u"DeleteLine") {
+        const int index = LineIndexOf(slot1, static_cast<int>(lines.size()));
+        if (index < 0) return;
+        lines.removeAt(index);
+        store();
+    } else if (m == u"Clear") {
+        block->Lines.clear();
+    } else if (m == u"SaveToFile") {
+        if (GetStringArgument(slot1, text)) WriteTextFileBytes(text, LinesFileBytes(lines.join(u'\n')));
+    } else if (m == u"LoadFromFile") {
+        if (!GetStringArgument(slot1, text)) return;
+        if (const auto bytes = ReadTextFileBytes(text)) {
+            lines = SplitTextLines(DecodeTextFile(*bytes));
+            store();
+        }
+    } else if (m == u"SetFocus") {
+        memo.RequestFocus();
+    }
+}
+
 // -- rich text
 
 bool IsRtf(QByteArrayView bytes) { return bytes.startsWith("{\\rtf"); }
@@ -196,7 +243,7 @@ void MemoGetMethodArguments(QStringList& rows, const QString& m, bool) {
 
 void MemoExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
-        if (FindMethodRows(kMemoMethods, m)) RaiseWebControlMissing(otMemo, m);
+        if (IWebControl* memo = WebReceiver(MethodSlot(args, count, 0), otMemo)) ExecuteWebMemo(*memo, m, args, count);
         return;
     }
     if (auto* memo = ReceiverAs<TZxMemo>(MethodSlot(args, count, 0))) ExecuteMemo(*memo, m, args, count);

@@ -3,6 +3,7 @@
 #include "catalogue/arguments.h"
 #include "catalogue/control_font.h"
 #include "catalogue/control_methods.h"
+#include "catalogue/web_control.h"
 #include "model/action_error.h"
 #include "model/controls/text_button_controls.h"
 #include "model/cursors.h"
@@ -291,6 +292,108 @@ std::optional<TSheetValue> PositionValue(TObjectControl& control, TSheetProperty
     return std::nullopt;
 }
 
+// -- the same positions on a web label or web button: the twin's record and block
+
+TFont* WebSheetFont(IWebControl& control) {
+    if (auto* label = WebBlockOf<TZxSimpleTextBlock>(control)) return &label->Font;
+    if (auto* button = WebBlockOf<TZxStandardButtonBlock>(control)) return &button->Font;
+    return nullptr;
+}
+
+// The web cursor a desktop cursor maps to, as the desktop cursor it stands for.
+TCursor WebShownCursor(int cursor) { return WebCursorToCursor(CursorToWebCursor(cursor)); }
+
+void SetWebPosition(IWebControl& control, TSheetProperty property, const TSheetValue& value) {
+    TZxObject& record = control.Record();
+    auto* label = WebBlockOf<TZxSimpleTextBlock>(control);
+    auto* button = WebBlockOf<TZxStandardButtonBlock>(control);
+    TFont* font = WebSheetFont(control);
+    const auto text = [&] { return std::get<QString>(value); };
+    const auto flag = [&] { return std::get<bool>(value); };
+    const auto number = [&] { return std::get<int32_t>(value); };
+    switch (property) {
+    case P::Caption:
+        if (label) label->Caption = text();
+        if (button) button->Caption = text();
+        break;
+    case P::Font: {
+        const TPointerValue& pointer = std::get<TPointerValue>(value);
+        if (!IsPointerValueSet(pointer)) break;
+        const auto* object = std::get_if<QPointer<QObject>>(&pointer);
+        auto* source = object ? dynamic_cast<TWebFontReceiver*>(object->data()) : nullptr;
+        if (!source) {
+            RaiseActionError(QStringLiteral("The object is not font object."));
+            break;
+        }
+        if (font) {
+            const TIWFont copy = source->Target;  // the source may be this control's own font
+            font->Name = copy.Name;
+            font->Color = copy.Color;
+            font->Size = copy.Size;
+            font->Style = copy.Style;
+        }
+        break;
+    }
+    case P::FontColor:
+        if (font) font->Color = std::get<TColorValue>(value).Color;
+        break;
+    case P::Alignment:
+        if (const auto a = AlignmentFromName(text()); a && label) label->Alignment = *a;
+        break;
+    case P::BackColor:
+        if (label) {
+            label->Color = std::get<TColorValue>(value).Color;
+            label->Transparent = false;
+        }
+        break;
+    case P::Transparent:
+        if (label) label->Transparent = flag();
+        break;
+    case P::Align: record.Align = GetAlignFromName(text()); break;
+    case P::Enabled: record.Enable = flag(); break;
+    case P::Visible: record.Visible = flag(); break;
+    case P::Cursor: record.Cursor = WebShownCursor(GetCursorFromName(text())); break;
+    case P::Hint: record.Hint = text(); break;
+    case P::Left: record.Left = number(); break;
+    case P::Top: record.Top = number(); break;
+    case P::Width: record.Width = number(); break;
+    case P::Height: record.Height = number(); break;
+    default: break;  // nothing on the web
+    }
+}
+
+std::optional<TSheetValue> WebPositionValue(IWebControl& control, TSheetProperty property) {
+    const TZxObject& record = control.Record();
+    const auto* label = WebBlockOf<TZxSimpleTextBlock>(control);
+    const auto* button = WebBlockOf<TZxStandardButtonBlock>(control);
+    const TFont* font = WebSheetFont(control);
+    switch (property) {
+    case P::Caption:
+        if (label) return label->Caption;
+        if (button) return button->Caption;
+        break;
+    case P::Font:
+        if (QObject* object = control.WebFontObject()) return TPointerValue(QPointer<QObject>(object));
+        break;
+    case P::FontColor: if (font) return TColorValue{font->Color}; break;
+    case P::Alignment: if (label) return AlignmentName(label->Alignment); break;
+    // the background colour: none when transparent
+    case P::BackColor: if (label) return TColorValue{label->Transparent ? TColor(clNone) : label->Color}; break;
+    case P::Transparent: if (label) return label->Transparent; break;
+    case P::Align: return GetAlignName(record.Align);
+    case P::Enabled: return record.Enable;
+    case P::Visible: return record.Visible;
+    case P::Cursor: return GetCursorName(WebShownCursor(record.Cursor));
+    case P::Hint: return record.Hint;
+    case P::Left: return record.Left;
+    case P::Top: return record.Top;
+    case P::Width: return record.Width;
+    case P::Height: return record.Height;
+    default: break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::span<const TSheetPosition> LabelSheet() { return kLabelSheet; }
@@ -317,5 +420,23 @@ void GetSheetProperties(TObjectControl& control, std::span<const TSheetPosition>
         // an omitted slot receives nothing (and the font receiver is not made for it)
         if (!slot || slot->VarType == vtRaw) continue;
         if (const auto value = PositionValue(control, p.Property)) WritePosition(slot, *value);
+    }
+}
+
+void SetWebSheetProperties(IWebControl& control, std::span<const TSheetPosition> sheet, TMethodArgs& args, int count) {
+    for (int k = 1; k < count && static_cast<size_t>(k) <= sheet.size(); ++k) {
+        const TSheetPosition& p = sheet[static_cast<size_t>(k - 1)];
+        if (p.Type == T::None || p.WebDisabled) continue;
+        if (const auto value = ReadPosition(p.Type, MethodSlot(args, count, k))) SetWebPosition(control, p.Property, *value);
+    }
+}
+
+void GetWebSheetProperties(IWebControl& control, std::span<const TSheetPosition> sheet, TMethodArgs& args, int count) {
+    for (int k = 1; k < count && static_cast<size_t>(k) <= sheet.size(); ++k) {
+        const TSheetPosition& p = sheet[static_cast<size_t>(k - 1)];
+        if (p.Type == T::None || p.WebDisabled) continue;
+        TVariable* slot = MethodSlot(args, count, k);
+        if (!slot || slot->VarType == vtRaw) continue;
+        if (const auto value = WebPositionValue(control, p.Property)) WritePosition(slot, *value);
     }
 }

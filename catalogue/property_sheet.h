@@ -8,6 +8,8 @@
 
 #include <span>
 
+class IWebControl;
+
 enum class TSheetProperty {
     Caption, Font, FontColor, Alignment, Layout, BackColor, Transparent, WindowTitleBar,
     Default, Cancel, TabStop, WordWrap,
@@ -38,3 +40,7 @@ void AppendSheetRows(QStringList& rows, std::span<const TSheetPosition> sheet, b
 void SetSheetProperties(TObjectControl& control, std::span<const TSheetPosition> sheet, TMethodArgs& args, int count);
 // Writes each position's value into slots 1 to count - 1.
 void GetSheetProperties(TObjectControl& control, std::span<const TSheetPosition> sheet, TMethodArgs& args, int count);
+
+// The same on a web label or web button; positions without value on the web are skipped.
+void SetWebSheetProperties(IWebControl& control, std::span<const TSheetPosition> sheet, TMethodArgs& args, int count);
+void GetWebSheetProperties(IWebControl& control, std::span<const TSheetPosition> sheet, TMethodArgs& args, int count);

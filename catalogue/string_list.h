@@ -56,6 +56,22 @@ private:
     QStringList lines_;
 };
 
+// A string list over lines another object owns (the items of a web list box).
+class TStringsView final : public TStrings {
+public:
+    explicit TStringsView(QStringList& lines, QObject* parent = nullptr) : TStrings(parent), lines_(lines) {}
+
+    int Count() const override { return static_cast<int>(lines_.size()); }
+    QString Get(int index) const override { return lines_.at(index); }
+    void Add(const QString& line) override { lines_.append(line); }
+    void Delete(int index) override { lines_.removeAt(index); }
+    void Clear() override { lines_.clear(); }
+    void SetLines(const QStringList& lines) override { lines_ = lines; }
+
+private:
+    QStringList& lines_;
+};
+
 // The items of the widget as a string list. The list is a child of the
 // widget, made on the first call and the same object afterwards, so an
 // object variable holding it reads as nil once the widget is gone.

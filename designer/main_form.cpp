@@ -1,4 +1,5 @@
 #include "designer/main_form.h"
+#include "web/window/web_main_form.h"
 
 #include "designer/designer_globals.h"
 #include "designer/designer_services.h"
@@ -87,6 +88,8 @@ TMainForm::TMainForm(std::unique_ptr<IDesignerWindows> windows, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // the debug server's sessions read the project: they end first
+    delete WebMainForm.data();
     if (::ZentrixForm == zentrixForm_.get()) ::ZentrixForm = nullptr;
     SetDesignerServices(nullptr);
     clearTree();

@@ -11,8 +11,12 @@
 #include "designer/designer_images.h"
 #include "designer/designer_windows.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 #include "model/types.h"
+#include "web/server_controller.h"
+
+class TWebMainForm;
 
 #include <functional>
 #include <memory>
@@ -229,6 +233,11 @@ public:
     QAction *DisplayGrid1, *SnapToGrid1, *GridSize1, *BackgroundColor1, *LoadTemplate1, *PreviewTemplate1,
         *AddTemplate1, *ReplaceTemplate1, *DeleteTemplate1, *TemplateSeparator1, *BurnCD1;
     QAction *HelpDocument1, *TechnicalSupport1, *VisitWebsite1, *WhatsNew1, *About1, *Debug1;
+    // The web server window the "Debug..." command opened; null when closed.
+    QPointer<TWebMainForm> WebMainForm;
+    // The settings the debug server starts with: the project's port on all
+    // interfaces; tests give a free port on 127.0.0.1.
+    std::function<TWebServerSettings()> DebugServerSettings = &ProjectServerSettings;
     QAction* ToolButton10 = nullptr;  // database editor, or burning in a CD-menu project
 
     TDesignerImageList ImageList2;

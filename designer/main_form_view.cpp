@@ -12,6 +12,7 @@
 #include "model/services.h"
 #include "platform/dialogs.h"
 #include "player/page_window.h"
+#include "web/window/web_main_form.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -129,8 +130,23 @@ void TMainForm::TechnicalSupport1Click() { openWithShell(kSupportAddress); }
 void TMainForm::VisitWebsite1Click() { openWithShell(kWebSite); }
 
 void TMainForm::Debug1Click() {
-    MessageDlg(QStringLiteral("Debug"), QStringLiteral("The web server is not available yet in this build."),
-               mtInformation);
+    // the open project served from its file, inside the designer's process
+    Debug1->setEnabled(false);
+    const TWebServerSettings settings = DebugServerSettings();
+    auto* window = new TWebMainForm(settings);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->Start()) {
+        delete window;
+        Debug1->setEnabled(true);
+        MessageDlg(QStringLiteral("Debug"),
+                   QStringLiteral("The application server could not listen on port %1.").arg(settings.Port),
+                   mtError);
+        return;
+    }
+    WebMainForm = window;
+    // the command is offered again once the window has closed
+    QObject::connect(window, &QObject::destroyed, this, [this] { Debug1->setEnabled(true); });
+    window->show();
 }
 
 void TMainForm::ToolBarMousePress(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {

@@ -10,6 +10,7 @@
 #include "model/object_records.h"
 #include "model/stream_primitives.h"
 #include "player/page_form_base.h"
+#include "player/page_size.h"
 
 namespace {
 constexpr int32_t kPageBlockVersion = 1;
@@ -201,4 +202,65 @@ void TPageFormBase::InitForm(const QString& caption) {
     StatusBarFont = static_cast<TZxPanelBlock&>(*root.Properties).Font;
     StatusBarHeight = 19;
     FormInitialized();
+}
+
+std::optional<QSize> ReadPageClientSize(TStream& s) {
+    try {
+        const auto version = ReadBlockVersion(s, kPageBlockVersion);
+        if (!version) return std::nullopt;
+        if (*version >= 1) {
+            std::vector<PVariable> variables;
+            TZxActionsGroup methods, events;
+            const bool ok = ReadVariableList(s, variables) && ReadActionsGroup(s, methods) && ReadActionsGroup(s, events);
+            for (auto& v : variables) DisposeVariable(v);
+            ClearActionsGroup(methods);
+            ClearActionsGroup(events);
+            if (!ok) return std::nullopt;
+        }
+        QString caption;
+        if (!ReadStreamString(s, caption)) return std::nullopt;
+        // border icons, border style, position type, margin, position, window
+        // state, form style, transparency, alpha and fade
+        s.ReadByte();
+        s.ReadByte();
+        s.ReadByte();
+        s.ReadInt32();
+        s.ReadByte();
+        s.ReadByte();
+        s.ReadByte();
+        s.ReadBool();
+        s.ReadInt32();
+        s.ReadInt32();
+        s.ReadBool();
+        s.ReadInt32();
+        s.ReadInt32();
+        TPicture icon;
+        TZxActions onShow, onClose;
+        if (!ReadStreamPicture(s, icon) || !ReadActions(s, onShow) || !ReadActions(s, onClose)) return std::nullopt;
+        const int32_t items = s.ReadCount(kMinMenuItemBytes);
+        for (int32_t i = 0; i < items; ++i)
+            if (!ReadMenuItem(s, nullptr, {})) return std::nullopt;
+        s.ReadInt32();
+        TFont statusFont;
+        if (!ReadStreamFont(s, statusFont)) return std::nullopt;
+        const int32_t panels = s.ReadCount(kMinStatusPanelBytes);
+        for (int32_t i = 0; i < panels; ++i) {
+            TStatusPanel panel;
+            if (!ReadStatusPanel(s, &panel)) return std::nullopt;
+        }
+        for (int i = 0; i < 4; ++i) s.ReadInt32();  // window place and size
+        // the root object: version, name, hint, six flag bytes, cursor, bounds
+        if (s.ReadInt32() != 0) return std::nullopt;
+        QString name, hint;
+        if (!ReadStreamString(s, name) || !ReadStreamString(s, hint)) return std::nullopt;
+        for (int i = 0; i < 6; ++i) s.ReadByte();
+        s.ReadUInt16();
+        s.ReadInt32();
+        s.ReadInt32();
+        const int32_t width = s.ReadInt32(), height = s.ReadInt32();
+        if (width <= 0 || height <= 0) return std::nullopt;
+        return QSize(width, height);
+    } catch (...) {
+        return std::nullopt;
+    }
 }

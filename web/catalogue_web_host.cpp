@@ -1,5 +1,6 @@
 #include "web/catalogue_web_host.h"
 
+#include "catalogue/web_control.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
 
@@ -20,4 +21,19 @@ QObject* TWebCatalogueHost::CallingPage() {
 
 void TWebCatalogueHost::ShowWebMessage(const QString& text) {
     if (TWebUserSession* session = CurrentWebSession()) session->ShowMessage(text);
+}
+
+// The record's own flags: the page renders only visible controls and posts
+// only to enabled ones.
+bool TWebCatalogueHost::SetWebControlFlag(QObject* control, TControlFlag flag, bool value) {
+    auto* twin = dynamic_cast<IWebControl*>(control);
+    if (!twin) return false;
+    (flag == TControlFlag::Enabled ? twin->Record().Enable : twin->Record().Visible) = value;
+    return true;
+}
+
+std::optional<bool> TWebCatalogueHost::GetWebControlFlag(QObject* control, TControlFlag flag) {
+    auto* twin = dynamic_cast<IWebControl*>(control);
+    if (!twin) return std::nullopt;
+    return flag == TControlFlag::Enabled ? twin->Record().Enable : twin->Record().Visible;
 }

@@ -28,4 +28,6 @@ class TWebCatalogueHost final : public ICatalogueHost {
 public:
     QObject* CallingPage() override;
     void ShowWebMessage(const QString& text) override;
+    bool SetWebControlFlag(QObject* control, TControlFlag flag, bool value) override;
+    std::optional<bool> GetWebControlFlag(QObject* control, TControlFlag flag) override;
 };

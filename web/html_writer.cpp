@@ -1,38 +1,59 @@
 #include "web/html_writer.h"
 
+namespace {
+// Appends text with the five characters that could open a tag or end a
+// quoted value replaced; runs without them are copied in one piece.
+void AppendEscaped(QString& out, const QString& text) {
+    const QChar* begin = text.constData();
+    const QChar* run = begin;
+    const QChar* end = begin + text.size();
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        const char* entity = nullptr;
+        switch (c) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\'': entity = "&#39;"; break;
+        default: continue;
+        }
+        out.append(run, p - run);
+        out.append(QLatin1String(entity));
+        run = p + 1;
+    }
+    out.append(run, end - run);
+}
+}  // namespace
+
 QString HtmlEscape(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
-        }
-    }
+    AppendEscaped(out, text);
     return out;
 }
 
 QString CssColor(TColor color) {
     const TColor rgb = ColorToRGB(color);
     // TColor keeps red in the low byte
-    return QStringLiteral("#%1%2%3")
-        .arg(rgb & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((rgb >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((rgb >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+    static const char digits[] = "0123456789abcdef";
+    char css[8] = {'#'};
+    for (int i = 0; i < 3; ++i) {
+        const unsigned byte = (unsigned(rgb) >> (8 * i)) & 0xFF;
+        css[1 + 2 * i] = digits[byte >> 4];
+        css[2 + 2 * i] = digits[byte & 0xF];
+    }
+    return QString::fromLatin1(css, 7);
 }
 
 QString CssFont(const TFont& font) {
     QString family = font.Name;
     // a family name is a quoted CSS string: keep only what cannot end it
-    family.remove(QLatin1Char('"')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
-    QString css = QStringLiteral("font-family:\"%1\";font-size:%2pt;color:%3;")
-                      .arg(family)
-                      .arg(font.Size > 0 ? font.Size : 8)
-                      .arg(CssColor(font.Color));
+    if (family.contains(QLatin1Char('"')) || family.contains(QLatin1Char('\\')) || family.contains(QLatin1Char(';')))
+        family.remove(QLatin1Char('"')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
+    QString css = QLatin1String("font-family:\"") + family + QLatin1String("\";font-size:") +
+                  QString::number(font.Size > 0 ? font.Size : 8) + QLatin1String("pt;color:") + CssColor(font.Color) +
+                  QLatin1Char(';');
     if (font.Style & fsBold) css += QLatin1String("font-weight:bold;");
     if (font.Style & fsItalic) css += QLatin1String("font-style:italic;");
     if (font.Style & (fsUnderline | fsStrikeOut)) {
@@ -45,17 +66,24 @@ QString CssFont(const TFont& font) {
 }
 
 THtmlWriter& THtmlWriter::Open(const char* name) {
-    html_ += QLatin1Char('<') + QLatin1String(name);
+    html_ += QLatin1Char('<');
+    html_ += QLatin1String(name);
     return *this;
 }
 
 THtmlWriter& THtmlWriter::Attr(const char* name, const QString& value) {
-    html_ += QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + HtmlEscape(value) + QLatin1Char('"');
+    html_ += QLatin1Char(' ');
+    html_ += QLatin1String(name);
+    html_ += QLatin1String("=\"");
+    AppendEscaped(html_, value);
+    html_ += QLatin1Char('"');
     return *this;
 }
 
 THtmlWriter& THtmlWriter::Flag(const char* name, bool on) {
-    if (on) html_ += QLatin1Char(' ') + QLatin1String(name);
+    if (!on) return *this;
+    html_ += QLatin1Char(' ');
+    html_ += QLatin1String(name);
     return *this;
 }
 
@@ -65,12 +93,14 @@ THtmlWriter& THtmlWriter::Close() {
 }
 
 THtmlWriter& THtmlWriter::Text(const QString& text) {
-    html_ += HtmlEscape(text);
+    AppendEscaped(html_, text);
     return *this;
 }
 
 THtmlWriter& THtmlWriter::End(const char* name) {
-    html_ += QLatin1String("</") + QLatin1String(name) + QLatin1Char('>');
+    html_ += QLatin1String("</");
+    html_ += QLatin1String(name);
+    html_ += QLatin1Char('>');
     return *this;
 }
 

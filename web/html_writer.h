@@ -31,6 +31,7 @@ public:
     // Markup the runtime itself composes (its own style sheet and script).
     THtmlWriter& Raw(const QString& markup);
     const QString& Html() const { return html_; }
+    void Reserve(qsizetype size) { html_.reserve(size); }
 
 private:
     QString html_;

@@ -124,6 +124,8 @@ public:
         const int workers = std::max(1, settings_.WorkerThreads);
         server_.new_task_queue = [workers] { return new httplib::ThreadPool(size_t(workers)); };
         server_.set_payload_max_length(settings_.MaxBodyBytes);
+        // small answers go out at once, not after the peer's delayed acknowledgement
+        server_.set_tcp_nodelay(true);
         server_.set_read_timeout(settings_.ReadTimeout.count(), 0);
         server_.set_write_timeout(settings_.ReadTimeout.count(), 0);
         if (settings_.Port == 0) {
@@ -294,6 +296,24 @@ private:
                 }))
                 return Busy(res);
             SendHtml(res, *html);
+        });
+        // a picture of the session's page, by the opaque id the page gave it
+        server_.Get(R"(/img/([0-9a-f]{16}))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req));
+            const QString id = QString::fromStdString(req.matches[1].str());
+            auto png = std::make_shared<QByteArray>();
+            if (entry)
+                RunTask(entry, [id, png](TWebUserSession& s) {
+                    for (const auto& twin : s.WebForm->Twins)
+                        if (twin->PictureId() == id) *png = twin->PicturePng();
+                });
+            if (png->isEmpty()) {
+                res.status = 404;
+                return;
+            }
+            res.set_header("Cache-Control", "private, max-age=3600");
+            res.set_header("X-Content-Type-Options", "nosniff");
+            res.set_content(png->constData(), size_t(png->size()), "image/png");
         });
         server_.Get("/start", [this](const httplib::Request& req, httplib::Response& res) {
             Sweep();

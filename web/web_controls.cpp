@@ -1,9 +1,15 @@
 #include "web/web_controls.h"
 
 #include "catalogue/arguments.h"
+#include "catalogue/string_list.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/image.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QRandomGenerator>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +36,7 @@ public:
     bool SetText(const QString& text) override { return b().Caption = text, true; }
     QString Text() const override { return b().Caption; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
+    TFont* ShownFont() override { return &b().Font; }
     bool SetColor(TColor color) override {
         b().Color = color;
         b().Transparent = false;
@@ -56,14 +63,16 @@ public:
     bool SetText(const QString& text) override { return b().Caption = text, true; }
     QString Text() const override { return b().Caption; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
+    TFont* ShownFont() override { return &b().Font; }
 
 protected:
     bool KindHasClickHook() const override { return true; }
     void RenderControl(THtmlWriter& w, const QString& box) const override {
         w.Open("button").Attr("type", QStringLiteral("submit")).Attr("id", FieldName());
         if (HasClickHook()) w.Attr("name", QStringLiteral("_click")).Attr("value", Tag);
-        w.Flag("disabled", !ZxObject->Enable).Attr("style", box + CssFont(b().Font)).Close();
-        w.Text(b().Caption).End("button");
+        w.Flag("disabled", !ZxObject->Enable).Attr("style", box + CssFont(b().Font));
+        FocusFlag(w);
+        w.Close().Text(b().Caption).End("button");
     }
 
 private:
@@ -84,6 +93,7 @@ public:
     bool SetText(const QString& text) override { return b().Text = text, true; }
     QString Text() const override { return b().Text; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
+    TFont* ShownFont() override { return &b().Font; }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:
@@ -94,6 +104,7 @@ protected:
         w.Attr("value", b().PasswordChar ? QString() : b().Text);
         if (b().MaxLength > 0) w.Attr("maxlength", b().MaxLength);
         w.Flag("disabled", !ZxObject->Enable);
+        FocusFlag(w);
         w.Attr("style", box + CssFont(b().Font) + QStringLiteral("background:%1;").arg(CssColor(b().Color))).Close();
     }
 
@@ -114,6 +125,7 @@ public:
     bool SetText(const QString& text) override { return b().Lines = text, true; }
     QString Text() const override { return b().Lines; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
+    TFont* ShownFont() override { return &b().Font; }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:
@@ -123,6 +135,7 @@ protected:
                                                       .arg(CssColor(b().Color), QLatin1String(overflow[b().ScrollBars % 4]));
         if (b().BorderStyle == bsNone) style += QStringLiteral("border:none;");
         w.Open("textarea").Attr("id", FieldName()).Attr("name", FieldName()).Flag("disabled", !ZxObject->Enable);
+        FocusFlag(w);
         w.Attr("style", style).Close().Text(b().Lines).End("textarea");
     }
 
@@ -156,6 +169,7 @@ public:
     bool SetChecked(bool checked) override { return b().Checked = checked, true; }
     bool Checked(bool& checked) const override { return checked = b().Checked, true; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
+    TFont* ShownFont() override { return &b().Font; }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:
@@ -166,6 +180,7 @@ protected:
         w.Attr("id", FieldName()).Attr("name", PostedName()).Attr("value", kRadio ? QString::number(Tag) : QStringLiteral("1"));
         w.Flag("checked", b().Checked).Flag("disabled", !ZxObject->Enable);
         if (HasClickHook()) w.Attr("data-click", Tag);
+        FocusFlag(w);
         w.Close().Text(b().Caption).End("label");
     }
 
@@ -174,16 +189,158 @@ private:
     Block& b() const { return BlockOf<Block>(*ZxObject); }
 };
 
+// An image: the bitmap of the record's size the stored picture is drawn
+// into; the browser fetches it by an opaque id that changes with it. With a
+// click list it is a submit button showing the picture.
+class TWebImage final : public TWebControl {
+public:
+    TWebImage(TZxObject& record, int index) : TWebControl(record, index) {
+        const auto& block = b();
+        if (block.Picture.HasGraphic())
+            SetWebPicture(DrawWebPicture(block.Picture.Image(), record.Width, record.Height, block.Stretch, block.Center));
+    }
+    QImage WebPicture() const override { return picture_; }
+    void SetWebPicture(const QImage& picture) override {
+        picture_ = picture;
+        png_.clear();
+        id_ = picture.isNull() ? QString() : NewPictureId();
+    }
+    QString PictureId() const override { return id_; }
+    QByteArray PicturePng() const override {
+        if (png_.isEmpty() && !picture_.isNull()) {
+            QBuffer buffer(&png_);
+            buffer.open(QIODevice::WriteOnly);
+            picture_.save(&buffer, "PNG");
+        }
+        return png_;
+    }
+
+protected:
+    bool KindHasClickHook() const override { return true; }
+    void RenderControl(THtmlWriter& w, const QString& box) const override {
+        const bool click = HasClickHook();
+        if (click) {
+            w.Open("button").Attr("type", QStringLiteral("submit")).Attr("id", FieldName());
+            w.Attr("name", QStringLiteral("_click")).Attr("value", Tag).Flag("disabled", !ZxObject->Enable);
+            w.Attr("style", box + QStringLiteral("padding:0;border:none;background:none;")).Close();
+        } else {
+            w.Open("div").Attr("id", FieldName()).Attr("style", box + QStringLiteral("overflow:hidden;")).Close();
+        }
+        if (!id_.isEmpty()) {
+            w.Open("img").Attr("src", QStringLiteral("/img/") + id_).Attr("alt", QString());
+            w.Attr("style", QStringLiteral("display:block;width:%1px;height:%2px;").arg(picture_.width()).arg(picture_.height()));
+            w.Close();
+        }
+        w.End(click ? "button" : "div");
+    }
+
+private:
+    static QString NewPictureId() {
+        quint32 words[2];
+        QRandomGenerator::system()->fillRange(words);
+        return QStringLiteral("%1%2").arg(words[0], 8, 16, QLatin1Char('0')).arg(words[1], 8, 16, QLatin1Char('0'));
+    }
+    TZxImageBlock& b() const { return BlockOf<TZxImageBlock>(*ZxObject); }
+    QImage picture_;
+    QString id_;
+    mutable QByteArray png_;
+};
+
+// List box and combo box: a select element whose posted value is the item
+// index; only the stored items are shown (no data set fills them on the web).
+template <typename Block> class TWebList final : public TWebControl {
+public:
+    using TWebControl::TWebControl;
+    bool Writable() const override { return true; }
+    void ApplyPosted(const QString& value, bool present) override {
+        if (!present) {
+            // a list box with nothing selected posts nothing
+            if (!kCombo) b().ItemIndex = -1;
+            return;
+        }
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        if (ok && index >= 0 && index < b().Items.size()) b().ItemIndex = index;
+    }
+    bool SetText(const QString& text) override {
+        if (!kCombo) return false;
+        if (const qsizetype i = b().Items.indexOf(text); i >= 0) b().ItemIndex = int32_t(i);
+        return true;
+    }
+    QString Text() const override {
+        const int i = b().ItemIndex;
+        return i >= 0 && i < b().Items.size() ? b().Items[i] : QString();
+    }
+    bool SetFont(const TFont& font) override { return b().Font = font, true; }
+    TFont* ShownFont() override { return &b().Font; }
+    bool SetColor(TColor color) override { return b().Color = color, true; }
+    TStrings* ItemStrings() override {
+        if (!items_) items_ = new TStringsView(b().Items, this);
+        return items_;
+    }
+    // The selected item is the one at the index (the condition "item selected").
+    int ItemIndex() const { return b().ItemIndex; }
+    int ItemCount() const { return int(b().Items.size()); }
+
+protected:
+    bool KindHasClickHook() const override { return true; }
+    void RenderControl(THtmlWriter& w, const QString& box) const override {
+        w.Open("select").Attr("id", FieldName()).Attr("name", FieldName());
+        if (!kCombo) {
+            w.Attr("size", std::max<int>(2, int(b().Items.size())));
+            if constexpr (!kCombo) w.Flag("multiple", b().MultiSelect);
+        }
+        w.Flag("disabled", !ZxObject->Enable);
+        if (HasClickHook()) w.Attr("data-click", Tag);
+        FocusFlag(w);
+        w.Attr("style", box + CssFont(b().Font) + QStringLiteral("background:%1;").arg(CssColor(b().Color))).Close();
+        for (qsizetype i = 0; i < b().Items.size(); ++i) {
+            w.Open("option").Attr("value", int(i)).Flag("selected", i == b().ItemIndex).Close();
+            w.Text(b().Items[i]).End("option");
+        }
+        w.End("select");
+    }
+
+private:
+    static constexpr bool kCombo = Block::kKind == otComboBox;
+    Block& b() const { return BlockOf<Block>(*ZxObject); }
+    TStrings* items_ = nullptr;  // a child of this control
+};
+
 }  // namespace
+
+QObject* TWebControl::WebFontObject() {
+    TFont* font = ShownFont();
+    if (!font) return nullptr;
+    if (!fontReceiver_) {
+        fontReceiver_ = new TWebFontReceiver(webFont_);
+        fontReceiver_->setParent(this);
+        fontReceiver_->OnChange = [this] {
+            if (TFont* shown = ShownFont()) {
+                shown->Name = webFont_.Name;
+                shown->Color = webFont_.Color;
+                shown->Size = webFont_.Size;
+                shown->Style = webFont_.Style;
+            }
+        };
+    }
+    // the object shows the font as it is now
+    webFont_ = {font->Name, font->Color, font->Size, font->Style};
+    return fontReceiver_;
+}
+
+void TWebControl::FocusFlag(THtmlWriter& w) const {
+    w.Flag("autofocus", focusRequested_);
+    focusRequested_ = false;
+}
 
 void TWebControl::Render(THtmlWriter& w) const {
     if (!ZxObject->Visible) return;
-    const QString box = QStringLiteral("position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;cursor:%5;")
-                            .arg(ZxObject->Left)
-                            .arg(ZxObject->Top)
-                            .arg(ZxObject->Width)
-                            .arg(ZxObject->Height)
-                            .arg(WebCursorCss(ZxObject->Cursor));
+    const QString box = QLatin1String("position:absolute;left:") + QString::number(ZxObject->Left) +
+                        QLatin1String("px;top:") + QString::number(ZxObject->Top) + QLatin1String("px;width:") +
+                        QString::number(ZxObject->Width) + QLatin1String("px;height:") +
+                        QString::number(ZxObject->Height) + QLatin1String("px;cursor:") +
+                        WebCursorCss(ZxObject->Cursor) + QLatin1Char(';');
     if (!ZxObject->Hint.isEmpty()) {
         w.Open("div").Attr("title", ZxObject->Hint).Close();
         RenderControl(w, box);
@@ -203,7 +360,10 @@ bool HasWebTwin(TObjectType kind) {
     case otBevel:
     case otEdit:
     case otCheckBox:
-    case otRadioButton: return true;
+    case otRadioButton:
+    case otImage:
+    case otListBox:
+    case otComboBox: return true;
     default: return false;
     }
 }
@@ -218,6 +378,9 @@ std::unique_ptr<TWebControl> CreateWebControl(TZxObject& record, int index) {
     case otEdit: return std::make_unique<TWebEdit>(record, index);
     case otCheckBox: return std::make_unique<TWebChoice<TZxCheckBoxBlock>>(record, index);
     case otRadioButton: return std::make_unique<TWebChoice<TZxRadioButtonBlock>>(record, index);
+    case otImage: return std::make_unique<TWebImage>(record, index);
+    case otListBox: return std::make_unique<TWebList<TZxListBoxBlock>>(record, index);
+    case otComboBox: return std::make_unique<TWebList<TZxComboBoxBlock>>(record, index);
     default: return nullptr;
     }
 }

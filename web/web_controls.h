@@ -4,15 +4,22 @@
 // desktop kind writes) and shows what the browser can show: it renders one
 // absolutely positioned element and takes back the value the browser posted.
 
+#include "catalogue/web_control.h"
 #include "model/records.h"
 #include "web/html_writer.h"
 
+#include <QtCore/QByteArray>
 #include <memory>
 
-class TWebControl {
+class TWebControl : public QObject, public IWebControl {
 public:
     TWebControl(TZxObject& record, int index) : ZxObject(&record), Tag(index) {}
-    virtual ~TWebControl() = default;
+    ~TWebControl() override = default;
+
+    // As the method catalogue's receiver.
+    TZxObject& Record() override { return *ZxObject; }
+    void RequestFocus() override { focusRequested_ = true; }
+    QObject* WebFontObject() override;
 
     // The element of this control, inside the page's form; nothing when the
     // record is invisible. hasClick: the record's click list has actions.
@@ -39,13 +46,28 @@ public:
     virtual bool SetFont(const TFont& font) { return false; }
     virtual bool SetColor(TColor color) { return false; }
 
+    // The picture of an image, as the browser fetches it: an opaque id that
+    // changes with the picture, and its PNG bytes; empty for other kinds.
+    virtual QString PictureId() const { return {}; }
+    virtual QByteArray PicturePng() const { return {}; }
+
     TZxObject* ZxObject;
     int Tag;  // index of the record in the page's objects
 
 protected:
+    // The font the control shows; null for a kind without one.
+    virtual TFont* ShownFont() { return nullptr; }
+    // Writes autofocus when an action asked for the focus (once).
+    void FocusFlag(THtmlWriter& w) const;
+
     // The element with the common attributes (position, size, cursor, hint).
     virtual void RenderControl(THtmlWriter& w, const QString& box) const = 0;
     virtual bool KindHasClickHook() const { return false; }
+
+private:
+    mutable bool focusRequested_ = false;
+    TIWFont webFont_;
+    TWebFontReceiver* fontReceiver_ = nullptr;  // a child of this control
 };
 
 // The twin of a record of one of the plain kinds; null for a kind without one.

@@ -2,11 +2,16 @@
 // here for clicks, with the page history in place of windows.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/web_control.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/image.h"
 #include "model/globals.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -86,6 +91,17 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
     case ctSetObjectText:
         if (TWebControl* c = twinNamed(action.Param2)) c->SetText(action.Param1);
         break;
+    case ctSetObjectImage:
+        // an image draws the action's picture into its size; no picture clears it
+        if (TWebControl* c = twinNamed(action.Param2); c && c->ZxObject->ObjectType == otImage) {
+            const auto& block = static_cast<const TZxImageBlock&>(*c->ZxObject->Properties);
+            if (action.Picture && action.Picture->HasGraphic())
+                c->SetWebPicture(DrawWebPicture(action.Picture->Image(), c->ZxObject->Width, c->ZxObject->Height,
+                                                block.Stretch, block.Center));
+            else
+                c->SetWebPicture(QImage());
+        }
+        break;
     case ctSetObjectSelected:
     case ctSetObjectUnselected:
         if (TWebControl* c = twinNamed(action.Param2)) c->SetChecked(action.Command == ctSetObjectSelected);
@@ -97,17 +113,22 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         break;
     }
     case ctCallObjectMethod: {
-        // the application and the page; the twins are no method receivers yet
+        // the application, the page, or a twin of the page named exactly
         int kind = 0;
-        if (action.Param1 == QLatin1String("~~Application"))
+        QObject* receiver = PageObject.get();
+        if (action.Param1 == QLatin1String("~~Application")) {
             kind = -1;
-        else if (action.Param1 == QLatin1String("~Form") ||
-                 (Project.AppScriptType == apstScript && action.Param1.toLower() == QLatin1String("form")))
+        } else if (action.Param1 == QLatin1String("~Form") ||
+                   (Project.AppScriptType == apstScript && action.Param1.toLower() == QLatin1String("form"))) {
             kind = -2;
-        else
+        } else if (TWebControl* twin = twinNamed(action.Param1)) {
+            kind = twin->ZxObject->ObjectType;
+            receiver = twin;
+        } else {
             break;
+        }
         int count = 0;
-        session_.StringToMethodVariables(this, action.Param3, count, true, PageObject.get(), localVariables);
+        session_.StringToMethodVariables(this, action.Param3, count, true, receiver, localVariables);
         ExecuteMethod(kind, action.Param2, session_.MethodVariables, count, true);
         break;
     }
@@ -154,7 +175,26 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
 bool TWebForm::GetIfCondition(const TZxAction& action, bool& value) {
     if (action.OptionInt != 4) return false;
     TWebControl* c = ControlOf(GetZxObjectFromName(action.Param1));
-    return c && c->Checked(value);
+    if (!c) return false;
+    if (c->Checked(value)) return true;
+    // a list or combo box: is item n the selected one?
+    const TKindBlock* block = c->ZxObject->Properties.get();
+    const QStringList* items = nullptr;
+    int32_t itemIndex = -1;
+    if (const auto* list = dynamic_cast<const TZxListBoxBlock*>(block)) {
+        items = &list->Items;
+        itemIndex = list->ItemIndex;
+    } else if (const auto* combo = dynamic_cast<const TZxComboBoxBlock*>(block)) {
+        items = &combo->Items;
+        itemIndex = combo->ItemIndex;
+    }
+    if (!items || action.Param2.isEmpty()) return false;
+    bool ok = false;
+    const int n = action.Param2.trimmed().toInt(&ok);
+    if (!ok) throw std::invalid_argument("\"" + action.Param2.toStdString() + "\" is not a valid integer value.");
+    if (n < 0 || n >= items->size()) return false;
+    value = itemIndex == n;
+    return true;
 }
 
 void TWebForm::CallCustomMethod(const QString& methodName) {

@@ -4,6 +4,7 @@
 #include "model/object_records.h"
 #include "model/project_file.h"
 #include "player/name_lookup.h"
+#include "player/page_size.h"
 #include "player/password_hash.h"
 #include "web/user_session.h"
 
@@ -14,6 +15,18 @@ bool SameText(const QString& a, const QString& b) {
     unsigned diff = unsigned(x.size() ^ y.size());
     for (qsizetype i = 0; i < x.size(); ++i) diff |= unsigned(uchar(x[i]) ^ uchar(i < y.size() ? y[i] : ~x[i]));
     return diff == 0;
+}
+// The client size the page was designed with; the form's default size when
+// the page header cannot be read.
+QSize StoredPageSize(const TFormData& formData) {
+    try {
+        TFileStream file(ProjectFileName, fmOpenRead);
+        if (formData.Position < 0 || formData.Position >= file.Size()) return kDefaultPageSize;
+        file.SetPosition(formData.Position);
+        return ReadPageClientSize(file).value_or(kDefaultPageSize);
+    } catch (...) {
+        return kDefaultPageSize;
+    }
 }
 }  // namespace
 
@@ -81,6 +94,7 @@ bool TWebForm::LoadFromFormData(const TFormData* formData) {
     if (!formData) return false;
     Title = formData->WebFormCaption;
     Color = formData->WebFormColor;
+    PageSize = StoredPageSize(*formData);
     if (formData->WebFormObjectsPosition == 0) return false;
     const int64_t objects = int64_t(formData->Position) + formData->WebFormObjectsPosition;
     const int64_t data = formData->WebFormDataPosition != 0 ? int64_t(formData->Position) + formData->WebFormDataPosition : 0;
@@ -139,8 +153,12 @@ void TWebForm::WebObjectClick(int index) {
     runExpired_ = false;
     runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
     TZxActions& list = twin.ZxObject->OnClickActions;
+    // the retired page is freed however the run ends, an exception included
+    struct TRunEnd {
+        TWebForm& form;
+        ~TRunEnd() { form.EndEventRun(); }
+    } runEnd{*this};
     DoActions(&list, &list.Variables);
-    EndEventRun();
 }
 
 void TWebForm::EndEventRun() {

@@ -9,11 +9,15 @@
 #include "web/web_controls.h"
 
 #include <QtCore/QMap>
+#include <QtCore/QSize>
 #include <chrono>
 #include <memory>
 #include <vector>
 
 class TWebUserSession;
+
+// The form's size before a page is shown (the login page's).
+inline constexpr QSize kDefaultPageSize{555, 400};
 
 // What a browser posted with one form: field name to value.
 using TPostedFields = QMap<QString, QString>;
@@ -62,6 +66,8 @@ public:
     bool Loading = false;
     QString Title;
     TColor Color = clBtnFace;
+    // The size of the page's form: the stored page's client area.
+    QSize PageSize = kDefaultPageSize;
     // This form as the method catalogue's page receiver.
     std::unique_ptr<TWebPageObject> PageObject;
     // How long one event run may take before it is stopped.

@@ -25,7 +25,8 @@ const char kScript[] =
 void Head(THtmlWriter& w, const QString& title) {
     w.Raw(QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"));
     w.Open("title").Close().Text(title).End("title");
-    w.Raw(QStringLiteral("<style>%1</style><script>%2</script></head>").arg(QLatin1String(kStyle), QLatin1String(kScript)));
+    w.Raw(QLatin1String("<style>") + QLatin1String(kStyle) + QLatin1String("</style><script>") +
+          QLatin1String(kScript) + QLatin1String("</script></head>"));
 }
 
 void Messages(THtmlWriter& w, QStringList& messages) {
@@ -68,12 +69,14 @@ void LoginControls(THtmlWriter& w) {
 
 QString TWebForm::Render(quint64 renderCounter) {
     THtmlWriter w;
+    w.Reserve(8192);
     Head(w, loginPage_ ? Project.AppTitle : Title);
-    w.Open("body").Attr("style", QStringLiteral("background:%1;").arg(CssColor(Color))).Close();
+    w.Open("body").Attr("style", QLatin1String("background:") + CssColor(Color) + QLatin1Char(';')).Close();
     Messages(w, session_.PendingMessages);
     w.Open("form").Attr("class", QStringLiteral("page")).Attr("method", QStringLiteral("post"));
     w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
-    w.Attr("style", QStringLiteral("width:555px;height:400px;")).Close();
+    const QSize size = loginPage_ ? kDefaultPageSize : PageSize;
+    w.Attr("style", QStringLiteral("width:%1px;height:%2px;").arg(size.width()).arg(size.height())).Close();
     w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
     w.Attr("value", QString::number(renderCounter)).Close();
     if (loginPage_) {

@@ -271,14 +271,13 @@ TEST_F(InputKinds, ReceiversOfAnotherKindAndWebPages) {
     EXPECT_EQ(ControlOf<TZxMaskEdit>(*mask).text(), QString());
 
     // web pages: the mask edit, spin edit and date-time picker do nothing; the
-    // other kinds need their web controls
+    // other kinds act on web controls only, so a desktop control is left alone
     EXPECT_EQ(Call(*mask, "SetText", {"x"}, true), std::nullopt);
     EXPECT_EQ(Call(*spin, "SetValue", {"3"}, true), std::nullopt);
     EXPECT_EQ(ControlOf<TZxSpinEdit>(*spin).value(), 0);
-    EXPECT_EQ(Call(*edit, "SetText", {"x"}, true), QStringLiteral("Method \"SetText\" of \"Edit\" is not supported yet in web pages."));
+    EXPECT_EQ(Call(*edit, "SetText", {"x"}, true), std::nullopt);
     EXPECT_EQ(Call(*edit, "Anything", {"x"}, true), std::nullopt);
-    EXPECT_EQ(CallOn(otComboBox, nullptr, "SetText", {"x"}, true),
-              QStringLiteral("Method \"SetText\" of \"ComboBox\" is not supported yet in web pages."));
+    EXPECT_EQ(CallOn(otComboBox, nullptr, "SetText", {"x"}, true), std::nullopt);
     EXPECT_EQ(editControl.text(), QString());
     // silent in a web player
     Project.ApplicationType = atWebStandAlone;

@@ -253,11 +253,10 @@ TEST_F(LabelButtonKinds, Button) {
     EXPECT_EQ(saved.Caption, QStringLiteral("Run"));
     EXPECT_FALSE(b.WordWrap);
 
-    // in a web page "Click" does nothing; the rest waits for the web button
-    EXPECT_EQ(Call(*button, "Click", {}, true), std::nullopt);
+    // in a web page the receiver must be a web button, whatever the method
+    EXPECT_EQ(Call(*button, "Click", {}, true), QStringLiteral("The object is not button object."));
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(Call(*button, "SetProperties", {"x"}, true),
-              QStringLiteral("Method \"SetProperties\" of \"Button\" is not supported yet in web pages."));
+    EXPECT_EQ(Call(*button, "SetProperties", {"x"}, true), QStringLiteral("The object is not button object."));
     // a disabled button is not clicked, as the user could not click it
     control.setEnabled(false);
     EXPECT_EQ(Call(*button, "Click"), std::nullopt);

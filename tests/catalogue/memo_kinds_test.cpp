@@ -208,8 +208,9 @@ TEST_F(MemoKinds, ListsRowsAndWebPages) {
     auto richObject = Load(otRichText, TZxRichTextBlock{});
     EXPECT_EQ(Call(*richObject, "SetText", {"x"}, true), std::nullopt);
     EXPECT_EQ(ControlOf<TZxRichText>(*richObject).toPlainText(), QString());
-    EXPECT_EQ(Call(*memoObject, "AddLine", {"x"}, true),
-              QStringLiteral("Method \"AddLine\" of \"Memo\" is not supported yet in web pages."));
+    // in a web page a desktop memo is no receiver: nothing happens
+    EXPECT_EQ(Call(*memoObject, "AddLine", {"x"}, true), std::nullopt);
+    EXPECT_EQ(ControlOf<TZxMemo>(*memoObject).toPlainText(), QString());
     // a rich text is not a memo
     EXPECT_EQ(CallOn(otMemo, richObject->ObjectControl.data(), "SetText", {"x"}), std::nullopt);
     EXPECT_EQ(ControlOf<TZxRichText>(*richObject).toPlainText(), QString());

@@ -7,6 +7,7 @@
 #include "designer/settings.h"
 #include "model/services.h"
 #include "tests/designer/designer_fixture.h"
+#include "web/window/web_main_form.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QStatusBar>
@@ -130,6 +131,25 @@ TEST_F(Settings, TheHiddenDebugItemFollowsTheFiveKeyAndButtonGesture) {
     EXPECT_TRUE(main->Debug1->isVisible());
     main->ToolBarMousePress(Qt::LeftButton | Qt::RightButton, mods);
     EXPECT_FALSE(main->Debug1->isVisible());
+}
+
+TEST_F(Settings, DebugServesTheProjectFromTheServerWindowUntilItCloses) {
+    main->DebugServerSettings = [] {
+        TWebServerSettings s = ProjectServerSettings();
+        s.Host = "127.0.0.1";
+        s.Port = 0;
+        return s;
+    };
+    main->ToolBarMousePress(Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+    main->Debug1->trigger();
+    ASSERT_TRUE(main->WebMainForm);
+    EXPECT_FALSE(main->Debug1->isEnabled());
+    EXPECT_GT(main->WebMainForm->Server().Port(), 0);
+    EXPECT_TRUE(main->WebMainForm->BalloonText().endsWith(QString::number(main->WebMainForm->Server().Port())));
+    main->WebMainForm->ShutDown2->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main->WebMainForm);
+    EXPECT_TRUE(main->Debug1->isEnabled());
 }
 
 TEST_F(Settings, HelpOpensTheDocumentAndAddressesThroughTheDesktopOpener) {

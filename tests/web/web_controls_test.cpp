@@ -1,4 +1,5 @@
 #include "model/kinds/choice.h"
+#include "model/kinds/image.h"
 #include "tests/web/web_fixture.h"
 #include "web/web_controls.h"
 
@@ -116,4 +117,72 @@ TEST_F(WebServerTest, AKindWithoutTwinEndsThePageThere) {
     EXPECT_FALSE(Has(page, "after the panel"));
 }
 
+// Form1 (300 x 200): List1 (a, b, c), Combo1 (x, y), Image1 (a red picture)
+// and Button1, whose click calls methods of the twins and sets the image.
+class WebListsTest : public WebServerTest {
+protected:
+    void SetUp() override {
+        WebServerTest::SetUp();
+        TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+        a.PanelObject->Width = 300;
+        a.PanelObject->Height = 200;
+        auto list = std::make_unique<TZxListBoxBlock>();
+        list->Items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        AddObject(a, QStringLiteral("List1"), otListBox, 10, 10, std::move(list));
+        auto combo = std::make_unique<TZxComboBoxBlock>();
+        combo->Items = {QStringLiteral("x"), QStringLiteral("y")};
+        AddObject(a, QStringLiteral("Combo1"), otComboBox, 10, 60, std::move(combo));
+        auto image = std::make_unique<TZxImageBlock>();
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        image->Picture.SetGraphic(GraphicFromImage(TGraphicClass::PngImage, red));
+        image->Stretch = true;
+        AddObject(a, QStringLiteral("Image1"), otImage, 150, 10, std::move(image));
+        TZxAction addItem = Action(ctCallObjectMethod, QStringLiteral("List1"), QStringLiteral("AddItem"),
+                                   QStringLiteral("\nd"));
+        TZxAction select = Action(ctCallObjectMethod, QStringLiteral("Combo1"), QStringLiteral("SetItemIndex"),
+                                  QStringLiteral("\n1"));
+        TZxAction message = Message(QStringLiteral("List shows b"));
+        TZxAction ifSelected = Command(ctIfThenElse, QStringLiteral("List1"), QStringLiteral("1"), 4);
+        ifSelected.Actions1 = List({message});
+        TZxAction clearImage = Command(ctSetObjectImage, {}, QStringLiteral("Image1"));
+        AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Go"), {ifSelected, addItem, select, clearImage});
+    }
+};
+
+TEST_F(WebListsTest, ListsPostTheirIndexAndTwinsAnswerMethodCalls) {
+    Serve();
+    TBrowser browser = Browser();
+    const std::string first = browser.Get();
+    // the form has the stored page's size
+    EXPECT_TRUE(Has(first, "width:300px;height:200px;"));
+    EXPECT_TRUE(Has(first, "<option value=\"2\">c</option>"));
+    // the picture is fetched by its id with the session's cookie, and by nobody else
+    const size_t at = first.find("/img/");
+    ASSERT_NE(at, std::string::npos);
+    const std::string path = first.substr(at, 5 + 16);
+    httplib::Client raw("127.0.0.1", port);
+    httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+    auto png = raw.Get(path.c_str(), cookie);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->status, 200);
+    EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+    const QImage shown = QImage::fromData(QByteArray::fromStdString(png->body));
+    EXPECT_EQ(shown.size(), QSize(120, 25));  // stretched over the object
+    EXPECT_EQ(shown.pixel(60, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(raw.Get(path.c_str())->status, 404);
+    EXPECT_EQ(raw.Get("/img/0000000000000000", cookie)->status, 404);
+    EXPECT_EQ(raw.Get("/img/../web.zqm", cookie)->status, 404);
+
+    // the list posts the chosen index; the click's list sees it
+    browser.Click(3, {{"c0", "1"}, {"c1", "0"}});
+    const std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, "List shows b"));
+    EXPECT_TRUE(Has(page, "<option value=\"3\">d</option>"));
+    EXPECT_TRUE(Has(page, "<option value=\"1\" selected>y</option>"));
+    EXPECT_FALSE(Has(page, "/img/"));  // set image without a picture clears it
+    // an index outside the items changes nothing
+    browser.Click(3, {{"c0", "9"}});
+    EXPECT_TRUE(Has(browser.Get(), "<option value=\"1\" selected>b</option>"));
+}
 }  // namespace

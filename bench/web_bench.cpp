@@ -1,0 +1,263 @@
+// The web runtime under load on loopback: requests per second and latency
+// of rendering a page with 20 objects beside a bare HTTP handler of the same
+// library that returns a fixed page of the same size (same client, same
+// run), the latency of an event post (a click whose list sets a label), the
+// memory each live session takes with 500 sessions open, and, when wrk is
+// installed, a short bounded wrk run against the page of one session.
+
+#include "model/general_form.h"
+#include "model/globals.h"
+#include "model/kind_block.h"
+#include "model/kinds/text_button.h"
+#include "model/object_records.h"
+#include "model/project_body.h"
+#include "model/project_file.h"
+#include "player/page_form_base.h"
+#include "web/server_controller.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr double kTargetRatio = 0.5;        // page renders per second / bare handler
+constexpr double kTargetSessionBytes = 1 << 20;  // memory per live session
+
+// A web project whose page holds 20 objects: labels, edits and buttons; the
+// first button's click sets the first label's text. Written to file.
+bool BuildProject(const QString& file) {
+    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+    NewProject(false, true, apstNone, 0);
+    Project.ApplicationType = atWebStandAlone;
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Form1"));
+    const TObjectType kinds[] = {otSimpleText, otEdit, otStandardButton, otCheckBox};
+    for (int i = 0; i < 20; ++i) {
+        auto o = NewZxObject();
+        o->ObjectType = kinds[i % 4];
+        o->ObjectName = QStringLiteral("Object%1").arg(i + 1);
+        o->Properties = CreateKindBlock(o->ObjectType);
+        o->Left = 8 + (i % 4) * 130;
+        o->Top = 8 + (i / 4) * 34;
+        o->Width = 120;
+        o->Height = 30;
+        if (o->ObjectType == otSimpleText)
+            static_cast<TZxSimpleTextBlock&>(*o->Properties).Caption = QStringLiteral("Label text %1").arg(i);
+        if (i == 2) {
+            TZxAction set;
+            set.Command = ctSetObjectText;
+            set.Param1 = QStringLiteral("Clicked");
+            set.Param2 = QStringLiteral("Object1");
+            o->OnClickActions.Actions = {set};
+        }
+        page.PanelObject->Objects.push_back(std::move(o));
+    }
+    auto form = std::make_unique<TFormData>();
+    form->FormName = QStringLiteral("Form1");
+    Project.Forms.push_back(std::move(form));
+    if (!page.StoreFormData(Project.Forms[0].get())) return false;
+    if (!WriteProjectFile(file, {}) || !ReadProjectFile(file)) return false;
+    ProjectFileName = file;
+    IsDesigner = false;
+    Project.ApplicationType = atWebStandAlone;
+    return true;
+}
+
+std::string CookieOf(const httplib::Result& res) {
+    const std::string set = res->get_header_value("Set-Cookie");
+    return set.rfind("QSID=", 0) == 0 ? set.substr(5, set.find(';') - 5) : std::string();
+}
+
+std::string CounterOf(const std::string& page) {
+    const std::string key = "name=\"_rc\" value=\"";
+    const size_t p = page.find(key);
+    if (p == std::string::npos) return {};
+    return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
+}
+
+struct TRun {
+    double perSecond = 0;
+    double medianMs = 0;
+    double p99Ms = 0;
+    bool ok = true;
+};
+
+double Percentile(std::vector<double>& v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+// Clients on threads, each with a session of its own (cookie given), doing
+// GET / for the time given; every answer must be 200 with a body.
+TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::milliseconds duration) {
+    std::vector<std::vector<double>> times(cookies.size());
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    const auto end = Clock::now() + duration;
+    for (size_t t = 0; t < cookies.size(); ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            httplib::Headers headers;
+            if (!cookies[t].empty()) headers.emplace("Cookie", "QSID=" + cookies[t]);
+            while (Clock::now() < end) {
+                const auto start = Clock::now();
+                auto res = client.Get("/", headers);
+                if (!res || res->status != 200 || res->body.empty()) {
+                    failed = true;
+                    return;
+                }
+                times[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    std::vector<double> all;
+    for (auto& v : times) all.insert(all.end(), v.begin(), v.end());
+    TRun run;
+    run.ok = !failed;
+    run.perSecond = double(all.size()) / std::chrono::duration<double>(duration).count();
+    run.medianMs = Percentile(all, 0.5);
+    run.p99Ms = Percentile(all, 0.99);
+    return run;
+}
+
+// Heap bytes in use (the allocator's own count: resident pages are returned
+// and reused too unevenly to tell 500 sessions apart).
+long HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return long(info.uordblks + info.hblkhd);
+}
+
+void Print(const char* what, const TRun& r) {
+    std::printf("%-34s %9.0f requests/s   median %.3f ms   p99 %.3f ms%s\n", what, r.perSecond, r.medianMs, r.p99Ms,
+                r.ok ? "" : "   (FAILED REQUESTS)");
+}
+}  // namespace
+
+// Options: --seconds=N (each load run, default 3), --clients=N (default 4).
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int seconds = 3, clients = 4;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::max(1, std::atoi(argv[i] + 10));
+        if (std::strncmp(argv[i], "--clients=", 10) == 0) clients = std::max(1, std::atoi(argv[i] + 10));
+    }
+    const auto duration = std::chrono::milliseconds(seconds * 1000);
+
+    QTemporaryDir dir;
+    if (!BuildProject(dir.filePath(QStringLiteral("bench.zqm")))) {
+        std::printf("the web project could not be written\n");
+        return 1;
+    }
+    TWebServerSettings settings;
+    settings.Host = "127.0.0.1";
+    settings.Port = 0;
+    TIWServerController server(settings);
+    if (!server.Start()) {
+        std::printf("the server did not start\n");
+        return 1;
+    }
+    const int port = server.Port();
+
+    // one session per client thread, and the page they all render
+    std::vector<std::string> cookies;
+    std::string page;
+    for (int i = 0; i < clients; ++i) {
+        httplib::Client c("127.0.0.1", port);
+        auto res = c.Get("/");
+        if (!res || res->status != 200) {
+            std::printf("the first page did not come\n");
+            return 1;
+        }
+        cookies.push_back(CookieOf(res));
+        page = res->body;
+    }
+
+    // the bare handler returns a fixed page of the same size
+    httplib::Server bare;
+    bare.set_tcp_nodelay(true);
+    bare.Get("/", [&page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
+    const int barePort = bare.bind_to_any_port("127.0.0.1");
+    std::thread bareThread([&] { bare.listen_after_bind(); });
+    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    std::printf("page of 20 objects: %zu bytes; %d clients, %d s each run\n", page.size(), clients, seconds);
+    Load(port, cookies, std::chrono::milliseconds(300));  // warm-up
+    const TRun web = Load(port, cookies, duration);
+    const TRun plain = Load(barePort, std::vector<std::string>(size_t(clients)), duration);
+    Print("web page render", web);
+    Print("bare handler, same page", plain);
+
+    // event posts: a click whose list runs, answered with a redirect
+    std::vector<double> posts;
+    {
+        httplib::Client c("127.0.0.1", port);
+        c.set_keep_alive(true);
+        c.set_tcp_nodelay(true);
+        httplib::Headers headers{{"Cookie", "QSID=" + cookies[0]}};
+        const auto end = Clock::now() + duration;
+        while (Clock::now() < end) {
+            auto got = c.Get("/", headers);
+            if (!got) break;
+            httplib::Params fields{{"_rc", CounterOf(got->body)}, {"_shown", "1"}, {"_click", "2"}};
+            const auto start = Clock::now();
+            auto res = c.Post("/", headers, fields);
+            if (!res || res->status != 303) break;
+            posts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::printf("%-34s %9zu posts        median %.3f ms   p99 %.3f ms\n", "event post (click, redirect)", posts.size(),
+                Percentile(posts, 0.5), Percentile(posts, 0.99));
+
+    // memory of 500 live sessions
+    const size_t before = server.SessionCount();
+    const long heapBefore = HeapBytes();
+    {
+        httplib::Client c("127.0.0.1", port);
+        for (int i = 0; i < 500; ++i)
+            if (auto res = c.Get("/"); !res || res->status != 200) break;
+    }
+    const size_t opened = server.SessionCount() - before;
+    const double perSession = opened ? double(HeapBytes() - heapBefore) / double(opened) : 0;
+    std::printf("%zu sessions open: %.1f KB of heap each\n", opened, perSession / 1024);
+
+    if (const QString wrk = QStandardPaths::findExecutable(QStringLiteral("wrk")); !wrk.isEmpty()) {
+        QProcess p;
+        p.start(wrk, {QStringLiteral("-t2"), QStringLiteral("-c8"), QStringLiteral("-d%1s").arg(seconds),
+                      QStringLiteral("-H"), QStringLiteral("Cookie: QSID=%1").arg(QString::fromStdString(cookies[0])),
+                      QStringLiteral("http://127.0.0.1:%1/").arg(port)});
+        if (p.waitForFinished((seconds + 20) * 1000))
+            std::printf("wrk, one session, 8 connections:\n%s", p.readAllStandardOutput().constData());
+        else
+            p.kill();
+    }
+
+    bare.stop();
+    bareThread.join();
+    server.Stop();
+
+    const double ratio = plain.perSecond > 0 ? web.perSecond / plain.perSecond : 0;
+    std::printf("%-44s %6.2fx (target: at least %.1fx): %s\n", "web page renders / bare handler", ratio, kTargetRatio,
+                web.ok && ratio >= kTargetRatio ? "met" : "NOT MET");
+    std::printf("%-44s %6.0f KB (target: at most %.0f KB): %s\n", "memory per live session", perSession / 1024,
+                kTargetSessionBytes / 1024, opened == 500 && perSession <= kTargetSessionBytes ? "met" : "NOT MET");
+    return 0;
+}

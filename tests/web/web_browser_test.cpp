@@ -1,0 +1,84 @@
+// A real browser against a web project served on 127.0.0.1: headless
+// chromium logs in, clicks a button by a mouse event, and sees the page the
+// server rendered after the click's actions ran. The screenshot is kept in
+// the build folder.
+
+#include "player/password_hash.h"
+#include "tests/web/cdp_browser.h"
+#include "tests/web/web_fixture.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/image.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
+
+namespace {
+
+TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
+    Project.UserName = QStringLiteral("ann");
+    Project.Password = HashLoginPassword(QStringLiteral("secret"), 1);
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    a.PanelObject->Width = 400;
+    a.PanelObject->Height = 160;
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("Not clicked yet"));
+    AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Click me"),
+                 {Command(ctSetObjectText, QStringLiteral("Clicked in the browser"), QStringLiteral("Label1"))});
+    // the other plain twins, to be seen in the screenshot
+    auto list = std::make_unique<TZxListBoxBlock>();
+    list->Items = {QStringLiteral("Apples"), QStringLiteral("Pears"), QStringLiteral("Plums")};
+    list->ItemIndex = 1;
+    TZxObject& listObject = AddObject(a, QStringLiteral("List1"), otListBox, 10, 90, std::move(list));
+    listObject.Height = 60;
+    // a list whose click list runs: the page's script posts each change
+    listObject.OnClickActions.Actions = {
+        Command(ctSetObjectText, QStringLiteral("The list changed"), QStringLiteral("Label1"))};
+    auto combo = std::make_unique<TZxComboBoxBlock>();
+    combo->Items = {QStringLiteral("Small"), QStringLiteral("Large")};
+    combo->ItemIndex = 0;
+    AddObject(a, QStringLiteral("Combo1"), otComboBox, 140, 90, std::move(combo));
+    auto image = std::make_unique<TZxImageBlock>();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    image->Picture.SetGraphic(GraphicFromImage(TGraphicClass::PngImage, picture));
+    image->Center = true;
+    AddObject(a, QStringLiteral("Image1"), otImage, 270, 90, std::move(image)).Height = 60;
+    Serve();
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
+
+    // the login page: the two fields, then a mouse click on the OK button
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.querySelector('input[name=password]')"), 15000));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('input[name=user]').value='ann';"
+                                                "document.querySelector('input[name=password]').value='secret';true")));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('button[value=ok]').id='login-ok';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("login-ok")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Not clicked yet')>=0"), 15000))
+        << browser.Evaluate(QStringLiteral("document.body.innerText"))->toString().toStdString();
+
+    // the page's button: a real submit button, clicked with the mouse
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c1")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Clicked in the browser')>=0"), 15000));
+    // the session cookie is HttpOnly: the page's scripts cannot read it
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.cookie"))->toString(), QString());
+
+    // choosing another item posts the page at once
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("var s=document.getElementById('c2');s.selectedIndex=2;"
+                                                "s.dispatchEvent(new Event('change',{bubbles:true}));true")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('The list changed')>=0"), 15000));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').selectedIndex"))->toInt(), 2);
+    // the picture came from the session's image address
+    EXPECT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('img').naturalWidth==120"))->toBool());
+    const QByteArray png = browser.Screenshot();
+    const QImage shot = QImage::fromData(png);
+    ASSERT_FALSE(shot.isNull());
+    QFile file(QDir::current().filePath(QStringLiteral("web_browser_click.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+}
+
+}  // namespace
