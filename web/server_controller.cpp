@@ -97,6 +97,10 @@ TWebServerSettings ProjectServerSettings() {
     TWebServerSettings s;
     s.Port = int(Project.WebPort);
     s.SessionTimeoutMinutes = Project.WebSessionTimeout;
+    // a test, or an administrator who wants the server on one interface only,
+    // names the address to listen on
+    const QByteArray host = qgetenv("QUELLARIUM_WEB_HOST");
+    if (!host.isEmpty()) s.Host = host.toStdString();
     return s;
 }
 

@@ -49,6 +49,7 @@ TEST_F(WebServerTest, BuiltWebApplicationServesItsFirstPage) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUELLARIUM_WEB_HOST"), QStringLiteral("127.0.0.1"));
     process.setProcessEnvironment(env);
     process.start(exe, {});
     ASSERT_TRUE(process.waitForStarted(10000));
