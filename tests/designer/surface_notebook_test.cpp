@@ -73,6 +73,11 @@ TEST_F(SurfaceNotebook, NewTabSheetAddsASheetToTheSelectedNotebookOrTheSelectedS
     EXPECT_EQ(NodeTexts(NodeOf(*notebook)), Names(*notebook));
     EXPECT_EQ(Control().TabImages().size(), 2);  // its tab icons were rebuilt
     EXPECT_EQ(Shown(), second);
+
+    Add(otStandardButton, QRect(16, 16, 97, 25), second);
+    main->TreeView1->setCurrentItem(NodeOf(*second));
+    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
+    EXPECT_TRUE(Surface().grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/surface_notebook.png")));
 }
 
 TEST_F(SurfaceNotebook, SelectingAnObjectOnAHiddenSheetShowsThatSheet) {
