@@ -1,5 +1,6 @@
 #include "player/object_naming.h"
 
+#include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
@@ -66,7 +67,14 @@ void setInitialContent(TZxObject& o) {
         if (auto* b = blockOf<TZxStandardButtonBlock>(o)) b->Caption = name;
         break;
     case otImageButton:
-        if (auto* b = blockOf<TZxImageButtonBlock>(o)) b->Caption = name;
+        if (auto* b = blockOf<TZxImageButtonBlock>(o)) {
+            b->Caption = name;
+            // the default pictures; a web page's button shows none of its own
+            if (GeneralForm) {
+                if (IsDesigner || Project.ApplicationType != atWebStandAlone) b->Image = GeneralForm->Image2();
+                b->ImageOver = GeneralForm->Image3();
+            }
+        }
         break;
     case otLabel:
         if (auto* b = blockOf<TZxLabelBlock>(o)) b->Caption = name;
