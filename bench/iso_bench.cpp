@@ -16,13 +16,38 @@
 #include "player/page_form_base.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <vector>
 
 namespace {
+constexpr double kIsoTarget = 1.0;    // our time over xorriso's, at most
+constexpr double kBuildTarget = 1.5;  // the build's time over copy and append, at most
+
+// Wall-clock milliseconds of each iteration, per case; the verdicts compare medians.
+std::vector<double> isoMs, xorrisoMs, buildMs, copyMs;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Times one iteration's body into times.
+template <typename Body> void Timed(std::vector<double>& times, Body&& body) {
+    QElapsedTimer t;
+    t.start();
+    body();
+    times.push_back(t.nsecsElapsed() / 1e6);
+}
+
 // 500 MB: a few large files, many middle-sized and small ones, in sub-folders.
 const QTemporaryDir& MixedFolder() {
     static QTemporaryDir dir;
@@ -52,8 +77,11 @@ void BM_IsoImage(benchmark::State& state) {
     QTemporaryDir out;
     for (auto _ : state) {
         QString error;
-        if (!WriteIsoImage({folder, {}, QStringLiteral("BENCH"), out.filePath(QStringLiteral("a.iso")), {}}, &error))
-            state.SkipWithError(error.toStdString().c_str());
+        bool ok = false;
+        Timed(isoMs, [&] {
+            ok = WriteIsoImage({folder, {}, QStringLiteral("BENCH"), out.filePath(QStringLiteral("a.iso")), {}}, &error);
+        });
+        if (!ok) state.SkipWithError(error.toStdString().c_str());
     }
     state.SetBytesProcessed(state.iterations() * (500LL << 20));
 }
@@ -64,11 +92,15 @@ void BM_IsoImageXorriso(benchmark::State& state) {
     QTemporaryDir out;
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral("xorriso"), {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-quiet"),
-                                            QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("-V"),
-                                            QStringLiteral("BENCH"), QStringLiteral("-o"),
-                                            out.filePath(QStringLiteral("b.iso")), folder});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) state.SkipWithError("xorriso failed");
+        bool ok = false;
+        Timed(xorrisoMs, [&] {
+            p.start(QStringLiteral("xorriso"), {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-quiet"),
+                                                QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("-V"),
+                                                QStringLiteral("BENCH"), QStringLiteral("-o"),
+                                                out.filePath(QStringLiteral("b.iso")), folder});
+            ok = p.waitForFinished(600000) && p.exitCode() == 0;
+        });
+        if (!ok) state.SkipWithError("xorriso failed");
     }
     state.SetBytesProcessed(state.iterations() * (500LL << 20));
 }
@@ -101,9 +133,14 @@ const QTemporaryDir& HundredPages() {
 void BM_Build(benchmark::State& state) {
     const QTemporaryDir& dir = HundredPages();
     IDesignerWindows windows;
-    for (auto _ : state)
-        if (!BuildApplication(dir.filePath(QStringLiteral("big.exe")), QStringLiteral(QUELL_EXE_PATH), windows, nullptr, nullptr))
-            state.SkipWithError("build failed");
+    for (auto _ : state) {
+        bool ok = false;
+        Timed(buildMs, [&] {
+            ok = BuildApplication(dir.filePath(QStringLiteral("big.exe")), QStringLiteral(QUELL_EXE_PATH), windows,
+                                  nullptr, nullptr);
+        });
+        if (!ok) state.SkipWithError("build failed");
+    }
 }
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond);
 
@@ -114,11 +151,13 @@ void BM_CopyAndAppend(benchmark::State& state) {
     const QByteArray body = project.readAll();
     const QString target = dir.filePath(QStringLiteral("plain.exe"));
     for (auto _ : state) {
-        QFile::remove(target);
-        QFile::copy(QStringLiteral(QUELL_EXE_PATH), target);
-        QFile out(target);
-        out.open(QIODevice::Append);
-        out.write(body);
+        Timed(copyMs, [&] {
+            QFile::remove(target);
+            QFile::copy(QStringLiteral(QUELL_EXE_PATH), target);
+            QFile out(target);
+            out.open(QIODevice::Append);
+            out.write(body);
+        });
     }
 }
 BENCHMARK(BM_CopyAndAppend)->Unit(benchmark::kMillisecond);
@@ -131,5 +170,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     NewProject(false, false, apstNone, 0);
+    // each ratio of medians beside its target, for scripts/bench to collect
+    if (!isoMs.empty() && !xorrisoMs.empty()) {
+        const double ratio = Median(isoMs) / Median(xorrisoMs);
+        std::printf("ISO image of 500 MB / xorriso -as mkisofs = %.2fx its time (target: at most %.1fx): %s\n", ratio,
+                    kIsoTarget, ratio <= kIsoTarget ? "met" : "NOT MET");
+    }
+    if (!buildMs.empty() && !copyMs.empty()) {
+        const double ratio = Median(buildMs) / Median(copyMs);
+        std::printf("build of 100 pages / copy and append = %.2fx (target: within %.1fx): %s\n", ratio, kBuildTarget,
+                    ratio <= kBuildTarget ? "met" : "NOT MET");
+    }
     return 0;
 }

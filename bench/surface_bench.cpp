@@ -87,6 +87,6 @@ int main(int argc, char** argv) {
     RunDesignerBenchmarks(argc, argv);
     if (lastRatio > 0)
         std::printf("drag move / plain repaint = %.2fx (target: within %.1fx): %s\n", lastRatio, kTarget,
-                    lastRatio <= kTarget ? "met" : "missed");
+                    lastRatio <= kTarget ? "met" : "NOT MET");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "platform/dialogs.h"
+#include "platform/file_copy.h"
 #include "platform/streams.h"
 #include "platform/version_block.h"
 #include "player/page_window.h"
@@ -170,12 +171,8 @@ bool BuildApplication(const QString& outputFile, const QString& sourceExe, IDesi
         QFile in(sourceExe);
         if (!in.open(QIODevice::ReadOnly)) {
             copyError = in.errorString();
-        } else {
-            while (copyError.isEmpty() && !in.atEnd()) {
-                const QByteArray chunk = in.read(1 << 20);
-                if (chunk.isEmpty() && in.error() != QFileDevice::NoError) copyError = in.errorString();
-                else if (temp.write(chunk) != chunk.size()) copyError = temp.errorString();
-            }
+        } else if (!CopyFileContents(in, temp, copyError) && copyError.isEmpty()) {
+            copyError = temp.errorString();
         }
         if (copyError.isEmpty() && !temp.flush()) copyError = temp.errorString();
         temp.close();

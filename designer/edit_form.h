@@ -87,7 +87,7 @@ public:
     // the point: true when the press was taken (added or refused).
     bool DoAddZxObject(int x, int y);
 
-    // --- file drops from the folder browser (edit_form_drop.cpp) ---
+    // --- drops from the folder browser and the templates list (edit_form_drop.cpp) ---
     // The browser's drop options.
     struct TDropOptions {
         bool WithFileName = false;  // a button's or label's caption becomes the file name
@@ -99,6 +99,9 @@ public:
     bool AcceptsFileDrop(int x, int y, const QString& path, bool isFolder) const;
     // Links, loads or names the object by the dropped item: true when it changed.
     bool DoFileDrop(TZxObject& object, const QString& path, bool isFolder);
+    // A template dropped from the templates list: it becomes the list's
+    // selection and "Load Template..." runs when it is enabled.
+    void DoTemplateDrop(const QString& file);
     // A click on the object opens the file or browses the folder: an action
     // appended to its click list (after asking whether to clear the list);
     // false when cancelled.

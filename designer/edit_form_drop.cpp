@@ -1,16 +1,21 @@
 // Dropping an item of the folder browser onto an object of the surface: a
-// button, image button or label is linked to the file or folder (and may take
-// its name as its caption); an image takes the picture of a picture file. A
-// CD-menu project stores the links' paths relative to its folder and refuses
-// items outside it.
+// button, image button, label or fade button is linked to the file or folder
+// (and may take its name as its caption and its icon as its picture); an
+// image or a shape takes the picture of a picture file; a slide show takes a
+// folder. A CD-menu project stores the paths relative to its folder and
+// refuses items outside it. A template dragged from the templates list loads
+// into the edited page.
 
 #include "designer/edit_form.h"
 #include "designer/file_drop.h"
 #include "designer/main_form.h"
+#include "designer/right_sidebar.h"
 #include "model/controls/object_control.h"
 #include "model/globals.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/image.h"
 #include "model/kinds/text_button.h"
+#include "model/paths.h"
 #include "platform/dialogs.h"
 #include "platform/picture_file.h"
 #include "player/page_window.h"
@@ -18,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
+#include <QtWidgets/QFileIconProvider>
 
 namespace {
 // The built-in kind of the shell's methods in a method call.
@@ -30,11 +36,42 @@ bool shellItemOf(const QMimeData* data, TShellItem& item) {
            DecodeShellItem(data->data(QString::fromLatin1(kShellItemMimeType)), item);
 }
 
-void setCaption(TZxObject& object, const QString& caption) {
-    if (auto* b = dynamic_cast<TZxStandardButtonBlock*>(object.Properties.get())) b->Caption = caption;
-    if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(object.Properties.get())) b->Caption = caption;
-    if (auto* b = dynamic_cast<TZxImageButtonBlock*>(object.Properties.get())) b->Caption = caption;
+bool templateItemOf(const QMimeData* data, QString& file) {
+    if (!data || !data->hasFormat(QString::fromLatin1(kTemplateItemMimeType))) return false;
+    file = QString::fromUtf8(data->data(QString::fromLatin1(kTemplateItemMimeType)));
+    return true;
+}
+
+void applyProperties(TZxObject& object) {
     if (TObjectControl* control = ObjectControlOf(object)) control->ApplyProperties();
+}
+
+void setCaption(TZxObject& object, const QString& caption) {
+    TKindBlock* block = object.Properties.get();
+    if (auto* b = dynamic_cast<TZxStandardButtonBlock*>(block)) b->Caption = caption;
+    if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(block)) b->Caption = caption;
+    if (auto* b = dynamic_cast<TZxImageButtonBlock*>(block)) b->Caption = caption;
+    if (auto* b = dynamic_cast<TZxLabelBlock*>(block)) b->Caption = caption;
+    if (auto* b = dynamic_cast<TZxFadeButtonBlock*>(block)) b->Caption = caption;
+    applyProperties(object);
+}
+
+// The picture of a picture file; none after a box saying why it cannot be read.
+std::optional<TPicture> pictureOfFile(const QString& path) {
+    QString error;
+    std::optional<TPicture> picture = LoadPictureFile(path, error);
+    if (!picture) MessageDlg(QStringLiteral("Error"), error, mtError);
+    return picture;
+}
+
+// The desktop's icon of the item, large (32 pixels) or small (16), kept as
+// PNG so that its transparency stays; none when the desktop has none.
+std::optional<TPicture> shellIcon(const QString& path, bool large) {
+    static const QFileIconProvider provider;
+    const int size = large ? 32 : 16;
+    const QImage icon = provider.icon(QFileInfo(path)).pixmap(size, size).toImage();
+    if (icon.isNull()) return std::nullopt;
+    return TPicture(std::shared_ptr<const TGraphic>(GraphicFromImage(TGraphicClass::PngImage, icon)));
 }
 } // namespace
 
@@ -46,13 +83,17 @@ bool TEditForm::AcceptsFileDrop(int x, int y, const QString& path, bool isFolder
 
 void TEditForm::dragEnterEvent(QDragEnterEvent* e) {
     TShellItem item;
-    if (shellItemOf(e->mimeData(), item)) e->acceptProposedAction();
+    QString file;
+    if (shellItemOf(e->mimeData(), item) || templateItemOf(e->mimeData(), file)) e->acceptProposedAction();
 }
 
 void TEditForm::dragMoveEvent(QDragMoveEvent* e) {
     TShellItem item;
+    QString file;
     const QPoint p = e->position().toPoint();
-    if (shellItemOf(e->mimeData(), item) && AcceptsFileDrop(p.x(), p.y(), item.Path, item.IsFolder))
+    // a template may be dropped anywhere on the page
+    if ((shellItemOf(e->mimeData(), item) && AcceptsFileDrop(p.x(), p.y(), item.Path, item.IsFolder)) ||
+        templateItemOf(e->mimeData(), file))
         e->acceptProposedAction();
     else
         e->ignore();
@@ -60,7 +101,14 @@ void TEditForm::dragMoveEvent(QDragMoveEvent* e) {
 
 void TEditForm::dropEvent(QDropEvent* e) {
     TShellItem item;
+    QString file;
     const QPoint p = e->position().toPoint();
+    if (templateItemOf(e->mimeData(), file)) {
+        if (MainForm && !MainForm->UpdateValueEdit()) return;
+        e->acceptProposedAction();
+        DoTemplateDrop(file);
+        return;
+    }
     if (!shellItemOf(e->mimeData(), item) || !AcceptsFileDrop(p.x(), p.y(), item.Path, item.IsFolder)) {
         e->ignore();
         return;
@@ -68,6 +116,21 @@ void TEditForm::dropEvent(QDropEvent* e) {
     if (MainForm && !MainForm->UpdateValueEdit()) return;
     e->acceptProposedAction();
     DoFileDrop(*GetTopObject(p.x(), p.y()), item.Path, item.IsFolder);
+}
+
+void TEditForm::DoTemplateDrop(const QString& file) {
+    if (!MainForm) return;
+    // the dropped template is the one the command loads
+    if (TTemplatesList* list = TemplatesList(*MainForm))
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == file) {
+                list->setCurrentRow(i);
+                list->item(i)->setSelected(true);
+                break;
+            }
+    MainForm->EnableTemplateMenuItems();
+    // a disabled command does nothing, as from the menu
+    MainForm->LoadTemplate1->trigger();
 }
 
 bool TEditForm::SetLinkFile(TZxObject& object, const QString& path, bool isFolder) {
@@ -86,43 +149,74 @@ bool TEditForm::SetLinkFile(TZxObject& object, const QString& path, bool isFolde
     open.Param2 = isFolder ? QStringLiteral("Browse") : QStringLiteral("Open");
     open.Param3 = Project.AppScriptType == apstScript ? u'"' + path + u'"' : path;
     onClick.Actions.push_back(std::move(open));
+    if (DropOptions.LargeIcon || DropOptions.SmallIcon) {
+        // the picture shows the item's own icon
+        auto* fade = dynamic_cast<TZxFadeButtonBlock*>(object.Properties.get());
+        auto* imageButton = dynamic_cast<TZxImageButtonBlock*>(object.Properties.get());
+        if (imageButton && imageButton->Layout > ilBottom) imageButton = nullptr;  // centred layouts keep theirs
+        if (fade || imageButton) {
+            if (const auto icon = shellIcon(ResolveLocalPath(path, QString(), false), DropOptions.LargeIcon)) {
+                if (fade) fade->Picture = *icon;
+                if (imageButton) {
+                    imageButton->Image = *icon;
+                    imageButton->ImageOver.Clear();
+                }
+                applyProperties(object);
+            }
+        }
+    }
     return true;
 }
 
 bool TEditForm::DoFileDrop(TZxObject& object, const QString& path, bool isFolder) {
     const QFileInfo info(path);
     if (!info.exists()) return false;
+    // the path stored into the object: a CD-menu project's own are relative to
+    // its folder, and items outside it are refused with the kind's box
+    const auto stored = [&](const QString& caption, const QString& text) -> std::optional<QString> {
+        if (!isCDMenuProject()) return path;
+        QString relative = DropRelativePath(path, ProjectFileName);
+        if (!relative.isEmpty()) return relative;
+        MessageDlg(caption, text, mtInformation);
+        return std::nullopt;
+    };
     switch (object.ObjectType) {
     case otStandardButton:
     case otImageButton:
-    case otSimpleText: {
-        QString stored = path;
-        if (isCDMenuProject()) {
-            stored = DropRelativePath(path, ProjectFileName);
-            if (stored.isEmpty()) {
-                MessageDlg(QStringLiteral("File or Folder"),
-                           QStringLiteral("The file or folder is not in the project folder."), mtInformation);
-                return false;
-            }
-        }
-        if (!SetLinkFile(object, stored, isFolder)) return false;
+    case otSimpleText:
+    case otLabel:
+    case otFadeButton: {
+        const auto link =
+            stored(QStringLiteral("File or Folder"), QStringLiteral("The file or folder is not in the project folder."));
+        if (!link || !SetLinkFile(object, *link, isFolder)) return false;
         if (DropOptions.WithFileName) setCaption(object, info.completeBaseName());
         break;
     }
     case otImage: {
         // the picture is stored in the page, so the full path is read
-        QString error;
-        const std::optional<TPicture> picture = LoadPictureFile(path, error);
-        if (!picture) {
-            MessageDlg(QStringLiteral("Error"), error, mtError);
-            return false;
-        }
+        const std::optional<TPicture> picture = pictureOfFile(path);
+        if (!picture) return false;
         static_cast<TZxImageBlock&>(*object.Properties).Picture = *picture;
-        if (TObjectControl* control = ObjectControlOf(object)) control->ApplyProperties();
+        applyProperties(object);
+        break;
+    }
+    case otShape: {
+        const std::optional<TPicture> picture = pictureOfFile(path);
+        if (!picture) return false;
+        static_cast<TZxShapeBlock&>(*object.Properties).Look.Picture = *picture;
+        applyProperties(object);  // the shape's image is drawn again
+        break;
+    }
+    case otSlideShow: {
+        const auto folder = stored(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+        if (!folder) return false;
+        static_cast<TZxSlideShowBlock&>(*object.Properties).Folder = *folder;
+        applyProperties(object);
         break;
     }
     default:
-        // the other kinds that take drops are not built yet
+        // the web browser, media player, movie player and document reader
+        // take drops once their kinds exist
         return false;
     }
     markChanged();

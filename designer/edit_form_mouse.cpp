@@ -4,12 +4,14 @@
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
 #include "designer/surface_geometry.h"
+#include "model/controls/container_controls.h"
 #include "model/globals.h"
 #include "player/page_window.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
 
 namespace {
 // Every object's Selected flag, the root's too.
@@ -24,6 +26,15 @@ void visitDragOrder(TZxObject& parent, const std::function<void(TZxObject&)>& vi
         visitDragOrder(*child, visit);
         visit(*child);
     }
+}
+
+// A press on one of a notebook's tabs makes that tab's sheet the shown one.
+void showPressedTab(const TZxObject& object, QWidget& page, int x, int y) {
+    auto* notebook = dynamic_cast<TZxTabNotebook*>(ObjectControlOf(object));
+    if (!notebook) return;
+    QTabBar* tabs = notebook->PageControl().tabBar();
+    const int tab = tabs->tabAt(tabs->mapFrom(&page, QPoint(x, y)));
+    if (tab >= 0) notebook->PageControl().setCurrentIndex(tab);
 }
 
 void refreshCached(TEditForm& surface) {
@@ -80,6 +91,8 @@ void TEditForm::selectByPress(int x, int y) {
             MouseDownGraphic = 2;
             MouseDownGraphic_Lastx = x;
             MouseDownGraphic_Lasty = y;
+        } else if (o.ObjectType == otTabNotebook) {
+            showPressedTab(o, pageForm_, x, y);
         }
         return true;
     });

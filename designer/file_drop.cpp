@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 
 const char* const kShellItemMimeType = "application/x-quellarium-shell-item";
+const char* const kTemplateItemMimeType = "application/x-quellarium-template";
 
 QByteArray EncodeShellItem(const TShellItem& item) {
     return item.Path.toUtf8() + (item.IsFolder ? "\n1" : "\n0");

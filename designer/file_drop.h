@@ -12,6 +12,10 @@
 // for a file.
 extern const char* const kShellItemMimeType;
 
+// The MIME type under which the templates list's drag carries the dragged
+// template's file path as UTF-8.
+extern const char* const kTemplateItemMimeType;
+
 struct TShellItem {
     QString Path;
     bool IsFolder = false;

@@ -184,6 +184,9 @@ public:
     // a top-level object); none without an object node.
     TZxObject* FocusedObject() const;
     TZxObject* FocusedContainer() const;
+    // Adds a tab sheet to the selected tab notebook, or to the notebook of
+    // the selected tab sheet (main_form_notebook.cpp).
+    void NewTabSheet1Click();
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();
@@ -202,6 +205,9 @@ public:
     void Edit2KeyUp(int key);
     QLineEdit* Edit2 = nullptr;  // takes the keyboard after a click on the surface
     QMenu* PopupMenu1 = nullptr;
+    // On the popup menu, shown only for a tab notebook or tab sheet node.
+    QAction* NewTabSheet1 = nullptr;
+    QAction* NewTabSheetSeparator1 = nullptr;
 
     // --- components ---
     QToolBar* ToolBar1 = nullptr;

@@ -125,6 +125,10 @@ void TMainForm::createSurfaceCommands() {
 
     // the surface's popup menu shows the Edit menu's own items
     PopupMenu1 = new QMenu(this);
+    NewTabSheet1 = PopupMenu1->addAction(QStringLiteral("New TabSheet"), this, &TMainForm::NewTabSheet1Click);
+    NewTabSheetSeparator1 = PopupMenu1->addSeparator();
+    NewTabSheet1->setVisible(false);
+    NewTabSheetSeparator1->setVisible(false);
     for (QAction* a : {Cut1, Copy1, Paste1, Delete1}) PopupMenu1->addAction(a);
     PopupMenu1->addSeparator();
     PopupMenu1->addMenu(Align1);

@@ -4,6 +4,7 @@
 #include "designer/designer_globals.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
+#include "model/controls/container_controls.h"
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
@@ -47,6 +48,18 @@ int pageIndexOf(const TFormData* page) {
     for (size_t i = 0; i < Project.Forms.size(); ++i)
         if (Project.Forms[i].get() == page) return static_cast<int>(i);
     return -1;
+}
+
+// Each tab sheet among the node's object and its ancestors becomes the page
+// its notebook shows, so that the object can be seen on the surface.
+void showSheetsOf(QTreeWidgetItem* node) {
+    for (; TMainForm::NodeLevel(node) >= 2; node = node->parent()) {
+        const TZxObject* object = TMainForm::NodeObject(node);
+        if (!object || object->ObjectType != otTabSheet) continue;
+        auto* sheet = dynamic_cast<TZxTabSheet*>(ObjectControlOf(*object));
+        if (TZxTabNotebook* notebook = sheet ? sheet->Notebook() : nullptr)
+            notebook->PageControl().setCurrentWidget(sheet);
+    }
 }
 
 void unselectAll(TZxObject& object) {
@@ -295,7 +308,10 @@ void TMainForm::treeView1Change() {
     }
     // the node may have been rebuilt with the page's live objects
     selected = TreeView1->currentItem();
-    if (TZxObject* object = NodeObject(selected)) object->Selected = true;
+    if (TZxObject* object = NodeObject(selected)) {
+        object->Selected = true;
+        showSheetsOf(selected);
+    }
     UseCachedGrid = true;
     editForm_->DoRefresh();
     UseCachedGrid = false;

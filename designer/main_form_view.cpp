@@ -164,6 +164,10 @@ void TMainForm::Edit1Click() {
     QTreeWidgetItem* selected = TreeView1->currentItem();
     const int level = NodeLevel(selected);
     const bool object = level >= 2;
+    const TZxObject* focused = NodeObject(selected);
+    const bool notebook = focused && (focused->ObjectType == otTabNotebook || focused->ObjectType == otTabSheet);
+    if (NewTabSheet1) NewTabSheet1->setVisible(notebook);
+    if (NewTabSheetSeparator1) NewTabSheetSeparator1->setVisible(notebook);
     for (QAction* a : {Cut1, Copy1, Delete1, AlignToGrid1, BringToFront1, SendToBack1}) a->setEnabled(object);
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     Paste1->setEnabled(level >= 1 && clip && clip->hasFormat(ObjectClipboardFormat));

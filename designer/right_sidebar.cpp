@@ -1,5 +1,7 @@
 #include "designer/right_sidebar.h"
 
+#include "designer/edit_form.h"
+#include "designer/file_drop.h"
 #include "designer/form_templates.h"
 #include "designer/main_form.h"
 #include "model/globals.h"
@@ -7,6 +9,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -170,6 +173,16 @@ void TCDFolderBrowser::shellTreeExpanding(QTreeWidgetItem* node) {
     LoadShellTreeNode(node);
 }
 
+QStringList TCDFolderBrowser::mimeTypes() const { return {QString::fromLatin1(kShellItemMimeType)}; }
+
+QMimeData* TCDFolderBrowser::mimeData(const QList<QTreeWidgetItem*>& items) const {
+    const TShellFileInfo info = Info(items.value(0));
+    if (info.Path.isEmpty()) return nullptr;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kShellItemMimeType), EncodeShellItem({info.Path, info.IsFolder}));
+    return data;
+}
+
 void TCDFolderBrowser::CopyAbsolutePath() {
     if (const TShellFileInfo info = Info(currentItem()); !info.Path.isEmpty()) toClipboard(QDir::toNativeSeparators(info.Path));
 }
@@ -200,6 +213,15 @@ void TTemplatesList::ShowPages(const QString& folder) {
     QGuiApplication::restoreOverrideCursor();
 }
 
+QStringList TTemplatesList::mimeTypes() const { return {QString::fromLatin1(kTemplateItemMimeType)}; }
+
+QMimeData* TTemplatesList::mimeData(const QList<QListWidgetItem*>& items) const {
+    if (items.isEmpty()) return nullptr;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kTemplateItemMimeType), items.first()->data(Qt::UserRole).toString().toUtf8());
+    return data;
+}
+
 QString TTemplatesList::SelectedTemplate() const {
     const QListWidgetItem* item = currentItem();
     return item && item->isSelected() ? item->data(Qt::UserRole).toString() : QString();
@@ -216,8 +238,20 @@ void InstallRightSidebar(TMainForm& main) {
     tabs->clear();
     delete old0;
     delete old1;
-    tabs->addTab(new TCDFolderBrowser, captions[0]);
+    auto* browser = new TCDFolderBrowser;
+    tabs->addTab(browser, captions[0]);
     tabs->addTab(new TTemplatesList, captions[1]);
+    // the surface drops with the options ticked in the browser's menu
+    TEditForm& surface = main.EditForm();
+    const auto takeOptions = [browser, &surface] {
+        surface.DropOptions.WithFileName = browser->DragDropWithFileName1->isChecked();
+        surface.DropOptions.LargeIcon = browser->DragDropWithLargeIcon1->isChecked();
+        surface.DropOptions.SmallIcon = browser->DragDropWithSmallIcon1->isChecked();
+    };
+    for (QAction* a : {browser->DragDropWithFileName1, browser->DragDropWithLargeIcon1, browser->DragDropWithSmallIcon1,
+                       browser->DragDropWithoutIcon1})
+        QObject::connect(a, &QAction::toggled, browser, takeOptions);
+    takeOptions();
 }
 
 void LoadRightSidebar(TMainForm& main) {

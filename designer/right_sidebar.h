@@ -43,6 +43,12 @@ public:
     QAction *Refresh1, *CopyAbsolutePath1, *CopyRelativePath1, *DragDropWithFileName1, *DragDropWithLargeIcon1,
         *DragDropWithSmallIcon1, *DragDropWithoutIcon1;
 
+    // A dragged node carries its path and whether it is a folder; the dummy
+    // child of a folder not yet listed carries nothing. Drags only copy.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const TShellFileInfo& info);
     void shellTreeExpanding(QTreeWidgetItem* node);
@@ -58,11 +64,17 @@ public:
     // The selected template's file; '' for none.
     QString SelectedTemplate() const;
 
+    // A dragged template carries its file's path; drags only copy.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+
 private:
     QString folder_;
 };
 
-// Puts the browser and the templates list into the sidebar's two tabs.
+// Puts the browser and the templates list into the sidebar's two tabs; the
+// browser's drop options are those of the main window's design surface.
 void InstallRightSidebar(TMainForm& main);
 // Fills the shown sidebar: the browser is rebuilt and the templates are
 // listed when the list is empty (the main window's ShowRightSideBar calls it).

@@ -58,15 +58,24 @@ uint32_t U32At(QByteArrayView bytes, qsizetype pos) {
     return v;
 }
 
-// Offsets of the occurrences of pattern in the file, in order, at most
-// maxHits of them. Reads in chunks; the last pattern size - 1 bytes of a chunk
-// are kept in front of the next one, so an occurrence that spans two chunks is
-// found exactly once. Nothing when the file cannot be read.
-std::optional<std::vector<qint64>> FindInFile(QFile& file, const QByteArray& pattern, size_t maxHits) {
-    std::vector<qint64> hits;
+// Offsets of the occurrences of each pattern in the file, in order, at most
+// maxHits of each, found in one pass. Reads in chunks; the last (longest
+// pattern size - 1) bytes of a chunk are kept in front of the next one, and an
+// occurrence is taken only when it ends in the new bytes, so one that spans
+// two chunks is found exactly once. Nothing when the file cannot be read.
+std::optional<std::vector<std::vector<qint64>>> FindInFile(QFile& file, const std::vector<QByteArray>& patterns,
+                                                           size_t maxHits) {
+    std::vector<std::vector<qint64>> hits(patterns.size());
     if (!file.seek(0)) return std::nullopt;
-    const qsizetype keep = pattern.size() - 1;
-    const std::boyer_moore_horspool_searcher searcher(pattern.cbegin(), pattern.cend());
+    qsizetype keep = 0;
+    std::vector<std::boyer_moore_horspool_searcher<QByteArray::const_iterator>> searchers;
+    for (const QByteArray& p : patterns) {
+        keep = std::max(keep, p.size() - 1);
+        searchers.emplace_back(p.cbegin(), p.cend());
+    }
+    const auto done = [&] {
+        return std::all_of(hits.begin(), hits.end(), [&](const auto& h) { return h.size() >= maxHits; });
+    };
     QByteArray buffer(keep + kVersionScanChunk, Qt::Uninitialized);
     qint64 bufferStart = 0;  // file offset of buffer[0]
     qsizetype kept = 0;
@@ -77,11 +86,16 @@ std::optional<std::vector<qint64>> FindInFile(QFile& file, const QByteArray& pat
         const qsizetype length = kept + got;
         const char* first = buffer.constData();
         const char* last = first + length;
-        for (const char* it = std::search(first, last, searcher); it != last;
-             it = std::search(it + 1, last, searcher)) {
-            hits.push_back(bufferStart + (it - first));
-            if (hits.size() >= maxHits) return hits;
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            // a match that ends within the kept bytes was found in the last chunk
+            const qsizetype from = std::max<qsizetype>(0, kept - (patterns[i].size() - 1));
+            for (const char* it = std::search(first + from, last, searchers[i]); it != last;
+                 it = std::search(it + 1, last, searchers[i])) {
+                if (hits[i].size() >= maxHits) break;
+                hits[i].push_back(bufferStart + (it - first));
+            }
         }
+        if (done()) return hits;
         kept = std::min(length, keep);
         std::memmove(buffer.data(), buffer.constData() + length - kept, static_cast<size_t>(kept));
         bufferStart += length - kept;
@@ -202,9 +216,9 @@ std::optional<TVersionBlock> ParseVersionBlock(QByteArrayView bytes) {
 std::optional<TVersionBlock> ReadVersionBlock(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto hits = FindInFile(file, VersionBlockBeginMarker(), 1);
-    if (!hits || hits->empty()) return std::nullopt;
-    const qint64 offset = hits->front();
+    const auto hits = FindInFile(file, {VersionBlockBeginMarker()}, 1);
+    if (!hits || hits->front().empty()) return std::nullopt;
+    const qint64 offset = hits->front().front();
     const uint32_t size = BlockSizeAt(file, offset, VersionBlockEndMarker());
     if (size == 0 || !file.seek(offset)) return std::nullopt;
     const QByteArray bytes = file.read(size);
@@ -220,13 +234,13 @@ bool PatchVersionBlock(const QString& fileName, const TVersionBlock& block) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
     const QByteArray endMarker = VersionBlockEndMarker();
-    const auto begins = FindInFile(file, VersionBlockBeginMarker(), 2);
-    const auto ends = FindInFile(file, endMarker, 2);
-    if (!begins || !ends || begins->size() != 1 || ends->size() != 1) return false;
+    // both markers in one pass over the file; each must be there exactly once
+    const auto hits = FindInFile(file, {VersionBlockBeginMarker(), endMarker}, 2);
+    if (!hits || (*hits)[0].size() != 1 || (*hits)[1].size() != 1) return false;
 
-    const qint64 offset = begins->front();
+    const qint64 offset = (*hits)[0].front();
     const uint32_t size = BlockSizeAt(file, offset, endMarker);
-    if (size == 0 || ends->front() != offset + size - qint64(kVersionMarkerSize)) return false;
+    if (size == 0 || (*hits)[1].front() != offset + size - qint64(kVersionMarkerSize)) return false;
     const QByteArray bytes = SerializeVersionBlock(block, size);
     if (bytes.isEmpty()) return false;
     if (!file.seek(offset) || file.write(bytes) != bytes.size()) return false;

@@ -1,7 +1,11 @@
 #include "player/object_naming.h"
 
+#include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/containers.h"
+#include "model/kinds/fading.h"
+#include "model/kinds/image.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -43,19 +47,52 @@ int snapped(int value, int gridSize) {
 
 template <typename Block> Block* blockOf(TZxObject& o) { return dynamic_cast<Block*>(o.Properties.get()); }
 
-// What a new object shows at first: most kinds show their name. The other
-// kinds with a first content of their own (tab sheet, group box, image
-// button, DB check box, DB radio group, fading and shape kinds, text, DB
-// chart, report label, DB text, memo and expression, month calendar) take it
-// here once their blocks exist.
+// What a new object shows at first: most kinds show their name (a month
+// calendar's block starts on today by itself). The other kinds with a first
+// content of their own (DB check box, DB radio group, DB chart, report
+// label, DB text, memo and expression) take it here once their blocks exist.
 void setInitialContent(TZxObject& o) {
     const QString& name = o.ObjectName;
     switch (o.ObjectType) {
     case otPanel:
         if (auto* b = blockOf<TZxPanelBlock>(o)) b->Back.Caption = name;
         break;
+    case otTabSheet:
+        if (auto* b = blockOf<TZxTabSheetBlock>(o)) b->Caption = name;
+        break;
+    case otGroupBox:
+        if (auto* b = blockOf<TZxGroupBoxBlock>(o)) b->Caption = name;
+        break;
     case otStandardButton:
         if (auto* b = blockOf<TZxStandardButtonBlock>(o)) b->Caption = name;
+        break;
+    case otImageButton:
+        if (auto* b = blockOf<TZxImageButtonBlock>(o)) {
+            b->Caption = name;
+            // the default pictures; a web page's button shows none of its own
+            if (GeneralForm) {
+                if (IsDesigner || Project.ApplicationType != atWebStandAlone) b->Image = GeneralForm->Image2();
+                b->ImageOver = GeneralForm->Image3();
+            }
+        }
+        break;
+    case otLabel:
+        if (auto* b = blockOf<TZxLabelBlock>(o)) b->Caption = name;
+        break;
+    case otText:
+        if (auto* b = blockOf<TZxTextBlock>(o)) b->Lines = QStringList{name};
+        break;
+    case otFadeButton:
+        if (auto* b = blockOf<TZxFadeButtonBlock>(o)) b->Caption = name;
+        break;
+    case otShape:
+        if (auto* b = blockOf<TZxShapeBlock>(o)) b->Look.Caption = name;
+        break;
+    case otBalloon:
+        if (auto* b = blockOf<TZxBalloonBlock>(o)) b->Caption = name;
+        break;
+    case otNote:
+        if (auto* b = blockOf<TZxNoteBlock>(o)) b->Caption = name;
         break;
     case otSimpleText:
         if (auto* b = blockOf<TZxSimpleTextBlock>(o)) b->Caption = name;

@@ -99,10 +99,13 @@ void TPanelBack::paintPicture(QPainter& p, int w, int h) const {
     }
 }
 
-void TPanelBack::paintGrid(QPainter& p, int w, int h) const {
-    if (GridSizeX <= 0 || GridSizeY <= 0) return;
-    for (int i = 0; i <= w / GridSizeX; ++i)
-        for (int j = 0; j <= h / GridSizeY; ++j) pixel(p, GridSizeX * i, GridSizeY * j, Qt::black);
+void TPanelBack::paintGrid(QImage& image) const {
+    if (GridSizeX <= 0 || GridSizeY <= 0 || image.format() != QImage::Format_RGB32) return;
+    const QRgb black = qRgb(0, 0, 0);
+    for (int y = 0; y < image.height(); y += GridSizeY) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); x += GridSizeX) line[x] = black;
+    }
 }
 
 void TPanelBack::drawBorder(QPainter& p, int w, int h) const {
@@ -174,10 +177,12 @@ void TPanelBack::paintEvent(QPaintEvent*) {
             *bmpForGrid_ = QImage(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
             if (!bmpForGrid_->isNull()) {
                 bmpForGrid_->fill(Qt::white);
-                QPainter bp(bmpForGrid_.get());
-                paintBackground(bp, w, h);
-                paintPicture(bp, w, h);
-                paintGrid(bp, w, h);
+                {
+                    QPainter bp(bmpForGrid_.get());
+                    paintBackground(bp, w, h);
+                    paintPicture(bp, w, h);
+                }
+                paintGrid(*bmpForGrid_);
             }
         }
         // caption and border stay hidden under the grid

@@ -84,7 +84,10 @@ private:
     TColor backgroundColor() const;
     void paintBackground(QPainter& p, int w, int h) const;
     void paintPicture(QPainter& p, int w, int h) const;
-    void paintGrid(QPainter& p, int w, int h) const;
+    // The grid's black dots, one every grid step from the top-left corner,
+    // written straight into the 32-bit picture: thousands of them on a
+    // large page cost next to nothing that way.
+    void paintGrid(QImage& image) const;
     void drawBorder(QPainter& p, int w, int h) const;
 
     TZxPanel* panel_;

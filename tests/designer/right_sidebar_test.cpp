@@ -1,10 +1,13 @@
 // The right sidebar: the CD folder browser over the project's folder and the
 // templates list.
 
+#include "designer/edit_form.h"
+#include "designer/file_drop.h"
 #include "designer/form_templates.h"
 #include "designer/right_sidebar.h"
 #include "tests/designer/designer_fixture.h"
 
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QTabWidget>
@@ -132,4 +135,32 @@ TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
     EXPECT_FALSE(main->BurnCD1->isVisible());
     EXPECT_FALSE(main->AddTemplate1->isVisible());
     ExeDir.clear();
+}
+
+TEST_F(RightSidebar, ADraggedNodeCarriesItsItemAndTheSurfaceDropsWithTheTickedOptions) {
+    ProjectFileName = folder + QStringLiteral("/Menu.zqm");
+    tree->LoadShellTree();
+    QTreeWidgetItem* media = tree->findItems(QStringLiteral("Media"), Qt::MatchRecursive).value(0);
+    ASSERT_NE(media, nullptr);
+    // a folder not yet opened has only its placeholder, which carries nothing
+    EXPECT_EQ(std::unique_ptr<QMimeData>(tree->mimeData({media->child(0)})), nullptr);
+    const std::unique_ptr<QMimeData> data(tree->mimeData({media}));
+    ASSERT_NE(data, nullptr);
+    TShellItem item;
+    ASSERT_TRUE(DecodeShellItem(data->data(QString::fromLatin1(kShellItemMimeType)), item));
+    EXPECT_EQ(item.Path, folder + QStringLiteral("/Media"));
+    EXPECT_TRUE(item.IsFolder);
+    EXPECT_EQ(tree->supportedDropActions(), Qt::CopyAction);  // a drop never takes the node away
+
+    // the menu's options at start, then as they are ticked
+    const auto options = [&] {
+        const TEditForm::TDropOptions& o = main->EditForm().DropOptions;
+        return QString::number(o.WithFileName) + QString::number(o.LargeIcon) + QString::number(o.SmallIcon);
+    };
+    EXPECT_EQ(options(), QStringLiteral("110"));
+    tree->DragDropWithSmallIcon1->trigger();
+    tree->DragDropWithFileName1->trigger();
+    EXPECT_EQ(options(), QStringLiteral("001"));
+    tree->DragDropWithoutIcon1->trigger();
+    EXPECT_EQ(options(), QStringLiteral("000"));
 }

@@ -3,6 +3,7 @@
 // a drop gives buttons and labels.
 
 #include "designer/file_drop.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/image.h"
 #include "model/kinds/text_button.h"
 #include "tests/designer/surface_fixture.h"
@@ -169,4 +170,75 @@ TEST_F(SurfaceDrop, AnImageTakesThePictureOfAPictureFileAndAnImageButtonALink) {
     ASSERT_EQ(imageButton->OnClickActions.Actions.size(), 1u);
     EXPECT_EQ(imageButton->OnClickActions.Actions[0].Param2, QStringLiteral("Open"));
     EXPECT_EQ(static_cast<TZxImageButtonBlock&>(*imageButton->Properties).Caption, QStringLiteral("notes"));
+}
+
+TEST_F(SurfaceDrop, FadingKindsAreLinkedAndNamedAndAFadeButtonTakesTheItemsIcon) {
+    TZxObject* label = Add(otLabel, QRect(40, 40, 97, 25));
+    TZxObject* fade = Add(otFadeButton, QRect(40, 100, 97, 41));
+    Surface().DropOptions = {true, true, false};
+    ASSERT_TRUE(Drop(Centre(*label), Path(QStringLiteral("notes.txt")), false));
+    ASSERT_EQ(label->OnClickActions.Actions.size(), 1u);
+    EXPECT_EQ(static_cast<TZxLabelBlock&>(*label->Properties).Caption, QStringLiteral("notes"));
+
+    auto& look = static_cast<TZxFadeButtonBlock&>(*fade->Properties);
+    ASSERT_FALSE(look.Picture.HasGraphic());
+    ASSERT_TRUE(Drop(Centre(*fade), Path(QStringLiteral("cd")), true));
+    ASSERT_EQ(fade->OnClickActions.Actions.size(), 1u);
+    EXPECT_EQ(fade->OnClickActions.Actions[0].Param2, QStringLiteral("Browse"));
+    EXPECT_EQ(look.Caption, QStringLiteral("cd"));
+    ASSERT_TRUE(look.Picture.HasGraphic());
+    EXPECT_EQ(look.Picture.Image().size(), QSize(32, 32));  // the large icon
+}
+
+TEST_F(SurfaceDrop, AnImageButtonTakesTheSmallIconOnlyBesideItsCaption) {
+    TZxObject* beside = Add(otImageButton, QRect(40, 40, 97, 25));
+    TZxObject* centred = Add(otImageButton, QRect(40, 100, 97, 25));
+    auto& besideLook = static_cast<TZxImageButtonBlock&>(*beside->Properties);
+    auto& centredLook = static_cast<TZxImageButtonBlock&>(*centred->Properties);
+    besideLook.Layout = ilTop;
+    centredLook.Layout = ilCenter;
+    const TPicture over = TPicture(std::shared_ptr<const TGraphic>(
+        GraphicFromImage(TGraphicClass::PngImage, QImage(4, 4, QImage::Format_ARGB32))));
+    besideLook.ImageOver = centredLook.ImageOver = over;
+    const TPicture before = centredLook.Image;
+    Surface().DropOptions = {false, false, true};
+
+    ASSERT_TRUE(Drop(Centre(*beside), Path(QStringLiteral("notes.txt")), false));
+    ASSERT_TRUE(besideLook.Image.HasGraphic());
+    EXPECT_EQ(besideLook.Image.Image().size(), QSize(16, 16));
+    EXPECT_FALSE(besideLook.ImageOver.HasGraphic());
+
+    ASSERT_TRUE(Drop(Centre(*centred), Path(QStringLiteral("notes.txt")), false));
+    EXPECT_EQ(centredLook.Image.Graphic(), before.Graphic());
+    EXPECT_TRUE(centredLook.ImageOver.HasGraphic());
+    EXPECT_EQ(centred->OnClickActions.Actions.size(), 1u);  // linked all the same
+}
+
+TEST_F(SurfaceDrop, AShapeTakesAPictureAndASlideShowAFolderBelowACDMenuProject) {
+    TZxObject* shape = Add(otShape, QRect(40, 40, 105, 105));
+    TZxObject* slides = Add(otSlideShow, QRect(200, 40, 105, 105));
+    QImage blue(6, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(Path(QStringLiteral("cd/media/blue.bmp"))));
+
+    ASSERT_TRUE(Drop(Centre(*shape), Path(QStringLiteral("cd/media/blue.bmp")), false));
+    const TPicture& picture = static_cast<TZxShapeBlock&>(*shape->Properties).Look.Picture;
+    ASSERT_TRUE(picture.HasGraphic());
+    EXPECT_EQ(picture.Image().size(), QSize(6, 5));
+    EXPECT_FALSE(Drop(Centre(*shape), Path(QStringLiteral("cd")), true));  // a folder is no picture
+
+    auto& show = static_cast<TZxSlideShowBlock&>(*slides->Properties);
+    ASSERT_TRUE(Drop(Centre(*slides), Path(QStringLiteral("cd/media")), true));
+    EXPECT_EQ(show.Folder, Path(QStringLiteral("cd/media")));
+
+    Project.ApplicationTypeDetail = 2;
+    ProjectFileName = Path(QStringLiteral("cd/menu.zqm"));
+    ASSERT_TRUE(Drop(Centre(*slides), Path(QStringLiteral("cd/media")), true));
+    EXPECT_EQ(show.Folder, QStringLiteral("\\media"));
+    main->SetEditChanged(false);
+    TestDialogs().Expect(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+    EXPECT_TRUE(Drop(Centre(*slides), Path(QStringLiteral("cd2")), true));
+    EXPECT_EQ(show.Folder, QStringLiteral("\\media"));
+    EXPECT_FALSE(Page().DataChanged);
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
 }

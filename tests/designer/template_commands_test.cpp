@@ -1,11 +1,14 @@
 // The template commands of the main window over the templates list.
 
+#include "designer/edit_form.h"
 #include "designer/form_templates.h"
 #include "designer/right_sidebar.h"
 #include "designer/template_commands.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,4 +144,43 @@ TEST_F(TemplateCommands, APreviewRunsTheTemplateAsALivePage) {
     EXPECT_EQ(shownCaption, QStringLiteral("Form Template"));
     EXPECT_TRUE(testRun);
     EXPECT_FALSE(IsTestRun);
+}
+
+TEST_F(TemplateCommands, ATemplateDraggedOntoThePageLoadsWhenLoadingIsEnabled) {
+    QImage thumbnail(128, 96, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    TPageFormBase empty, withButton;
+    empty.InitForm(QStringLiteral("Empty"));
+    withButton.InitForm(QStringLiteral("With a button"));
+    AddButton(withButton, QStringLiteral("From the template"));
+    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &empty, thumbnail, false, 1, 0));
+    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/002"), &withButton, thumbnail, false, 1, 0));
+    list->ShowPages(commands->Folder);
+    Select(0);
+    const std::unique_ptr<QMimeData> data(list->mimeData({list->item(1)}));
+    ASSERT_NE(data, nullptr);
+    TEditForm& surface = main->EditForm();
+    // dragged anywhere over the page, dropped: the dragged template is loaded
+    const auto drop = [&] {
+        const QPoint p(surface.width() / 2, surface.height() / 2);
+        QDragEnterEvent enter(p, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(p, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface, &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent dropped(QPointF(p), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface, &dropped);
+    };
+
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Load from template, continue?"), mrYes);
+    drop();
+    EXPECT_EQ(list->currentRow(), 1);
+    ASSERT_EQ(main->ZentrixForm().PanelObject->Objects.size(), 1u);
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+
+    // with the project node selected loading is not enabled: nothing is asked
+    main->TreeView1->setCurrentItem(Root());
+    drop();
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
 }

@@ -209,6 +209,12 @@ TEST_F(VersionBlockFiles, PatchRewritesOnlyTheBlock) {
     // A smaller content clears what the larger one left behind.
     ASSERT_TRUE(PatchVersionBlock(path, TVersionBlock()));
     EXPECT_EQ(Contents(path).sliced(before, kSmallBlock), SerializeVersionBlock(TVersionBlock(), kSmallBlock));
+
+    // a block whose end marker lies across two chunks is found and patched
+    const QString split = FakeExe("split.exe", SerializeVersionBlock(SampleBlock(), kSmallBlock),
+                                  kVersionScanChunk - kSmallBlock + 5, 77);
+    ASSERT_TRUE(PatchVersionBlock(split, patched));
+    EXPECT_EQ(ReadVersionBlock(split), patched);
 }
 
 TEST_F(VersionBlockFiles, RefusedPatchLeavesTheFileUnchanged) {
@@ -231,6 +237,8 @@ TEST_F(VersionBlockFiles, RefusedPatchLeavesTheFileUnchanged) {
         {"two blocks", RandomBytes(33, 6) + block + RandomBytes(9, 8) + block, SampleBlock()},
         {"second begin marker", block + VersionBlockBeginMarker(), SampleBlock()},
         {"second end marker", block + VersionBlockEndMarker(), SampleBlock()},
+        {"second end marker split between chunks",
+         block + RandomBytes(kVersionScanChunk - kSmallBlock - 7, 10) + VersionBlockEndMarker(), SampleBlock()},
         {"forged block size", RandomBytes(33, 6) + forgedSize + RandomBytes(kSmallBlock * 2, 9), SampleBlock()},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,11 @@
 #include "player/object_naming.h"
 
+#include "model/general_form.h"
+#include "model/globals.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/containers.h"
+#include "model/kinds/fading.h"
+#include "model/kinds/image.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -292,6 +297,14 @@ TEST_F(ObjectNaming, NewObjectsShowTheirNameOrTheirKindsFirstContent) {
     EXPECT_EQ(BlockOf<TZxEditBlock>(*add(otEdit)).Text, "Edit1");
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(*add(otMaskEdit)).Text, "MaskEdit1");
     EXPECT_EQ(BlockOf<TZxMemoBlock>(*add(otMemo)).Lines, "Memo1");
+    EXPECT_EQ(BlockOf<TZxTabSheetBlock>(*add(otTabSheet)).Caption, "TabSheet1");
+    EXPECT_EQ(BlockOf<TZxGroupBoxBlock>(*add(otGroupBox)).Caption, "GroupBox1");
+    EXPECT_EQ(BlockOf<TZxLabelBlock>(*add(otLabel)).Caption, "FadeLabel1");
+    EXPECT_EQ(BlockOf<TZxTextBlock>(*add(otText)).Lines, QStringList{"Text1"});
+    EXPECT_EQ(BlockOf<TZxFadeButtonBlock>(*add(otFadeButton)).Caption, "FadeButton1");
+    EXPECT_EQ(BlockOf<TZxShapeBlock>(*add(otShape)).Look.Caption, "Shape1");
+    EXPECT_EQ(BlockOf<TZxBalloonBlock>(*add(otBalloon)).Caption, "Balloon1");
+    EXPECT_EQ(BlockOf<TZxNoteBlock>(*add(otNote)).Caption, "Note1");
     // kinds outside the table keep their block's defaults
     EXPECT_EQ(BlockOf<TZxSpinEditBlock>(*add(otSpinEdit)).Text, "");
     EXPECT_TRUE(BlockOf<TZxListBoxBlock>(*add(otListBox)).Items.isEmpty());
@@ -305,6 +318,27 @@ TEST_F(ObjectNaming, NewObjectsShowTheirNameOrTheirKindsFirstContent) {
     TZxObject* report = add(otReport);
     EXPECT_EQ(report->ObjectName, "Report1");
     EXPECT_FALSE(report->Visible);
+}
+
+TEST_F(ObjectNaming, NewImageButtonsTakeTheSharedPicturesExceptTheNormalOneOnAPlayedWebPage) {
+    const bool hadForm = GeneralForm != nullptr;
+    if (!hadForm) GeneralForm = std::make_unique<TGeneralForm>();
+    const struct {
+        bool designer;
+        TApplicationType type;
+        bool normal;
+    } cases[] = {{true, atWebStandAlone, true}, {false, atNormal, true}, {false, atWebStandAlone, false}};
+    for (const auto& c : cases) {
+        IsDesigner = c.designer;
+        Project.ApplicationType = c.type;
+        auto& b = BlockOf<TZxImageButtonBlock>(*AddNewZxObject(root, otImageButton, 0, 0, page));
+        EXPECT_TRUE(b.Caption.startsWith("ImageButton")) << b.Caption.toStdString();
+        EXPECT_EQ(b.Image.Graphic(), c.normal ? GeneralForm->Image2().Graphic() : nullptr) << c.designer << c.type;
+        EXPECT_EQ(b.ImageOver.Graphic(), GeneralForm->Image3().Graphic());
+    }
+    IsDesigner = false;
+    Project.ApplicationType = atNormal;
+    if (!hadForm) GeneralForm.reset();
 }
 
 TEST_F(ObjectNaming, MovingAChildKeepsTheKindGroupsInOrder) {
