@@ -11,6 +11,7 @@
 #include "player/interpreter.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/pg_server.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -363,4 +364,52 @@ TEST_F(DBPage, DataSetCommandsOfActionLists) {
     EXPECT_FALSE(t.Table.Active());
     // a name that is no table or query does nothing
     page.DoAction(Command(ctDataSetFirst, "Edit1"), nullptr, nullptr);
+}
+
+TEST_F(DBPage, AConnectionStringReachesAPostgreSQLServer) {
+    TPgServer& server = SharedPgServer();
+    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    auto c = std::make_unique<TZxDBConnection>();
+    c->DBConnectionName = QStringLiteral("Pg");
+    c->DBConnectionType = dctString;
+    c->DBConnectionString = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;User ID=%3;Password=%4;Database=%5")
+                                .arg(server.Host())
+                                .arg(server.Port())
+                                .arg(server.User(), server.Password(), server.Database());
+    TZxDBConnection& pg = *c;
+    GeneralForm->DBConnections.push_back(std::move(c));
+    ASSERT_TRUE(pg.DoOpen(1));
+    {
+        QSqlQuery q(pg.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS people")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO people VALUES (1, 'Ada'), (2, 'O''Brien')")));
+    }
+    TPageFormBase page;
+    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
+    BlockOf<TZxEditBlock>(edit).Text = QStringLiteral("O'Brien");
+    TZxDBQueryBlock q;
+    q.ObjectName = QStringLiteral("Query1");
+    q.DatabaseName = QStringLiteral("Pg");
+    q.SQL = QStringLiteral("SELECT id FROM people WHERE name = :who");
+    q.Params = {{":who", "Edit1", ""}};
+    q.DoActive(&page, true, 1);
+    ASSERT_TRUE(q.Query.Active());
+    EXPECT_EQ(q.Query.FieldByName("id")->AsInteger(), 2);
+    TZxDBTableBlock t;
+    t.ObjectName = QStringLiteral("Table1");
+    t.DatabaseName = QStringLiteral("Pg");
+    t.Table.TableName = QStringLiteral("people");
+    t.Table.IndexFieldNames = QStringLiteral("id");
+    t.DoActive(true, 1);
+    ASSERT_TRUE(t.Table.Active());
+    t.Table.Last();
+    t.Table.Edit();
+    t.Table.FieldByName("name")->SetAsString("Bea");
+    t.Table.Post();
+    q.Query.Close();
+    t.Table.Close();
+    QSqlQuery check(pg.Database());
+    ASSERT_TRUE(check.exec(QStringLiteral("SELECT name FROM people WHERE id = 2")) && check.next());
+    EXPECT_EQ(check.value(0).toString(), "Bea");
 }
