@@ -288,6 +288,7 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
     BlockOf<TZxDBTableBlock>(nested).DatabaseName = QStringLiteral("Db");
     BlockOf<TZxDBTableBlock>(nested).Table.TableName = QStringLiteral("customers");
     BlockOf<TZxDBTableBlock>(nested).Active = true;
+    BlockOf<TZxDBTableBlock>(nested).FieldFormats = {{"name", "<~>"}};
 
     TestDialogs().AllowAny();
     // as in the designer: the page's data sets are open, and stored so
@@ -295,7 +296,12 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
     TPageFormBase& page = Load(designed);
     auto& t = BlockOf<TZxDBTableBlock>(*page.GetZxObjectFromName("Table1"));
     ASSERT_TRUE(t.Table.Active());
-    EXPECT_FALSE(BlockOf<TZxDBTableBlock>(*page.PanelObject->Objects.back()->Objects.front()).Table.Active());
+    auto& inner = BlockOf<TZxDBTableBlock>(*page.PanelObject->Objects.back()->Objects.front());
+    EXPECT_FALSE(inner.Table.Active());
+    // opened by an action, a nested object formats its fields too
+    inner.DoActive(true, 1);
+    ASSERT_TRUE(inner.Table.Active());
+    EXPECT_EQ(inner.Table.FieldByName("name")->DisplayText(), "<Ada>");
     EXPECT_TRUE(BoxTexts().contains("scrolled"));
     EXPECT_TRUE(BoxTexts().contains("calc"));
     EXPECT_EQ(Column(t.Table, "Total"), (QStringList{"10", "1234.5", "30"}));
