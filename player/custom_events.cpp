@@ -2,6 +2,7 @@
 
 #include "model/kinds/choice.h"
 #include "model/kinds/fading.h"
+#include "model/kinds/database.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -28,8 +29,7 @@ bool fire(TZxActionsGroup* group, TPageFormBase* form, const QString& eventName)
 TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     if (!object) return nullptr;
     // Each kind whose block holds a CustomEvents group has a line here; the
-    // DB edit, DB memo, DB combo box, DB query and DB table join them with
-    // their blocks.
+    // DB edit, DB memo and DB combo box join them with their blocks.
     switch (object->ObjectType) {
     case otEdit: return groupOf<TZxEditBlock>(*object);
     case otMaskEdit: return groupOf<TZxMaskEditBlock>(*object);
@@ -45,6 +45,7 @@ TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     case otListView: return groupOf<TZxListViewBlock>(*object);
     case otTreeView: return groupOf<TZxTreeViewBlock>(*object);
     case otSlideShow: return groupOf<TZxSlideShowBlock>(*object);
+    case otDBQuery: case otDBTable: return groupOf<TZxDataSetBlock>(*object);
     default: return nullptr;
     }
 }
