@@ -71,7 +71,7 @@ void TEditForm::dropEvent(QDropEvent* e) {
 }
 
 bool TEditForm::SetLinkFile(TZxObject& object, const QString& path, bool isFolder) {
-    TZxActions& onClick = object.OnClickActions;
+    TZxActions& onClick = object.OnClickActions.Edit();
     if (!onClick.Actions.empty()) {
         const TModalResult answer =
             MessageDlg(QStringLiteral("Actions"),

@@ -494,7 +494,8 @@ void TZentrixForm::freeClosedPage() {
         // show; its objects go with their controls
         TZxObject& root = *PanelObject;
         FreeZxObjectChildren(root);
-        for (TZxActions* list : EventLists(root)) ClearActions(*list);
+        for (TEventList* list : EventLists(root))
+            if (TZxActions* actions = list->Made()) ClearActions(*actions);
         root.PopupMenu.reset();
         for (auto& v : Variables) DisposeVariable(v);
         Variables.clear();
