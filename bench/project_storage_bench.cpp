@@ -20,6 +20,11 @@
 // again with --first-read=FILE) is measured too. The last lines give each
 // ratio beside its target and "met" or "NOT MET".
 //
+// The allocator merges freed memory when it is freed (no fast bins): with
+// them, the work that dropping a project leaves behind is done by the next
+// large allocation, which is the plain read's buffer, and the plain read
+// would be charged for the project read's teardown.
+//
 // Options: --runs=N (pairs per scale, default 9), --quick (1k and 10k only).
 
 #include "bench/bench_support.h"
@@ -49,6 +54,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,7 +153,7 @@ private:
             for (int i = 0; i < n; ++i) {
                 TZxAction a;
                 fillAction(mix_, page_, count_, a);
-                o->OnClickActions.Actions.push_back(std::move(a));
+                o->OnClickActions.Edit().Actions.push_back(std::move(a));
             }
         }
         return o;
@@ -372,6 +378,8 @@ void printVerdict(const char* what, double value, double target) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // each side pays for its own memory work (see the top of this file)
+    mallopt(M_MXFAST, 0);
     // the shared form renders SVG pictures: it needs a GUI application, and
     // no display
     qputenv("QT_QPA_PLATFORM", "offscreen");

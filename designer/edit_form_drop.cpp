@@ -134,7 +134,7 @@ void TEditForm::DoTemplateDrop(const QString& file) {
 }
 
 bool TEditForm::SetLinkFile(TZxObject& object, const QString& path, bool isFolder) {
-    TZxActions& onClick = object.OnClickActions;
+    TZxActions& onClick = object.OnClickActions.Edit();
     if (!onClick.Actions.empty()) {
         const TModalResult answer =
             MessageDlg(QStringLiteral("Actions"),

@@ -260,15 +260,15 @@ void TPropertyInspector::showObjectAction(TRows& rows, TZxObject* object, bool p
         TZxObject& root = *page().PanelObject;
         add(QStringLiteral("OnShow"), page().OnShowActions);
         add(QStringLiteral("OnClose"), page().OnCloseActions);
-        add(QStringLiteral("OnClick"), root.OnClickActions);
-        add(QStringLiteral("OnDoubleClick"), root.OnDblClickActions);
+        add(QStringLiteral("OnClick"), root.OnClickActions.Edit());
+        add(QStringLiteral("OnDoubleClick"), root.OnDblClickActions.Edit());
     } else {
-        add(QStringLiteral("OnClick"), object->OnClickActions);
-        add(QStringLiteral("OnDoubleClick"), object->OnDblClickActions);
-        add(QStringLiteral("OnMouseEnter"), object->OnEnterActions);
-        add(QStringLiteral("OnMouseLeave"), object->OnLeaveActions);
-        add(QStringLiteral("OnMouseDown"), object->OnMouseDownActions);
-        add(QStringLiteral("OnMouseUp"), object->OnMouseUpActions);
+        add(QStringLiteral("OnClick"), object->OnClickActions.Edit());
+        add(QStringLiteral("OnDoubleClick"), object->OnDblClickActions.Edit());
+        add(QStringLiteral("OnMouseEnter"), object->OnEnterActions.Edit());
+        add(QStringLiteral("OnMouseLeave"), object->OnLeaveActions.Edit());
+        add(QStringLiteral("OnMouseDown"), object->OnMouseDownActions.Edit());
+        add(QStringLiteral("OnMouseUp"), object->OnMouseUpActions.Edit());
     }
 }
 

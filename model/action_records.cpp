@@ -289,6 +289,8 @@ bool ReadActions(TStream& stream, TZxActions& actions) {
     return readActions(stream, actions, 0);
 }
 
+bool SkipEmptyActions(TStream& stream) { return stream.SkipMatching(kEmptyActions, sizeof kEmptyActions); }
+
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
     return Guarded(site::VariableRecord, [&] {
         stream.WriteInt32(0);

@@ -1,5 +1,10 @@
 #include "model/actions.h"
 
+const TZxActions& EmptyActions() {
+    static const TZxActions empty;
+    return empty;
+}
+
 void ClearActions(TZxActions& actions) {
     ClearVariableArray(actions.Variables);
     // From the last action to the first, as the records were built.

@@ -9,58 +9,41 @@
 #include "platform/graphics.h"
 
 #include <QtCore/QString>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 struct TZxAction;
 
-// Which variable a parameter of an action named the last time the action
-// ran, and in which scopes: lookups by name run for every operand of every
-// action, so the interpreter remembers the answer and asks again only when a
-// scope changed. Never stored, never compared.
-struct TResolvedName {
-    // Held weakly: a remembered answer never keeps a removed variable alive.
-    std::weak_ptr<TVariable> Variable;
-    TVariable* Raw = nullptr;  // the same variable, used only while Variable has not expired
-    // The scopes the name was looked up in, as the interpreter numbers them
-    // (0: never looked up).
-    uint64_t Scope = 0;
-    // The parameter's text as it was: a parameter given another text is
-    // looked up again.
-    const QChar* ParamData = nullptr;
-    bool Found = false;  // false: the name named no variable (a constant)
-    // The found variable's name as it was: an assignment that renames the
-    // variable gives it another string, so a changed pointer means look again.
-    const QChar* NameData = nullptr;
-    qsizetype NameSize = 0;
+// What the interpreter keeps beside a list to run it again faster: the
+// list's compiled form, made by the interpreter when the list first runs.
+// The records only hold it; they never look inside.
+class TActionsRunForm {
+public:
+    virtual ~TActionsRunForm() = default;
 };
 
-// The remembered answers of one action's parameters (index 1 to 3), kept
-// apart from the action and made on its first run: most actions are read and
-// never run here (the designer, the web runtime's shared records), and an
-// action that runs is the one place they pay for. A copy or an assignment
-// starts with nothing remembered, so an answer always belongs to the
-// parameters it was found for.
-class TResolvedNames {
+// The place of a list's compiled form. Most lists are read and never run
+// here (the designer, the web runtime's shared records), so it stays empty
+// until a list runs. Never stored, never compared; a copy or an assignment
+// of the list starts without one, so a compiled form always belongs to the
+// actions it was made from.
+class TActionsRunSlot {
 public:
-    TResolvedNames() = default;
-    TResolvedNames(const TResolvedNames&) {}
-    TResolvedNames& operator=(const TResolvedNames&) {
-        names_.reset();
+    TActionsRunSlot() = default;
+    TActionsRunSlot(const TActionsRunSlot&) {}
+    TActionsRunSlot& operator=(const TActionsRunSlot&) {
+        form_.reset();
         return *this;
     }
-    TResolvedNames(TResolvedNames&&) noexcept = default;
-    TResolvedNames& operator=(TResolvedNames&&) noexcept = default;
+    TActionsRunSlot(TActionsRunSlot&&) noexcept = default;
+    TActionsRunSlot& operator=(TActionsRunSlot&&) noexcept = default;
 
-    TResolvedName& operator[](size_t which) const {
-        if (!names_) names_ = std::make_unique<std::array<TResolvedName, 4>>();
-        return (*names_)[which];
-    }
+    TActionsRunForm* Get() const { return form_.get(); }
+    void Set(std::unique_ptr<TActionsRunForm> form) const { form_ = std::move(form); }
 
 private:
-    mutable std::unique_ptr<std::array<TResolvedName, 4>> names_;
+    mutable std::unique_ptr<TActionsRunForm> form_;
 };
 
 struct TZxActions {
@@ -69,6 +52,8 @@ struct TZxActions {
     // Container of the local variables: unnamed, type vtArray, locals in ArrayValue.
     TVariable Variables{QString(), vtArray};
     std::vector<TZxAction> Actions;
+    // The interpreter's compiled form of the list, once it has run.
+    TActionsRunSlot RunForm;
 
     bool Empty() const { return Actions.empty() && Variables.ArrayValue.empty(); }
 };
@@ -84,13 +69,14 @@ struct TZxAction {
     std::optional<TFont> Font;
     TZxActions Actions1;  // then-branch, loop body
     TZxActions Actions2;  // else-branch
-    // Param1 to Param3 as last resolved (index 1 to 3).
-    TResolvedNames Resolved;
 };
 
 struct TZxActionsGroup {
     std::vector<TZxActions> ActionsGroup;
 };
+
+// An empty list, the same for every caller; nothing may change it.
+const TZxActions& EmptyActions();
 
 // Empties a list: its local variables and its actions (with their pictures,
 // fonts and nested lists). The list's name is kept.

@@ -32,8 +32,8 @@ bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& hos
         s.WriteBool(o.MoveHandle);
         s.WriteInt16(o.Cursor);
         for (int32_t v : {o.Left, o.Top, o.Width, o.Height}) s.WriteInt32(v);
-        for (TZxActions* list : EventLists(o))
-            if (!WriteActions(s, *list)) return false;
+        for (TEventList* list : EventLists(o))
+            if (!WriteActions(s, **list)) return false;
         const int popupCount = o.PopupMenu ? o.PopupMenu->Count() : 0;
         s.WriteInt32(popupCount);
         for (int i = 0; i < popupCount; ++i)
@@ -72,8 +72,11 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         o.Top = s.ReadInt32();
         o.Width = s.ReadInt32();
         o.Height = s.ReadInt32();
-        for (TZxActions* list : EventLists(o))
-            if (!ReadActions(s, *list)) return false;
+        // an empty list (most of them) is stepped over and not made
+        for (TEventList* list : EventLists(o)) {
+            if (SkipEmptyActions(s)) list->Reset();
+            else if (!ReadActions(s, list->Edit())) return false;
+        }
 
         const int32_t popupCount = s.ReadCount(kMinMenuItemBytes);
         if (popupCount != 0) {
@@ -181,7 +184,7 @@ void FreeZxObjectChildren(TZxObject& object) {
     }
 }
 
-std::array<TZxActions*, 6> EventLists(TZxObject& o) {
+std::array<TEventList*, 6> EventLists(TZxObject& o) {
     return {&o.OnClickActions, &o.OnDblClickActions, &o.OnEnterActions,
             &o.OnLeaveActions, &o.OnMouseDownActions, &o.OnMouseUpActions};
 }
@@ -196,7 +199,8 @@ std::unique_ptr<TZxObject> NewZxObject() {
 void FreeZxObjectTree(std::unique_ptr<TZxObject>& object) {
     if (!object) return;
     FreeZxObjectChildren(*object);
-    for (TZxActions* list : EventLists(*object)) ClearActions(*list);
+    for (TEventList* list : EventLists(*object))
+        if (TZxActions* actions = list->Made()) ClearActions(*actions);
     object->PopupMenu.reset();
     object.reset();  // the record's destructor frees the control
 }

@@ -28,7 +28,7 @@ bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IO
 void FreeZxObjectChildren(TZxObject& object);
 // The six event lists of an object in stored order: click, double click,
 // enter, leave, mouse down, mouse up.
-std::array<TZxActions*, 6> EventLists(TZxObject& object);
+std::array<TEventList*, 6> EventLists(TZxObject& object);
 
 bool WriteObjectInfo(TStream& stream, const TObjectInfo& info);
 bool ReadObjectInfo(TStream& stream, TObjectInfo& info);

@@ -140,6 +140,37 @@ bool TMemoryStream::SaveToFile(const QString& fileName) const {
 
 // TFileStream -------------------------------------------------------------
 
+namespace {
+// The read buffer of the last stream closed on this thread, for the next one
+// to take: a project is read page after page, each page through a stream of
+// its own, and a fresh buffer for each costs an allocation of the size of
+// the page and, on release, the allocator's work of merging it back.
+struct TSpareBuffer {
+    std::unique_ptr<char[]> Bytes;
+    int64_t Size = 0;
+};
+thread_local TSpareBuffer spareBuffer;
+
+// A buffer of at least size bytes (its own size in memory): the spare one
+// when it is large enough.
+std::unique_ptr<char[]> takeBuffer(int64_t size, int64_t& memory) {
+    if (spareBuffer.Bytes && spareBuffer.Size >= size) {
+        memory = spareBuffer.Size;
+        spareBuffer.Size = 0;
+        return std::move(spareBuffer.Bytes);
+    }
+    memory = size;
+    return std::unique_ptr<char[]>(new char[static_cast<size_t>(size)]);  // no need to zero it
+}
+} // namespace
+
+TFileStream::~TFileStream() {
+    if (buffer_ && bufferMemory_ <= kKeptBufferBytes && bufferMemory_ > spareBuffer.Size) {
+        spareBuffer.Bytes = std::move(buffer_);
+        spareBuffer.Size = bufferMemory_;
+    }
+}
+
 TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     QIODevice::OpenMode qmode;
     if ((mode & 0xFF00) == fmCreate)
@@ -171,7 +202,7 @@ bool TFileStream::refill() {
     // the window is used up, so the file stands at the stream's position
     if (!buffer_) {
         bufferBytes_ = kReadBufferBytes;
-        buffer_.reset(new char[static_cast<size_t>(bufferBytes_)]);  // no need to zero it
+        buffer_ = takeBuffer(bufferBytes_, bufferMemory_);
     }
     const qint64 n = file_.read(buffer_.get(), bufferBytes_);
     if (n < 0) systemError_ = errno;
@@ -218,14 +249,17 @@ void TFileStream::ReadAhead(int64_t count) {
     // keep the bytes already held, then read the rest after them (the file
     // stands right after the held bytes)
     const int64_t capacity = std::max<int64_t>({want, bufferBytes_, kReadBufferBytes});
-    if (capacity > bufferBytes_) {
-        std::unique_ptr<char[]> bigger(new char[static_cast<size_t>(capacity)]);
+    if (capacity > bufferMemory_) {
+        int64_t memory = 0;
+        std::unique_ptr<char[]> bigger = takeBuffer(capacity, memory);
         if (held > 0) std::memcpy(bigger.get(), cursor_, static_cast<size_t>(held));
         buffer_ = std::move(bigger);
         bufferBytes_ = capacity;
+        bufferMemory_ = memory;
     } else if (held > 0) {
         std::memmove(buffer_.get(), cursor_, static_cast<size_t>(held));
     }
+    bufferBytes_ = capacity;  // the buffer's memory may be larger: only these are read into
     int64_t filled = held;
     while (filled < want) {
         const qint64 n = file_.read(buffer_.get() + filled, bufferBytes_ - filled);

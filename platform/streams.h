@@ -198,6 +198,7 @@ enum TFileMode {
 class TFileStream final : public TStream {
 public:
     TFileStream(const QString& fileName, int mode);
+    ~TFileStream() override;
 
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
@@ -216,6 +217,8 @@ public:
 
     // Bytes of the usual read buffer.
     static constexpr int64_t kReadBufferBytes = 64 * 1024;
+    // The largest read buffer a closed stream leaves for the next one.
+    static constexpr int64_t kKeptBufferBytes = 1024 * 1024;
 
 private:
     // Forgets the read buffer (the window must be set) and puts the file at
@@ -233,6 +236,7 @@ private:
     // While the window is set it lies in buffer_ and the file is at
     // windowEndPos_; otherwise the file is at the stream's position.
     std::unique_ptr<char[]> buffer_;
-    int64_t bufferBytes_ = 0;
+    int64_t bufferBytes_ = 0;  // the bytes the buffer is used for
+    int64_t bufferMemory_ = 0;  // the bytes it has, as many or more
     int systemError_ = 0;
 };

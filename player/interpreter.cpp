@@ -7,12 +7,17 @@
 #include "model/globals.h"
 #include "model/paths.h"
 #include "platform/dialogs.h"
+#include "player/compiled_actions.h"
+#include "player/fast_commands.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
+#include "player/variable_commands.h"
 
 #include <QtCore/QThread>
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,6 +54,9 @@ struct TPendingError {
     int loopLevel;
 };
 thread_local std::vector<TPendingError> g_pendingErrors;
+// Whether g_pendingErrors holds any, as a plain value: it is asked after
+// every action, and a thread's vector is reached through a call.
+thread_local bool g_anyPendingError = false;
 
 // Takes the pending error of the current event loop, if any.
 std::exception_ptr TakePendingError() {
@@ -58,6 +66,7 @@ std::exception_ptr TakePendingError() {
         if (it->loopLevel == level) {
             std::exception_ptr e = it->error;
             g_pendingErrors.erase(it);
+            g_anyPendingError = !g_pendingErrors.empty();
             return e;
         }
     return nullptr;
@@ -73,6 +82,7 @@ bool HasPendingError() {
 
 // Lets the pending error of an inner event travel on from the running list.
 void RethrowPendingError() {
+    if (!g_anyPendingError) return;  // the usual case, checked after every action
     if (std::exception_ptr e = TakePendingError()) std::rethrow_exception(e);
 }
 
@@ -105,11 +115,62 @@ PVariable controlVariable(const QString& name, TPageFormBase* form, TVariable* l
     return FindProjectVariable(name);
 }
 
-void runNested(const TZxActions& list, TPageFormBase* form, TVariable* locals) {
-    RunActions(&list, form, nullptr, locals);
+bool isVariableCommand(TCommandType c) { return c >= ctAssign && c <= ctArrayGetElement; }
+
+void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
+             uint64_t& scope);
+void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
+                  TVariable* locals, uint64_t& scope);
+void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
+                       uint64_t* scope);
+
+// A branch or loop body. Run from a list that runs here (scope given), it is
+// part of that list's run: the same page, locals and scopes, and the same
+// frame among the running lists; otherwise it runs as a list of its own.
+void runNested(const TZxActions& list, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
+    if (scope) runList(list, form, nullptr, locals, *scope);
+    else RunActions(&list, form, nullptr, locals);
 }
 
-void message(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
+// A loop's body, run pass after pass as runNested runs it once. Within a
+// list that runs here, the body is one level deeper for as long as the loop
+// runs and its compiled form is looked up once, not on every pass.
+class TLoopBody {
+public:
+    TLoopBody(const TZxActions& body, TPageFormBase* form, TVariable* locals, uint64_t* scope)
+        : body_(body), form_(form), locals_(locals), scope_(scope) {}
+
+    void Pass() {
+        if (!scope_) {
+            RunActions(&body_, form_, nullptr, locals_);
+            return;
+        }
+        // an inner event of the running list failed: nothing more of it runs
+        RethrowPendingError();
+        if (TerminateFlag) return;
+        if (!level_) {
+            level_.emplace(g_listDepth);
+            if (g_listDepth > kMaxListNesting) {
+                RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
+                return;
+            }
+            compiled_ = TCompiledList::For(body_);
+            run_.emplace(compiled_);
+        }
+        runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_);
+    }
+
+private:
+    const TZxActions& body_;
+    TPageFormBase* form_;
+    TVariable* locals_;
+    uint64_t* scope_;
+    std::optional<TDepth> level_;
+    TCompiledList* compiled_ = nullptr;
+    std::optional<TCompiledList::TRun> run_;
+};
+
+void message(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
     if (ActionErrorsSilent()) return;  // a web player shows no box
     TMsgDlgType icon = mtCustom;
     TMsgDlgButtons buttons = mbOK;
@@ -123,31 +184,37 @@ void message(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
     }
     const TModalResult answer = MessageDlg(a.Param2, a.Param1, icon, buttons);
     if (a.OptionInt != 3 && a.OptionInt != 4) return;
-    if (answer == mrYes) runNested(a.Actions1, form, locals);
-    else if (answer == mrNo) runNested(a.Actions2, form, locals);
+    // other lists may have run while the box was open
+    if (scope) *scope = 0;
+    if (answer == mrYes) runNested(a.Actions1, form, locals, scope);
+    else if (answer == mrNo) runNested(a.Actions2, form, locals, scope);
 }
 
-void ifThenElse(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals) {
+void ifThenElse(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
+                uint64_t* scope) {
     if (a.OptionInt < 0) {
         if (a.Param1.isEmpty() || (a.Actions1.Actions.empty() && a.Actions2.Actions.empty())) return;
         const PVariable v = controlVariable(a.Param1, form, locals);
         if (!v || v->VarType != vtBoolean) return;
-        runNested(v->IntValue != 0 ? a.Actions1 : a.Actions2, form, locals);
+        runNested(v->IntValue != 0 ? a.Actions1 : a.Actions2, form, locals, scope);
         return;
     }
     bool result = false;
-    if (EvaluateCondition(a, form, modalForm, result)) runNested(result ? a.Actions1 : a.Actions2, form, locals);
+    const bool decided = EvaluateCondition(a, form, modalForm, result);
+    if (scope) *scope = 0;  // the condition asked objects that may have run code
+    if (decided) runNested(result ? a.Actions1 : a.Actions2, form, locals, scope);
 }
 
-void whileDo(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
+void whileDo(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
     if (a.Param1.isEmpty() || a.Actions1.Actions.empty()) return;
     const PVariable v = controlVariable(a.Param1, form, locals);
     if (!v || v->VarType != vtBoolean) return;
     const bool invert = a.OptionInt != 0;
-    while (((v->IntValue != 0) != invert) && !TerminateFlag) runNested(a.Actions1, form, locals);
+    TLoopBody body(a.Actions1, form, locals, scope);
+    while (((v->IntValue != 0) != invert) && !TerminateFlag) body.Pass();
 }
 
-void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
+void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
     if (a.Param1.isEmpty() || a.Actions1.Actions.empty()) return;
     const PVariable count = controlVariable(a.Param1, form, locals);
     if (!count || count->VarType != vtInteger) return;
@@ -157,9 +224,10 @@ void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
         if (stop && stop->VarType != vtBoolean) stop.reset();
     }
     const int32_t passes = count->IntValue;  // read once
+    TLoopBody body(a.Actions1, form, locals, scope);
     for (int32_t i = 0; i < passes; ++i) {
         if ((stop && stop->IntValue != 0) || TerminateFlag) break;
-        runNested(a.Actions1, form, locals);
+        body.Pass();
     }
 }
 
@@ -223,43 +291,82 @@ void shellExecute(const TZxAction& a) {
 }
 } // namespace
 
+namespace {
+// Runs the actions of a list in order. Variable commands run here with the
+// list's compiled form; every other action goes to the page, or runs here
+// without one. scope is the number of the scopes the list's names are looked
+// up in (0 until a command numbers them); an action other than a variable
+// command may change them, so it is numbered anew after one.
+void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
+             uint64_t& scope) {
+    // an inner event of the running list failed: nothing more of it runs
+    RethrowPendingError();
+    if (TerminateFlag) return;
+    const TDepth level(g_listDepth);
+    if (g_listDepth > kMaxListNesting) {
+        RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
+        return;
+    }
+    TCompiledList* compiled = TCompiledList::For(actions);
+    const TCompiledList::TRun run(compiled);
+    runActionsOf(actions, compiled, form, modalForm, locals, scope);
+}
+
+// The actions of a running list, in order, with its compiled form (none: the
+// list changed while it ran).
+void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
+                  TVariable* locals, uint64_t& scope) {
+    const size_t count = actions.Actions.size();
+    for (size_t i = 0; i < count; ++i) {
+        // an action may have shortened the list
+        if (actions.Actions.data() + i >= std::to_address(actions.Actions.end())) return;
+        if (TerminateFlag) return;
+        const TZxAction& action = actions.Actions[i];
+        TCompiledAction* entry = compiled && isVariableCommand(action.Command) ? compiled->Entry(actions, i) : nullptr;
+        if (entry) {
+            RunListVariableCommand(action, *entry, form, locals, scope);
+        } else {
+            if (form)
+                form->DoAction(action, modalForm, locals);
+            else
+                executeAppCommand(action, nullptr, modalForm, locals, &scope);
+            scope = 0;
+        }
+        // an error of a list this action ran on the spot ends this list too
+        RethrowPendingError();
+    }
+}
+} // namespace
+
 void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* modalForm,
                 TVariable* localVariables) {
     // an inner event of the running list failed: nothing more of it runs
     RethrowPendingError();
     if (!actions || TerminateFlag) return;
-    const TDepth level(g_listDepth);
     const TRunningList running(form);
-    if (g_listDepth > kMaxListNesting) {
-        RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
-        return;
-    }
-    const size_t count = actions->Actions.size();
-    for (size_t i = 0; i < count && i < actions->Actions.size(); ++i) {
-        if (TerminateFlag) return;
-        const TZxAction& action = actions->Actions[i];
-        if (form)
-            form->DoAction(action, modalForm, localVariables);
-        else
-            ExecuteAppCommand(action, nullptr, modalForm, localVariables);
-        // an error of a list this action ran on the spot ends this list too
-        RethrowPendingError();
-    }
+    uint64_t scope = 0;
+    runList(*actions, form, modalForm, localVariables, scope);
 }
 
 void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals) {
+    executeAppCommand(a, form, modalForm, locals, nullptr);
+}
+
+namespace {
+void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
+                       uint64_t* scope) {
     switch (a.Command) {
     case ctExit: TerminateFlag = true; break;
-    case ctMessage: message(a, form, locals); break;
+    case ctMessage: message(a, form, locals, scope); break;
     case ctOpenDatabase:
         if (TZxDBConnection* c = FindDBConnection(a.Param1)) c->DoOpen(1);
         break;
     case ctCloseDatabase:
         if (TZxDBConnection* c = FindDBConnection(a.Param1)) c->DoClose();
         break;
-    case ctIfThenElse: ifThenElse(a, form, modalForm, locals); break;
-    case ctWhileDo: whileDo(a, form, locals); break;
-    case ctLoop: loop(a, form, locals); break;
+    case ctIfThenElse: ifThenElse(a, form, modalForm, locals, scope); break;
+    case ctWhileDo: whileDo(a, form, locals, scope); break;
+    case ctLoop: loop(a, form, locals, scope); break;
     case ctCallCustomMethod: callCustomMethod(a, form); break;
     case ctCallMethod: CallMethodCommand(a, form, locals); break;
     case ctShowPage: case ctShowPageModal: case ctShowFullScreenBackground: showPage(a, form, locals); break;
@@ -267,13 +374,14 @@ void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
     case ctApplicationRestore: CatalogueHost().RestoreApplication(); break;
     case ctShellExecute: shellExecute(a); break;
     default:
-        if (a.Command >= ctAssign && a.Command <= ctArrayGetElement) {
+        if (isVariableCommand(a.Command)) {
             QString ignored;
             ExecuteVariableCommand(a, form, nullptr, nullptr, locals, false, ignored);
         }
         break;  // page commands without a page do nothing
     }
 }
+} // namespace
 
 TPageFormBase* CallingActionPage() { return g_runningLists.empty() ? nullptr : g_runningLists.back().page; }
 
@@ -326,6 +434,7 @@ bool RunGuarded(const std::function<void()>& body) {
             return true;
         } catch (...) {
             g_pendingErrors.push_back({std::current_exception(), EventLoopLevel()});
+            g_anyPendingError = true;
             return false;
         }
     }

@@ -70,7 +70,11 @@ namespace {
 // Exact comparison of code units; lookups run for every operand of every
 // action, so this stays inline and allocation-free.
 bool sameUnits(const QChar* a, const QChar* b, qsizetype n) {
-    return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(QChar)) == 0;
+    if (n > 16) return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(QChar)) == 0;
+    // names are short: compared in place rather than through a call
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // Comparison without regard to case: ASCII letters directly, anything else

@@ -197,7 +197,8 @@ void TPageFormBase::InitForm(const QString& caption) {
     root.Selected = false;
     root.TreeNode = nullptr;
     FreeZxObjectChildren(root);
-    for (TZxActions* l : EventLists(root)) ClearActions(*l);
+    for (TEventList* l : EventLists(root))
+        if (TZxActions* actions = l->Made()) ClearActions(*actions);
     auto panel = std::make_unique<TZxPanelBlock>();
     panel->Color = Project.ApplicationType == atWebStandAlone ? clWhite : clBtnFace;
     panel->BorderStyle = bsNone;

@@ -495,7 +495,8 @@ void TZentrixForm::freeClosedPage() {
         TZxObject& root = *PanelObject;
         CloseDataSets();
         FreeZxObjectChildren(root);
-        for (TZxActions* list : EventLists(root)) ClearActions(*list);
+        for (TEventList* list : EventLists(root))
+            if (TZxActions* actions = list->Made()) ClearActions(*actions);
         root.PopupMenu.reset();
         for (auto& v : Variables) DisposeVariable(v);
         Variables.clear();

@@ -121,6 +121,16 @@ void TZentrixForm::runEvent(TZxActions& actions) {
     if (TerminateFlag && !closeRan_ && IsMainPage) close();
 }
 
+// An object's event; one without a list runs as an empty list does.
+void TZentrixForm::runEvent(TEventList& list) {
+    if (TZxActions* actions = list.Made()) {
+        runEvent(*actions);
+        return;
+    }
+    TZxActions none;
+    runEvent(none);
+}
+
 void TZentrixForm::SyncObjectState(TZxObject& object) {
     if (TObjectControl* control = ObjectControlOf(object)) control->StoreProperties();
 }

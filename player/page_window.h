@@ -206,6 +206,7 @@ private:
     // Runs one of the page's or an object's lists as an event; an exit
     // command then closes the main window.
     void runEvent(TZxActions& actions);
+    void runEvent(TEventList& list);
     void runSelectActions(const TZxActions& actions);
     void hookControl(TObjectControl& control);
     void rebuildMenuBar();

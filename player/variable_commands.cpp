@@ -6,6 +6,8 @@
 #include "model/page_form.h"
 #include "model/web_session.h"
 #include "platform/format.h"
+#include "player/compiled_actions.h"
+#include "player/fast_commands.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -63,14 +66,6 @@ const void* PointerTarget(const TPointerValue& value) {
     if (const auto* w = std::get_if<std::weak_ptr<TVariable>>(&value)) return w->lock().get();
     if (const auto* q = std::get_if<QPointer<QObject>>(&value)) return q->data();
     return nullptr;
-}
-
-int32_t Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
-
-double NumberOf(const TVariable& v) {
-    return v.VarType == vtInteger ? static_cast<double>(v.IntValue) : v.FloatValue;
 }
 
 PVariable FindOperand(const QString& name, TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
@@ -127,39 +122,22 @@ uint64_t ScopeNumber(const TNameScope& scope) {
     constexpr size_t kEntries = 8;
     thread_local std::array<TEntry, kEntries> recent{};
     thread_local size_t next = 0;
-    for (TEntry& e : recent)
-        if (e.Number != 0 && e.Scope == scope) return e.Number;
+    // most often the scopes are those met last or just before (a list and
+    // the method it calls), so the newest entries are asked first
+    const auto same = [&scope](const TNameScope& s) {
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i] != scope[i]) return false;
+        return true;
+    };
+    for (size_t k = 1; k <= kEntries; ++k) {
+        const TEntry& e = recent[(next + kEntries - k) % kEntries];
+        if (e.Number != 0 && same(e.Scope)) return e.Number;
+    }
     TEntry& e = recent[next];
     next = (next + 1) % kEntries;
     e.Scope = scope;
     e.Number = LastScopeNumber.fetch_add(1, std::memory_order_relaxed) + 1;
     return e.Number;
-}
-
-// FindOperand, remembering the answer in the action: the same text in the
-// same scopes finds the same variable, as long as it is alive and still
-// carries the name it had.
-TVariable* FindOperandCached(const TZxAction& action, int which, const QString& name, uint64_t scope,
-                            TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
-                            const TVariable* locals) {
-    TResolvedName& cache = action.Resolved[static_cast<size_t>(which)];
-    if (cache.Scope == scope && cache.ParamData == name.constData()) {
-        if (!cache.Found) return nullptr;
-        // alive (not expired) and still carrying the name it had
-        if (!cache.Variable.expired()) {
-            const TVariable* v = cache.Raw;
-            if (v->VarName.constData() == cache.NameData && v->VarName.size() == cache.NameSize) return cache.Raw;
-        }
-    }
-    PVariable found = FindOperand(name, form, webForm, session, locals);
-    cache.Variable = found;
-    cache.Raw = found.get();
-    cache.Scope = scope;
-    cache.ParamData = name.constData();
-    cache.Found = found != nullptr;
-    cache.NameData = found ? found->VarName.constData() : nullptr;
-    cache.NameSize = found ? found->VarName.size() : 0;
-    return found.get();
 }
 
 // A variable an operand names, for the length of one command: the variable
@@ -190,9 +168,10 @@ private:
 class TVariableCommand {
 public:
     TVariableCommand(const TZxAction& action, TZxAction* rewrite, TPageFormBase* form, IWebPageForm* webForm,
-                     TIWUserSession* session, TVariable* localVariables, bool checkOnly, QString& message)
-        : action_(action), command_(action.Command), rewrite_(rewrite), form_(form), webForm_(webForm), session_(session),
-          locals_(localVariables), checkOnly_(checkOnly), message_(message) {
+                     TIWUserSession* session, TVariable* localVariables, bool checkOnly, QString& message,
+                     TCompiledAction* compiled = nullptr, uint64_t* scope = nullptr)
+        : command_(action.Command), rewrite_(rewrite), form_(form), webForm_(webForm), session_(session),
+          locals_(localVariables), checkOnly_(checkOnly), message_(message), compiled_(compiled), scope_(scope) {
         p_[1] = &action.Param1;
         p_[2] = &action.Param2;
         p_[3] = &action.Param3;
@@ -238,6 +217,7 @@ private:
 
     void Rewrite(int which, const QString& canonical) {
         if (!checkOnly_) return;
+        if (!rewritten_) rewritten_ = std::make_unique<QString[]>(4);
         rewritten_[which] = canonical;
         p_[which] = &rewritten_[which];
         if (!rewrite_) return;
@@ -246,16 +226,19 @@ private:
         else rewrite_->Param3 = canonical;
     }
 
+    // The compiled parameter, in a running list's command (never in
+    // check-only mode, which rewrites parameters, nor for a web session,
+    // whose actions are shared records); null otherwise.
+    TCompiledOperand* Compiled(int which) const { return compiled_ ? &compiled_->Operand(which) : nullptr; }
+
     // Looks the parameter up; false (after the error) when it is the omitted mark.
-    bool Lookup(int which, TVarRef& found, bool mustBeGiven = true) {
+    [[gnu::always_inline]] bool Lookup(int which, TVarRef& found, bool mustBeGiven = true) {
         if (mustBeGiven && IsOmitted(P(which))) return Raise(kArgumentIgnored);
-        // check-only runs rewrite parameters, and a web session's actions must
-        // not write into shared records: both look names up afresh
-        if (checkOnly_ || webForm_ || session_) {
-            found = FindOperand(P(which), form_, webForm_, session_, locals_);
+        if (TCompiledOperand* c = Compiled(which)) {
+            if (*scope_ == 0) *scope_ = ScopeNumber(ScopeOf(form_, nullptr, nullptr, locals_));
+            found = RememberedOperand(*c, *scope_, form_, locals_);
         } else {
-            if (scope_ == 0) scope_ = ScopeNumber(ScopeOf(form_, webForm_, session_, locals_));
-            found = FindOperandCached(action_, which, P(which), scope_, form_, webForm_, session_, locals_);
+            found = FindOperand(P(which), form_, webForm_, session_, locals_);
         }
         return true;
     }
@@ -284,13 +267,21 @@ private:
         return Error(Quoted(kNilObject, P(which)));
     }
 
+    // A string constant's text (quotes removed in script syntax).
+    QString Unquoted(int which) {
+        if (TCompiledOperand* c = Compiled(which)) return c->Unquoted();
+        return UnquoteScriptString(P(which));
+    }
+
     // Integer constants become their decimal form.
     bool IntegerConstant(int which, int32_t& value) {
+        if (TCompiledOperand* c = Compiled(which)) return c->Integer(value);
         if (!TryStrToInt(P(which), value)) return false;
         if (checkOnly_) Rewrite(which, IntToStr(value));  // only a check rewrites; skip the text otherwise
         return true;
     }
     bool FloatConstant(int which, double& value) {
+        if (TCompiledOperand* c = Compiled(which)) return c->Float(value);
         if (!TryStrToFloat(P(which), value)) return false;
         if (checkOnly_) Rewrite(which, FloatToStr(value));
         return true;
@@ -305,6 +296,7 @@ private:
         return FloatConstant(which, value);
     }
     bool BooleanConstant(int which, bool& value) {
+        if (TCompiledOperand* c = Compiled(which)) return c->Boolean(value);
         if (!ParseBoolean(P(which), value)) return false;
         Rewrite(which, value ? QStringLiteral("True") : QStringLiteral("False"));
         return true;
@@ -354,7 +346,10 @@ private:
                              Quoted(kIncompatible, p2));
             if (!checkOnly_) {
                 // the target takes over the source's name as well as its value
-                if (t->VarName != s->VarName) VariableRenames.fetch_add(1, std::memory_order_relaxed);
+                if (t->VarName != s->VarName) {
+                    VariableRenames.fetch_add(1, std::memory_order_relaxed);
+                    if (scope_) *scope_ = 0;  // the list's scopes are numbered anew
+                }
                 t->VarName = s->VarName;
                 t->VarType = s->VarType;
                 t->IntValue = s->IntValue;
@@ -370,7 +365,7 @@ private:
                 value = s->StringValue;
             } else {
                 if (checkOnly_ && !IsQuotedString(p2)) return Error(StringFormat(p2));
-                value = UnquoteScriptString(p2);
+                value = Unquoted(2);
             }
             if (!checkOnly_) t->StringValue = value;
             return true;
@@ -457,14 +452,21 @@ private:
         }
     }
 
-    bool StringOperand(const TVarRef& v, int which, QString& value) {
+    // The text of a string operand, without a copy: the variable's own text
+    // or the constant's; holder keeps a constant made for this command only.
+    bool StringOperand(const TVarRef& v, int which, QString& holder, const QString*& value) {
         if (v) {
             if (v->VarType != vtString) return Error(Quoted(kNotMatched, P(which)), Quoted(kIncompatible, P(which)));
-            value = v->StringValue;
+            value = &v->StringValue;
             return true;
         }
         if (checkOnly_ && !IsQuotedString(P(which))) return Error(StringFormat(P(which)));
-        value = UnquoteScriptString(P(which));
+        if (TCompiledOperand* c = Compiled(which)) {
+            value = &c->Unquoted();
+            return true;
+        }
+        holder = UnquoteScriptString(P(which));
+        value = &holder;
         return true;
     }
 
@@ -513,16 +515,23 @@ private:
             return true;
         case vtString: {
             if (command_ != ctAdd) return ArithmeticTargetError();
-            QString x, y;
+            QString hx, hy;
+            const QString* x = nullptr;
+            const QString* y = nullptr;
             if (a == t && !checkOnly_) {
                 // the target's own text extended: appended in place, so that
                 // a text built up in a loop is not copied on every pass
-                if (!StringOperand(b, 3, y)) return false;
-                t->StringValue.append(y);
+                if (!StringOperand(b, 3, hy, y)) return false;
+                if (b == t) {
+                    const QString itself = *y;  // a text added to itself
+                    t->StringValue.append(itself);
+                } else {
+                    t->StringValue.append(*y);
+                }
                 return true;
             }
-            if (!StringOperand(a, 2, x) || !StringOperand(b, 3, y)) return false;
-            if (!checkOnly_) t->StringValue = x + y;
+            if (!StringOperand(a, 2, hx, x) || !StringOperand(b, 3, hy, y)) return false;
+            if (!checkOnly_) t->StringValue = *x + *y;
             return true;
         }
         case vtInteger: {
@@ -624,7 +633,7 @@ private:
             switch (a->VarType) {
             case vtString:
                 if (checkOnly_ && !IsQuotedString(p3)) return Error(StringFormat(p3));
-                equal = UnquoteScriptString(a->StringValue) == UnquoteScriptString(p3);
+                equal = UnquoteScriptString(a->StringValue) == Unquoted(3);
                 break;
             case vtInteger:
             case vtFloat: {
@@ -894,7 +903,6 @@ private:
         return true;
     }
 
-    const TZxAction& action_;
     TCommandType command_;
     TZxAction* rewrite_;
     TPageFormBase* form_;
@@ -905,8 +913,13 @@ private:
     QString& message_;
     // The parameters: the action's own, or the rewritten text in check-only mode.
     const QString* p_[4] = {};
-    uint64_t scope_ = 0;  // the scopes' number, once a name was looked up
-    QString rewritten_[4];
+    // The running list's compiled entry of the action, and the number of the
+    // list's scopes (0 until a name is looked up); both null outside a
+    // running list.
+    TCompiledAction* compiled_;
+    uint64_t* scope_;
+    // The rewritten parameters (check-only mode), made on the first rewrite.
+    std::unique_ptr<QString[]> rewritten_;
 };
 
 } // namespace
@@ -934,4 +947,21 @@ bool ExecuteVariableCommand(const TZxAction& action, TPageFormBase* form, IWebPa
 bool ExecuteVariableCommand(TZxAction& action, TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
                             TVariable* localVariables, bool checkOnly, QString& message) {
     return TVariableCommand(action, &action, form, webForm, session, localVariables, checkOnly, message).Run();
+}
+
+void RunCompiledVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+                                TVariable* localVariables, uint64_t& scope) {
+    QString message;
+    TVariableCommand(action, nullptr, form, nullptr, nullptr, localVariables, false, message, &compiled, &scope).Run();
+}
+
+uint64_t NumberListScopes(TPageFormBase* form, const TVariable* localVariables) {
+    return ScopeNumber(ScopeOf(form, nullptr, nullptr, localVariables));
+}
+
+TVariable* FindAndRememberOperand(TCompiledOperand& operand, uint64_t scope, TPageFormBase* form,
+                                  const TVariable* localVariables) {
+    PVariable found = FindOperand(operand.Text(), form, nullptr, nullptr, localVariables);
+    operand.Remember(scope, found);
+    return found.get();
 }

@@ -31,6 +31,27 @@ class TIWUserSession;
 bool ExecuteVariableCommand(TZxAction& action, TPageFormBase* form, IWebPageForm* webForm, TIWUserSession* session,
                             TVariable* localVariables, bool checkOnly, QString& message);
 
+struct TCompiledAction;
+class TCompiledOperand;
+
+// A variable command of a running list (player/compiled_actions.h): as
+// ExecuteVariableCommand in normal mode without a web page or session, with
+// the action's compiled entry, so that names found and constants read before
+// are not looked up or read again. scope is the number of the list's scopes,
+// shared by the list's commands: 0 until a command numbers them; a command
+// that may have changed them sets it back to 0. (The common shapes run
+// inline first: RunListVariableCommand, player/fast_commands.h.)
+void RunCompiledVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+                                TVariable* localVariables, uint64_t& scope);
+// The number of the scopes that a running list's names are looked up in:
+// its locals, the page's variables (or none), the project's variables, the
+// reference syntax and the renames so far. The same scopes get the same
+// number as long as the interpreter remembers them.
+uint64_t NumberListScopes(TPageFormBase* form, const TVariable* localVariables);
+// Looks a compiled operand's text up in those scopes and remembers the answer in it.
+TVariable* FindAndRememberOperand(TCompiledOperand& operand, uint64_t scope, TPageFormBase* form,
+                                  const TVariable* localVariables);
+
 // The variable an operand names, or none. With mustBeGiven the omitted-argument
 // mark "~" is an action error ("Argument can not be ignored.").
 PVariable FindArgumentVariable(const QString& name, bool mustBeGiven, TPageFormBase* form, IWebPageForm* webForm,

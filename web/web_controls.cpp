@@ -350,7 +350,7 @@ void TWebControl::Render(THtmlWriter& w) const {
     }
 }
 
-bool TWebControl::HasClickHook() const { return KindHasClickHook() && !ZxObject->OnClickActions.Actions.empty(); }
+bool TWebControl::HasClickHook() const { return KindHasClickHook() && !ZxObject->OnClickActions->Actions.empty(); }
 
 bool HasWebTwin(TObjectType kind) {
     switch (kind) {

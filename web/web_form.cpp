@@ -152,7 +152,8 @@ void TWebForm::WebObjectClick(int index) {
     Loading = false;
     runExpired_ = false;
     runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
-    TZxActions& list = twin.ZxObject->OnClickActions;
+    // the click hook means the object has click actions, so its list is made
+    TZxActions& list = *twin.ZxObject->OnClickActions.Made();
     // the retired page is freed however the run ends, an exception included
     struct TRunEnd {
         TWebForm& form;

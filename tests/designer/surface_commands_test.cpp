@@ -69,7 +69,7 @@ TEST_F(SurfaceCommands, CopiedObjectsPasteWithTheirChildrenAndEventsAtGrowingOff
     TZxObject& pastedInner = *pastedPanel.Objects[0];
     EXPECT_NE(pastedPanel.ObjectName, panel->ObjectName);
     EXPECT_NE(pastedInner.ObjectName, inner->ObjectName);
-    EXPECT_EQ(pastedInner.OnClickActions.Actions.size(), 1u);
+    EXPECT_EQ(pastedInner.OnClickActions->Actions.size(), 1u);
     EXPECT_EQ(pastedNames.removeDuplicates(), 0);
     // the group's top-left corner lands at 8, 8 and keeps its distances
     EXPECT_EQ(TEditForm::ObjectRect(*Root().Objects[4]).topLeft(), QPoint(8, 16));

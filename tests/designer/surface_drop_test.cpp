@@ -107,8 +107,8 @@ TEST_F(SurfaceDrop, AFolderOnAButtonWithActionsAppendsABrowseCallWhenTheyAreKept
                          QStringLiteral("One or more actions exits for the OnClick event of the object, delete them?"),
                          mrNo);
     ASSERT_TRUE(Drop(Centre(*button), folder, true));
-    ASSERT_EQ(button->OnClickActions.Actions.size(), 2u);
-    const TZxAction& link = button->OnClickActions.Actions[1];
+    ASSERT_EQ(button->OnClickActions->Actions.size(), 2u);
+    const TZxAction& link = button->OnClickActions->Actions[1];
     EXPECT_EQ(link.Command, ctCallMethod);
     EXPECT_EQ(link.OptionInt, -13);
     EXPECT_EQ(link.Param2, QStringLiteral("Browse"));
@@ -119,12 +119,12 @@ TEST_F(SurfaceDrop, AFolderOnAButtonWithActionsAppendsABrowseCallWhenTheyAreKept
     // Cancel keeps everything; Yes replaces the list
     TestDialogs().Expect(QStringLiteral("Actions"), {}, mrCancel);
     EXPECT_TRUE(Drop(Centre(*button), Path(QStringLiteral("notes.txt")), false));
-    EXPECT_EQ(button->OnClickActions.Actions.size(), 2u);
+    EXPECT_EQ(button->OnClickActions->Actions.size(), 2u);
     TestDialogs().Expect(QStringLiteral("Actions"), {}, mrYes);
     Surface().DropOptions.WithFileName = true;
     EXPECT_TRUE(Drop(Centre(*button), Path(QStringLiteral("notes.txt")), false));
-    ASSERT_EQ(button->OnClickActions.Actions.size(), 1u);
-    EXPECT_EQ(button->OnClickActions.Actions[0].Param2, QStringLiteral("Open"));
+    ASSERT_EQ(button->OnClickActions->Actions.size(), 1u);
+    EXPECT_EQ(button->OnClickActions->Actions[0].Param2, QStringLiteral("Open"));
     EXPECT_EQ(static_cast<TZxStandardButtonBlock&>(*button->Properties).Caption, QStringLiteral("notes"));
 }
 
@@ -135,12 +135,12 @@ TEST_F(SurfaceDrop, ACDMenuProjectStoresPathsBelowItsFolderAndRefusesOthers) {
     main->SetEditChanged(false);
     TestDialogs().Expect(QStringLiteral("File or Folder"), QStringLiteral("The file or folder is not in the project folder."));
     EXPECT_TRUE(Drop(Centre(*label), Path(QStringLiteral("cd2/song.mp3")), false));
-    EXPECT_TRUE(label->OnClickActions.Actions.empty());
+    EXPECT_TRUE(label->OnClickActions->Actions.empty());
     EXPECT_FALSE(Page().DataChanged);
 
     EXPECT_TRUE(Drop(Centre(*label), Path(QStringLiteral("cd/media/song.mp3")), false));
-    ASSERT_EQ(label->OnClickActions.Actions.size(), 1u);
-    EXPECT_EQ(label->OnClickActions.Actions[0].Param3, QStringLiteral("\"\\media\\song.mp3\""));
+    ASSERT_EQ(label->OnClickActions->Actions.size(), 1u);
+    EXPECT_EQ(label->OnClickActions->Actions[0].Param3, QStringLiteral("\"\\media\\song.mp3\""));
     EXPECT_TRUE(Page().DataChanged);
 }
 
@@ -167,8 +167,8 @@ TEST_F(SurfaceDrop, AnImageTakesThePictureOfAPictureFileAndAnImageButtonALink) {
 
     Surface().DropOptions.WithFileName = true;
     ASSERT_TRUE(Drop(Centre(*imageButton), Path(QStringLiteral("notes.txt")), false));
-    ASSERT_EQ(imageButton->OnClickActions.Actions.size(), 1u);
-    EXPECT_EQ(imageButton->OnClickActions.Actions[0].Param2, QStringLiteral("Open"));
+    ASSERT_EQ(imageButton->OnClickActions->Actions.size(), 1u);
+    EXPECT_EQ(imageButton->OnClickActions->Actions[0].Param2, QStringLiteral("Open"));
     EXPECT_EQ(static_cast<TZxImageButtonBlock&>(*imageButton->Properties).Caption, QStringLiteral("notes"));
 }
 

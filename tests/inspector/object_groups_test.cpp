@@ -108,7 +108,7 @@ TEST_F(ObjectGroups, EventAndCustomEventRowsOpenTheActionEditorInPageMode) {
     EXPECT_TRUE(Rows().Press(RowOf("OnMouseUp")));
     EXPECT_TRUE(Rows().Press(RowOf("OnChange")));
     EXPECT_EQ(recorder->opened, (QStringList{"Actions (OnMouseUp) page", "Actions (OnChange) page"}));
-    EXPECT_EQ(edit.OnMouseUpActions.Actions.size(), 1u);
+    EXPECT_EQ(edit.OnMouseUpActions->Actions.size(), 1u);
     EXPECT_EQ(Cell("OnChange"), QStringLiteral("[Actions]"));
     // the popup menu's editor is not there yet: it says so and changes nothing
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The menu editor is not available yet."));

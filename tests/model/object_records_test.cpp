@@ -14,7 +14,7 @@ protected:
         root->Hint = QStringLiteral("tip");
         root->Align = alClient;
         root->Cursor = -21;
-        root->OnMouseUpActions.Actions.push_back(TZxAction{});
+        root->OnMouseUpActions.Edit().Actions.push_back(TZxAction{});
         root->PopupMenu = std::make_unique<TMenuItem>();
         root->PopupMenu->Add().Caption = QStringLiteral("Copy");
         auto child = StubObject("Button1", otStandardButton, "button block");
@@ -60,6 +60,7 @@ TEST_F(ObjectRecords, TreeRoundTripsAndRecordsTheRootChildrenPosition) {
     TMemoryStream in(bytes);
     auto back = NewZxObject();
     back->Objects.push_back(StubObject("Stale", otPanel));  // released before the read's children
+    back->OnClickActions = TZxActions();  // stored empty: read as no list at all
     QObject parent;
     ASSERT_TRUE(ReadZxObject(in, *back, &parent, &host, true));
     EXPECT_EQ(host.created, 4);
@@ -69,6 +70,11 @@ TEST_F(ObjectRecords, TreeRoundTripsAndRecordsTheRootChildrenPosition) {
     EXPECT_EQ(back->Objects[0]->ObjectControl->parent(), back->ObjectControl.data());
     EXPECT_EQ(static_cast<StubBlock&>(*back->Objects[0]->Properties).Text, QStringLiteral("button block"));
     EXPECT_EQ(back->Cursor, -21);
+    // only the event lists that hold actions are made
+    EXPECT_EQ(back->OnClickActions.Made(), nullptr);
+    ASSERT_NE(back->OnMouseUpActions.Made(), nullptr);
+    EXPECT_EQ(back->OnMouseUpActions->Actions.size(), 1u);
+    for (TEventList* list : EventLists(*back->Objects[1])) EXPECT_EQ(list->Made(), nullptr);
     ASSERT_TRUE(back->PopupMenu);
     EXPECT_EQ(back->PopupMenu->Items(0).Caption, QStringLiteral("Copy"));
     EXPECT_EQ(Written([&](TStream& s) { return WriteZxObject(s, *back, true, &host); }), bytes);

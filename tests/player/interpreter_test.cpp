@@ -503,6 +503,51 @@ TEST_F(NameResolution, ATextExtendedByItselfLeavesSharedCopiesAlone) {
     EXPECT_EQ(u->StringValue, QStringLiteral("ab"));
 }
 
+// A list runs from its compiled form after its first run: what the form
+// remembers (constants read, names found) follows every change of the list.
+TEST_F(NameResolution, ACompiledListFollowsChangedActionsAndRenamesWithinARun) {
+    auto i = IntVar("i", 0);
+    Project.Variables = {i};
+    TZxActions list = List({Action(ctAdd, "~~i", "~~i", "1")});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    list.Actions[0].Param3 = QStringLiteral("10");  // a new constant is read anew
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(i->IntValue, 11);
+    list.Actions.push_back(Action(ctMul, "~~i", "~~i", "2"));  // a longer list is compiled again
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(i->IntValue, 42);
+    list.Actions[0].Command = ctSub;  // the command is read from the action every time
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(i->IntValue, 64);
+
+    // a rename by one action is seen by the next action of the same run
+    page.Variables = {IntVar("b", 5), IntVar("r", 0)};
+    TVariable locals(QString(), vtArray);
+    locals.ArrayValue.push_back(NewVariable("x", vtNil));
+    TZxActions renameThenAdd = List({Action(ctAdd, "~r", "~b", "1"), Action(ctAssign, "~x", "~b"),
+                                     Action(ctAssign, "~b", "1000"), Action(ctAdd, "~r", "~b", "1")});
+    RunActions(&renameThenAdd, &page, nullptr, &locals);
+    EXPECT_EQ(page.GetVariable("~r")->IntValue, 1001);
+    EXPECT_EQ(page.GetVariable("~b")->IntValue, 5);
+}
+
+// Joining texts writes into the target's own memory when it fits; a variable
+// that shares the old text keeps it, and operands that are the target itself
+// read its text before it changes.
+TEST_F(NameResolution, JoinedTextsLeaveSharedCopiesAloneAndReadTheTargetFirst) {
+    auto a = NewVariable("a", vtString), b = NewVariable("b", vtString), t = NewVariable("t", vtString),
+         u = NewVariable("u", vtString);
+    a->StringValue = QStringLiteral("order ");
+    b->StringValue = QStringLiteral("number");
+    Project.Variables = {a, b, t, u};
+    TZxActions list = List({Action(ctAdd, "~~t", "~~a", "~~b"), Action(ctAssign, "~~u", "~~t"),
+                            Action(ctAdd, "~~t", "~~b", "~~a"), Action(ctAdd, "~~t", "~~a", "~~t")});
+    for (int pass = 0; pass < 2; ++pass) RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(u->StringValue, QStringLiteral("order number"));
+    EXPECT_EQ(t->StringValue, QStringLiteral("order numberorder "));
+    EXPECT_EQ(a->StringValue, QStringLiteral("order "));
+}
+
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
     // branches nested deeper than any real project: one error, no crash
     auto flag = BoolVar("b", true);

@@ -459,7 +459,7 @@ QByteArray ClosingPage() {
     TZxAction branch = Command(ctIfThenElse, "~b", {}, -1);
     branch.Actions1 = List({Message("close now")});
     button.OnClickActions = List({branch, Message("after")});
-    button.OnClickActions.Variables.ArrayValue.push_back(BoolVar("b", true));
+    button.OnClickActions.Edit().Variables.ArrayValue.push_back(BoolVar("b", true));
     return PageBlob(page);
 }
 

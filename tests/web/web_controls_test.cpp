@@ -59,7 +59,7 @@ TEST(WebControls, EachTwinShowsWhatItsBlockStores) {
     button->ObjectType = otStandardButton;
     button->Properties = std::make_unique<TZxStandardButtonBlock>();
     EXPECT_FALSE(Has(Rendered(*button), "_click"));
-    button->OnClickActions.Actions.push_back(Command(ctExit));
+    button->OnClickActions.Edit().Actions.push_back(Command(ctExit));
     EXPECT_TRUE(Has(Rendered(*button), "name=\"_click\""));
 
     // kinds without a twin, and a record whose block is of another kind

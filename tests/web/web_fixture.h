@@ -40,7 +40,7 @@ inline TZxObject& AddWebButton(TPageFormBase& page, const QString& name, const Q
     auto b = std::make_unique<TZxStandardButtonBlock>();
     b->Caption = caption;
     TZxObject& o = AddObject(page, name, otStandardButton, 10, 10 + 40 * int(page.PanelObject->Objects.size()), std::move(b));
-    o.OnClickActions.Actions = click;
+    o.OnClickActions.Edit().Actions = click;
     return o;
 }
 

@@ -1,0 +1,144 @@
+#pragma once
+// The compiled form of an action list. It is made when the list first runs
+// and kept beside it (TZxActions::RunForm); for each action it remembers what
+// the parameters' texts stand for: the variable a name found and in which
+// scopes, and the value a constant's text reads as. Running the list again
+// then neither looks names up nor parses constants, as long as nothing they
+// depend on has changed:
+// - each entry holds a copy of the texts it was made from; an action given
+//   another text (its copy no longer shares the entry's) gets a fresh entry;
+// - a list whose actions were added, removed or moved is compiled again;
+// - a found variable counts only in the scopes it was found in, while it is
+//   alive and carries the name it had (see RememberedVariable).
+// Copies of a list start without a compiled form (TActionsRunSlot).
+
+#include "model/actions.h"
+
+#include <QtCore/QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One parameter of an action.
+class TCompiledOperand {
+public:
+    // Does this entry stand for the parameter's text as it is now? Entries
+    // hold a copy, so the text cannot have changed under the same data.
+    bool Holds(const QString& param) const {
+        return text_.data_ptr().data() == param.data_ptr().data() && text_.size() == param.size();
+    }
+    void Reset(const QString& param);
+    const QString& Text() const { return text_; }
+    // Is the text the mark of an omitted argument ("~")?
+    bool Omitted() const { return omitted_; }
+
+    // The variable the text named the last time it was looked up in the
+    // scopes numbered scope; null when the answer must be looked up again
+    // (Found then tells nothing). found is set to whether the text named a
+    // variable at all: a constant is remembered as naming none.
+    bool Remembered(uint64_t scope, TVariable*& variable) const {
+        if (scope_ != scope) return false;
+        if (!found_) {
+            variable = nullptr;
+            return true;
+        }
+        // alive (not expired) and still carrying the name it had
+        if (variable_.expired() || raw_->VarName.data_ptr().data() != nameData_ || raw_->VarName.size() != nameSize_)
+            return false;
+        variable = raw_;
+        return true;
+    }
+    void Remember(uint64_t scope, const PVariable& found);
+
+    // The text as an integer, a float and a Boolean constant; false when it
+    // is not one. Parsed on first use.
+    bool Integer(int32_t& value) {
+        if (integerState_ == 0) parseInteger();
+        value = integer_;
+        return integerState_ == 1;
+    }
+    bool Float(double& value) {
+        if (floatState_ == 0) parseFloat();
+        value = float_;
+        return floatState_ == 1;
+    }
+    bool Boolean(bool& value);
+    // The text as a string constant (quotes removed in script syntax).
+    const QString& Unquoted();
+
+private:
+    void parseInteger();
+    void parseFloat();
+
+    QString text_;
+    bool omitted_ = false;
+    // the remembered lookup
+    std::weak_ptr<TVariable> variable_;  // held weakly: never keeps a removed variable alive
+    TVariable* raw_ = nullptr;           // the same, used only while variable_ has not expired
+    uint64_t scope_ = 0;                 // 0: never looked up
+    const char16_t* nameData_ = nullptr;  // the variable's name as it was
+    qsizetype nameSize_ = 0;
+    bool found_ = false;
+    // parsed constants: 0 not yet parsed, 1 valid, 2 not a constant of the kind
+    uint8_t integerState_ = 0, floatState_ = 0, booleanState_ = 0;
+    bool unquotedValid_ = false;
+    bool unquotedScript_ = false;  // the syntax the unquoted text was made for
+    int32_t integer_ = 0;
+    bool boolean_ = false;
+    double float_ = 0.0;
+    QString unquoted_;
+};
+
+// One action: its three parameters (index 1 to 3).
+struct TCompiledAction {
+    std::array<TCompiledOperand, 3> Operands;
+
+    TCompiledOperand& Operand(int which) { return Operands[static_cast<size_t>(which - 1)]; }
+    bool Holds(const TZxAction& a) const {
+        return Operands[0].Holds(a.Param1) && Operands[1].Holds(a.Param2) && Operands[2].Holds(a.Param3);
+    }
+    void Reset(const TZxAction& a);
+};
+
+class TCompiledList final : public TActionsRunForm {
+public:
+    // The compiled form of the list, made or made again as needed; null when
+    // the list changed while a run of it is still going on (that run and
+    // this one then go on without).
+    static TCompiledList* For(const TZxActions& list);
+
+    // The entry of list.Actions[i], brought up to date with its texts; null
+    // when the list's actions are no longer the ones compiled.
+    TCompiledAction* Entry(const TZxActions& list, size_t i) {
+        if (list.Actions.data() != data_ || std::to_address(list.Actions.end()) != end_) return nullptr;
+        TCompiledAction& e = entries_[i];
+        if (!e.Holds(list.Actions[i])) e.Reset(list.Actions[i]);
+        return &e;
+    }
+
+    // Counts the runs of the list going on: the form is never made again
+    // under one of them.
+    struct TRun {
+        explicit TRun(TCompiledList* list) : list_(list) {
+            if (list_) ++list_->running_;
+        }
+        ~TRun() {
+            if (list_) --list_->running_;
+        }
+        TRun(const TRun&) = delete;
+        TRun& operator=(const TRun&) = delete;
+
+    private:
+        TCompiledList* list_;
+    };
+
+private:
+    explicit TCompiledList(const TZxActions& list);
+
+    // the actions compiled: where they lay, and where they ended
+    const TZxAction* data_;
+    const TZxAction* end_;
+    std::vector<TCompiledAction> entries_;
+    int running_ = 0;
+};

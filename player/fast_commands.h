@@ -1,0 +1,179 @@
+#pragma once
+// The variable commands of a running list that are run most (a counter in a
+// loop, a comparison, texts joined), on their compiled form and inline, so
+// that a loop of them runs without a call per command. Everything else goes
+// to RunCompiledVariableCommand (player/variable_commands.h).
+
+#include "model/records.h"
+#include "player/compiled_actions.h"
+#include "player/variable_commands.h"
+
+#include <QtCore/QString>
+#include <cstdint>
+#include <cstring>
+
+class TPageFormBase;
+
+// 32-bit results wrap on overflow: computed in 64 bits, then truncated.
+inline int32_t Wrap32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+inline double NumberOf(const TVariable& v) {
+    return v.VarType == vtInteger ? static_cast<double>(v.IntValue) : v.FloatValue;
+}
+
+// The variable a compiled operand names in the scopes numbered scope (null:
+// none, a constant): remembered, or looked up and remembered.
+inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope, TPageFormBase* form,
+                                    const TVariable* locals) {
+    TVariable* v = nullptr;
+    if (operand.Remembered(scope, v)) return v;
+    return FindAndRememberOperand(operand, scope, form, locals);
+}
+
+// The common shapes of the arithmetic and order commands in a running list,
+// run without the general command: integer arithmetic of integer variables
+// and integer constants into an integer variable, the joining of two texts
+// (string variables or constants) into a string variable, and the order of
+// two integer or float operands. They give what the general command gives for
+// them. Anything else, an error included, is left to the general command
+// (false, nothing changed), which finds the same variables again, now
+// remembered.
+class TFastCommand {
+public:
+    TFastCommand(TCompiledAction& compiled, TPageFormBase* form, TVariable* locals, uint64_t& scope)
+        : compiled_(compiled), form_(form), locals_(locals), scope_(scope) {}
+
+    bool Run(TCommandType command) {
+        if (scope_ == 0) scope_ = NumberListScopes(form_, locals_);
+        switch (command) {
+        case ctAdd: case ctSub: case ctMul: return Arithmetic(command);
+        case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: return Order(command);
+        default: return false;
+        }
+    }
+
+private:
+    // The variable the parameter names (null: none); false for the omitted mark.
+    bool Operand(int which, TVariable*& v) {
+        TCompiledOperand& c = compiled_.Operand(which);
+        if (c.Omitted()) return false;
+        v = RememberedOperand(c, scope_, form_, locals_);
+        return true;
+    }
+    bool IntegerOperand(int which, int32_t& value) {
+        TVariable* v = nullptr;
+        if (!Operand(which, v)) return false;
+        if (!v) return compiled_.Operand(which).Integer(value);
+        if (v->VarType != vtInteger) return false;
+        value = v->IntValue;
+        return true;
+    }
+    bool NumberOperand(int which, double& value) {
+        TVariable* v = nullptr;
+        if (!Operand(which, v)) return false;
+        if (!v) {
+            TCompiledOperand& c = compiled_.Operand(which);
+            int32_t i = 0;
+            if (c.Integer(i)) {
+                value = i;
+                return true;
+            }
+            return c.Float(value);
+        }
+        if (v->VarType != vtInteger && v->VarType != vtFloat) return false;
+        value = NumberOf(*v);
+        return true;
+    }
+
+    // The text of a string operand: a string variable's own or the constant's.
+    bool StringOperand(int which, TVariable*& v, const QString*& text) {
+        if (!Operand(which, v)) return false;
+        if (!v) {
+            text = &compiled_.Operand(which).Unquoted();
+            return true;
+        }
+        if (v->VarType != vtString) return false;
+        text = &v->StringValue;
+        return true;
+    }
+
+    bool Concatenation(TVariable& t) {
+        TVariable* a = nullptr;
+        TVariable* b = nullptr;
+        const QString* x = nullptr;
+        const QString* y = nullptr;
+        if (!StringOperand(2, a, x) || !StringOperand(3, b, y)) return false;
+        QString& target = t.StringValue;
+        if (a == &t) {
+            // the target's own text extended: appended in place, so that a
+            // text built up in a loop is not copied on every pass
+            if (b == &t) {
+                const QString itself = *y;  // a text added to itself
+                target.append(itself);
+            } else {
+                target.append(*y);
+            }
+            return true;
+        }
+        const qsizetype n = x->size() + y->size();
+        if (b != &t && n > 0 && target.isDetached() && target.capacity() >= n && target.capacity() <= 2 * n + 64) {
+            // the target's own memory fits the new text (and is not much
+            // larger): the text is written into it instead of a new one
+            target.resize(n);
+            QChar* out = target.data();
+            std::memcpy(out, x->constData(), static_cast<size_t>(x->size()) * sizeof(QChar));
+            std::memcpy(out + x->size(), y->constData(), static_cast<size_t>(y->size()) * sizeof(QChar));
+        } else {
+            target = *x + *y;
+        }
+        return true;
+    }
+
+    bool Arithmetic(TCommandType command) {
+        TVariable* t = nullptr;
+        if (!Operand(1, t) || !t) return false;
+        if (t->VarType == vtString && command == ctAdd) return Concatenation(*t);
+        if (t->VarType != vtInteger) return false;
+        int32_t x = 0, y = 0;
+        if (!IntegerOperand(2, x) || !IntegerOperand(3, y)) return false;
+        // 32-bit results wrap on overflow: computed in 64 bits, then truncated
+        const int64_t wide = command == ctAdd ? int64_t{x} + y : command == ctSub ? int64_t{x} - y : int64_t{x} * y;
+        t->IntValue = Wrap32(wide);
+        return true;
+    }
+
+    bool Order(TCommandType command) {
+        TVariable* t = nullptr;
+        TVariable* a = nullptr;
+        if (!Operand(1, t) || !t || (t->VarType != vtBoolean && t->VarType != vtNil)) return false;
+        if (!Operand(2, a) || !a || (a->VarType != vtInteger && a->VarType != vtFloat)) return false;
+        const double x = NumberOf(*a);
+        double y = 0.0;
+        if (!NumberOperand(3, y)) return false;
+        bool result = false;
+        switch (command) {
+        case ctLess: result = x < y; break;
+        case ctGreater: result = x > y; break;
+        case ctLessOrEqu: result = x <= y; break;
+        default: result = x >= y; break;
+        }
+        t->VarType = vtBoolean;
+        t->SetBool(result);
+        return true;
+    }
+
+    TCompiledAction& compiled_;
+    TPageFormBase* form_;
+    TVariable* locals_;
+    uint64_t& scope_;
+};
+
+// Runs a variable command of a running list: the common shapes here, any
+// other through RunCompiledVariableCommand.
+inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+                                   TVariable* locals, uint64_t& scope) {
+    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) return;
+    RunCompiledVariableCommand(action, compiled, form, locals, scope);
+}
