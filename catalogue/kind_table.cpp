@@ -1,6 +1,7 @@
 #include "catalogue/kind_table.h"
 
 #include "catalogue/app_kind.h"
+#include "catalogue/chart_kind.h"
 #include "catalogue/color_kind.h"
 #include "catalogue/container_kinds.h"
 #include "catalogue/datetime_kind.h"
@@ -13,6 +14,7 @@
 #include "catalogue/input_kinds.h"
 #include "catalogue/label_button_kinds.h"
 #include "catalogue/list_kinds.h"
+#include "catalogue/media_kinds.h"
 #include "catalogue/memo_kinds.h"
 #include "catalogue/menu_item_kind.h"
 #include "catalogue/random_kind.h"
@@ -104,6 +106,14 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otBalloon) = KindRoutines(&BalloonGetMethodNames, &BalloonGetMethodArguments, &BalloonExecuteMethod);
     at(otNote) = KindRoutines(&NoteGetMethodNames, &NoteGetMethodArguments, &NoteExecuteMethod);
     at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
+
+    at(otDBChart) = KindRoutines(&DBChartGetMethodNames, &DBChartGetMethodArguments, &DBChartExecuteMethod);
+    at(otPDFReader) = KindRoutines(&PDFReaderGetMethodNames, &PDFReaderGetMethodArguments, &PDFReaderExecuteMethod);
+    at(otFlashPlayer) =
+        KindRoutines(&FlashPlayerGetMethodNames, &FlashPlayerGetMethodArguments, &FlashPlayerExecuteMethod);
+    at(otMediaPlayer) =
+        KindRoutines(&MediaPlayerGetMethodNames, &MediaPlayerGetMethodArguments, &MediaPlayerExecuteMethod);
+    at(otWebBrowser) = KindRoutines(&WebBrowserGetMethodNames, &WebBrowserGetMethodArguments, &WebBrowserExecuteMethod);
 
     return k;
 }

@@ -36,7 +36,7 @@ const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
 
 // Commands whose objects (data sets, reports, charts) this player does not build yet.
 bool needsUnbuiltKinds(TCommandType c) {
-    return (c >= ctOpenDataSet && c <= ctPrintChart) || c == ctExecuteSQL || c == ctSetDataSetFieldValue ||
+    return (c >= ctOpenDataSet && c < ctPrintChart) || c == ctExecuteSQL || c == ctSetDataSetFieldValue ||
            c == ctDataSetLocate;
 }
 
@@ -137,6 +137,7 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
     case ctSetObjectSelected: setObjectSelected(action, true); return;
     case ctSetObjectUnselected: setObjectSelected(action, false); return;
     case ctSetModalResult: FormResult = action.OptionInt; return;
+    case ctPrintChart: printChart(action); return;
     case ctCallObjectMethod: callObjectMethod(action, localVariables); return;
     default: break;
     }
@@ -310,6 +311,8 @@ void TZentrixForm::switchTimerTick() {
         root->show();
         root->update();
     }
+    // no fade on a switch: the work after it follows at once
+    afterLoadDoObjects(*PanelObject);
 }
 
 void TZentrixForm::ClosePage() {
