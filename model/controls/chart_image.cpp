@@ -172,6 +172,8 @@ struct XY {
     std::vector<QAbstractSeries*> Series;
     TRange X, Y;
     bool DateTime = false;
+    QAbstractAxis* SharedY = nullptr;  // the value axis of bars on the same axes
+    int Categories = 0;
 };
 
 // A date-time axis counts milliseconds: its series' X values follow it.
@@ -293,6 +295,8 @@ private:
             group = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                : static_cast<QAbstractBarSeries*>(new QBarSeries);
             (horizontal ? hbarCommon_ : barCommon_) = &s.Common();
+            // drawn in the order of the series: later series over the bars
+            chart_.addSeries(group);
         }
         auto* set = new QBarSet(s.Common().Title);
         const TChartSeriesCommon& c = s.Common();
@@ -335,13 +339,25 @@ private:
             QAbstractBarSeries* group = horizontal ? hbars_ : bars_;
             if (!group) continue;
             const TChartSeriesCommon& c = *(horizontal ? hbarCommon_ : barCommon_);
-            chart_.addSeries(group);
             auto* categories = new QBarCategoryAxis;
             categories->append(horizontal ? hbarLabels_ : barLabels_);
             const TChartAxis& catAxis = horizontal ? vertAxisOf(b_, c) : horizAxisOf(b_, c);
             const TChartAxis& valAxis = horizontal ? horizAxisOf(b_, c) : vertAxisOf(b_, c);
             styleAxis(*categories, catAxis, b_.AxisVisible);
-            QAbstractAxis* values = valueAxis(valAxis, horizontal ? hbarRange_ : barRange_, false, b_.AxisVisible);
+            TRange range = horizontal ? hbarRange_ : barRange_;
+            // line, area and point series on the same axes share the value
+            // axis; their X positions fall on the categories
+            XY* shared = horizontal ? nullptr : &xy_[c.HorizAxis == kHorizAxisTop][c.VertAxis == kVertAxisRight];
+            if (shared && (shared->Series.empty() || shared->DateTime)) shared = nullptr;
+            if (shared) {
+                range.add(shared->Y.Min);
+                range.add(shared->Y.Max);
+            }
+            QAbstractAxis* values = valueAxis(valAxis, range, false, b_.AxisVisible);
+            if (shared) {
+                shared->SharedY = values;
+                shared->Categories = static_cast<int>(barLabels_.size());
+            }
             chart_.addAxis(categories, horizontal ? vertAlignment(b_, c) : horizAlignment(b_, c));
             chart_.addAxis(values, horizontal ? horizAlignment(b_, c) : vertAlignment(b_, c));
             group->attachAxis(categories);
@@ -356,11 +372,22 @@ private:
                 if (slot.Series.empty()) continue;
                 const TChartAxis& h = top ? b_.TopAxis : b_.BottomAxis;
                 const TChartAxis& v = right ? b_.RightAxis : b_.LeftAxis;
-                QAbstractAxis* x = valueAxis(h, slot.X, slot.DateTime, b_.AxisVisible);
-                QAbstractAxis* y = valueAxis(v, slot.Y, false, b_.AxisVisible);
+                QAbstractAxis* x = nullptr;
+                QAbstractAxis* y = slot.SharedY;
+                if (y) {
+                    // beside bars: X positions 0, 1, ... sit on the categories
+                    auto* positions = new QValueAxis;
+                    const double last = std::max<double>(slot.Categories, slot.X.empty() ? 0 : slot.X.Max + 1);
+                    positions->setRange(-0.5, std::clamp(last, 1.0, 1e9) - 0.5);
+                    positions->setVisible(false);
+                    x = positions;
+                } else {
+                    x = valueAxis(h, slot.X, slot.DateTime, b_.AxisVisible);
+                    y = valueAxis(v, slot.Y, false, b_.AxisVisible);
+                    chart_.addAxis(y, right ? Qt::AlignRight : Qt::AlignLeft);
+                }
                 if (slot.DateTime && qobject_cast<QDateTimeAxis*>(x)) toMilliseconds(slot);
                 chart_.addAxis(x, top ? Qt::AlignTop : Qt::AlignBottom);
-                chart_.addAxis(y, right ? Qt::AlignRight : Qt::AlignLeft);
                 for (QAbstractSeries* s : slot.Series) {
                     s->attachAxis(x);
                     s->attachAxis(y);

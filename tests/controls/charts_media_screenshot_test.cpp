@@ -27,6 +27,9 @@ TEST_F(ChartsMediaScreenshot, ChartAndMediaKinds) {
         LoadSeriesDataString(*s, s->DataString);
     }
     auto c = Load(otDBChart, chart, {10, 10, 361, 201});
+    // a chart read from its block shows sample points until its data is loaded
+    LoadChartData(ControlOf<TZxDBChart>(*c).Chart(), {});
+    ControlOf<TZxDBChart>(*c).Refresh();
     TZxDBChartBlock pie;
     pie.AddChartSeries(stPie);
     pie.Legend.Visible = false;
