@@ -14,12 +14,8 @@
 
 void TZentrixForm::loadCharts(TZxObject& parent) {
     for (const auto& child : parent.Objects) {
-        if (auto* chart = dynamic_cast<TZxDBChart*>(ObjectControlOf(*child))) {
-            // a series bound to a table or query of the page: none are built
-            // yet, so such a series stays empty
-            LoadChartData(chart->Chart(), [](const QString&, TChartSeries&) { return false; });
-            chart->Refresh();
-        }
+        if (auto* chart = dynamic_cast<TZxDBChart*>(ObjectControlOf(*child)))
+            chart->BindDataSources([this](const QString& name) { return GetDataSourceFromName(name); });
         loadCharts(*child);
     }
 }
