@@ -4,6 +4,7 @@
 
 #include "model/controls/chart_control.h"
 #include "model/controls/chart_image.h"
+#include "platform/random.h"
 #include "tests/controls/control_fixture.h"
 
 #include <QtCore/QElapsedTimer>
@@ -137,6 +138,7 @@ TEST_F(ChartImages, BadValuesDrawWithoutHarm) {
 
 TEST_F(ChartImages, TheControlShowsTheChartAndLoadsAtItsSize) {
     TZxDBChartBlock block = oneSeries(stPie);
+    SetRandomSeed(5);  // the sample points of the series read back
     auto object = Load(otDBChart, block, {0, 0, 361, 201});
     auto& chart = ControlOf<TZxDBChart>(*object);
     EXPECT_EQ(chart.size(), kSize);
