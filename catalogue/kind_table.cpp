@@ -1,6 +1,7 @@
 #include "catalogue/kind_table.h"
 
 #include "catalogue/app_kind.h"
+#include "catalogue/chart_kind.h"
 #include "catalogue/color_kind.h"
 #include "catalogue/container_kinds.h"
 #include "catalogue/data_set_kinds.h"
@@ -14,6 +15,7 @@
 #include "catalogue/input_kinds.h"
 #include "catalogue/label_button_kinds.h"
 #include "catalogue/list_kinds.h"
+#include "catalogue/media_kinds.h"
 #include "catalogue/memo_kinds.h"
 #include "catalogue/menu_item_kind.h"
 #include "catalogue/random_kind.h"
@@ -107,6 +109,14 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otDBTable) = KindRoutines(&DBTableGetMethodNames, &DBTableGetMethodArguments, &DBTableExecuteMethod);
     at(otDBQuery) = KindRoutines(&DBQueryGetMethodNames, &DBQueryGetMethodArguments, &DBQueryExecuteMethod);
     at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
+
+    at(otDBChart) = KindRoutines(&DBChartGetMethodNames, &DBChartGetMethodArguments, &DBChartExecuteMethod);
+    at(otPDFReader) = KindRoutines(&PDFReaderGetMethodNames, &PDFReaderGetMethodArguments, &PDFReaderExecuteMethod);
+    at(otFlashPlayer) =
+        KindRoutines(&FlashPlayerGetMethodNames, &FlashPlayerGetMethodArguments, &FlashPlayerExecuteMethod);
+    at(otMediaPlayer) =
+        KindRoutines(&MediaPlayerGetMethodNames, &MediaPlayerGetMethodArguments, &MediaPlayerExecuteMethod);
+    at(otWebBrowser) = KindRoutines(&WebBrowserGetMethodNames, &WebBrowserGetMethodArguments, &WebBrowserExecuteMethod);
 
     return k;
 }

@@ -1,23 +1,12 @@
 #pragma once
-// The "Random" method kind (-11): random integers and floats.
+// The "Random" method kind (-11): random integers and floats, drawn from the
+// per-thread generator of platform/random.h.
 
 #include "catalogue/catalogue.h"
+#include "platform/random.h"
 
 #include <cstdint>
 
 void RandomGetMethodNames(QStringList& list, bool isWeb);
 void RandomGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb);
 void RandomExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool isWeb);
-
-// The generator behind the kind (and any other random draw of a designed
-// application): one per thread, because web sessions call methods on the web
-// server's worker threads. Each thread's generator is seeded once, on its
-// first draw, from the clock and the system's entropy source.
-//
-// A number from 0 to range - 1, uniformly drawn; 0 for range 0; for a
-// negative range a number from range + 1 to 0.
-int32_t DrawRandomInteger(int32_t range);
-// A number from 0 inclusive to 1 exclusive, uniformly drawn.
-double DrawRandomFloat();
-// Seeds the calling thread's generator, so that the draws after it repeat.
-void SetRandomSeed(uint64_t seed);

@@ -1,6 +1,7 @@
 #include "model/kind_block.h"
 
 #include "model/errors.h"
+#include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/database.h"
@@ -8,6 +9,7 @@
 #include "model/kinds/fading.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/image.h"
+#include "model/kinds/media.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_entry.h"
@@ -91,6 +93,11 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otBalloon] = {&make<TZxBalloonBlock>, {193, 65}};
     k[otNote] = {&make<TZxNoteBlock>, {193, 193}};
     k[otSlideShow] = {&make<TZxSlideShowBlock>, {193, 193}};
+    k[otDBChart] = {&make<TZxDBChartBlock>, {361, 201}};
+    k[otPDFReader] = {&make<TZxPDFReaderBlock>, {289, 193}};
+    k[otFlashPlayer] = {&make<TZxFlashPlayerBlock>, {289, 193}};
+    k[otMediaPlayer] = {&make<TZxMediaPlayerBlock>, {289, 193}};
+    k[otWebBrowser] = {&make<TZxWebBrowserBlock>, {289, 193}};
     return k;
 }();
 } // namespace

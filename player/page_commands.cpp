@@ -34,9 +34,8 @@ constexpr int kDeferMs = 10;
 const QString kListPanelPrefix = QStringLiteral("StatusBar - Panel[");
 const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
 
-// Commands whose objects (data sets, reports, charts) this player does not build yet.
-// Reports and charts are not available yet.
-bool needsUnbuiltKinds(TCommandType c) { return c >= ctPreviewPreport && c <= ctPrintChart; }
+// The report commands: reports are not available yet.
+bool needsUnbuiltKinds(TCommandType c) { return c >= ctPreviewPreport && c < ctPrintChart; }
 
 QString listPanelName(int i) { return kListPanelPrefix + QString::number(i) + QLatin1Char(']'); }
 
@@ -135,6 +134,7 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
     case ctSetObjectSelected: setObjectSelected(action, true); return;
     case ctSetObjectUnselected: setObjectSelected(action, false); return;
     case ctSetModalResult: FormResult = action.OptionInt; return;
+    case ctPrintChart: printChart(action); return;
     case ctCallObjectMethod: callObjectMethod(action, localVariables); return;
     default: break;
     }
@@ -312,6 +312,8 @@ void TZentrixForm::switchTimerTick() {
         root->show();
         root->update();
     }
+    // no fade on a switch: the work after it follows at once
+    afterLoadDoObjects(*PanelObject);
 }
 
 void TZentrixForm::ClosePage() {

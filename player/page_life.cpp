@@ -433,6 +433,7 @@ void TZentrixForm::showWork() {
 void TZentrixForm::afterShow() {
     DoFadeIn();
     if (CloseAfterMs > 100) StartDeferredClose(CloseAfterMs);
+    afterLoadDoObjects(*PanelObject);
 }
 
 void TZentrixForm::closeEvent(QCloseEvent* event) {

@@ -85,6 +85,7 @@ void bindImageLists(const TPageFormBase& page, TZxObject& parent) {
 
 void TZentrixForm::PageLoaded(bool isGotoPage) {
     bindImageLists(*this, *PanelObject);
+    loadCharts(*PanelObject);
     setWindowTitle(Caption);
     if (QWidget* root = PanelObject->ObjectControl ? qobject_cast<QWidget*>(PanelObject->ObjectControl.data()) : nullptr)
         if (rootHost_->layout()->indexOf(root) < 0) rootHost_->layout()->addWidget(root);

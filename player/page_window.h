@@ -228,6 +228,13 @@ private:
     // page_life.cpp
     void showWork();
     void afterShow();
+    // page_charts_media.cpp
+    // Loads the points of every chart below parent from its data sources.
+    void loadCharts(TZxObject& parent);
+    // The work on loaded objects after the fade-in: media players open their
+    // stored file and start when they are active.
+    void afterLoadDoObjects(TZxObject& parent);
+    void printChart(const TZxAction& action);
     void applyOpacity();
     // Brings one step of a fade to the screen before the fade sleeps.
     void showFadeStep();

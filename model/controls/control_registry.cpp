@@ -1,10 +1,12 @@
 #include "model/controls/control_registry.h"
 
+#include "model/controls/chart_control.h"
 #include "model/controls/choice_controls.h"
 #include "model/controls/data_set_controls.h"
 #include "model/controls/fading_controls.h"
 #include "model/controls/slide_show_control.h"
 #include "model/controls/image_controls.h"
+#include "model/controls/media_controls.h"
 #include "model/controls/container_controls.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/range_controls.h"
@@ -62,6 +64,11 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otBalloon] = &make<TZxBalloon>;
     c[otNote] = &make<TZxNote>;
     c[otSlideShow] = &make<TZxSlideShow>;
+    c[otDBChart] = &make<TZxDBChart>;
+    c[otPDFReader] = &make<TZxPDFReader>;
+    c[otFlashPlayer] = &make<TZxFlashPlayer>;
+    c[otMediaPlayer] = &make<TZxMediaPlayer>;
+    c[otWebBrowser] = &make<TZxWebBrowser>;
     return c;
 }();
 } // namespace

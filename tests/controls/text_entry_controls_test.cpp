@@ -133,9 +133,9 @@ TEST_F(TextEntryControls, DateTimePickerShowsTheStoredDateWithoutSetNow) {
 }
 
 TEST_F(TextEntryControls, KindWithoutAControlFailsClearly) {
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"MediaPlayer\" is not supported yet."));
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Report\" is not supported yet."));
     TZxObject stored;
-    stored.ObjectType = otMediaPlayer;
+    stored.ObjectType = otReport;
     TMemoryStream s;
     s.WriteBytes(QByteArray::fromHex("00000000"));
     TWidgetObjectHost host(&page, {});

@@ -3,6 +3,7 @@
 // field of every kind without listing the fields again.
 
 #include "model/block_io.h"
+#include "model/kinds/chart.h"
 #include "model/kinds/view_items.h"
 #include "tests/model/fixtures.h"
 
@@ -70,6 +71,15 @@ private:
         c.AutoSize = true;
         String(c.Caption);
         c.ImageIndex = c.MaxWidth = c.MinWidth = c.Tag = c.Width = Next();
+    }
+    // A bar series, whose part stores every bar field.
+    void Sample(TChartSeries& series) {
+        series.Part = TBarSeriesPart{};
+        String(series.DataSetName);
+        String(series.DataString);
+        String(series.DataFileName);
+        Byte(series.DataSourceType);
+        std::visit([&](auto& part) { part.Fields(*this); }, series.Part);
     }
     void Sample(TTreeViewNode& node) {
         Sample(node.Item);

@@ -2,10 +2,12 @@
 // round trip with every field changed, older versions, a too-new version and
 // a block cut short at every byte.
 
+#include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"
+#include "model/kinds/media.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
@@ -241,6 +243,60 @@ template <> QByteArray Golden<TZxSlideShowBlock>() {
     // no folder, every 2 s, playing, looping
     return QByteArray("00000000") + "00000000" "d0070000" "01" "01" + kFadeBlock + eventGroup("OnChange");
 }
+// The media kinds: white, single border; the media player active, with its
+// control bar and border, repeating.
+template <> QByteArray Golden<TZxPDFReaderBlock>() { return QByteArray("00000000") + "ffffff00" "01" "00000000"; }
+template <> QByteArray Golden<TZxFlashPlayerBlock>() {
+    return QByteArray("00000000") + "ffffff00" "01" "01" "01" "00000000";
+}
+template <> QByteArray Golden<TZxMediaPlayerBlock>() { return QByteArray("00000000") + "01" "01" "01" "01" "00000000"; }
+template <> QByteArray Golden<TZxWebBrowserBlock>() { return QByteArray("00000000") + "00000000"; }
+
+// The chart's parts, from the block tables and the defaults of the ordinals
+// header: pens copy solid, brushes solid.
+QByteArray pen(const QByteArray& color, const QByteArray& style = "00", const QByteArray& visible = "01",
+               const QByteArray& width = "01000000") {
+    return color + "04" + style + visible + width;
+}
+QByteArray font(const QByteArray& color, const QByteArray& style = "00") {
+    return QByteArray("06000000" "540061006800" "6f006d006100") + color + "08000000" "01" + style;
+}
+QByteArray string(const QByteArray& latin1) {
+    return QByteArray::number(latin1.size(), 16).rightJustified(2, '0') + "000000" + utf16Hex(latin1);
+}
+const QByteArray kBlack = "00000000", kGray = "80808000", kWhite = "ffffff00", kZero = "0000000000000000";
+QByteArray chartTitle(const QByteArray& fontBytes) {
+    // transparent, frame adjusted, centred, white brush, button face, no
+    // frame, no text, visible, no shadow
+    return QByteArray("00000000") + "01" "01" "02" + kWhite + "00" + "0f0000ff" + fontBytes +
+           pen(kBlack, "00", "00") + "00000000" + "01" + "00000000" + kBlack;
+}
+QByteArray chartWall(const QByteArray& transparent) {
+    return QByteArray("00000000") + transparent + kWhite + "00" + "c0c0c000" + "00000000" + "01" + pen(kBlack);
+}
+QByteArray chartAxis() {
+    return QByteArray("00000000") + "01" "01" "01" + pen(kBlack, "00", "01", "02000000") + string("#,##0.###") +
+           "00000000" + "01" + pen(kGray, "02") + kZero + "00" + "01" + "00000000" + "00" + kZero + font(kBlack) +
+           "01" + "0a000000" + "00000000" + "00" + "00" + kZero + kZero + "03000000" + "02000000" + pen(kGray) +
+           pen(kGray, "02", "00") + kZero + "01" + "00000000" + "04000000" + "01" + pen(kGray) + pen(kGray) +
+           "00000000" + "00000000" + font(kBlack) + "00000000" + "01" + "00" + "0000000000005940";
+}
+template <> QByteArray Golden<TZxDBChartBlock>() {
+    // 3D walls, axes, button face, yellow-to-white gradient from the top,
+    // single border, orthogonal 3D at 15 %, zoom 100, rotation and elevation
+    // 345, no offsets, perspective 15, no tilt
+    const QByteArray chart = QByteArray("01" "01" "0f0000ff" "01" "00" "ffff0000" "ffffff00" "01" "01" "01" "01") +
+                             "0f000000" "64000000" "59010000" "59010000" "00000000" "00000000" "0f000000" "00000000";
+    // right, white, colour width 25, no dividing lines, visible frame,
+    // shadow 3, text left of the value, top at 10
+    const QByteArray legend = QByteArray("00000000") + "01" + kWhite + "19000000" + pen(kBlack, "00", "00") +
+                              "00000000" + font(kBlack) + pen(kBlack) + "00000000" "00" "00" "01" + kBlack +
+                              "03000000" "01" "0a000000" "01";
+    const QByteArray axis = chartAxis();
+    return QByteArray("00000000") + chart + legend + chartTitle(font("0000ff00")) +
+           chartTitle(font("ff000000", "02")) + chartWall("00") + chartWall("00") + chartWall("01") + axis + axis +
+           axis + axis + "00000000";
+}
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
@@ -256,7 +312,10 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock,
 
                                      TZxLabelBlock, TZxTextBlock, TZxFadeButtonBlock, TZxShapeBlock,
-                                     TZxBalloonBlock, TZxNoteBlock, TZxSlideShowBlock>;
+                                     TZxBalloonBlock, TZxNoteBlock, TZxSlideShowBlock,
+
+                                     TZxDBChartBlock, TZxPDFReaderBlock, TZxFlashPlayerBlock,
+                                     TZxMediaPlayerBlock, TZxWebBrowserBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
@@ -324,7 +383,8 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
     // nested readers, the panel's painter block (4088) among them
-    const std::set<int> nested = {0, 4088, 5202, 5204, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
+    std::set<int> nested = {0, 4088, 5202, 5204, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
+    for (int chartPart = 4091; chartPart <= 4112; chartPart += 2) nested.insert(chartPart + 1);  // the chart's sub-blocks
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         TestDialogs().Reset();

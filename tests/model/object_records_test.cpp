@@ -138,11 +138,11 @@ TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
 }
 
 TEST_F(ObjectRecords, KindWithoutABlockFailsClearlyWithTheDataHost) {
-    auto o = StubObject("A", otMediaPlayer);
+    auto o = StubObject("A", otReport);
     StubHost host;
     const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *o, false, &host); });
     TMemoryStream in(bytes);
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"MediaPlayer\" is not supported yet."));
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Report\" is not supported yet."));
     EXPECT_FALSE(ReadZxObject(in, *NewZxObject(), nullptr, nullptr, false));
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// A chart series' points from a table or query: every record, or the fields
+// of the current record. The series' value sources name the fields: the X
+// values (XValueSource), the Y values (YValueSource) and the point labels
+// (XLabelsSource).
+
+#include "model/kinds/chart.h"
+
+class TDataSet;
+
+// All records (dstDataSet, dstCalculated): one point per record, X from its
+// X field (else the record's position), Y from its Y field, the label from
+// its label field; a record whose Y is not a number adds no point. The
+// current record: one point per field named in YValueSource (";" between
+// names), labelled with the field's name. A closed data set adds nothing.
+// The data set's current record does not move.
+void LoadSeriesFromDataSet(TChartSeries& series, const TDataSet& dataSet, uint8_t sourceType);

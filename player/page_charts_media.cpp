@@ -1,0 +1,49 @@
+// The page window's work on its charts and media players: the charts' points
+// once the page is read, the media players' start after the fade-in, and
+// the command that prints a chart.
+
+#include "player/page_window.h"
+
+#include "model/action_error.h"
+#include "model/controls/chart_control.h"
+#include "model/controls/media_controls.h"
+#include "model/kinds/media.h"
+
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+void TZentrixForm::loadCharts(TZxObject& parent) {
+    for (const auto& child : parent.Objects) {
+        if (auto* chart = dynamic_cast<TZxDBChart*>(ObjectControlOf(*child)))
+            chart->BindDataSources([this](const QString& name) { return GetDataSourceFromName(name); });
+        loadCharts(*child);
+    }
+}
+
+void TZentrixForm::afterLoadDoObjects(TZxObject& parent) {
+    for (const auto& child : parent.Objects) {
+        if (auto* player = dynamic_cast<TZxMediaPlayer*>(ObjectControlOf(*child))) {
+            const QString& file = static_cast<const TZxMediaPlayerBlock&>(*child->Properties).MediaFile;
+            if (!file.isEmpty()) {
+                player->SetFilename(file);
+                player->SetRunMode();
+                if (player->Active) player->Play();
+            }
+        }
+        afterLoadDoObjects(*child);
+    }
+}
+
+void TZentrixForm::printChart(const TZxAction& action) {
+    TZxObject* object = GetZxObjectFromName(action.Param1);
+    auto* chart = object && object->ObjectType == otDBChart ? dynamic_cast<TZxDBChart*>(ObjectControlOf(*object)) : nullptr;
+    if (!chart) return;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        RaiseActionError(QStringLiteral("No printer is installed."));
+        return;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!PrintChart(chart->Chart(), chart->size(), printer))
+        RaiseActionError(QStringLiteral("The chart could not be printed."));
+}

@@ -1,0 +1,174 @@
+// The chart drawn by Qt Charts: each series type shows its colour, 3D
+// settings draw flat, the picture is the same from another thread, bad
+// values draw without harm, and the chart prints to a PDF file.
+
+#include "model/controls/chart_control.h"
+#include "model/controls/chart_image.h"
+#include "platform/random.h"
+#include "tests/controls/control_fixture.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace {
+constexpr QSize kSize(361, 201);
+constexpr TColor kRed = 0x0000FF;  // stored colours are BGR
+
+int pixelsNear(const QImage& image, QColor color, int tolerance = 40) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
+                    std::abs(c.blue() - color.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+TZxDBChartBlock oneSeries(int type) {
+    TZxDBChartBlock chart;
+    TChartSeries* s = chart.AddChartSeries(type);
+    s->Points.clear();
+    LoadSeriesDataString(*s, QStringLiteral("0,10\r\n1,40\r\n2,25\r\n3,60\r\n4,35"));
+    s->Common().SeriesColor = kRed;
+    std::visit(
+        [](auto& part) {
+            using P = std::decay_t<decltype(part)>;
+            if constexpr (std::is_same_v<P, TLineSeriesPart>) part.LinePen.Width = 4;
+        },
+        s->Part);
+    chart.Legend.Visible = false;
+    return chart;
+}
+
+class ChartImages : public ControlTest {};
+} // namespace
+
+TEST_F(ChartImages, EverySeriesTypeDrawsItsColour) {
+    for (int type = 0; type < kSeriesTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        const QImage image = RenderChartImage(oneSeries(type), kSize);
+        ASSERT_EQ(image.size(), kSize);
+        EXPECT_GT(pixelsNear(image, Qt::red), 30);
+    }
+    // no series: the yellow-to-white back gradient alone
+    TZxDBChartBlock empty;
+    const QImage image = RenderChartImage(empty, kSize);
+    EXPECT_EQ(pixelsNear(image, Qt::red), 0);
+    EXPECT_GT(pixelsNear(image.copy(0, 0, kSize.width(), 8), Qt::yellow, 60), 100);
+}
+
+TEST_F(ChartImages, ThreeDimensionalSettingsDrawFlat) {
+    TZxDBChartBlock flat = oneSeries(stBar);
+    TZxDBChartBlock deep = flat;
+    deep.View3D = !deep.View3D;
+    deep.Orthogonal = false;
+    deep.Rotation = 10;
+    deep.Elevation = 20;
+    deep.Perspective = 90;
+    deep.Tilt = 45;
+    deep.Chart3DPercent = 100;
+    deep.View3DWalls = false;
+    deep.LeftWall.Color = clGreen;
+    deep.BottomWall.Size = 20;
+    EXPECT_EQ(RenderChartImage(deep, kSize), RenderChartImage(flat, kSize));
+}
+
+TEST_F(ChartImages, AnotherThreadGetsTheSamePicture) {
+    const TZxDBChartBlock chart = oneSeries(stArea);
+    const QImage direct = RenderChartImage(chart, kSize);
+    QImage fromThread;
+    bool done = false;
+    std::thread worker([&] {
+        fromThread = RenderChartImage(chart, kSize);
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(fromThread, direct);
+}
+
+TEST_F(ChartImages, ABlockedLoopGivesANullPictureAfterTheTimeout) {
+    const TZxDBChartBlock chart = oneSeries(stLine);
+    QImage fromThread = QImage(1, 1, QImage::Format_RGB32);
+    // the GUI thread waits here without running its loop
+    std::thread worker([&] { fromThread = RenderChartImage(chart, kSize, 50); });
+    worker.join();
+    EXPECT_TRUE(fromThread.isNull());
+    // the job that came too late runs harmlessly
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ChartImages, BadValuesDrawWithoutHarm) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (int type = 0; type < kSeriesTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        TZxDBChartBlock chart = oneSeries(type);
+        chart.Series[0].AddPoint({nan, 5, {}, clTeeColor});
+        chart.Series[0].AddPoint({5, inf, {}, clTeeColor});
+        chart.Series[0].AddPoint({6, -inf, {}, clTeeColor});
+        chart.Series[0].Common().XDateTime = type == stLine;
+        chart.LeftAxis.Automatic = chart.LeftAxis.AutomaticMinimum = chart.LeftAxis.AutomaticMaximum = false;
+        chart.LeftAxis.Minimum = 100;
+        chart.LeftAxis.Maximum = -100;  // minimum above maximum
+        chart.BottomAxis.Logarithmic = true;  // from 0: not possible
+        chart.RightAxis.Increment = 1e-300;
+        chart.BottomAxis.Increment = 1e-9;
+        chart.BottomAxis.Automatic = false;
+        chart.BottomAxis.AutomaticMaximum = false;
+        chart.BottomAxis.Maximum = 1e300;
+        chart.Legend.Alignment = 200;
+        chart.Title.Alignment = 200;
+        chart.Title.Text = {QStringLiteral("Title")};
+        EXPECT_FALSE(RenderChartImage(chart, kSize).isNull());
+    }
+    EXPECT_TRUE(RenderChartImage(oneSeries(stBar), QSize(0, 10)).isNull());
+}
+
+TEST_F(ChartImages, TheControlShowsTheChartAndLoadsAtItsSize) {
+    TZxDBChartBlock block = oneSeries(stPie);
+    SetRandomSeed(5);  // the sample points of the series read back
+    auto object = Load(otDBChart, block, {0, 0, 361, 201});
+    auto& chart = ControlOf<TZxDBChart>(*object);
+    EXPECT_EQ(chart.size(), kSize);
+    // the stored chart shows the sample points of its series until its data is loaded
+    EXPECT_EQ(chart.Chart().Series.at(0).Points.size(), 7u);
+    EXPECT_GT(pixelsNear(chart.grab().toImage(), Qt::red), 30);
+    EXPECT_EQ(DefaultKindSize(otDBChart).Width, 361);
+    EXPECT_EQ(DefaultKindSize(otDBChart).Height, 201);
+}
+
+TEST_F(ChartImages, PrintsToAPdfFile) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    TZxDBChartBlock chart = oneSeries(stBar);
+    chart.Title.Text = {QStringLiteral("Quarterly Sales")};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(PrintChart(chart, kSize, printer));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("Quarterly Sales"));
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(ppm.waitForFinished(30000));
+    ASSERT_EQ(ppm.exitCode(), 0) << ppm.readAllStandardError().toStdString();
+    const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(pixelsNear(page, Qt::red), 50);
+}
