@@ -3,6 +3,7 @@
 // field of every kind without listing the fields again.
 
 #include "model/block_io.h"
+#include "model/kinds/grid_navigator.h"
 #include "model/kinds/view_items.h"
 #include "tests/model/fixtures.h"
 
@@ -70,6 +71,20 @@ private:
         c.AutoSize = true;
         String(c.Caption);
         c.ImageIndex = c.MaxWidth = c.MinWidth = c.Tag = c.Width = Next();
+    }
+    void Sample(TDBGridColumn& c) {
+        c.Alignment = taCenter;
+        c.Color = RGB(Next(), 4, 5);
+        c.DropDownRows = Next();
+        String(c.FieldName);
+        Font(c.Font);
+        Lines(c.PickList);
+        c.ReadOnly = true;
+        c.Width = Next();
+        c.TitleAlignment = taRightJustify;
+        String(c.TitleCaption);
+        c.TitleColor = RGB(Next(), 6, 7);
+        Font(c.TitleFont);
     }
     void Sample(TTreeViewNode& node) {
         Sample(node.Item);
