@@ -1,6 +1,10 @@
 #include "model/controls/control_registry.h"
 
 #include "model/controls/choice_controls.h"
+#include "model/controls/data_aware_controls.h"
+#include "model/controls/db_image_control.h"
+#include "model/controls/grid_control.h"
+#include "model/controls/navigator_control.h"
 #include "model/controls/fading_controls.h"
 #include "model/controls/slide_show_control.h"
 #include "model/controls/image_controls.h"
@@ -59,6 +63,19 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otBalloon] = &make<TZxBalloon>;
     c[otNote] = &make<TZxNote>;
     c[otSlideShow] = &make<TZxSlideShow>;
+    c[otDBGrid] = &make<TZxDBGrid>;
+    c[otDBNavigator] = &make<TZxDBNavigator>;
+    c[otDBText] = &make<TZxDBText>;
+    c[otDBEdit] = &make<TZxDBEdit>;
+    c[otDBMemo] = &make<TZxDBMemo>;
+    c[otDBCheckBox] = &make<TZxDBCheckBox>;
+    c[otDBListBox] = &make<TZxDBListBox>;
+    c[otDBComboBox] = &make<TZxDBComboBox>;
+    c[otDBRadioGroup] = &make<TZxDBRadioGroup>;
+    c[otDBLookupListBox] = &make<TZxDBLookupListBox>;
+    c[otDBLookupComboBox] = &make<TZxDBLookupComboBox>;
+    c[otDBRichText] = &make<TZxDBRichText>;
+    c[otDBImage] = &make<TZxDBImage>;
     return c;
 }();
 } // namespace
