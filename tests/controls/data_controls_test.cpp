@@ -402,6 +402,53 @@ TEST_F(DataControls, AGridShowsTheRowsAndPostsAnEditedRowWhenAnotherBecomesCurre
     EXPECT_FALSE(lockedGrid.GridModel().flags(lockedGrid.GridModel().index(0, 1)) & Qt::ItemIsEditable);
 }
 
+TEST_F(DataControls, GridKeysDeleteAfterAskingAndAMissingDataSetShowsNothing) {
+    TZxDBGridBlock b;
+    b.DataSetName = QStringLiteral("Items");
+    auto object = Load(otDBGrid, b, {0, 0, 400, 200});
+    auto& grid = ControlOf<TZxDBGrid>(*object);
+    Bind(&grid);
+    Items->Next();
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), mrCancel);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM items").toInt(), 3);
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), mrOk);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM items WHERE id = 2").toInt(), 0);
+    EXPECT_EQ(grid.GridModel().rowCount(), 2);
+
+    b.DataSetName = QStringLiteral("Nothing");
+    auto other = Load(otDBGrid, b, {0, 0, 400, 200});
+    auto& empty = ControlOf<TZxDBGrid>(*other);
+    Bind(&empty);
+    EXPECT_EQ(empty.DataSource(), nullptr);
+    EXPECT_EQ(empty.GridModel().rowCount(), 0);
+    EXPECT_EQ(empty.GridModel().columnCount(), 0);
+}
+
+TEST_F(DataControls, NavigatorInsertsAndPostsARecordTypedIntoAnEdit) {
+    TZxDBNavigatorBlock n;
+    n.DataSetName = QStringLiteral("Items");
+    auto navObject = Load(otDBNavigator, n, {0, 0, 289, 25});
+    auto& nav = ControlOf<TZxDBNavigator>(*navObject);
+    Bind(&nav);
+    TZxDBEditBlock e;
+    e.DataSetName = QStringLiteral("Items");
+    e.DataField = QStringLiteral("name");
+    auto editObject = Load(otDBEdit, e);
+    auto& edit = ControlOf<TZxDBEdit>(*editObject);
+    Bind(&edit);
+
+    nav.Button(nbInsert)->click();
+    EXPECT_EQ(Items->State(), dsInsert);
+    EXPECT_TRUE(edit.text().isEmpty());
+    QTest::keyClicks(&edit, QStringLiteral("Dee"));
+    nav.Button(nbPost)->click();  // the edit writes before the post
+    EXPECT_EQ(Items->State(), dsBrowse);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM items WHERE name = 'Dee'").toInt(), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("Dee"));
+}
+
 TEST_F(DataControls, DesignedGridColumnsCarryTheirLookAndPickList) {
     TZxDBGridBlock b;
     b.DataSetName = QStringLiteral("Items");
