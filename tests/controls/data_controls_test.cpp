@@ -511,30 +511,77 @@ TEST_F(DataControls, AGridReadsOnlyTheRowsItShows) {
 }
 
 TEST_F(DataControls, ScreenshotOfABoundPage) {
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("UPDATE items SET pic = ?"));
+    q.addBindValue(encoded(red, "PNG"));
+    ASSERT_TRUE(q.exec());
+    Items->Refresh();
+
+    const auto bound = [](auto block, const char* field) {
+        block.DataSetName = QStringLiteral("Items");
+        block.DataField = QString::fromLatin1(field);
+        return block;
+    };
     TZxDBGridBlock grid;
     grid.DataSetName = QStringLiteral("Items");
     TZxDBNavigatorBlock nav;
     nav.DataSetName = QStringLiteral("Items");
-    TZxDBEditBlock edit;
-    edit.DataSetName = QStringLiteral("Items");
-    edit.DataField = QStringLiteral("name");
-    TZxDBCheckBoxBlock check;
-    check.DataSetName = QStringLiteral("Items");
-    check.DataField = QStringLiteral("flag");
+    auto check = bound(TZxDBCheckBoxBlock{}, "flag");
     check.ValueChecked = QStringLiteral("Yes");
     check.ValueUnchecked = QStringLiteral("No");
     check.Caption = QStringLiteral("Flag");
-    auto g = Load(otDBGrid, grid, {10, 10, 420, 150});
-    auto n = Load(otDBNavigator, nav, {10, 170, 289, 25});
-    auto e = Load(otDBEdit, edit, {10, 205, 120, 21});
-    auto c = Load(otDBCheckBox, check, {140, 205, 97, 17});
-    for (auto* o : {g.get(), n.get(), e.get(), c.get()}) Bind(o->ObjectControl.data());
+    auto list = bound(TZxDBListBoxBlock{}, "name");
+    list.Items = {QStringLiteral("Ada"), QStringLiteral("Bob"), QStringLiteral("Cy")};
+    auto combo = bound(TZxDBComboBoxBlock{}, "city");
+    combo.Items = {QStringLiteral("LON"), QStringLiteral("PAR")};
+    auto radio = bound(TZxDBRadioGroupBlock{}, "city");
+    radio.Caption = QStringLiteral("City");
+    radio.Items = {QStringLiteral("London"), QStringLiteral("Paris")};
+    radio.Values = {QStringLiteral("LON"), QStringLiteral("PAR")};
+    auto lookupList = bound(TZxDBLookupListBoxBlock{}, "city");
+    auto lookupCombo = bound(TZxDBLookupComboBoxBlock{}, "city");
+    for (TLookupListFields* l : {static_cast<TLookupListFields*>(&lookupList), static_cast<TLookupListFields*>(&lookupCombo)}) {
+        l->ListDataSetName = QStringLiteral("Cities");
+        l->KeyField = QStringLiteral("code");
+        l->ListField = QStringLiteral("title");
+    }
+    auto text = bound(TZxDBTextBlock{}, "price");
+    text.Color = clWhite;
+    const auto edit = bound(TZxDBEditBlock{}, "name");
+    const auto memo = bound(TZxDBMemoBlock{}, "name");
+    const auto rich = bound(TZxDBRichTextBlock{}, "name");
+    const auto image = bound(TZxDBImageBlock{}, "pic");
+    const std::vector<std::pair<TObjectType, std::pair<const TKindBlock*, QRect>>> objects = {
+        {otDBGrid, {&grid, {10, 10, 420, 110}}},
+        {otDBNavigator, {&nav, {10, 125, 289, 25}}},
+        {otDBEdit, {&edit, {10, 160, 120, 21}}},
+        {otDBCheckBox, {&check, {140, 160, 97, 17}}},
+        {otDBText, {&text, {250, 160, 80, 17}}},
+        {otDBMemo, {&memo, {10, 190, 100, 60}}},
+        {otDBListBox, {&list, {120, 190, 100, 60}}},
+        {otDBComboBox, {&combo, {230, 190, 100, 24}}},
+        {otDBRadioGroup, {&radio, {340, 160, 90, 90}}},
+        {otDBLookupListBox, {&lookupList, {10, 260, 100, 60}}},
+        {otDBLookupComboBox, {&lookupCombo, {120, 260, 100, 24}}},
+        {otDBRichText, {&rich, {230, 260, 100, 60}}},
+        {otDBImage, {&image, {340, 260, 90, 60}}},
+    };
+    std::vector<std::unique_ptr<TZxObject>> loaded;
+    for (const auto& [kind, at] : objects) {
+        loaded.push_back(Load(kind, *at.first, at.second));
+        Bind(loaded.back()->ObjectControl.data());
+    }
     Items->Next();
-    page.resize(440, 240);
+    page.resize(440, 330);
     page.show();
     const QImage shot = page.grab().toImage();
     QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
     shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/data_controls.png"));
-    EXPECT_EQ(ControlOf<TZxDBEdit>(*e).text(), QStringLiteral("Bob"));
-    EXPECT_EQ(ControlOf<TZxDBCheckBox>(*c).checkState(), Qt::Unchecked);
+    EXPECT_EQ(ControlOf<TZxDBEdit>(*loaded[2]).text(), QStringLiteral("Bob"));
+    EXPECT_EQ(ControlOf<TZxDBCheckBox>(*loaded[3]).checkState(), Qt::Unchecked);
+    EXPECT_EQ(ControlOf<TZxDBLookupComboBox>(*loaded[10]).currentText(), QStringLiteral("Paris"));
+    // the picture, centred in its box
+    EXPECT_EQ(shot.pixelColor(385, 290), QColor(Qt::red));
 }
