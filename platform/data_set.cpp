@@ -971,7 +971,7 @@ void TDataSet::rebuildVisible() {
 }
 
 void TDataSet::SetMasterSource(TDataSource* source) {
-    for (TDataSource* s = source; s; s = s->DataSet() ? s->DataSet()->masterSource_ : nullptr)
+    for (TDataSource* s = source; s; s = s->DataSet() ? s->DataSet()->masterSource_.data() : nullptr)
         if (s->DataSet() == this) throw EDatabaseError(QStringLiteral("Circular datalinks are not allowed"));
     if (masterSource_) disconnect(masterLink_);
     masterSource_ = source;

@@ -249,7 +249,7 @@ public:
     // values (detail fields: DetailFields, else the same names) equal the
     // master's current record. A master that is this data set, or whose chain
     // of masters leads back to it, is refused with EDatabaseError.
-    TDataSource* MasterSource() const { return masterSource_; }
+    TDataSource* MasterSource() const { return masterSource_.data(); }
     void SetMasterSource(TDataSource* source);
     QString MasterFields() const { return masterFields_; }
     void SetMasterFields(const QString& names);
@@ -341,7 +341,7 @@ private:
     QString filter_;
     std::shared_ptr<TFilterNode> filterTree_;
     bool filtered_ = false;
-    TDataSource* masterSource_ = nullptr;
+    QPointer<TDataSource> masterSource_;  // empty once the master's source is freed
     QString masterFields_;
     QMetaObject::Connection masterLink_;
     std::vector<TDataSource*> sources_;

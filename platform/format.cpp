@@ -1,6 +1,7 @@
 #include "platform/format.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <array>
@@ -534,6 +535,46 @@ QStringList formatSections(const QString& format) {
     return sections;
 }
 
+// The value (not negative) with the decimals, rounded half away from zero on
+// its 15 significant digits, so 2.345 gives "2.35" although the double
+// holding it lies a little below.
+QString fixedText(double value, int decimals) {
+    const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+xx
+    const qsizetype ePos = e.indexOf(u'e');
+    QString digits = e.left(ePos).remove(u'.');
+    int exponent = e.mid(ePos + 1).toInt();
+    // the digits kept: all before the point (exponent + 1) and the decimals
+    const int keep = exponent + 1 + decimals;
+    if (keep < 0) return decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+    if (keep < digits.size()) {
+        const bool up = digits[keep] >= u'5';
+        digits.truncate(keep);
+        if (up) {
+            qsizetype i = digits.size() - 1;
+            for (; i >= 0 && digits[i] == u'9'; --i) digits[i] = u'0';
+            if (i >= 0) digits[i] = QChar(digits[i].unicode() + 1);
+            else {
+                digits.prepend(u'1');
+                ++exponent;
+            }
+        }
+    }
+    // place the point
+    const int intCount = exponent + 1;
+    QString intPart, frac;
+    if (intCount <= 0) {
+        intPart = QStringLiteral("0");
+        frac = QString(-intCount, u'0') + digits;
+    } else {
+        intPart = digits.left(intCount);
+        while (intPart.size() < intCount) intPart += u'0';
+        frac = digits.mid(intCount);
+    }
+    while (frac.size() < decimals) frac += u'0';
+    frac.truncate(decimals);
+    return decimals > 0 ? intPart + u'.' + frac : intPart;
+}
+
 QString formatSection(const QString& section, double value) {
     // split into the text before the first placeholder, the placeholders and the rest
     QString prefix, suffix;
@@ -581,7 +622,7 @@ QString formatSection(const QString& section, double value) {
     if (!seenDigit) return prefix;
 
     const int decimals = fracZeros + fracHashes;
-    QString digits = QString::number(std::abs(value), 'f', decimals);
+    QString digits = fixedText(std::abs(value), decimals);
     QString intPart = digits, fracPart;
     if (const qsizetype dot = digits.indexOf(u'.'); dot >= 0) {
         intPart = digits.left(dot);
@@ -611,12 +652,13 @@ QString FormatFloat(const QString& format, double value) {
         for (qsizetype i = dot + 1; i < s.size() && (s[i] == u'0' || s[i] == u'#'); ++i) ++n;
         return n;
     };
-    const double rounded = std::round(std::abs(value) * std::pow(10.0, decimalsOf(sections[0]))) ;
-    if (rounded == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(sections[2], 0);
+    const QString shown = fixedText(std::abs(value), decimalsOf(sections[0]));
+    const bool rounded = shown.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (!rounded && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(sections[2], 0);
     if (value < 0) {
         if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], value);
         const QString text = formatSection(sections[0], value);
-        return rounded == 0 ? text : QStringLiteral("-") + text;
+        return rounded ? QStringLiteral("-") + text : text;
     }
     return formatSection(sections[0], value);
 }

@@ -162,9 +162,31 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
                                  sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
     if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
     for (const QVariant& v : bound) q.addBindValue(v);
-    execChecked(q);
-    if (q.numRowsAffected() == 0)
-        throw EDatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+    execOneRow(q, QStringLiteral("updating"));
+}
+
+// Runs a write that must change exactly one record. Inside a transaction of
+// its own (when none is open) a write that would change several records
+// (identical records of a table without key) is undone, never half done.
+void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
+    const bool own = db_.driver()->hasFeature(QSqlDriver::Transactions) && db_.transaction();
+    try {
+        execChecked(q);
+    } catch (...) {
+        if (own) db_.rollback();
+        throw;
+    }
+    const int rows = q.numRowsAffected();
+    if (rows == 1 || rows < 0) {
+        if (own && !db_.commit()) throw EDatabaseError(db_.lastError().text().trimmed());
+        return;
+    }
+    if (own) db_.rollback();  // without a transaction the driver's change stands, but is reported
+    if (rows == 0)
+        throw EDatabaseError(QStringLiteral("Row cannot be located for %1. Some values may have been changed since it was last read.")
+                                 .arg(what));
+    throw EDatabaseError(QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by %1.")
+                             .arg(what));
 }
 
 void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& values) {
@@ -177,9 +199,7 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
                                  where.isEmpty() ? QStringLiteral("1 = 0") : where);
     if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
     for (const QVariant& v : bound) q.addBindValue(v);
-    execChecked(q);
-    if (q.numRowsAffected() == 0)
-        throw EDatabaseError(QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."));
+    execOneRow(q, QStringLiteral("deleting"));
 }
 
 // ---------------------------------------------------------------- table

@@ -32,6 +32,7 @@ protected:
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
+    void execOneRow(QSqlQuery& query, const QString& what);
     QString quoted(const QString& identifier) const;
 
     QSqlDatabase db_;

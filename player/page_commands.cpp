@@ -35,10 +35,8 @@ const QString kListPanelPrefix = QStringLiteral("StatusBar - Panel[");
 const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
 
 // Commands whose objects (data sets, reports, charts) this player does not build yet.
-bool needsUnbuiltKinds(TCommandType c) {
-    return (c >= ctOpenDataSet && c <= ctPrintChart) || c == ctExecuteSQL || c == ctSetDataSetFieldValue ||
-           c == ctDataSetLocate;
-}
+// Reports and charts are not available yet.
+bool needsUnbuiltKinds(TCommandType c) { return c >= ctPreviewPreport && c <= ctPrintChart; }
 
 QString listPanelName(int i) { return kListPanelPrefix + QString::number(i) + QLatin1Char(']'); }
 
@@ -139,6 +137,10 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
     case ctSetModalResult: FormResult = action.OptionInt; return;
     case ctCallObjectMethod: callObjectMethod(action, localVariables); return;
     default: break;
+    }
+    if (ActsOnDataSet(action.Command)) {
+        DoDataSetAction(action);
+        return;
     }
     if (needsUnbuiltKinds(action.Command)) {
         RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));

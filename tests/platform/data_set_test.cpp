@@ -203,6 +203,19 @@ TEST_P(DataSet, EditsInsertsAndDeletesReachTheDatabase) {
     byValues.Cancel();
     t->Refresh();
     EXPECT_EQ(t->RecordCount(), 5);
+    // two equal records of a table without key: a change that would hit both is undone
+    exec("DROP TABLE IF EXISTS twins");
+    exec("CREATE TABLE twins (name VARCHAR(10))");
+    exec("INSERT INTO twins VALUES ('same'), ('same')");
+    auto twins = table("twins", "name");
+    twins->Open();
+    twins->Edit();
+    twins->FieldByName("name")->SetAsString("changed");
+    EXPECT_THROW(twins->Post(), EDatabaseError);
+    EXPECT_EQ(count("SELECT count(*) FROM twins WHERE name = 'same'"), 2);
+    twins->Cancel();
+    EXPECT_THROW(twins->Delete(), EDatabaseError);
+    EXPECT_EQ(count("SELECT count(*) FROM twins"), 2);
     t->LockType = ltReadOnly;
     EXPECT_THROW(t->Edit(), EDatabaseError);
 }
