@@ -68,8 +68,9 @@ bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
     const int n = static_cast<int>(columns_.size());
     row.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        QVariant v = query.value(i);
-        row[static_cast<size_t>(i)] = v.isNull() ? QVariant() : v;
+        QVariant& v = row[static_cast<size_t>(i)];
+        v = query.value(i);
+        if (v.isNull()) v = QVariant();
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "player/page_form_base.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 TZxDataSetBlock* dataSetBlock(TZxObject& o) {
@@ -160,8 +161,18 @@ void TPageFormBase::DataSetCalcFields(TDataSet& dataSet) {
 void TPageFormBase::DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) {
     text = sender.AsString();
     if (!displayText) return;
-    TZxObject* owner = DataSetOwner(sender.DataSet());
-    TZxDataSetBlock* b = owner ? dataSetBlock(*owner) : nullptr;
+    // the object that owns the field's data set, at any depth (an action may
+    // open a nested table or query object)
+    TZxDataSetBlock* b = nullptr;
+    const std::function<void(TZxObject&)> find = [&](TZxObject& parent) {
+        for (const auto& child : parent.Objects) {
+            if (b) return;
+            if (TZxDataSetBlock* candidate = dataSetBlock(*child); candidate && &candidate->DataSet() == sender.DataSet())
+                b = candidate;
+            else find(*child);
+        }
+    };
+    if (PanelObject) find(*PanelObject);
     if (!b) return;
     const TFieldFormat* format = nullptr;
     for (const TFieldFormat& f : b->FieldFormats)

@@ -11,6 +11,7 @@
 #include "player/interpreter.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/pg_server.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -287,6 +288,7 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
     BlockOf<TZxDBTableBlock>(nested).DatabaseName = QStringLiteral("Db");
     BlockOf<TZxDBTableBlock>(nested).Table.TableName = QStringLiteral("customers");
     BlockOf<TZxDBTableBlock>(nested).Active = true;
+    BlockOf<TZxDBTableBlock>(nested).FieldFormats = {{"name", "<~>"}};
 
     TestDialogs().AllowAny();
     // as in the designer: the page's data sets are open, and stored so
@@ -294,7 +296,12 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
     TPageFormBase& page = Load(designed);
     auto& t = BlockOf<TZxDBTableBlock>(*page.GetZxObjectFromName("Table1"));
     ASSERT_TRUE(t.Table.Active());
-    EXPECT_FALSE(BlockOf<TZxDBTableBlock>(*page.PanelObject->Objects.back()->Objects.front()).Table.Active());
+    auto& inner = BlockOf<TZxDBTableBlock>(*page.PanelObject->Objects.back()->Objects.front());
+    EXPECT_FALSE(inner.Table.Active());
+    // opened by an action, a nested object formats its fields too
+    inner.DoActive(true, 1);
+    ASSERT_TRUE(inner.Table.Active());
+    EXPECT_EQ(inner.Table.FieldByName("name")->DisplayText(), "<Ada>");
     EXPECT_TRUE(BoxTexts().contains("scrolled"));
     EXPECT_TRUE(BoxTexts().contains("calc"));
     EXPECT_EQ(Column(t.Table, "Total"), (QStringList{"10", "1234.5", "30"}));
@@ -363,4 +370,52 @@ TEST_F(DBPage, DataSetCommandsOfActionLists) {
     EXPECT_FALSE(t.Table.Active());
     // a name that is no table or query does nothing
     page.DoAction(Command(ctDataSetFirst, "Edit1"), nullptr, nullptr);
+}
+
+TEST_F(DBPage, AConnectionStringReachesAPostgreSQLServer) {
+    TPgServer& server = SharedPgServer();
+    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    auto c = std::make_unique<TZxDBConnection>();
+    c->DBConnectionName = QStringLiteral("Pg");
+    c->DBConnectionType = dctString;
+    c->DBConnectionString = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;User ID=%3;Password=%4;Database=%5")
+                                .arg(server.Host())
+                                .arg(server.Port())
+                                .arg(server.User(), server.Password(), server.Database());
+    TZxDBConnection& pg = *c;
+    GeneralForm->DBConnections.push_back(std::move(c));
+    ASSERT_TRUE(pg.DoOpen(1));
+    {
+        QSqlQuery q(pg.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS people")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO people VALUES (1, 'Ada'), (2, 'O''Brien')")));
+    }
+    TPageFormBase page;
+    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
+    BlockOf<TZxEditBlock>(edit).Text = QStringLiteral("O'Brien");
+    TZxDBQueryBlock q;
+    q.ObjectName = QStringLiteral("Query1");
+    q.DatabaseName = QStringLiteral("Pg");
+    q.SQL = QStringLiteral("SELECT id FROM people WHERE name = :who");
+    q.Params = {{":who", "Edit1", ""}};
+    q.DoActive(&page, true, 1);
+    ASSERT_TRUE(q.Query.Active());
+    EXPECT_EQ(q.Query.FieldByName("id")->AsInteger(), 2);
+    TZxDBTableBlock t;
+    t.ObjectName = QStringLiteral("Table1");
+    t.DatabaseName = QStringLiteral("Pg");
+    t.Table.TableName = QStringLiteral("people");
+    t.Table.IndexFieldNames = QStringLiteral("id");
+    t.DoActive(true, 1);
+    ASSERT_TRUE(t.Table.Active());
+    t.Table.Last();
+    t.Table.Edit();
+    t.Table.FieldByName("name")->SetAsString("Bea");
+    t.Table.Post();
+    q.Query.Close();
+    t.Table.Close();
+    QSqlQuery check(pg.Database());
+    ASSERT_TRUE(check.exec(QStringLiteral("SELECT name FROM people WHERE id = 2")) && check.next());
+    EXPECT_EQ(check.value(0).toString(), "Bea");
 }
