@@ -55,7 +55,10 @@ void TZxDBText::ApplyProperties() {
     if (b.AutoSize) adjustSize();
 }
 
-void TZxDBText::DataChange() { setText(Link.DisplayText()); }
+void TZxDBText::DataChange() {
+    setText(Link.DisplayText());
+    if (ZxObject && block().AutoSize) adjustSize();
+}
 
 void TZxDBText::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
@@ -374,6 +377,36 @@ void TZxDBRadioGroup::UpdateData() {
 
 // -- lookup list and combo -------------------------------------------------------
 
+bool IsShortCutKey(uint16_t shortCut, const QKeyEvent& e) {
+    if (shortCut == 0) return false;
+    // the stored key: a virtual-key code in the low byte; Shift, Ctrl and Alt
+    // in bits 13, 14 and 15
+    const int vk = shortCut & 0xFF;
+    int key = 0;
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) key = vk;
+    else if (vk >= 0x70 && vk <= 0x7B) key = Qt::Key_F1 + (vk - 0x70);
+    else if (vk == 0x2E) key = Qt::Key_Delete;
+    else if (vk == 0x08) key = Qt::Key_Backspace;
+    else if (vk == 0x1B) key = Qt::Key_Escape;
+    else if (vk == 0x2D) key = Qt::Key_Insert;
+    else if (vk == 0x20) key = Qt::Key_Space;
+    if (key == 0 || e.key() != key) return false;
+    Qt::KeyboardModifiers wanted;
+    if (shortCut & 0x2000) wanted |= Qt::ShiftModifier;
+    if (shortCut & 0x4000) wanted |= Qt::ControlModifier;
+    if (shortCut & 0x8000) wanted |= Qt::AltModifier;
+    return (e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == wanted;
+}
+
+namespace {
+// The lookup kinds' clearing key: the field loses its value.
+bool clearOnNullValueKey(TDataLink& link, uint16_t nullValueKey, const QKeyEvent& e) {
+    if (!IsShortCutKey(nullValueKey, e)) return false;
+    if (link.Modified() && link.SetValue(QVariant())) link.Reset();  // shows the empty value
+    return true;
+}
+} // namespace
+
 void TLookupList::Read(TDataSet* list, const QString& keyField, const QString& listField) {
     Keys.clear();
     Texts.clear();
@@ -425,6 +458,11 @@ void TZxDBLookupListBox::ApplyProperties() {
     readList();
 }
 
+void TZxDBLookupListBox::keyPressEvent(QKeyEvent* e) {
+    if (ZxObject && clearOnNullValueKey(Link, block().NullValueKey, *e)) return;
+    QListWidget::keyPressEvent(e);
+}
+
 void TZxDBLookupListBox::readList() {
     list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString());
     quietly(showing_, [&] {
@@ -473,6 +511,11 @@ void TZxDBLookupComboBox::ApplyProperties() {
     Link.ReadOnly = b.ReadOnly;
     Link.SetFieldName(b.DataField);
     readList();
+}
+
+void TZxDBLookupComboBox::keyPressEvent(QKeyEvent* e) {
+    if (ZxObject && clearOnNullValueKey(Link, block().NullValueKey, *e)) return;
+    QComboBox::keyPressEvent(e);
 }
 
 void TZxDBLookupComboBox::readList() {

@@ -18,6 +18,7 @@
 #include <QtWidgets/QTextEdit>
 
 class QButtonGroup;
+class QKeyEvent;
 class QMenu;
 
 // What every member shares: the link to its field, the binding by name and
@@ -157,6 +158,11 @@ private:
     bool showing_ = false;
 };
 
+// Whether a key press is a stored keyboard shortcut (a virtual-key code in
+// the low byte, Shift, Ctrl and Alt in bits 13 to 15); letters, digits, F1
+// to F12, Delete, Backspace, Escape, Insert and Space are known.
+bool IsShortCutKey(uint16_t shortCut, const QKeyEvent& e);
+
 // What the two lookup kinds share: the list read from the list data set
 // (the key and the shown text of each record).
 class TLookupList {
@@ -177,6 +183,7 @@ public:
 protected:
     void DataChange() override;
     void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void readList();
@@ -195,6 +202,7 @@ public:
 protected:
     void DataChange() override;
     void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void readList();

@@ -231,6 +231,19 @@ TEST_F(DataControls, LookupComboListsTheListDataSetAndStoresTheKey) {
     Items->Post();
     EXPECT_EQ(Scalar("SELECT city FROM items WHERE id = 2").toString(), QStringLiteral("LON"));
 
+    // the clearing key (Ctrl+Delete) empties the field
+    b.NullValueKey = 0x4000 | 0x2E;
+    auto clearing = Load(otDBLookupComboBox, b);
+    auto& cleared = ControlOf<TZxDBLookupComboBox>(*clearing);
+    Bind(&cleared);
+    QTest::keyClick(&cleared, Qt::Key_Delete);  // without Ctrl: not the key
+    EXPECT_EQ(Items->State(), dsBrowse);
+    QTest::keyClick(&cleared, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(Items->FieldByName("city")->IsNull());
+    EXPECT_EQ(cleared.currentIndex(), -1);
+    Items->Cancel();
+    b.NullValueKey = 0;
+
     // a list data set that names no object: an empty list
     b.ListDataSetName = QStringLiteral("Nothing");
     auto other = Load(otDBLookupComboBox, b);
