@@ -4,6 +4,7 @@
 #include "catalogue/chart_kind.h"
 #include "catalogue/color_kind.h"
 #include "catalogue/container_kinds.h"
+#include "catalogue/data_control_kinds.h"
 #include "catalogue/data_set_kinds.h"
 #include "catalogue/datetime_kind.h"
 #include "catalogue/dialogs_kind.h"
@@ -117,6 +118,23 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otMediaPlayer) =
         KindRoutines(&MediaPlayerGetMethodNames, &MediaPlayerGetMethodArguments, &MediaPlayerExecuteMethod);
     at(otWebBrowser) = KindRoutines(&WebBrowserGetMethodNames, &WebBrowserGetMethodArguments, &WebBrowserExecuteMethod);
+    at(otDBGrid) = KindRoutines(&DBGridGetMethodNames, &DBGridGetMethodArguments, &DBGridExecuteMethod);
+    at(otDBEdit) = KindRoutines(&DBEditGetMethodNames, &DBEditGetMethodArguments, &DBEditExecuteMethod);
+    at(otDBMemo) = KindRoutines(&DBMemoGetMethodNames, &DBMemoGetMethodArguments, &DBMemoExecuteMethod);
+    at(otDBCheckBox) =
+        KindRoutines(&DBCheckBoxGetMethodNames, &DBCheckBoxGetMethodArguments, &DBCheckBoxExecuteMethod);
+    at(otDBListBox) = KindRoutines(&DBListBoxGetMethodNames, &DBListBoxGetMethodArguments, &DBListBoxExecuteMethod);
+    at(otDBComboBox) =
+        KindRoutines(&DBComboBoxGetMethodNames, &DBComboBoxGetMethodArguments, &DBComboBoxExecuteMethod);
+    at(otDBRadioGroup) =
+        KindRoutines(&DBRadioGroupGetMethodNames, &DBRadioGroupGetMethodArguments, &DBRadioGroupExecuteMethod);
+    at(otDBLookupListBox) = KindRoutines(&DBLookupListBoxGetMethodNames, &DBLookupListBoxGetMethodArguments,
+                                         &DBLookupListBoxExecuteMethod);
+    at(otDBLookupComboBox) = KindRoutines(&DBLookupComboBoxGetMethodNames, &DBLookupComboBoxGetMethodArguments,
+                                          &DBLookupComboBoxExecuteMethod);
+    at(otDBRichText) =
+        KindRoutines(&DBRichTextGetMethodNames, &DBRichTextGetMethodArguments, &DBRichTextExecuteMethod);
+    at(otDBImage) = KindRoutines(&DBImageGetMethodNames, &DBImageGetMethodArguments, &DBImageExecuteMethod);
 
     return k;
 }

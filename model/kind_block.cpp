@@ -4,6 +4,8 @@
 #include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/grid_navigator.h"
 #include "model/kinds/database.h"
 #include "model/kinds/views.h"
 #include "model/kinds/fading.h"
@@ -98,6 +100,19 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otFlashPlayer] = {&make<TZxFlashPlayerBlock>, {289, 193}};
     k[otMediaPlayer] = {&make<TZxMediaPlayerBlock>, {289, 193}};
     k[otWebBrowser] = {&make<TZxWebBrowserBlock>, {289, 193}};
+    k[otDBGrid] = {&make<TZxDBGridBlock>, {289, 193}};
+    k[otDBNavigator] = {&make<TZxDBNavigatorBlock>, {289, 25}};
+    k[otDBText] = {&make<TZxDBTextBlock>, {97, 17}};
+    k[otDBEdit] = {&make<TZxDBEditBlock>, {97, 21}};
+    k[otDBMemo] = {&make<TZxDBMemoBlock>, {193, 193}};
+    k[otDBCheckBox] = {&make<TZxDBCheckBoxBlock>, {97, 17}};
+    k[otDBListBox] = {&make<TZxDBListBoxBlock>, {193, 193}};
+    k[otDBComboBox] = {&make<TZxDBComboBoxBlock>, {193, 193}};  // shown at its natural height
+    k[otDBRadioGroup] = {&make<TZxDBRadioGroupBlock>, {193, 193}};
+    k[otDBLookupListBox] = {&make<TZxDBLookupListBoxBlock>, {193, 193}};
+    k[otDBLookupComboBox] = {&make<TZxDBLookupComboBoxBlock>, {193, 193}};
+    k[otDBRichText] = {&make<TZxDBRichTextBlock>, {193, 193}};
+    k[otDBImage] = {&make<TZxDBImageBlock>, {193, 193}};
     return k;
 }();
 } // namespace

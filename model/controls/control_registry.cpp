@@ -2,6 +2,10 @@
 
 #include "model/controls/chart_control.h"
 #include "model/controls/choice_controls.h"
+#include "model/controls/data_aware_controls.h"
+#include "model/controls/db_image_control.h"
+#include "model/controls/grid_control.h"
+#include "model/controls/navigator_control.h"
 #include "model/controls/data_set_controls.h"
 #include "model/controls/fading_controls.h"
 #include "model/controls/slide_show_control.h"
@@ -69,6 +73,19 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otFlashPlayer] = &make<TZxFlashPlayer>;
     c[otMediaPlayer] = &make<TZxMediaPlayer>;
     c[otWebBrowser] = &make<TZxWebBrowser>;
+    c[otDBGrid] = &make<TZxDBGrid>;
+    c[otDBNavigator] = &make<TZxDBNavigator>;
+    c[otDBText] = &make<TZxDBText>;
+    c[otDBEdit] = &make<TZxDBEdit>;
+    c[otDBMemo] = &make<TZxDBMemo>;
+    c[otDBCheckBox] = &make<TZxDBCheckBox>;
+    c[otDBListBox] = &make<TZxDBListBox>;
+    c[otDBComboBox] = &make<TZxDBComboBox>;
+    c[otDBRadioGroup] = &make<TZxDBRadioGroup>;
+    c[otDBLookupListBox] = &make<TZxDBLookupListBox>;
+    c[otDBLookupComboBox] = &make<TZxDBLookupComboBox>;
+    c[otDBRichText] = &make<TZxDBRichText>;
+    c[otDBImage] = &make<TZxDBImage>;
     return c;
 }();
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "model/block_io.h"
 #include "model/kinds/chart.h"
+#include "model/kinds/grid_navigator.h"
 #include "model/kinds/view_items.h"
 #include "tests/model/fixtures.h"
 
@@ -80,6 +81,20 @@ private:
         String(series.DataFileName);
         Byte(series.DataSourceType);
         std::visit([&](auto& part) { part.Fields(*this); }, series.Part);
+    }
+    void Sample(TDBGridColumn& c) {
+        c.Alignment = taCenter;
+        c.Color = RGB(Next(), 4, 5);
+        c.DropDownRows = Next();
+        String(c.FieldName);
+        Font(c.Font);
+        Lines(c.PickList);
+        c.ReadOnly = true;
+        c.Width = Next();
+        c.TitleAlignment = taRightJustify;
+        String(c.TitleCaption);
+        c.TitleColor = RGB(Next(), 6, 7);
+        Font(c.TitleFont);
     }
     void Sample(TTreeViewNode& node) {
         Sample(node.Item);

@@ -5,6 +5,8 @@
 #include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/grid_navigator.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"
 #include "model/kinds/media.h"
@@ -297,6 +299,71 @@ template <> QByteArray Golden<TZxDBChartBlock>() {
            chartTitle(font("ff000000", "02")) + chartWall("00") + chartWall("00") + chartWall("01") + axis + axis +
            axis + axis + "00000000";
 }
+
+// The grid and the navigator. The grid: 10 rows a page, no web colours, no
+// row click, rows from the start, no frame, fixed size, grid lines; single
+// border, window colour, no data set, button-face titles, the font, the
+// usual options, not read-only, tab stop, the title font, no designed columns.
+template <> QByteArray Golden<TZxDBGridBlock>() {
+    return QByteArray("01000000") + "0a000000" "ffffff1f" "ffffff1f" "ffffff1f" "00" "01" "00" "01" "01" +
+           "01" "050000ff" "00000000" "0f0000ff" + kDefaultFont + "fd6c" "00" "01" + kDefaultFont + "00000000";
+}
+template <> QByteArray Golden<TZxDBNavigatorBlock>() {
+    // asks before deleting, no data set, no hints, no tab stop, all ten buttons
+    return QByteArray("00000000") + "01" "00000000" "00000000" "00" "ff03";
+}
+// The data-aware controls; "no field, no data set" is the two empty STRINGs.
+const QByteArray kNoBinding = "00000000" "00000000";
+template <> QByteArray Golden<TZxDBTextBlock>() {
+    // left, no auto size, button face, font, opaque, no word wrap
+    return QByteArray("00000000") + "00" "00" "0f0000ff" + kNoBinding + kDefaultFont + "00" "00";
+}
+template <> QByteArray Golden<TZxDBEditBlock>() {
+    // auto size, single border, normal case, window colour, no limit, editable, tab stop
+    return QByteArray("01000000") + kOnChangeGroup + "01" "01" "00" "050000ff" + kNoBinding + kDefaultFont +
+           "00000000" "00" "01";
+}
+template <> QByteArray Golden<TZxDBMemoBlock>() {
+    // left, auto display, single border, window colour, no limit, editable, vertical bar, tab stop, word wrap
+    return QByteArray("01000000") + kOnChangeGroup + "00" "01" "01" "050000ff" + kNoBinding + kDefaultFont +
+           "00000000" "00" "02" "01" "01";
+}
+template <> QByteArray Golden<TZxDBCheckBoxBlock>() {
+    // "True" and "False", caption right of the box, no caption, button face
+    return QByteArray("01000000") + "04000000" + utf16Hex("True") + "05000000" + utf16Hex("False") + "01" +
+           "00000000" "0f0000ff" + kNoBinding + kDefaultFont + "00" "01" "00";
+}
+template <> QByteArray Golden<TZxDBListBoxBlock>() {
+    return QByteArray("00000000") + "01" "050000ff" + kNoBinding + kDefaultFont + "00000000" "00" "01";
+}
+template <> QByteArray Golden<TZxDBComboBoxBlock>() {
+    // 8 rows dropped down, no items, a drop-down list
+    return QByteArray("01000000") + kOnChangeGroup + "050000ff" + kNoBinding + "08000000" + kDefaultFont +
+           "00000000" "00" "02" "01";
+}
+template <> QByteArray Golden<TZxDBRadioGroupBlock>() {
+    return QByteArray("00000000") + "00000000" "0f0000ff" + kNoBinding + kDefaultFont + "00000000" "00" "01" +
+           "00000000";
+}
+// key field, list field, index 0, list data set, no clearing key
+const QByteArray kLookupList = "00000000" "00000000" "00000000" "00000000" "0000";
+template <> QByteArray Golden<TZxDBLookupListBoxBlock>() {
+    return QByteArray("00000000") + "01" "050000ff" + kNoBinding + kDefaultFont + kLookupList + "00" "01";
+}
+template <> QByteArray Golden<TZxDBLookupComboBoxBlock>() {
+    // dropped down to the left, 7 rows, as wide as the box
+    return QByteArray("00000000") + "050000ff" + kNoBinding + "00" "07000000" "00000000" + kDefaultFont +
+           kLookupList + "00" "01";
+}
+template <> QByteArray Golden<TZxDBRichTextBlock>() {
+    // left, auto display, single border, window colour, scroll bars hidden
+    // when not needed, selection hidden, editable, no bars, tab stop, word wrap
+    return QByteArray("00000000") + "00" "01" "01" "050000ff" + kNoBinding + "01" "01" "00" "00" "01" "01";
+}
+template <> QByteArray Golden<TZxDBImageBlock>() {
+    // auto display, single border, centred, window colour, quick draw, editable, not stretched, tab stop
+    return QByteArray("00000000") + "01" "01" "01" "050000ff" + kNoBinding + kDefaultFont + "01" "00" "00" "01";
+}
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
@@ -315,7 +382,12 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxBalloonBlock, TZxNoteBlock, TZxSlideShowBlock,
 
                                      TZxDBChartBlock, TZxPDFReaderBlock, TZxFlashPlayerBlock,
-                                     TZxMediaPlayerBlock, TZxWebBrowserBlock>;
+                                     TZxMediaPlayerBlock, TZxWebBrowserBlock,
+
+                                     TZxDBGridBlock, TZxDBNavigatorBlock, TZxDBTextBlock, TZxDBEditBlock,
+                                     TZxDBMemoBlock, TZxDBCheckBoxBlock, TZxDBListBoxBlock, TZxDBComboBoxBlock,
+                                     TZxDBRadioGroupBlock, TZxDBLookupListBoxBlock, TZxDBLookupComboBoxBlock,
+                                     TZxDBRichTextBlock, TZxDBImageBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
@@ -383,7 +455,7 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
     // nested readers, the panel's painter block (4088) among them
-    std::set<int> nested = {0, 4088, 5202, 5204, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
+    std::set<int> nested = {0, 4088, TDBGridColumn::kReadSite, 5202, 5204, 5206, 5208, 5210, 5444, 5446, 5450, 5510, 5512};
     for (int chartPart = 4091; chartPart <= 4112; chartPart += 2) nested.insert(chartPart + 1);  // the chart's sub-blocks
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);

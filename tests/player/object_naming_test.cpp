@@ -255,11 +255,11 @@ TEST_F(ObjectNaming, NewObjectsAreNamedSizedPlacedAndAppendedBeforeTheirControl)
     EXPECT_EQ(page.CreatedControls[2].Parent, panel);
 
     // a kind whose block is not available yet still gets a named record
-    TZxObject* grid = AddNewZxObject(root, otDBGrid, 0, 0, page);
-    EXPECT_EQ(grid->ObjectName, "DBGrid1");
-    EXPECT_EQ(grid->Properties, nullptr);
-    EXPECT_EQ(grid->Width, 100);
-    EXPECT_EQ(grid->Height, 100);
+    TZxObject* report = AddNewZxObject(root, otReport, 0, 0, page);
+    EXPECT_EQ(report->ObjectName, "Report1");
+    EXPECT_EQ(report->Properties, nullptr);
+    EXPECT_EQ(report->Width, 100);
+    EXPECT_EQ(report->Height, 100);
 
     // script syntax names new objects page-wide
     Project.AppScriptType = apstScript;

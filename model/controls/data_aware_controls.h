@@ -1,0 +1,229 @@
+#pragma once
+// The eleven data-aware controls. Each shows one field of the current record
+// of its data set through a TDataLink and writes what the user changed back
+// into that field (on leaving the control, or at once for the choices).
+
+#include "model/controls/data_link.h"
+#include "model/controls/object_control.h"
+#include "model/kinds/data_controls.h"
+#include "model/live_objects.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
+
+class QButtonGroup;
+class QKeyEvent;
+class QMenu;
+
+// What every member shares: the link to its field, the binding by name and
+// writing back on leaving the control.
+template <typename Base, typename Block> class TZxDataWidget : public TZxWidget<Base>, public IDataAwareControl {
+public:
+    explicit TZxDataWidget(QWidget* parent = nullptr) : TZxWidget<Base>(parent) {
+        Link.OnDataChange = [this] { DataChange(); };
+        Link.OnUpdateData = [this] { UpdateData(); };
+    }
+    QString DataSetName() const { return this->ZxObject ? block().DataSetName : QString(); }
+    void BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) override {
+        Link.SetDataSource(sourceOf(DataSetName()));
+    }
+
+    TDataLink Link;
+
+protected:
+    const Block& block() const { return this->template Properties<Block>(); }
+    // Shows the field's value of the current record (nothing when unbound).
+    virtual void DataChange() = 0;
+    // Writes the control's value into the field (Link.SetValue).
+    virtual void UpdateData() {}
+    // The field and read-only flag from the block; then shows the field.
+    void bindField(const QString& field, bool readOnly) {
+        Link.ReadOnly = readOnly;
+        Link.SetFieldName(field);
+        DataChange();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        Base::focusOutEvent(e);
+        Link.UpdateRecord();
+    }
+};
+
+class TZxDBText : public TZxDataWidget<QLabel, TZxDBTextBlock> {
+public:
+    explicit TZxDBText(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+
+protected:
+    void DataChange() override;
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class TZxDBEdit : public TZxDataWidget<QLineEdit, TZxDBEditBlock> {
+public:
+    explicit TZxDBEdit(QWidget* parent = nullptr);
+    ~TZxDBEdit() override;
+    void ApplyProperties() override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+class TZxDBMemo : public TZxDataWidget<QPlainTextEdit, TZxDBMemoBlock> {
+public:
+    explicit TZxDBMemo(QWidget* parent = nullptr);
+    ~TZxDBMemo() override;
+    void ApplyProperties() override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+
+private:
+    bool showing_ = false;
+};
+
+class TZxDBCheckBox : public TZxDataWidget<QCheckBox, TZxDBCheckBoxBlock> {
+public:
+    explicit TZxDBCheckBox(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+};
+
+// Whether a field value means checked (Qt::Checked), unchecked or neither
+// (Qt::PartiallyChecked): a Boolean as it is; a text against the ";"-separated
+// values of each state, without regard to case.
+Qt::CheckState CheckStateOfValue(const QVariant& value, const QString& valueChecked, const QString& valueUnchecked);
+
+class TZxDBListBox : public TZxDataWidget<QListWidget, TZxDBListBoxBlock> {
+public:
+    explicit TZxDBListBox(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+
+private:
+    bool showing_ = false;
+};
+
+class TZxDBComboBox : public TZxDataWidget<QComboBox, TZxDBComboBoxBlock> {
+public:
+    explicit TZxDBComboBox(QWidget* parent = nullptr);
+    ~TZxDBComboBox() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+
+private:
+    void takeEditor();
+    bool showing_ = false;
+};
+
+class TZxDBRadioGroup : public TZxDataWidget<QGroupBox, TZxDBRadioGroupBlock> {
+public:
+    explicit TZxDBRadioGroup(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    void StoreProperties() override;
+    // The items shown; changing them rebuilds the buttons.
+    QStringList Items() const { return items_; }
+    void SetItems(const QStringList& items);
+    int ItemIndex() const;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+
+private:
+    QString valueOf(int index) const;
+    QStringList items_;
+    QButtonGroup* group_ = nullptr;
+    bool showing_ = false;
+};
+
+// Whether a key press is a stored keyboard shortcut (a virtual-key code in
+// the low byte, Shift, Ctrl and Alt in bits 13 to 15); letters, digits, F1
+// to F12, Delete, Backspace, Escape, Insert and Space are known.
+bool IsShortCutKey(uint16_t shortCut, const QKeyEvent& e);
+
+// What the two lookup kinds share: the list read from the list data set
+// (the key and the shown text of each record).
+class TLookupList {
+public:
+    void Read(TDataSet* list, const QString& keyField, const QString& listField);
+    int IndexOfKey(const QVariant& key) const;
+    QVariantList Keys;
+    QStringList Texts;
+};
+
+class TZxDBLookupListBox : public TZxDataWidget<QListWidget, TZxDBLookupListBoxBlock> {
+public:
+    explicit TZxDBLookupListBox(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    QString ListDataSetName() const;
+    void BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void readList();
+    TDataLink listLink_;
+    TLookupList list_;
+    bool showing_ = false;
+};
+
+class TZxDBLookupComboBox : public TZxDataWidget<QComboBox, TZxDBLookupComboBoxBlock> {
+public:
+    explicit TZxDBLookupComboBox(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    QString ListDataSetName() const;
+    void BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) override;
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void readList();
+    TDataLink listLink_;
+    TLookupList list_;
+    bool showing_ = false;
+};
+
+class TZxDBRichText : public TZxDataWidget<QTextEdit, TZxDBRichTextBlock> {
+public:
+    explicit TZxDBRichText(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    QMenu* PopMenu() const { return popMenu_; }
+    // "Load from File...": asks for a rich-text or text file and loads it into the field.
+    void LoadFromFile();
+
+protected:
+    void DataChange() override;
+    void UpdateData() override;
+
+private:
+    QMenu* popMenu_ = nullptr;
+    bool showing_ = false;
+};

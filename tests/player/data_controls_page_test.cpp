@@ -1,0 +1,145 @@
+// The grid, the navigator and the data-aware controls on a page window that
+// the player loads from its stored page: the page binds them to its table
+// after loading, and their methods run through call-object-method actions.
+
+#include "model/controls/data_aware_controls.h"
+#include "model/controls/grid_control.h"
+#include "model/controls/navigator_control.h"
+#include "model/db_connection.h"
+#include "model/general_form.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/database.h"
+#include "model/kinds/grid_navigator.h"
+#include "model/object_records.h"
+#include "player/interpreter.h"
+#include "player/page_window.h"
+#include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+template <typename Block> Block& AddObject(TPageFormBase& page, const QString& name, TObjectType type, QRect at) {
+    auto o = NewZxObject();
+    o->ObjectName = name;
+    o->ObjectType = type;
+    o->Left = at.left();
+    o->Top = at.top();
+    o->Width = at.width();
+    o->Height = at.height();
+    o->Properties = CreateKindBlock(type);
+    page.PanelObject->Objects.push_back(std::move(o));
+    return static_cast<Block&>(*page.PanelObject->Objects.back()->Properties);
+}
+
+class DataControlsPage : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        savedForm_ = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
+        ASSERT_TRUE(dir_.isValid());
+        const QString file = dir_.filePath(QStringLiteral("shop.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controls-fixture"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (const char* sql : {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT)",
+                                    "INSERT INTO customers VALUES (1, 'Ada', 'LON'), (2, 'Bob', 'PAR'), (3, 'Cy', 'LON')"})
+                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("controls-fixture"));
+        auto c = std::make_unique<TZxDBConnection>();
+        c->DBConnectionName = QStringLiteral("Db");
+        c->DBConnectionString = file;
+        connection_ = c.get();
+        GeneralForm->DBConnections.push_back(std::move(c));
+        ASSERT_TRUE(connection_->DoOpen(0));
+
+        TPageFormBase page;
+        page.InitForm(QStringLiteral("Data"));
+        auto& t = AddObject<TZxDBTableBlock>(page, "Table1", otDBTable, {0, 0, 24, 24});
+        t.DatabaseName = QStringLiteral("Db");
+        t.Table.TableName = QStringLiteral("customers");
+        t.Table.IndexFieldNames = QStringLiteral("id");
+        t.Active = true;
+        AddObject<TZxDBGridBlock>(page, "DBGrid1", otDBGrid, {0, 30, 300, 120}).DataSetName = QStringLiteral("Table1");
+        AddObject<TZxDBNavigatorBlock>(page, "DBNavigator1", otDBNavigator, {0, 160, 289, 25}).DataSetName =
+            QStringLiteral("Table1");
+        auto& edit = AddObject<TZxDBEditBlock>(page, "DBEdit1", otDBEdit, {0, 190, 100, 21});
+        edit.DataSetName = QStringLiteral("Table1");
+        edit.DataField = QStringLiteral("name");
+        auto& combo = AddObject<TZxDBComboBoxBlock>(page, "DBComboBox1", otDBComboBox, {110, 190, 100, 21});
+        combo.DataSetName = QStringLiteral("Table1");
+        combo.DataField = QStringLiteral("city");
+        combo.Items = {QStringLiteral("LON"), QStringLiteral("PAR")};
+        AddObject<TZxDBGridBlock>(page, "Orphan", otDBGrid, {0, 220, 100, 50}).DataSetName = QStringLiteral("Nothing");
+        page.DoDBObjects();
+        AddProjectPage(QStringLiteral("Data"), PageBlob(page));
+        TestDialogs().AllowAny();
+        ASSERT_TRUE(form.LoadPage(0));
+    }
+    void TearDown() override {
+        form.CloseDataSets();
+        Project.Forms.clear();
+        GeneralForm = std::move(savedForm_);
+        ModelTest::TearDown();
+    }
+    template <typename Control> Control& ControlNamed(const char* name) {
+        auto* c = dynamic_cast<Control*>(form.GetZxObjectFromName(QString::fromLatin1(name))->ObjectControl.data());
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+    void Run(TZxActions list) { RunActionsFromEvent(&list, &form, &list.Variables); }
+
+    QTemporaryDir dir_;
+    TZxDBConnection* connection_ = nullptr;
+    TZentrixForm form;
+
+private:
+    std::unique_ptr<TGeneralForm> savedForm_;
+};
+} // namespace
+
+TEST_F(DataControlsPage, TheLoadedPageBindsItsControlsToTheTable) {
+    auto& grid = ControlNamed<TZxDBGrid>("DBGrid1");
+    auto& nav = ControlNamed<TZxDBNavigator>("DBNavigator1");
+    auto& edit = ControlNamed<TZxDBEdit>("DBEdit1");
+    ASSERT_NE(grid.DataSource(), nullptr);
+    EXPECT_EQ(grid.GridModel().rowCount(), 3);
+    EXPECT_EQ(grid.GridModel().index(2, 1).data().toString(), QStringLiteral("Cy"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Ada"));
+    EXPECT_FALSE(nav.Button(nbPrior)->isEnabled());
+    EXPECT_TRUE(nav.Button(nbLast)->isEnabled());
+    EXPECT_EQ(ControlNamed<TZxDBGrid>("Orphan").DataSource(), nullptr);
+
+    // a data-set command of an action list moves every bound control
+    Run(List({Command(ctDataSetLast, "Table1")}));
+    EXPECT_EQ(edit.text(), QStringLiteral("Cy"));
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_FALSE(nav.Button(nbLast)->isEnabled());
+    EXPECT_TRUE(nav.Button(nbFirst)->isEnabled());
+}
+
+TEST_F(DataControlsPage, MethodsThroughCallObjectMethodActions) {
+    const auto call = [&](const char* receiver, const char* method, const QString& arguments = {}) {
+        const QString r = QString::fromLatin1(receiver);
+        Run(List({Action(ctCallObjectMethod, r, QString::fromLatin1(method),
+                         arguments.isEmpty() ? r : r + QStringLiteral("\n") + arguments)}));
+    };
+    auto& combo = ControlNamed<TZxDBComboBox>("DBComboBox1");
+    call("DBComboBox1", "AddItem", QStringLiteral("ROM"));
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("ROM"));
+    auto& table = static_cast<TZxDBTableBlock&>(*form.GetZxObjectFromName(QStringLiteral("Table1"))->Properties).Table;
+    EXPECT_EQ(table.State(), dsBrowse);  // the list grew, not the table
+    EXPECT_EQ(table.RecordCount(), 3);
+    call("DBComboBox1", "ClearItems");
+    EXPECT_EQ(combo.count(), 0);
+    call("DBGrid1", "SetFocus");  // a hidden page: nothing happens, nothing fails
+    call("DBGrid1", "NextPage");
+    EXPECT_EQ(table.RecNo(), 1);
+}
