@@ -5,9 +5,14 @@
 #include "platform/sql_data_set.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int kRecords = 100000;
@@ -35,32 +40,57 @@ QSqlDatabase& Database() {
     return db;
 }
 
-void PlainQuery(benchmark::State& state) {
-    for (auto _ : state) {
-        QSqlQuery q(Database());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM items"));
-        double sum = 0;
-        while (q.next()) sum += q.value(2).toDouble();
-        benchmark::DoNotOptimize(sum);
+double PlainWalk() {
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT * FROM items"));
+    double sum = 0;
+    while (q.next()) sum += q.value(2).toDouble();
+    return sum;
+}
+
+double DataSetSum() {
+    TADOTable t;
+    t.SetConnection(Database());
+    t.TableName = QStringLiteral("items");
+    t.Open();
+    TField* price = t.FieldByName(QStringLiteral("price"));
+    double sum = 0;
+    while (!t.Eof()) {
+        sum += price->AsFloat();
+        t.Next();
     }
+    return sum;
+}
+
+// The two walks interleaved, so both see the same machine load; the median
+// ratio of seven rounds.
+void PrintVerdict() {
+    constexpr double kTarget = 2.0;
+    std::vector<double> ratios;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(PlainWalk());
+        const qint64 plain = clock.nsecsElapsed();
+        clock.restart();
+        benchmark::DoNotOptimize(DataSetSum());
+        const qint64 walk = clock.nsecsElapsed();
+        ratios.push_back(double(walk) / double(std::max<qint64>(plain, 1)));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
+    std::printf("data set walk of %d records / plain QSqlQuery loop: %.2fx (target within %.0fx): %s\n", kRecords,
+                ratio, kTarget, ratio <= kTarget ? "met" : "NOT MET");
+}
+
+void PlainQuery(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(PlainWalk());
 }
 BENCHMARK(PlainQuery)->Unit(benchmark::kMillisecond);
 
 void DataSetWalk(benchmark::State& state) {
-    for (auto _ : state) {
-        TADOTable t;
-        t.SetConnection(Database());
-        t.TableName = QStringLiteral("items");
-        t.Open();
-        TField* price = t.FieldByName(QStringLiteral("price"));
-        double sum = 0;
-        while (!t.Eof()) {
-            sum += price->AsFloat();
-            t.Next();
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(DataSetSum());
 }
 BENCHMARK(DataSetWalk)->Unit(benchmark::kMillisecond);
 } // namespace
@@ -70,5 +100,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Database();  // made before the clock runs
     benchmark::RunSpecifiedBenchmarks();
+    PrintVerdict();
     return 0;
 }

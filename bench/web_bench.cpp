@@ -62,7 +62,7 @@ bool BuildProject(const QString& file) {
             set.Command = ctSetObjectText;
             set.Param1 = QStringLiteral("Clicked");
             set.Param2 = QStringLiteral("Object1");
-            o->OnClickActions.Actions = {set};
+            o->OnClickActions.Edit().Actions = {set};
         }
         page.PanelObject->Objects.push_back(std::move(o));
     }

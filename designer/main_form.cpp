@@ -380,7 +380,9 @@ bool TMainForm::formCloseQuery() {
 
 void TMainForm::formClose() {
     SaveRecentProjects();
-    // the data sets of the edited page close with their page form
+    // the edited page's tables and queries let go of their connections
+    // before the project (and with it the connections) is cleared
+    zentrixForm_->CloseDataSets();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

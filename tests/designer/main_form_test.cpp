@@ -8,12 +8,14 @@
 #include "designer/object_palette.h"
 #include "designer/recent_projects.h"
 #include "model/kind_block.h"
+#include "model/kinds/database.h"
 #include "model/project_file.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 
 #include <QtCore/QFileInfo>
+#include <QtSql/QSqlQuery>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
@@ -518,6 +520,35 @@ TEST_F(MainForm, ClosingWritesTheRecentListAndReopenOffersTheFilesThatExist) {
     EXPECT_EQ(ProjectFileName, Path(QStringLiteral("a.zqm")));
     main->RecentProjectClick(0);  // its file is gone: nothing happens
     EXPECT_EQ(ProjectFileName, Path(QStringLiteral("a.zqm")));
+}
+
+TEST_F(MainForm, ClosingClosesTheEditedPagesTablesAndQueries) {
+    const QString file = Path(QStringLiteral("shop.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("close-test"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)")));
+        TZentrixForm& form = main->ZentrixForm();
+        auto& table = static_cast<TZxDBTableBlock&>(
+            *AddNewZxObject(form.PanelObject.get(), otDBTable, 8, 8, form)->Properties);
+        auto& query = static_cast<TZxDBQueryBlock&>(
+            *AddNewZxObject(form.PanelObject.get(), otDBQuery, 40, 8, form)->Properties);
+        table.Table.SetConnection(db);
+        table.Table.TableName = QStringLiteral("t");
+        table.Table.Open();
+        query.Query.SetConnection(db);
+        query.Query.SQL = QStringLiteral("SELECT * FROM t");
+        query.Query.Open();
+        ASSERT_TRUE(table.Table.Active());
+        ASSERT_TRUE(query.Query.Active());
+        main->SetEditChanged(false);
+        main->SetProjectChanged(false);
+        EXPECT_TRUE(main->close());
+        EXPECT_FALSE(table.Table.Active());
+        EXPECT_FALSE(query.Query.Active());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("close-test"));
 }
 
 TEST_F(MainForm, AnOldVersionProjectIsConvertedPageByPage) {

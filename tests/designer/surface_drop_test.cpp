@@ -177,14 +177,14 @@ TEST_F(SurfaceDrop, FadingKindsAreLinkedAndNamedAndAFadeButtonTakesTheItemsIcon)
     TZxObject* fade = Add(otFadeButton, QRect(40, 100, 97, 41));
     Surface().DropOptions = {true, true, false};
     ASSERT_TRUE(Drop(Centre(*label), Path(QStringLiteral("notes.txt")), false));
-    ASSERT_EQ(label->OnClickActions.Actions.size(), 1u);
+    ASSERT_EQ(label->OnClickActions->Actions.size(), 1u);
     EXPECT_EQ(static_cast<TZxLabelBlock&>(*label->Properties).Caption, QStringLiteral("notes"));
 
     auto& look = static_cast<TZxFadeButtonBlock&>(*fade->Properties);
     ASSERT_FALSE(look.Picture.HasGraphic());
     ASSERT_TRUE(Drop(Centre(*fade), Path(QStringLiteral("cd")), true));
-    ASSERT_EQ(fade->OnClickActions.Actions.size(), 1u);
-    EXPECT_EQ(fade->OnClickActions.Actions[0].Param2, QStringLiteral("Browse"));
+    ASSERT_EQ(fade->OnClickActions->Actions.size(), 1u);
+    EXPECT_EQ(fade->OnClickActions->Actions[0].Param2, QStringLiteral("Browse"));
     EXPECT_EQ(look.Caption, QStringLiteral("cd"));
     ASSERT_TRUE(look.Picture.HasGraphic());
     EXPECT_EQ(look.Picture.Image().size(), QSize(32, 32));  // the large icon
@@ -211,7 +211,7 @@ TEST_F(SurfaceDrop, AnImageButtonTakesTheSmallIconOnlyBesideItsCaption) {
     ASSERT_TRUE(Drop(Centre(*centred), Path(QStringLiteral("notes.txt")), false));
     EXPECT_EQ(centredLook.Image.Graphic(), before.Graphic());
     EXPECT_TRUE(centredLook.ImageOver.HasGraphic());
-    EXPECT_EQ(centred->OnClickActions.Actions.size(), 1u);  // linked all the same
+    EXPECT_EQ(centred->OnClickActions->Actions.size(), 1u);  // linked all the same
 }
 
 TEST_F(SurfaceDrop, AShapeTakesAPictureAndASlideShowAFolderBelowACDMenuProject) {

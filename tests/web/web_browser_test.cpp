@@ -32,7 +32,7 @@ TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
     TZxObject& listObject = AddObject(a, QStringLiteral("List1"), otListBox, 10, 90, std::move(list));
     listObject.Height = 60;
     // a list whose click list runs: the page's script posts each change
-    listObject.OnClickActions.Actions = {
+    listObject.OnClickActions.Edit().Actions = {
         Command(ctSetObjectText, QStringLiteral("The list changed"), QStringLiteral("Label1"))};
     auto combo = std::make_unique<TZxComboBoxBlock>();
     combo->Items = {QStringLiteral("Small"), QStringLiteral("Large")};

@@ -223,7 +223,7 @@ TEST_F(WebMethodsTest, ImagePicturesAreDrawnIntoTheObjectsSize) {
     EXPECT_FALSE(Html(image).contains(QLatin1String("_click")));
     TZxAction exit;
     exit.Command = ctExit;
-    image.ZxObject->OnClickActions.Actions.push_back(exit);
+    image.ZxObject->OnClickActions.Edit().Actions.push_back(exit);
     EXPECT_TRUE(Html(image).startsWith(QLatin1String("<button type=\"submit\"")));
     EXPECT_TRUE(Html(image).contains(QLatin1String("name=\"_click\"")));
     EXPECT_TRUE(QImage::fromData(image.PicturePng()).size() == QSize(40, 20));
