@@ -19,6 +19,7 @@
 #include "catalogue/range_kinds.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
+#include "catalogue/report_kinds.h"
 #include "catalogue/slide_show_kind.h"
 #include "catalogue/status_panel_kind.h"
 #include "catalogue/string_kind.h"
@@ -104,6 +105,9 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otBalloon) = KindRoutines(&BalloonGetMethodNames, &BalloonGetMethodArguments, &BalloonExecuteMethod);
     at(otNote) = KindRoutines(&NoteGetMethodNames, &NoteGetMethodArguments, &NoteExecuteMethod);
     at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
+    at(otReport) = KindRoutines(&ReportGetMethodNames, &ReportGetMethodArguments, &ReportExecuteMethod);
+    at(otRepLabel) = KindRoutines(&RepLabelGetMethodNames, &RepLabelGetMethodArguments, &RepLabelExecuteMethod);
+    at(otRepMemo) = KindRoutines(&RepMemoGetMethodNames, &RepMemoGetMethodArguments, &RepMemoExecuteMethod);
 
     return k;
 }
