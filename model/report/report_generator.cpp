@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 
 #include <QtCore/QHash>
+#include <QtGui/QFontMetricsF>
 #include <algorithm>
 #include <coroutine>
 #include <map>
@@ -82,6 +83,7 @@ struct TBandDef {
 
 struct TBandPrint {
     const TBandDef* Def = nullptr;
+    double Height = 0;  // the band's, grown by elements that stretch
     std::vector<TReportItem> Items;  // relative to the band's top-left corner
     std::vector<std::pair<size_t, QString>> PageNumbers;  // items showing the page number, with their prefix
 };
@@ -225,13 +227,20 @@ struct TReportGenerator::TImpl {
         p.Def = &def;
         const double px = Geometry.PixelPoints;
         const double width = def.InColumns() ? Geometry.ColumnWidth : Geometry.Body.width();
-        const QRectF bandRect(0, 0, width, def.Height);
+        p.Height = def.Height;
         TReportItem fill;
         fill.Kind = TReportItemKind::Fill;
-        fill.Rect = bandRect;
         fill.Color = def.Color;
         p.Items.push_back(fill);
         for (const auto& element : def.Object->Objects) AddElement(p, *element, width, px);
+        // the band takes the height its stretched elements need
+        const QRectF bandRect(0, 0, width, p.Height);
+        p.Items.front().Rect = bandRect;
+        // a white band on the white paper needs no fill
+        if ((def.Color & 0xFFFFFF) == clWhite && def.Color >= 0) {
+            p.Items.erase(p.Items.begin());
+            for (auto& number : p.PageNumbers) --number.first;
+        }
         addFrame(p.Items, bandRect, def.Frame, px);
         return p;
     }
@@ -239,6 +248,15 @@ struct TReportGenerator::TImpl {
     void AddText(TBandPrint& p, const TReportTextFields& f, QRectF r, double bandWidth, const QString& text,
                  double px) {
         if (f.AlignToBand) r = QRectF(0, r.top(), bandWidth, r.height());
+        if (f.AutoStretch) {
+            // as tall as the text needs, never shorter than placed
+            QFont font = f.Font.ToQFont();
+            font.setPixelSize(std::max(1, f.Font.Size));
+            const int flags = Qt::AlignTop | (f.WordWrap ? Qt::TextWordWrap : 0);
+            const double need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e6), flags, text).height();
+            if (need > r.height()) r.setHeight(need);
+            p.Height = std::max(p.Height, r.bottom());
+        }
         if (!f.Transparent) {
             TReportItem fill;
             fill.Kind = TReportItemKind::Fill;
@@ -379,6 +397,7 @@ struct TReportGenerator::TImpl {
         if (Context.TitleBandPixels > 0) {
             TBandPrint empty;
             empty.Def = &PlayerTitle;
+            empty.Height = PlayerTitle.Height;
             co_yield std::move(empty);
         }
         for (const TBandDef* b : BandsOfType(rbTitle)) co_yield MakeBand(*b);
@@ -511,11 +530,11 @@ struct TReportGenerator::TImpl {
         const bool columns = d.InColumns();
         if (d.ForceNewPage && BodyUsed) NewPage();
         else if (d.ForceNewColumn && BodyUsed) NextColumn(columns);
-        if (PageFull || (BodyUsed && Y + d.Height > BodyBottom())) NextColumn(columns && !PageFull);
+        if (PageFull || (BodyUsed && Y + b.Height > BodyBottom())) NextColumn(columns && !PageFull);
         double y = Y;
-        if (d.AlignToBottom) y = std::max(Y, BodyBottom() - d.Height);
+        if (d.AlignToBottom) y = std::max(Y, BodyBottom() - b.Height);
         Place(b, columns ? Geometry.ColumnLeft(Column) : Geometry.Body.left(), y);
-        Y = y + d.Height;
+        Y = y + b.Height;
         BodyUsed = true;
         // columns start below what spans the page
         if (!columns && Column == 0) ColumnTop = Y;

@@ -31,16 +31,24 @@ QFont fontOf(const TFont& f) {
     return font;
 }
 
-void paintText(QPainter& p, const TReportItem& i) {
+// The font last set, so that runs of texts in one font set it once.
+struct TTextState {
+    bool Set = false;
+    TFont Font;
+};
+
+void paintText(QPainter& p, const TReportItem& i, TTextState& state) {
     int flags = Qt::AlignTop;
     flags |= i.Alignment == raRightJustify ? Qt::AlignRight : i.Alignment == raCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     if (i.WordWrap) flags |= Qt::TextWordWrap;
-    p.save();
-    p.setClipRect(i.Rect, Qt::IntersectClip);
-    p.setFont(fontOf(i.Font));
+    if (!state.Set || !(state.Font == i.Font)) {
+        p.setFont(fontOf(i.Font));
+        state.Font = i.Font;
+        state.Set = true;
+    }
     p.setPen(i.Font.QtColor());
+    // drawText clips to the rectangle itself
     p.drawText(i.Rect, flags, i.Text);
-    p.restore();
 }
 
 void paintRichText(QPainter& p, const TReportItem& i) {
@@ -79,6 +87,7 @@ void PaintReportPage(QPainter& p, const TReportPage& page) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setClipRect(QRectF(QPointF(0, 0), page.Size));
+    TTextState text;
     for (const TReportItem& i : page.Items) {
         switch (i.Kind) {
         case TReportItemKind::Fill:
@@ -96,8 +105,8 @@ void PaintReportPage(QPainter& p, const TReportPage& page) {
             else p.drawEllipse(i.Rect);
             p.setBrush(Qt::NoBrush);
             break;
-        case TReportItemKind::Text: paintText(p, i); break;
-        case TReportItemKind::RichText: paintRichText(p, i); break;
+        case TReportItemKind::Text: paintText(p, i, text); break;
+        case TReportItemKind::RichText: paintRichText(p, i); text.Set = false; break;
         case TReportItemKind::Picture: paintPicture(p, i); break;
         }
     }

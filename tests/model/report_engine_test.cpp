@@ -160,6 +160,26 @@ TEST_F(ReportEngine, ElementTexts) {
     EXPECT_EQ(FormatFloat("#.##", 0.5), ".5");
 }
 
+TEST_F(ReportEngine, StretchingTextsGrowTheirBand) {
+    b.Sources["T"] = Numbers(2);
+    b.Report().DataSetName = "T";
+    TZxObject& detail = b.Band(rbDetail, 20);
+    auto& memo = b.Element<TZxRepMemoBlock>(detail, 0, 0);  // 17 pixels: one line
+    memo.Lines = QStringList{"one", "two", "three", "four"};
+    b.Field(detail, "T", "N", 200);
+    const auto tops = [&] {
+        const auto pages = b.Pages();
+        return std::pair{findText(pages[0], "1")->Rect.top(), findText(pages[0], "2")->Rect.top()};
+    };
+    auto [first, second] = tops();
+    EXPECT_NEAR(second - first, 15, 0.01);  // the band as placed
+    memo.AutoStretch = true;
+    std::tie(first, second) = tops();
+    // four lines of an 8-point font need well over the 15 points
+    EXPECT_GT(second - first, 30);
+    EXPECT_LT(second - first, 60);
+}
+
 TEST_F(ReportEngine, InchUnitsAndZoomPlaceTextsInPoints) {
     b.Report().Units = ruInches;
     b.Report().Page.TopMargin = TExtended::FromDouble(1.0);
