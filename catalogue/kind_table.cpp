@@ -3,6 +3,7 @@
 #include "catalogue/app_kind.h"
 #include "catalogue/color_kind.h"
 #include "catalogue/container_kinds.h"
+#include "catalogue/data_set_kinds.h"
 #include "catalogue/datetime_kind.h"
 #include "catalogue/dialogs_kind.h"
 #include "catalogue/fading_kinds.h"
@@ -104,6 +105,8 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otShape) = KindRoutines(&ShapeGetMethodNames, &ShapeGetMethodArguments, &ShapeExecuteMethod);
     at(otBalloon) = KindRoutines(&BalloonGetMethodNames, &BalloonGetMethodArguments, &BalloonExecuteMethod);
     at(otNote) = KindRoutines(&NoteGetMethodNames, &NoteGetMethodArguments, &NoteExecuteMethod);
+    at(otDBTable) = KindRoutines(&DBTableGetMethodNames, &DBTableGetMethodArguments, &DBTableExecuteMethod);
+    at(otDBQuery) = KindRoutines(&DBQueryGetMethodNames, &DBQueryGetMethodArguments, &DBQueryExecuteMethod);
     at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
     at(otReport) = KindRoutines(&ReportGetMethodNames, &ReportGetMethodArguments, &ReportExecuteMethod);
     at(otRepLabel) = KindRoutines(&RepLabelGetMethodNames, &RepLabelGetMethodArguments, &RepLabelExecuteMethod);

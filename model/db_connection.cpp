@@ -341,6 +341,9 @@ void TZxDBConnection::openDatabase() {
     const bool sqlite = settings->Driver == QLatin1String("QSQLITE");
     if (sqlite && (settings->DatabaseName.isEmpty() || !QFileInfo(settings->DatabaseName).isFile()))
         fail(QStringLiteral("The database file does not exist."));
+    if (sqlite && IsJetDatabaseFile(settings->DatabaseName))
+        fail(QStringLiteral("The file \"%1\" is a Jet or ACE database, not a SQLite database.")
+                 .arg(QDir::toNativeSeparators(settings->DatabaseName)));
 
     const QString name = QStringLiteral("quell-db-%1").arg(++g_qtConnectionCounter);
     QString error;
@@ -383,6 +386,15 @@ void TZxDBConnection::openDatabase() {
     QSqlDatabase::removeDatabase(name);  // every handle of it is gone by now
     // The driver's own text may quote what it was given.
     fail(scrubbed(error.trimmed(), {DBConnectionString, connectionString, settings->Password}));
+}
+
+bool IsJetDatabaseFile(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    // the page header: a 4-byte page number, then the format's name
+    const QByteArray head = f.read(4 + 15);
+    const QByteArray name = head.mid(4);
+    return name == "Standard Jet DB" || name == "Standard ACE DB";
 }
 
 void TZxDBConnection::releaseDatabase() {

@@ -6,6 +6,7 @@
 // never put into a box, a log or an error text.
 
 #include "model/types.h"
+#include "platform/data_set.h"  // EDatabaseError: a failed open reaches the caller with ErrorMessage 2 or more
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 
@@ -58,8 +59,6 @@ private:
 
 using TDBConnectionList = std::vector<std::unique_ptr<TZxDBConnection>>;
 
-// A failed open of a connection (ErrorMessage 2 or more lets it reach the caller).
-class EDatabaseError : public Exception { using Exception::Exception; };
 
 // One "key=value" pair of a connection string: key trimmed as written, value
 // trimmed and unquoted.
@@ -94,6 +93,10 @@ std::optional<TDBDriverSettings> DriverSettingsFor(const QString& connectionStri
 // after "[oledb]" that is neither empty nor a comment (";"). None when the
 // file cannot be read or holds no such line.
 std::optional<QString> ReadDataLinkFile(const QString& fileName);
+
+// Whether the file begins as a Jet or ACE database file does (such files
+// cannot be opened here; they are named in the error instead).
+bool IsJetDatabaseFile(const QString& fileName);
 
 // The connection named exactly Name in the connection list in use (the shared
 // form's, or the current web session's in a web player); null when none.

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
+#include "model/kinds/database.h"
 #include "model/kinds/views.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/text_button.h"
@@ -71,6 +72,8 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otScrollBar] = {&make<TZxScrollBarBlock>, {193, 17}};
     k[otMonthCalendar] = {&make<TZxMonthCalendarBlock>, {193, 193}};
     k[otTimer] = {&make<TZxTimerBlock>, {24, 24}};
+    k[otDBQuery] = {&make<TZxDBQueryBlock>, {24, 24}};
+    k[otDBTable] = {&make<TZxDBTableBlock>, {24, 24}};
     k[otImageList] = {&make<TZxImageListBlock>, {24, 24}};
     k[otImageButton] = {&make<TZxImageButtonBlock>, {129, 33}};
     k[otImage] = {&make<TZxImageBlock>, {193, 193}};

@@ -1,17 +1,30 @@
 #pragma once
-// What the live part of a non-visual object offers to the page: the data
-// source of a table or query object and the image list of an image-list
-// object. The object's live part (its ObjectControl) implements the interface;
-// the page finds it by the object's name.
+// What a non-visual object offers to the page: the data source of a table or
+// query object (its kind block owns the data set) and the image list of an
+// image-list object (its live part, the ObjectControl, offers it). The page
+// finds them by the object's name.
 
 #include "model/records.h"
 #include "platform/data_set.h"
 #include "platform/image_list.h"
 
+#include <functional>
+
 class IDataSetObject {
 public:
     virtual ~IDataSetObject() = default;
     virtual TDataSource& DataSource() = 0;
+};
+
+// The live part of an object that shows a table or query object's data (the
+// grid, the navigator, the data-aware controls). After a page has loaded, the
+// page binds it: the control asks sourceOf for the data source of each table
+// or query object it names (its DataSetName and, for the lookup lists,
+// ListDataSetName); sourceOf gives null for a name that matches none.
+class IDataAwareControl {
+public:
+    virtual ~IDataAwareControl() = default;
+    virtual void BindDataSources(const std::function<TDataSource*(const QString& objectName)>& sourceOf) = 0;
 };
 
 class IImageListObject {
@@ -24,6 +37,8 @@ public:
 // object without its live part.
 inline TDataSource* DataSourceOf(const TZxObject& object) {
     if (object.ObjectType != otDBQuery && object.ObjectType != otDBTable) return nullptr;
+    // the kind block owns the data set; a live part may stand in for it
+    if (auto* owner = dynamic_cast<IDataSetObject*>(object.Properties.get())) return &owner->DataSource();
     auto* live = dynamic_cast<IDataSetObject*>(object.ObjectControl.data());
     return live ? &live->DataSource() : nullptr;
 }

@@ -1,21 +1,378 @@
 #pragma once
-// A data set as the rest of the system sees it (open state and record count)
-// and the data source that data-aware controls, charts and reports bind to.
-// Table and query objects provide the concrete data sets over Qt SQL.
+// The data layer: a data set is a cursor over the records of a table or a
+// query, with fields, a current record and the states browse, edit and insert.
+// Data sources link data-aware controls, grids, charts and reports to a data
+// set. The concrete data sets over Qt SQL are in platform/sql_data_set.h.
+//
+// Records are read from the database lazily: an open data set holds the
+// records fetched so far; moving past the last fetched record, Last and
+// RecordCount fetch the rest. A grid may ask FetchedCount and FetchMore so
+// that its first paint never reads the whole table.
+//
+// Events (std::function, one handler each) fire in this order:
+//   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll
+//   Close:   BeforeClose, AfterClose
+//   Move:    BeforeScroll, (move), AfterScroll  (also at either end, unmoved)
+//   Edit:    BeforeEdit, AfterEdit
+//   Insert:  BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
+//   Post:    (UpdateRecord), BeforePost, (write), AfterPost
+//   Cancel:  BeforeCancel, AfterCancel
+//   Delete:  BeforeDelete, BeforeScroll, (delete), AfterDelete, AfterScroll
+// OnCalcFields runs whenever a record's calculated fields are computed (when a
+// record is fetched, after a post, after a field of an edited record changed);
+// during it State() is dsCalcFields and the fields show that record.
+// An event handler may raise; the operation then stops where it was.
+//
+// The Qt signals on TDataSource tell linked controls what changed.
 
+#include "platform/exceptions.h"
+
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
-class TDataSet : public QObject {
-public:
-    using QObject::QObject;
-    virtual bool Active() const = 0;
-    // The number of records of an open data set; 0 when it is closed.
-    virtual int RecordCount() const = 0;
+// A failure of the data layer: a closed data set asked for records, a field
+// that does not exist, a post the database refused, a read-only data set.
+class EDatabaseError : public Exception { using Exception::Exception; };
+
+// The field types; the stored byte of a field definition is the ordinal.
+enum TFieldType : uint8_t {
+    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate, ftTime,
+    ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo, ftParadoxOle, ftDBaseOle,
+    ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray, ftReference, ftDataSet,
+    ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar,
+    ftWideMemo, ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte, ftExtended, ftConnection, ftParams,
+    ftStream, ftTimeStampOffset, ftObject, ftSingle
+};
+inline constexpr int kFieldTypeCount = ftSingle + 1;
+
+// The states of a data set; the ordinal is what "GetState" reports.
+enum TDataSetState {
+    dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue, dsOldValue, dsCurValue,
+    dsBlockRead, dsInternalCalc, dsOpening
 };
 
-class TDataSource {
+enum TFieldKind { fkData, fkCalculated, fkLookup };
+
+// How records are locked for writing; ltReadOnly refuses every change.
+enum TLockType : uint8_t { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
+
+struct TLocateOptions {
+    bool CaseInsensitive = false;
+    bool PartialKey = false;
+};
+
+// A mark of one record that stays valid while the record exists (inserts and
+// deletes of other records do not move it).
+struct TBookmark {
+    int64_t Id = -1;
+    bool IsNull() const { return Id < 0; }
+    bool operator==(const TBookmark&) const = default;
+};
+
+class TDataSet;
+
+// One column of a data set's records, or a lookup or calculated value.
+// Owned by its data set. Values read and written through the field belong to
+// the current record (in edit or insert state, the record being edited).
+class TField {
 public:
-    // The data set the source shows; empty when none or when it was freed.
-    QPointer<TDataSet> DataSet;
+    TField(QString fieldName, TFieldType dataType, TFieldKind kind = fkData);
+    ~TField();
+    TField(const TField&) = delete;
+    TField& operator=(const TField&) = delete;
+
+    const QString& FieldName() const { return fieldName_; }
+    TFieldType DataType() const { return dataType_; }
+    TFieldKind FieldKind() const { return kind_; }
+    TDataSet* DataSet() const { return dataSet_; }
+    // The position in the data set's field list; -1 when not attached.
+    int Index() const;
+
+    int Size = 0;          // the length of a string field
+    int DisplayWidth = 0;  // characters a grid column shows; 0: from Size or the type
+    QString DisplayLabel;  // a grid column's title; empty: the field name
+    bool ReadOnly = false;
+    bool Visible = true;
+    // A number format ("0.00", "#,##0.##") that the edit text of a numeric field uses.
+    QString EditFormat;
+
+    // Lookup fields: the fields of this data set whose values are looked up
+    // in LookupDataSet's LookupKeyFields; the value is its LookupResultField.
+    // Several names are separated by ";".
+    QString KeyFields;
+    QPointer<TDataSet> LookupDataSet;
+    QString LookupKeyFields;
+    QString LookupResultField;
+
+    // Gives the text a control shows (DisplayText true) or edits (false);
+    // without a handler the field's own text.
+    std::function<void(TField& sender, QString& text, bool displayText)> OnGetText;
+
+    bool IsNumeric() const;
+    bool IsDateTime() const;  // date, time, date-time or time stamp
+    bool IsBlob() const;      // blob, memo, graphic and the other long types
+
+    bool IsNull() const;
+    QVariant Value() const;  // null QVariant for a null value
+    void SetValue(const QVariant& value);
+    void Clear() { SetValue(QVariant()); }
+
+    // The conversions raise EDatabaseError for a value of another kind that
+    // does not convert ("'abc' is not a valid integer value").
+    QString AsString() const;
+    int32_t AsInteger() const;
+    int64_t AsLargeInt() const;
+    double AsFloat() const;
+    double AsCurrency() const;  // rounded to four decimal places
+    double AsDateTime() const;  // TDateTime: days since 30 December 1899
+    bool AsBoolean() const;
+    QByteArray AsBytes() const;  // the raw bytes of a blob
+    void SetAsString(const QString& value);
+    void SetAsInteger(int32_t value);
+    void SetAsLargeInt(int64_t value);
+    void SetAsFloat(double value);
+    void SetAsCurrency(double value);
+    void SetAsDateTime(double value);
+    void SetAsBoolean(bool value);
+    void SetAsBytes(const QByteArray& value);
+
+    // The text shown (through OnGetText, else the value's text) and the text
+    // edited (OnGetText with false, else EditFormat for numbers).
+    QString DisplayText() const;
+    QString Text() const;
+    // Sets the value from edited text: '' clears it; numbers and date-times
+    // read with the fixed number format; EDatabaseError when it does not read.
+    void SetText(const QString& text);
+
+    // The same for any fetched record, by its record number (1-based), without
+    // moving the current record: what a grid shows in its rows.
+    QVariant ValueAt(int recNo) const;
+    QString DisplayTextAt(int recNo) const;
+
+private:
+    friend class TDataSet;
+    QString fieldName_;
+    TFieldType dataType_;
+    TFieldKind kind_;
+    TDataSet* dataSet_ = nullptr;
+    int column_ = -1;  // the value's position in a record
+};
+
+class TDataSource;
+
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSet(QObject* owner = nullptr);
+    ~TDataSet() override;
+
+    // -- open state
+    virtual bool Active() const;
+    void SetActive(bool active);
+    void Open();   // EDatabaseError when the records cannot be read
+    void Close();  // an edit in progress is cancelled
+    TDataSetState State() const { return state_; }
+
+    // -- fields. While closed, fields added with AddField are persistent: an
+    // open binds them to the columns of the same name and makes no others.
+    // Without persistent fields an open makes one field per column and a
+    // close frees them.
+    const std::vector<std::unique_ptr<TField>>& Fields() const { return fields_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* FindField(const QString& name) const;  // without regard to case; null when none
+    TField* FieldByName(const QString& name) const; // EDatabaseError "Field 'X' not found" when none
+    QStringList FieldNames() const;
+    // Attaches field (closed data set only); the data set owns it.
+    TField* AddField(std::unique_ptr<TField> field);
+    // Frees every field (closed data set only).
+    void ClearFields();
+    // The record's field values by name (";"-separated names give a list).
+    QVariant FieldValues(const QString& names) const;
+
+    // -- records and navigation
+    virtual int RecordCount() const;  // all records (fetches the rest); 0 when closed
+    int RecNo() const;                // the current record, 1-based; 0 when none
+    void SetRecNo(int recNo);         // clamps into 1..RecordCount
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    bool IsEmpty() const;
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);  // the distance moved
+    // Records fetched so far, and fetching of more (grids).
+    int FetchedCount() const;
+    bool CanFetchMore() const;
+    void FetchMore(int count);
+
+    // -- editing
+    void Edit();
+    void Insert();  // a new record before the current one
+    void Append();  // a new record at the end
+    void Post();    // writes the edited record; raises EDatabaseError when refused
+    void Cancel();
+    void Delete();
+    void Refresh();  // reads the records again, keeping the current one where it can
+    // Asks linked controls to write their pending text into the fields.
+    void UpdateRecord();
+    bool CanModify() const;
+    bool Modified() const { return modified_; }
+    TLockType LockType = ltOptimistic;
+
+    // -- search, bookmarks
+    // Makes the first record whose key fields (";"-separated) equal the values
+    // current; false, not moved, when none. EDatabaseError for a missing field.
+    bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = {});
+    // The value of resultField of the first record matching, without moving.
+    QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
+    TBookmark GetBookmark() const;
+    bool BookmarkValid(const TBookmark& mark) const;
+    void GotoBookmark(const TBookmark& mark);  // EDatabaseError when the record is gone
+
+    // -- filter ("Name = 'x' and (Price > 3 or Code like 'A*')"), evaluated on
+    // the fetched records, never sent to the database.
+    QString Filter() const { return filter_; }
+    void SetFilter(const QString& filter);  // EDatabaseError when it does not read
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool filtered);
+
+    // -- master-detail: the detail shows the records whose MasterFields'
+    // values (detail fields: DetailFields, else the same names) equal the
+    // master's current record. A master that is this data set, or whose chain
+    // of masters leads back to it, is refused with EDatabaseError.
+    TDataSource* MasterSource() const { return masterSource_.data(); }
+    void SetMasterSource(TDataSource* source);
+    QString MasterFields() const { return masterFields_; }
+    void SetMasterFields(const QString& names);
+    QString DetailFields;
+    // The detail fields in use (a table: its index fields when set).
+    virtual QString DetailFieldNames() const { return DetailFields; }
+
+    // -- events
+    using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll, BeforeInsert,
+        AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete,
+        AfterDelete, OnNewRecord, OnCalcFields;
+
+    // The data sources that show this data set.
+    const std::vector<TDataSource*>& DataSources() const { return sources_; }
+
+signals:
+    // Opened or closed, or the field list changed.
+    void LayoutChanged();
+    // The records changed (fetched more, inserted, deleted, refreshed, filter).
+    void RecordsChanged();
+    // The current record moved.
+    void Scrolled();
+    void StateChanged();
+    // A field of the current record changed (field null: the whole record).
+    void FieldChanged(TField* field);
+
+public:
+    // One column of the records a concrete data set reads.
+    struct TColumn {
+        QString Name;
+        TFieldType Type = ftUnknown;
+        int Size = 0;
+    };
+
+protected:
+    // -- what a concrete data set provides
+    // Prepares reading: the columns of the result.
+    virtual std::vector<TColumn> InternalOpen() = 0;
+    // Reads the next record's column values into row; false at the end.
+    virtual bool InternalFetch(std::vector<QVariant>& row) = 0;
+    virtual void InternalClose() = 0;
+    // Writes a new record (values in column order; the store may fill in
+    // generated values) or changes an existing one (old values identify it).
+    virtual void InternalInsert(std::vector<QVariant>& values) = 0;
+    virtual void InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) = 0;
+    virtual void InternalDelete(const std::vector<QVariant>& values) = 0;
+    virtual bool InternalCanModify() const { return true; }
+
+private:
+    struct TRecord;
+    friend class TField;
+    friend class TDataSource;
+    void attachSource(TDataSource* s);
+    void detachSource(TDataSource* s);
+    void masterChanged();
+    void setState(TDataSetState s);
+    void notifyData(TField* field);
+    void notifyScroll();
+    void fire(const TDataSetNotifyEvent& e);
+    void checkActive() const;
+    void checkBrowseMove();
+    bool fetchOne();
+    void fetchAll();
+    bool acceptRecord(const TRecord& r) const;
+    void computeCalculated(TRecord& r);
+    void moveTo(int index);  // index into visible_, with scroll events
+    void rebuildVisible();
+    TRecord* current();
+    const TRecord* recordAt(int recNo) const;
+    QVariant valueOf(const TField& f, const TRecord& r) const;
+    void setValue(TField& f, const QVariant& v);
+    void bindFields(const std::vector<TColumn>& columns);
+    void resetCursor();
+
+    struct TFilterNode;
+    std::vector<std::unique_ptr<TField>> fields_;
+    bool persistentFields_ = false;
+    std::vector<std::unique_ptr<TRecord>> records_;  // fetched records
+    std::vector<int> visible_;                       // indexes of records_ that pass filter and master
+    int current_ = -1;                               // index into visible_
+    bool bof_ = true, eof_ = true;
+    bool fetchedAll_ = true;
+    bool modified_ = false;
+    int64_t nextId_ = 0;
+    int columnCount_ = 0;
+    TDataSetState state_ = dsInactive;
+    std::vector<QVariant> editOld_;  // the edited record's values before the edit
+    QString filter_;
+    std::shared_ptr<TFilterNode> filterTree_;
+    bool filtered_ = false;
+    QPointer<TDataSource> masterSource_;  // empty once the master's source is freed
+    QString masterFields_;
+    QMetaObject::Connection masterLink_;
+    std::vector<TDataSource*> sources_;
+    const TRecord* calcRecord_ = nullptr;  // the record OnCalcFields works on
+};
+
+// Links controls to a data set. The signals follow the data set's changes
+// while Enabled; they stop when the data set is freed.
+class TDataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSource(QObject* owner = nullptr);
+    ~TDataSource() override;
+    TDataSet* DataSet() const { return dataSet_.data(); }
+    void SetDataSet(TDataSet* dataSet);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // dsInactive without a data set.
+    TDataSetState State() const;
+
+signals:
+    // The current record moved, its values changed (field null: all of them),
+    // or the records or fields changed.
+    void DataChange(TField* field);
+    // The data set's state changed (opened, closed, edit, insert, browse).
+    void StateChange();
+    // A post is about to write the record: linked controls write their text.
+    void UpdateData();
+
+private:
+    friend class TDataSet;
+    QPointer<TDataSet> dataSet_;
+    bool enabled_ = true;
 };

@@ -1,6 +1,8 @@
 #include "platform/format.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -513,3 +515,150 @@ bool TryStrToDateTime(const QString& text, TDateTime& value) {
 }
 
 QString BooleanToStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+namespace {
+// The sections of a number format, split at ";" outside quotes.
+QStringList formatSections(const QString& format) {
+    QStringList sections{QString()};
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';') {
+            sections << QString();
+            continue;
+        }
+        sections.back() += c;
+    }
+    return sections;
+}
+
+// The value (not negative) with the decimals, rounded half away from zero on
+// its 15 significant digits, so 2.345 gives "2.35" although the double
+// holding it lies a little below.
+QString fixedText(double value, int decimals) {
+    const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+xx
+    const qsizetype ePos = e.indexOf(u'e');
+    QString digits = e.left(ePos).remove(u'.');
+    int exponent = e.mid(ePos + 1).toInt();
+    // the digits kept: all before the point (exponent + 1) and the decimals
+    const int keep = exponent + 1 + decimals;
+    if (keep < 0) return decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+    if (keep < digits.size()) {
+        const bool up = digits[keep] >= u'5';
+        digits.truncate(keep);
+        if (up) {
+            qsizetype i = digits.size() - 1;
+            for (; i >= 0 && digits[i] == u'9'; --i) digits[i] = u'0';
+            if (i >= 0) digits[i] = QChar(digits[i].unicode() + 1);
+            else {
+                digits.prepend(u'1');
+                ++exponent;
+            }
+        }
+    }
+    // place the point
+    const int intCount = exponent + 1;
+    QString intPart, frac;
+    if (intCount <= 0) {
+        intPart = QStringLiteral("0");
+        frac = QString(-intCount, u'0') + digits;
+    } else {
+        intPart = digits.left(intCount);
+        while (intPart.size() < intCount) intPart += u'0';
+        frac = digits.mid(intCount);
+    }
+    while (frac.size() < decimals) frac += u'0';
+    frac.truncate(decimals);
+    return decimals > 0 ? intPart + u'.' + frac : intPart;
+}
+
+QString formatSection(const QString& section, double value) {
+    // split into the text before the first placeholder, the placeholders and the rest
+    QString prefix, suffix;
+    int intZeros = 0, intDigits = 0, fracZeros = 0, fracHashes = 0;
+    bool point = false, thousands = false, seenDigit = false, afterDigits = false;
+    QChar quote;
+    for (const QChar c : section) {
+        QString& literal = seenDigit ? suffix : prefix;
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            else literal += c;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+            if (seenDigit) afterDigits = true;
+            continue;
+        }
+        const bool placeholder = c == u'0' || c == u'#';
+        if ((placeholder || c == u'.' || c == u',') && !afterDigits) {
+            if (c == u',') {
+                if (!point) thousands = true;
+                continue;
+            }
+            if (c == u'.') {
+                if (point) {
+                    (seenDigit ? suffix : prefix) += c;
+                    continue;
+                }
+                point = true;
+                seenDigit = true;
+                continue;
+            }
+            seenDigit = true;
+            if (point) (c == u'0' ? fracZeros : fracHashes)++;
+            else {
+                ++intDigits;
+                if (c == u'0') ++intZeros;
+            }
+            continue;
+        }
+        if (seenDigit) afterDigits = true;
+        literal += c;
+    }
+    if (!seenDigit) return prefix;
+
+    const int decimals = fracZeros + fracHashes;
+    QString digits = fixedText(std::abs(value), decimals);
+    QString intPart = digits, fracPart;
+    if (const qsizetype dot = digits.indexOf(u'.'); dot >= 0) {
+        intPart = digits.left(dot);
+        fracPart = digits.mid(dot + 1);
+    }
+    while (fracPart.size() > fracZeros && fracPart.endsWith(u'0')) fracPart.chop(1);
+    if (intPart == QLatin1String("0") && intZeros == 0) intPart.clear();
+    while (intPart.size() < intZeros) intPart.prepend(u'0');
+    if (thousands)
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, FormatSettings::ThousandSeparator);
+    QString out = prefix + intPart;
+    if (!fracPart.isEmpty()) out += FormatSettings::DecimalSeparator + fracPart;
+    (void)intDigits;
+    return out + suffix;
+}
+} // namespace
+
+QString FormatFloat(const QString& format, double value) {
+    if (format.isEmpty()) return FloatToStr(value);
+    if (std::isnan(value) || std::isinf(value)) return FloatToStr(value);
+    const QStringList sections = formatSections(format);
+    // the zero section applies to a value that shows as zero in the first
+    auto decimalsOf = [](const QString& s) {
+        const qsizetype dot = s.indexOf(u'.');
+        if (dot < 0) return 0;
+        int n = 0;
+        for (qsizetype i = dot + 1; i < s.size() && (s[i] == u'0' || s[i] == u'#'); ++i) ++n;
+        return n;
+    };
+    const QString shown = fixedText(std::abs(value), decimalsOf(sections[0]));
+    const bool rounded = shown.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (!rounded && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(sections[2], 0);
+    if (value < 0) {
+        if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], value);
+        const QString text = formatSection(sections[0], value);
+        return rounded ? QStringLiteral("-") + text : text;
+    }
+    return formatSection(sections[0], value);
+}

@@ -91,3 +91,12 @@ bool TryStrToDateTime(const QString& text, TDateTime& value);
 //   t tt    short and long time; / and : the date and time separators
 //   "..." '...'  literal text; any other character is copied
 QString FormatDateTime(const QString& format, TDateTime value);
+
+// Formats a number by a number format: "0" a digit always shown, "#" a digit
+// shown when significant, "." the decimal point, "," anywhere in the integer
+// part groups thousands, text in "..." or '...' and other characters are
+// copied. Up to three sections split by ";": positive, negative (shown
+// without a sign) and zero. The fixed separators above are used; an empty
+// format gives FloatToStr. "#,##0.##" formats 1234.5 as "1,234.5", "0.00"
+// formats 2 as "2.00".
+QString FormatFloat(const QString& format, double value);

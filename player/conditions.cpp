@@ -65,7 +65,7 @@ bool EvaluateCondition(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
         // without its data set holds no open data
         if (o->ObjectType != otDBQuery && o->ObjectType != otDBTable) return false;
         const TDataSource* source = DataSourceOf(*o);
-        const TDataSet* set = source ? source->DataSet.data() : nullptr;
+        const TDataSet* set = source ? source->DataSet() : nullptr;
         const bool open = set && set->Active();
         result = kind == 5 ? open : open && set->RecordCount() > 0;
         return true;

@@ -1,6 +1,7 @@
 #include "player/custom_events.h"
 
 #include "model/kinds/choice.h"
+#include "model/kinds/database.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -27,8 +28,7 @@ bool fire(TZxActionsGroup* group, TPageFormBase* form, const QString& eventName)
 TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     if (!object) return nullptr;
     // Each kind whose block holds a CustomEvents group has a line here; the
-    // DB edit, DB memo, DB combo box, slide show, DB query and DB table
-    // join them with their blocks.
+    // DB edit, DB memo, DB combo box and slide show join them with their blocks.
     switch (object->ObjectType) {
     case otEdit: return groupOf<TZxEditBlock>(*object);
     case otMaskEdit: return groupOf<TZxMaskEditBlock>(*object);
@@ -43,6 +43,7 @@ TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     case otTimer: return groupOf<TZxTimerBlock>(*object);
     case otListView: return groupOf<TZxListViewBlock>(*object);
     case otTreeView: return groupOf<TZxTreeViewBlock>(*object);
+    case otDBQuery: case otDBTable: return groupOf<TZxDataSetBlock>(*object);
     default: return nullptr;
     }
 }

@@ -143,6 +143,14 @@ bool TPageFormBase::LoadFromStream(TStream& s, bool isGotoPage) {
         require(ReadZxObject(s, *PanelObject, RootParentControl(), ObjectHost(), true));
         PanelObject->Align = alClient;
     });
+    if (ok) {
+        // a failure while wiring the data sets (an event's action list that
+        // raised, say) ends the wiring there; the page still shows
+        try {
+            DoDBObjects();
+        } catch (...) {
+        }
+    }
     // a page that failed to read still shows what was read
     PageLoaded(isGotoPage);
     return ok;

@@ -36,11 +36,9 @@ constexpr int kDeferMs = 10;
 const QString kListPanelPrefix = QStringLiteral("StatusBar - Panel[");
 const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
 
-// Commands whose objects (data sets, charts) this player does not build yet.
-bool needsUnbuiltKinds(TCommandType c) {
-    return (c >= ctOpenDataSet && c <= ctPrintChart) || c == ctExecuteSQL || c == ctSetDataSetFieldValue ||
-           c == ctDataSetLocate;
-}
+// Commands whose objects (charts) this player does not build yet; the
+// report commands are handled before.
+bool needsUnbuiltKinds(TCommandType c) { return c >= ctPreviewPreport && c <= ctPrintChart; }
 
 QString listPanelName(int i) { return kListPanelPrefix + QString::number(i) + QLatin1Char(']'); }
 
@@ -142,6 +140,10 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
     case ctCallObjectMethod: callObjectMethod(action, localVariables); return;
     case ctPreviewPreport: case ctPrintReport: case ctPrinterSetup: reportCommand(action); return;
     default: break;
+    }
+    if (ActsOnDataSet(action.Command)) {
+        DoDataSetAction(action);
+        return;
     }
     if (needsUnbuiltKinds(action.Command)) {
         RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));

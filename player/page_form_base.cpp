@@ -35,6 +35,10 @@ TPageFormBase::~TPageFormBase() = default;
 
 void TPageFormBase::DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) {
     if (action.Command >= kCommandTypeCount) return;
+    if (ActsOnDataSet(action.Command)) {
+        DoDataSetAction(action);
+        return;
+    }
     if (isPageCommand(action.Command)) {
         RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));
         return;

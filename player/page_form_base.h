@@ -4,6 +4,7 @@
 // page, and DoAction, which runs one action on the page. The player's page
 // window derives from it; tests use it directly, without widgets.
 
+#include "model/kinds/database.h"
 #include "model/live_objects.h"
 #include "model/object_host.h"
 #include "model/page_form.h"
@@ -17,7 +18,10 @@
 #include <memory>
 #include <vector>
 
-class TPageFormBase : public IPageForm {
+// Whether the command acts on a table or query object's data set.
+bool ActsOnDataSet(TCommandType command);
+
+class TPageFormBase : public IPageForm, public IDataSetForm {
 public:
     TPageFormBase();
     ~TPageFormBase() override;
@@ -46,7 +50,32 @@ public:
     // Brings an object's kind block up to date with what its control shows
     // (checked state, selected item), before conditions read it. Nothing to
     // do without controls.
-    virtual void SyncObjectState(TZxObject& object) {}
+    void SyncObjectState(TZxObject& object) override {}
+
+    // The data-set commands (player/db_commands.cpp): the data set of the
+    // table or query object named Param1; nothing for any other object.
+    void DoDataSetAction(const TZxAction& action);
+
+    // --- database wiring (player/db_wiring.cpp) ---
+    // After a page has been read: links the top-level table and query
+    // objects to their connections, builds their lookup and calculated
+    // fields, opens those stored open, links master tables, and binds the
+    // data-aware controls at any depth to the data sources they name.
+    void DoDBObjects();
+    // Gives the object's data set persistent fields: one per column, then
+    // the lookup and calculated fields. Leaves the data set closed.
+    void SetDataSetLookupFields(TZxObject& object, int errorMessage);
+    // Binds object and its descendants to the data sources they name.
+    void BindObjectDataSources(TZxObject& object);
+    // Computes the calculated fields of the top-level object that owns
+    // dataSet, then fires its "OnCalcFields".
+    void DataSetCalcFields(TDataSet& dataSet);
+    // The field's text by its object's display format.
+    void DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) override;
+    // Closes the data sets of the top-level table and query objects.
+    void CloseDataSets();
+    // The top-level table or query object whose data set is dataSet; null when none.
+    TZxObject* DataSetOwner(const TDataSet* dataSet) const;
 
     // The page's variables ("~name" in list syntax).
     PVariable GetVariable(const QString& variableName) const;

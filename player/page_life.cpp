@@ -493,6 +493,7 @@ void TZentrixForm::freeClosedPage() {
         // the root record stays, empty, so that the window keeps a page to
         // show; its objects go with their controls
         TZxObject& root = *PanelObject;
+        CloseDataSets();
         FreeZxObjectChildren(root);
         for (TZxActions* list : EventLists(root)) ClearActions(*list);
         root.PopupMenu.reset();

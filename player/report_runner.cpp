@@ -3,6 +3,7 @@
 #include "model/action_error.h"
 #include "model/controls/report_controls.h"
 #include "model/globals.h"
+#include "model/report/data_set_records.h"
 #include "model/report/report_painter.h"
 #include "platform/dialogs.h"
 #include "player/page_form_base.h"
@@ -13,6 +14,8 @@
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <map>
+#include <memory>
 
 namespace {
 // The report's control, which keeps the printer chosen for it.
@@ -33,11 +36,18 @@ QImage PaintContainedObject(TPageFormBase& page, const QString& objectName, QSiz
 
 TReportContext PageReportContext(TPageFormBase& page) {
     TReportContext context;
-    // The table and query objects' records reach the engine through the
-    // data-set layer; until a page's data sets offer a record cursor, a
-    // report prints as one without records.
-    context.DataSet = [](const QString&) -> IReportRecords* { return nullptr; };
     QPointer<QObject> alive = dynamic_cast<QObject*>(&page);
+    // the records of the page's table and query objects, one cursor per name
+    auto cursors = std::make_shared<std::map<QString, std::unique_ptr<TDataSetRecords>>>();
+    context.DataSet = [&page, alive, cursors](const QString& name) -> IReportRecords* {
+        if (!alive) return nullptr;
+        TDataSource* source = page.GetDataSourceFromName(name);
+        TDataSet* dataSet = source ? source->DataSet() : nullptr;
+        if (!dataSet) return nullptr;
+        auto& cursor = (*cursors)[name];
+        if (!cursor) cursor = std::make_unique<TDataSetRecords>(dataSet);
+        return cursor.get();
+    };
     context.PaintContainer = [&page, alive](const QString& name, QSize size) {
         return alive ? PaintContainedObject(page, name, size) : QImage();
     };

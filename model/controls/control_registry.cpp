@@ -1,6 +1,7 @@
 #include "model/controls/control_registry.h"
 
 #include "model/controls/choice_controls.h"
+#include "model/controls/data_set_controls.h"
 #include "model/controls/fading_controls.h"
 #include "model/controls/slide_show_control.h"
 #include "model/controls/image_controls.h"
@@ -23,6 +24,8 @@ template <typename Control> TObjectControl* make(QWidget* parent) { return new C
 const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     std::array<TControlFactory, kObjectTypeCount> c{};
     c[otPanel] = &make<TZxPanel>;
+    c[otDBTable] = &make<TZxDBTable>;
+    c[otDBQuery] = &make<TZxDBQuery>;
     c[otEdit] = &make<TZxEdit>;
     c[otCheckBox] = &make<TZxCheckBox>;
     c[otRadioButton] = &make<TZxRadioButton>;

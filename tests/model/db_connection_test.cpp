@@ -492,3 +492,24 @@ TEST_F(DBConnectionTest, GetDBConnectionNames) {
     GetDBConnectionNames(names);  // no question when there are connections
     EXPECT_EQ(names, (QStringList{QStringLiteral("New"), QStringLiteral("Second")}));
 }
+
+TEST_F(DBConnectionTest, JetFileIsNamedAsNotSQLite) {
+    for (const char* format : {"Standard Jet DB", "Standard ACE DB"}) {
+        SCOPED_TRACE(format);
+        const QString file = path(QStringLiteral("old.mdb"));
+        QByteArray bytes("\x00\x01\x00\x00", 4);
+        bytes += format;
+        bytes += QByteArray(4096, '\x07');
+        writeFile(file, bytes);
+        auto c = connection(QStringLiteral("Legacy"), dctAccess, file);
+        try {
+            c->DoOpen(2);
+            ADD_FAILURE() << "no exception";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Failed to connect database \"Legacy\". The file \"%1\" is a Jet or ACE "
+                                                "database, not a SQLite database.")
+                                     .arg(QDir::toNativeSeparators(file)));
+        }
+        EXPECT_FALSE(c->Connected());
+    }
+}

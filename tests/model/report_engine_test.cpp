@@ -1,11 +1,17 @@
 // The report engine: pages laid out from a report record over in-memory
 // records, checked on their display lists.
 
+#include "model/report/data_set_records.h"
 #include "model/report/page_geometry.h"
 #include "model/report/report_format.h"
 #include "tests/model/fixtures.h"
 #include "tests/model/report_fixture.h"
 
+#include "platform/sql_data_set.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,9 +161,6 @@ TEST_F(ReportEngine, ElementTexts) {
     EXPECT_EQ(PageTexts(b.Pages()[0]),
               (QStringList{"12345.678", "12345.68", "12,346", "$12,345.68", "2026-03-04", "", "one\ntwo\nthree",
                            "Sales", "n=1", "as is", "12/9/2025"}));
-    EXPECT_EQ(FormatFloat("0.0;(0.0);zero", -2.24), "(2.2)");
-    EXPECT_EQ(FormatFloat("0.0;(0.0);zero", 0), "zero");
-    EXPECT_EQ(FormatFloat("#.##", 0.5), ".5");
 }
 
 TEST_F(ReportEngine, StretchingTextsGrowTheirBand) {
@@ -327,4 +330,39 @@ TEST(ExtendedValues, ValuesAndBytesAreKept) {
     TExtended changed = ext("cdccccccccccccccfb3f");
     changed.SetValue(0.2);
     EXPECT_EQ(changed, TExtended::FromDouble(0.2));
+}
+
+// The records of a real table: an SQLite file read through the data layer.
+TEST_F(ReportEngine, ReportsReadTablesThroughTheDataLayer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_test"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("shop.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER, Amount REAL, Note TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Orders VALUES (1, 2.5, 'first'), (2, 4, NULL), (3, 10, 'x')")));
+        TADOTable table;
+        table.SetConnection(db);
+        table.TableName = QStringLiteral("Orders");
+        table.IndexFieldNames = QStringLiteral("Id");
+        TDataSetRecords records(&table);
+        EXPECT_TRUE(records.Eof());  // closed: no records
+        table.Open();
+        TReportContext context = b.Context();
+        context.DataSet = [&](const QString& name) -> IReportRecords* { return name == "Orders" ? &records : nullptr; };
+        b.Report().DataSetName = "Orders";
+        TZxObject& detail = b.Band(rbDetail, 20);
+        b.Field(detail, "Orders", "Id");
+        b.Field(detail, "Orders", "Note", 100);
+        TZxObject& summary = b.Band(rbSummary, 20);
+        auto& sum = b.Element<TZxRepExprBlock>(summary, 0, 0);
+        sum.DataSetName = "Orders";
+        sum.DataFieldName = "Amount";
+        const auto pages = GenerateReport(*b.Root, context);
+        EXPECT_EQ(PageTexts(pages[0]), (QStringList{"1", "first", "2", "", "3", "x", "16.5"}));
+        table.Close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("report_test"));
 }

@@ -331,3 +331,20 @@ TEST(Format, DateTimeTextsParse) {
 }
 
 } // namespace
+
+TEST(Format, NumberFormats) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"0.00", 2, "2.00"},          {"0.00", 2.345, "2.35"},        {"0.00", -1.5, "-1.50"},
+        {"#,##0.##", 1234.5, "1,234.5"}, {"#,##0.##", 1234567, "1,234,567"}, {"#,##0.##", 0.5, "0.5"},
+        {"#.##", 0.5, ".5"},          {"000", 7, "007"},              {"0", 2.5, "3"},
+        {"\"$\"#,##0.00", 1234.5, "$1,234.50"}, {"0.0 'kg'", 3, "3.0 kg"},
+        {"0.00;(0.00)", -4.2, "(4.20)"}, {"0.00;(0.00);\"zero\"", 0, "zero"}, {"0.00;;\"zero\"", 0.001, "zero"},
+        {"", 1.5, "1.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text)) << c.format << " " << c.value;
+}

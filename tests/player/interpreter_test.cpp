@@ -236,6 +236,14 @@ public:
     int records = 0;
     bool Active() const override { return open; }
     int RecordCount() const override { return open ? records : 0; }
+
+protected:
+    std::vector<TColumn> InternalOpen() override { return {}; }
+    bool InternalFetch(std::vector<QVariant>&) override { return false; }
+    void InternalClose() override {}
+    void InternalInsert(std::vector<QVariant>&) override {}
+    void InternalUpdate(const std::vector<QVariant>&, std::vector<QVariant>&) override {}
+    void InternalDelete(const std::vector<QVariant>&) override {}
 };
 class FakeDataSetObject : public QObject, public IDataSetObject {
 public:
@@ -261,7 +269,7 @@ TZxObject& AddObject(TPageFormBase& page, const QString& name, TObjectType type,
 TEST_F(Interpreter, DataSetConditionsAskTheTableOrQueryObjectsDataSet) {
     FakeDataSet set;
     FakeDataSetObject query, table;
-    query.source.DataSet = &set;
+    query.source.SetDataSet(&set);
     AddObject(page, "Query1", otDBQuery, &query);
     AddObject(page, "Table1", otDBTable, &table);  // its data source shows no data set
     AddObject(page, "Orphan", otDBTable, nullptr);  // no live part

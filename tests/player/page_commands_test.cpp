@@ -470,8 +470,8 @@ TEST_F(PageCommands, CommandsOfKindsNotBuiltYetReportThatAndOthersGoToTheApplica
     TMemoryStream s(ObjectsPage());
     ASSERT_TRUE(form.LoadFromStream(s, false));
     Run(form, List({Command(ctDBGridNextPage), Command(ctDBGridPriorPage), Message("app command"),
-                    Command(ctOpenDataSet, "Query1"), Message("never")}));
+                    Command(ctPrintChart, "Chart1"), Message("never")}));
     ASSERT_EQ(BoxTexts().size(), 2);
     EXPECT_EQ(BoxTexts()[0], QStringLiteral("app command"));
-    EXPECT_EQ(BoxTexts()[1], QStringLiteral("The command %1 is not supported yet.").arg(int(ctOpenDataSet)));
+    EXPECT_EQ(BoxTexts()[1], QStringLiteral("The command %1 is not supported yet.").arg(int(ctPrintChart)));
 }

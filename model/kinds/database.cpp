@@ -1,0 +1,461 @@
+#include "model/kinds/database.h"
+
+#include "model/block_io.h"
+#include "model/db_connection.h"
+#include "model/errors.h"
+#include "model/globals.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "model/stream_primitives.h"
+#include "platform/dialogs.h"
+#include "platform/format.h"
+
+namespace {
+const QString kInformation = QStringLiteral("Information");
+
+void box(const QString& text, TMsgDlgType icon) {
+    if (ErrorBoxesAllowed()) MessageDlg(kInformation, text, icon, mbOK);
+}
+
+// Older blocks hold three events; the two added later go at the end.
+void completeEvents(TZxActionsGroup& group) {
+    if (group.ActionsGroup.size() >= 4) return;
+    for (const char* name : {"AfterPost", "AfterDelete"}) {
+        group.ActionsGroup.emplace_back();
+        group.ActionsGroup.back().StringParam = QString::fromLatin1(name);
+    }
+}
+} // namespace
+
+TZxActionsGroup DataSetEventGroup() {
+    TZxActionsGroup group;
+    for (const char* name : {"AfterScroll", "AfterInsert", "AfterPost", "AfterDelete", "OnCalcFields"}) {
+        group.ActionsGroup.emplace_back();
+        group.ActionsGroup.back().StringParam = QString::fromLatin1(name);
+    }
+    return group;
+}
+
+// ---------------------------------------------------------------- shared
+
+TZxDataSetBlock::TZxDataSetBlock() : CustomEvents(DataSetEventGroup()) {}
+
+TZxDataSetBlock::TZxDataSetBlock(const TZxDataSetBlock& o)
+    : TKindBlock(o), IDataSetObject(o), DatabaseName(o.DatabaseName), Active(o.Active), Fields(o.Fields),
+      CalFields(o.CalFields), FieldFormats(o.FieldFormats), CustomEvents(o.CustomEvents) {}
+
+TZxDataSetBlock::~TZxDataSetBlock() = default;
+
+TZxDBConnection* TZxDataSetBlock::prepareOpen(bool act, int errorMessage) {
+    TSqlDataSet& set = DataSet();
+    set.Close();
+    TZxDBConnection* connection = FindDBConnection(DatabaseName);
+    set.SetConnection(connection ? connection->Database() : QSqlDatabase());
+    if (!act) return nullptr;
+    if (DatabaseName.isEmpty()) {
+        if (errorMessage != 0) box(QStringLiteral("Database property is missing."), mtInformation);
+        return nullptr;
+    }
+    connection = FindDBConnection(DatabaseName);
+    if (!connection) {
+        if (errorMessage != 0)
+            box(QStringLiteral("Database connection can not be found \"%1\".").arg(DatabaseName), mtInformation);
+        return nullptr;
+    }
+    if (!connection->Connected()) {
+        // the player opens no connection on its own, whatever the level
+        if (!IsDesigner || errorMessage == 0) return nullptr;
+        if (!ErrorBoxesAllowed()) return nullptr;
+        if (MessageDlg(kInformation,
+                       QStringLiteral("The database connection \"%1\" is not connected. Open it?").arg(DatabaseName),
+                       mtConfirmation, mbYesNo) != mrYes)
+            return nullptr;
+        connection->DoOpen(errorMessage);
+        if (!connection->Connected()) return nullptr;
+    }
+    set.SetConnection(connection->Database());
+    return connection;
+}
+
+void TZxDataSetBlock::openDataSet(int errorMessage, const QString& failureText, IDataSetForm* form) {
+    TSqlDataSet& set = DataSet();
+    if (errorMessage >= 2) {
+        set.Open();  // a failure reaches the caller; no display formats
+        return;
+    }
+    try {
+        set.Open();
+    } catch (...) {
+        if (errorMessage == 1) box(failureText, mtError);
+        return;
+    }
+    applyDisplayFormats(form);
+}
+
+void TZxDataSetBlock::applyDisplayFormats(IDataSetForm* form) {
+    if (FieldFormats.empty()) return;
+    for (const auto& field : DataSet().Fields()) {
+        for (const TFieldFormat& f : FieldFormats) {
+            if (f.Format.isEmpty() || f.FieldName.toUpper() != field->FieldName().toUpper()) continue;
+            if (form)
+                field->OnGetText = [form](TField& sender, QString& text, bool display) {
+                    form->DBDataSetFieldGetText(sender, text, display);
+                };
+            if (field->IsNumeric()) field->EditFormat = f.Format;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- table
+
+TZxDBTableBlock::TZxDBTableBlock() { DataSource().SetDataSet(&Table); }
+
+TZxDBTableBlock::TZxDBTableBlock(const TZxDBTableBlock& o) : TZxDataSetBlock(o), MasterSource(o.MasterSource) {
+    Table.LockType = o.Table.LockType;
+    Table.SetFilter(o.Table.Filter());
+    Table.SetFiltered(o.Table.Filtered());
+    Table.IndexFieldNames = o.Table.IndexFieldNames;
+    Table.IndexName = o.Table.IndexName;
+    Table.SetMasterFields(o.Table.MasterFields());
+    Table.TableName = o.Table.TableName;
+    DataSource().SetDataSet(&Table);
+}
+
+std::unique_ptr<TKindBlock> TZxDBTableBlock::Clone() const { return std::make_unique<TZxDBTableBlock>(*this); }
+
+bool TZxDBTableBlock::SaveToStream(TStream& s) const {
+    return RunBlock(kWriteSite, [&] {
+        s.WriteInt32(kVersion);
+        TBlockWriter w(s);
+        auto formats = FieldFormats;
+        w.Records(formats);
+        auto events = CustomEvents;
+        w.Group(events);
+        s.WriteByte(Table.LockType);
+        auto cal = CalFields;
+        w.Records(cal);
+        QString text = DatabaseName;
+        w.String(text);
+        s.WriteBool(Table.Active());
+        for (QString t : {Table.Filter()}) w.String(t);
+        s.WriteBool(Table.Filtered());
+        for (QString t : {Table.IndexFieldNames, Table.IndexName, Table.MasterFields(), Table.TableName, MasterSource})
+            w.String(t);
+        auto fields = Fields;
+        w.Records(fields);
+    });
+}
+
+bool TZxDBTableBlock::LoadFromStream(TStream& s) {
+    return RunBlock(kReadSite, [&] {
+        const auto v = ReadBlockVersion(s, kVersion);
+        if (!v) throw ENestedFailure{};
+        TBlockReader r(s, *v);
+        FieldFormats.clear();
+        r.Records(FieldFormats, 4);
+        if (*v >= 3) {
+            r.Group(CustomEvents);
+            completeEvents(CustomEvents);
+        }
+        if (*v >= 2) Table.LockType = ReadEnum<TLockType>(s, ltBatchOptimistic + 1);
+        r.Records(CalFields, 1);
+        r.String(DatabaseName);
+        Active = s.ReadBool();
+        QString text;
+        r.String(text);
+        Table.SetFilter(text);
+        Table.SetFiltered(s.ReadBool());
+        r.String(text);
+        if (!text.isEmpty()) Table.IndexFieldNames = text;
+        r.String(text);
+        if (!text.isEmpty()) Table.IndexName = text;
+        r.String(text);
+        Table.SetMasterFields(text);
+        r.String(Table.TableName);
+        r.String(MasterSource);
+        r.Records(Fields);
+    });
+}
+
+void TZxDBTableBlock::DoActive(bool act, int errorMessage) {
+    if (!prepareOpen(act, errorMessage)) return;
+    openDataSet(errorMessage, QStringLiteral("Failed to open DBTable \"%1\".").arg(ObjectName), Form);
+}
+
+// ---------------------------------------------------------------- query
+
+TZxDBQueryBlock::TZxDBQueryBlock() { DataSource().SetDataSet(&Query); }
+
+TZxDBQueryBlock::TZxDBQueryBlock(const TZxDBQueryBlock& o) : TZxDataSetBlock(o), Params(o.Params), SQL(o.SQL) {
+    Query.LockType = o.Query.LockType;
+    DataSource().SetDataSet(&Query);
+}
+
+std::unique_ptr<TKindBlock> TZxDBQueryBlock::Clone() const { return std::make_unique<TZxDBQueryBlock>(*this); }
+
+bool TZxDBQueryBlock::SaveToStream(TStream& s) const {
+    return RunBlock(kWriteSite, [&] {
+        s.WriteInt32(kVersion);
+        TBlockWriter w(s);
+        auto formats = FieldFormats;
+        w.Records(formats);
+        auto events = CustomEvents;
+        w.Group(events);
+        s.WriteByte(Query.LockType);
+        auto cal = CalFields;
+        w.Records(cal);
+        auto params = Params;
+        w.Records(params);
+        QString text = DatabaseName;
+        w.String(text);
+        s.WriteBool(Query.Active());
+        text = SQL;
+        w.String(text);
+        auto fields = Fields;
+        w.Records(fields);
+    });
+}
+
+bool TZxDBQueryBlock::LoadFromStream(TStream& s) {
+    return RunBlock(kReadSite, [&] {
+        const auto v = ReadBlockVersion(s, kVersion);
+        if (!v) throw ENestedFailure{};
+        TBlockReader r(s, *v);
+        FieldFormats.clear();
+        r.Records(FieldFormats, 5);
+        if (*v >= 4) {
+            r.Group(CustomEvents);
+            completeEvents(CustomEvents);
+        }
+        if (*v >= 3) Query.LockType = ReadEnum<TLockType>(s, ltBatchOptimistic + 1);
+        r.Records(CalFields, 2);
+        r.Records(Params, 1);
+        r.String(DatabaseName);
+        Active = s.ReadBool();
+        r.String(SQL);
+        r.Records(Fields);
+    });
+}
+
+void TZxDBQueryBlock::DoActive(IDataSetForm* form, bool act, int errorMessage) {
+    if (!prepareOpen(act, errorMessage)) return;
+    if (!DoSQL(form, errorMessage)) return;
+    openDataSet(errorMessage, QStringLiteral("Failed to open DBQuery \"%1\". SQL: %2").arg(ObjectName, Query.SQL), form);
+}
+
+bool TZxDBQueryBlock::DoSQL(IDataSetForm* form, int errorMessage) {
+    QStringList names;
+    std::vector<std::pair<QString, QString>> values;  // name, value
+    for (const TSQLParam& p : Params) {
+        if (p.Name.isEmpty() || !SQLUsesParameter(SQL, p.Name)) continue;
+        // a name given twice takes the first parameter's value, as the first
+        // replacement would have consumed every occurrence
+        bool seen = false;
+        for (const auto& v : values) seen = seen || v.first == p.Name;
+        if (seen) continue;
+        QString value;
+        if (!GetSQLParamValue(form, p, errorMessage, value)) return false;
+        names << p.Name;
+        values.emplace_back(p.Name, value);
+    }
+    const TBoundStatement bound = BindSQLParameters(SQL, names);
+    Query.SQL = bound.Text;
+    Query.Parameters.clear();
+    for (const QString& name : bound.Names)
+        for (const auto& v : values)
+            if (v.first == name) {
+                Query.Parameters.emplace_back(v.second);
+                break;
+            }
+    return true;
+}
+
+void TZxDBQueryBlock::DoExecuteSQL(IDataSetForm* form, int errorMessage) {
+    if (!prepareOpen(true, errorMessage)) return;
+    if (!DoSQL(form, errorMessage)) return;
+    if (errorMessage >= 2) {
+        Query.ExecSQL();
+    } else {
+        try {
+            Query.ExecSQL();
+        } catch (...) {
+            if (errorMessage == 1)
+                box(QStringLiteral("Failed to ExecuteSQL \"%1\". SQL: %2").arg(ObjectName, Query.SQL), mtError);
+            return;
+        }
+    }
+    // a command leaves the query closed: it has no fields to format
+}
+
+// ---------------------------------------------------------------- parameters
+
+namespace {
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Whether name stands at position i of sql as a whole word.
+bool matchesAt(const QString& sql, qsizetype i, const QString& name) {
+    if (name.isEmpty() || !QStringView(sql).mid(i).startsWith(name)) return false;
+    if (isWordChar(name.front()) && i > 0 && isWordChar(sql[i - 1])) return false;
+    const qsizetype end = i + name.size();
+    if (isWordChar(name.back()) && end < sql.size() && isWordChar(sql[end])) return false;
+    return true;
+}
+
+// The longest name at position i; -1 when none.
+qsizetype nameAt(const QString& sql, qsizetype i, const QStringList& names) {
+    qsizetype best = -1;
+    for (qsizetype n = 0; n < names.size(); ++n)
+        if (matchesAt(sql, i, names[n]) && (best < 0 || names[n].size() > names[best].size())) best = n;
+    return best;
+}
+
+// The end (one past the closing quote) of a quoted text starting at i; a
+// doubled quote stands for itself. The end of the text when not closed.
+qsizetype quotedEnd(const QString& sql, qsizetype i) {
+    const QChar q = sql[i];
+    qsizetype j = i + 1;
+    while (j < sql.size()) {
+        if (sql[j] == q) {
+            if (j + 1 < sql.size() && sql[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return sql.size();
+}
+} // namespace
+
+TBoundStatement BindSQLParameters(const QString& sql, const QStringList& names) {
+    TBoundStatement out;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = quotedEnd(sql, i);
+            // 'P1' as a whole: a text value
+            if (c == u'\'') {
+                const QString inner = sql.mid(i + 1, end - i - 2);
+                if (end - i >= 2 && sql[end - 1] == u'\'' && names.contains(inner)) {
+                    out.Text += u'?';
+                    out.Names << inner;
+                    i = end;
+                    continue;
+                }
+            }
+            out.Text += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            qsizetype end = sql.indexOf(u'\n', i);
+            if (end < 0) end = n;
+            out.Text += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+            out.Text += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const qsizetype k = nameAt(sql, i, names);
+        if (k >= 0) {
+            out.Text += u'?';
+            out.Names << names[k];
+            i += names[k].size();
+            continue;
+        }
+        out.Text += c;
+        ++i;
+    }
+    return out;
+}
+
+bool SQLUsesParameter(const QString& sql, const QString& name) {
+    return !BindSQLParameters(sql, QStringList{name}).Names.isEmpty();
+}
+
+bool GetSQLParamValue(IDataSetForm* form, const TSQLParam& p, int errorMessage, QString& value) {
+    const auto fail = [&](const char* reason, const QString& detail) {
+        if (errorMessage > 0 && ErrorBoxesAllowed())
+            MessageDlg(QStringLiteral("SQLParameter Error"),
+                       QStringLiteral("SQLParameter \"%1\"%2\"%3\"").arg(p.Name, QString::fromLatin1(reason), detail), mtError,
+                       mbOK);
+        return false;
+    };
+    TZxObject* o = form ? form->GetZxObjectFromName(p.ObjectName) : nullptr;
+    if (!o) return fail(": Object can not be found. ", p.ObjectName);
+    if (o->Properties) form->SyncObjectState(*o);
+    const TKindBlock* block = o->Properties.get();
+    switch (o->ObjectType) {
+    case otMemo: {
+        if (!block) break;
+        value.clear();
+        for (const QString& line : SplitStoredLines(static_cast<const TZxMemoBlock&>(*block).Lines))
+            value += line + QStringLiteral("\r\n");
+        return true;
+    }
+    case otDBQuery: case otDBTable: {
+        TDataSource* source = DataSourceOf(*o);
+        TDataSet* set = source ? source->DataSet() : nullptr;
+        if (!set || !set->Active()) return fail(": The DataSet is not active. ", p.ObjectName);
+        if (p.FieldName.isEmpty()) return fail(": The Field Name is missing. ", p.ObjectName);
+        TField* f = set->FindField(p.FieldName);
+        if (!f) return fail(": The Field Name can not be found. ", p.FieldName);
+        value = f->AsString();
+        return true;
+    }
+    case otEdit: if (!block) break; value = static_cast<const TZxEditBlock&>(*block).Text; return true;
+    case otMaskEdit: if (!block) break; value = static_cast<const TZxMaskEditBlock&>(*block).Text; return true;
+    case otCheckBox: {
+        if (!block) break;
+        const auto& b = static_cast<const TZxCheckBoxBlock&>(*block);
+        const bool checked = b.State == cbChecked;
+        value = checked ? (b.CheckedValue.isEmpty() ? QStringLiteral("true") : b.CheckedValue)
+                        : (b.UncheckedValue.isEmpty() ? QStringLiteral("false") : b.UncheckedValue);
+        return true;
+    }
+    case otRadioButton: {
+        if (!block) break;
+        const auto& b = static_cast<const TZxRadioButtonBlock&>(*block);
+        value = b.Checked ? (b.CheckedValue.isEmpty() ? QStringLiteral("true") : b.CheckedValue)
+                          : (b.UncheckedValue.isEmpty() ? QStringLiteral("false") : b.UncheckedValue);
+        return true;
+    }
+    case otListBox: case otComboBox: {
+        if (!block) break;
+        const bool list = o->ObjectType == otListBox;
+        const TItemListFields& items = list ? static_cast<const TItemListFields&>(static_cast<const TZxListBoxBlock&>(*block))
+                                            : static_cast<const TItemListFields&>(static_cast<const TZxComboBoxBlock&>(*block));
+        const int index = list ? static_cast<const TZxListBoxBlock&>(*block).ItemIndex
+                               : static_cast<const TZxComboBoxBlock&>(*block).ItemIndex;
+        value.clear();
+        if (index < 0 || index >= items.Items.size()) return true;
+        value = index < items.Values.size() ? items.Values[index] : items.Items[index];
+        return true;
+    }
+    case otSpinEdit: if (!block) break; value = QString::number(static_cast<const TZxSpinEditBlock&>(*block).Value); return true;
+    case otDateTimePicker: {
+        if (!block) break;
+        const auto& b = static_cast<const TZxDateTimePickerBlock&>(*block);
+        const QString format = !b.ValueFormat.isEmpty() ? b.ValueFormat
+                               : b.Kind == dtkDate       ? FormatSettings::ShortDateFormat
+                                                         : FormatSettings::LongTimeFormat;
+        try {
+            value = FormatDateTime(format, b.DateTime);
+        } catch (const EConvertError&) {
+            value.clear();
+        }
+        return true;
+    }
+    default: break;
+    }
+    return fail(": The object can not work as a SQLParameter. ", p.ObjectName);
+}

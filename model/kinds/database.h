@@ -1,0 +1,140 @@
+#pragma once
+// The table and query objects: the stored properties of each with the data
+// set and data source they own, the opening and closing of the data set
+// (DoActive), the query's parameters (DoSQL) and its commands (DoExecuteSQL).
+// Data-aware controls, grids, charts and reports of the page bind to the data
+// source by the object's name.
+
+#include "model/db_records.h"
+#include "model/kind_block.h"
+#include "model/live_objects.h"
+#include "platform/sql_data_set.h"
+
+#include <QtCore/QString>
+#include <vector>
+
+class TZxDBConnection;
+
+// What a table or query object needs of the page form that holds it: the
+// objects that supply SQL parameter values and the formatting of field texts.
+class IDataSetForm {
+public:
+    virtual ~IDataSetForm() = default;
+    virtual TZxObject* GetZxObjectFromName(const QString& objectName) const = 0;
+    // Brings an object's kind block up to date with what its control shows.
+    virtual void SyncObjectState(TZxObject& object) = 0;
+    // The get-text handler that display formats install on fields.
+    virtual void DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) = 0;
+};
+
+// What table and query objects share.
+class TZxDataSetBlock : public TKindBlock, public IDataSetObject {
+public:
+    TZxDataSetBlock();
+    TZxDataSetBlock(const TZxDataSetBlock& other);
+    TZxDataSetBlock& operator=(const TZxDataSetBlock&) = delete;
+    ~TZxDataSetBlock() override;
+
+    QString DatabaseName;
+    // Whether the page opens the data set after loading (the stored open state).
+    bool Active = false;
+    std::vector<TTableField> Fields;
+    std::vector<TTableCalField> CalFields;
+    std::vector<TFieldFormat> FieldFormats;
+    // "AfterScroll", "AfterInsert", "AfterPost", "AfterDelete", "OnCalcFields".
+    TZxActionsGroup CustomEvents;
+
+    // Set by the page that holds the object: the page form and the object's
+    // name, for the failure boxes.
+    IDataSetForm* Form = nullptr;
+    QString ObjectName;
+
+    virtual TSqlDataSet& DataSet() = 0;
+    const TSqlDataSet& DataSet() const { return const_cast<TZxDataSetBlock*>(this)->DataSet(); }
+    TDataSource& DataSource() override { return dataSource_; }
+
+protected:
+    // Steps 1 to 6 of opening: closes, links the connection and, with act,
+    // checks it. The connection to open with; null to stop.
+    TZxDBConnection* prepareOpen(bool act, int errorMessage);
+    // Opens the data set by the error level and installs the display formats.
+    void openDataSet(int errorMessage, const QString& failureText, IDataSetForm* form);
+    void applyDisplayFormats(IDataSetForm* form);
+
+private:
+    TDataSource dataSource_;
+};
+
+class TZxDBTableBlock final : public TZxDataSetBlock {
+public:
+    static constexpr TObjectType kKind = otDBTable;
+    static constexpr int32_t kVersion = 4;
+    static constexpr int kWriteSite = 4061;
+    static constexpr int kReadSite = 4062;
+
+    TZxDBTableBlock();
+    TZxDBTableBlock(const TZxDBTableBlock& other);
+
+    // The data set: its filter, indexes, master fields, table name and lock
+    // type are the object's settings.
+    TADOTable Table;
+    // The object name of the master table or query object ('' none).
+    QString MasterSource;
+
+    TObjectType ObjectType() const override { return otDBTable; }
+    bool SaveToStream(TStream& stream) const override;
+    bool LoadFromStream(TStream& stream) override;
+    std::unique_ptr<TKindBlock> Clone() const override;
+    TSqlDataSet& DataSet() override { return Table; }
+
+    void DoActive(bool act, int errorMessage);
+};
+
+class TZxDBQueryBlock final : public TZxDataSetBlock {
+public:
+    static constexpr TObjectType kKind = otDBQuery;
+    static constexpr int32_t kVersion = 5;
+    static constexpr int kWriteSite = 4063;
+    static constexpr int kReadSite = 4064;
+
+    TZxDBQueryBlock();
+    TZxDBQueryBlock(const TZxDBQueryBlock& other);
+
+    TADOQuery Query;
+    std::vector<TSQLParam> Params;
+    // The statement as designed, with the parameter names in it.
+    QString SQL;
+
+    TObjectType ObjectType() const override { return otDBQuery; }
+    bool SaveToStream(TStream& stream) const override;
+    bool LoadFromStream(TStream& stream) override;
+    std::unique_ptr<TKindBlock> Clone() const override;
+    TSqlDataSet& DataSet() override { return Query; }
+
+    void DoActive(IDataSetForm* form, bool act, int errorMessage);
+    // Puts the statement and its parameter values into the data set; false
+    // (the data set's statement unchanged) when a parameter has no value.
+    bool DoSQL(IDataSetForm* form, int errorMessage);
+    void DoExecuteSQL(IDataSetForm* form, int errorMessage);
+};
+
+// The five custom events of a new table or query object.
+TZxActionsGroup DataSetEventGroup();
+
+// The statement with each parameter replaced by a "?" placeholder, and the
+// parameter names in placeholder order. One pass from left to right: a name
+// matches only as a whole word (P1 never inside P10); the longest name
+// matching at a place wins; text inside quotes ('...', "...") and comments
+// is left alone, except that a quoted text that is exactly one name, such as
+// 'P1', becomes one placeholder for a text value.
+struct TBoundStatement {
+    QString Text;
+    QStringList Names;
+};
+TBoundStatement BindSQLParameters(const QString& sql, const QStringList& names);
+// Whether name occurs in sql where BindSQLParameters replaces it.
+bool SQLUsesParameter(const QString& sql, const QString& name);
+
+// The value an SQL parameter takes from its object on the page; false (after
+// the box of errorMessage 1 or more) when there is none.
+bool GetSQLParamValue(IDataSetForm* form, const TSQLParam& param, int errorMessage, QString& value);

@@ -1,0 +1,1073 @@
+#include "platform/data_set.h"
+
+#include "platform/data_filter.h"
+#include "platform/datetime.h"
+#include "platform/format.h"
+
+#include <QtCore/QDateTime>
+#include <algorithm>
+#include <cmath>
+
+struct TDataSet::TRecord {
+    int64_t Id = 0;
+    std::vector<QVariant> Raw;    // the columns as read from the database
+    std::vector<QVariant> Extra;  // calculated and lookup values, by field index
+    bool New = false;             // inserted, not yet posted
+};
+
+struct TDataSet::TFilterNode {
+    TFilterExpression Expression;
+};
+
+namespace {
+QString typeText(const QVariant& v) { return v.toString(); }
+
+bool isStringType(TFieldType t) {
+    switch (t) {
+    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar: case ftMemo: case ftFmtMemo:
+    case ftWideMemo: case ftGuid: case ftOraClob:
+        return true;
+    default: return false;
+    }
+}
+
+EDatabaseError notEditing() { return EDatabaseError(QStringLiteral("Dataset not in edit or insert mode")); }
+} // namespace
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(QString fieldName, TFieldType dataType, TFieldKind kind)
+    : fieldName_(std::move(fieldName)), dataType_(dataType), kind_(kind) {}
+
+TField::~TField() = default;
+
+int TField::Index() const {
+    if (!dataSet_) return -1;
+    const auto& f = dataSet_->fields_;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+bool TField::IsNumeric() const {
+    switch (dataType_) {
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
+    case ftLargeint: case ftFMTBcd: case ftLongWord: case ftShortint: case ftByte: case ftExtended: case ftSingle:
+        return true;
+    default: return false;
+    }
+}
+
+bool TField::IsDateTime() const {
+    switch (dataType_) {
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: case ftTimeStampOffset:
+        return true;
+    default: return false;
+    }
+}
+
+bool TField::IsBlob() const {
+    switch (dataType_) {
+    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+    case ftOraBlob: case ftOraClob: case ftWideMemo:
+        return true;
+    default: return false;
+    }
+}
+
+QVariant TField::Value() const {
+    if (!dataSet_ || !dataSet_->Active()) throw EDatabaseError(QStringLiteral("Dataset not open"));
+    const TDataSet::TRecord* r = dataSet_->calcRecord_ ? dataSet_->calcRecord_ : dataSet_->current();
+    if (!r) return {};
+    return dataSet_->valueOf(*this, *r);
+}
+
+bool TField::IsNull() const {
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+void TField::SetValue(const QVariant& value) {
+    if (!dataSet_) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(fieldName_));
+    dataSet_->setValue(*this, value);
+}
+
+QString TField::AsString() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QByteArray && !isStringType(dataType_)) return QString::fromLatin1(v.toByteArray());
+    if (dataType_ == ftBoolean) return BooleanToStr(AsBoolean());
+    if (IsDateTime()) {
+        const double d = AsDateTime();
+        if (dataType_ == ftDate) return DateToStr(d);
+        if (dataType_ == ftTime) return TimeToStr(d);
+        return DateTimeToStr(d);
+    }
+    if (dataType_ == ftFloat || dataType_ == ftCurrency || dataType_ == ftExtended || dataType_ == ftSingle ||
+        dataType_ == ftBCD || dataType_ == ftFMTBcd) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok) return FloatToStr(d);
+    }
+    return typeText(v);
+}
+
+namespace {
+double toFloat(const QVariant& v, const QString& name) {
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (TryStrToFloat(v.toString(), d)) return d;
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), name));
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) throw EDatabaseError(QStringLiteral("Field '%1' cannot be read as a number").arg(name));
+    return d;
+}
+} // namespace
+
+int64_t TField::AsLargeInt() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+        if (ok) return n;
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), fieldName_));
+    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return static_cast<int64_t>(std::llround(v.toDouble()));
+    return static_cast<int64_t>(toFloat(v, fieldName_));
+}
+
+int32_t TField::AsInteger() const { return static_cast<int32_t>(AsLargeInt()); }
+double TField::AsFloat() const { return toFloat(Value(), fieldName_); }
+double TField::AsCurrency() const { return std::nearbyint(AsFloat() * 10000.0) / 10000.0; }
+
+double TField::AsDateTime() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return QDateTimeToDateTime(v.toDateTime());
+    case QMetaType::QDate: return QDateTimeToDateTime(v.toDate().startOfDay());
+    case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+        if (!dt.isValid()) {
+            const QDate d = QDate::fromString(s, Qt::ISODate);
+            if (d.isValid()) dt = d.startOfDay();
+        }
+        if (dt.isValid()) return QDateTimeToDateTime(dt);
+        const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
+        if (t.isValid()) return t.msecsSinceStartOfDay() / 86400000.0;
+        TDateTime value = 0;
+        if (TryStrToDateTime(s, value)) return value;
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(s, fieldName_));
+    }
+    default: return toFloat(v, fieldName_);
+    }
+}
+
+bool TField::AsBoolean() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s.isEmpty()) return false;
+        double d = 0;
+        if (TryStrToFloat(s, d)) return d != 0;
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(s, fieldName_));
+    }
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    return toFloat(v, fieldName_) != 0;
+}
+
+QByteArray TField::AsBytes() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+    return v.toString().toUtf8();
+}
+
+void TField::SetAsString(const QString& value) {
+    if (isStringType(dataType_) || dataType_ == ftUnknown) SetValue(value);
+    else SetText(value);
+}
+void TField::SetAsInteger(int32_t value) { SetAsLargeInt(value); }
+void TField::SetAsLargeInt(int64_t value) {
+    if (isStringType(dataType_)) SetValue(QString::number(value));
+    else if (dataType_ == ftBoolean) SetValue(value != 0);
+    else if (IsNumeric() && dataType_ != ftFloat && dataType_ != ftCurrency && dataType_ != ftExtended &&
+             dataType_ != ftSingle && dataType_ != ftBCD && dataType_ != ftFMTBcd)
+        SetValue(QVariant::fromValue<qlonglong>(value));
+    else SetAsFloat(static_cast<double>(value));
+}
+void TField::SetAsFloat(double value) {
+    if (isStringType(dataType_)) SetValue(FloatToStr(value));
+    else if (dataType_ == ftBoolean) SetValue(value != 0);
+    else if (IsDateTime()) SetAsDateTime(value);
+    else if (IsNumeric() && dataType_ != ftFloat && dataType_ != ftCurrency && dataType_ != ftExtended &&
+             dataType_ != ftSingle && dataType_ != ftBCD && dataType_ != ftFMTBcd)
+        SetValue(QVariant::fromValue<qlonglong>(std::llround(value)));
+    else SetValue(dataType_ == ftCurrency ? std::nearbyint(value * 10000.0) / 10000.0 : value);
+}
+void TField::SetAsCurrency(double value) { SetAsFloat(std::nearbyint(value * 10000.0) / 10000.0); }
+void TField::SetAsDateTime(double value) {
+    const QDateTime dt = DateTimeToQDateTime(value);
+    if (dataType_ == ftDate) SetValue(dt.date().toString(Qt::ISODate));
+    else if (dataType_ == ftTime) SetValue(dt.time().toString(Qt::ISODateWithMs));
+    else if (IsDateTime()) SetValue(dt.toString(Qt::ISODateWithMs));
+    else if (isStringType(dataType_)) SetValue(DateTimeToStr(value));
+    else SetAsFloat(value);
+}
+void TField::SetAsBoolean(bool value) {
+    if (isStringType(dataType_)) SetValue(BooleanToStr(value));
+    else SetValue(value);
+}
+void TField::SetAsBytes(const QByteArray& value) {
+    if (isStringType(dataType_)) SetValue(QString::fromUtf8(value));
+    else SetValue(value);
+}
+
+QString TField::DisplayText() const {
+    QString text = AsString();
+    if (OnGetText) OnGetText(const_cast<TField&>(*this), text, true);
+    else if (dataType_ == ftBlob || dataType_ == ftGraphic || dataType_ == ftTypedBinary || dataType_ == ftOraBlob)
+        text = QStringLiteral("(BLOB)");
+    return text;
+}
+
+QString TField::Text() const {
+    QString text = AsString();
+    if (OnGetText) OnGetText(const_cast<TField&>(*this), text, false);
+    else if (IsNumeric() && !EditFormat.isEmpty() && !IsNull()) text = FormatFloat(EditFormat, AsFloat());
+    return text;
+}
+
+void TField::SetText(const QString& text) {
+    if (text.isEmpty() && !isStringType(dataType_)) {
+        Clear();
+        return;
+    }
+    if (isStringType(dataType_) || dataType_ == ftUnknown || IsBlob()) {
+        SetValue(text);
+        return;
+    }
+    if (dataType_ == ftBoolean) {
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) SetValue(true);
+        else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) SetValue(false);
+        else throw EDatabaseError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(text, fieldName_));
+        return;
+    }
+    if (IsDateTime()) {
+        TDateTime value = 0;
+        if (!TryStrToDateTime(text, value))
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(text, fieldName_));
+        SetAsDateTime(value);
+        return;
+    }
+    double d = 0;
+    if (!TryStrToFloat(QString(text).remove(FormatSettings::ThousandSeparator), d))
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName_));
+    SetAsFloat(d);
+}
+
+QVariant TField::ValueAt(int recNo) const {
+    if (!dataSet_) return {};
+    const TDataSet::TRecord* r = dataSet_->recordAt(recNo);
+    return r ? dataSet_->valueOf(*this, *r) : QVariant();
+}
+
+QString TField::DisplayTextAt(int recNo) const {
+    if (!dataSet_) return {};
+    const TDataSet::TRecord* r = dataSet_->recordAt(recNo);
+    if (!r) return {};
+    const TDataSet::TRecord* saved = std::exchange(dataSet_->calcRecord_, r);
+    QString text;
+    try {
+        text = DisplayText();
+    } catch (...) {
+        dataSet_->calcRecord_ = saved;
+        throw;
+    }
+    dataSet_->calcRecord_ = saved;
+    return text;
+}
+
+// ---------------------------------------------------------------- TDataSet
+
+TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
+
+TDataSet::~TDataSet() {
+    for (TDataSource* s : sources_) s->dataSet_ = nullptr;
+    if (masterSource_) disconnect(masterLink_);
+}
+
+bool TDataSet::Active() const { return state_ != dsInactive; }
+
+void TDataSet::SetActive(bool active) {
+    if (active) Open();
+    else Close();
+}
+
+void TDataSet::fire(const TDataSetNotifyEvent& e) {
+    if (e) e(*this);
+}
+
+void TDataSet::setState(TDataSetState s) {
+    if (state_ == s) return;
+    state_ = s;
+    emit StateChanged();
+}
+
+void TDataSet::checkActive() const {
+    if (!Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TDataSet::bindFields(const std::vector<TColumn>& columns) {
+    columnCount_ = static_cast<int>(columns.size());
+    if (!persistentFields_) fields_.clear();
+    if (fields_.empty()) {
+        persistentFields_ = false;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            auto f = std::make_unique<TField>(columns[c].Name, columns[c].Type);
+            f->Size = columns[c].Size;
+            f->dataSet_ = this;
+            f->column_ = static_cast<int>(c);
+            fields_.push_back(std::move(f));
+        }
+        return;
+    }
+    for (auto& f : fields_) {
+        if (f->kind_ != fkData) continue;
+        f->column_ = -1;
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].Name.compare(f->fieldName_, Qt::CaseInsensitive) == 0) f->column_ = static_cast<int>(c);
+        if (f->column_ < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(f->fieldName_));
+    }
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    fire(BeforeOpen);
+    setState(dsOpening);
+    try {
+        const std::vector<TColumn> columns = InternalOpen();
+        bindFields(columns);
+        records_.clear();
+        visible_.clear();
+        fetchedAll_ = false;
+        current_ = -1;
+        state_ = dsBrowse;
+        fetchOne();
+    } catch (...) {
+        try {
+            InternalClose();
+        } catch (...) {}
+        records_.clear();
+        visible_.clear();
+        if (!persistentFields_) fields_.clear();
+        state_ = dsInactive;
+        emit StateChanged();
+        throw;
+    }
+    current_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    emit StateChanged();
+    emit LayoutChanged();
+    notifyData(nullptr);
+    fire(AfterOpen);
+    fire(AfterScroll);
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    fire(BeforeClose);
+    if (state_ == dsEdit || state_ == dsInsert) Cancel();
+    InternalClose();
+    records_.clear();
+    visible_.clear();
+    editOld_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    if (!persistentFields_) fields_.clear();
+    setState(dsInactive);
+    emit LayoutChanged();
+    notifyData(nullptr);
+    fire(AfterClose);
+}
+
+TField* TDataSet::FindField(const QString& name) const {
+    for (const auto& f : fields_)
+        if (f->fieldName_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const QString& name) const {
+    TField* f = FindField(name);
+    if (!f) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return f;
+}
+
+QStringList TDataSet::FieldNames() const {
+    QStringList names;
+    for (const auto& f : fields_) names << f->fieldName_;
+    return names;
+}
+
+TField* TDataSet::AddField(std::unique_ptr<TField> field) {
+    if (Active()) throw EDatabaseError(QStringLiteral("Cannot add fields to an open dataset"));
+    if (FindField(field->fieldName_))
+        throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(field->fieldName_));
+    field->dataSet_ = this;
+    fields_.push_back(std::move(field));
+    persistentFields_ = true;
+    return fields_.back().get();
+}
+
+void TDataSet::ClearFields() {
+    if (Active()) throw EDatabaseError(QStringLiteral("Cannot remove fields of an open dataset"));
+    while (!fields_.empty()) fields_.pop_back();  // from the last to the first
+    persistentFields_ = false;
+}
+
+QVariant TDataSet::FieldValues(const QString& names) const {
+    const QStringList list = names.split(u';', Qt::SkipEmptyParts);
+    if (list.size() == 1) return FieldByName(list[0].trimmed())->Value();
+    QVariantList values;
+    for (const QString& n : list) values << FieldByName(n.trimmed())->Value();
+    return values;
+}
+
+QVariant TDataSet::valueOf(const TField& f, const TRecord& r) const {
+    if (f.kind_ == fkData) {
+        if (f.column_ < 0 || f.column_ >= static_cast<int>(r.Raw.size())) return {};
+        return r.Raw[static_cast<size_t>(f.column_)];
+    }
+    const int i = f.Index();
+    if (i < 0 || i >= static_cast<int>(r.Extra.size())) return {};
+    return r.Extra[static_cast<size_t>(i)];
+}
+
+void TDataSet::setValue(TField& f, const QVariant& v) {
+    checkActive();
+    if (state_ == dsCalcFields) {
+        if (f.kind_ != fkCalculated) throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName_));
+        auto* r = const_cast<TRecord*>(calcRecord_);
+        const int i = f.Index();
+        if (r && i >= 0) {
+            r->Extra.resize(fields_.size());
+            r->Extra[static_cast<size_t>(i)] = v;
+        }
+        return;
+    }
+    if (state_ != dsEdit && state_ != dsInsert) throw notEditing();
+    if (f.ReadOnly || f.kind_ != fkData)
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName_));
+    TRecord* r = current();
+    if (!r) throw notEditing();
+    r->Raw[static_cast<size_t>(f.column_)] = v;
+    modified_ = true;
+    computeCalculated(*r);
+    notifyData(&f);
+}
+
+// -- records
+
+TDataSet::TRecord* TDataSet::current() {
+    if (current_ < 0 || current_ >= static_cast<int>(visible_.size())) return nullptr;
+    return records_[static_cast<size_t>(visible_[static_cast<size_t>(current_)])].get();
+}
+
+const TDataSet::TRecord* TDataSet::recordAt(int recNo) const {
+    if (recNo < 1 || recNo > static_cast<int>(visible_.size())) return nullptr;
+    return records_[static_cast<size_t>(visible_[static_cast<size_t>(recNo - 1)])].get();
+}
+
+bool TDataSet::fetchOne() {
+    // reads records until one passes the filter and the master; false at the end
+    while (!fetchedAll_) {
+        auto r = std::make_unique<TRecord>();
+        if (!InternalFetch(r->Raw)) {
+            fetchedAll_ = true;
+            break;
+        }
+        r->Raw.resize(static_cast<size_t>(columnCount_));
+        r->Id = nextId_++;
+        computeCalculated(*r);
+        const bool accepted = acceptRecord(*r);
+        records_.push_back(std::move(r));
+        if (accepted) {
+            visible_.push_back(static_cast<int>(records_.size()) - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDataSet::fetchAll() {
+    if (fetchedAll_) return;
+    const size_t before = visible_.size();
+    while (fetchOne()) {}
+    if (visible_.size() != before) emit RecordsChanged();
+}
+
+int TDataSet::FetchedCount() const { return Active() ? static_cast<int>(visible_.size()) : 0; }
+bool TDataSet::CanFetchMore() const { return Active() && !fetchedAll_; }
+
+void TDataSet::FetchMore(int count) {
+    if (!Active()) return;
+    const size_t before = visible_.size();
+    while (count-- > 0 && fetchOne()) {}
+    if (visible_.size() != before) emit RecordsChanged();
+}
+
+int TDataSet::RecordCount() const {
+    if (!Active()) return 0;
+    const_cast<TDataSet*>(this)->fetchAll();
+    return static_cast<int>(visible_.size());
+}
+
+bool TDataSet::IsEmpty() const {
+    if (!Active()) return true;
+    if (!visible_.empty()) return false;
+    return !const_cast<TDataSet*>(this)->fetchOne();
+}
+
+int TDataSet::RecNo() const {
+    if (!Active() || current_ < 0) return 0;
+    return current_ + 1;
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    checkActive();
+    checkBrowseMove();
+    while (recNo > static_cast<int>(visible_.size()) && fetchOne()) {}
+    if (visible_.empty()) return;
+    const int target = std::clamp(recNo, 1, static_cast<int>(visible_.size())) - 1;
+    fire(BeforeScroll);
+    current_ = target;
+    bof_ = eof_ = false;
+    notifyScroll();
+    fire(AfterScroll);
+}
+
+void TDataSet::notifyData(TField* field) {
+    emit FieldChanged(field);
+    for (TDataSource* s : sources_)
+        if (s->enabled_) emit s->DataChange(field);
+}
+
+void TDataSet::notifyScroll() {
+    emit Scrolled();
+    notifyData(nullptr);
+}
+
+void TDataSet::checkBrowseMove() {
+    // moving away from an edited record posts it when changed, else drops it
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    UpdateRecord();
+    if (modified_) Post();
+    else Cancel();
+}
+
+void TDataSet::First() {
+    checkActive();
+    checkBrowseMove();
+    fire(BeforeScroll);
+    if (visible_.empty()) fetchOne();
+    current_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    notifyScroll();
+    fire(AfterScroll);
+}
+
+void TDataSet::Last() {
+    checkActive();
+    checkBrowseMove();
+    fire(BeforeScroll);
+    fetchAll();
+    current_ = static_cast<int>(visible_.size()) - 1;
+    eof_ = true;
+    bof_ = visible_.empty();
+    notifyScroll();
+    fire(AfterScroll);
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::MoveBy(int distance) {
+    checkActive();
+    checkBrowseMove();
+    fire(BeforeScroll);
+    int moved = 0;
+    if (distance > 0 && !eof_) {
+        const size_t before = visible_.size();
+        while (moved < distance) {
+            if (current_ + 1 >= static_cast<int>(visible_.size()) && !fetchOne()) break;
+            ++current_;
+            ++moved;
+        }
+        if (visible_.size() != before) emit RecordsChanged();
+        if (moved > 0) bof_ = false;
+        if (moved < distance) eof_ = true;
+    } else if (distance < 0 && !bof_) {
+        while (moved > distance && current_ > 0) {
+            --current_;
+            --moved;
+        }
+        if (moved < 0) eof_ = false;
+        if (moved > distance) bof_ = true;
+    }
+    if (moved != 0) notifyScroll();
+    fire(AfterScroll);
+    return moved;
+}
+
+// -- editing
+
+bool TDataSet::CanModify() const { return Active() && LockType != ltReadOnly && InternalCanModify(); }
+
+void TDataSet::UpdateRecord() {
+    if (state_ != dsEdit && state_ != dsInsert) throw notEditing();
+    for (TDataSource* s : sources_)
+        if (s->enabled_) emit s->UpdateData();
+}
+
+void TDataSet::Edit() {
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    checkActive();
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    fire(BeforeEdit);
+    TRecord* r = current();
+    editOld_ = r->Raw;
+    modified_ = false;
+    setState(dsEdit);
+    notifyData(nullptr);
+    fire(AfterEdit);
+}
+
+void TDataSet::Insert() {
+    checkActive();
+    checkBrowseMove();
+    if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    fire(BeforeInsert);
+    fire(BeforeScroll);
+    auto r = std::make_unique<TRecord>();
+    r->Raw.resize(static_cast<size_t>(columnCount_));
+    r->Id = nextId_++;
+    r->New = true;
+    // the new record goes before the current one (at the end of an empty set)
+    int at = current_ < 0 ? static_cast<int>(visible_.size()) : current_;
+    const int recordIndex = at < static_cast<int>(visible_.size()) ? visible_[static_cast<size_t>(at)]
+                                                                    : static_cast<int>(records_.size());
+    records_.insert(records_.begin() + recordIndex, std::move(r));
+    for (int& v : visible_)
+        if (v >= recordIndex) ++v;
+    visible_.insert(visible_.begin() + at, recordIndex);
+    current_ = at;
+    bof_ = eof_ = false;
+    modified_ = false;
+    setState(dsInsert);
+    emit RecordsChanged();
+    fire(OnNewRecord);
+    computeCalculated(*current());
+    notifyScroll();
+    fire(AfterInsert);
+    fire(AfterScroll);
+}
+
+void TDataSet::Append() {
+    checkActive();
+    checkBrowseMove();
+    fetchAll();
+    current_ = -1;  // so that Insert puts the record at the end
+    Insert();
+}
+
+void TDataSet::Post() {
+    checkActive();
+    if (state_ != dsEdit && state_ != dsInsert) throw notEditing();
+    UpdateRecord();
+    fire(BeforePost);
+    TRecord* r = current();
+    if (state_ == dsInsert) {
+        InternalInsert(r->Raw);
+        r->New = false;
+    } else {
+        InternalUpdate(editOld_, r->Raw);
+    }
+    editOld_.clear();
+    modified_ = false;
+    computeCalculated(*r);
+    setState(dsBrowse);
+    notifyData(nullptr);
+    fire(AfterPost);
+}
+
+void TDataSet::Cancel() {
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    fire(BeforeCancel);
+    if (state_ == dsInsert) {
+        const int recordIndex = visible_[static_cast<size_t>(current_)];
+        records_.erase(records_.begin() + recordIndex);
+        visible_.erase(visible_.begin() + current_);
+        for (int& v : visible_)
+            if (v > recordIndex) --v;
+        if (current_ >= static_cast<int>(visible_.size())) current_ = static_cast<int>(visible_.size()) - 1;
+        eof_ = bof_ = visible_.empty();
+        emit RecordsChanged();
+    } else if (TRecord* r = current()) {
+        r->Raw = editOld_;
+        computeCalculated(*r);
+    }
+    editOld_.clear();
+    modified_ = false;
+    setState(dsBrowse);
+    notifyData(nullptr);
+    fire(AfterCancel);
+}
+
+void TDataSet::Delete() {
+    checkActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == dsEdit) Cancel();
+    if (IsEmpty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    fire(BeforeDelete);
+    fire(BeforeScroll);
+    const int recordIndex = visible_[static_cast<size_t>(current_)];
+    InternalDelete(records_[static_cast<size_t>(recordIndex)]->Raw);
+    records_.erase(records_.begin() + recordIndex);
+    visible_.erase(visible_.begin() + current_);
+    for (int& v : visible_)
+        if (v > recordIndex) --v;
+    if (current_ >= static_cast<int>(visible_.size())) {
+        if (!fetchOne()) current_ = static_cast<int>(visible_.size()) - 1;
+    }
+    eof_ = visible_.empty() || current_ == static_cast<int>(visible_.size()) - 1 ? visible_.empty() : false;
+    bof_ = visible_.empty();
+    emit RecordsChanged();
+    notifyScroll();
+    fire(AfterDelete);
+    fire(AfterScroll);
+}
+
+void TDataSet::Refresh() {
+    checkActive();
+    checkBrowseMove();
+    const TBookmark mark = GetBookmark();
+    std::vector<QVariant> currentRaw;
+    if (const TRecord* r = current()) currentRaw = r->Raw;
+    InternalClose();
+    const std::vector<TColumn> columns = InternalOpen();
+    bindFields(columns);
+    records_.clear();
+    visible_.clear();
+    fetchedAll_ = false;
+    current_ = -1;
+    fetchOne();
+    // find the record that was current by its values
+    int found = -1;
+    if (!currentRaw.empty()) {
+        for (int i = 0;; ++i) {
+            if (i >= static_cast<int>(visible_.size()) && !fetchOne()) break;
+            if (records_[static_cast<size_t>(visible_[static_cast<size_t>(i)])]->Raw == currentRaw) {
+                found = i;
+                break;
+            }
+        }
+    }
+    (void)mark;
+    current_ = found >= 0 ? found : (visible_.empty() ? -1 : 0);
+    bof_ = current_ <= 0;
+    eof_ = visible_.empty();
+    emit LayoutChanged();
+    emit RecordsChanged();
+    notifyScroll();
+}
+
+// -- search
+
+namespace {
+bool keyMatches(const TField& f, const QVariant& value, const QVariant& key, TLocateOptions o) {
+    const bool valueNull = !value.isValid() || value.isNull();
+    const bool keyNull = !key.isValid() || key.isNull();
+    if (valueNull || keyNull) return valueNull && keyNull;
+    const Qt::CaseSensitivity cs = o.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (key.typeId() == QMetaType::Bool) {
+        // a check mark matches true, a non-zero number or the text "True"
+        bool have = false;
+        if (value.typeId() == QMetaType::QString) {
+            double d = 0;
+            have = value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                   (TryStrToFloat(value.toString(), d) && d != 0);
+        } else {
+            have = value.toBool();
+        }
+        return have == key.toBool();
+    }
+    if (f.IsNumeric() && !o.PartialKey) {
+        double a = 0, b = 0;
+        bool okA = false;
+        a = value.toDouble(&okA);
+        const bool okB = key.typeId() == QMetaType::QString ? TryStrToFloat(key.toString(), b) : (b = key.toDouble(&okA), true);
+        if (okA && okB) return a == b;
+    }
+    const QString text = value.typeId() == QMetaType::Bool ? BooleanToStr(value.toBool()) : value.toString();
+    const QString keyText = key.toString();
+    if (o.PartialKey) return text.startsWith(keyText, cs);
+    return text.compare(keyText, cs) == 0;
+}
+
+std::vector<QVariant> keyList(const QVariant& keyValues, size_t count) {
+    std::vector<QVariant> keys;
+    if (count > 1 && keyValues.typeId() == QMetaType::QVariantList)
+        for (const QVariant& v : keyValues.toList()) keys.push_back(v);
+    else keys.push_back(keyValues);
+    keys.resize(count);
+    return keys;
+}
+} // namespace
+
+bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
+    checkActive();
+    checkBrowseMove();
+    std::vector<TField*> fields;
+    for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
+    if (fields.empty()) throw EDatabaseError(QStringLiteral("Field '' not found"));
+    const std::vector<QVariant> keys = keyList(keyValues, fields.size());
+    const size_t before = visible_.size();
+    for (int i = 0;; ++i) {
+        if (i >= static_cast<int>(visible_.size()) && !fetchOne()) break;
+        const TRecord& r = *records_[static_cast<size_t>(visible_[static_cast<size_t>(i)])];
+        bool all = true;
+        for (size_t k = 0; k < fields.size() && all; ++k) all = keyMatches(*fields[k], valueOf(*fields[k], r), keys[k], options);
+        if (!all) continue;
+        if (visible_.size() != before) emit RecordsChanged();
+        fire(BeforeScroll);
+        current_ = i;
+        bof_ = eof_ = false;
+        notifyScroll();
+        fire(AfterScroll);
+        return true;
+    }
+    if (visible_.size() != before) emit RecordsChanged();
+    return false;
+}
+
+QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
+    if (!Active()) return {};
+    std::vector<TField*> fields;
+    for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
+    TField* result = FieldByName(resultFields.trimmed());
+    const std::vector<QVariant> keys = keyList(keyValues, fields.size());
+    for (int i = 0;; ++i) {
+        if (i >= static_cast<int>(visible_.size()) && !fetchOne()) break;
+        const TRecord& r = *records_[static_cast<size_t>(visible_[static_cast<size_t>(i)])];
+        bool all = !fields.empty();
+        for (size_t k = 0; k < fields.size() && all; ++k) all = keyMatches(*fields[k], valueOf(*fields[k], r), keys[k], {});
+        if (all) return valueOf(*result, r);
+    }
+    return {};
+}
+
+TBookmark TDataSet::GetBookmark() const {
+    if (!Active() || current_ < 0) return {};
+    return {records_[static_cast<size_t>(visible_[static_cast<size_t>(current_)])]->Id};
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& mark) const {
+    if (!Active() || mark.IsNull()) return false;
+    for (int v : visible_)
+        if (records_[static_cast<size_t>(v)]->Id == mark.Id) return true;
+    return false;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& mark) {
+    checkActive();
+    checkBrowseMove();
+    for (size_t i = 0; i < visible_.size(); ++i)
+        if (records_[static_cast<size_t>(visible_[i])]->Id == mark.Id) {
+            fire(BeforeScroll);
+            current_ = static_cast<int>(i);
+            bof_ = eof_ = false;
+            notifyScroll();
+            fire(AfterScroll);
+            return;
+        }
+    throw EDatabaseError(QStringLiteral("Record not found"));
+}
+
+// -- filter and master
+
+void TDataSet::SetFilter(const QString& filter) {
+    std::shared_ptr<TFilterNode> tree;
+    if (!filter.trimmed().isEmpty()) {
+        tree = std::make_shared<TFilterNode>();
+        tree->Expression = ParseFilter(filter);  // raises EDatabaseError when it does not read
+    }
+    filter_ = filter;
+    filterTree_ = std::move(tree);
+    if (filtered_ && Active()) rebuildVisible();
+}
+
+void TDataSet::SetFiltered(bool filtered) {
+    if (filtered_ == filtered) return;
+    filtered_ = filtered;
+    if (Active()) rebuildVisible();
+}
+
+bool TDataSet::acceptRecord(const TRecord& r) const {
+    if (filtered_ && filterTree_) {
+        auto value = [&](const QString& name) -> std::pair<const TField*, QVariant> {
+            const TField* f = FieldByName(name);
+            return {f, valueOf(*f, r)};
+        };
+        if (!filterTree_->Expression.Matches(value)) return false;
+    }
+    if (masterSource_ && !masterFields_.isEmpty()) {
+        TDataSet* master = masterSource_->DataSet();
+        if (!master || !master->Active() || master->IsEmpty()) return false;
+        const QStringList masterNames = masterFields_.split(u';', Qt::SkipEmptyParts);
+        const QString detail = DetailFieldNames().trimmed();
+        const QStringList detailNames = detail.isEmpty() ? masterNames : detail.split(u';', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < masterNames.size(); ++i) {
+            const TField* mf = master->FindField(masterNames[i].trimmed());
+            const TField* df = i < detailNames.size() ? FindField(detailNames[i].trimmed()) : nullptr;
+            if (!mf || !df) return false;
+            if (!keyMatches(*df, valueOf(*df, r), mf->Value(), {})) return false;
+        }
+    }
+    return true;
+}
+
+void TDataSet::rebuildVisible() {
+    if (state_ == dsEdit || state_ == dsInsert) Cancel();
+    visible_.clear();
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (acceptRecord(*records_[i])) visible_.push_back(static_cast<int>(i));
+    if (visible_.empty()) fetchOne();
+    current_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    emit RecordsChanged();
+    fire(BeforeScroll);
+    notifyScroll();
+    fire(AfterScroll);
+}
+
+void TDataSet::SetMasterSource(TDataSource* source) {
+    for (TDataSource* s = source; s; s = s->DataSet() ? s->DataSet()->masterSource_.data() : nullptr)
+        if (s->DataSet() == this) throw EDatabaseError(QStringLiteral("Circular datalinks are not allowed"));
+    if (masterSource_) disconnect(masterLink_);
+    masterSource_ = source;
+    if (source)
+        masterLink_ = connect(source, &TDataSource::DataChange, this, [this](TField* f) {
+            if (!f) masterChanged();
+        });
+    if (Active()) rebuildVisible();
+}
+
+void TDataSet::SetMasterFields(const QString& names) {
+    masterFields_ = names;
+    if (Active() && masterSource_) rebuildVisible();
+}
+
+void TDataSet::masterChanged() {
+    if (!Active() || !masterSource_) return;
+    TDataSet* master = masterSource_->DataSet();
+    if (master && (master->State() == dsEdit || master->State() == dsInsert)) return;
+    rebuildVisible();
+}
+
+void TDataSet::computeCalculated(TRecord& r) {
+    bool any = false;
+    for (const auto& f : fields_)
+        if (f->kind_ != fkData) any = true;
+    if (!any) return;
+    r.Extra.assign(fields_.size(), QVariant());
+    const TDataSetState saved = state_;
+    const TRecord* savedRecord = calcRecord_;
+    calcRecord_ = &r;
+    state_ = dsCalcFields;
+    try {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const TField& f = *fields_[i];
+            if (f.kind_ != fkLookup || !f.LookupDataSet || f.LookupDataSet == this) continue;
+            std::vector<QVariant> keys;
+            const QStringList names = f.KeyFields.split(u';', Qt::SkipEmptyParts);
+            for (const QString& n : names)
+                if (const TField* k = FindField(n.trimmed())) keys.push_back(valueOf(*k, r));
+            if (keys.size() != static_cast<size_t>(names.size()) || keys.empty()) continue;
+            const QVariant key = keys.size() == 1 ? keys[0] : QVariant(QVariantList(keys.begin(), keys.end()));
+            r.Extra[i] = f.LookupDataSet->Lookup(f.LookupKeyFields, key, f.LookupResultField);
+        }
+        fire(OnCalcFields);
+    } catch (...) {
+        state_ = saved;
+        calcRecord_ = savedRecord;
+        throw;
+    }
+    state_ = saved;
+    calcRecord_ = savedRecord;
+}
+
+void TDataSet::attachSource(TDataSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void TDataSet::detachSource(TDataSource* s) { std::erase(sources_, s); }
+
+// ---------------------------------------------------------------- TDataSource
+
+TDataSource::TDataSource(QObject* owner) : QObject(owner) {}
+
+TDataSource::~TDataSource() {
+    if (dataSet_) dataSet_->detachSource(this);
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet) {
+    if (dataSet_ == dataSet) return;
+    if (dataSet_) {
+        dataSet_->detachSource(this);
+        disconnect(dataSet_, nullptr, this, nullptr);
+    }
+    dataSet_ = dataSet;
+    if (dataSet) {
+        dataSet->attachSource(this);
+        connect(dataSet, &TDataSet::StateChanged, this, [this] {
+            if (enabled_) emit StateChange();
+        });
+        connect(dataSet, &TDataSet::LayoutChanged, this, [this] {
+            if (enabled_) emit DataChange(nullptr);
+        });
+        connect(dataSet, &TDataSet::RecordsChanged, this, [this] {
+            if (enabled_) emit DataChange(nullptr);
+        });
+    }
+    emit StateChange();
+    emit DataChange(nullptr);
+}
+
+void TDataSource::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    emit StateChange();
+    emit DataChange(nullptr);
+}
+
+TDataSetState TDataSource::State() const { return dataSet_ && enabled_ ? dataSet_->State() : dsInactive; }

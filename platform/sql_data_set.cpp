@@ -1,0 +1,299 @@
+#include "platform/sql_data_set.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlField>
+#include <QtSql/QSqlIndex>
+#include <QtSql/QSqlRecord>
+
+// Writes of an edited record: a table or a plain single-table query writes to
+// its table with bound values. The record is found by the table's primary key
+// when the driver reports one, else by all its old non-blob values (null
+// compared with IS NULL). A write that finds no record raises, so a record
+// that someone else changed is never overwritten by a guess.
+
+TFieldType FieldTypeOf(QMetaType type, const QString&) {
+    switch (type.id()) {
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::Short: case QMetaType::UShort: return ftSmallint;
+    case QMetaType::Int: case QMetaType::UInt: return ftInteger;
+    case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::Float: return ftSingle;
+    case QMetaType::Double: return ftFloat;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    case QMetaType::QString: return ftWideString;
+    default: return ftUnknown;
+    }
+}
+
+TSqlDataSet::~TSqlDataSet() = default;
+
+// SQLite reads a result row by row while other statements run on the same
+// connection. The network drivers may hold only one pending result per
+// connection, so there the whole result is read when the statement runs.
+bool TSqlDataSet::readsLazily() const { return db_.driverName() == QLatin1String("QSQLITE"); }
+
+void TSqlDataSet::checkConnection() const {
+    if (!db_.isValid() || !db_.isOpen()) throw EDatabaseError(QStringLiteral("The database connection is not open"));
+}
+
+void TSqlDataSet::execChecked(QSqlQuery& query) const {
+    if (!query.exec()) throw EDatabaseError(query.lastError().text().trimmed());
+}
+
+std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query) const {
+    std::vector<TColumn> columns;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        TColumn c;
+        c.Name = f.name();
+        c.Type = FieldTypeOf(f.metaType(), db_.driverName());
+        if (c.Type == ftLargeint && f.isAutoValue()) c.Type = ftAutoInc;
+        c.Size = f.length() > 0 && c.Type == ftWideString ? f.length() : (c.Type == ftWideString ? 255 : 0);
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
+    if (!query.next()) {
+        if (query.lastError().isValid()) throw EDatabaseError(query.lastError().text().trimmed());
+        return false;
+    }
+    const int n = static_cast<int>(columns_.size());
+    row.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        QVariant v = query.value(i);
+        row[static_cast<size_t>(i)] = v.isNull() ? QVariant() : v;
+    }
+    return true;
+}
+
+void TSqlDataSet::InternalClose() {
+    cursor_.reset();
+    columns_.clear();
+}
+
+QString TSqlDataSet::quoted(const QString& identifier) const {
+    return db_.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
+}
+
+namespace {
+bool isBlobColumn(TFieldType t) { return t == ftBlob || t == ftGraphic; }
+} // namespace
+
+void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values) {
+    checkConnection();
+    QStringList names, marks;
+    std::vector<QVariant> bound;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!values[i].isValid() || values[i].isNull()) continue;  // defaults and generated keys stay the store's
+        names << quoted(columns_[i].Name);
+        marks << QStringLiteral("?");
+        bound.push_back(values[i]);
+    }
+    const QString tableName = db_.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+    QSqlQuery q(db_);
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(tableName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
+    for (const QVariant& v : bound) q.addBindValue(v);
+    execChecked(q);
+    // a generated key of the new record
+    const QVariant id = q.lastInsertId();
+    if (id.isValid()) {
+        const QSqlIndex key = db_.primaryIndex(table);
+        if (key.count() == 1)
+            for (size_t i = 0; i < columns_.size(); ++i)
+                if (columns_[i].Name.compare(key.fieldName(0), Qt::CaseInsensitive) == 0 &&
+                    (!values[i].isValid() || values[i].isNull()))
+                    values[i] = id;
+    }
+}
+
+namespace {
+// The WHERE clause that finds a record by its key or by all its old values.
+QString whereOf(const QSqlDatabase& db, const QString& table, const std::vector<TDataSet::TColumn>& columns,
+                const std::vector<QVariant>& old, std::vector<QVariant>& bound) {
+    const QSqlIndex key = db.primaryIndex(table);
+    std::vector<size_t> use;
+    for (int k = 0; k < key.count(); ++k)
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].Name.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) use.push_back(i);
+    if (use.empty() || static_cast<int>(use.size()) != key.count()) {
+        use.clear();
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!isBlobColumn(columns[i].Type) && columns[i].Type != ftFloat && columns[i].Type != ftSingle) use.push_back(i);
+    }
+    QStringList parts;
+    for (size_t i : use) {
+        const QString name = db.driver()->escapeIdentifier(columns[i].Name, QSqlDriver::FieldName);
+        if (!old[i].isValid() || old[i].isNull()) {
+            parts << name + QStringLiteral(" IS NULL");
+        } else {
+            parts << name + QStringLiteral(" = ?");
+            bound.push_back(old[i]);
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+} // namespace
+
+void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
+    checkConnection();
+    QStringList sets;
+    std::vector<QVariant> bound;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (values[i] == oldValues[i] && values[i].isNull() == oldValues[i].isNull()) continue;
+        sets << quoted(columns_[i].Name) + QStringLiteral(" = ?");
+        bound.push_back(values[i].isValid() ? values[i] : QVariant(QMetaType::fromType<QString>()));
+    }
+    if (sets.isEmpty()) return;
+    const QString where = whereOf(db_, table, columns_, oldValues, bound);
+    QSqlQuery q(db_);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
+                                 sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
+    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
+    for (const QVariant& v : bound) q.addBindValue(v);
+    execOneRow(q, QStringLiteral("updating"));
+}
+
+// Runs a write that must change exactly one record. Inside a transaction of
+// its own (when none is open) a write that would change several records
+// (identical records of a table without key) is undone, never half done.
+void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
+    const bool own = db_.driver()->hasFeature(QSqlDriver::Transactions) && db_.transaction();
+    try {
+        execChecked(q);
+    } catch (...) {
+        if (own) db_.rollback();
+        throw;
+    }
+    const int rows = q.numRowsAffected();
+    if (rows == 1 || rows < 0) {
+        if (own && !db_.commit()) throw EDatabaseError(db_.lastError().text().trimmed());
+        return;
+    }
+    if (own) db_.rollback();  // without a transaction the driver's change stands, but is reported
+    if (rows == 0)
+        throw EDatabaseError(QStringLiteral("Row cannot be located for %1. Some values may have been changed since it was last read.")
+                                 .arg(what));
+    throw EDatabaseError(QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by %1.")
+                             .arg(what));
+}
+
+void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& values) {
+    checkConnection();
+    std::vector<QVariant> bound;
+    const QString where = whereOf(db_, table, columns_, values, bound);
+    QSqlQuery q(db_);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
+                                 where.isEmpty() ? QStringLiteral("1 = 0") : where);
+    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
+    for (const QVariant& v : bound) q.addBindValue(v);
+    execOneRow(q, QStringLiteral("deleting"));
+}
+
+// ---------------------------------------------------------------- table
+
+namespace {
+// The table's name as the database spells it; empty when there is none.
+QString existingTable(const QSqlDatabase& db, const QString& name) {
+    const QStringList tables = db.tables(QSql::Tables) + db.tables(QSql::Views);
+    for (const QString& t : tables)
+        if (t == name) return t;
+    for (const QString& t : tables)
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+    return {};
+}
+} // namespace
+
+std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
+    checkConnection();
+    if (TableName.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Missing TableName property"));
+    const QString table = existingTable(db_, TableName.trimmed());
+    if (table.isEmpty()) throw EDatabaseError(QStringLiteral("Table '%1' does not exist").arg(TableName));
+    const QSqlRecord columns = db_.record(table);
+    QStringList order;
+    for (const QString& n : IndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = n.trimmed();
+        const int i = columns.indexOf(name);
+        if (i < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+        order << quoted(columns.fieldName(i));
+    }
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    cursor_.emplace(db_);
+    cursor_->setForwardOnly(readsLazily());
+    if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
+    execChecked(*cursor_);
+    columns_ = columnsOf(*cursor_);
+    return columns_;
+}
+
+bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return cursor_ && fetchFrom(*cursor_, row); }
+
+void TADOTable::InternalInsert(std::vector<QVariant>& values) { insertInto(existingTable(db_, TableName.trimmed()), values); }
+
+void TADOTable::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
+    updateIn(existingTable(db_, TableName.trimmed()), oldValues, values);
+}
+
+void TADOTable::InternalDelete(const std::vector<QVariant>& values) {
+    deleteFrom(existingTable(db_, TableName.trimmed()), values);
+}
+
+// ---------------------------------------------------------------- query
+
+std::vector<TDataSet::TColumn> TADOQuery::InternalOpen() {
+    checkConnection();
+    cursor_.emplace(db_);
+    cursor_->setForwardOnly(readsLazily());
+    if (!cursor_->prepare(SQL)) throw EDatabaseError(cursor_->lastError().text().trimmed());
+    for (const QVariant& v : Parameters) cursor_->addBindValue(v);
+    execChecked(*cursor_);
+    if (!cursor_->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
+    columns_ = columnsOf(*cursor_);
+    return columns_;
+}
+
+bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return cursor_ && fetchFrom(*cursor_, row); }
+
+int TADOQuery::ExecSQL() {
+    checkConnection();
+    QSqlQuery q(db_);
+    if (!q.prepare(SQL)) throw EDatabaseError(q.lastError().text().trimmed());
+    for (const QVariant& v : Parameters) q.addBindValue(v);
+    execChecked(q);
+    return q.numRowsAffected();
+}
+
+QString TADOQuery::baseTable() const {
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^\s*select\s+(?:(?!\bfrom\b).)+\bfrom\s+("[^"]+"|`[^`]+`|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*)"
+                       R"((?:(?:where|order)\b(?:(?!\b(?:join|group|union|having)\b).)*)?;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = plain.match(SQL);
+    if (!m.hasMatch()) return {};
+    QString name = m.captured(1);
+    if (name.startsWith(u'"') || name.startsWith(u'`') || name.startsWith(u'[')) name = name.mid(1, name.size() - 2);
+    return existingTable(db_, name);
+}
+
+bool TADOQuery::InternalCanModify() const { return !baseTable().isEmpty(); }
+
+void TADOQuery::InternalInsert(std::vector<QVariant>& values) { insertInto(baseTable(), values); }
+
+void TADOQuery::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
+    updateIn(baseTable(), oldValues, values);
+}
+
+void TADOQuery::InternalDelete(const std::vector<QVariant>& values) { deleteFrom(baseTable(), values); }

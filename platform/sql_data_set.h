@@ -1,0 +1,93 @@
+#pragma once
+// The data sets over Qt SQL: a table (all records of one table of the
+// database, optionally ordered by index fields and restricted by a master)
+// and a query (the records of a SELECT statement with bound parameter values,
+// or a statement run as a command).
+
+#include "platform/data_set.h"
+
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+#include <optional>
+
+class TSqlDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    using TDataSet::TDataSet;
+    ~TSqlDataSet() override;
+    // The database the data set reads; an invalid handle when none.
+    QSqlDatabase Connection() const { return db_; }
+    void SetConnection(const QSqlDatabase& db) { db_ = db; }
+
+protected:
+    void checkConnection() const;  // EDatabaseError when none or not open
+    bool readsLazily() const;
+    // Runs query (already prepared and bound); EDatabaseError with the
+    // driver's text when it fails.
+    void execChecked(QSqlQuery& query) const;
+    std::vector<TColumn> columnsOf(const QSqlQuery& query) const;
+    bool fetchFrom(QSqlQuery& query, std::vector<QVariant>& row);
+    void InternalClose() override;
+    // Writes to the named table; the columns are those of the open data set.
+    void insertInto(const QString& table, std::vector<QVariant>& values);
+    void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
+    void deleteFrom(const QString& table, const std::vector<QVariant>& values);
+    void execOneRow(QSqlQuery& query, const QString& what);
+    QString quoted(const QString& identifier) const;
+
+    QSqlDatabase db_;
+    std::optional<QSqlQuery> cursor_;
+    std::vector<TColumn> columns_;
+};
+
+class TADOTable : public TSqlDataSet {
+    Q_OBJECT
+public:
+    using TSqlDataSet::TSqlDataSet;
+    // The table to read; it must exist in the database.
+    QString TableName;
+    // ";"-separated field names the records are ordered by.
+    QString IndexFieldNames;
+    // The name of an index; kept for the stored form (ordering uses
+    // IndexFieldNames).
+    QString IndexName;
+    // A detail table links its index fields to the master fields.
+    QString DetailFieldNames() const override {
+        return IndexFieldNames.trimmed().isEmpty() ? DetailFields : IndexFieldNames;
+    }
+
+protected:
+    std::vector<TColumn> InternalOpen() override;
+    bool InternalFetch(std::vector<QVariant>& row) override;
+    void InternalInsert(std::vector<QVariant>& values) override;
+    void InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) override;
+    void InternalDelete(const std::vector<QVariant>& values) override;
+};
+
+class TADOQuery : public TSqlDataSet {
+    Q_OBJECT
+public:
+    using TSqlDataSet::TSqlDataSet;
+    // The statement, with "?" placeholders for the values of Parameters (in
+    // order). Values are bound, never pasted into the text.
+    QString SQL;
+    std::vector<QVariant> Parameters;
+    // Runs SQL as a command that returns no rows; the number of rows changed.
+    int ExecSQL();
+
+protected:
+    std::vector<TColumn> InternalOpen() override;
+    bool InternalFetch(std::vector<QVariant>& row) override;
+    void InternalInsert(std::vector<QVariant>& values) override;
+    void InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) override;
+    void InternalDelete(const std::vector<QVariant>& values) override;
+    bool InternalCanModify() const override;
+
+private:
+    // The single table of a plain "SELECT ... FROM name" statement, which
+    // posts write to; empty when the statement reads more than one table.
+    QString baseTable() const;
+};
+
+// The field type of a Qt SQL column.
+TFieldType FieldTypeOf(QMetaType type, const QString& driverName);

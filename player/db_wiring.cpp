@@ -1,0 +1,199 @@
+// The page form's database wiring: after a page has been read, its table and
+// query objects are linked, prepared and opened, and the data-aware controls
+// bound; while the page lives, the data sets' events run the objects' custom
+// events, calculated fields are computed and field texts formatted.
+
+#include "model/db_connection.h"
+#include "model/globals.h"
+#include "platform/format.h"
+#include "player/custom_events.h"
+#include "player/page_form_base.h"
+
+#include <cmath>
+
+namespace {
+TZxDataSetBlock* dataSetBlock(TZxObject& o) {
+    if (o.ObjectType != otDBQuery && o.ObjectType != otDBTable) return nullptr;
+    return dynamic_cast<TZxDataSetBlock*>(o.Properties.get());
+}
+
+bool isDateTime(const TField& f) { return f.IsDateTime(); }
+} // namespace
+
+TZxObject* TPageFormBase::DataSetOwner(const TDataSet* dataSet) const {
+    if (!dataSet || !PanelObject) return nullptr;
+    for (const auto& child : PanelObject->Objects)
+        if (TZxDataSetBlock* b = dataSetBlock(*child); b && &b->DataSet() == dataSet) return child.get();
+    return nullptr;
+}
+
+namespace {
+// Every table and query object of the page, at any depth, learns its page
+// and name, and its data set's events run the object's custom events here.
+void hookDataSets(TPageFormBase& page, TZxObject& parent) {
+    for (const auto& child : parent.Objects) {
+        if (TZxDataSetBlock* b = dataSetBlock(*child)) {
+            b->Form = &page;
+            b->ObjectName = child->ObjectName;
+            TZxObject* object = child.get();
+            TSqlDataSet& set = b->DataSet();
+            auto fire = [&page, object](const char* name) {
+                return [&page, object, name](TDataSet&) { FireCustomEvent(object, &page, QString::fromLatin1(name)); };
+            };
+            set.AfterScroll = fire("AfterScroll");
+            set.AfterInsert = fire("AfterInsert");
+            set.AfterPost = fire("AfterPost");
+            set.AfterDelete = fire("AfterDelete");
+            set.OnCalcFields = [&page](TDataSet& dataSet) { page.DataSetCalcFields(dataSet); };
+        }
+        hookDataSets(page, *child);
+    }
+}
+} // namespace
+
+void TPageFormBase::DoDBObjects() {
+    if (!PanelObject) return;
+    hookDataSets(*this, *PanelObject);
+    auto& top = PanelObject->Objects;
+    // 1. closed, each linked to its connection (silently)
+    for (const auto& o : top)
+        if (o->ObjectType == otDBQuery)
+            if (auto* q = dynamic_cast<TZxDBQueryBlock*>(o->Properties.get())) q->DoActive(this, false, 0);
+    for (const auto& o : top)
+        if (o->ObjectType == otDBTable)
+            if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) t->DoActive(false, 0);
+    // 2. fields made, then opened as stored
+    for (const auto& o : top) {
+        if (o->ObjectType == otDBQuery) {
+            if (auto* q = dynamic_cast<TZxDBQueryBlock*>(o->Properties.get())) {
+                SetDataSetLookupFields(*o, 1);
+                q->DoActive(this, q->Active, 1);
+            }
+        } else if (o->ObjectType == otDBTable) {
+            if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) {
+                SetDataSetLookupFields(*o, 1);
+                t->DoActive(t->Active, 1);
+            }
+        }
+    }
+    // 3. master tables
+    for (const auto& o : top)
+        if (o->ObjectType == otDBTable)
+            if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) {
+                TDataSource* master = t->MasterSource.isEmpty() ? nullptr : GetDataSourceFromName(t->MasterSource);
+                try {
+                    t->Table.SetMasterSource(master);
+                } catch (const EDatabaseError&) {
+                    // a master that leads back to this table links nothing
+                    t->Table.SetMasterSource(nullptr);
+                }
+            }
+    // 4. bindings
+    for (const auto& o : top) BindObjectDataSources(*o);
+}
+
+void TPageFormBase::SetDataSetLookupFields(TZxObject& object, int errorMessage) {
+    TZxDataSetBlock* b = dataSetBlock(object);
+    if (!b) return;
+    TSqlDataSet& set = b->DataSet();
+    set.Close();
+    set.ClearFields();
+    if (b->Fields.empty() && b->CalFields.empty()) return;
+    if (auto* q = dynamic_cast<TZxDBQueryBlock*>(b)) q->DoActive(this, true, errorMessage);
+    else if (auto* t = dynamic_cast<TZxDBTableBlock*>(b)) t->DoActive(true, errorMessage);
+    if (!set.Active()) return;
+    struct TColumnField {
+        QString Name;
+        TFieldType Type;
+        int Size;
+    };
+    std::vector<TColumnField> columns;
+    for (const auto& f : set.Fields()) columns.push_back({f->FieldName(), f->DataType(), f->Size});
+    set.Close();
+    for (const TColumnField& c : columns)
+        if (auto f = CreateDefaultField(c.Type, c.Name)) {
+            f->Size = c.Size;
+            set.AddField(std::move(f));
+        }
+    auto sized = [](TField& f, TFieldType type, int32_t size) {
+        f.DisplayWidth = size;
+        if (type == ftString || type == ftWideString) f.Size = size;
+    };
+    for (const TTableField& def : b->Fields) {
+        auto f = CreateDefaultField(def.FieldType, def.FieldName, fkLookup);
+        if (!f) continue;
+        sized(*f, def.FieldType, def.FieldSize);
+        if (TDataSource* source = GetDataSourceFromName(def.LookupDataSet)) f->LookupDataSet = source->DataSet();
+        f->LookupKeyFields = def.LookupKeyFields;
+        f->LookupResultField = def.LookupResultField;
+        f->KeyFields = def.KeyFields;
+        set.AddField(std::move(f));
+    }
+    for (const TTableCalField& def : b->CalFields) {
+        auto f = CreateDefaultField(def.FieldType, def.FieldName, fkCalculated);
+        if (!f) continue;
+        sized(*f, def.FieldType, def.FieldSize);
+        set.AddField(std::move(f));
+    }
+}
+
+void TPageFormBase::BindObjectDataSources(TZxObject& object) {
+    if (auto* control = dynamic_cast<IDataAwareControl*>(object.ObjectControl.data()))
+        control->BindDataSources([this](const QString& name) { return GetDataSourceFromName(name); });
+    for (const auto& child : object.Objects) BindObjectDataSources(*child);
+}
+
+void TPageFormBase::DataSetCalcFields(TDataSet& dataSet) {
+    TZxObject* owner = DataSetOwner(&dataSet);
+    if (!owner) return;
+    TZxDataSetBlock* b = dataSetBlock(*owner);
+    for (const TTableCalField& def : b->CalFields) {
+        const double value = CalculatedFieldValue(&dataSet, def);
+        TField* f = dataSet.FieldByName(def.FieldName);
+        if (def.FieldType == ftCurrency) f->SetAsCurrency(std::nearbyint(value * 10000.0) / 10000.0);
+        else if (def.FieldType == ftFloat) f->SetAsFloat(value);
+        else f->SetAsString(FloatToStr(value));
+    }
+    FireCustomEvent(owner, this, QStringLiteral("OnCalcFields"));
+}
+
+void TPageFormBase::DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) {
+    text = sender.AsString();
+    if (!displayText) return;
+    TZxObject* owner = DataSetOwner(sender.DataSet());
+    TZxDataSetBlock* b = owner ? dataSetBlock(*owner) : nullptr;
+    if (!b) return;
+    const TFieldFormat* format = nullptr;
+    for (const TFieldFormat& f : b->FieldFormats)
+        if (f.FieldName == sender.FieldName()) {
+            format = &f;
+            break;
+        }
+    if (!format || format->Format.isEmpty()) return;
+    if ((sender.IsNumeric() || isDateTime(sender)) && sender.IsNull()) {
+        text.clear();  // no value shows nothing, not a formatted zero
+        return;
+    }
+    if (sender.IsNumeric()) {
+        text = FormatFloat(format->Format, sender.AsFloat());
+    } else if (isDateTime(sender)) {
+        try {
+            text = FormatDateTime(format->Format, sender.AsDateTime());
+        } catch (const EConvertError&) {
+            text = sender.AsString();
+        }
+    } else {
+        text = QString(format->Format).replace(QStringLiteral("~"), sender.AsString(), Qt::CaseInsensitive);
+    }
+}
+
+void TPageFormBase::CloseDataSets() {
+    if (!PanelObject) return;
+    for (const auto& o : PanelObject->Objects) {
+        if (o->ObjectType == otDBQuery) {
+            if (auto* q = dynamic_cast<TZxDBQueryBlock*>(o->Properties.get())) q->DoActive(this, false, 0);
+        } else if (o->ObjectType == otDBTable) {
+            if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) t->DoActive(false, 0);
+        }
+    }
+}

@@ -1,0 +1,384 @@
+// The data layer over Qt SQL, run against an SQLite file and a private
+// PostgreSQL server with the same cases.
+
+#include "platform/sql_data_set.h"
+#include "tests/support/pg_server.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+enum class Backend { SQLite, PostgreSQL };
+
+std::string backendName(const testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+class DataSet : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        name_ = QStringLiteral("data-set-test-%1").arg(++counter);
+        if (GetParam() == Backend::SQLite) {
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            db_.setDatabaseName(dir_.filePath(QStringLiteral("test.db")));
+        } else {
+            TPgServer& server = SharedPgServer();
+            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+            db_.setHostName(server.Host());
+            db_.setPort(server.Port());
+            db_.setUserName(server.User());
+            db_.setPassword(server.Password());
+            db_.setDatabaseName(server.Database());
+        }
+        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        for (const char* table : {"orders", "customers", "cities"}) exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+        exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40), balance DOUBLE PRECISION)");
+        exec("CREATE TABLE orders (id INTEGER PRIMARY KEY, customer INTEGER, amount DOUBLE PRECISION)");
+        exec("CREATE TABLE cities (code VARCHAR(10) PRIMARY KEY, title VARCHAR(40))");
+        exec("INSERT INTO customers VALUES (1, 'Ada', 'LON', 10.5), (2, 'Bob', 'PAR', 0), (3, 'Cy', 'LON', 7.25),"
+             " (4, 'O''Brien', 'DUB', 3)");
+        exec("INSERT INTO orders VALUES (1, 1, 5), (2, 1, 6), (3, 3, 7), (4, 2, 8)");
+        exec("INSERT INTO cities VALUES ('LON', 'London'), ('PAR', 'Paris')");
+    }
+    void TearDown() override {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    void exec(const QString& sql) {
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    int count(const QString& sql) {
+        QSqlQuery q(db_);
+        if (!q.exec(sql) || !q.next()) return -1;
+        return q.value(0).toInt();
+    }
+    std::unique_ptr<TADOTable> table(const QString& name, const QString& order = QStringLiteral("id")) {
+        auto t = std::make_unique<TADOTable>();
+        t->SetConnection(db_);
+        t->TableName = name;
+        t->IndexFieldNames = order;
+        return t;
+    }
+    QStringList column(TDataSet& set, const QString& field) {
+        QStringList values;
+        set.First();
+        while (!set.Eof()) {
+            values << set.FieldByName(field)->AsString();
+            set.Next();
+        }
+        return values;
+    }
+
+    QTemporaryDir dir_;
+    QString name_;
+    QSqlDatabase db_;
+};
+
+// Appends the name of each event to a log as it fires.
+void Record(TDataSet& set, QStringList& log) {
+    auto hook = [&log](const char* name) { return [&log, name](TDataSet&) { log << QString::fromLatin1(name); }; };
+    set.BeforeOpen = hook("BeforeOpen");
+    set.AfterOpen = hook("AfterOpen");
+    set.BeforeScroll = hook("BeforeScroll");
+    set.AfterScroll = hook("AfterScroll");
+    set.BeforeEdit = hook("BeforeEdit");
+    set.AfterEdit = hook("AfterEdit");
+    set.BeforeInsert = hook("BeforeInsert");
+    set.AfterInsert = hook("AfterInsert");
+    set.OnNewRecord = hook("OnNewRecord");
+    set.BeforePost = hook("BeforePost");
+    set.AfterPost = hook("AfterPost");
+    set.BeforeCancel = hook("BeforeCancel");
+    set.AfterCancel = hook("AfterCancel");
+    set.BeforeDelete = hook("BeforeDelete");
+    set.AfterDelete = hook("AfterDelete");
+    set.BeforeClose = hook("BeforeClose");
+    set.AfterClose = hook("AfterClose");
+}
+} // namespace
+
+TEST_P(DataSet, WalksTheRecordsWithBofAndEof) {
+    auto t = table("customers");
+    t->Open();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_TRUE(t->Bof());
+    EXPECT_FALSE(t->Eof());
+    EXPECT_EQ(t->RecordCount(), 4);
+    EXPECT_EQ(column(*t, "name"), (QStringList{"Ada", "Bob", "Cy", "O'Brien"}));
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->RecNo(), 4);
+    t->Prior();
+    EXPECT_FALSE(t->Eof());
+    EXPECT_EQ(t->FieldByName("NAME")->AsString(), "Cy");  // names without regard to case
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(t->FieldByName("balance")->AsFloat(), 7.25);
+    t->First();
+    t->Prior();
+    EXPECT_TRUE(t->Bof());
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_THROW(t->FieldByName("missing"), EDatabaseError);
+    EXPECT_EQ(t->FindField("missing"), nullptr);
+    t->Close();
+    EXPECT_EQ(t->State(), dsInactive);
+    EXPECT_EQ(t->RecordCount(), 0);
+    EXPECT_THROW(t->Next(), EDatabaseError);
+}
+
+TEST_P(DataSet, FiresEventsInOrder) {
+    auto t = table("customers");
+    QStringList log;
+    Record(*t, log);
+    t->Open();
+    EXPECT_EQ(log, (QStringList{"BeforeOpen", "AfterOpen", "AfterScroll"}));
+    log.clear();
+    t->Next();
+    EXPECT_EQ(log, (QStringList{"BeforeScroll", "AfterScroll"}));
+    log.clear();
+    t->Edit();
+    t->FieldByName("name")->SetAsString("Bobby");
+    t->Post();
+    EXPECT_EQ(log, (QStringList{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
+    log.clear();
+    t->Edit();
+    t->FieldByName("name")->SetAsString("Nobody");
+    t->Cancel();
+    EXPECT_EQ(log, (QStringList{"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}));
+    EXPECT_EQ(t->FieldByName("name")->AsString(), "Bobby");
+    log.clear();
+    t->Insert();
+    EXPECT_EQ(log, (QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+    log.clear();
+    t->Cancel();
+    t->Delete();
+    EXPECT_EQ(log, (QStringList{"BeforeCancel", "AfterCancel", "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+    log.clear();
+    t->Close();
+    EXPECT_EQ(log, (QStringList{"BeforeClose", "AfterClose"}));
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE name = 'Bobby'"), 0);  // deleted
+    EXPECT_EQ(count("SELECT count(*) FROM customers"), 3);
+}
+
+TEST_P(DataSet, EditsInsertsAndDeletesReachTheDatabase) {
+    auto t = table("customers");
+    t->Open();
+    EXPECT_THROW(t->FieldByName("name")->SetAsString("x"), EDatabaseError);  // not in edit mode
+    t->Append();
+    EXPECT_EQ(t->State(), dsInsert);
+    t->FieldByName("id")->SetAsInteger(9);
+    t->FieldByName("name")->SetAsString("Dee");
+    t->FieldByName("balance")->SetText("1.5");
+    t->Post();
+    EXPECT_EQ(t->RecNo(), 5);
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE id = 9 AND name = 'Dee' AND balance = 1.5"), 1);
+    t->First();
+    t->Edit();
+    t->FieldByName("city")->Clear();
+    t->Next();  // moving on posts the change
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE id = 1 AND city IS NULL"), 1);
+    // a refused post leaves the record in edit state with its values
+    t->First();
+    t->Edit();
+    t->FieldByName("id")->SetAsInteger(2);  // a key that exists
+    EXPECT_THROW(t->Post(), EDatabaseError);
+    EXPECT_EQ(t->State(), dsEdit);
+    t->Cancel();
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 1);
+    // a query of one table writes to it, finding the record by its old values
+    TADOQuery byValues;
+    byValues.SetConnection(db_);
+    byValues.SQL = "SELECT name, city FROM customers WHERE city = 'PAR'";
+    byValues.Open();
+    ASSERT_TRUE(byValues.CanModify());
+    exec("UPDATE customers SET city = 'ROM' WHERE id = 2");  // changed by someone else since it was read
+    byValues.Edit();
+    byValues.FieldByName("name")->SetAsString("Guess");
+    EXPECT_THROW(byValues.Post(), EDatabaseError);
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE name = 'Guess'"), 0);
+    byValues.Cancel();
+    t->Refresh();
+    EXPECT_EQ(t->RecordCount(), 5);
+    // two equal records of a table without key: a change that would hit both is undone
+    exec("DROP TABLE IF EXISTS twins");
+    exec("CREATE TABLE twins (name VARCHAR(10))");
+    exec("INSERT INTO twins VALUES ('same'), ('same')");
+    auto twins = table("twins", "name");
+    twins->Open();
+    twins->Edit();
+    twins->FieldByName("name")->SetAsString("changed");
+    EXPECT_THROW(twins->Post(), EDatabaseError);
+    EXPECT_EQ(count("SELECT count(*) FROM twins WHERE name = 'same'"), 2);
+    twins->Cancel();
+    EXPECT_THROW(twins->Delete(), EDatabaseError);
+    EXPECT_EQ(count("SELECT count(*) FROM twins"), 2);
+    t->LockType = ltReadOnly;
+    EXPECT_THROW(t->Edit(), EDatabaseError);
+}
+
+TEST_P(DataSet, FilterAndIndexOrder) {
+    auto t = table("customers", "city;name");
+    t->Open();
+    EXPECT_EQ(column(*t, "name"), (QStringList{"O'Brien", "Ada", "Cy", "Bob"}));
+    t->SetFilter("city = 'lon' or balance >= 3 and not name like 'o*'");
+    t->SetFiltered(true);
+    EXPECT_EQ(column(*t, "name"), (QStringList{"Ada", "Cy"}));
+    t->SetFilter("name = 'O''Brien'");
+    EXPECT_EQ(column(*t, "name"), (QStringList{"O'Brien"}));
+    t->SetFilter("[balance] > 100");
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(t->Eof() && t->Bof());
+    t->SetFiltered(false);
+    EXPECT_EQ(t->RecordCount(), 4);
+    for (const char* bad : {"name = 'x", "name =", "(a = 1", "a ~ 1"})
+        EXPECT_THROW(t->SetFilter(bad), EDatabaseError) << bad;
+    EXPECT_EQ(t->Filter(), "[balance] > 100");  // a filter that does not read changes nothing
+    EXPECT_THROW(table("customers", "nosuch")->Open(), EDatabaseError);
+    EXPECT_THROW(table("nosuch")->Open(), EDatabaseError);
+}
+
+TEST_P(DataSet, DetailFollowsItsMasterAndCyclesAreRefused) {
+    auto master = table("customers");
+    TDataSource masterSource;
+    masterSource.SetDataSet(master.get());
+    auto detail = table("orders", "customer;id");  // a table's index fields are its detail fields
+    detail->SetMasterFields("id");
+    detail->SetMasterSource(&masterSource);
+    master->Open();
+    detail->Open();
+    EXPECT_EQ(column(*detail, "amount"), (QStringList{"5", "6"}));
+    master->Next();
+    EXPECT_EQ(column(*detail, "amount"), (QStringList{"8"}));
+    master->Last();
+    EXPECT_TRUE(detail->IsEmpty());
+    // a master must not lead back to the detail
+    TDataSource detailSource;
+    detailSource.SetDataSet(detail.get());
+    EXPECT_THROW(master->SetMasterSource(&detailSource), EDatabaseError);
+    EXPECT_THROW(detail->SetMasterSource(&detailSource), EDatabaseError);
+    EXPECT_EQ(master->MasterSource(), nullptr);
+    EXPECT_EQ(detail->MasterSource(), &masterSource);
+}
+
+TEST_P(DataSet, LocateAndBookmarks) {
+    auto t = table("customers");
+    t->Open();
+    EXPECT_TRUE(t->Locate("name", "cy", {.CaseInsensitive = true}));
+    EXPECT_EQ(t->RecNo(), 3);
+    const TBookmark mark = t->GetBookmark();
+    EXPECT_FALSE(t->Locate("name", "cy", {}));
+    EXPECT_EQ(t->RecNo(), 3);  // not moved
+    EXPECT_TRUE(t->Locate("name", "O'", {.PartialKey = true}));
+    EXPECT_TRUE(t->Locate("city;balance", QVariantList{"LON", "10.5"}));
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_THROW(t->Locate("nosuch", "x"), EDatabaseError);
+    t->Last();
+    t->GotoBookmark(mark);
+    EXPECT_EQ(t->FieldByName("name")->AsString(), "Cy");
+    t->Delete();
+    EXPECT_FALSE(t->BookmarkValid(mark));
+    EXPECT_THROW(t->GotoBookmark(mark), EDatabaseError);
+}
+
+TEST_P(DataSet, CalculatedAndLookupFields) {
+    auto cities = table("cities", "code");
+    cities->Open();
+    auto t = table("customers");
+    t->AddField(std::make_unique<TField>("id", ftInteger));
+    t->AddField(std::make_unique<TField>("name", ftWideString));
+    t->AddField(std::make_unique<TField>("city", ftWideString));
+    t->AddField(std::make_unique<TField>("balance", ftFloat));
+    auto* doubled = t->AddField(std::make_unique<TField>("doubled", ftFloat, fkCalculated));
+    auto* cityName = t->AddField(std::make_unique<TField>("cityname", ftWideString, fkLookup));
+    cityName->KeyFields = "city";
+    cityName->LookupDataSet = cities.get();
+    cityName->LookupKeyFields = "code";
+    cityName->LookupResultField = "title";
+    int calls = 0;
+    t->OnCalcFields = [&](TDataSet& set) {
+        ++calls;
+        EXPECT_EQ(set.State(), dsCalcFields);
+        set.FieldByName("doubled")->SetAsFloat(set.FieldByName("balance")->AsFloat() * 2);
+    };
+    t->Open();
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(doubled->AsFloat(), 21);
+    EXPECT_EQ(cityName->AsString(), "London");
+    t->Locate("name", "O'Brien");
+    EXPECT_TRUE(cityName->IsNull());  // no such city
+    EXPECT_EQ(doubled->DisplayTextAt(1), "21");  // another record, not moved
+    EXPECT_EQ(t->RecNo(), 4);
+    t->Edit();
+    t->FieldByName("balance")->SetAsFloat(4);
+    EXPECT_DOUBLE_EQ(doubled->AsFloat(), 8);  // recomputed when a field changes
+    EXPECT_THROW(doubled->SetAsFloat(1), EDatabaseError);
+    t->Cancel();
+    t->Close();
+    EXPECT_EQ(t->FieldCount(), 6);  // persistent fields stay
+    auto wrong = table("customers");
+    wrong->AddField(std::make_unique<TField>("nosuch", ftInteger));
+    EXPECT_THROW(wrong->Open(), EDatabaseError);
+    EXPECT_FALSE(wrong->Active());
+}
+
+TEST_P(DataSet, QueryBindsParametersAndRunsCommands) {
+    TADOQuery q;
+    q.SetConnection(db_);
+    q.SQL = "SELECT name FROM customers WHERE name = ? OR city = ?";
+    q.Parameters = {QStringLiteral("O'Brien"), QStringLiteral("'; DROP TABLE customers; --")};
+    q.Open();
+    EXPECT_EQ(column(q, "name"), (QStringList{"O'Brien"}));
+    q.Close();
+    EXPECT_EQ(count("SELECT count(*) FROM customers"), 4);
+    // a statement over two tables reads but does not write
+    q.SQL = "SELECT c.name, o.amount FROM customers c JOIN orders o ON o.customer = c.id";
+    q.Parameters.clear();
+    q.Open();
+    EXPECT_FALSE(q.CanModify());
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+    q.Close();
+    q.SQL = "UPDATE orders SET amount = amount + ? WHERE customer = ?";
+    q.Parameters = {1, 1};
+    EXPECT_EQ(q.ExecSQL(), 2);
+    EXPECT_THROW(q.Open(), EDatabaseError);  // returns no records
+    q.SQL = "SELECT nonsense FROM";
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    EXPECT_FALSE(q.Active());
+    TADOQuery unconnected;
+    unconnected.SQL = "SELECT 1";
+    EXPECT_THROW(unconnected.Open(), EDatabaseError);
+}
+
+TEST_P(DataSet, DataSourceSignalsFollowTheDataSet) {
+    auto t = table("customers");
+    TDataSource source;
+    source.SetDataSet(t.get());
+    int states = 0, changes = 0, updates = 0;
+    QObject::connect(&source, &TDataSource::StateChange, [&] { ++states; });
+    QObject::connect(&source, &TDataSource::DataChange, [&](TField*) { ++changes; });
+    QObject::connect(&source, &TDataSource::UpdateData, [&] {
+        ++updates;
+        t->FieldByName("name")->SetAsString("From control");
+    });
+    t->Open();
+    EXPECT_GT(states, 0);
+    EXPECT_EQ(source.State(), dsBrowse);
+    changes = 0;
+    t->Next();
+    EXPECT_GT(changes, 0);
+    t->Edit();
+    t->Post();
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE name = 'From control'"), 1);
+    source.SetEnabled(false);
+    EXPECT_EQ(source.State(), dsInactive);
+    t.reset();
+    EXPECT_EQ(source.DataSet(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);

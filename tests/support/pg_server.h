@@ -1,0 +1,39 @@
+#pragma once
+// A private PostgreSQL server for tests: a cluster made with initdb in a
+// temporary folder, started with pg_ctl on 127.0.0.1 and a free port (its
+// socket in the same folder), stopped and removed by the destructor. As root
+// the server runs as the "postgres" system user, since PostgreSQL refuses to
+// run as root.
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <memory>
+
+class TPgServer {
+public:
+    TPgServer();
+    ~TPgServer();
+    TPgServer(const TPgServer&) = delete;
+    TPgServer& operator=(const TPgServer&) = delete;
+
+    // Empty when the server runs; else what failed.
+    const QString& Error() const { return error_; }
+    int Port() const { return port_; }
+    QString Host() const { return QStringLiteral("127.0.0.1"); }
+    QString User() const { return QStringLiteral("quell"); }
+    QString Password() const { return QStringLiteral("quell-test"); }
+    QString Database() const { return QStringLiteral("postgres"); }
+
+private:
+    bool run(const QString& program, const QStringList& arguments, int timeoutMs);
+    QString binDir_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString dataDir_;
+    int port_ = 0;
+    bool started_ = false;
+    bool asPostgres_ = false;
+    QString error_;
+};
+
+// The one server of a test program, started at first use.
+TPgServer& SharedPgServer();
