@@ -36,11 +36,14 @@ QImage PaintContainedObject(TPageFormBase& page, const QString& objectName, QSiz
 
 TReportContext PageReportContext(TPageFormBase& page) {
     TReportContext context;
-    QPointer<QObject> alive = dynamic_cast<QObject*>(&page);
+    // a page form that is a QObject may go away while a preview still runs
+    QObject* owner = dynamic_cast<QObject*>(&page);
+    const QPointer<QObject> alive = owner;
+    const bool guarded = owner != nullptr;
     // the records of the page's table and query objects, one cursor per name
     auto cursors = std::make_shared<std::map<QString, std::unique_ptr<TDataSetRecords>>>();
-    context.DataSet = [&page, alive, cursors](const QString& name) -> IReportRecords* {
-        if (!alive) return nullptr;
+    context.DataSet = [&page, alive, guarded, cursors](const QString& name) -> IReportRecords* {
+        if (guarded && !alive) return nullptr;
         TDataSource* source = page.GetDataSourceFromName(name);
         TDataSet* dataSet = source ? source->DataSet() : nullptr;
         if (!dataSet) return nullptr;
@@ -48,8 +51,8 @@ TReportContext PageReportContext(TPageFormBase& page) {
         if (!cursor) cursor = std::make_unique<TDataSetRecords>(dataSet);
         return cursor.get();
     };
-    context.PaintContainer = [&page, alive](const QString& name, QSize size) {
-        return alive ? PaintContainedObject(page, name, size) : QImage();
+    context.PaintContainer = [&page, alive, guarded](const QString& name, QSize size) {
+        return guarded && !alive ? QImage() : PaintContainedObject(page, name, size);
     };
     // a player gives every report a title band one pixel high
     context.TitleBandPixels = IsDesigner ? 0 : 1;

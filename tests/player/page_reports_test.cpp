@@ -4,9 +4,13 @@
 
 #include "catalogue/catalogue.h"
 #include "model/controls/report_controls.h"
+#include "model/db_connection.h"
+#include "model/general_form.h"
+#include "model/kinds/database.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/report_elements.h"
 #include "model/object_records.h"
+#include "model/report/report_export.h"
 #include "model/report/report_painter.h"
 #include "player/catalogue_host.h"
 #include "player/interpreter.h"
@@ -23,6 +27,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtPrintSupport/QPrinter>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -251,4 +257,66 @@ TEST(ReportMethodLists, TheReportOnDesktopPagesOnlyTheLabelAndMemoEverywhere) {
     rows.clear();
     GetMethodArguments(rows, otRepMemo, QStringLiteral("SetText"), true);
     EXPECT_EQ(rows, (QStringList{"vor:~i54~~RepMemo", "sor:~~Text"}));
+}
+
+// A report over a table object of the page, read from an SQLite file.
+TEST_F(PageReports, AReportPrintsTheRecordsOfThePagesTable) {
+    const QString file = Path(QStringLiteral("shop.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_fixture"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada', 2.5), (2, 'Cy', 10)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("report_fixture"));
+    auto savedForm = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
+    auto connection = std::make_unique<TZxDBConnection>();
+    connection->DBConnectionName = QStringLiteral("Db");
+    connection->DBConnectionType = dctAccess;
+    connection->DBConnectionString = file;
+    TZxDBConnection* db = connection.get();
+    GeneralForm->DBConnections.push_back(std::move(connection));
+    ASSERT_TRUE(db->DoOpen(0));
+    {
+        TPageFormBase designed;
+        designed.InitForm(QStringLiteral("Customers"));
+        auto table = object(otDBTable, QStringLiteral("Table1"), QRect(0, 0, 24, 24));
+        auto& t = static_cast<TZxDBTableBlock&>(*table->Properties);
+        t.DatabaseName = QStringLiteral("Db");
+        t.Table.TableName = QStringLiteral("customers");
+        t.Table.IndexFieldNames = QStringLiteral("id");
+        t.DoActive(true, 0);  // stored open: the page opens it
+        ASSERT_TRUE(t.Table.Active());
+        designed.PanelObject->Objects.push_back(std::move(table));
+        auto report = object(otReport, QStringLiteral("Report2"), QRect(0, 0, 794, 1123));
+        static_cast<TZxReportBlock&>(*report->Properties).DataSetName = QStringLiteral("Table1");
+        auto detail = object(otRepBand, QStringLiteral("Detail1"), QRect(0, 0, 718, 20));
+        static_cast<TZxRepBandBlock&>(*detail->Properties).BandType = rbDetail;
+        auto name = object(otRepDBText, QStringLiteral("Name1"), QRect(0, 0, 97, 17));
+        static_cast<TZxRepDBTextBlock&>(*name->Properties).DataSetName = QStringLiteral("Table1");
+        static_cast<TZxRepDBTextBlock&>(*name->Properties).DataField = QStringLiteral("name");
+        detail->Objects.push_back(std::move(name));
+        auto summary = object(otRepBand, QStringLiteral("Summary1"), QRect(0, 0, 718, 20));
+        static_cast<TZxRepBandBlock&>(*summary->Properties).BandType = rbSummary;
+        auto sum = object(otRepExpr, QStringLiteral("Sum1"), QRect(0, 0, 97, 17));
+        static_cast<TZxRepExprBlock&>(*sum->Properties).DataSetName = QStringLiteral("Table1");
+        static_cast<TZxRepExprBlock&>(*sum->Properties).DataFieldName = QStringLiteral("price");
+        summary->Objects.push_back(std::move(sum));
+        report->Objects.push_back(std::move(detail));
+        report->Objects.push_back(std::move(summary));
+        designed.PanelObject->Objects.push_back(std::move(report));
+        TZentrixForm page;
+        TMemoryStream blob(PageBlob(designed));
+        ASSERT_TRUE(page.LoadFromStream(blob, false));
+        TDataSource* source = page.GetDataSourceFromName(QStringLiteral("Table1"));
+        ASSERT_TRUE(source && source->DataSet());
+        EXPECT_TRUE(source->DataSet()->Active());
+        ExportReportToFile(*page.GetZxObjectFromName(QStringLiteral("Report2")), PageReportContext(page), refCSV,
+                           Path(QStringLiteral("customers.csv")));
+    }
+    EXPECT_EQ(fileText(Path(QStringLiteral("customers.csv"))), QStringLiteral("Ada\r\nCy\r\n12.5\r\n"));
+    db->DoClose();
+    GeneralForm = std::move(savedForm);
 }
