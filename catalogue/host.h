@@ -76,6 +76,14 @@ public:
     // is not a web control whose flag the runtime sets or reads.
     virtual bool SetWebControlFlag(QObject* control, TControlFlag flag, bool value) { return false; }
     virtual std::optional<bool> GetWebControlFlag(QObject* control, TControlFlag flag) { return std::nullopt; }
+
+    // The report kind's methods, on the report whose control is report (a
+    // desktop page's): the preview window, printing on the default printer,
+    // the printer setup dialog, and export to a file by format number.
+    virtual void PreviewReport(QObject* report) {}
+    virtual void PrintReport(QObject* report) {}
+    virtual void ReportPrinterSetup(QObject* report) {}
+    virtual void ExportReportToFile(QObject* report, int filterId, const QString& fileName) {}
 };
 
 // The installed host; the default one until a subsystem installs its own.

@@ -23,6 +23,7 @@
 #include "catalogue/range_kinds.h"
 #include "catalogue/registry_kind.h"
 #include "catalogue/shell_kind.h"
+#include "catalogue/report_kinds.h"
 #include "catalogue/slide_show_kind.h"
 #include "catalogue/status_panel_kind.h"
 #include "catalogue/string_kind.h"
@@ -110,6 +111,9 @@ TMethodKindTable BuiltInMethodKinds() {
     at(otDBTable) = KindRoutines(&DBTableGetMethodNames, &DBTableGetMethodArguments, &DBTableExecuteMethod);
     at(otDBQuery) = KindRoutines(&DBQueryGetMethodNames, &DBQueryGetMethodArguments, &DBQueryExecuteMethod);
     at(otSlideShow) = KindRoutines(&SlideShowGetMethodNames, &SlideShowGetMethodArguments, &SlideShowExecuteMethod);
+    at(otReport) = KindRoutines(&ReportGetMethodNames, &ReportGetMethodArguments, &ReportExecuteMethod);
+    at(otRepLabel) = KindRoutines(&RepLabelGetMethodNames, &RepLabelGetMethodArguments, &RepLabelExecuteMethod);
+    at(otRepMemo) = KindRoutines(&RepMemoGetMethodNames, &RepMemoGetMethodArguments, &RepMemoExecuteMethod);
 
     at(otDBChart) = KindRoutines(&DBChartGetMethodNames, &DBChartGetMethodArguments, &DBChartExecuteMethod);
     at(otPDFReader) = KindRoutines(&PDFReaderGetMethodNames, &PDFReaderGetMethodArguments, &PDFReaderExecuteMethod);

@@ -14,6 +14,7 @@
 #include "model/kinds/media.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/range.h"
+#include "model/kinds/report_elements.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/timer_image_list.h"
 
@@ -113,6 +114,21 @@ const std::array<TKindEntry, kObjectTypeCount> kKinds = [] {
     k[otDBLookupComboBox] = {&make<TZxDBLookupComboBoxBlock>, {193, 193}};
     k[otDBRichText] = {&make<TZxDBRichTextBlock>, {193, 193}};
     k[otDBImage] = {&make<TZxDBImageBlock>, {193, 193}};
+    // a report is an A4 page at 96 dpi, its bands span the page inside the margins
+    k[otReport] = {&make<TZxReportBlock>, {794, 1123}};
+    k[otRepBand] = {&make<TZxRepBandBlock>, {718, 40}};
+    k[otRepSubDetailBand] = {&make<TZxRepSubDetailBandBlock>, {718, 40}};
+    k[otRepLabel] = {&make<TZxRepLabelBlock>, {97, 17}};
+    k[otRepDBText] = {&make<TZxRepDBTextBlock>, {97, 17}};
+    k[otRepSysData] = {&make<TZxRepSysDataBlock>, {97, 17}};
+    k[otRepShape] = {&make<TZxRepShapeBlock>, {97, 17}};
+    k[otRepExpr] = {&make<TZxRepExprBlock>, {97, 17}};
+    k[otRepMemo] = {&make<TZxRepMemoBlock>, {97, 17}};
+    k[otRepDBRichText] = {&make<TZxRepDBRichTextBlock>, {97, 17}};
+    k[otRepRichText] = {&make<TZxRepRichTextBlock>, {97, 17}};
+    k[otRepDBImage] = {&make<TZxRepDBImageBlock>, {97, 17}};
+    k[otRepImage] = {&make<TZxRepImageBlock>, {97, 17}};
+    k[otRepContainer] = {&make<TZxRepContainerBlock>, {97, 17}};
     return k;
 }();
 } // namespace

@@ -74,6 +74,11 @@ bool AutoDialogService::SelectFolder(const TFolderDialogRequest& r, QString&) {
     return false;
 }
 
+bool AutoDialogService::PrinterSetup(const TPrinterSetupRequest& r, QString&) {
+    printLine(QStringLiteral("[Printer Setup] printer setup (%1) cancelled").arg(r.PrinterName));
+    return false;
+}
+
 IDialogService& Dialogs() {
     std::lock_guard lock(serviceMutex());
     return *serviceSlot();

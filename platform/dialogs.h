@@ -9,6 +9,7 @@
 #include "platform/font.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -57,6 +58,12 @@ struct TFolderDialogRequest {
     QString StartDir;
 };
 
+// A printer setup dialog offering PrinterNames, starting on PrinterName.
+struct TPrinterSetupRequest {
+    QString PrinterName;
+    QStringList PrinterNames;
+};
+
 // The Windows message-box flags (MB_...) that designed applications pass
 // through to a box, and the numbers of the button pressed (ID...).
 namespace WinMessageBox {
@@ -86,6 +93,9 @@ public:
     virtual bool ChooseFont(TFont& font) = 0;
     // A folder browser; true and the chosen folder when confirmed.
     virtual bool SelectFolder(const TFolderDialogRequest& request, QString& folder) = 0;
+    // The printer setup dialog; true and the chosen printer when confirmed.
+    // A service without one cancels it.
+    virtual bool PrinterSetup(const TPrinterSetupRequest& request, QString& printerName) { return false; }
 };
 
 // Prints "[caption] text" on stderr and answers with the default button; a
@@ -98,6 +108,7 @@ public:
     bool ChooseColor(TColor& color) override;
     bool ChooseFont(TFont& font) override;
     bool SelectFolder(const TFolderDialogRequest& request, QString& folder) override;
+    bool PrinterSetup(const TPrinterSetupRequest& request, QString& printerName) override;
 };
 
 // The service in use. Until one is installed: the automatic service.

@@ -11,6 +11,8 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 #include <array>
 
 namespace {
@@ -181,5 +183,15 @@ bool QtDialogService::SelectFolder(const TFolderDialogRequest& r, QString& folde
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), r.Caption, r.StartDir);
     if (chosen.isEmpty()) return false;
     folder = QDir::toNativeSeparators(chosen);
+    return true;
+}
+
+bool QtDialogService::PrinterSetup(const TPrinterSetupRequest& r, QString& printerName) {
+    QPrinter printer;
+    if (!r.PrinterName.isEmpty()) printer.setPrinterName(r.PrinterName);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printerName = printer.printerName();
     return true;
 }

@@ -12,4 +12,5 @@ public:
     bool ChooseColor(TColor& color) override;
     bool ChooseFont(TFont& font) override;
     bool SelectFolder(const TFolderDialogRequest& request, QString& folder) override;
+    bool PrinterSetup(const TPrinterSetupRequest& request, QString& printerName) override;
 };

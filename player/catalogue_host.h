@@ -15,4 +15,8 @@ public:
     bool CallProjectCustomMethod(const QString& methodName) override;
     void MinimizeApplication() override;
     void RestoreApplication() override;
+    void PreviewReport(QObject* report) override;
+    void PrintReport(QObject* report) override;
+    void ReportPrinterSetup(QObject* report) override;
+    void ExportReportToFile(QObject* report, int filterId, const QString& fileName) override;
 };

@@ -23,9 +23,11 @@
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/project_file.h"
+#include "model/report/report_export.h"
 #include "player/interpreter.h"
 #include "player/method_arguments.h"
 #include "player/name_lookup.h"
+#include "player/report_runner.h"
 
 #include <QtCore/QTimer>
 
@@ -34,8 +36,6 @@ constexpr int kDeferMs = 10;
 const QString kListPanelPrefix = QStringLiteral("StatusBar - Panel[");
 const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
 
-// The report commands: reports are not available yet.
-bool needsUnbuiltKinds(TCommandType c) { return c >= ctPreviewPreport && c < ctPrintChart; }
 
 QString listPanelName(int i) { return kListPanelPrefix + QString::number(i) + QLatin1Char(']'); }
 
@@ -136,14 +136,11 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
     case ctSetModalResult: FormResult = action.OptionInt; return;
     case ctPrintChart: printChart(action); return;
     case ctCallObjectMethod: callObjectMethod(action, localVariables); return;
+    case ctPreviewPreport: case ctPrintReport: case ctPrinterSetup: reportCommand(action); return;
     default: break;
     }
     if (ActsOnDataSet(action.Command)) {
         DoDataSetAction(action);
-        return;
-    }
-    if (needsUnbuiltKinds(action.Command)) {
-        RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));
         return;
     }
     ExecuteAppCommand(action, this, modalForm, localVariables);
@@ -152,6 +149,16 @@ void TZentrixForm::DoAction(const TZxAction& action, TPageFormBase* modalForm, T
     // itself, any other the main page, or itself when there is none
     if (IsDesigner || IsModal || !MainPageForm) StartDeferredClose(kDeferMs);
     else MainPageForm->StartDeferredClose(kDeferMs);
+}
+
+void TZentrixForm::reportCommand(const TZxAction& a) {
+    TZxObject* report = GetZxObjectFromName(a.Param1);
+    if (!report || report->ObjectType != otReport) return;
+    if (a.Command == ctPreviewPreport) return PreviewPageReport(*this, *report);
+    if (a.Command == ctPrinterSetup) return PageReportPrinterSetup(*report);
+    // print: 1 prints, the export formats ask for a file
+    if (a.OptionInt == 1) return PrintPageReport(*this, *report);
+    if (IsReportExportFilter(a.OptionInt)) ExportReportWithDialog(*report, PageReportContext(*this), a.OptionInt);
 }
 
 void TZentrixForm::setObjectProperty(const TZxAction& a) {

@@ -216,6 +216,8 @@ private:
     // under its own file's name ---
     // page_commands.cpp
     void setObjectProperty(const TZxAction& action);
+    // Preview, printer setup, print or export of the report named by Param1.
+    void reportCommand(const TZxAction& action);
     void setObjectSelected(const TZxAction& action, bool selected);
     void callObjectMethod(const TZxAction& action, TVariable* localVariables);
     void switchTimerTick();

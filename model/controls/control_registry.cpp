@@ -14,6 +14,7 @@
 #include "model/controls/container_controls.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/range_controls.h"
+#include "model/controls/report_controls.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/text_entry_controls.h"
 #include "model/controls/timer_image_list_controls.h"
@@ -86,6 +87,12 @@ const std::array<TControlFactory, kObjectTypeCount> kControls = [] {
     c[otDBLookupComboBox] = &make<TZxDBLookupComboBox>;
     c[otDBRichText] = &make<TZxDBRichText>;
     c[otDBImage] = &make<TZxDBImage>;
+    c[otReport] = &make<TZxReport>;
+    c[otRepBand] = &make<TZxRepBand>;
+    c[otRepSubDetailBand] = &make<TZxRepBand>;
+    for (TObjectType kind : {otRepLabel, otRepDBText, otRepSysData, otRepShape, otRepExpr, otRepMemo, otRepDBRichText,
+                             otRepRichText, otRepDBImage, otRepImage, otRepContainer})
+        c[kind] = &make<TZxReportElement>;
     return c;
 }();
 } // namespace

@@ -12,6 +12,7 @@
 #include "model/kinds/media.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/range.h"
+#include "model/kinds/report_elements.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/timer_image_list.h"
@@ -19,6 +20,9 @@
 #include "tests/model/block_visitors.h"
 #include "tests/model/fixtures.h"
 
+#include "platform/rtf.h"
+
+#include <QtGui/QTextDocument>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -364,6 +368,70 @@ template <> QByteArray Golden<TZxDBImageBlock>() {
     // auto display, single border, centred, window colour, quick draw, editable, not stretched, tab stop
     return QByteArray("00000000") + "01" "01" "01" "050000ff" + kNoBinding + kDefaultFont + "01" "00" "00" "01";
 }
+
+// The report kinds. A frame: black, no side drawn, solid, width 1. The page
+// measures are extended values: 10, 0, 297 and 210 mm.
+const QByteArray kReportFrame = "00000000" "00" "00" "00" "00" "00" "01000000";
+const QByteArray kExt10 = "00000000000000a00240";
+const QByteArray kExt0 = "00000000000000000000";
+// left, not aligned to the band, no auto size or stretch
+const QByteArray kRepTextStart = "00" "00" "00" "00";
+// white, font, frame, opaque, word wrap
+const QByteArray kRepTextEnd = QByteArray("ffffff00") + kDefaultFont + kReportFrame + "00" "01";
+template <> QByteArray Golden<TZxReportBlock>() {
+    // no data set, font, frame, first-page header and last-page footer, A4
+    // portrait with 10 mm margins in one column, ruler, print if empty, no
+    // title, progress shown, snap to grid, millimetres, zoom 100
+    return QByteArray("00000000") + "00000000" + kDefaultFont + kReportFrame + "03" + kExt10 + "01000000" + kExt0 +
+           kExt10 + "00000000000080940740" + "00" "09" + kExt10 + "01" + kExt10 + "00000000000000d20640" + "01" +
+           "00000000" "01" "01" "00" "64000000";
+}
+template <> QByteArray Golden<TZxRepBandBlock>() {
+    // not at the bottom, title, white, font, no forced column or page, frame, no child, no link
+    return QByteArray("00000000") + "00" "00" "ffffff00" + kDefaultFont + "00" "00" + kReportFrame + "00" "00000000";
+}
+template <> QByteArray Golden<TZxRepSubDetailBandBlock>() {
+    return QByteArray("00000000") + "00" "00" "00" "ffffff00" "00000000" + kDefaultFont + "00" "00" + kReportFrame +
+           "00" "00000000" "00000000" "00";
+}
+template <> QByteArray Golden<TZxRepLabelBlock>() {
+    return QByteArray("00000000") + kRepTextStart + "00000000" + kRepTextEnd;
+}
+template <> QByteArray Golden<TZxRepDBTextBlock>() {
+    return QByteArray("00000000") + kRepTextStart + "00000000" "00000000" "00000000" "00000000" + kRepTextEnd;
+}
+template <> QByteArray Golden<TZxRepSysDataBlock>() {
+    // the time, no text, opaque
+    return QByteArray("00000000") + "00" "00" "00" "00" "ffffff00" + kDefaultFont + kReportFrame + "00000000" "00";
+}
+template <> QByteArray Golden<TZxRepShapeBlock>() {
+    // white solid brush, frame, black pen copying, solid, width 1, rectangle
+    return QByteArray("00000000") + "ffffff00" "00" + kReportFrame + "00000000" "04" "00" "01000000" "00";
+}
+template <> QByteArray Golden<TZxRepExprBlock>() {
+    return QByteArray("00000000") + "00000000" "00000000" "00000000" + kRepTextStart + kRepTextEnd;
+}
+template <> QByteArray Golden<TZxRepMemoBlock>() {
+    return QByteArray("00000000") + kRepTextStart + "00000000" + kRepTextEnd;
+}
+template <> QByteArray Golden<TZxRepDBRichTextBlock>() {
+    return QByteArray("00000000") + "00000000" "00000000" "00" "00" "ffffff00" + kDefaultFont + kReportFrame;
+}
+template <> QByteArray Golden<TZxRepRichTextBlock>() {
+    // the byte count and bytes of an empty rich-text document
+    QTextDocument empty;
+    const QByteArray rtf = DocumentToRtf(empty);
+    TMemoryStream count;
+    count.WriteInt32(static_cast<int32_t>(rtf.size()));
+    return QByteArray("00000000") + count.Bytes().toHex() + rtf.toHex() + "00" "00" "ffffff00" + kDefaultFont +
+           kReportFrame;
+}
+template <> QByteArray Golden<TZxRepDBImageBlock>() {
+    // centred, not stretched
+    return QByteArray("00000000") + "00000000" "00000000" "01" "00" + kReportFrame;
+}
+template <> QByteArray Golden<TZxRepImageBlock>() { return QByteArray("00000000") + "00000000" "00" "00" "00"; }
+template <> QByteArray Golden<TZxRepContainerBlock>() { return QByteArray("00000000") + "00000000" "00" "00" "00"; }
 } // namespace
 
 template <typename Block> class KindBlocks : public ModelTest {};
@@ -387,7 +455,12 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxDBGridBlock, TZxDBNavigatorBlock, TZxDBTextBlock, TZxDBEditBlock,
                                      TZxDBMemoBlock, TZxDBCheckBoxBlock, TZxDBListBoxBlock, TZxDBComboBoxBlock,
                                      TZxDBRadioGroupBlock, TZxDBLookupListBoxBlock, TZxDBLookupComboBoxBlock,
-                                     TZxDBRichTextBlock, TZxDBImageBlock>;
+                                     TZxDBRichTextBlock, TZxDBImageBlock,
+
+                                     TZxReportBlock, TZxRepBandBlock, TZxRepSubDetailBandBlock, TZxRepLabelBlock,
+                                     TZxRepDBTextBlock, TZxRepSysDataBlock, TZxRepShapeBlock, TZxRepExprBlock,
+                                     TZxRepMemoBlock, TZxRepDBRichTextBlock, TZxRepRichTextBlock, TZxRepDBImageBlock,
+                                     TZxRepImageBlock, TZxRepContainerBlock>;
 TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {

@@ -465,13 +465,11 @@ TEST_F(PageCommands, CallObjectMethodHandsTheReceiverAndTheArgumentVariables) {
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
-TEST_F(PageCommands, CommandsOfKindsNotBuiltYetReportThatAndOthersGoToTheApplication) {
+TEST_F(PageCommands, CommandsOnMissingObjectsDoNothingAndOthersGoToTheApplication) {
     TZentrixForm form;
     TMemoryStream s(ObjectsPage());
     ASSERT_TRUE(form.LoadFromStream(s, false));
     Run(form, List({Command(ctDBGridNextPage), Command(ctDBGridPriorPage), Message("app command"),
-                    Command(ctPrintReport, "Report1"), Message("never")}));
-    ASSERT_EQ(BoxTexts().size(), 2);
-    EXPECT_EQ(BoxTexts()[0], QStringLiteral("app command"));
-    EXPECT_EQ(BoxTexts()[1], QStringLiteral("The command %1 is not supported yet.").arg(int(ctPrintReport)));
+                    Command(ctPrintChart, "Chart1"), Message("after")}));
+    EXPECT_EQ(BoxTexts(), (QStringList{QStringLiteral("app command"), QStringLiteral("after")}));
 }

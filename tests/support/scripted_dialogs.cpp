@@ -70,6 +70,11 @@ bool ScriptedDialogService::SelectFolder(const TFolderDialogRequest& request, QS
     return answerNext(expectedFolder_, allowAny_, "folder", request.StartDir, folder);
 }
 
+bool ScriptedDialogService::PrinterSetup(const TPrinterSetupRequest& request, QString& printerName) {
+    printerShown_.push_back(request);
+    return answerNext(expectedPrinter_, allowAny_, "printer setup", request.PrinterName, printerName);
+}
+
 void ScriptedDialogService::Expect(const QString& caption, const QString& text, TModalResult answer) {
     expected_.push_back({caption, text, answer});
 }
@@ -87,6 +92,8 @@ void ScriptedDialogService::Reset() {
     fontShown_.clear();
     expectedFolder_.clear();
     folderShown_.clear();
+    expectedPrinter_.clear();
+    printerShown_.clear();
     allowAny_ = false;
 }
 

@@ -24,6 +24,7 @@ public:
     bool ChooseColor(TColor& color) override;
     bool ChooseFont(TFont& font) override;
     bool SelectFolder(const TFolderDialogRequest& request, QString& folder) override;
+    bool PrinterSetup(const TPrinterSetupRequest& request, QString& printerName) override;
 
     // The next box must have this caption (and text, when not empty); it gets answer.
     void Expect(const QString& caption, const QString& text = {}, TModalResult answer = mrOk);
@@ -43,6 +44,10 @@ public:
     // The next folder dialog is confirmed with folder, or cancelled.
     void ExpectFolder(const QString& folder) { expectedFolder_.push_back(folder); }
     void ExpectFolderCancel() { expectedFolder_.push_back(std::nullopt); }
+    // The next printer setup dialog is confirmed with printerName, or cancelled.
+    void ExpectPrinterSetup(const QString& printerName) { expectedPrinter_.push_back(printerName); }
+    void ExpectPrinterSetupCancel() { expectedPrinter_.push_back(std::nullopt); }
+    const std::vector<TPrinterSetupRequest>& PrinterSetupsShown() const { return printerShown_; }
     // Any boxes are allowed from now on (each answered with its default); any
     // file dialog is cancelled.
     void AllowAny() { allowAny_ = true; }
@@ -57,7 +62,7 @@ public:
     // True when every expected box and file dialog was shown.
     bool AllExpectedShown() const {
         return expected_.empty() && expectedOpen_.empty() && expectedSave_.empty() && expectedColor_.empty() &&
-               expectedFont_.empty() && expectedFolder_.empty();
+               expectedFont_.empty() && expectedFolder_.empty() && expectedPrinter_.empty();
     }
 
 private:
@@ -77,6 +82,8 @@ private:
     std::vector<TFont> fontShown_;
     std::deque<std::optional<QString>> expectedFolder_;
     std::vector<TFolderDialogRequest> folderShown_;
+    std::deque<std::optional<QString>> expectedPrinter_;
+    std::vector<TPrinterSetupRequest> printerShown_;
     bool allowAny_ = false;
 };
 

@@ -1,0 +1,149 @@
+// The report engine over 10,000 records of four fields: the whole report
+// written as PDF beside a plain QPdfWriter program drawing the same texts at
+// the same places (target: within twice its time), and the first page of a
+// preview (target: under 200 ms).
+
+#include "model/kinds/report_elements.h"
+#include "model/records.h"
+#include "model/report/report_export.h"
+#include "model/report/report_generator.h"
+#include "model/report/report_painter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QBuffer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <memory>
+
+namespace {
+constexpr int kRecords = 10'000;
+
+std::unique_ptr<TMemoryRecords> records() {
+    std::vector<QVariantList> rows;
+    rows.reserve(kRecords);
+    for (int i = 0; i < kRecords; ++i)
+        rows.push_back({i, QStringLiteral("Customer %1").arg(i), i * 1.25, QStringLiteral("City %1").arg(i % 97)});
+    return std::make_unique<TMemoryRecords>(QStringList{"Id", "Name", "Amount", "City"}, std::move(rows));
+}
+
+TZxObject& add(TZxObject& parent, TObjectType kind, std::unique_ptr<TKindBlock> block, int left, int top, int width,
+               int height) {
+    auto o = std::make_unique<TZxObject>();
+    o->ObjectType = kind;
+    o->Left = left;
+    o->Top = top;
+    o->Width = width;
+    o->Height = height;
+    o->Properties = std::move(block);
+    parent.Objects.push_back(std::move(o));
+    return *parent.Objects.back();
+}
+
+// A detail band of 20 pixels with the four fields side by side.
+std::unique_ptr<TZxObject> report() {
+    auto root = std::make_unique<TZxObject>();
+    root->ObjectType = otReport;
+    auto block = std::make_unique<TZxReportBlock>();
+    block->DataSetName = QStringLiteral("T");
+    root->Properties = std::move(block);
+    auto band = std::make_unique<TZxRepBandBlock>();
+    band->BandType = rbDetail;
+    TZxObject& detail = add(*root, otRepBand, std::move(band), 0, 0, 718, 20);
+    const char* fields[] = {"Id", "Name", "Amount", "City"};
+    for (int i = 0; i < 4; ++i) {
+        auto text = std::make_unique<TZxRepDBTextBlock>();
+        text->DataSetName = QStringLiteral("T");
+        text->DataField = QString::fromLatin1(fields[i]);
+        add(detail, otRepDBText, std::move(text), i * 170, 0, 160, 17);
+    }
+    return root;
+}
+
+TReportContext context(IReportRecords* source) {
+    TReportContext c;
+    c.DataSet = [source](const QString&) { return source; };
+    return c;
+}
+
+void ReportToPdf(benchmark::State& state) {
+    const auto source = records();
+    const auto root = report();
+    for (auto _ : state) {
+        TReportGenerator generator(*root, context(source.get()));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72);
+        pdf.setPageMargins(QMarginsF());
+        QPainter painter;
+        TReportPage page;
+        for (bool first = true; generator.NextPage(page); first = false) {
+            pdf.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            if (first) painter.begin(&pdf);
+            else pdf.newPage();
+            PaintReportPage(painter, page);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond);
+
+// The same texts drawn straight onto a QPdfWriter.
+void PlainPdf(benchmark::State& state) {
+    const auto source = records();
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF());
+        QPainter painter(&pdf);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(8);
+        painter.setFont(font);
+        double y = 28.35;
+        source->First();
+        for (; !source->Eof(); source->Next()) {
+            if (y + 15 > 813.5) {
+                pdf.newPage();
+                y = 28.35;
+            }
+            int column = 0;
+            for (const char* field : {"Id", "Name", "Amount", "City"})
+                painter.drawText(QRectF(28.35 + 127.5 * column++, y, 120, 12.75), Qt::AlignLeft | Qt::AlignTop,
+                                 source->FieldValue(QString::fromLatin1(field)).toString());
+            y += 15;
+        }
+        painter.end();
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(PlainPdf)->Unit(benchmark::kMillisecond);
+
+// What the preview waits for before it shows anything: the first page, drawn.
+void FirstPreviewPage(benchmark::State& state) {
+    const auto source = records();
+    const auto root = report();
+    for (auto _ : state) {
+        TReportGenerator generator(*root, context(source.get()));
+        TReportPage page;
+        generator.NextPage(page);
+        benchmark::DoNotOptimize(RenderReportPage(page, 96.0 / 72.0).sizeInBytes());
+    }
+}
+BENCHMARK(FirstPreviewPage)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

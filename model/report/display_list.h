@@ -1,0 +1,53 @@
+#pragma once
+// A generated report page as a display list: what to draw, in points (1/72
+// inch) from the page's top-left corner. The preview, the printer and the
+// PDF and metafile writers replay it; the text, CSV, spreadsheet and
+// rich-text writers read its text runs.
+
+#include "platform/font.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+#include <vector>
+
+enum class TReportItemKind : uint8_t {
+    Fill,      // a rectangle filled with Color
+    Line,      // from Rect's top-left to its bottom-right
+    Rect,      // an outlined, optionally filled rectangle
+    Ellipse,
+    Text,
+    RichText,  // Rtf laid out in Rect
+    Picture,
+};
+
+struct TReportItem {
+    TReportItemKind Kind = TReportItemKind::Text;
+    QRectF Rect;
+    // Text: the text, its font, alignment (0 left, 1 right, 2 centre) and wrapping.
+    QString Text;
+    TFont Font;
+    uint8_t Alignment = 0;
+    bool WordWrap = false;
+    // Fill colour (Fill, Rect, Ellipse); Brush false leaves shapes unfilled.
+    TColor Color = clWhite;
+    bool Brush = true;
+    // Lines and outlines.
+    TColor PenColor = clBlack;
+    double PenWidth = 0.75;
+    uint8_t PenStyle = 0;
+    QByteArray Rtf;
+    QImage Picture;
+    bool Center = false;
+    bool Stretch = false;
+    // The printed band the item belongs to, counted over the page: text
+    // exports put the texts of one band on one line.
+    int Band = 0;
+};
+
+struct TReportPage {
+    QSizeF Size;  // points
+    std::vector<TReportItem> Items;
+};

@@ -1,0 +1,110 @@
+#include "player/report_runner.h"
+
+#include "model/action_error.h"
+#include "model/controls/report_controls.h"
+#include "model/globals.h"
+#include "model/report/data_set_records.h"
+#include "model/report/report_painter.h"
+#include "platform/dialogs.h"
+#include "player/page_form_base.h"
+#include "player/report_preview.h"
+
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+#include <map>
+#include <memory>
+
+namespace {
+// The report's control, which keeps the printer chosen for it.
+TZxReport* reportControl(const TZxObject& report) { return dynamic_cast<TZxReport*>(ObjectControlOf(report)); }
+} // namespace
+
+QImage PaintContainedObject(TPageFormBase& page, const QString& objectName, QSize size) {
+    const TZxObject* object = page.GetZxObjectFromName(objectName);
+    if (!object || (object->ObjectType != otDBChart && object->ObjectType != otPanel)) return QImage();
+    TObjectControl* control = ObjectControlOf(*object);
+    if (!control) return QImage();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    // the control with its children, at its own size, clipped to the element
+    control->Widget()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
+TReportContext PageReportContext(TPageFormBase& page) {
+    TReportContext context;
+    // a page form that is a QObject may go away while a preview still runs
+    QObject* owner = dynamic_cast<QObject*>(&page);
+    const QPointer<QObject> alive = owner;
+    const bool guarded = owner != nullptr;
+    // the records of the page's table and query objects, one cursor per name
+    auto cursors = std::make_shared<std::map<QString, std::unique_ptr<TDataSetRecords>>>();
+    context.DataSet = [&page, alive, guarded, cursors](const QString& name) -> IReportRecords* {
+        if (guarded && !alive) return nullptr;
+        TDataSource* source = page.GetDataSourceFromName(name);
+        TDataSet* dataSet = source ? source->DataSet() : nullptr;
+        if (!dataSet) return nullptr;
+        auto& cursor = (*cursors)[name];
+        if (!cursor) cursor = std::make_unique<TDataSetRecords>(dataSet);
+        return cursor.get();
+    };
+    context.PaintContainer = [&page, alive, guarded](const QString& name, QSize size) {
+        return guarded && !alive ? QImage() : PaintContainedObject(page, name, size);
+    };
+    // a player gives every report a title band one pixel high
+    context.TitleBandPixels = IsDesigner ? 0 : 1;
+    return context;
+}
+
+void PreviewPageReport(TPageFormBase& page, const TZxObject& report) {
+    TRepPreviewForm* preview = ShowReportPreview(std::make_unique<TReportGenerator>(report, PageReportContext(page)));
+    // the report's records go with its page
+    if (auto* owner = dynamic_cast<QObject*>(&page))
+        QObject::connect(owner, &QObject::destroyed, preview, [preview] { preview->Abandon(); });
+}
+
+void PrintReportPages(TReportGenerator& generator, QPrinter& printer) {
+    QPainter painter;
+    TReportPage page;
+    bool first = true;
+    while (generator.NextPage(page)) {
+        printer.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        if (first) {
+            if (!painter.begin(&printer)) RaiseActionError(QStringLiteral("The report could not be printed."));
+        } else {
+            printer.newPage();
+        }
+        first = false;
+        painter.resetTransform();
+        painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
+        PaintReportPage(painter, page);
+    }
+    if (painter.isActive()) painter.end();
+}
+
+void PrintPageReport(TPageFormBase& page, const TZxObject& report) {
+    const TZxReport* control = reportControl(report);
+    const QString name = control ? control->PrinterName : QString();
+    QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    if (info.isNull()) {
+        RaiseActionError(QStringLiteral("There is no printer installed."));
+        return;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    TReportGenerator generator(report, PageReportContext(page));
+    PrintReportPages(generator, printer);
+}
+
+void PageReportPrinterSetup(const TZxObject& report) {
+    TZxReport* control = reportControl(report);
+    TPrinterSetupRequest request;
+    if (control) request.PrinterName = control->PrinterName;
+    if (request.PrinterName.isEmpty()) request.PrinterName = QPrinterInfo::defaultPrinterName();
+    request.PrinterNames = QPrinterInfo::availablePrinterNames();
+    QString chosen = request.PrinterName;
+    if (Dialogs().PrinterSetup(request, chosen) && control) control->PrinterName = chosen;
+}
