@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 void initIsoLibrary() {
@@ -27,25 +28,37 @@ struct TImageDeleter {
 struct TOptsDeleter {
     void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }
 };
-// In C++ the disc library declares its types in namespace burn; the ISO
-// library hands out the same struct under its global name.
-using TBurnSource = burn::burn_source;
-
-// A source not read to its end is cancelled first, so that its writer ends.
-struct TSourceDeleter {
-    bool* complete;
-    void operator()(TBurnSource* source) const {
-        if (!*complete && source->cancel) source->cancel(source);
-        source->free_data(source);
-        free(source);
-    }
-};
 } // namespace
 
-bool WriteIsoImage(const TIsoJob& job, QString* error) {
+// In C++ the disc library declares its types in namespace burn; the ISO
+// library hands out the same struct under its global name.
+TIsoStream::TIsoStream(TIsoStream&& other) noexcept
+    : source_(std::exchange(other.source_, nullptr)), complete_(other.complete_) {}
+
+TIsoStream& TIsoStream::operator=(TIsoStream&& other) noexcept {
+    if (this != &other) {
+        release();
+        source_ = std::exchange(other.source_, nullptr);
+        complete_ = other.complete_;
+    }
+    return *this;
+}
+
+TIsoStream::~TIsoStream() { release(); }
+
+void TIsoStream::release() {
+    if (!source_) return;
+    if (!complete_ && source_->cancel) source_->cancel(source_);
+    burn::burn_source_free(source_);
+    source_ = nullptr;
+}
+
+qint64 TIsoStream::Size() const { return source_ ? static_cast<qint64>(source_->get_size(source_)) : 0; }
+
+TIsoStream MakeIsoStream(const TIsoJob& job, QString* error, bool sizeOnly) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
-        return false;
+        return TIsoStream();
     };
     const QDir folder(job.Folder);
     if (job.Folder.isEmpty() || !folder.exists()) return fail(QStringLiteral("The folder \"%1\" can not be found.").arg(job.Folder));
@@ -74,29 +87,38 @@ bool WriteIsoImage(const TIsoJob& job, QString* error) {
     std::unique_ptr<IsoWriteOpts, TOptsDeleter> opts(rawOpts);
     iso_write_opts_set_rockridge(opts.get(), 1);
     iso_write_opts_set_joliet(opts.get(), 1);
+    if (sizeOnly) iso_write_opts_set_will_cancel(opts.get(), 1);
 
     ::burn_source* rawSource = nullptr;
     rc = iso_image_create_burn_source(image.get(), opts.get(), &rawSource);
     if (rc < 0) return fail(isoText("The image can not be laid out", rc));
-    bool complete = false;
-    std::unique_ptr<TBurnSource, TSourceDeleter> source(reinterpret_cast<TBurnSource*>(rawSource),
-                                                        TSourceDeleter{&complete});
+    return TIsoStream(reinterpret_cast<burn::burn_source*>(rawSource));
+}
+
+bool WriteIsoImage(const TIsoJob& job, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    TIsoStream source = MakeIsoStream(job, error);
+    if (!source) return false;
+    burn::burn_source* stream = source.get();
 
     QSaveFile out(job.IsoFileName);
     if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-    const off_t total = source->get_size(source.get());
+    const off_t total = source.Size();
     off_t done = 0;
     int lastPercent = -1;
     unsigned char block[2048 * 16];
     for (;;) {
-        const int n = source->read_xt ? source->read_xt(source.get(), block, sizeof block)
-                                      : source->read(source.get(), block, sizeof block);
+        const int n = stream->read_xt ? stream->read_xt(stream, block, sizeof block)
+                                      : stream->read(stream, block, sizeof block);
         if (n < 0) {
             out.cancelWriting();
             return fail(QStringLiteral("The image can not be written."));
         }
         if (n == 0) {
-            complete = true;
+            source.SetComplete();
             break;
         }
         if (out.write(reinterpret_cast<const char*>(block), n) != n) {
