@@ -175,3 +175,22 @@ TEST(BurnEngine, AnAbortedOrImpossibleImageLeavesNoFile) {
     EXPECT_FALSE(engine.Busy());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
+
+TEST(BurnEngine, ADriveThatIsNotThereRefusesItsJobs) {
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    // a real scan: the test machines may have no drive at all
+    const int missing = static_cast<int>(engine.Devices().size());
+    EXPECT_EQ(engine.MediaInfo(missing).MediaType, 0);
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(engine.StartWrite(missing, {dir.path(), {}, QStringLiteral("CD"), {}, {}}, 0, &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(engine.StartErase(missing, &error));
+    EXPECT_FALSE(error.isEmpty());
+    engine.Eject(missing);
+    engine.CloseTray(missing);
+    engine.Abort();
+    EXPECT_FALSE(engine.Busy());
+}
