@@ -52,6 +52,18 @@ QStringList TakeMessages() {
     return texts;
 }
 
+// Takes the queued messages and tells whether one says that an earlier job
+// still holds the drive.
+bool RefusedAsBusy() {
+    bool busy = false;
+    int code = 0, osErrno = 0;
+    char text[BURN_MSGS_MESSAGE_LEN];
+    char severity[80];
+    while (burn_msgs_obtain(const_cast<char*>("SORRY"), &code, text, &osErrno, severity) == 1)
+        busy = busy || code == 0x00020102;
+    return busy;
+}
+
 void DropMessages() {
     int code = 0, osErrno = 0;
     char text[BURN_MSGS_MESSAGE_LEN];
@@ -232,6 +244,7 @@ bool TBurnEngine::startWrite(const QString& adr, const TIsoJob& layout, int spee
         return false;
     };
     if (!initialized_) return fail(QStringLiteral("The disc library is not ready."));
+    TakeIsoFileWarnings(); // only this job's file warnings are sent
     TIsoStream stream = MakeIsoStream(layout, error);
     if (!stream) return fail(error ? *error : QString());
     DropMessages();
@@ -261,7 +274,14 @@ bool TBurnEngine::startWrite(const QString& adr, const TIsoJob& layout, int spee
         burn_write_opts_free(opts);
         return fail(QString::fromLocal8Bit(reasons).trimmed());
     }
-    burn_disc_write(opts, job_->disc);
+    // The library reports a drive idle a moment before the thread of its last
+    // job has left; a write started before that is refused at once with
+    // "A drive operation is still going on". It is tried again for a while.
+    for (int attempt = 0;; ++attempt) {
+        burn_disc_write(opts, job_->disc);
+        if (!RefusedAsBusy() || attempt == 150) break;
+        QThread::msleep(20);
+    }
     burn_write_opts_free(opts);
     timer_.start();
     return true;
@@ -362,6 +382,7 @@ void TBurnEngine::poll() {
         job_->started = true;
         if (events_) events_->OnWriteStatus(wsPreparing, 0);
     }
+    sendFileWarnings();
     // a cancel asked for while the job was still starting takes effect once it writes
     if (job_->cancelled && (status == BURN_DRIVE_WRITING || status == BURN_DRIVE_WRITING_SYNC))
         burn_drive_cancel(job_->grab.drive);
@@ -383,9 +404,16 @@ void TBurnEngine::poll() {
     }
 }
 
+void TBurnEngine::sendFileWarnings() {
+    // the files that went onto the disc other than they are: the job goes on
+    for (const TIsoFileWarning& w : TakeIsoFileWarnings())
+        if (events_) events_->OnTrackFileWarning(w.Text, w.Cause);
+}
+
 void TBurnEngine::finishWrite() {
     timer_.stop();
     std::unique_ptr<TJob> job = std::move(job_);
+    sendFileWarnings();
     const bool wroteWell = burn_drive_wrote_well(job->grab.drive) == 1;
     const bool cancelled = job->cancelled;
     QStringList why = TakeMessages();

@@ -37,6 +37,7 @@ private:
     struct TJob;
     bool startWrite(const QString& address, const TIsoJob& job, int speed, int padding, QString* error);
     void poll();
+    void sendFileWarnings();
     void finishWrite();
     void finishErase();
     QString address(int device) const;

@@ -14,7 +14,11 @@
 namespace {
 void initIsoLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { iso_init(); });
+    std::call_once(once, [] {
+        iso_init();
+        // messages are queued for TakeIsoFileWarnings, never printed
+        iso_set_msgs_severities(const_cast<char*>("ALL"), const_cast<char*>("NEVER"), const_cast<char*>(""));
+    });
 }
 
 QString isoText(const char* what, int code) {
@@ -95,11 +99,39 @@ TIsoStream MakeIsoStream(const TIsoJob& job, QString* error, bool sizeOnly) {
     return TIsoStream(reinterpret_cast<burn::burn_source*>(rawSource));
 }
 
+std::vector<TIsoFileWarning> TakeIsoFileWarnings() {
+    initIsoLibrary();
+    struct TMessage {
+        QString text, severity;
+    };
+    std::vector<TMessage> messages;
+    int code = 0, imageId = 0;
+    char text[4096];
+    char severity[80];
+    while (iso_obtain_msgs(const_cast<char*>("ALL"), &code, &imageId, text, severity) == 1)
+        messages.push_back({QString::fromLocal8Bit(text).trimmed(), QString::fromLatin1(severity)});
+    // a file's problem is an ERRFILE line naming it, then the message (SORRY
+    // or worse), then maybe a NOTE starting with "> Caused by:" that tells why
+    static const QStringList problems{QStringLiteral("SORRY"), QStringLiteral("MISHAP"), QStringLiteral("FAILURE"),
+                                      QStringLiteral("FATAL")};
+    const QString causedBy = QStringLiteral("> Caused by:");
+    std::vector<TIsoFileWarning> warnings;
+    for (size_t i = 1; i < messages.size(); ++i) {
+        if (messages[i - 1].severity != QStringLiteral("ERRFILE") || !problems.contains(messages[i].severity)) continue;
+        TIsoFileWarning w{messages[i].text, {}};
+        if (i + 1 < messages.size() && messages[i + 1].text.startsWith(causedBy))
+            w.Cause = messages[i + 1].text.mid(causedBy.size()).trimmed();
+        warnings.push_back(std::move(w));
+    }
+    return warnings;
+}
+
 bool WriteIsoImage(const TIsoJob& job, QString* error) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
+    TakeIsoFileWarnings(); // nobody reads this writer's messages: keep the queue short
     TIsoStream source = MakeIsoStream(job, error);
     if (!source) return false;
     burn::burn_source* stream = source.get();

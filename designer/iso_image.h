@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace burn {
 struct burn_source;
@@ -54,3 +55,13 @@ private:
 // message in *error when the folder cannot be read. With sizeOnly the stream
 // serves only to tell the size and is never read.
 TIsoStream MakeIsoStream(const TIsoJob& job, QString* error, bool sizeOnly = false);
+
+// What the ISO library said about files of the folder while it wrote their
+// data (a file that vanished or cannot be read goes onto the disc filled with
+// zeros): each message with its cause where it gave one. Taking them empties
+// the library's queue.
+struct TIsoFileWarning {
+    QString Text;
+    QString Cause;
+};
+std::vector<TIsoFileWarning> TakeIsoFileWarnings();

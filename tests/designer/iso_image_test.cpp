@@ -12,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -86,7 +87,7 @@ public:
         if (status == wsCompleted || status == wsCancelled || status == wsFailed) ended = true;
     }
     void OnWriteError(const TDiscError& error) override { errors << error.Texts.join(QStringLiteral("; ")); }
-    void OnTrackFileWarning(const QString&, const QString&) override {}
+    void OnTrackFileWarning(const QString& file, const QString& why) override { warnings << file + QStringLiteral(" -- ") + why; }
     void OnEraseStatus(int, int) override {}
     void OnEraseError(const TDiscError&) override {}
 
@@ -100,7 +101,7 @@ public:
         ASSERT_TRUE(ended) << "the job did not end";
     }
     std::vector<int> statuses;
-    QStringList errors;
+    QStringList errors, warnings;
     int lastProgress = -1;
     bool ended = false;
 };
@@ -193,4 +194,30 @@ TEST(BurnEngine, ADriveThatIsNotThereRefusesItsJobs) {
     engine.CloseTray(missing);
     engine.Abort();
     EXPECT_FALSE(engine.Busy());
+}
+
+TEST(BurnEngine, AFileThatCannotBeReadIsReportedAndTheImageGoesOn) {
+    QTemporaryDir dir;
+    // the image's file data comes in the order of the files' inode numbers: the
+    // later file goes while the earlier one keeps the writer busy
+    for (const char* name : {"one.bin", "two.bin"})
+        WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray(48 * 1024 * 1024, 'x'));
+    struct stat one {}, two {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("one.bin"))).constData(), &one), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("two.bin"))).constData(), &two), 0);
+    const QString gone = one.st_ino > two.st_ino ? QStringLiteral("one.bin") : QStringLiteral("two.bin");
+    QTemporaryDir out;
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    TRecorder events;
+    engine.SetEvents(&events);
+    QString error;
+    ASSERT_TRUE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), out.filePath(QStringLiteral("x.iso")), {}}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(QFile::remove(dir.filePath(gone)));
+    events.Wait();
+    EXPECT_EQ(events.statuses.back(), wsCompleted) << events.errors.join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(events.warnings.size(), 1) << gone.toStdString();
+    EXPECT_TRUE(events.warnings[0].contains(gone)) << events.warnings[0].toStdString();
+    EXPECT_TRUE(events.warnings[0].contains(QStringLiteral("does not exist"))) << events.warnings[0].toStdString();
 }
