@@ -1,13 +1,13 @@
 #pragma once
 // The "Burn CD/DVD" window: lays the folder of a saved CD-menu project out for
-// a disc (everything but the project file), lists the drives, and saves the
-// layout as an ISO image file, with a log, a progress bar and abort. The disc
-// work goes through a small engine interface.
+// a disc (everything but the project file), lists the drives and their
+// speeds, writes the layout to a disc or saves it as an ISO image file,
+// quick-erases re-writable discs and works the tray, with a log, a progress
+// bar and abort. The disc work goes through the engine interface.
 
-#include "designer/iso_image.h"
+#include "designer/disc_engine.h"
 
 #include <QtWidgets/QDialog>
-#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -16,35 +16,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-// One drive the engine can write to.
-struct TDiscDevice {
-    QString DisplayName;
-    int Index = 0;
-    // Caption and speed value of each write speed; none: the single "MAX".
-    std::vector<std::pair<QString, int>> Speeds;
-};
-
-class IDiscEngine {
-public:
-    virtual ~IDiscEngine() = default;
-    // False when the drives cannot be reached at all.
-    virtual bool Initialize() = 0;
-    // The usable drives.
-    virtual std::vector<TDiscDevice> Devices() = 0;
-    // Writes the layout as an image file (see WriteIsoImage).
-    virtual bool SaveIso(const TIsoJob& job, QString* error) = 0;
-};
-
-// The engine of the application: images through the ISO library. It offers
-// no drives yet.
-class TIsoDiscEngine final : public IDiscEngine {
-public:
-    bool Initialize() override { return true; }
-    std::vector<TDiscDevice> Devices() override { return {}; }
-    bool SaveIso(const TIsoJob& job, QString* error) override { return WriteIsoImage(job, error); }
-};
-
-class TCDBurnerForm : public QDialog {
+class TCDBurnerForm : public QDialog, public IDiscEvents {
     Q_OBJECT
 public:
     explicit TCDBurnerForm(IDiscEngine& engine, QWidget* parent = nullptr);
@@ -58,8 +30,25 @@ public:
     void AddLog(const QString& text, int icon);
     // Idle (true) or busy (false): which controls can be used.
     void SetControlState(bool idle);
+    // Before writing: a writable medium with room for the image.
+    bool CheckFreeSpace();
+    void WriteClick();
     void SaveIsoClick();
     void AbortClick();
+    void QuickEraseClick();
+    void EjectClick();
+    void CloseTrayClick();
+
+    // What the running job reports.
+    void OnWriteStatus(int status, int progress) override;
+    void OnWriteError(const TDiscError& error) override;
+    void OnTrackFileWarning(const QString& file, const QString& why) override;
+    void OnEraseStatus(int status, int progress) override;
+    void OnEraseError(const TDiscError& error) override;
+
+    // Escape and the window's close button abort a running job instead of
+    // closing the window under it.
+    void reject() override;
 
     QComboBox* DeviceList;
     QComboBox* SpeedList;
@@ -72,14 +61,21 @@ public:
     QString VLabel;
     QString ProjectFile;
     QString Folder;
+    // The running job writes a disc, not an image file.
+    bool Writing = false;
+    // The selected drive's index with the engine; -1 for none.
+    int mobjDevice = -1;
+
+    ~TCDBurnerForm() override;
 
 private:
     void listDevices();
     void deviceChange();
+    TIsoJob layout(const QString& isoFileName = {}) const;
 
     IDiscEngine& engine_;
     std::vector<TDiscDevice> devices_;
-    bool abort_ = false;
+    bool busy_ = false;
 };
 
 // Entry routines: create the window over the engine (the application's for

@@ -9,11 +9,16 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 void initIsoLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { iso_init(); });
+    std::call_once(once, [] {
+        iso_init();
+        // messages are queued for TakeIsoFileWarnings, never printed
+        iso_set_msgs_severities(const_cast<char*>("ALL"), const_cast<char*>("NEVER"), const_cast<char*>(""));
+    });
 }
 
 QString isoText(const char* what, int code) {
@@ -27,25 +32,37 @@ struct TImageDeleter {
 struct TOptsDeleter {
     void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }
 };
-// In C++ the disc library declares its types in namespace burn; the ISO
-// library hands out the same struct under its global name.
-using TBurnSource = burn::burn_source;
-
-// A source not read to its end is cancelled first, so that its writer ends.
-struct TSourceDeleter {
-    bool* complete;
-    void operator()(TBurnSource* source) const {
-        if (!*complete && source->cancel) source->cancel(source);
-        source->free_data(source);
-        free(source);
-    }
-};
 } // namespace
 
-bool WriteIsoImage(const TIsoJob& job, QString* error) {
+// In C++ the disc library declares its types in namespace burn; the ISO
+// library hands out the same struct under its global name.
+TIsoStream::TIsoStream(TIsoStream&& other) noexcept
+    : source_(std::exchange(other.source_, nullptr)), complete_(other.complete_) {}
+
+TIsoStream& TIsoStream::operator=(TIsoStream&& other) noexcept {
+    if (this != &other) {
+        release();
+        source_ = std::exchange(other.source_, nullptr);
+        complete_ = other.complete_;
+    }
+    return *this;
+}
+
+TIsoStream::~TIsoStream() { release(); }
+
+void TIsoStream::release() {
+    if (!source_) return;
+    if (!complete_ && source_->cancel) source_->cancel(source_);
+    burn::burn_source_free(source_);
+    source_ = nullptr;
+}
+
+qint64 TIsoStream::Size() const { return source_ ? static_cast<qint64>(source_->get_size(source_)) : 0; }
+
+TIsoStream MakeIsoStream(const TIsoJob& job, QString* error, bool sizeOnly) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
-        return false;
+        return TIsoStream();
     };
     const QDir folder(job.Folder);
     if (job.Folder.isEmpty() || !folder.exists()) return fail(QStringLiteral("The folder \"%1\" can not be found.").arg(job.Folder));
@@ -74,29 +91,66 @@ bool WriteIsoImage(const TIsoJob& job, QString* error) {
     std::unique_ptr<IsoWriteOpts, TOptsDeleter> opts(rawOpts);
     iso_write_opts_set_rockridge(opts.get(), 1);
     iso_write_opts_set_joliet(opts.get(), 1);
+    if (sizeOnly) iso_write_opts_set_will_cancel(opts.get(), 1);
 
     ::burn_source* rawSource = nullptr;
     rc = iso_image_create_burn_source(image.get(), opts.get(), &rawSource);
     if (rc < 0) return fail(isoText("The image can not be laid out", rc));
-    bool complete = false;
-    std::unique_ptr<TBurnSource, TSourceDeleter> source(reinterpret_cast<TBurnSource*>(rawSource),
-                                                        TSourceDeleter{&complete});
+    return TIsoStream(reinterpret_cast<burn::burn_source*>(rawSource));
+}
+
+std::vector<TIsoFileWarning> TakeIsoFileWarnings() {
+    initIsoLibrary();
+    struct TMessage {
+        QString text, severity;
+    };
+    std::vector<TMessage> messages;
+    int code = 0, imageId = 0;
+    char text[4096];
+    char severity[80];
+    while (iso_obtain_msgs(const_cast<char*>("ALL"), &code, &imageId, text, severity) == 1)
+        messages.push_back({QString::fromLocal8Bit(text).trimmed(), QString::fromLatin1(severity)});
+    // a file's problem is an ERRFILE line naming it, then the message (SORRY
+    // or worse), then maybe a NOTE starting with "> Caused by:" that tells why
+    static const QStringList problems{QStringLiteral("SORRY"), QStringLiteral("MISHAP"), QStringLiteral("FAILURE"),
+                                      QStringLiteral("FATAL")};
+    const QString causedBy = QStringLiteral("> Caused by:");
+    std::vector<TIsoFileWarning> warnings;
+    for (size_t i = 1; i < messages.size(); ++i) {
+        if (messages[i - 1].severity != QStringLiteral("ERRFILE") || !problems.contains(messages[i].severity)) continue;
+        TIsoFileWarning w{messages[i].text, {}};
+        if (i + 1 < messages.size() && messages[i + 1].text.startsWith(causedBy))
+            w.Cause = messages[i + 1].text.mid(causedBy.size()).trimmed();
+        warnings.push_back(std::move(w));
+    }
+    return warnings;
+}
+
+bool WriteIsoImage(const TIsoJob& job, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    TakeIsoFileWarnings(); // nobody reads this writer's messages: keep the queue short
+    TIsoStream source = MakeIsoStream(job, error);
+    if (!source) return false;
+    burn::burn_source* stream = source.get();
 
     QSaveFile out(job.IsoFileName);
     if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-    const off_t total = source->get_size(source.get());
+    const off_t total = source.Size();
     off_t done = 0;
     int lastPercent = -1;
     unsigned char block[2048 * 16];
     for (;;) {
-        const int n = source->read_xt ? source->read_xt(source.get(), block, sizeof block)
-                                      : source->read(source.get(), block, sizeof block);
+        const int n = stream->read_xt ? stream->read_xt(stream, block, sizeof block)
+                                      : stream->read(stream, block, sizeof block);
         if (n < 0) {
             out.cancelWriting();
             return fail(QStringLiteral("The image can not be written."));
         }
         if (n == 0) {
-            complete = true;
+            source.SetComplete();
             break;
         }
         if (out.write(reinterpret_cast<const char*>(block), n) != n) {

@@ -1,12 +1,18 @@
-// Writing a project folder as an ISO image, read back with xorriso.
+// Writing a project folder as an ISO image, read back with xorriso: directly,
+// and through the disc engine.
 
+#include "designer/burn_engine.h"
 #include "designer/iso_image.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -68,4 +74,150 @@ TEST(IsoImage, AnAbortedOrImpossibleJobLeavesNoImage) {
     TIsoJob missing{dir.filePath(QStringLiteral("nothing")), {}, QStringLiteral("CD"), iso, {}};
     EXPECT_FALSE(WriteIsoImage(missing, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("can not be found")));
+}
+
+// The application's disc engine writes image files through the disc library's
+// file pseudo-drive, the same way as it writes discs.
+namespace {
+class TRecorder final : public IDiscEvents {
+public:
+    void OnWriteStatus(int status, int progress) override {
+        statuses.push_back(status);
+        if (status == wsWriting) lastProgress = progress;
+        if (status == wsCompleted || status == wsCancelled || status == wsFailed) ended = true;
+    }
+    void OnWriteError(const TDiscError& error) override { errors << error.Texts.join(QStringLiteral("; ")); }
+    void OnTrackFileWarning(const QString& file, const QString& why) override { warnings << file + QStringLiteral(" -- ") + why; }
+    void OnEraseStatus(int, int) override {}
+    void OnEraseError(const TDiscError&) override {}
+
+    // Lets the job run until it reports its end (bounded).
+    void Wait() {
+        const QDeadlineTimer deadline(60000);
+        while (!ended && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(ended) << "the job did not end";
+    }
+    std::vector<int> statuses;
+    QStringList errors, warnings;
+    int lastProgress = -1;
+    bool ended = false;
+};
+} // namespace
+
+TEST(BurnEngine, AnImageFileIsWrittenThroughTheFilePseudoDrive) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Menu"));
+    QDir().mkpath(folder + QStringLiteral("/Media"));
+    WriteFile(folder + QStringLiteral("/Menu.zqm"), "project");
+    WriteFile(folder + QStringLiteral("/Menu.exe"), QByteArray(3 * 1024 * 1024, 'x'));
+    WriteFile(folder + QStringLiteral("/Media/Clip Name.txt"), "clip");
+    QTemporaryDir out;
+    const QString iso = out.filePath(QStringLiteral("menu.iso"));
+    const TIsoJob job{folder, folder + QStringLiteral("/menu.ZQM"), QStringLiteral("HOLIDAY_2026"), iso, {}};
+
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    TRecorder events;
+    engine.SetEvents(&events);
+    QString error;
+    const qint64 size = engine.ImageSize(job, &error);
+    ASSERT_GT(size, 3 * 1024 * 1024) << error.toStdString();
+    ASSERT_TRUE(engine.StartIsoFile(job, &error)) << error.toStdString();
+    EXPECT_TRUE(engine.Busy());
+    EXPECT_FALSE(engine.StartIsoFile(job, &error)); // one job at a time
+    events.Wait();
+    ASSERT_FALSE(events.statuses.empty());
+    EXPECT_EQ(events.statuses.front(), wsPreparing);
+    EXPECT_EQ(events.statuses.back(), wsCompleted) << events.errors.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(engine.Busy());
+
+    // the file holds exactly the image, and nothing else is left beside it
+    EXPECT_EQ(QFileInfo(iso).size(), size);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("menu.iso")});
+    const QString listing = Listing(iso);
+    EXPECT_TRUE(listing.contains(QStringLiteral("Volume Id    : HOLIDAY_2026"))) << listing.toStdString();
+    for (const char* path : {"'/Menu.exe'", "'/Media'", "'/Media/Clip Name.txt'"})
+        EXPECT_TRUE(listing.contains(QString::fromLatin1(path))) << path << "\n" << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QStringLiteral("zqm"), Qt::CaseInsensitive)) << listing.toStdString();
+
+    // a second image over the first replaces it
+    TRecorder again;
+    engine.SetEvents(&again);
+    ASSERT_TRUE(engine.StartIsoFile(job, &error)) << error.toStdString();
+    again.Wait();
+    EXPECT_EQ(again.statuses.back(), wsCompleted);
+    EXPECT_EQ(QFileInfo(iso).size(), size);
+}
+
+TEST(BurnEngine, AnAbortedOrImpossibleImageLeavesNoFile) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("a.bin")), QByteArray(64 * 1024 * 1024, 'a'));
+    QTemporaryDir out;
+    const QString iso = out.filePath(QStringLiteral("x.iso"));
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    TRecorder events;
+    engine.SetEvents(&events);
+    QString error;
+    ASSERT_TRUE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), iso, {}}, &error)) << error.toStdString();
+    engine.Abort();
+    events.Wait();
+    EXPECT_EQ(events.statuses.back(), wsCancelled);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // a folder that is not there, and an image into a folder that is not there
+    EXPECT_FALSE(engine.StartIsoFile({dir.filePath(QStringLiteral("nothing")), {}, QStringLiteral("CD"), iso, {}}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("can not be found"))) << error.toStdString();
+    EXPECT_FALSE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), out.filePath(QStringLiteral("no/x.iso")), {}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(engine.Busy());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(BurnEngine, ADriveThatIsNotThereRefusesItsJobs) {
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    // a real scan: the test machines may have no drive at all
+    const int missing = static_cast<int>(engine.Devices().size());
+    EXPECT_EQ(engine.MediaInfo(missing).MediaType, 0);
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(engine.StartWrite(missing, {dir.path(), {}, QStringLiteral("CD"), {}, {}}, 0, &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(engine.StartErase(missing, &error));
+    EXPECT_FALSE(error.isEmpty());
+    engine.Eject(missing);
+    engine.CloseTray(missing);
+    engine.Abort();
+    EXPECT_FALSE(engine.Busy());
+}
+
+TEST(BurnEngine, AFileThatCannotBeReadIsReportedAndTheImageGoesOn) {
+    QTemporaryDir dir;
+    // the image's file data comes in the order of the files' inode numbers: the
+    // later file goes while the earlier one keeps the writer busy
+    for (const char* name : {"one.bin", "two.bin"})
+        WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray(48 * 1024 * 1024, 'x'));
+    struct stat one {}, two {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("one.bin"))).constData(), &one), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("two.bin"))).constData(), &two), 0);
+    const QString gone = one.st_ino > two.st_ino ? QStringLiteral("one.bin") : QStringLiteral("two.bin");
+    QTemporaryDir out;
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    TRecorder events;
+    engine.SetEvents(&events);
+    QString error;
+    ASSERT_TRUE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), out.filePath(QStringLiteral("x.iso")), {}}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(QFile::remove(dir.filePath(gone)));
+    events.Wait();
+    EXPECT_EQ(events.statuses.back(), wsCompleted) << events.errors.join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(events.warnings.size(), 1) << gone.toStdString();
+    EXPECT_TRUE(events.warnings[0].contains(gone)) << events.warnings[0].toStdString();
+    EXPECT_TRUE(events.warnings[0].contains(QStringLiteral("does not exist"))) << events.warnings[0].toStdString();
 }
