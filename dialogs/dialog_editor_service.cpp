@@ -1,0 +1,13 @@
+#include "dialogs/dialog_editor_service.h"
+
+#include "dialogs/image_editor_form.h"
+#include "dialogs/menu_editor_form.h"
+#include "dialogs/status_bar_form.h"
+#include "dialogs/text_editor_form.h"
+
+bool TDialogEditorService::EditText(QString& text) { return ::EditText(text); }
+bool TDialogEditorService::EditImage(TPicture& picture, bool iconOnly) { return ::EditImage(picture, iconOnly); }
+bool TDialogEditorService::EditMenu(TMenuItem& menu) { return ::EditMenu(menu); }
+bool TDialogEditorService::EditStatusBar(std::vector<TStatusPanel>& panels) { return ::EditStatusBar(panels); }
+
+void InstallDialogEditors() { SetEditorService(std::make_unique<TDialogEditorService>()); }
