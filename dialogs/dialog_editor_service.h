@@ -11,6 +11,9 @@ public:
     bool EditImage(TPicture& picture, bool iconOnly) override;
     bool EditMenu(TMenuItem& menu) override;
     bool EditStatusBar(std::vector<TStatusPanel>& panels) override;
+    bool EditRichText(QTextEdit* control) override;
+    bool EditMask(QString& mask) override;
+    bool EditListViewColumn(std::vector<TListColumn>& columns) override;
     bool HasPropertyDialogs() const override { return true; }
 };
 

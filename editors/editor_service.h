@@ -23,6 +23,8 @@ class TPageFormBase;
 class TPicture;
 class TFont;
 class TMenuItem;
+class QTextEdit;
+struct TListColumn;
 struct TStatusPanel;
 
 class IEditorService {
@@ -62,6 +64,12 @@ public:
     virtual bool EditMenu(TMenuItem& menu) { return false; }
     // The status-bar panels editor; True when the panels were rebuilt.
     virtual bool EditStatusBar(std::vector<TStatusPanel>& panels) { return false; }
+    // The rich text editor on a control's content; True when it was replaced.
+    virtual bool EditRichText(QTextEdit* control) { return false; }
+    // The edit-mask dialog; True when the mask was replaced.
+    virtual bool EditMask(QString& mask) { return false; }
+    // The list view column editor; True when the columns were replaced.
+    virtual bool EditListViewColumn(std::vector<TListColumn>& columns) { return false; }
     // True once the property dialogs have installed their editors.
     virtual bool HasPropertyDialogs() const { return false; }
 };
