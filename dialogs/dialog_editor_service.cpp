@@ -1,6 +1,7 @@
 #include "dialogs/dialog_editor_service.h"
 
 #include "dialogs/image_editor_form.h"
+#include "dialogs/image_list_editor_form.h"
 #include "dialogs/list_column_form.h"
 #include "dialogs/mask_form.h"
 #include "dialogs/menu_editor_form.h"
@@ -16,6 +17,9 @@ bool TDialogEditorService::EditRichText(QTextEdit* control) { return ::EditRichT
 bool TDialogEditorService::EditMask(QString& mask) { return ::EditMask(mask); }
 bool TDialogEditorService::EditListViewColumn(std::vector<TListColumn>& columns) {
     return ::EditListViewColumn(columns);
+}
+bool TDialogEditorService::EditImageList(TImageList& imageList, TColor tranColor) {
+    return ::EditImageList(imageList, tranColor);
 }
 
 void InstallDialogEditors() { SetEditorService(std::make_unique<TDialogEditorService>()); }

@@ -14,6 +14,7 @@ public:
     bool EditRichText(QTextEdit* control) override;
     bool EditMask(QString& mask) override;
     bool EditListViewColumn(std::vector<TListColumn>& columns) override;
+    bool EditImageList(TImageList& imageList, TColor tranColor) override;
     bool HasPropertyDialogs() const override { return true; }
 };
 

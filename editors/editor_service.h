@@ -25,6 +25,7 @@ class TFont;
 class TMenuItem;
 class QTextEdit;
 struct TListColumn;
+class TImageList;
 struct TStatusPanel;
 
 class IEditorService {
@@ -70,6 +71,9 @@ public:
     virtual bool EditMask(QString& mask) { return false; }
     // The list view column editor; True when the columns were replaced.
     virtual bool EditListViewColumn(std::vector<TListColumn>& columns) { return false; }
+    // The image list editor on an image-list object's images and transparent
+    // colour; True when the images were replaced.
+    virtual bool EditImageList(TImageList& imageList, TColor tranColor) { return false; }
     // True once the property dialogs have installed their editors.
     virtual bool HasPropertyDialogs() const { return false; }
 };
