@@ -114,6 +114,15 @@ TEST_F(ObjectGroups, EventAndCustomEventRowsOpenTheActionEditorInPageMode) {
     // it back when the editor leaves it without items
     EXPECT_FALSE(Rows().Press(RowOf("PopupMenu")));
     EXPECT_EQ(edit.PopupMenu, nullptr);
+    recorder->menuItems = 2;
+    EXPECT_TRUE(Rows().Press(RowOf("PopupMenu")));
+    ASSERT_NE(edit.PopupMenu, nullptr);
+    EXPECT_EQ(edit.PopupMenu->Count(), 2);
+    EXPECT_EQ(Cell("PopupMenu"), QStringLiteral("[Items]"));
+    recorder->clearMenu = true;
+    EXPECT_TRUE(Rows().Press(RowOf("PopupMenu")));
+    EXPECT_EQ(edit.PopupMenu, nullptr);
+    EXPECT_EQ(Cell("PopupMenu"), QStringLiteral("[None]"));
 }
 
 TEST_F(ObjectGroups, ObjectNamesFollowTheRuleOfTheSyntax) {
