@@ -1,6 +1,7 @@
 // Quellarium.exe: the one executable. It starts as the designer or as the
 // player of the project appended to it (player/startup.h decides).
 
+#include "dialogs/dialog_editor_service.h"
 #include "designer/designer_program.h"
 #include "inspector/inspector.h"
 #include "platform/dialogs.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
+        // the property dialogs answer the editor calls of the inspector and editors
+        InstallDialogEditors();
         return RunDesigner(arguments, [](TMainForm& main) { InstallPropertyInspector(main); });
     }, &RunWebServer);
 }

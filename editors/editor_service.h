@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <vector>
 
 struct TVariable;
 struct TZxAction;
@@ -21,6 +22,11 @@ struct TZxActionsGroup;
 class TPageFormBase;
 class TPicture;
 class TFont;
+class TMenuItem;
+class QTextEdit;
+struct TListColumn;
+class TImageList;
+struct TStatusPanel;
 
 class IEditorService {
 public:
@@ -53,6 +59,23 @@ public:
     virtual bool EditImage(TPicture& picture, bool iconOnly) = 0;
     // The font dialog.
     virtual bool GetFont(TFont& font) = 0;
+    // The menu editor on a menu's root item (its items are the menu's top
+    // items); True when the menu was rebuilt. None until the property dialogs
+    // install themselves.
+    virtual bool EditMenu(TMenuItem& menu) { return false; }
+    // The status-bar panels editor; True when the panels were rebuilt.
+    virtual bool EditStatusBar(std::vector<TStatusPanel>& panels) { return false; }
+    // The rich text editor on a control's content; True when it was replaced.
+    virtual bool EditRichText(QTextEdit* control) { return false; }
+    // The edit-mask dialog; True when the mask was replaced.
+    virtual bool EditMask(QString& mask) { return false; }
+    // The list view column editor; True when the columns were replaced.
+    virtual bool EditListViewColumn(std::vector<TListColumn>& columns) { return false; }
+    // The image list editor on an image-list object's images and transparent
+    // colour; True when the images were replaced.
+    virtual bool EditImageList(TImageList& imageList, TColor tranColor) { return false; }
+    // True once the property dialogs have installed their editors.
+    virtual bool HasPropertyDialogs() const { return false; }
 };
 
 // What the application uses unless a higher subsystem installs its own: the

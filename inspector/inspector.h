@@ -70,6 +70,10 @@ private:
     void showFormPanelProperties(TRows& rows);
     void showFormAlphaProperties(TRows& rows);
     void showFormMenuBarProperties(TRows& rows);
+    // The menu and status-bar editors on the page; True when they changed it
+    // (the page is then marked changed and the surface updated).
+    bool EditPageMenuBar(TZentrixForm& form);
+    bool EditPageStatusBar(TZentrixForm& form);
     void applyPageSettings();
     // object_groups.cpp
     void showObjectName(TRows& rows, TZxObject& object);

@@ -177,9 +177,16 @@ void TPropertyInspector::showObjectCursor(TRows& rows, TZxObject& object) {
         setEditChanged();
     }));
     rows.push_back(ButtonRow(QStringLiteral("PopupMenu"), CollectionRowText(hasItems(object.PopupMenu.get()), QStringLiteral("Items")),
-                             [](QString&) {
-                                 EditorNotAvailable(QStringLiteral("menu editor"));
-                                 return false;
+                             [this, &object](QString& text) {
+                                 // an object without a popup menu gets an empty one to edit,
+                                 // and loses it again when it is left without items
+                                 if (!object.PopupMenu) object.PopupMenu = std::make_unique<TMenuItem>();
+                                 const bool changed = Editors().EditMenu(*object.PopupMenu);
+                                 if (object.PopupMenu->Count() == 0) object.PopupMenu.reset();
+                                 if (!changed) return false;
+                                 text = CollectionRowText(hasItems(object.PopupMenu.get()), QStringLiteral("Items"));
+                                 setEditChanged();
+                                 return true;
                              }));
 }
 

@@ -250,19 +250,39 @@ void TPropertyInspector::showFormAlphaProperties(TRows& rows) {
     rows.push_back(percent(QStringLiteral("FadeOutStep (%)"), form.FormFadeOutStep, {100, 1}));
 }
 
+bool TPropertyInspector::EditPageMenuBar(TZentrixForm& form) {
+    if (!form.MainMenu) form.MainMenu = std::make_unique<TMenuItem>();
+    if (!Editors().EditMenu(*form.MainMenu)) return false;
+    form.RefreshMenuBar();
+    setEditChanged();
+    main_.EditForm().UpdateForm();
+    return true;
+}
+
+bool TPropertyInspector::EditPageStatusBar(TZentrixForm& form) {
+    if (!Editors().EditStatusBar(form.StatusPanels)) return false;
+    // the bar shows exactly when it has panels
+    form.RefreshStatusBar();
+    setEditChanged();
+    main_.EditForm().UpdateForm();
+    return true;
+}
+
 void TPropertyInspector::showFormMenuBarProperties(TRows& rows) {
     TZentrixForm& form = page();
     FormMenuBarRow = nextRow(rows);
     rows.push_back(ButtonRow(QStringLiteral("MenuBarItems"),
                              CollectionRowText(form.MainMenu && form.MainMenu->Count() > 0, QStringLiteral("Items")),
-                             [](QString&) {
-                                 EditorNotAvailable(QStringLiteral("menu editor"));
-                                 return false;
+                             [this, &form](QString& text) {
+                                 if (!EditPageMenuBar(form)) return false;
+                                 text = CollectionRowText(form.MainMenu->Count() > 0, QStringLiteral("Items"));
+                                 return true;
                              }));
     rows.push_back(ButtonRow(QStringLiteral("StatusBarPanels"), CollectionRowText(!form.StatusPanels.empty(), QStringLiteral("Panels")),
-                             [](QString&) {
-                                 EditorNotAvailable(QStringLiteral("status bar editor"));
-                                 return false;
+                             [this, &form](QString& text) {
+                                 if (!EditPageStatusBar(form)) return false;
+                                 text = CollectionRowText(!form.StatusPanels.empty(), QStringLiteral("Panels"));
+                                 return true;
                              }));
     auto statusBarChanged = [this, &form] {
         // the page form's own font follows the status bar's

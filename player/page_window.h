@@ -143,6 +143,8 @@ public:
     // The status bar's height, font and panels from the page's settings; the
     // bar is shown exactly when it has panels.
     void RefreshStatusBar();
+    // Builds the menu bar afresh from MainMenu (after the menu was edited).
+    void RefreshMenuBar() { rebuildMenuBar(); }
     // Brings one panel's label up to date with StatusPanels[index].
     void RefreshStatusPanel(int index);
     class QLabel* StatusPanelLabel(int index) const;

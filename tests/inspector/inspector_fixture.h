@@ -37,7 +37,28 @@ public:
         f = *font;
         return true;
     }
+    // The menu editor: adds menuItems items to the menu, or empties it when
+    // clearMenu is set; reports a change when it did either.
+    bool EditMenu(TMenuItem& menu) override {
+        opened << QStringLiteral("menu");
+        if (clearMenu) {
+            menu.Clear();
+            return true;
+        }
+        for (int i = 0; i < menuItems; ++i) menu.Add().Caption = QStringLiteral("Item%1").arg(i + 1);
+        return menuItems > 0;
+    }
+    // The status-bar editor: replaces the panels by statusPanels when given.
+    bool EditStatusBar(std::vector<TStatusPanel>& panels) override {
+        opened << QStringLiteral("status bar");
+        if (!statusPanels) return false;
+        panels = *statusPanels;
+        return true;
+    }
     QStringList opened;
+    int menuItems = 0;
+    bool clearMenu = false;
+    std::optional<std::vector<TStatusPanel>> statusPanels;
     bool addAction = false;
     std::optional<TColor> color;
     std::optional<TFont> font;

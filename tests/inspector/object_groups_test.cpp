@@ -110,10 +110,19 @@ TEST_F(ObjectGroups, EventAndCustomEventRowsOpenTheActionEditorInPageMode) {
     EXPECT_EQ(recorder->opened, (QStringList{"Actions (OnMouseUp) page", "Actions (OnChange) page"}));
     EXPECT_EQ(edit.OnMouseUpActions->Actions.size(), 1u);
     EXPECT_EQ(Cell("OnChange"), QStringLiteral("[Actions]"));
-    // the popup menu's editor is not there yet: it says so and changes nothing
-    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The menu editor is not available yet."));
+    // the popup row lends the object an empty menu for the editor and takes
+    // it back when the editor leaves it without items
     EXPECT_FALSE(Rows().Press(RowOf("PopupMenu")));
     EXPECT_EQ(edit.PopupMenu, nullptr);
+    recorder->menuItems = 2;
+    EXPECT_TRUE(Rows().Press(RowOf("PopupMenu")));
+    ASSERT_NE(edit.PopupMenu, nullptr);
+    EXPECT_EQ(edit.PopupMenu->Count(), 2);
+    EXPECT_EQ(Cell("PopupMenu"), QStringLiteral("[Items]"));
+    recorder->clearMenu = true;
+    EXPECT_TRUE(Rows().Press(RowOf("PopupMenu")));
+    EXPECT_EQ(edit.PopupMenu, nullptr);
+    EXPECT_EQ(Cell("PopupMenu"), QStringLiteral("[None]"));
 }
 
 TEST_F(ObjectGroups, ObjectNamesFollowTheRuleOfTheSyntax) {

@@ -163,3 +163,26 @@ TEST_F(PagePage, ARefusedNumberCancelsTheCommandThatAskedAndKeepsTheTreeSelectio
     main->AddPage1Click();
     EXPECT_EQ(Project.Forms.size(), 2u);
 }
+
+TEST_F(PagePage, MenuBarAndStatusBarRowsOpenTheirEditors) {
+    NewKind(false, apstNone);
+    SelectPage();
+    TZentrixForm& form = main->ZentrixForm();
+    EXPECT_EQ(Cell("MenuBarItems"), QStringLiteral("[None]"));
+    EXPECT_FALSE(Rows().Press(RowOf("MenuBarItems")));
+    recorder->menuItems = 1;
+    EXPECT_TRUE(Rows().Press(RowOf("MenuBarItems")));
+    EXPECT_EQ(form.MainMenu->Count(), 1);
+    EXPECT_EQ(Cell("MenuBarItems"), QStringLiteral("[Items]"));
+
+    EXPECT_FALSE(Rows().Press(RowOf("StatusBarPanels")));
+    recorder->statusPanels = std::vector<TStatusPanel>{{taRightJustify, QStringLiteral("Ready"), 80}};
+    EXPECT_TRUE(Rows().Press(RowOf("StatusBarPanels")));
+    EXPECT_EQ(Cell("StatusBarPanels"), QStringLiteral("[Panels]"));
+    EXPECT_FALSE(form.statusBar()->isHidden());
+    recorder->statusPanels = std::vector<TStatusPanel>{};
+    EXPECT_TRUE(Rows().Press(RowOf("StatusBarPanels")));
+    EXPECT_EQ(Cell("StatusBarPanels"), QStringLiteral("[None]"));
+    EXPECT_TRUE(form.statusBar()->isHidden());
+    EXPECT_EQ(recorder->opened, (QStringList{"menu", "menu", "status bar", "status bar", "status bar"}));
+}

@@ -1,0 +1,55 @@
+// The list view column editor: new rows, alignments and what OK writes back.
+
+#include "dialogs/list_column_form.h"
+#include "tests/designer/modal_script.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+using ColumnEditor = ModalTest;
+
+TListColumn column(const QString& caption, TColumnAlignment alignment, int width) {
+    TListColumn c;
+    c.Caption = caption;
+    c.Alignment = alignment;
+    c.Width = width;
+    return c;
+}
+} // namespace
+
+TEST_F(ColumnEditor, NewColumnAndCenterRoundTrip) {
+    std::vector<TListColumn> columns = {column(QStringLiteral("Name"), caCenter, 120)};
+    Modal().ThenOn<TListColumnForm>([](TListColumnForm& f) {
+        EXPECT_EQ(f.ListView1->topLevelItem(0)->text(1), QStringLiteral("Center"));
+        f.AddButton->click();
+        EXPECT_EQ(f.CaptionEdit->text(), QStringLiteral("New Column"));
+        EXPECT_EQ(f.AlignmentBox->currentText(), QStringLiteral("Left"));
+        EXPECT_EQ(f.WidthEdit->value(), 100);
+        f.OkButton->click();
+    });
+    EXPECT_TRUE(EditListViewColumn(columns));
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].Caption, QStringLiteral("Name"));
+    EXPECT_EQ(columns[0].Alignment, caCenter);
+    EXPECT_EQ(columns[0].Width, 120);
+    EXPECT_EQ(columns[1].Caption, QStringLiteral("New Column"));
+    EXPECT_EQ(columns[1].Alignment, caLeft);
+    EXPECT_EQ(columns[1].Width, 100);
+}
+
+TEST_F(ColumnEditor, OkUnchangedAndCancelKeepTheColumns) {
+    std::vector<TListColumn> columns = {column(QStringLiteral("A"), caRight, 60)};
+    Modal().ThenOn<TListColumnForm>([](TListColumnForm& f) { f.OkButton->click(); });
+    EXPECT_FALSE(EditListViewColumn(columns));
+    Modal().ThenOn<TListColumnForm>([](TListColumnForm& f) {
+        f.ClearButton->click();
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(EditListViewColumn(columns));
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].Alignment, caRight);
+}
