@@ -55,3 +55,14 @@ bool TDefaultEditorService::SelectColor(TColor& color) { return ::SelectColor(co
 bool TDefaultEditorService::EditText(QString&) { return false; }
 bool TDefaultEditorService::EditImage(TPicture&, bool) { return false; }
 bool TDefaultEditorService::GetFont(TFont& font) { return Dialogs().ChooseFont(font); }
+
+namespace {
+// An editor that comes with the property dialogs, asked for before they are
+// installed: says so and reports no change.
+bool notAvailableYet(const QString& editor) {
+    MessageDlg(QStringLiteral("Information"), QStringLiteral("The %1 is not available yet.").arg(editor), mtInformation);
+    return false;
+}
+} // namespace
+
+bool IEditorService::EditRichText(QTextEdit&) { return notAvailableYet(QStringLiteral("rich text editor")); }

@@ -21,6 +21,7 @@ struct TZxActionsGroup;
 class TPageFormBase;
 class TPicture;
 class TFont;
+class QTextEdit;
 
 class IEditorService {
 public:
@@ -53,6 +54,9 @@ public:
     virtual bool EditImage(TPicture& picture, bool iconOnly) = 0;
     // The font dialog.
     virtual bool GetFont(TFont& font) = 0;
+    // The rich text editor, editing a rich-text control's content in place.
+    // Until the property dialogs install theirs, it says it is not available.
+    virtual bool EditRichText(QTextEdit& richText);
 };
 
 // What the application uses unless a higher subsystem installs its own: the

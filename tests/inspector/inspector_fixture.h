@@ -8,6 +8,7 @@
 #include "inspector/inspector.h"
 #include "model/controls/object_control.h"
 #include "model/kinds/panel.h"
+#include "platform/graphics.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
@@ -37,8 +38,22 @@ public:
         f = *font;
         return true;
     }
+    bool EditText(QString& t) override {
+        opened << QStringLiteral("text");
+        if (!text) return false;
+        t = *text;
+        return true;
+    }
+    bool EditImage(TPicture& p, bool) override {
+        opened << QStringLiteral("image");
+        if (!picture) return false;
+        p = *picture;
+        return true;
+    }
     QStringList opened;
     bool addAction = false;
+    std::optional<QString> text;
+    std::optional<TPicture> picture;
     std::optional<TColor> color;
     std::optional<TFont> font;
 };

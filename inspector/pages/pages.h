@@ -1,0 +1,26 @@
+#pragma once
+// The page builders of the kinds, one per kind, gathered by kind_page.cpp
+// into the page table.
+
+#include "inspector/pages/kind_page.h"
+
+// container_pages.cpp
+void ShowPanelProperties(TKindPage& page);
+void ShowTabNotebookProperties(TKindPage& page);
+void ShowTabSheetProperties(TKindPage& page);
+void ShowGroupBoxProperties(TKindPage& page);
+void ShowScrollBoxProperties(TKindPage& page);
+void ShowSplitterProperties(TKindPage& page);
+// basic_pages.cpp
+void ShowStandardButtonProperties(TKindPage& page);
+void ShowImageButtonProperties(TKindPage& page);
+void ShowImageProperties(TKindPage& page);
+void ShowSimpleTextProperties(TKindPage& page);
+void ShowMemoProperties(TKindPage& page);
+void ShowRichTextProperties(TKindPage& page);
+void ShowBevelProperties(TKindPage& page);
+
+// Words every page shares.
+const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
+const TWords<TTextLayout>& LayoutWords();    // "Top", "Bottom", "Center"
+const TWords<TScrollStyle>& ScrollBarWords(); // "None", "Horizontal", "Vertical", "Both"
