@@ -66,3 +66,4 @@ bool notAvailableYet(const QString& editor) {
 } // namespace
 
 bool IEditorService::EditRichText(QTextEdit&) { return notAvailableYet(QStringLiteral("rich text editor")); }
+bool IEditorService::EditMask(QString&) { return notAvailableYet(QStringLiteral("input mask editor")); }

@@ -57,6 +57,9 @@ public:
     // The rich text editor, editing a rich-text control's content in place.
     // Until the property dialogs install theirs, it says it is not available.
     virtual bool EditRichText(QTextEdit& richText);
+    // The input mask editor on a mask edit's mask; says it is not available
+    // until the property dialogs install theirs.
+    virtual bool EditMask(QString& mask);
 };
 
 // What the application uses unless a higher subsystem installs its own: the

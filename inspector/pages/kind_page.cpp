@@ -61,6 +61,14 @@ constexpr auto kPageTable = [] {
     table[otMemo] = ShowMemoProperties;
     table[otRichText] = ShowRichTextProperties;
     table[otBevel] = ShowBevelProperties;
+    table[otEdit] = ShowEditProperties;
+    table[otCheckBox] = ShowCheckBoxProperties;
+    table[otRadioButton] = ShowRadioButtonProperties;
+    table[otListBox] = ShowListBoxProperties;
+    table[otComboBox] = ShowComboBoxProperties;
+    table[otMaskEdit] = ShowMaskEditProperties;
+    table[otSpinEdit] = ShowSpinEditProperties;
+    table[otColorBox] = ShowColorBoxProperties;
     return table;
 }();
 } // namespace

@@ -19,6 +19,15 @@ void ShowSimpleTextProperties(TKindPage& page);
 void ShowMemoProperties(TKindPage& page);
 void ShowRichTextProperties(TKindPage& page);
 void ShowBevelProperties(TKindPage& page);
+// input_pages.cpp
+void ShowEditProperties(TKindPage& page);
+void ShowCheckBoxProperties(TKindPage& page);
+void ShowRadioButtonProperties(TKindPage& page);
+void ShowListBoxProperties(TKindPage& page);
+void ShowComboBoxProperties(TKindPage& page);
+void ShowMaskEditProperties(TKindPage& page);
+void ShowSpinEditProperties(TKindPage& page);
+void ShowColorBoxProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"

@@ -6,7 +6,13 @@
 #include "model/controls/panel_control.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/image.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include "tests/inspector/inspector_fixture.h"
 
 #include <QtCore/QCoreApplication>
@@ -124,6 +130,44 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
          {{"Name", "typed"},
           {"Shape", "pick", {"Box", "Frame", "LeftLine", "TopLine", "RightLine", "BottomLine", "Spacer"}},
           {"Style", "pick", {"Lowered", "Raised"}}},
+         "Align"},
+        {otEdit,
+         {{"Name", "typed"}, {"Text", "typed"}, {"Font", "button"}, {"FontColor", "button"},
+          {"AutoHeight", "pick", kBool}, {"CharCase", "pick", {"Normal", "UpperCase", "LowerCase"}},
+          {"Password", "pick", kBool}, {"MaxLength", "number"}, {"TabStop", "pick", kBool},
+          {"BackColor", "button"}, {"Border", "pick", kBool}},
+         "Align"},
+        {otCheckBox,
+         {{"Name", "typed"}, {"Caption", "typed"}, {"Font", "button"}, {"FontColor", "button"},
+          {"Alignment", "pick", {"Left", "Right"}}, {"Checked", "pick", kBool}, {"WordWrap", "pick", kBool},
+          {"TabStop", "pick", kBool}, {"BackColor", "button"}, {"ValueChecked", "typed"}, {"ValueUnchecked", "typed"}},
+         "Align"},
+        {otRadioButton,
+         {{"Name", "typed"}, {"Caption", "typed"}, {"Font", "button"}, {"FontColor", "button"},
+          {"Alignment", "pick", {"Left", "Right"}}, {"Checked", "pick", kBool}, {"WordWrap", "pick", kBool},
+          {"TabStop", "pick", kBool}, {"BackColor", "button"}, {"ValueChecked", "typed"}, {"ValueUnchecked", "typed"}},
+         "Align"},
+        {otListBox,
+         {{"Name", "typed"}, {"Items", "button"}, {"Values", "button"}, {"Font", "button"}, {"FontColor", "button"},
+          {"SelectedIndex", "number"}, {"TabStop", "pick", kBool}, {"BackColor", "button"}, {"Border", "pick", kBool}},
+         "Align"},
+        {otComboBox,
+         {{"Name", "typed"}, {"Items", "button"}, {"Values", "button"}, {"Font", "button"}, {"FontColor", "button"},
+          {"SelectedIndex", "number"}, {"DropDownCount", "number"}, {"TabStop", "pick", kBool}, {"BackColor", "button"}},
+         "Align"},
+        {otMaskEdit,
+         {{"Name", "typed"}, {"Text", "typed"}, {"EditMask", "typed+button"}, {"Font", "button"},
+          {"FontColor", "button"}, {"AutoHeight", "pick", kBool}, {"MaxLength", "number"}, {"TabStop", "pick", kBool},
+          {"BackColor", "button"}, {"Border", "pick", kBool}},
+         "Align"},
+        {otSpinEdit,
+         {{"Name", "typed"}, {"Value", "number"}, {"Font", "button"}, {"FontColor", "button"},
+          {"AutoHeight", "pick", kBool}, {"MaxLength", "number"}, {"TabStop", "pick", kBool}, {"BackColor", "button"},
+          {"Border", "pick", kBool}},
+         "Align"},
+        {otColorBox,
+         {{"Name", "typed"}, {"Font", "button"}, {"FontColor", "button"}, {"ItemHeight", "number"},
+          {"DropDownCount", "number"}, {"TabStop", "pick", kBool}},
          "Align"},
     };
     for (const Case& c : cases) {
@@ -341,4 +385,50 @@ TEST_F(KindPages, MemoTextAndBevelShape) {
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The rich text editor is not available yet."));
     EXPECT_FALSE(Rows().Press(RowOf("RichText")));
     EXPECT_EQ(Cell("RichText"), QStringLiteral("[None]"));
+}
+
+TEST_F(KindPages, InputKindsApplyWithoutEchoAndKeepTheControlsIndex) {
+    TZxObject& edit = Place(otEdit);
+    Rows().Type(RowOf("Text"), QStringLiteral("Hello"));
+    Pick("CharCase", "UpperCase");
+    EXPECT_EQ(Cell("Text"), QStringLiteral("HELLO"));
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(ObjectControlOf(edit)->Widget())->text(), QStringLiteral("HELLO"));
+    Pick("Password", "True");
+    EXPECT_EQ(BlockOf<TZxEditBlock>(edit).PasswordChar, u'*');
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("\"12a\" is not a valid value."));
+    EXPECT_FALSE(Enter("MaxLength", "12a"));
+    EXPECT_EQ(Cell("MaxLength"), QStringLiteral("0"));
+
+    TZxObject& check = Place(otCheckBox);
+    auto* box = dynamic_cast<QAbstractButton*>(ObjectControlOf(check)->Widget());
+    int clicks = 0;
+    QObject::connect(box, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    Pick("Checked", "True");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(BlockOf<TZxCheckBoxBlock>(check).State, cbChecked);
+
+    TZxObject& list = Place(otListBox);
+    auto* widget = dynamic_cast<QListWidget*>(ObjectControlOf(list)->Widget());
+    recorder->text = QStringLiteral("a\r\nb\r\nc");
+    EXPECT_TRUE(Rows().Press(RowOf("Items")));
+    EXPECT_EQ(Cell("Items"), QStringLiteral("[Items]"));
+    EXPECT_TRUE(Enter("SelectedIndex", "1"));
+    recorder->text = QStringLiteral("x\r\ny");
+    EXPECT_TRUE(Rows().Press(RowOf("Items")));
+    EXPECT_EQ(widget->count(), 2);
+    EXPECT_EQ(widget->currentRow(), 1);
+    EXPECT_TRUE(Enter("SelectedIndex", "-5"));
+    EXPECT_EQ(BlockOf<TZxListBoxBlock>(list).ItemIndex, -1);
+    EXPECT_TRUE(Enter("SelectedIndex", "7"));
+    EXPECT_EQ(Cell("SelectedIndex"), QStringLiteral("-1"));
+
+    TZxObject& mask = Place(otMaskEdit);
+    Rows().Type(RowOf("Text"), QStringLiteral("123"));
+    Rows().Type(RowOf("EditMask"), QStringLiteral("000"));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("000"));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).Text, QString());
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The input mask editor is not available yet."));
+    EXPECT_FALSE(Rows().Press(RowOf("EditMask")));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("000"));
 }

@@ -18,6 +18,8 @@ TEST_F(ObjectGroups, KindsShowTheirGroupsAndWebProjectsGreyTheirEventRows) {
     const QStringList actions = {"OnClick", "OnDoubleClick", "OnMouseEnter", "OnMouseLeave", "OnMouseDown", "OnMouseUp"};
     const QStringList name = {"Name"};
     const QStringList button = {"Name", "Caption", "Font", "FontColor", "Default", "Cancel", "TabStop", "WordWrap"};
+    const QStringList edit = {"Name", "Text", "Font", "FontColor", "AutoHeight", "CharCase", "Password",
+                              "MaxLength", "TabStop", "BackColor", "Border"};
     const QStringList panel = {"Name", "Caption", "Font", "FontColor", "Alignment", "Layout", "BackColor",
                                "GradientStyle", "GradientColor", "BackImage", "BackImageStyle", "Border",
                                "BorderStyle", "BorderColor", "ShadowColor"};
@@ -25,7 +27,8 @@ TEST_F(ObjectGroups, KindsShowTheirGroupsAndWebProjectsGreyTheirEventRows) {
         {otStandardButton, false, button + align + cursor + location + actions, {}},
         // the button's rows 5 to 8, PopupMenu and the five events after OnClick
         {otStandardButton, true, button + align + cursor + location + actions, {5, 6, 7, 8, 15, 21, 22, 23, 24, 25}},
-        {otEdit, true, name + align + cursor + location + actions + QStringList{"OnChange"}, {8, 13, 14, 15, 16, 17, 18, 19}},
+        {otEdit, true, edit + align + cursor + location + actions + QStringList{"OnChange"},
+         {5, 6, 9, 11, 18, 23, 24, 25, 26, 27, 28, 29}},
         {otPanel, true, panel + align + cursor + location + actions, {28, 29, 30, 31, 32}},
     };
     for (const Case& c : cases) {
