@@ -69,6 +69,9 @@ constexpr auto kPageTable = [] {
     table[otMaskEdit] = ShowMaskEditProperties;
     table[otSpinEdit] = ShowSpinEditProperties;
     table[otColorBox] = ShowColorBoxProperties;
+    table[otTrackBar] = ShowTrackBarProperties;
+    table[otProgressBar] = ShowProgressBarProperties;
+    table[otScrollBar] = ShowScrollBarProperties;
     return table;
 }();
 } // namespace

@@ -28,6 +28,10 @@ void ShowComboBoxProperties(TKindPage& page);
 void ShowMaskEditProperties(TKindPage& page);
 void ShowSpinEditProperties(TKindPage& page);
 void ShowColorBoxProperties(TKindPage& page);
+// range_pages.cpp
+void ShowTrackBarProperties(TKindPage& page);
+void ShowProgressBarProperties(TKindPage& page);
+void ShowScrollBarProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"

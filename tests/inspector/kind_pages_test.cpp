@@ -7,6 +7,7 @@
 #include "model/kinds/containers.h"
 #include "model/kinds/image.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 
@@ -164,6 +165,20 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
          {{"Name", "typed"}, {"Value", "number"}, {"Font", "button"}, {"FontColor", "button"},
           {"AutoHeight", "pick", kBool}, {"MaxLength", "number"}, {"TabStop", "pick", kBool}, {"BackColor", "button"},
           {"Border", "pick", kBool}},
+         "Align"},
+        {otTrackBar,
+         {{"Name", "typed"}, {"Kind", "pick", {"Horizontal", "Vertical"}}, {"Max", "number"}, {"Min", "number"},
+          {"Position", "number"}, {"PageSize", "number"}, {"LineSize", "number"}, {"Frequency", "number"},
+          {"ThumbLength", "number"}, {"TickMarks", "pick", {"BottomRight", "TopLeft", "Both"}},
+          {"TabStop", "pick", kBool}},
+         "Align"},
+        {otProgressBar,
+         {{"Name", "typed"}, {"Kind", "pick", {"Horizontal", "Vertical"}}, {"Max", "number"}, {"Min", "number"},
+          {"Position", "number"}, {"TabStop", "pick", kBool}},
+         "Align"},
+        {otScrollBar,
+         {{"Name", "typed"}, {"Kind", "pick", {"Horizontal", "Vertical"}}, {"Max", "number"}, {"Min", "number"},
+          {"LargeChange", "number"}, {"SmallChange", "number"}, {"Position", "number"}, {"TabStop", "pick", kBool}},
          "Align"},
         {otColorBox,
          {{"Name", "typed"}, {"Font", "button"}, {"FontColor", "button"}, {"ItemHeight", "number"},
@@ -431,4 +446,44 @@ TEST_F(KindPages, InputKindsApplyWithoutEchoAndKeepTheControlsIndex) {
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The input mask editor is not available yet."));
     EXPECT_FALSE(Rows().Press(RowOf("EditMask")));
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("000"));
+}
+
+TEST_F(KindPages, RangeKindsKeepTheirRulesAndTurn) {
+    TZxObject& track = Place(otTrackBar);
+    auto& t = BlockOf<TZxTrackBarBlock>(track);
+    // a maximum below the minimum is ignored; the cell shows the kept value
+    EXPECT_TRUE(Enter("Max", "-4"));
+    EXPECT_EQ(t.Max, 10);
+    EXPECT_EQ(Cell("Max"), QStringLiteral("10"));
+    EXPECT_TRUE(Enter("Position", "99"));
+    EXPECT_EQ(t.Position, 10);
+    const QSize before = ObjectControlOf(track)->Widget()->size();
+    Pick("Kind", "Vertical");
+    EXPECT_EQ(ObjectControlOf(track)->Widget()->size(), before.transposed());
+    EXPECT_EQ(track.Width, before.height());
+
+    TZxObject& progress = Place(otProgressBar);
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Progress bar property out of range"));
+    EXPECT_TRUE(Enter("Min", "200"));
+    EXPECT_EQ(BlockOf<TZxProgressBarBlock>(progress).Min, 0);
+    EXPECT_EQ(Cell("Min"), QStringLiteral("0"));
+    const QSize bar = ObjectControlOf(progress)->Widget()->size();
+    Pick("Kind", "Vertical");
+    EXPECT_EQ(ObjectControlOf(progress)->Widget()->size(), bar);
+
+    TZxObject& scroll = Place(otScrollBar);
+    auto& s = BlockOf<TZxScrollBarBlock>(scroll);
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Scrollbar property out of range"));
+    EXPECT_TRUE(Enter("Max", "-1"));
+    EXPECT_EQ(s.Max, 100);
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Scrollbar property out of range"));
+    EXPECT_TRUE(Enter("Min", "101"));
+    EXPECT_EQ(s.Min, 0);
+    EXPECT_TRUE(Enter("LargeChange", "74565"));
+    EXPECT_EQ(Cell("LargeChange"), QStringLiteral("9029"));
+    EXPECT_EQ(s.LargeChange, 9029);
+    const QSize sides = ObjectControlOf(scroll)->Widget()->size();
+    Pick("Kind", "Vertical");
+    EXPECT_EQ(ObjectControlOf(scroll)->Widget()->size(), sides.transposed());
+    EXPECT_EQ(s.Kind, sbVertical);
 }
