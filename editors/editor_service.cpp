@@ -67,3 +67,4 @@ bool notAvailableYet(const QString& editor) {
 
 bool IEditorService::EditRichText(QTextEdit&) { return notAvailableYet(QStringLiteral("rich text editor")); }
 bool IEditorService::EditMask(QString&) { return notAvailableYet(QStringLiteral("input mask editor")); }
+bool IEditorService::EditImageList(TImageList&, TColor) { return notAvailableYet(QStringLiteral("image list editor")); }

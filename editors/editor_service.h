@@ -22,6 +22,7 @@ class TPageFormBase;
 class TPicture;
 class TFont;
 class QTextEdit;
+class TImageList;
 
 class IEditorService {
 public:
@@ -60,6 +61,9 @@ public:
     // The input mask editor on a mask edit's mask; says it is not available
     // until the property dialogs install theirs.
     virtual bool EditMask(QString& mask);
+    // The image-list editor on a list's pictures, with the list's transparent
+    // colour; says it is not available until the property dialogs install theirs.
+    virtual bool EditImageList(TImageList& list, TColor transparentColor);
 };
 
 // What the application uses unless a higher subsystem installs its own: the

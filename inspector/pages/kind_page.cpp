@@ -72,6 +72,8 @@ constexpr auto kPageTable = [] {
     table[otTrackBar] = ShowTrackBarProperties;
     table[otProgressBar] = ShowProgressBarProperties;
     table[otScrollBar] = ShowScrollBarProperties;
+    table[otImageList] = ShowImageListProperties;
+    table[otTimer] = ShowTimerProperties;
     return table;
 }();
 } // namespace

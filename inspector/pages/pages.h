@@ -32,6 +32,9 @@ void ShowColorBoxProperties(TKindPage& page);
 void ShowTrackBarProperties(TKindPage& page);
 void ShowProgressBarProperties(TKindPage& page);
 void ShowScrollBarProperties(TKindPage& page);
+// timer_image_list_pages.cpp
+void ShowImageListProperties(TKindPage& page);
+void ShowTimerProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"

@@ -8,6 +8,7 @@
 #include "model/kinds/image.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/range.h"
+#include "model/kinds/timer_image_list.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 
@@ -180,6 +181,13 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
          {{"Name", "typed"}, {"Kind", "pick", {"Horizontal", "Vertical"}}, {"Max", "number"}, {"Min", "number"},
           {"LargeChange", "number"}, {"SmallChange", "number"}, {"Position", "number"}, {"TabStop", "pick", kBool}},
          "Align"},
+        {otImageList,
+         {{"Name", "typed"}, {"TransparentColor", "button"}, {"ImageWidth", "number"}, {"ImageHeight", "number"},
+          {"Images", "button"}, {"SystemTrayIcon", "pick", kBool}, {"TrayIconIndex", "number"},
+          {"TrayIconBalloonTitle", "typed"}, {"TrayIconBalloonHint", "typed"}, {"TrayIconAnimate", "pick", kBool},
+          {"TrayIconAnimateInterval(ms)", "number"}},
+         "Cursor"},
+        {otTimer, {{"Name", "typed"}, {"Enabled", "pick", kBool}, {"Interval", "number"}}, "Left"},
         {otColorBox,
          {{"Name", "typed"}, {"Font", "button"}, {"FontColor", "button"}, {"ItemHeight", "number"},
           {"DropDownCount", "number"}, {"TabStop", "pick", kBool}},
@@ -486,4 +494,42 @@ TEST_F(KindPages, RangeKindsKeepTheirRulesAndTurn) {
     Pick("Kind", "Vertical");
     EXPECT_EQ(ObjectControlOf(scroll)->Widget()->size(), sides.transposed());
     EXPECT_EQ(s.Kind, sbVertical);
+}
+
+TEST_F(KindPages, ImageListAsksBeforeEmptyingAndTimerKeepsItsInterval) {
+    TZxObject& list = Place(otImageList);
+    auto& b = BlockOf<TZxImageListBlock>(list);
+    EXPECT_EQ(inspector->TrayIconRow, RowOf("SystemTrayIcon"));
+    EXPECT_EQ(Rows().Row(RowOf("SystemTrayIcon")).Icon, 101);
+    // an empty list asks nothing
+    EXPECT_TRUE(Enter("ImageWidth", "24"));
+    EXPECT_EQ(b.Images.Width, 24);
+    QImage picture(24, 16, QImage::Format_ARGB32);
+    b.Images.Images.push_back(picture);
+    const QString question = QStringLiteral("Delete all the images from the image list?");
+    TestDialogs().Expect(QStringLiteral("ImageHeight"), question, mrNo);
+    EXPECT_TRUE(Enter("ImageHeight", "20"));
+    EXPECT_EQ(Cell("ImageHeight"), QStringLiteral("16"));
+    EXPECT_EQ(b.Images.Count(), 1);
+    TestDialogs().Expect(QStringLiteral("ImageHeight"), question, mrYes);
+    EXPECT_TRUE(Enter("ImageHeight", "20"));
+    EXPECT_EQ(b.Images.Height, 20);
+    EXPECT_EQ(b.Images.Count(), 0);
+    b.Images.Images.push_back(picture);
+    recorder->color = 0x00FF00;
+    TestDialogs().Expect(QStringLiteral("TransparentColor"), question, mrNo);
+    EXPECT_FALSE(Rows().Press(RowOf("TransparentColor")));
+    EXPECT_EQ(b.TransparentColor, 0xFFFFFF);
+    EXPECT_EQ(b.Images.Count(), 1);
+    EXPECT_TRUE(Enter("TrayIconIndex", "-3"));
+    EXPECT_EQ(b.Tray_IconIndex, 0);
+    EXPECT_TRUE(Enter("TrayIconAnimateInterval(ms)", "0"));
+    EXPECT_EQ(b.Tray_AnimateInterval, 1);
+    Pick("SystemTrayIcon", "True");
+    EXPECT_TRUE(b.Tray_Visible);
+
+    TZxObject& timer = Place(otTimer);
+    EXPECT_EQ(Keys().last(), QStringLiteral("OnTimer"));
+    EXPECT_TRUE(Enter("Interval", "0"));
+    EXPECT_EQ(BlockOf<TZxTimerBlock>(timer).Interval, 1);
 }
