@@ -40,7 +40,7 @@ TPropertyRow imageSizeRow(TKindPage& page, const QString& key, int TImageList::*
 } // namespace
 
 void ShowImageListProperties(TKindPage& page) {
-    page.Add(ButtonRow(QStringLiteral("TransparentColor"), ColorRowText(page.Block<L>().TransparentColor),
+    TPropertyRow transparent = ButtonRow(QStringLiteral("TransparentColor"), ColorRowText(page.Block<L>().TransparentColor),
                        [&page](QString& cell) {
                            L& b = page.Block<L>();
                            TColor color = b.TransparentColor;
@@ -51,7 +51,9 @@ void ShowImageListProperties(TKindPage& page) {
                            cell = ColorRowText(color);
                            page.Changed(TRepaint::Yes);
                            return true;
-                       }));
+                       });
+    transparent.SwatchColor = [&page] { return page.Block<L>().TransparentColor; };
+    page.Add(std::move(transparent));
     page.Add(imageSizeRow(page, QStringLiteral("ImageWidth"), &TImageList::Width));
     page.Add(imageSizeRow(page, QStringLiteral("ImageHeight"), &TImageList::Height));
     auto marker = [&page] { return CollectionRowText(page.Block<L>().Images.Count() > 0, QStringLiteral("Images")); };
