@@ -9,6 +9,8 @@
 #include "editors/select_value_form.h"
 #include "editors/variables_form.h"
 #include "designer/pickers/list_picker.h"
+#include "designer/pickers/date_picker.h"
+#include "designer/pickers/date_time_picker.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -68,3 +70,5 @@ bool notAvailableYet(const QString& editor) {
 bool IEditorService::EditRichText(QTextEdit&) { return notAvailableYet(QStringLiteral("rich text editor")); }
 bool IEditorService::EditMask(QString&) { return notAvailableYet(QStringLiteral("input mask editor")); }
 bool IEditorService::EditImageList(TImageList&, TColor) { return notAvailableYet(QStringLiteral("image list editor")); }
+bool IEditorService::SelectDate(double& date) { return ::SelectDate(date); }
+bool IEditorService::SelectDateTime(bool dateMode, double& dateTime) { return ::SelectDateTime(dateMode, dateTime); }

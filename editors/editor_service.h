@@ -64,6 +64,10 @@ public:
     // The image-list editor on a list's pictures, with the list's transparent
     // colour; says it is not available until the property dialogs install theirs.
     virtual bool EditImageList(TImageList& list, TColor transparentColor);
+    // The date picker, and the date-time picker in date or time mode, on a
+    // serial date-time.
+    virtual bool SelectDate(double& date);
+    virtual bool SelectDateTime(bool dateMode, double& dateTime);
 };
 
 // What the application uses unless a higher subsystem installs its own: the

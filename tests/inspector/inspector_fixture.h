@@ -50,7 +50,20 @@ public:
         p = *picture;
         return true;
     }
+    bool SelectDateTime(bool dateMode, double& value) override {
+        opened << (dateMode ? QStringLiteral("date-time date") : QStringLiteral("date-time time"));
+        if (!dateTime) return false;
+        value = *dateTime;
+        return true;
+    }
+    bool SelectDate(double& value) override {
+        opened << QStringLiteral("date");
+        if (!dateTime) return false;
+        value = *dateTime;
+        return true;
+    }
     QStringList opened;
+    std::optional<double> dateTime;
     bool addAction = false;
     std::optional<QString> text;
     std::optional<TPicture> picture;

@@ -188,6 +188,13 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
           {"TrayIconAnimateInterval(ms)", "number"}},
          "Cursor"},
         {otTimer, {{"Name", "typed"}, {"Enabled", "pick", kBool}, {"Interval", "number"}}, "Left"},
+        {otDateTimePicker,
+         {{"Name", "typed"}, {"Kind", "pick", {"Date", "Time"}}, {"DateMode", "pick", {"ComboBox", "UpDown"}},
+          {"DateFormat", "pick", {"Short", "Long"}}, {"Font", "button"}, {"FontColor", "button"},
+          {"TabStop", "pick", kBool}, {"BackColor", "button"}, {"SetValueNow", "pick", kBool},
+          {"DateTime", "button"}, {"ValueFormat", "typed"}},
+         "Align"},
+        {otMonthCalendar, {{"Name", "typed"}, {"Date", "button"}, {"TabStop", "pick", kBool}}, "Align"},
         {otColorBox,
          {{"Name", "typed"}, {"Font", "button"}, {"FontColor", "button"}, {"ItemHeight", "number"},
           {"DropDownCount", "number"}, {"TabStop", "pick", kBool}},
@@ -532,4 +539,38 @@ TEST_F(KindPages, ImageListAsksBeforeEmptyingAndTimerKeepsItsInterval) {
     EXPECT_EQ(Keys().last(), QStringLiteral("OnTimer"));
     EXPECT_TRUE(Enter("Interval", "0"));
     EXPECT_EQ(BlockOf<TZxTimerBlock>(timer).Interval, 1);
+}
+
+TEST_F(KindPages, DatesShowInTheFixedFormatsWithAndWithoutValueFormat) {
+    TZxObject& picker = Place(otDateTimePicker);
+    auto& b = BlockOf<TZxDateTimePickerBlock>(picker);
+    Pick("SetValueNow", "False");
+    b.DateTime = 45000.75;  // 15 March 2023, 18:00
+    b.ValueFormat.clear();
+    ObjectControlOf(picker)->ApplyProperties();
+    Select(*main->ZentrixForm().PanelObject);
+    Select(picker);
+    EXPECT_EQ(Cell("DateTime"), QStringLiteral("3/15/2023"));
+    // the cell follows the format when the page is built, not when the row changes
+    Rows().Type(RowOf("ValueFormat"), QStringLiteral("yyyy-mm-dd hh:nn"));
+    EXPECT_EQ(Cell("DateTime"), QStringLiteral("3/15/2023"));
+    Select(*main->ZentrixForm().PanelObject);
+    Select(picker);
+    EXPECT_EQ(Cell("DateTime"), QStringLiteral("2023-03-15 18:00"));
+    Pick("Kind", "Time");
+    recorder->dateTime = 45001.5;
+    EXPECT_TRUE(Rows().Press(RowOf("DateTime")));
+    EXPECT_EQ(recorder->opened.last(), QStringLiteral("date-time time"));
+    EXPECT_EQ(b.DateTime, 45001.5);
+    EXPECT_EQ(Cell("DateTime"), QStringLiteral("2023-03-16 12:00"));
+    // a cancelled picker changes nothing
+    recorder->dateTime.reset();
+    EXPECT_FALSE(Rows().Press(RowOf("DateTime")));
+    EXPECT_EQ(b.DateTime, 45001.5);
+
+    TZxObject& calendar = Place(otMonthCalendar);
+    recorder->dateTime = 45000.0;
+    EXPECT_TRUE(Rows().Press(RowOf("Date")));
+    EXPECT_EQ(Cell("Date"), QStringLiteral("3/15/2023"));
+    EXPECT_EQ(BlockOf<TZxMonthCalendarBlock>(calendar).Date, 45000.0);
 }
