@@ -195,6 +195,8 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
           {"DateTime", "button"}, {"ValueFormat", "typed"}},
          "Align"},
         {otMonthCalendar, {{"Name", "typed"}, {"Date", "button"}, {"TabStop", "pick", kBool}}, "Align"},
+        // the variable list shows its name and the Location rows only
+        {otVariableList, {{"Name", "typed"}}, "Left"},
         {otColorBox,
          {{"Name", "typed"}, {"Font", "button"}, {"FontColor", "button"}, {"ItemHeight", "number"},
           {"DropDownCount", "number"}, {"TabStop", "pick", kBool}},
