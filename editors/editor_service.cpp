@@ -9,6 +9,8 @@
 #include "editors/select_value_form.h"
 #include "editors/variables_form.h"
 #include "designer/pickers/list_picker.h"
+#include "designer/pickers/date_picker.h"
+#include "designer/pickers/date_time_picker.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -55,3 +57,6 @@ bool TDefaultEditorService::SelectColor(TColor& color) { return ::SelectColor(co
 bool TDefaultEditorService::EditText(QString&) { return false; }
 bool TDefaultEditorService::EditImage(TPicture&, bool) { return false; }
 bool TDefaultEditorService::GetFont(TFont& font) { return Dialogs().ChooseFont(font); }
+
+bool IEditorService::SelectDate(double& date) { return ::SelectDate(date); }
+bool IEditorService::SelectDateTime(bool dateMode, double& dateTime) { return ::SelectDateTime(dateMode, dateTime); }

@@ -76,6 +76,10 @@ public:
     virtual bool EditImageList(TImageList& imageList, TColor tranColor) { return false; }
     // True once the property dialogs have installed their editors.
     virtual bool HasPropertyDialogs() const { return false; }
+    // The date picker, and the date-time picker in date or time mode, on a
+    // serial date-time.
+    virtual bool SelectDate(double& date);
+    virtual bool SelectDateTime(bool dateMode, double& dateTime);
 };
 
 // What the application uses unless a higher subsystem installs its own: the

@@ -3,6 +3,7 @@
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
 #include "inspector/group_icons.h"
+#include "inspector/pages/kind_page.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
 #include "player/page_window.h"
@@ -32,6 +33,8 @@ TPropertyInspector::TPropertyInspector(TMainForm& main) : QObject(&main), main_(
     };
     grid_->hide();
 }
+
+TPropertyInspector::~TPropertyInspector() = default;
 
 TPropertyInspector* InstallPropertyInspector(TMainForm& main) {
     auto* inspector = new TPropertyInspector(main);
@@ -82,6 +85,11 @@ void TPropertyInspector::ShowProperties() {
         level_ = level;
         object_ = TMainForm::NodeObject(node);
         showObjectName(rows, *object_);
+        if (TKindPageBuilder builder = KindPageBuilder(object_->ObjectType); builder && object_->Properties) {
+            auto kindPage = std::make_unique<TKindPage>(*this, *object_, rows);
+            builder(*kindPage);
+            kindPage_ = std::move(kindPage);
+        }
         showObjectGroups(rows, *object_);
     }
     if (level_ >= 0) {

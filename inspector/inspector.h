@@ -14,9 +14,11 @@
 #include "inspector/property_grid.h"
 
 #include <QtCore/QObject>
+#include <memory>
 #include <vector>
 
 class TMainForm;
+class TKindPage;
 class TZentrixForm;
 class QTreeWidgetItem;
 struct TZxObject;
@@ -30,6 +32,7 @@ class TPropertyInspector : public QObject {
     Q_OBJECT
 public:
     explicit TPropertyInspector(TMainForm& main);
+    ~TPropertyInspector() override;
 
     TPropertyGrid& Grid() { return *grid_; }
     TPropertyModel& Model() { return grid_->Model(); }
@@ -54,6 +57,8 @@ public:
     TZxObject* ShownObject() const { return object_; }
 
 private:
+    // The kind pages apply through the inspector's changed marks and repaint.
+    friend class TKindPage;
     using TRows = std::vector<TPropertyRow>;
     TZentrixForm& page();
     void resetAnchors();
@@ -90,6 +95,8 @@ private:
     TPropertyGrid* grid_;
     int level_ = -1;
     TZxObject* object_ = nullptr;
+    // The shown object's kind page; its rows refer to it until the next rebuild.
+    std::unique_ptr<TKindPage> kindPage_;
 };
 
 // Makes the inspector, places its grid in the main window and installs the

@@ -8,6 +8,7 @@
 #include "inspector/inspector.h"
 #include "model/controls/object_control.h"
 #include "model/kinds/panel.h"
+#include "platform/graphics.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
@@ -55,11 +56,51 @@ public:
         panels = *statusPanels;
         return true;
     }
+    // The mask editor: replaces the mask by mask when given.
+    bool EditMask(QString& m) override {
+        opened << QStringLiteral("mask");
+        if (!mask) return false;
+        m = *mask;
+        return true;
+    }
+    // The rich text editor: always cancelled.
+    bool EditRichText(QTextEdit*) override {
+        opened << QStringLiteral("rich text");
+        return false;
+    }
+    std::optional<QString> mask;
     QStringList opened;
     int menuItems = 0;
     bool clearMenu = false;
     std::optional<std::vector<TStatusPanel>> statusPanels;
+    bool EditText(QString& t) override {
+        opened << QStringLiteral("text");
+        if (!text) return false;
+        t = *text;
+        return true;
+    }
+    bool EditImage(TPicture& p, bool) override {
+        opened << QStringLiteral("image");
+        if (!picture) return false;
+        p = *picture;
+        return true;
+    }
+    bool SelectDateTime(bool dateMode, double& value) override {
+        opened << (dateMode ? QStringLiteral("date-time date") : QStringLiteral("date-time time"));
+        if (!dateTime) return false;
+        value = *dateTime;
+        return true;
+    }
+    bool SelectDate(double& value) override {
+        opened << QStringLiteral("date");
+        if (!dateTime) return false;
+        value = *dateTime;
+        return true;
+    }
+    std::optional<double> dateTime;
     bool addAction = false;
+    std::optional<QString> text;
+    std::optional<TPicture> picture;
     std::optional<TColor> color;
     std::optional<TFont> font;
 };

@@ -17,12 +17,19 @@ TEST_F(ObjectGroups, KindsShowTheirGroupsAndWebProjectsGreyTheirEventRows) {
     const QStringList location = {"Left", "Top", "Width", "Height"};
     const QStringList actions = {"OnClick", "OnDoubleClick", "OnMouseEnter", "OnMouseLeave", "OnMouseDown", "OnMouseUp"};
     const QStringList name = {"Name"};
+    const QStringList button = {"Name", "Caption", "Font", "FontColor", "Default", "Cancel", "TabStop", "WordWrap"};
+    const QStringList edit = {"Name", "Text", "Font", "FontColor", "AutoHeight", "CharCase", "Password",
+                              "MaxLength", "TabStop", "BackColor", "Border"};
+    const QStringList panel = {"Name", "Caption", "Font", "FontColor", "Alignment", "Layout", "BackColor",
+                               "GradientStyle", "GradientColor", "BackImage", "BackImageStyle", "Border",
+                               "BorderStyle", "BorderColor", "ShadowColor"};
     const Case cases[] = {
-        {otStandardButton, false, name + align + cursor + location + actions, {}},
-        // the button's own rows are not on this page: only PopupMenu and the five events are greyed
-        {otStandardButton, true, name + align + cursor + location + actions, {8, 14, 15, 16, 17, 18}},
-        {otEdit, true, name + align + cursor + location + actions + QStringList{"OnChange"}, {8, 13, 14, 15, 16, 17, 18, 19}},
-        {otPanel, true, name + align + cursor + location + actions, {14, 15, 16, 17, 18}},
+        {otStandardButton, false, button + align + cursor + location + actions, {}},
+        // the button's rows 5 to 8, PopupMenu and the five events after OnClick
+        {otStandardButton, true, button + align + cursor + location + actions, {5, 6, 7, 8, 15, 21, 22, 23, 24, 25}},
+        {otEdit, true, edit + align + cursor + location + actions + QStringList{"OnChange"},
+         {5, 6, 9, 11, 18, 23, 24, 25, 26, 27, 28, 29}},
+        {otPanel, true, panel + align + cursor + location + actions, {28, 29, 30, 31, 32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " web " << c.web);
