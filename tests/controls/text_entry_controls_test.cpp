@@ -132,14 +132,15 @@ TEST_F(TextEntryControls, DateTimePickerShowsTheStoredDateWithoutSetNow) {
     EXPECT_EQ(shown, QDateTime(QDate(2023, 3, 15), QTime(18, 0)));
 }
 
-TEST_F(TextEntryControls, KindWithoutAControlFailsClearly) {
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Report\" is not supported yet."));
+TEST_F(TextEntryControls, ABlockCutShortMakesNoControl) {
+    TestDialogs().AllowAny();
     TZxObject stored;
-    stored.ObjectType = otReport;
+    stored.ObjectType = otEdit;
     TMemoryStream s;
-    s.WriteBytes(QByteArray::fromHex("00000000"));
+    s.WriteBytes(QByteArray::fromHex("01000000"));  // the version, then nothing
     TWidgetObjectHost host(&page, {});
     EXPECT_FALSE(host.CreateObjectControl(stored, &page, s));
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
 }
 
 TEST(CursorShapes, StoredNumbersMapToQtShapes) {

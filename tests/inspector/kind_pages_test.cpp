@@ -379,8 +379,9 @@ TEST_F(KindPages, ImageButtonNumbersAndFontsAndTheOtherButtonsFonts) {
     EXPECT_EQ(Cell("MouseOverFontColor"), QStringLiteral("Red"));
     // a cancelled dialog changes nothing
     recorder->picture.reset();
+    const QString picture = Cell("Image");
     EXPECT_FALSE(Rows().Press(RowOf("Image")));
-    EXPECT_EQ(Cell("Image"), QStringLiteral("[None]"));
+    EXPECT_EQ(Cell("Image"), picture);
 
     Place(otStandardButton);
     const QString before = Cell("FontColor");
@@ -464,7 +465,7 @@ TEST_F(KindPages, InputKindsApplyWithoutEchoAndKeepTheControlsIndex) {
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("000"));
     recorder->mask = QStringLiteral("!99/99/00;1;_");
     EXPECT_TRUE(Rows().Press(RowOf("EditMask")));
-    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("!99/99/00;1;_"));
+    EXPECT_EQ(Cell("EditMask"), QStringLiteral("!99/99/00;1;_"));
 }
 
 TEST_F(KindPages, RangeKindsKeepTheirRulesAndTurn) {

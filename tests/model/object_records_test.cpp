@@ -1,5 +1,6 @@
 #include "model/action_records.h"
 #include "model/general_form.h"
+#include "model/kind_block.h"
 #include "model/object_records.h"
 #include "tests/model/fixtures.h"
 #include "tests/model/stub_kind.h"
@@ -137,13 +138,22 @@ TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
     }
 }
 
-TEST_F(ObjectRecords, KindWithoutABlockFailsClearlyWithTheDataHost) {
-    auto o = StubObject("A", otReport);
-    StubHost host;
-    const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *o, false, &host); });
-    TMemoryStream in(bytes);
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Report\" is not supported yet."));
-    EXPECT_FALSE(ReadZxObject(in, *NewZxObject(), nullptr, nullptr, false));
+TEST_F(ObjectRecords, EveryKindHasABlockThatTheDataHostWritesAndReadsBack) {
+    for (int k = 0; k < kObjectTypeCount; ++k) {
+        const auto kind = static_cast<TObjectType>(k);
+        SCOPED_TRACE(ObjectTypeName(kind).toStdString());
+        auto o = NewZxObject();
+        o->ObjectName = QStringLiteral("A");
+        o->ObjectType = kind;
+        o->Properties = CreateKindBlock(kind);
+        ASSERT_TRUE(o->Properties);
+        const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *o, false); });
+        TMemoryStream in(bytes);
+        auto back = NewZxObject();
+        ASSERT_TRUE(ReadZxObject(in, *back, nullptr, nullptr, false));
+        EXPECT_EQ(back->ObjectType, kind);
+        EXPECT_TRUE(back->Properties);
+    }
 }
 
 TEST_F(ObjectRecords, ObjectInfoRoundTripAndCuts) {

@@ -254,12 +254,12 @@ TEST_F(ObjectNaming, NewObjectsAreNamedSizedPlacedAndAppendedBeforeTheirControl)
     EXPECT_EQ(page.CreatedControls[0].Name, "Button1");
     EXPECT_EQ(page.CreatedControls[2].Parent, panel);
 
-    // a kind whose block is not available yet still gets a named record
+    // a report takes the size of an A4 page at 96 dpi
     TZxObject* report = AddNewZxObject(root, otReport, 0, 0, page);
     EXPECT_EQ(report->ObjectName, "Report1");
-    EXPECT_EQ(report->Properties, nullptr);
-    EXPECT_EQ(report->Width, 100);
-    EXPECT_EQ(report->Height, 100);
+    EXPECT_NE(report->Properties, nullptr);
+    EXPECT_EQ(report->Width, 794);
+    EXPECT_EQ(report->Height, 1123);
 
     // script syntax names new objects page-wide
     Project.AppScriptType = apstScript;
