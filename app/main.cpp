@@ -2,9 +2,12 @@
 // player of the project appended to it (player/startup.h decides).
 
 #include "designer/designer_program.h"
+#include "designer/main_form.h"
+#include "dialogs/db/db_property_dialogs.h"
 #include "inspector/inspector.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
+#include "player/page_window.h"
 #include "player/startup.h"
 #include "web/window/web_program.h"
 
@@ -37,6 +40,9 @@ int main(int argc, char* argv[]) {
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
-        return RunDesigner(arguments, [](TMainForm& main) { InstallPropertyInspector(main); });
+        return RunDesigner(arguments, [](TMainForm& main) {
+            InstallPropertyInspector(main);
+            InstallDBDialogs([&main] { return main.ZentrixForm().PanelObject.get(); });
+        });
     }, &RunWebServer);
 }
