@@ -1,6 +1,7 @@
 #include "dialogs/db/db_connections_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/connection_string_form.h"
 #include "dialogs/db/db_tables_form.h"
 #include "model/general_form.h"
 #include "platform/dialogs.h"
@@ -352,7 +353,12 @@ void TDBConnectionsForm::TablesClick() {
 
 void TDBConnectionsForm::SelectClick() {
     TZxDBConnection* c = Selected();
-    if (!c || c->DBConnectionType == dctString) return;
+    if (!c) return;
+    if (c->DBConnectionType == dctString) {
+        QString text = c->DBConnectionString;
+        if (EditConnectionString(text)) ConnectionEdit->setText(text);
+        return;
+    }
     TOpenDialogRequest request;
     request.Filter = c->DBConnectionType == dctAccess ? kAccessFilter : kDataLinkFilter;
     const QFileInfo current(diskPath(c->DBConnectionString));
@@ -378,7 +384,10 @@ void TDBConnectionsForm::CreateClick() {
     QString path;
     // the save dialog asks before an existing file is chosen
     if (!Dialogs().SaveFileName(request, path)) return;
-    const std::optional<QString> error = access ? CreateEmptyDatabase(path) : WriteDataLinkFile(path, QString());
+    // a data-link file holds the string the editor forms (the header alone when cancelled)
+    QString linked;
+    if (!access && !EditConnectionString(linked)) linked.clear();
+    const std::optional<QString> error = access ? CreateEmptyDatabase(path) : WriteDataLinkFile(path, linked);
     if (error) {
         showError(Exception(*error));
         return;

@@ -1,4 +1,5 @@
 #include "dialogs/db/attached_data_sets.h"
+#include "dialogs/db/connection_string_form.h"
 #include "dialogs/db/db_connections_form.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
@@ -119,12 +120,61 @@ TEST_F(DBConnectionsFormTest, DataLinkFilesAreWrittenAsTheReaderReadsThem) {
     EXPECT_TRUE(form.CreateButton->isEnabled());
     const QString created = path(QStringLiteral("b.udl"));
     TestDialogs().ExpectSaveFile(created);
+    Modal().ThenOn<TConnectionStringForm>([](TConnectionStringForm& f) { f.CancelButton->click(); });
     form.CreateClick();
     EXPECT_EQ(list[0]->DBConnectionString, created);
     QFile f(created);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith(QByteArray("\xFF\xFE[\0o\0l\0e\0d\0b\0]\0", 16)));
     EXPECT_EQ(ReadDataLinkFile(created), std::nullopt);  // the header alone
+
+    // with a string formed in the editor, the file holds it and opens
+    const QString db = path(QStringLiteral("linked.db"));
+    ASSERT_FALSE(CreateEmptyDatabase(db));
+    TestDialogs().ExpectSaveFile(created);
+    Modal().ThenOn<TConnectionStringForm>([&](TConnectionStringForm& f) {
+        f.FileEdit->setText(db);
+        f.OKButton->click();
+    });
+    form.CreateClick();
+    EXPECT_EQ(ReadDataLinkFile(created), QStringLiteral("Provider=SQLite;Data Source=") + db);
+    form.ConnectClick();
+    EXPECT_TRUE(list[0]->Connected());
+    list[0]->DoClose();
+}
+
+TEST_F(DBConnectionsFormTest, ConnectionStringEditorReadsBackToTheSameSettings) {
+    const QString strings[] = {
+        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=5433;Database=shop;User ID=ann;Password=a;b}c"),
+        QStringLiteral("Provider=SQLite;Data Source=/tmp/x y.db"),
+        QStringLiteral("Provider=MSDASQL;DSN=orders;UID=u"),
+    };
+    for (const QString& text : strings) {
+        SCOPED_TRACE(text.toStdString());
+        TConnectionStringForm form(text);
+        const QString formed = form.ConnectionString();
+        EXPECT_EQ(DriverSettingsFor(formed), DriverSettingsFor(text));
+    }
+    TConnectionStringForm pg(QString{});
+    pg.DriverBox->setCurrentIndex(1);
+    EXPECT_EQ(pg.PasswordEdit->echoMode(), QLineEdit::Password);
+    pg.HostEdit->setText(QStringLiteral("db.local"));
+    pg.PasswordEdit->setText(QStringLiteral(" se;cr}et"));
+    const auto settings = DriverSettingsFor(pg.ConnectionString());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->Password, QStringLiteral(" se;cr}et"));
+    EXPECT_EQ(settings->HostName, QStringLiteral("db.local"));
+
+    // "Select..." of a connection string opens the editor on the current text
+    TDBConnectionsForm form(list);
+    form.AddClick();
+    form.TypeBox->activated(dctString);
+    Modal().ThenOn<TConnectionStringForm>([](TConnectionStringForm& f) {
+        f.FileEdit->setText(QStringLiteral("a.db"));
+        f.OKButton->click();
+    });
+    form.SelectClick();
+    EXPECT_EQ(list[0]->DBConnectionString, QStringLiteral("Provider=SQLite;Data Source=a.db"));
 }
 
 TEST_F(DBConnectionsFormTest, DeleteAndClearAskFreeAndCloseTheirConnections) {
