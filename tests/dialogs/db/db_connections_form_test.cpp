@@ -17,6 +17,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -274,4 +275,15 @@ TEST_F(DBConnectionsFormTest, PageDataSetsLetGoOfTheConnectionBeforeItIsFreed) {
     EXPECT_EQ(tableBlock.DatabaseName, QStringLiteral("Main"));
     EXPECT_EQ(CountAttachedDataSets(&root, c), 0);
     c.DoClose();
+}
+
+TEST_F(DBConnectionsFormTest, EnterAddsAndEscapeAsksToDelete) {
+    TDBConnectionsForm form(list);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(list.size(), 1u);
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete the database connection \"Database1\"?"), mrNo);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_TRUE(form.isVisible());  // Escape does not close the dialog
 }
