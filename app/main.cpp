@@ -3,9 +3,12 @@
 
 #include "dialogs/dialog_editor_service.h"
 #include "designer/designer_program.h"
+#include "designer/main_form.h"
+#include "dialogs/db/db_property_dialogs.h"
 #include "inspector/inspector.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
+#include "player/page_window.h"
 #include "player/startup.h"
 #include "web/window/web_program.h"
 
@@ -40,6 +43,9 @@ int main(int argc, char* argv[]) {
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
         // the property dialogs answer the editor calls of the inspector and editors
         InstallDialogEditors();
-        return RunDesigner(arguments, [](TMainForm& main) { InstallPropertyInspector(main); });
+        return RunDesigner(arguments, [](TMainForm& main) {
+            InstallPropertyInspector(main);
+            InstallDBDialogs([&main] { return main.ZentrixForm().PanelObject.get(); });
+        });
     }, &RunWebServer);
 }

@@ -3,12 +3,12 @@
 #include "catalogue/control_methods.h"
 #include "catalogue/method_kinds.h"
 #include "catalogue/method_rows.h"
-#include "model/action_error.h"
 #include "catalogue/string_list.h"
 #include "catalogue/strings_kind.h"
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
+#include "model/action_error.h"
 
 #include <array>
 

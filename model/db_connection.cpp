@@ -203,6 +203,54 @@ TConnectionStringItems ParseConnectionString(const QString& text) {
     return items;
 }
 
+QString RedactConnectionString(const QString& text) {
+    // Walks the pieces as ParseConnectionString does, copying the text and
+    // putting "***" in place of each password value (with its quotes).
+    QString out;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype keyStart = i;
+        while (i < n && text[i] != u'=' && text[i] != u';') ++i;
+        const QString key = text.mid(keyStart, i - keyStart).trimmed();
+        out += text.mid(keyStart, i - keyStart);
+        if (i >= n) break;
+        if (text[i] == u';') {
+            out += u';';
+            ++i;
+            continue;
+        }
+        out += u'=';
+        ++i;  // past "="
+        const qsizetype valueStart = i;
+        while (i < n && text[i].isSpace()) ++i;
+        if (i < n && (text[i] == u'"' || text[i] == u'\'' || text[i] == u'{')) {
+            const QChar close = text[i] == u'{' ? QChar(u'}') : text[i];
+            ++i;
+            while (i < n) {
+                if (text[i] == close) {
+                    if (i + 1 < n && text[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+        }
+        while (i < n && text[i] != u';') ++i;
+        const bool secret = key.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0 ||
+                            key.compare(QStringLiteral("PWD"), Qt::CaseInsensitive) == 0;
+        out += secret ? QStringLiteral("***") : text.mid(valueStart, i - valueStart);
+        if (i < n) {
+            out += u';';
+            ++i;
+        }
+    }
+    return out;
+}
+
 QString ConnectionStringValue(const TConnectionStringItems& items, const QString& key) {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->Key.compare(key, Qt::CaseInsensitive) == 0) return it->Value;

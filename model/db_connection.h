@@ -73,6 +73,10 @@ using TConnectionStringItems = std::vector<TConnectionStringItem>;
 // with "...", '...' or {...} (the quote doubled inside stands for itself), so
 // they can hold ";". Pieces without "=" or with an empty key are dropped.
 TConnectionStringItems ParseConnectionString(const QString& text);
+// The text with the value of every Password or PWD key (any case) replaced by
+// "***", quoted values included; everything else stays as written. For list
+// cells, tooltips and log lines, which must not show a password.
+QString RedactConnectionString(const QString& text);
 // The value of key (compared without regard to case; the last one counts);
 // empty when absent.
 QString ConnectionStringValue(const TConnectionStringItems& items, const QString& key);

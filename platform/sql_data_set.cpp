@@ -1,5 +1,6 @@
 #include "platform/sql_data_set.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -30,6 +31,30 @@ TFieldType FieldTypeOf(QMetaType type, const QString&) {
     }
 }
 
+TFieldType SqliteDeclaredFieldType(const QString& declared) {
+    const QString type = declared.simplified().toUpper();
+    if (type.isEmpty()) return ftUnknown;
+    const QString word = type.section(u'(', 0, 0).trimmed();
+    if (word == QLatin1String("DATE")) return ftDate;
+    if (word == QLatin1String("TIME")) return ftTime;
+    if (word == QLatin1String("DATETIME") || word == QLatin1String("TIMESTAMP")) return ftDateTime;
+    if (word == QLatin1String("BOOLEAN") || word == QLatin1String("BOOL") || word == QLatin1String("BIT")) return ftBoolean;
+    if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY")) return ftCurrency;
+    if (word == QLatin1String("MEMO")) return ftWideMemo;
+    if (word == QLatin1String("IMAGE")) return ftBlob;
+    if (type.contains(QLatin1String("INT"))) {
+        if (word == QLatin1String("SMALLINT") || word == QLatin1String("TINYINT")) return ftSmallint;
+        if (word == QLatin1String("BIGINT")) return ftLargeint;
+        return ftInteger;
+    }
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")))
+        return ftWideString;
+    if (type.contains(QLatin1String("BLOB"))) return ftBlob;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")))
+        return ftFloat;
+    return ftFloat;  // numeric affinity: DECIMAL, NUMERIC and any other word
+}
+
 TSqlDataSet::~TSqlDataSet() = default;
 
 // SQLite reads a result row by row while other statements run on the same
@@ -45,14 +70,26 @@ void TSqlDataSet::execChecked(QSqlQuery& query) const {
     if (!query.exec()) throw EDatabaseError(query.lastError().text().trimmed());
 }
 
-std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query) const {
+std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, const QString& table) const {
     std::vector<TColumn> columns;
     const QSqlRecord record = query.record();
+    // Qt's SQLite driver reports every declared type it does not know (DATE,
+    // DATETIME, BIGINT, DOUBLE PRECISION...) as text: read the declarations.
+    QHash<QString, QString> declared;
+    if (!table.isEmpty() && db_.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery info(db_);
+        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName))))
+            while (info.next()) declared.insert(info.value(1).toString().toLower(), info.value(2).toString());
+    }
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         TColumn c;
         c.Name = f.name();
         c.Type = FieldTypeOf(f.metaType(), db_.driverName());
+        if (c.Type == ftWideString) {
+            const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(f.name().toLower()));
+            if (byDeclaration != ftUnknown) c.Type = byDeclaration;
+        }
         if (c.Type == ftLargeint && f.isAutoValue()) c.Type = ftAutoInc;
         c.Size = f.length() > 0 && c.Type == ftWideString ? f.length() : (c.Type == ftWideString ? 255 : 0);
         columns.push_back(c);
@@ -236,7 +273,7 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
     cursor_->setForwardOnly(readsLazily());
     if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
     execChecked(*cursor_);
-    columns_ = columnsOf(*cursor_);
+    columns_ = columnsOf(*cursor_, table);
     return columns_;
 }
 
@@ -262,7 +299,7 @@ std::vector<TDataSet::TColumn> TADOQuery::InternalOpen() {
     for (const QVariant& v : Parameters) cursor_->addBindValue(v);
     execChecked(*cursor_);
     if (!cursor_->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
-    columns_ = columnsOf(*cursor_);
+    columns_ = columnsOf(*cursor_, db_.driverName() == QLatin1String("QSQLITE") ? baseTable() : QString());
     return columns_;
 }
 

@@ -25,7 +25,9 @@ protected:
     // Runs query (already prepared and bound); EDatabaseError with the
     // driver's text when it fails.
     void execChecked(QSqlQuery& query) const;
-    std::vector<TColumn> columnsOf(const QSqlQuery& query) const;
+    // The columns of a result; on SQLite the declared types of table's
+    // columns (when given) type the ones the driver reports as text.
+    std::vector<TColumn> columnsOf(const QSqlQuery& query, const QString& table = {}) const;
     bool fetchFrom(QSqlQuery& query, std::vector<QVariant>& row);
     void InternalClose() override;
     // Writes to the named table; the columns are those of the open data set.
@@ -89,5 +91,10 @@ private:
     QString baseTable() const;
 };
 
+// The field type a SQLite declared column type stands for: the date and time
+// words by name, the others by SQLite's affinity rules (INT, CHAR/CLOB/TEXT,
+// BLOB, REAL/FLOA/DOUB, else numeric), so "DOUBLE PRECISION" is a float and
+// "BIGINT" a large integer. ftUnknown for an empty declared type.
+TFieldType SqliteDeclaredFieldType(const QString& declared);
 // The field type of a Qt SQL column.
 TFieldType FieldTypeOf(QMetaType type, const QString& driverName);

@@ -318,6 +318,31 @@ TEST_F(DBConnectionTest, ConnectionStringsAreSplitIntoPairs) {
     EXPECT_EQ(ConnectionStringValue(items, QStringLiteral("Provider")), QString());
 }
 
+TEST_F(DBConnectionTest, RedactedStringsHideEveryPasswordValue) {
+    const struct {
+        QString text, shown;
+    } cases[] = {
+        {QStringLiteral("Provider=PostgreSQL;Password=x;Host=h"), QStringLiteral("Provider=PostgreSQL;Password=***;Host=h")},
+        {QStringLiteral("PWD=\"a;b\";UID=u"), QStringLiteral("PWD=***;UID=u")},
+        {QStringLiteral("pwd={x}}y};DSN=d"), QStringLiteral("pwd=***;DSN=d")},
+        {QStringLiteral(" password = 'it''s;x' "), QStringLiteral(" password =***")},
+        {QStringLiteral("Password=\"unclosed;more"), QStringLiteral("Password=***")},
+        {QStringLiteral("Provider=SQLite;Data Source=C:\\db\\a.db"), QStringLiteral("Provider=SQLite;Data Source=C:\\db\\a.db")},
+        {QStringLiteral("/home/ann/projects/demo.udl"), QStringLiteral("/home/ann/projects/demo.udl")},
+        {QStringLiteral("\\demo.mdb"), QStringLiteral("\\demo.mdb")},
+        {QString(), QString()},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text.toStdString());
+        const QString shown = RedactConnectionString(k.text);
+        EXPECT_EQ(shown, k.shown);
+        // what is left still parses to the same keys, none holding the secret
+        for (const auto& item : ParseConnectionString(shown))
+            if (item.Key.compare("Password", Qt::CaseInsensitive) == 0 || item.Key.compare("PWD", Qt::CaseInsensitive) == 0)
+                EXPECT_EQ(item.Value, QStringLiteral("***"));
+    }
+}
+
 TEST_F(DBConnectionTest, ProviderSelectsTheDriver) {
     const auto sqlite = [](const char* file) { return TDBDriverSettings{"QSQLITE", file, {}, -1, {}, {}}; };
     const struct {

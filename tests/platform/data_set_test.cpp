@@ -8,6 +8,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 enum class Backend { SQLite, PostgreSQL };
@@ -382,3 +383,57 @@ TEST_P(DataSet, DataSourceSignalsFollowTheDataSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
+
+TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {
+    const struct {
+        const char* declared;
+        TFieldType type;
+    } cases[] = {
+        {"DATE", ftDate}, {"time", ftTime}, {"DATETIME", ftDateTime}, {"TIMESTAMP", ftDateTime},
+        {"DOUBLE PRECISION", ftFloat}, {"FLOAT", ftFloat}, {"REAL", ftFloat}, {"NUMERIC(10,2)", ftFloat},
+        {"BIGINT", ftLargeint}, {"SMALLINT", ftSmallint}, {"UNSIGNED BIG INT", ftInteger}, {"INTEGER", ftInteger},
+        {"VARCHAR(10)", ftWideString}, {"NATIVE CHARACTER(70)", ftWideString}, {"CLOB", ftWideString},
+        {"BLOB", ftBlob}, {"IMAGE", ftBlob}, {"MEMO", ftWideMemo}, {"BIT", ftBoolean}, {"CURRENCY", ftCurrency},
+        {"", ftUnknown},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.declared);
+        EXPECT_EQ(SqliteDeclaredFieldType(QString::fromLatin1(k.declared)), k.type);
+    }
+}
+
+TEST(SqliteDeclaredTypes, TablesAndQueriesTypeTheirColumnsByTheDeclarations) {
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("declared-types"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE \"my t\" (d DATE, t TIME, dt DATETIME, ts TIMESTAMP, x DOUBLE PRECISION, "
+                           "b BIGINT, s VARCHAR(10), n)"));
+        ASSERT_TRUE(q.exec("INSERT INTO \"my t\" VALUES ('2024-02-29', '13:45:00', '2024-02-29T13:45:00', "
+                           "'2024-02-29 13:45:00', 2.5, 9000000000, 'x', 1)"));
+        const std::vector<std::pair<const char*, TFieldType>> expected = {
+            {"d", ftDate}, {"t", ftTime}, {"dt", ftDateTime}, {"ts", ftDateTime}, {"x", ftFloat}, {"b", ftLargeint},
+            {"s", ftWideString}};
+        TADOTable table;
+        table.SetConnection(db);
+        table.TableName = QStringLiteral("my t");
+        TADOQuery query;
+        query.SetConnection(db);
+        query.SQL = QStringLiteral("SELECT * FROM \"my t\"");
+        for (TDataSet* set : std::initializer_list<TDataSet*>{&table, &query}) {
+            set->Open();
+            for (const auto& [name, type] : expected) {
+                SCOPED_TRACE(name);
+                EXPECT_EQ(set->FieldByName(QString::fromLatin1(name))->DataType(), type);
+            }
+            // 29 February 2024 is day 45351
+            EXPECT_DOUBLE_EQ(set->FieldByName("d")->AsDateTime(), 45351.0);
+            EXPECT_DOUBLE_EQ(std::floor(set->FieldByName("dt")->AsDateTime()), 45351.0);
+            EXPECT_DOUBLE_EQ(set->FieldByName("x")->AsFloat(), 2.5);
+            set->Close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("declared-types"));
+}

@@ -1,0 +1,72 @@
+#include "dialogs/db/create_table_sql.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtSql/QSqlDriver>
+
+QStringList DataTypeNames() {
+    return {QStringLiteral("Text"),         QStringLiteral("Memo"),      QStringLiteral("Byte"),
+            QStringLiteral("Integer"),      QStringLiteral("Long Integer"), QStringLiteral("Single"),
+            QStringLiteral("Double"),       QStringLiteral("Currency"),  QStringLiteral("Auto Number"),
+            QStringLiteral("Date/Time"),    QStringLiteral("Bit (True/False, Yes/No)"), QStringLiteral("Blob (Image)")};
+}
+
+QStringList DefaultDataTypeSQLs(const QString& driverName) {
+    if (driverName == QLatin1String("QPSQL"))
+        return {QStringLiteral("VARCHAR"), QStringLiteral("TEXT"),     QStringLiteral("SMALLINT"),
+                QStringLiteral("SMALLINT"), QStringLiteral("INTEGER"), QStringLiteral("REAL"),
+                QStringLiteral("DOUBLE PRECISION"), QStringLiteral("NUMERIC(19,4)"), QStringLiteral("SERIAL"),
+                QStringLiteral("TIMESTAMP"), QStringLiteral("BOOLEAN"), QStringLiteral("BYTEA")};
+    return {QStringLiteral("VARCHAR"), QStringLiteral("MEMO"),     QStringLiteral("BYTE"),
+            QStringLiteral("SMALLINT"), QStringLiteral("INTEGER"), QStringLiteral("REAL"),
+            QStringLiteral("DOUBLE"),  QStringLiteral("CURRENCY"), QStringLiteral("COUNTER"),
+            QStringLiteral("DATETIME"), QStringLiteral("BIT"),     QStringLiteral("IMAGE")};
+}
+
+bool FieldSizeApplies(int dataType) { return dataType == cttText; }
+
+bool PrimaryKeyAllowed(int dataType) { return dataType != cttMemo && dataType != cttBlob; }
+
+bool RequiredUniqueApply(const TCreateTableField& field) {
+    return !field.PrimaryKey && field.DataType != cttMemo && field.DataType != cttAutoNumber && field.DataType != cttBlob;
+}
+
+bool IsValidTypeWord(const QString& word) {
+    static const QRegularExpression valid(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_ ]*(\(\d+(,\d+)?\))?$)"));
+    return valid.match(word).hasMatch();
+}
+
+QString SqlName(const QString& name, const QSqlDriver* driver, bool table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch()) return name;
+    if (driver) return driver->escapeIdentifier(name, table ? QSqlDriver::TableName : QSqlDriver::FieldName);
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, const QStringList& sqls,
+                       const QSqlDriver* driver) {
+    QStringList columns;
+    for (const TCreateTableField& f : fields) {
+        QString column = SqlName(f.FieldName, driver, false) + u' ' + sqls.value(f.DataType);
+        if (FieldSizeApplies(f.DataType)) column += QStringLiteral("(%1)").arg(f.FieldSize);
+        if (f.PrimaryKey) column += QStringLiteral(" PRIMARY KEY");
+        if (RequiredUniqueApply(f)) {
+            column += f.Required ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL");
+            if (f.Unique) column += QStringLiteral(" UNIQUE");
+        }
+        columns << column;
+    }
+    return QStringLiteral("CREATE TABLE ") + SqlName(table, driver, true) + u'(' + columns.join(u',') + u')';
+}
+
+QString DropTableSQL(const QString& table, const QSqlDriver* driver) {
+    return QStringLiteral("DROP TABLE ") + SqlName(table, driver, true);
+}
+
+QString NextFreeName(const QString& prefix, const QStringList& names, const QString& suffix) {
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n) + suffix;
+        if (!names.contains(name)) return name;
+    }
+}

@@ -1,0 +1,419 @@
+#include "dialogs/db/db_connections_form.h"
+
+#include "designer/modal_runner.h"
+#include "dialogs/db/connection_string_form.h"
+#include "dialogs/db/db_tables_form.h"
+#include "model/general_form.h"
+#include "platform/dialogs.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
+#include <QtGui/QKeyEvent>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+const QString kAccessFilter = QStringLiteral("MS Jet OLE DB (Access) files (*.mdb)|*.mdb");
+const QString kDataLinkFilter = QStringLiteral("MS Universal data link files (*.udl)|*.udl");
+const QString kAttached = QStringLiteral("There are dataset objects associated with the connection. Continue?");
+
+// The application's error box for a failure of the database provider.
+void showError(const Exception& e) { MessageDlg(QStringLiteral("Error"), e.Message, mtError); }
+
+QString diskPath(const QString& setting) {
+    QString p = setting;
+    p.replace(u'\\', u'/');
+    return p;
+}
+} // namespace
+
+QString DBConnectionTypeName(TDBConnectionType type) {
+    switch (type) {
+    case dctAccess: return QStringLiteral("MS Jet OLE DB (Access)");
+    case dctFile: return QStringLiteral("Data Link File");
+    case dctString: return QStringLiteral("Connection String");
+    }
+    return {};
+}
+
+QString NewDBConnectionName(const TDBConnectionList& list) {
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("Database%1").arg(n);
+        bool used = false;
+        for (const auto& c : list) used = used || c->DBConnectionName == name;
+        if (!used) return name;
+    }
+}
+
+std::optional<QString> CreateEmptyDatabase(const QString& path) {
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.quell-new-XXXXXX.db"));
+    if (!temp.open()) return temp.errorString();
+    temp.close();
+    const QString connection = QStringLiteral("quell-create-%1").arg(quintptr(&temp));
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(temp.fileName());
+        if (!db.open()) error = db.lastError().text();
+        else {
+            // a table made and dropped writes the file's header page
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("CREATE TABLE quell_empty(a)")) || !q.exec(QStringLiteral("DROP TABLE quell_empty")))
+                error = q.lastError().text();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!error.isEmpty()) return error;
+    std::error_code ec;
+    std::filesystem::rename(temp.fileName().toStdString(), target.absoluteFilePath().toStdString(), ec);
+    if (ec) return QString::fromStdString(ec.message());
+    temp.setAutoRemove(false);  // renamed away
+    return std::nullopt;
+}
+
+std::optional<QString> WriteDataLinkFile(const QString& path, const QString& connectionString) {
+    QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n");
+    if (!connectionString.isEmpty()) text += connectionString + QStringLiteral("\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar ch : text) {
+        bytes += char(ch.unicode() & 0xFF);
+        bytes += char(ch.unicode() >> 8);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return file.errorString();
+    return std::nullopt;
+}
+
+TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent) : QDialog(parent), list_(list) {
+    setWindowTitle(QStringLiteral("Database Connections"));
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 1);
+    List = new QTreeWidget(this);
+    List->setRootIsDecorated(false);
+    List->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Type"), QStringLiteral("Settings")});
+    List->setColumnWidth(0, 100);
+    List->setColumnWidth(2, 100);
+    List->setColumnWidth(3, 150);
+    left->addWidget(List, 1);
+    auto* hint = new QLabel(QStringLiteral("If you use the relative path for connection file, you can use '\\' instead of the "
+                                           "application path. For example: \\demo.udl"),
+                            this);
+    hint->setWordWrap(true);
+    left->addWidget(hint);
+
+    PropertyArea = new QWidget(this);
+    auto* grid = new QGridLayout(PropertyArea);
+    grid->setContentsMargins(0, 0, 0, 0);
+    NameEdit = new QLineEdit(PropertyArea);
+    TypeBox = new QComboBox(PropertyArea);
+    TypeBox->addItems({QStringLiteral("Microsoft Jet OLE Database (Access)"), QStringLiteral("Microsoft Universal Data Link File"),
+                       QStringLiteral("Connection String")});
+    ConnectionEdit = new QLineEdit(PropertyArea);
+    SelectButton = new QPushButton(QStringLiteral("Select..."), PropertyArea);
+    CreateButton = new QPushButton(QStringLiteral("Create..."), PropertyArea);
+    TimeoutEdit = new QSpinBox(PropertyArea);
+    TimeoutEdit->setRange(0, 99999999);
+    LoginPromptBox = new QCheckBox(QStringLiteral("Login Prompt"), PropertyArea);
+    grid->addWidget(new QLabel(QStringLiteral("Name:"), PropertyArea), 0, 0);
+    grid->addWidget(NameEdit, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Type:"), PropertyArea), 1, 0);
+    grid->addWidget(TypeBox, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Connection:"), PropertyArea), 2, 0);
+    grid->addWidget(ConnectionEdit, 2, 1, 1, 2);
+    grid->addWidget(SelectButton, 3, 1);
+    grid->addWidget(CreateButton, 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Timeout:"), PropertyArea), 4, 0);
+    grid->addWidget(TimeoutEdit, 4, 1);
+    grid->addWidget(LoginPromptBox, 5, 1);
+    ActivePanel = new QLabel(QStringLiteral("Can not edit the properties, the database connection is active..."), PropertyArea);
+    ActivePanel->setWordWrap(true);
+    ActivePanel->setFrameShape(QFrame::Panel);
+    grid->addWidget(ActivePanel, 6, 0, 1, 3);
+    grid->setRowStretch(7, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(PropertyArea, 1);
+    const auto button = [&](const QString& text, void (TDBConnectionsForm::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        right->addWidget(b);
+        return b;
+    };
+    AddButton = button(QStringLiteral("&Add"), &TDBConnectionsForm::AddClick);
+    ConnectButton = button(QStringLiteral("Connect"), &TDBConnectionsForm::ConnectClick);
+    DisconnectButton = button(QStringLiteral("Disconnect"), &TDBConnectionsForm::DisconnectClick);
+    DeleteButton = button(QStringLiteral("Delete..."), &TDBConnectionsForm::DeleteClick);
+    ClearButton = button(QStringLiteral("Clear..."), &TDBConnectionsForm::ClearClick);
+    TablesButton = button(QStringLiteral("Tables..."), &TDBConnectionsForm::TablesClick);
+    CloseButton = new QPushButton(QStringLiteral("&Close"), this);
+    CloseButton->setAutoDefault(false);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    right->addWidget(CloseButton);
+    top->addLayout(right);
+    SelectButton->setAutoDefault(false);
+    CreateButton->setAutoDefault(false);
+    connect(SelectButton, &QPushButton::clicked, this, &TDBConnectionsForm::SelectClick);
+    connect(CreateButton, &QPushButton::clicked, this, &TDBConnectionsForm::CreateClick);
+
+    connect(NameEdit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (Showing || !Selected()) return;
+        Selected()->DBConnectionName = t;
+        edited();
+    });
+    connect(TypeBox, &QComboBox::activated, this, [this](int index) {
+        if (Showing || !Selected() || index < 0) return;
+        Selected()->DBConnectionType = TDBConnectionType(index);
+        CreateButton->setEnabled(index != dctString);
+        edited();
+    });
+    connect(ConnectionEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (Showing || !Selected()) return;
+        Selected()->DBConnectionString = t;
+        edited();
+    });
+    connect(TimeoutEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        if (Showing || !Selected()) return;
+        Selected()->ConnectionTimeout = v;
+        edited();
+    });
+    connect(LoginPromptBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (Showing || !Selected()) return;
+        Selected()->LoginPrompt = on;
+        edited();
+    });
+    connect(List, &QTreeWidget::currentItemChanged, this, [this] { showProperties(); });
+
+    for (const auto& c : list_) fillRow(*new QTreeWidgetItem(List), *c);
+    if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
+    showProperties();
+    resize(640, 360);
+}
+
+TZxDBConnection* TDBConnectionsForm::Selected() const {
+    const int row = List->indexOfTopLevelItem(List->currentItem());
+    return row >= 0 && row < int(list_.size()) ? list_[size_t(row)].get() : nullptr;
+}
+
+void TDBConnectionsForm::fillRow(QTreeWidgetItem& item, const TZxDBConnection& c) const {
+    const bool on = c.Connected();
+    item.setText(0, c.DBConnectionName);
+    item.setIcon(1, style()->standardIcon(on ? QStyle::SP_DialogYesButton : QStyle::SP_DialogNoButton));
+    item.setText(1, on ? QStringLiteral("True") : QStringLiteral("False"));
+    item.setText(2, DBConnectionTypeName(c.DBConnectionType));
+    // the list shows no password; the "Connection:" box keeps the real text
+    const QString shown = RedactConnectionString(c.DBConnectionString);
+    item.setText(3, shown);
+    item.setToolTip(3, shown);
+}
+
+void TDBConnectionsForm::showProperties() {
+    TZxDBConnection* c = Selected();
+    Showing = true;
+    const auto controls = PropertyArea->findChildren<QWidget*>();
+    PropertyArea->setVisible(c != nullptr);
+    if (!c) {
+        for (QWidget* w : controls) w->setEnabled(false);
+        NameEdit->clear();
+        ConnectionEdit->clear();
+        Showing = false;
+        return;
+    }
+    for (QWidget* w : controls) {
+        w->setEnabled(true);
+        w->setVisible(true);
+    }
+    NameEdit->setText(c->DBConnectionName);
+    TypeBox->setCurrentIndex(c->DBConnectionType);
+    ConnectionEdit->setText(c->DBConnectionString);
+    TimeoutEdit->setValue(c->ConnectionTimeout);
+    LoginPromptBox->setChecked(c->LoginPrompt);
+    CreateButton->setEnabled(c->DBConnectionType != dctString);
+    const bool on = c->Connected();
+    ActivePanel->setVisible(on);
+    if (on)
+        for (QWidget* w : controls)
+            if (w != ActivePanel) w->setEnabled(false);
+    Showing = false;
+}
+
+void TDBConnectionsForm::edited() {
+    Changed = true;
+    if (QTreeWidgetItem* item = List->currentItem(); item && Selected()) fillRow(*item, *Selected());
+}
+
+void TDBConnectionsForm::AddClick() {
+    auto c = std::make_unique<TZxDBConnection>();
+    c->DBConnectionName = NewDBConnectionName(list_);
+    c->DBConnectionType = dctAccess;
+    c->LoginPrompt = false;
+    auto* item = new QTreeWidgetItem(List);
+    fillRow(*item, *c);
+    list_.push_back(std::move(c));
+    List->setCurrentItem(item);
+    Changed = true;
+    showProperties();
+}
+
+void TDBConnectionsForm::ConnectClick() {
+    TZxDBConnection* c = Selected();
+    if (!c) return;
+    try {
+        if (!c->DoOpen(2)) return;
+    } catch (const Exception& e) {
+        showError(e);
+        return;
+    }
+    edited();
+    showProperties();
+}
+
+void TDBConnectionsForm::DisconnectClick() {
+    TZxDBConnection* c = Selected();
+    if (!c || !c->Connected()) return;
+    if (AttachedDataSets(*c) > 0 &&
+        MessageDlg(QStringLiteral("Close Connection"), kAttached, mtConfirmation, mbYesNo) != mrYes)
+        return;
+    DetachDataSets(*c);
+    c->DoClose();
+    edited();
+    showProperties();
+}
+
+void TDBConnectionsForm::freeConnection(std::unique_ptr<TZxDBConnection> c) {
+    DetachDataSets(*c);
+    c->DoClose();
+}
+
+void TDBConnectionsForm::DeleteClick() {
+    TZxDBConnection* c = Selected();
+    if (!c) return;
+    const bool answered =
+        AttachedDataSets(*c) > 0
+            ? MessageDlg(QStringLiteral("Delete Connection"), kAttached, mtConfirmation, mbYesNo) == mrYes
+            : MessageDlg(QStringLiteral("Confirm"),
+                         QStringLiteral("Are you sure you want to delete the database connection \"%1\"?").arg(c->DBConnectionName),
+                         mtConfirmation, mbYesNo) == mrYes;
+    if (!answered) return;
+    const int row = List->indexOfTopLevelItem(List->currentItem());
+    std::unique_ptr<TZxDBConnection> gone = std::move(list_[size_t(row)]);
+    list_.erase(list_.begin() + row);
+    delete List->takeTopLevelItem(row);
+    freeConnection(std::move(gone));
+    Changed = true;
+    showProperties();
+}
+
+void TDBConnectionsForm::ClearClick() {
+    if (list_.empty()) return;
+    if (MessageDlg(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the database connections?"),
+                   mtConfirmation, mbYesNo) != mrYes)
+        return;
+    List->clear();
+    while (!list_.empty()) {
+        std::unique_ptr<TZxDBConnection> gone = std::move(list_.back());
+        list_.pop_back();
+        freeConnection(std::move(gone));
+    }
+    Changed = true;
+    showProperties();
+}
+
+void TDBConnectionsForm::TablesClick() {
+    TZxDBConnection* c = Selected();
+    if (!c || !c->Connected()) {
+        MessageDlg(QStringLiteral("Information"), QStringLiteral("The connection is not connected."), mtInformation);
+        return;
+    }
+    EditDBTables(c->Database());
+}
+
+void TDBConnectionsForm::SelectClick() {
+    TZxDBConnection* c = Selected();
+    if (!c) return;
+    if (c->DBConnectionType == dctString) {
+        QString text = c->DBConnectionString;
+        if (EditConnectionString(text)) ConnectionEdit->setText(text);
+        return;
+    }
+    TOpenDialogRequest request;
+    request.Filter = c->DBConnectionType == dctAccess ? kAccessFilter : kDataLinkFilter;
+    const QFileInfo current(diskPath(c->DBConnectionString));
+    if (!c->DBConnectionString.isEmpty() && current.absoluteDir().exists()) {
+        request.InitialDir = current.absolutePath();
+        request.FileName = current.fileName();
+    } else {
+        const QString projects = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                     .filePath(QStringLiteral("Brevanto Vantermill Projects"));
+        if (QFileInfo(projects).isDir()) request.InitialDir = projects;
+    }
+    QString chosen;
+    if (Dialogs().OpenFileName(request, chosen)) ConnectionEdit->setText(chosen);
+}
+
+void TDBConnectionsForm::CreateClick() {
+    TZxDBConnection* c = Selected();
+    if (!c || c->DBConnectionType == dctString) return;
+    TOpenDialogRequest request;
+    const bool access = c->DBConnectionType == dctAccess;
+    request.Filter = access ? kAccessFilter : kDataLinkFilter;
+    request.DefaultExt = access ? QStringLiteral("mdb") : QStringLiteral("udl");
+    QString path;
+    // the save dialog asks before an existing file is chosen
+    if (!Dialogs().SaveFileName(request, path)) return;
+    // a data-link file holds the string the editor forms (the header alone when cancelled)
+    QString linked;
+    if (!access && !EditConnectionString(linked)) linked.clear();
+    const std::optional<QString> error = access ? CreateEmptyDatabase(path) : WriteDataLinkFile(path, linked);
+    if (error) {
+        showError(Exception(*error));
+        return;
+    }
+    ConnectionEdit->setText(path);
+}
+
+void TDBConnectionsForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        AddClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        DeleteClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TDBConnectionsForm::EditDBConnections() {
+    RunModal(*this);
+    return Changed;
+}
+
+bool EditDBConnections() {
+    if (!GeneralForm) return false;
+    TDBConnectionsForm form(GeneralForm->DBConnections);
+    return form.EditDBConnections();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The "Field Formats" dialog: the display formats of a table or query
+// object's fields. It edits copies; the object's list is replaced only after
+// OK with a change.
+
+#include "model/db_records.h"
+
+#include <QtWidgets/QDialog>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class TDataSet;
+struct TZxObject;
+
+class TFieldFormatsForm final : public QDialog {
+    Q_OBJECT
+public:
+    // dataSet, when open, offers its field names.
+    TFieldFormatsForm(const std::vector<TFieldFormat>& formats, const TDataSet* dataSet, QWidget* parent = nullptr);
+    void AddClick();
+    void DeleteClick();
+    void ClearClick();
+
+    std::vector<TFieldFormat> Formats;
+    bool Changed = false;
+
+    QTreeWidget* List = nullptr;
+    QComboBox* FieldNameBox = nullptr;
+    QLineEdit* FormatEdit = nullptr;
+    QPushButton *AddButton = nullptr, *DeleteButton = nullptr, *ClearButton = nullptr;
+    QPushButton *OKButton = nullptr, *CancelButton = nullptr;
+
+private:
+    int row() const;
+    void fillRow(int row);
+    void showRow();
+    bool showing_ = false;
+};
+
+// Only for query and table objects (False at once for any other kind); True
+// when OK was pressed after a change, and the object's formats replaced.
+bool EditFieldFormats(TZxObject* zxObject);

@@ -1,0 +1,91 @@
+#include "dialogs/db/create_table_sql.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+TCreateTableField field(const char* name, int type, bool key = false, bool required = false, bool unique = false) {
+    TCreateTableField f;
+    f.FieldName = QString::fromUtf8(name);
+    f.DataType = type;
+    f.PrimaryKey = key;
+    f.Required = required;
+    f.Unique = unique;
+    return f;
+}
+} // namespace
+
+TEST(CreateTableSql, StatementsFollowTheFieldRules) {
+    const QStringList access = DefaultDataTypeSQLs(QStringLiteral("QSQLITE"));
+    EXPECT_EQ(CreateTableSQL("newtable1", {field("newfield1", cttText, true), field("newfield2", cttLongInteger, false, true)},
+                             access, nullptr),
+              QStringLiteral("CREATE TABLE newtable1(newfield1 VARCHAR(10) PRIMARY KEY,newfield2 INTEGER NOT NULL)"));
+    // Memo and Blob are never keys; Memo, Auto Number and Blob never get NULL, NOT NULL or UNIQUE
+    EXPECT_FALSE(PrimaryKeyAllowed(cttMemo));
+    EXPECT_FALSE(PrimaryKeyAllowed(cttBlob));
+    EXPECT_TRUE(PrimaryKeyAllowed(cttAutoNumber));
+    EXPECT_EQ(CreateTableSQL("t", {field("a", cttAutoNumber, true), field("m", cttMemo, false, true, true),
+                                   field("n", cttAutoNumber, false, true, true), field("i", cttBlob, false, true, true),
+                                   field("d", cttDateTime), field("u", cttDouble, false, true, true)},
+                             access, nullptr),
+              QStringLiteral("CREATE TABLE t(a COUNTER PRIMARY KEY,m MEMO,n COUNTER,i IMAGE,d DATETIME NULL,u DOUBLE NOT NULL UNIQUE)"));
+    EXPECT_TRUE(FieldSizeApplies(cttText));
+    EXPECT_FALSE(FieldSizeApplies(cttMemo));
+
+    QStringList nvarchar = access;
+    nvarchar[cttText] = QStringLiteral("NVARCHAR");
+    EXPECT_EQ(CreateTableSQL("t", {field("a", cttText)}, nvarchar, nullptr), QStringLiteral("CREATE TABLE t(a NVARCHAR(10) NULL)"));
+    EXPECT_EQ(DefaultDataTypeSQLs(QStringLiteral("QSQLITE"))[cttText], QStringLiteral("VARCHAR"));  // each run starts anew
+    EXPECT_EQ(DefaultDataTypeSQLs(QStringLiteral("QPSQL"))[cttAutoNumber], QStringLiteral("SERIAL"));
+    EXPECT_EQ(DefaultDataTypeSQLs(QStringLiteral("QPSQL")).size(), DataTypeNames().size());
+}
+
+TEST(CreateTableSql, NamesThatAreNotPlainIdentifiersAreQuoted) {
+    const struct {
+        const char* name;
+        const char* written;
+    } cases[] = {
+        {"plain_1", "plain_1"}, {"_x", "_x"}, {"my table", "\"my table\""}, {"a\"b", "\"a\"\"b\""},
+        {"x;DROP TABLE y", "\"x;DROP TABLE y\""}, {"1st", "\"1st\""}, {"Straße", "\"Straße\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(SqlName(QString::fromUtf8(k.name), nullptr, true), QString::fromUtf8(k.written));
+    }
+    EXPECT_EQ(DropTableSQL(QStringLiteral("my table"), nullptr), QStringLiteral("DROP TABLE \"my table\""));
+    EXPECT_EQ(NextFreeName("newtable", {"newtable1", "newtable3"}), QStringLiteral("newtable2"));
+    EXPECT_EQ(NextFreeName("[Param", {"[Param1]", "[Param3]"}, "]"), QStringLiteral("[Param2]"));
+}
+
+TEST(CreateTableSql, TypeWordsAreCheckedBeforeTheyReachAStatement) {
+    for (const char* good : {"VARCHAR", "DOUBLE PRECISION", "NUMERIC(19,4)", "CHAR(5)", "my_type2"})
+        EXPECT_TRUE(IsValidTypeWord(QString::fromUtf8(good))) << good;
+    for (const char* bad : {"", " INT", "INT; DROP TABLE t", "VARCHAR(10", "TEXT'", "ЦЕЛОЕ", "INT(1,2,3)", "1INT", "A(x)"})
+        EXPECT_FALSE(IsValidTypeWord(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(CreateTableSql, StatementsRunOnSQLite) {
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("create-table-sql"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
+        ASSERT_TRUE(db.open());
+        const QStringList words = DefaultDataTypeSQLs(db.driverName());
+        QSqlQuery q(db);
+        TCreateTableFields all;
+        for (int t = 0; t < cttCount; ++t) all.push_back(field(qPrintable(QStringLiteral("f%1").arg(t)), t, t == cttAutoNumber));
+        all.push_back(field("with blank", cttText, false, true, true));
+        for (const QString& table : {QStringLiteral("newtable1"), QStringLiteral("my table")}) {
+            ASSERT_TRUE(q.exec(CreateTableSQL(table, all, words, db.driver()))) << q.lastError().text().toStdString();
+            EXPECT_TRUE(db.tables(QSql::Tables).contains(table));
+        }
+        ASSERT_TRUE(q.exec(DropTableSQL(QStringLiteral("my table"), db.driver())));
+        EXPECT_EQ(db.tables(QSql::Tables), QStringList{"newtable1"});
+        q.finish();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("create-table-sql"));
+}

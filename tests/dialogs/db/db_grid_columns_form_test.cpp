@@ -1,0 +1,154 @@
+#include "dialogs/db/db_grid_columns_form.h"
+#include "dialogs/db/select_fields_form.h"
+#include "model/kinds/database.h"
+#include "model/records.h"
+#include "platform/sql_data_set.h"
+#include "player/page_form_base.h"
+#include "tests/designer/modal_script.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+class DBGridColumnsTest : public ModalTest {
+protected:
+    void SetUp() override {
+        ModalTest::SetUp();
+        page.PanelObject = std::make_unique<TZxObject>();
+        auto table = std::make_unique<TZxObject>();
+        table->ObjectName = QStringLiteral("Table1");
+        table->ObjectType = otDBTable;
+        auto block = std::make_unique<TZxDBTableBlock>();
+        tableBlock = block.get();
+        table->Properties = std::move(block);
+        page.PanelObject->Objects.push_back(std::move(table));
+        auto edit = std::make_unique<TZxObject>();
+        edit->ObjectName = QStringLiteral("Edit1");
+        edit->ObjectType = otEdit;
+        page.PanelObject->Objects.push_back(std::move(edit));
+    }
+    QStringList captions(const TDBGridColumnsForm& form) {
+        QStringList out;
+        for (int i = 0; i < form.List->count(); ++i) out << form.List->item(i)->text();
+        return out;
+    }
+    TPageFormBase page;
+    TZxDBTableBlock* tableBlock = nullptr;
+    TZxDBGridBlock grid;
+};
+} // namespace
+
+TEST_F(DBGridColumnsTest, EveryQuestionOfTheAddChain) {
+    TDBGridColumnsForm form(grid, page, false);
+    EXPECT_EQ(form.List->count(), 0);  // the default state lists nothing
+    EXPECT_FALSE(form.General->isEnabled());
+    const struct {
+        const char* dataSet;
+        QString question;
+    } cases[] = {
+        {"", QStringLiteral("The DataSet property is missing. Add column manually?")},
+        {"Nowhere", QStringLiteral("The DataSet \"Nowhere\" can not be found. Add column manually?")},
+        {"Edit1", QStringLiteral("The Object \"Edit1\" is not a DataSet object. Add column manually?")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.dataSet);
+        grid.DataSetName = QString::fromLatin1(k.dataSet);
+        const size_t before = grid.Columns.size();
+        TestDialogs().Expect(QStringLiteral("Information"), k.question, mrNo);
+        form.AddClick();
+        EXPECT_EQ(grid.Columns.size(), before);
+        TestDialogs().Expect(QStringLiteral("Information"), k.question, mrYes);
+        form.AddClick();
+        EXPECT_EQ(grid.Columns.size(), before + 1);
+        EXPECT_EQ(form.List->currentRow(), int(before));
+    }
+    EXPECT_EQ(captions(form), (QStringList{"[Column0]", "[Column1]", "[Column2]"}));
+    EXPECT_EQ(grid.Columns[0].Color, clWindow);  // a desktop column keeps the usual colour
+    grid.DataSetName = QStringLiteral("Table1");
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The DataSet \"Table1\" is not active. Open it?"), mrNo);
+    form.AddClick();
+    EXPECT_EQ(grid.Columns.size(), 3u);
+    EXPECT_TRUE(form.Changed);
+}
+
+TEST_F(DBGridColumnsTest, FieldsOfAnOpenDataSetBecomeColumns) {
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grid-columns"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("g.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t(id INTEGER, name TEXT, price REAL)"));
+        tableBlock->Table.SetConnection(db);
+        tableBlock->Table.TableName = QStringLiteral("t");
+        tableBlock->Table.Open();
+        grid.DataSetName = QStringLiteral("Table1");
+
+        TDBGridColumnsForm form(grid, page, true);
+        EXPECT_EQ(form.FieldNameBox->count(), 3);
+        EXPECT_TRUE(form.LinkFieldBox->isVisibleTo(&form));
+        EXPECT_FALSE(form.PickListButton->isVisibleTo(&form));
+        Modal().ThenOn<TSelectFieldsForm>([](TSelectFieldsForm& f) {
+            f.List->item(2)->setSelected(true);
+            f.List->item(1)->setSelected(true);
+            f.OKButton->click();
+        });
+        form.AddClick();
+        EXPECT_EQ(captions(form), (QStringList{"name", "price"}));
+        EXPECT_EQ(grid.Columns[0].Color, kWebNoColor);
+
+        form.List->setCurrentRow(0);
+        form.UpClick();  // the first row stays
+        EXPECT_EQ(captions(form), (QStringList{"name", "price"}));
+        form.DownClick();
+        EXPECT_EQ(captions(form), (QStringList{"price", "name"}));
+        EXPECT_EQ(form.List->currentRow(), 1);
+        form.DownClick();  // the last row stays
+        EXPECT_EQ(form.List->currentRow(), 1);
+
+        form.LinkFieldBox->setEditText(QStringLiteral("id"));
+        EXPECT_EQ(grid.Columns[1].PickList, QStringList{"id"});
+        form.FieldNameBox->setEditText(QString());
+        EXPECT_EQ(captions(form), (QStringList{"price", "[Column1]"}));
+
+        TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the columns?"), mrNo);
+        form.ClearClick();
+        EXPECT_EQ(grid.Columns.size(), 2u);
+        form.DeleteClick();
+        EXPECT_EQ(grid.Columns.size(), 1u);
+        TestDialogs().Expect(QStringLiteral("Confirm"), {}, mrYes);
+        form.ClearClick();
+        EXPECT_TRUE(grid.Columns.empty());
+        form.ClearClick();  // empty: no question
+        tableBlock->Table.Close();
+        tableBlock->Table.SetConnection(QSqlDatabase());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("grid-columns"));
+
+    TDBGridColumnsForm desktop(grid, page, false);
+    EXPECT_FALSE(desktop.LinkFieldBox->isVisibleTo(&desktop));
+    EXPECT_TRUE(desktop.PickListButton->isVisibleTo(&desktop));
+    EXPECT_EQ(desktop.FieldNameBox->count(), 0);  // the data set is closed: no names
+}
+
+TEST_F(DBGridColumnsTest, CloseReportsChanges) {
+    grid.Columns.resize(1);
+    grid.Columns[0].Alignment = TAlignment(7);  // outside the list
+    Modal().ThenOn<TDBGridColumnsForm>([](TDBGridColumnsForm& f) {
+        EXPECT_EQ(f.List->currentRow(), 0);
+        EXPECT_EQ(f.AlignmentBox->currentIndex(), -1);
+        f.CloseButton->click();
+    });
+    EXPECT_FALSE(EditDBGridColumns(grid, page, false));
+    EXPECT_EQ(grid.Columns[0].Alignment, TAlignment(7));
+    Modal().ThenOn<TDBGridColumnsForm>([](TDBGridColumnsForm& f) {
+        f.AlignmentBox->activated(2);
+        f.CloseButton->click();
+    });
+    EXPECT_TRUE(EditDBGridColumns(grid, page, false));
+    EXPECT_EQ(grid.Columns[0].Alignment, taCenter);
+}
