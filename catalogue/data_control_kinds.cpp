@@ -5,6 +5,7 @@
 #include "catalogue/method_rows.h"
 #include "catalogue/string_list.h"
 #include "catalogue/strings_kind.h"
+#include "model/action_error.h"
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
