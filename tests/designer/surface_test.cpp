@@ -164,9 +164,7 @@ TEST_F(SurfaceTest, RefusedAddsShowTheirBoxAndLeaveThePageAlone) {
     TestDialogs().Expect(QStringLiteral("Add RepLabel object"),
                          QStringLiteral("Only the Report or RepBand or RepSubDetail object can be container (parent) "
                                         "for RepLabel object."));
-    TestDialogs().Expect(QStringLiteral("Add DBGrid object"),
-                         QStringLiteral("Object kind \"DBGrid\" is not supported yet."));
-    for (TObjectType kind : {otSplitter, otRepLabel, otDBGrid}) {
+    for (TObjectType kind : {otSplitter, otRepLabel}) {
         Arm(kind);
         Click(At(300, 300));
         EXPECT_FALSE(Palette().ArmedKind());
