@@ -132,10 +132,10 @@ TEST_F(TextEntryControls, DateTimePickerShowsTheStoredDateWithoutSetNow) {
     EXPECT_EQ(shown, QDateTime(QDate(2023, 3, 15), QTime(18, 0)));
 }
 
-TEST_F(TextEntryControls, KindWithoutAControlFailsClearly) {
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Report\" is not supported yet."));
+TEST_F(TextEntryControls, KindOutsideTheListFailsClearly) {
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Unknown object type, maybe file version has problem."));
     TZxObject stored;
-    stored.ObjectType = otReport;
+    stored.ObjectType = TObjectType(kObjectTypeCount);
     TMemoryStream s;
     s.WriteBytes(QByteArray::fromHex("00000000"));
     TWidgetObjectHost host(&page, {});

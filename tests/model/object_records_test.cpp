@@ -137,15 +137,6 @@ TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
     }
 }
 
-TEST_F(ObjectRecords, KindWithoutABlockFailsClearlyWithTheDataHost) {
-    auto o = StubObject("A", otReport);
-    StubHost host;
-    const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *o, false, &host); });
-    TMemoryStream in(bytes);
-    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Object kind \"Report\" is not supported yet."));
-    EXPECT_FALSE(ReadZxObject(in, *NewZxObject(), nullptr, nullptr, false));
-}
-
 TEST_F(ObjectRecords, ObjectInfoRoundTripAndCuts) {
     TObjectInfo info{QStringLiteral("Root"), otPanel, {{QStringLiteral("A"), otEdit, {}}, {QStringLiteral("B"), otMemo, {}}}};
     const QByteArray bytes = Written([&](TStream& s) { return WriteObjectInfo(s, info); });
