@@ -9,7 +9,6 @@
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
-#include "model/action_error.h"
 
 #include <array>
 
@@ -36,14 +35,12 @@ template <typename Table> void appendRows(QStringList& rows, const char* receive
 }
 
 // A web page has no data-aware control of these kinds yet: a method the web
-// list offers reports it; any other name does nothing, as everywhere.
-void RaiseWebControlMissing(int32_t kind, const QString& methodName) {
-    RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet in web pages.")
-                         .arg(methodName, GetObjectTypeName(kind)));
-}
-
+// list offers is an action error naming the method and the kind; any other
+// name does nothing, as everywhere.
 template <typename Table> void onWeb(int32_t kind, const Table& webMethods, const QString& m) {
-    if (FindMethodRows(webMethods, m)) RaiseWebControlMissing(kind, m);
+    if (FindMethodRows(webMethods, m))
+        RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet in web pages.")
+                             .arg(m, GetObjectTypeName(kind)));
 }
 
 template <typename Control> void focusOnly(const QString& m, TMethodArgs& args, int count, bool isWeb, int32_t kind) {

@@ -135,6 +135,10 @@ private:
     void selectByPress(int x, int y);
     void releaseSelection(Qt::KeyboardModifiers modifiers, int x, int y);
     void markChanged();
+    // The six bands of the usual report layout added to a new report, with
+    // their tree nodes; the title band holds a title label.
+    void addReportBands(TZxObject& report);
+    void addTitleLabel(TZxObject& band);
 
     TZentrixForm& pageForm_;
     QImage image_;

@@ -2,9 +2,10 @@
 // button, image button, label or fade button is linked to the file or folder
 // (and may take its name as its caption and its icon as its picture); an
 // image or a shape takes the picture of a picture file; a slide show takes a
-// folder. A CD-menu project stores the paths relative to its folder and
-// refuses items outside it. A template dragged from the templates list loads
-// into the edited page.
+// folder; a web browser, media player, Flash player or PDF reader takes the
+// item's path as its address or file. A CD-menu project stores the paths
+// relative to its folder and refuses items outside it. A template dragged
+// from the templates list loads into the edited page.
 
 #include "designer/edit_form.h"
 #include "designer/file_drop.h"
@@ -14,6 +15,7 @@
 #include "model/globals.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"
+#include "model/kinds/media.h"
 #include "model/kinds/text_button.h"
 #include "model/paths.h"
 #include "platform/dialogs.h"
@@ -214,10 +216,32 @@ bool TEditForm::DoFileDrop(TZxObject& object, const QString& path, bool isFolder
         applyProperties(object);
         break;
     }
-    default:
-        // the web browser, media player, movie player and document reader
-        // take drops once their kinds exist
-        return false;
+    case otWebBrowser: {
+        const auto url =
+            stored(QStringLiteral("File or Folder"), QStringLiteral("The file or folder is not in the project folder."));
+        if (!url) return false;
+        static_cast<TZxWebBrowserBlock&>(*object.Properties).URL = *url;
+        break;
+    }
+    case otMediaPlayer: {
+        const auto file = stored(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+        if (!file) return false;
+        static_cast<TZxMediaPlayerBlock&>(*object.Properties).MediaFile = *file;
+        break;
+    }
+    case otFlashPlayer: {
+        const auto file = stored(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+        if (!file) return false;
+        static_cast<TZxFlashPlayerBlock&>(*object.Properties).MovieFile = *file;
+        break;
+    }
+    case otPDFReader: {
+        const auto file = stored(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+        if (!file) return false;
+        static_cast<TZxPDFReaderBlock&>(*object.Properties).FileName = *file;
+        break;
+    }
+    default: return false;
     }
     markChanged();
     if (MainForm) MainForm->ShowProperties();

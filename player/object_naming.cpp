@@ -2,11 +2,14 @@
 
 #include "model/general_form.h"
 #include "model/globals.h"
+#include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
+#include "model/kinds/report_elements.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/object_records.h"
@@ -48,9 +51,8 @@ int snapped(int value, int gridSize) {
 template <typename Block> Block* blockOf(TZxObject& o) { return dynamic_cast<Block*>(o.Properties.get()); }
 
 // What a new object shows at first: most kinds show their name (a month
-// calendar's block starts on today by itself). The other kinds with a first
-// content of their own (DB check box, DB radio group, DB chart, report
-// label, DB text, memo and expression) take it here once their blocks exist.
+// calendar's block starts on today by itself, a report sum shows its sum of
+// the field it is given).
 void setInitialContent(TZxObject& o) {
     const QString& name = o.ObjectName;
     switch (o.ObjectType) {
@@ -114,6 +116,24 @@ void setInitialContent(TZxObject& o) {
         break;
     case otDateTimePicker:
         if (auto* b = blockOf<TZxDateTimePickerBlock>(o)) b->DateTime = DateTimeNow();
+        break;
+    case otDBCheckBox:
+        if (auto* b = blockOf<TZxDBCheckBoxBlock>(o)) b->Caption = name;
+        break;
+    case otDBRadioGroup:
+        if (auto* b = blockOf<TZxDBRadioGroupBlock>(o)) b->Caption = name;
+        break;
+    case otDBChart:
+        if (auto* b = blockOf<TZxDBChartBlock>(o)) b->Title.Text = QStringList{name};
+        break;
+    case otRepLabel:
+        if (auto* b = blockOf<TZxRepLabelBlock>(o)) b->Caption = name;
+        break;
+    case otRepDBText:
+        if (auto* b = blockOf<TZxRepDBTextBlock>(o)) b->Caption = name;
+        break;
+    case otRepMemo:
+        if (auto* b = blockOf<TZxRepMemoBlock>(o)) b->Lines = QStringList{name};
         break;
     case otReport:
         o.Visible = false;  // the designer shows its control anyway

@@ -132,6 +132,16 @@ TEST_F(TextEntryControls, DateTimePickerShowsTheStoredDateWithoutSetNow) {
     EXPECT_EQ(shown, QDateTime(QDate(2023, 3, 15), QTime(18, 0)));
 }
 
+TEST_F(TextEntryControls, KindOutsideTheListFailsClearly) {
+    TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("Unknown object type, maybe file version has problem."));
+    TZxObject stored;
+    stored.ObjectType = TObjectType(kObjectTypeCount);
+    TMemoryStream s;
+    s.WriteBytes(QByteArray::fromHex("00000000"));
+    TWidgetObjectHost host(&page, {});
+    EXPECT_FALSE(host.CreateObjectControl(stored, &page, s));
+}
+
 TEST_F(TextEntryControls, ABlockCutShortMakesNoControl) {
     TestDialogs().AllowAny();
     TZxObject stored;

@@ -5,6 +5,7 @@
 #include "designer/file_drop.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"
+#include "model/kinds/media.h"
 #include "model/kinds/text_button.h"
 #include "tests/designer/surface_fixture.h"
 #include "tests/player/action_builders.h"
@@ -241,4 +242,52 @@ TEST_F(SurfaceDrop, AShapeTakesAPictureAndASlideShowAFolderBelowACDMenuProject) 
     EXPECT_EQ(show.Folder, QStringLiteral("\\media"));
     EXPECT_FALSE(Page().DataChanged);
     EXPECT_TRUE(TestDialogs().AllExpectedShown());
+}
+
+TEST_F(SurfaceDrop, MediaAndDocumentKindsTakeThePathsOfTheirItems) {
+    TZxObject* web = Add(otWebBrowser, QRect(16, 16, 150, 100));
+    TZxObject* media = Add(otMediaPlayer, QRect(200, 16, 150, 100));
+    TZxObject* flash = Add(otFlashPlayer, QRect(16, 150, 150, 100));
+    TZxObject* pdf = Add(otPDFReader, QRect(200, 150, 150, 100));
+    const auto& url = static_cast<TZxWebBrowserBlock&>(*web->Properties).URL;
+    const auto& mediaFile = static_cast<TZxMediaPlayerBlock&>(*media->Properties).MediaFile;
+    const auto& movie = static_cast<TZxFlashPlayerBlock&>(*flash->Properties).MovieFile;
+    const auto& document = static_cast<TZxPDFReaderBlock&>(*pdf->Properties).FileName;
+    main->SetEditChanged(false);
+
+    ASSERT_TRUE(Drop(Centre(*web), Path(QStringLiteral("cd/media")), true));
+    EXPECT_EQ(url, Path(QStringLiteral("cd/media")));
+    EXPECT_TRUE(Page().DataChanged);
+    ASSERT_TRUE(Drop(Centre(*media), Path(QStringLiteral("cd/media/song.mp3")), false));
+    EXPECT_EQ(mediaFile, Path(QStringLiteral("cd/media/song.mp3")));
+    EXPECT_FALSE(Drop(Centre(*media), Path(QStringLiteral("noext")), false));
+    ASSERT_TRUE(Drop(Centre(*flash), Path(QStringLiteral("movie.swf")), false));
+    EXPECT_EQ(movie, Path(QStringLiteral("movie.swf")));
+    EXPECT_FALSE(Drop(Centre(*flash), Path(QStringLiteral("doc.pdf")), false));
+    ASSERT_TRUE(Drop(Centre(*pdf), Path(QStringLiteral("doc.pdf")), false));
+    EXPECT_EQ(document, Path(QStringLiteral("doc.pdf")));
+    EXPECT_FALSE(Drop(Centre(*pdf), Path(QStringLiteral("cd")), true));
+
+    // a CD-menu project: paths below its folder, boxes for the others
+    Project.ApplicationTypeDetail = 2;
+    ProjectFileName = Path(QStringLiteral("cd/menu.zqm"));
+    ASSERT_TRUE(Drop(Centre(*media), Path(QStringLiteral("cd/media/song.mp3")), false));
+    EXPECT_EQ(mediaFile, QStringLiteral("\\media\\song.mp3"));
+    ASSERT_TRUE(Drop(Centre(*web), Path(QStringLiteral("cd/media/song.mp3")), false));
+    EXPECT_EQ(url, QStringLiteral("\\media\\song.mp3"));
+    main->SetEditChanged(false);
+    TestDialogs().Expect(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+    TestDialogs().Expect(QStringLiteral("File or Folder"), QStringLiteral("The file or folder is not in the project folder."));
+    TestDialogs().Expect(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+    TestDialogs().Expect(QStringLiteral("File"), QStringLiteral("The file is not in the project folder."));
+    EXPECT_TRUE(Drop(Centre(*media), Path(QStringLiteral("cd2/song.mp3")), false));
+    EXPECT_TRUE(Drop(Centre(*web), Path(QStringLiteral("cd2")), true));
+    EXPECT_TRUE(Drop(Centre(*flash), Path(QStringLiteral("movie.swf")), false));
+    EXPECT_TRUE(Drop(Centre(*pdf), Path(QStringLiteral("doc.pdf")), false));
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    EXPECT_EQ(mediaFile, QStringLiteral("\\media\\song.mp3"));
+    EXPECT_EQ(url, QStringLiteral("\\media\\song.mp3"));
+    EXPECT_EQ(movie, Path(QStringLiteral("movie.swf")));
+    EXPECT_EQ(document, Path(QStringLiteral("doc.pdf")));
+    EXPECT_FALSE(Page().DataChanged);
 }

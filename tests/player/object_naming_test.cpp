@@ -2,11 +2,14 @@
 
 #include "model/general_form.h"
 #include "model/globals.h"
+#include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"
 #include "model/kinds/panel.h"
+#include "model/kinds/report_elements.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/object_records.h"
@@ -254,10 +257,11 @@ TEST_F(ObjectNaming, NewObjectsAreNamedSizedPlacedAndAppendedBeforeTheirControl)
     EXPECT_EQ(page.CreatedControls[0].Name, "Button1");
     EXPECT_EQ(page.CreatedControls[2].Parent, panel);
 
-    // a report takes the size of an A4 page at 96 dpi
+    // a report gets its block and its kind's size, an A4 page
     TZxObject* report = AddNewZxObject(root, otReport, 0, 0, page);
     EXPECT_EQ(report->ObjectName, "Report1");
-    EXPECT_NE(report->Properties, nullptr);
+    ASSERT_NE(report->Properties, nullptr);
+    EXPECT_EQ(report->Properties->ObjectType(), otReport);
     EXPECT_EQ(report->Width, 794);
     EXPECT_EQ(report->Height, 1123);
 
@@ -305,6 +309,12 @@ TEST_F(ObjectNaming, NewObjectsShowTheirNameOrTheirKindsFirstContent) {
     EXPECT_EQ(BlockOf<TZxShapeBlock>(*add(otShape)).Look.Caption, "Shape1");
     EXPECT_EQ(BlockOf<TZxBalloonBlock>(*add(otBalloon)).Caption, "Balloon1");
     EXPECT_EQ(BlockOf<TZxNoteBlock>(*add(otNote)).Caption, "Note1");
+    EXPECT_EQ(BlockOf<TZxDBCheckBoxBlock>(*add(otDBCheckBox)).Caption, "DBCheckBox1");
+    EXPECT_EQ(BlockOf<TZxDBRadioGroupBlock>(*add(otDBRadioGroup)).Caption, "DBRadioGroup1");
+    EXPECT_EQ(BlockOf<TZxDBChartBlock>(*add(otDBChart)).Title.Text, QStringList{"DBChart1"});
+    EXPECT_EQ(BlockOf<TZxRepLabelBlock>(*add(otRepLabel)).Caption, "RepLabel1");
+    EXPECT_EQ(BlockOf<TZxRepDBTextBlock>(*add(otRepDBText)).Caption, "RepDBText1");
+    EXPECT_EQ(BlockOf<TZxRepMemoBlock>(*add(otRepMemo)).Lines, QStringList{"RepMemo1"});
     // kinds outside the table keep their block's defaults
     EXPECT_EQ(BlockOf<TZxSpinEditBlock>(*add(otSpinEdit)).Text, "");
     EXPECT_TRUE(BlockOf<TZxListBoxBlock>(*add(otListBox)).Items.isEmpty());
