@@ -1,12 +1,14 @@
 #include "catalogue/data_control_kinds.h"
 
 #include "catalogue/control_methods.h"
+#include "catalogue/method_kinds.h"
 #include "catalogue/method_rows.h"
 #include "catalogue/string_list.h"
 #include "catalogue/strings_kind.h"
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
+#include "model/action_error.h"
 
 #include <array>
 
@@ -34,6 +36,11 @@ template <typename Table> void appendRows(QStringList& rows, const char* receive
 
 // A web page has no data-aware control of these kinds yet: a method the web
 // list offers reports it; any other name does nothing, as everywhere.
+void RaiseWebControlMissing(int32_t kind, const QString& methodName) {
+    RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet in web pages.")
+                         .arg(methodName, GetObjectTypeName(kind)));
+}
+
 template <typename Table> void onWeb(int32_t kind, const Table& webMethods, const QString& m) {
     if (FindMethodRows(webMethods, m)) RaiseWebControlMissing(kind, m);
 }

@@ -7,6 +7,7 @@
 #include "player/page_size.h"
 #include "player/password_hash.h"
 #include "web/user_session.h"
+#include "web/web_data.h"
 
 namespace {
 // Exact comparison whose time does not depend on where the texts differ.
@@ -48,6 +49,9 @@ TWebForm::~TWebForm() {
 }
 
 void TWebForm::FreePage() {
+    // the page's data sets close; the session's connections stay open
+    for (const auto& record : WebObjects->Objects)
+        if (auto* b = dynamic_cast<TZxDataSetBlock*>(record->Properties.get())) b->DataSet().Close();
     // the records and twins go to the retired list: a list of the old page
     // may still be walking them
     retiredTwins_.insert(retiredTwins_.end(), std::make_move_iterator(Twins.begin()),
@@ -98,7 +102,10 @@ bool TWebForm::LoadFromFormData(const TFormData* formData) {
     if (formData->WebFormObjectsPosition == 0) return false;
     const int64_t objects = int64_t(formData->Position) + formData->WebFormObjectsPosition;
     const int64_t data = formData->WebFormDataPosition != 0 ? int64_t(formData->Position) + formData->WebFormDataPosition : 0;
-    return ReadPageBlob(nullptr, this, objects, false, data);
+    const bool read = ReadPageBlob(nullptr, this, objects, false, data);
+    // the objects read are wired even when a later one failed
+    DoDBObjects();
+    return read;
 }
 
 bool TWebForm::LoadFromStream(TStream& stream) {
@@ -119,8 +126,10 @@ bool TWebForm::LoadWebObjectFromStream(TStream& stream, TZxObject& record, int i
     try {
         // the desktop record layout; only top-level objects of the web kinds
         if (!ReadZxObject(stream, record, nullptr, nullptr, false)) return false;
-        if (!record.Objects.empty() || !HasWebTwin(record.ObjectType)) return false;
-        auto twin = CreateWebControl(record, index);
+        if (!record.Objects.empty()) return false;
+        std::unique_ptr<TWebControl> twin;
+        if (HasWebTwin(record.ObjectType)) twin = CreateWebControl(record, index);
+        else if (HasWebDataTwin(record.ObjectType)) twin = CreateWebDataControl(record, index);
         if (!twin) return false;
         Twins.push_back(std::move(twin));
         return true;
@@ -186,6 +195,15 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
         twin->ApplyPosted(fields.value(name), fields.contains(name));
+    }
+    // a grid row, a link or a navigator button: for a shown, enabled data twin only
+    const QString command = fields.value(QLatin1String(TWebDataControl::kCommandField));
+    if (const qsizetype colon = command.indexOf(QLatin1Char(':')); colon > 0) {
+        bool isIndex = false;
+        const int index = command.left(colon).toInt(&isIndex);
+        if (isIndex && index >= 0 && index < int(Twins.size()) && Twins[index]->ZxObject->Visible &&
+            Twins[index]->ZxObject->Enable)
+            if (auto* data = dynamic_cast<TWebDataControl*>(Twins[index].get())) data->ApplyCommand(command.mid(colon + 1));
     }
     bool ok = false;
     const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
