@@ -185,6 +185,7 @@ TField* TWebDataControl::BoundField(const QString& name) const {
 std::unique_ptr<TWebControl> CreateWebGrid(TZxObject& record, int index);
 std::unique_ptr<TWebControl> CreateWebNavigator(TZxObject& record, int index);
 std::unique_ptr<TWebControl> CreateWebDataChoice(TZxObject& record, int index);
+std::unique_ptr<TWebControl> CreateWebChart(TZxObject& record, int index);
 
 bool HasWebDataTwin(TObjectType kind) {
     switch (kind) {
@@ -201,7 +202,8 @@ bool HasWebDataTwin(TObjectType kind) {
     case otDBRadioGroup:
     case otDBLookupListBox:
     case otDBLookupComboBox:
-    case otDBImage: return true;
+    case otDBImage:
+    case otDBChart: return true;
     default: return false;
     }
 }
@@ -217,6 +219,7 @@ std::unique_ptr<TWebControl> CreateWebDataControl(TZxObject& record, int index) 
     case otDBEdit: return std::make_unique<TWebDBEdit>(record, index);
     case otDBMemo: return std::make_unique<TWebDBMemo>(record, index);
     case otDBCheckBox: return std::make_unique<TWebDBCheckBox>(record, index);
+    case otDBChart: return CreateWebChart(record, index);
     default: return CreateWebDataChoice(record, index);
     }
 }

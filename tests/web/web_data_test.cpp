@@ -7,11 +7,15 @@
 #include "model/db_connection.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/database.h"
+#include "model/kinds/chart.h"
 #include "model/kinds/grid_navigator.h"
 #include "tests/web/web_fixture.h"
 
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <future>
 
 namespace {
 
@@ -216,4 +220,50 @@ TEST_F(WebData, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesIt
     b.Get();
     b.Click(4, {{"c3", "1"}});
     EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Second"}));
+}
+
+// The requests run on a thread of their own while this (the GUI) thread
+// runs its event loop, which draws the chart pictures the sessions ask for.
+template <typename Fn> auto WhileEventsRun(Fn fn) {
+    auto done = std::async(std::launch::async, std::move(fn));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done.get();
+}
+
+TEST_F(WebData, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
+    TPageFormBase& page = AddPage(QStringLiteral("Chart"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto chart = std::make_unique<TZxDBChartBlock>();
+    TChartSeries* s = chart->AddChartSeries(stBar);
+    s->Points.clear();
+    s->DataSourceType = dstDataSet;
+    s->DataSetName = QStringLiteral("T");
+    s->Common().YValueSource = QStringLiteral("qty");
+    s->Common().XLabelsSource = QStringLiteral("name");
+    s->Common().SeriesColor = 0x0000FF;  // red, stored as BGR
+    chart->Legend.Visible = false;
+    TZxObject& c = AddObject(page, QStringLiteral("C"), otDBChart, 10, 10, std::move(chart));
+    c.Width = 361;
+    c.Height = 201;
+    Serve();
+
+    TBrowser b = Browser();
+    const std::string html = WhileEventsRun([&] { return b.Get(); });
+    const std::string key = "src=\"/img/";
+    const size_t p = html.find(key);
+    ASSERT_NE(p, std::string::npos) << html;
+    const std::string path = "/img/" + html.substr(p + key.size(), 16);
+    const std::string png = WhileEventsRun([&] { return b.Get(path); });
+    const QImage image = QImage::fromData(QByteArray::fromStdString(png), "PNG");
+    ASSERT_EQ(image.size(), QSize(361, 201));
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor px = image.pixelColor(x, y);
+            if (px.red() > 200 && px.green() < 60 && px.blue() < 60) ++red;
+        }
+    EXPECT_GT(red, 30);
 }
