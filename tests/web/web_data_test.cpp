@@ -4,76 +4,19 @@
 // data-aware edit writes a changed value back, and browser text never
 // changes what a statement does.
 
-#include "model/db_connection.h"
-#include "model/kinds/data_controls.h"
-#include "model/kinds/database.h"
 #include "model/kinds/chart.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/grid_navigator.h"
-#include "tests/web/web_fixture.h"
+#include "tests/web/web_data_fixture.h"
 
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <future>
 
 namespace {
 
-template <typename Block> Block& BlockOf(TZxObject& o) { return static_cast<Block&>(*o.Properties); }
-
-class WebData : public WebServerTest {
+class WebDataPages : public WebData {
 protected:
-    void SetUp() override {
-        WebServerTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        file_ = dir.filePath(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-fixture"));
-            db.setDatabaseName(file_);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* sql :
-                 {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER)",
-                  "INSERT INTO customers VALUES (1, 'Ada', 2.5, 4), (2, 'O''Brien', 1234.5, 1), (3, 'Cy', 10, 3)"})
-                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("web-fixture"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Db");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file_;
-        // stored as connected, so every session opens its own copy
-        ASSERT_TRUE(c->DoOpen(0));
-        GeneralForm->DBConnections.push_back(std::move(c));
-    }
-    void TearDown() override {
-        server.reset();
-        pages.clear();  // their design-time tables used the project's connection
-        WebServerTest::TearDown();
-        GeneralForm->DBConnections.clear();
-    }
-    // A table object on customers, saved open so that the page opens it.
-    void AddOpenTable(TPageFormBase& page, std::unique_ptr<TZxDBTableBlock> t) {
-        t->DatabaseName = QStringLiteral("Db");
-        t->Table.TableName = QStringLiteral("customers");
-        t->Table.SetConnection(GeneralForm->DBConnections[0]->Database());
-        t->Table.Open();
-        AddObject(page, QStringLiteral("T"), otDBTable, 0, 0, std::move(t));
-    }
-    QStringList Names() {
-        QStringList names;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-check"));
-        db.setDatabaseName(file_);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT name FROM customers ORDER BY id"));
-            while (q.next()) names << q.value(0).toString();
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("web-check"));
-        return names;
-    }
-
     // A page with a table T (open as stored, a currency total and a price
     // format), a grid on it whose name column links by id, a DB edit of its
     // name, a query Q whose parameter comes from edit E with its own grid,
@@ -119,12 +62,11 @@ protected:
         if (p == std::string::npos) return "<none>";
         return html.substr(p + key.size(), html.find('"', p + key.size()) - p - key.size());
     }
-    QString file_;
 };
 
 }  // namespace
 
-TEST_F(WebData, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFields) {
+TEST_F(WebDataPages, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFields) {
     BuildShop();
     TBrowser b = Browser();
     const std::string html = b.Get();
@@ -140,7 +82,7 @@ TEST_F(WebData, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFields)
     EXPECT_EQ(html.find(">3<"), std::string::npos);
 }
 
-TEST_F(WebData, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
+TEST_F(WebDataPages, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
     BuildShop();
     TBrowser b = Browser();
     b.Get();
@@ -154,7 +96,7 @@ TEST_F(WebData, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "Obi", "Cy"}));
 }
 
-TEST_F(WebData, QueryParameterIsBoundNeverSpliced) {
+TEST_F(WebDataPages, QueryParameterIsBoundNeverSpliced) {
     BuildShop();
     TBrowser b = Browser();
     b.Get();
@@ -168,7 +110,7 @@ TEST_F(WebData, QueryParameterIsBoundNeverSpliced) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
 }
 
-TEST_F(WebData, EverySessionHasItsOwnCurrentRecord) {
+TEST_F(WebDataPages, EverySessionHasItsOwnCurrentRecord) {
     BuildShop();
     TBrowser first = Browser(), second = Browser();
     first.Get();
@@ -178,7 +120,7 @@ TEST_F(WebData, EverySessionHasItsOwnCurrentRecord) {
     EXPECT_EQ(EditValue(second.Get()), "Ada");
 }
 
-TEST_F(WebData, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesItsValue) {
+TEST_F(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesItsValue) {
     TPageFormBase& page = AddPage(QStringLiteral("Nav"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
     auto n = std::make_unique<TZxDBNavigatorBlock>();
@@ -233,7 +175,7 @@ template <typename Fn> auto WhileEventsRun(Fn fn) {
     return done.get();
 }
 
-TEST_F(WebData, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
+TEST_F(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
     TPageFormBase& page = AddPage(QStringLiteral("Chart"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
     auto chart = std::make_unique<TZxDBChartBlock>();
