@@ -42,14 +42,21 @@ TDataSource* TWebForm::GetDataSourceFromName(const QString& objectName) const {
 }
 
 void TWebForm::DoDBObjects() {
-    auto& top = WebObjects->Objects;
+    // a data-set event may show another page while the wiring runs: the
+    // records stay alive on the retired list, and the wiring stops
+    const quint64 generation = PageGeneration;
+    std::vector<TZxObject*> top;
+    for (const auto& o : WebObjects->Objects) top.push_back(o.get());
+    std::vector<TWebControl*> twins;
+    for (const auto& t : Twins) twins.push_back(t.get());
+    auto pageGone = [&] { return PageGeneration != generation; };
     // every data set learns its page and runs the object's events here
-    for (const auto& o : top) {
+    for (TZxObject* o : top) {
         TZxDataSetBlock* b = DataSetBlock(*o);
         if (!b) continue;
         b->Form = this;
         b->ObjectName = o->ObjectName;
-        TZxObject* object = o.get();
+        TZxObject* object = o;
         TSqlDataSet& set = b->DataSet();
         auto fire = [this, object](const char* name) {
             return [this, object, name](TDataSet&) { DoCustomEvents(object, QString::fromLatin1(name)); };
@@ -61,18 +68,19 @@ void TWebForm::DoDBObjects() {
         set.OnCalcFields = [this](TDataSet& dataSet) { DataSetCalcFields(dataSet); };
     }
     // 1. closed, each linked to the session's connection of its name
-    for (const auto& o : top)
-        if (o->ObjectType == otDBQuery) DoActive(*this, *o, false, 0);
-    for (const auto& o : top)
-        if (o->ObjectType == otDBTable) DoActive(*this, *o, false, 0);
+    for (TZxObject* o : top)
+        if (o->ObjectType == otDBQuery && !pageGone()) DoActive(*this, *o, false, 0);
+    for (TZxObject* o : top)
+        if (o->ObjectType == otDBTable && !pageGone()) DoActive(*this, *o, false, 0);
     // 2. fields made, then opened as stored
-    for (const auto& o : top)
-        if (TZxDataSetBlock* b = DataSetBlock(*o)) {
+    for (TZxObject* o : top)
+        if (TZxDataSetBlock* b = DataSetBlock(*o); b && !pageGone()) {
             SetDataSetLookupFields(*o);
             DoActive(*this, *o, b->Active, 0);
         }
     // 3. master tables
-    for (const auto& o : top)
+    if (pageGone()) return;
+    for (TZxObject* o : top)
         if (auto* t = o->ObjectType == otDBTable ? dynamic_cast<TZxDBTableBlock*>(o->Properties.get()) : nullptr) {
             TDataSource* master = GetDataSourceFromName(t->MasterSource);
             try {
@@ -84,8 +92,8 @@ void TWebForm::DoDBObjects() {
         }
     // 4. the data twins bound by name
     const TDataSourceFinder find = [this](const QString& name) { return GetDataSourceFromName(name); };
-    for (const auto& twin : Twins)
-        if (auto* data = dynamic_cast<TWebDataControl*>(twin.get())) data->BindDataSources(find);
+    for (TWebControl* twin : twins)
+        if (auto* data = dynamic_cast<TWebDataControl*>(twin); data && !pageGone()) data->BindDataSources(find);
 }
 
 void TWebForm::SetDataSetLookupFields(TZxObject& object) {

@@ -49,6 +49,7 @@ TWebForm::~TWebForm() {
 }
 
 void TWebForm::FreePage() {
+    ++PageGeneration;
     // the page's data sets close; the session's connections stay open
     for (const auto& record : WebObjects->Objects)
         if (auto* b = dynamic_cast<TZxDataSetBlock*>(record->Properties.get())) b->DataSet().Close();
@@ -83,6 +84,10 @@ void TWebForm::ShowWebPage(int index, bool isSub) {
         FormIndex = index;
         if (isSub) session_.AddHisRecord(parentIndex);
         Loading = true;
+        // the data sets open once the page is in place, as their events may
+        // run lists that act on it or show yet another page
+        DoDBObjects();
+        Loading = true;
     } catch (...) {
         session_.ShowMessage(QStringLiteral("Create web page error!"));
     }
@@ -102,10 +107,8 @@ bool TWebForm::LoadFromFormData(const TFormData* formData) {
     if (formData->WebFormObjectsPosition == 0) return false;
     const int64_t objects = int64_t(formData->Position) + formData->WebFormObjectsPosition;
     const int64_t data = formData->WebFormDataPosition != 0 ? int64_t(formData->Position) + formData->WebFormDataPosition : 0;
-    const bool read = ReadPageBlob(nullptr, this, objects, false, data);
-    // the objects read are wired even when a later one failed
-    DoDBObjects();
-    return read;
+    // the objects read are wired (by the caller) even when a later one failed
+    return ReadPageBlob(nullptr, this, objects, false, data);
 }
 
 bool TWebForm::LoadFromStream(TStream& stream) {
@@ -189,7 +192,22 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
             LoginClick(fields.value(QStringLiteral("user")), fields.value(QStringLiteral("password")));
         return;
     }
-    for (const auto& twin : Twins) {
+    // the whole post is one event run: data-set events that taking the
+    // values or a grid or navigator command cause run within its time budget
+    Loading = false;
+    runExpired_ = false;
+    runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
+    struct TRunEnd {
+        TWebForm& form;
+        ~TRunEnd() { form.EndEventRun(); }
+    } runEnd{*this};
+    // taking a value may run a data-set event that shows another page: the
+    // twins stay alive on the retired list, and the rest of the post is dropped
+    const quint64 generation = PageGeneration;
+    std::vector<TWebControl*> twins;
+    for (const auto& twin : Twins) twins.push_back(twin.get());
+    for (TWebControl* twin : twins) {
+        if (PageGeneration != generation) return;
         if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
         const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
@@ -205,6 +223,7 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
             Twins[index]->ZxObject->Enable)
             if (auto* data = dynamic_cast<TWebDataControl*>(Twins[index].get())) data->ApplyCommand(command.mid(colon + 1));
     }
+    if (PageGeneration != generation) return;
     bool ok = false;
     const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
     if (ok) WebObjectClick(click);

@@ -80,6 +80,9 @@ public:
     std::unique_ptr<TZxObject> WebObjects;
     std::vector<std::unique_ptr<TWebControl>> Twins;
     bool Loading = false;
+    // Counts the pages this form has freed: a loop over the page's objects
+    // stops when an event it caused showed another page.
+    quint64 PageGeneration = 0;
     QString Title;
     TColor Color = clBtnFace;
     // The size of the page's form: the stored page's client area.

@@ -209,3 +209,22 @@ TEST_F(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
         }
     EXPECT_GT(red, 30);
 }
+
+TEST_F(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWiring) {
+    TPageFormBase& a = AddPage(QStringLiteral("A"));
+    auto t = std::make_unique<TZxDBTableBlock>();
+    // "AfterScroll" runs when the table opens
+    t->CustomEvents.ActionsGroup[0].Actions = {Command(ctGoToPage, QStringLiteral("B"))};
+    AddOpenTable(a, std::move(t));
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(a, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    TPageFormBase& b = AddPage(QStringLiteral("B"));
+    AddWebLabel(b, QStringLiteral("L"), QStringLiteral("On page B"));
+    Serve();
+    TBrowser browser = Browser();
+    const std::string html = browser.Get();
+    EXPECT_NE(html.find("On page B"), std::string::npos);
+    EXPECT_EQ(html.find("Ada"), std::string::npos);
+}
