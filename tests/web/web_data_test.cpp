@@ -228,3 +228,33 @@ TEST_F(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWi
     EXPECT_NE(html.find("On page B"), std::string::npos);
     EXPECT_EQ(html.find("Ada"), std::string::npos);
 }
+
+TEST_F(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
+    TPageFormBase& page = AddPage(QStringLiteral("Paging"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto fromStart = std::make_unique<TZxDBGridBlock>();
+    fromStart->DataSetName = QStringLiteral("T");
+    AddObject(page, QStringLiteral("G1"), otDBGrid, 10, 10, std::move(fromStart));
+    auto paged = std::make_unique<TZxDBGridBlock>();
+    paged->DataSetName = QStringLiteral("T");
+    paged->WebFromStart = false;
+    paged->WebRowLimit = 2;
+    AddObject(page, QStringLiteral("G2"), otDBGrid, 10, 60, std::move(paged));
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 120, std::move(text));
+    AddWebButton(page, QStringLiteral("B1"), QStringLiteral("Next 1"), {Command(ctDBGridNextPage, QStringLiteral("G1"))});
+    AddWebButton(page, QStringLiteral("B2"), QStringLiteral("Next 2"), {Command(ctDBGridNextPage, QStringLiteral("G2"))});
+    Serve();
+    TBrowser b = Browser();
+    b.Get();
+    b.Click(4);
+    std::string html = b.Get();
+    EXPECT_NE(html.find("For this action, the property &quot;FromStart&quot; of &quot;G1&quot; should be False."),
+              std::string::npos);
+    EXPECT_NE(html.find(">Ada</span>"), std::string::npos);
+    b.Click(5);
+    html = b.Get();
+    EXPECT_NE(html.find(">Cy</span>"), std::string::npos);
+}
