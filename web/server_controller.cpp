@@ -26,6 +26,10 @@ const char kCookieName[] = "QSID";
 class TWebRuntime final : public IWebRuntime {
 public:
     TIWUserSession* CurrentWebSession() override { return ::CurrentWebSession(); }
+    TDBConnectionList* SessionDBConnections() override {
+        TWebUserSession* session = ::CurrentWebSession();
+        return session ? &session->DBConnections : nullptr;
+    }
 };
 
 // 128 bits from the system's random source, as 32 hex digits.

@@ -30,6 +30,11 @@ TWebUserSession::TWebUserSession() {
 TWebUserSession::~TWebUserSession() {
     TCurrentSessionScope scope(this);
     WebForm.reset();
+    // the page's data sets went with the form; the connections close last to first
+    while (!DBConnections.empty()) {
+        DBConnections.back()->DoClose();
+        DBConnections.pop_back();
+    }
     for (auto& v : Variables) DisposeVariable(v);
     Variables.clear();
     ClearActionsGroup(CustomMethods);
@@ -48,6 +53,20 @@ bool TWebUserSession::LoadSessionData() {
         file->SetPosition(BodyVariablesPosition);
         if (!ReadVariableList(*file, Variables)) return false;
         if (!ReadActionsGroup(*file, CustomMethods) || !ReadActionsGroup(*file, CustomEvents)) return false;
+        // the session's own copies of the connections, opened as stored
+        if (BodyDBConnectionsPosition <= 0 || BodyDBConnectionsPosition >= file->Size()) return false;
+        file->SetPosition(BodyDBConnectionsPosition);
+        const int32_t count = file->ReadInt32();
+        if (count < 0) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            auto connection = std::make_unique<TZxDBConnection>();
+            if (!connection->LoadFromStream(*file)) return false;
+            DBConnections.push_back(std::move(connection));
+            if (TZxDBConnection& c = *DBConnections.back(); c.DBConnected && (c.DoOpen(0), !c.Connected())) {
+                SessionErrorMessage = QStringLiteral("Failed to open database connections.");
+                return false;
+            }
+        }
     } catch (...) {
         SessionErrorMessage = QStringLiteral("Failed to load database connections");
         return false;

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "model/actions.h"
+#include "model/db_connection.h"
 #include "model/web_session.h"
 
 #include <QtCore/QStringList>
@@ -49,6 +50,8 @@ public:
     int CurrentHisIndex = -1;
     std::vector<int> HisRecords;
     std::vector<PVariable> Variables;
+    // The session's own database connections, read from the project file.
+    TDBConnectionList DBConnections;
     TZxActionsGroup CustomMethods;
     TZxActionsGroup CustomEvents;
     QStringList MethodVariableStringList;

@@ -5,6 +5,7 @@
 #include "catalogue/web_control.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/image.h"
+#include "model/db_connection.h"
 #include "model/globals.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
@@ -79,7 +80,9 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         if (TZxObject* o = GetZxObjectFromName(action.Param2)) o->Enable = action.OptionBool;
         break;
     case ctSetObjectVisible:
-        if (TZxObject* o = GetZxObjectFromName(action.Param2); o && ControlOf(o)) o->Visible = action.OptionBool;
+        if (TZxObject* o = GetZxObjectFromName(action.Param2);
+            o && ControlOf(o) && o->ObjectType != otDBQuery && o->ObjectType != otDBTable)
+            o->Visible = action.OptionBool;
         break;
     case ctSetObjectFont:
         if (action.Font)
@@ -161,18 +164,34 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         break;
     }
     default:
+        if (DoDataSetCommand(action)) break;
         if (action.Command >= ctAssign && action.Command <= ctArrayGetElement) {
             QString message;
             ExecuteVariableCommand(action, nullptr, this, &session_, localVariables, false, message);
         }
         // window, report, print, shell, database connection and modal result
-        // commands mean nothing in a browser; the data-set commands act on
-        // the data-set twins, which this page does not have
+        // commands mean nothing in a browser
         break;
     }
 }
 
 bool TWebForm::GetIfCondition(const TZxAction& action, bool& value) {
+    if (action.OptionInt == 3 || action.OptionInt == 5) {
+        const TZxObject* o = GetZxObjectFromName(action.Param1);
+        const auto* b = o && (o->ObjectType == otDBQuery || o->ObjectType == otDBTable)
+                            ? dynamic_cast<const TZxDataSetBlock*>(o->Properties.get())
+                            : nullptr;
+        if (!b) return false;
+        const TSqlDataSet& set = b->DataSet();
+        value = action.OptionInt == 5 ? set.Active() : set.Active() && set.RecordCount() > 0;
+        return true;
+    }
+    if (action.OptionInt == 6) {
+        const TZxDBConnection* c = FindDBConnection(action.Param1);
+        if (!c) return false;
+        value = c->Connected();
+        return true;
+    }
     if (action.OptionInt != 4) return false;
     TWebControl* c = ControlOf(GetZxObjectFromName(action.Param1));
     if (!c) return false;

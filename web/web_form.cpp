@@ -7,6 +7,7 @@
 #include "player/page_size.h"
 #include "player/password_hash.h"
 #include "web/user_session.h"
+#include "web/web_data.h"
 
 namespace {
 // Exact comparison whose time does not depend on where the texts differ.
@@ -48,6 +49,10 @@ TWebForm::~TWebForm() {
 }
 
 void TWebForm::FreePage() {
+    ++PageGeneration;
+    // the page's data sets close; the session's connections stay open
+    for (const auto& record : WebObjects->Objects)
+        if (auto* b = dynamic_cast<TZxDataSetBlock*>(record->Properties.get())) b->DataSet().Close();
     // the records and twins go to the retired list: a list of the old page
     // may still be walking them
     retiredTwins_.insert(retiredTwins_.end(), std::make_move_iterator(Twins.begin()),
@@ -79,6 +84,10 @@ void TWebForm::ShowWebPage(int index, bool isSub) {
         FormIndex = index;
         if (isSub) session_.AddHisRecord(parentIndex);
         Loading = true;
+        // the data sets open once the page is in place, as their events may
+        // run lists that act on it or show yet another page
+        DoDBObjects();
+        Loading = true;
     } catch (...) {
         session_.ShowMessage(QStringLiteral("Create web page error!"));
     }
@@ -98,6 +107,7 @@ bool TWebForm::LoadFromFormData(const TFormData* formData) {
     if (formData->WebFormObjectsPosition == 0) return false;
     const int64_t objects = int64_t(formData->Position) + formData->WebFormObjectsPosition;
     const int64_t data = formData->WebFormDataPosition != 0 ? int64_t(formData->Position) + formData->WebFormDataPosition : 0;
+    // the objects read are wired (by the caller) even when a later one failed
     return ReadPageBlob(nullptr, this, objects, false, data);
 }
 
@@ -119,8 +129,10 @@ bool TWebForm::LoadWebObjectFromStream(TStream& stream, TZxObject& record, int i
     try {
         // the desktop record layout; only top-level objects of the web kinds
         if (!ReadZxObject(stream, record, nullptr, nullptr, false)) return false;
-        if (!record.Objects.empty() || !HasWebTwin(record.ObjectType)) return false;
-        auto twin = CreateWebControl(record, index);
+        if (!record.Objects.empty()) return false;
+        std::unique_ptr<TWebControl> twin;
+        if (HasWebTwin(record.ObjectType)) twin = CreateWebControl(record, index);
+        else if (HasWebDataTwin(record.ObjectType)) twin = CreateWebDataControl(record, index);
         if (!twin) return false;
         Twins.push_back(std::move(twin));
         return true;
@@ -180,13 +192,38 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
             LoginClick(fields.value(QStringLiteral("user")), fields.value(QStringLiteral("password")));
         return;
     }
-    for (const auto& twin : Twins) {
+    // the whole post is one event run: data-set events that taking the
+    // values or a grid or navigator command cause run within its time budget
+    Loading = false;
+    runExpired_ = false;
+    runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
+    struct TRunEnd {
+        TWebForm& form;
+        ~TRunEnd() { form.EndEventRun(); }
+    } runEnd{*this};
+    // taking a value may run a data-set event that shows another page: the
+    // twins stay alive on the retired list, and the rest of the post is dropped
+    const quint64 generation = PageGeneration;
+    std::vector<TWebControl*> twins;
+    for (const auto& twin : Twins) twins.push_back(twin.get());
+    for (TWebControl* twin : twins) {
+        if (PageGeneration != generation) return;
         if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
         const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
         twin->ApplyPosted(fields.value(name), fields.contains(name));
     }
+    // a grid row, a link or a navigator button: for a shown, enabled data twin only
+    const QString command = fields.value(QLatin1String(TWebDataControl::kCommandField));
+    if (const qsizetype colon = command.indexOf(QLatin1Char(':')); colon > 0) {
+        bool isIndex = false;
+        const int index = command.left(colon).toInt(&isIndex);
+        if (isIndex && index >= 0 && index < int(Twins.size()) && Twins[index]->ZxObject->Visible &&
+            Twins[index]->ZxObject->Enable)
+            if (auto* data = dynamic_cast<TWebDataControl*>(Twins[index].get())) data->ApplyCommand(command.mid(colon + 1));
+    }
+    if (PageGeneration != generation) return;
     bool ok = false;
     const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
     if (ok) WebObjectClick(click);

@@ -4,6 +4,7 @@
 // blob; its twins, its page variables and custom methods, and the command
 // executor that runs the page's action lists for clicks.
 
+#include "model/kinds/database.h"
 #include "model/page_form.h"
 #include "web/catalogue_web_host.h"
 #include "web/web_controls.h"
@@ -22,7 +23,7 @@ inline constexpr QSize kDefaultPageSize{555, 400};
 // What a browser posted with one form: field name to value.
 using TPostedFields = QMap<QString, QString>;
 
-class TWebForm final : public IWebPageForm {
+class TWebForm final : public IWebPageForm, public IDataSetForm {
 public:
     explicit TWebForm(TWebUserSession& session);
     ~TWebForm() override;
@@ -35,16 +36,31 @@ public:
     bool LoadFromStream(TStream& stream) override;
 
     PVariable GetVariable(const QString& variableName) const;
-    TZxObject* GetZxObjectFromName(const QString& objectName) const;
+    TZxObject* GetZxObjectFromName(const QString& objectName) const override;
     TWebControl* ControlOf(const TZxObject* record) const;
 
     // Runs the click list of the object at index (the twin's Tag).
     void WebObjectClick(int index);
 
+    // The database wiring of a loaded page.
+    void DoDBObjects();
+    void SetDataSetLookupFields(TZxObject& object);
+    TDataSource* GetDataSourceFromName(const QString& objectName) const;
+    // The table or query object of the page whose data set this is.
+    TZxObject* DataSetOwner(const TDataSet* dataSet) const;
+    void DataSetCalcFields(TDataSet& dataSet);
+    // Runs the custom event of that name of a table or query object.
+    void DoCustomEvents(TZxObject* object, const QString& eventName);
+    // The twins keep their state in the object records themselves.
+    void SyncObjectState(TZxObject&) override {}
+    void DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) override;
+
     // The executor.
     bool DoActions(const TZxActions* actions, TVariable* localVariables);
     void DoAction(const TZxAction& action, TVariable* localVariables);
     bool GetIfCondition(const TZxAction& action, bool& value);
+    // The data-set and grid-paging commands; false for any other command.
+    bool DoDataSetCommand(const TZxAction& action);
     void CallCustomMethod(const QString& methodName);
     void SubPageGoBack();
     void WebAppExit();
@@ -64,6 +80,9 @@ public:
     std::unique_ptr<TZxObject> WebObjects;
     std::vector<std::unique_ptr<TWebControl>> Twins;
     bool Loading = false;
+    // Counts the pages this form has freed: a loop over the page's objects
+    // stops when an event it caused showed another page.
+    quint64 PageGeneration = 0;
     QString Title;
     TColor Color = clBtnFace;
     // The size of the page's form: the stored page's client area.
@@ -75,6 +94,7 @@ public:
 
 private:
     void FreePage();
+
     void EndEventRun();
     bool LoadWebObjectFromStream(TStream& stream, TZxObject& record, int index);
 

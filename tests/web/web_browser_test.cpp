@@ -5,8 +5,10 @@
 
 #include "player/password_hash.h"
 #include "tests/web/cdp_browser.h"
-#include "tests/web/web_fixture.h"
+#include "tests/web/web_data_fixture.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/grid_navigator.h"
 #include "model/kinds/image.h"
 
 #include <QtCore/QDir>
@@ -77,6 +79,59 @@ TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
     const QImage shot = QImage::fromData(png);
     ASSERT_FALSE(shot.isNull());
     QFile file(QDir::current().filePath(QStringLiteral("web_browser_click.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+}
+
+class WebDataBrowser : public WebData {};
+
+TEST_F(WebDataBrowser, ChromiumClicksAGridRowEditsTheRecordAndSeesItAfterReload) {
+    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+    page.PanelObject->Width = 420;
+    page.PanelObject->Height = 220;
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto grid = std::make_unique<TZxDBGridBlock>();
+    grid->DataSetName = QStringLiteral("T");
+    grid->WebRowClick = true;
+    grid->WebRowCurrentColor = 0xFFE0C0;
+    grid->WebRowAlternateColor = 0xF0F0F0;
+    grid->WebRollOverColor = 0xC0FFFF;
+    AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid)).Width = 380;
+    page.PanelObject->Objects.back()->Height = 110;
+    auto edit = std::make_unique<TZxDBEditBlock>();
+    edit->DataSetName = QStringLiteral("T");
+    edit->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 140, std::move(edit));
+    AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Save"), {Command(ctDataSetPost, QStringLiteral("T"))})
+        .Top = 140;
+    page.PanelObject->Objects.back()->Left = 150;
+    Serve();
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c2')"), 15000));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("Ada"));
+
+    // a mouse click on the second row moves the record
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelectorAll('#c1 tbody tr')[1].querySelector('button').id='row2';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("row2")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.getElementById('c2').value==\"O'Brien\""), 15000));
+
+    // a changed edit posted with the save button is stored
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='Obi';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c3")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Obi')>=0"), 15000));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("location.reload();true")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.readyState=='complete'&&!!document.getElementById('c2')&&"
+                                               "document.getElementById('c2').value=='Obi'"),
+                                15000));
+    EXPECT_EQ(Names(), (QStringList{"Ada", "Obi", "Cy"}));
+
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    QFile file(QDir::current().filePath(QStringLiteral("web_browser_data.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
 }

@@ -1,0 +1,260 @@
+// Database pages served in-process against an SQLite file the test makes:
+// every session opens its own connection, the table and query objects open
+// as stored or by commands, the grid pages, links and moves the record, a
+// data-aware edit writes a changed value back, and browser text never
+// changes what a statement does.
+
+#include "model/kinds/chart.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/grid_navigator.h"
+#include "tests/web/web_data_fixture.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <future>
+
+namespace {
+
+class WebDataPages : public WebData {
+protected:
+    // A page with a table T (open as stored, a currency total and a price
+    // format), a grid on it whose name column links by id, a DB edit of its
+    // name, a query Q whose parameter comes from edit E with its own grid,
+    // and buttons that open Q and post T. Object indexes: T 0, G 1, DE 2,
+    // E 3, Q 4, QG 5, Open 6, Post 7.
+    void BuildShop() {
+        TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+        auto t = std::make_unique<TZxDBTableBlock>();
+        t->CalFields = {{"Total", ftCurrency, 0, {{"price", "qty", ""}}, {}}};
+        t->FieldFormats = {{"price", "0.00"}};
+        AddOpenTable(page, std::move(t));
+        auto g = std::make_unique<TZxDBGridBlock>();
+        g->DataSetName = QStringLiteral("T");
+        g->WebRowLimit = 2;
+        g->WebRowCurrentColor = 0x0000FF;
+        for (const char* f : {"name", "price", "Total"}) {
+            TDBGridColumn c;
+            c.FieldName = QString::fromLatin1(f);
+            g->Columns.push_back(c);
+        }
+        g->Columns[0].PickList = QStringList{QStringLiteral("name"), QStringLiteral("ignored")};
+        AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(g)).Width = 300;
+        auto de = std::make_unique<TZxDBEditBlock>();
+        de->DataSetName = QStringLiteral("T");
+        de->DataField = QStringLiteral("name");
+        AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 120, std::move(de));
+        AddWebEdit(page, QStringLiteral("E"), QString());
+        auto q = std::make_unique<TZxDBQueryBlock>();
+        q->DatabaseName = QStringLiteral("Db");
+        q->SQL = QStringLiteral("SELECT id, name FROM customers WHERE name = 'P1'");
+        q->Params = {{"P1", "E", ""}};
+        AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));
+        auto qg = std::make_unique<TZxDBGridBlock>();
+        qg->DataSetName = QStringLiteral("Q");
+        AddObject(page, QStringLiteral("QG"), otDBGrid, 10, 200, std::move(qg));
+        AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});
+        AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
+        Serve();
+    }
+    static std::string EditValue(const std::string& html) {
+        const std::string key = "id=\"c2\" name=\"c2\" value=\"";
+        const size_t p = html.find(key);
+        if (p == std::string::npos) return "<none>";
+        return html.substr(p + key.size(), html.find('"', p + key.size()) - p - key.size());
+    }
+};
+
+}  // namespace
+
+TEST_F(WebDataPages, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFields) {
+    BuildShop();
+    TBrowser b = Browser();
+    const std::string html = b.Get();
+    // two rows of the row limit, the price format and the currency total
+    EXPECT_NE(html.find("Ada"), std::string::npos);
+    EXPECT_NE(html.find("O&#39;Brien"), std::string::npos) << html;
+    EXPECT_EQ(html.find(">Cy<"), std::string::npos);
+    EXPECT_NE(html.find("2.50"), std::string::npos);
+    EXPECT_NE(html.find("1234.50"), std::string::npos);
+    EXPECT_NE(html.find(">10<"), std::string::npos);  // 2.5 * 4
+    EXPECT_EQ(EditValue(html), "Ada");
+    // the query is closed until the button opens it: its grid shows no rows
+    EXPECT_EQ(html.find(">3<"), std::string::npos);
+}
+
+TEST_F(WebDataPages, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
+    BuildShop();
+    TBrowser b = Browser();
+    b.Get();
+    // the name link in the second rendered row
+    b.Post({{"_shown", "1"}, {"_data", "1:l0:1"}, {"c2", "Ada"}});
+    EXPECT_EQ(EditValue(b.Get()), "O&#39;Brien");
+    // a forged row outside the rendered ones changes nothing
+    b.Post({{"_shown", "1"}, {"_data", "1:l0:7"}, {"c2", "O'Brien"}});
+    EXPECT_EQ(EditValue(b.Get()), "O&#39;Brien");
+    b.Click(7, {{"c2", "Obi"}});
+    EXPECT_EQ(Names(), (QStringList{"Ada", "Obi", "Cy"}));
+}
+
+TEST_F(WebDataPages, QueryParameterIsBoundNeverSpliced) {
+    BuildShop();
+    TBrowser b = Browser();
+    b.Get();
+    b.Click(6, {{"c3", "O'Brien"}});
+    // the query grid (c5) shows the one matching row
+    const std::string html = b.Get();
+    const size_t grid = html.find("id=\"c5\"");
+    ASSERT_NE(grid, std::string::npos);
+    EXPECT_NE(html.find("O&#39;Brien", grid), std::string::npos);
+    b.Click(6, {{"c3", "'; DROP TABLE customers; --"}});
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
+}
+
+TEST_F(WebDataPages, EverySessionHasItsOwnCurrentRecord) {
+    BuildShop();
+    TBrowser first = Browser(), second = Browser();
+    first.Get();
+    second.Get();
+    first.Post({{"_shown", "1"}, {"_data", "1:l0:1"}, {"c2", "Ada"}});
+    EXPECT_EQ(EditValue(first.Get()), "O&#39;Brien");
+    EXPECT_EQ(EditValue(second.Get()), "Ada");
+}
+
+TEST_F(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesItsValue) {
+    TPageFormBase& page = AddPage(QStringLiteral("Nav"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto n = std::make_unique<TZxDBNavigatorBlock>();
+    n->DataSetName = QStringLiteral("T");
+    n->VisibleButtons = (1u << nbFirst) | (1u << nbLast);
+    AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 10, std::move(n));
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    auto rg = std::make_unique<TZxDBRadioGroupBlock>();
+    rg->DataSetName = QStringLiteral("T");
+    rg->DataField = QStringLiteral("name");
+    rg->Items = QStringList{QStringLiteral("First"), QStringLiteral("Second")};
+    rg->Values = QStringList{QStringLiteral("Ann")};  // the second item stores its own text
+    AddObject(page, QStringLiteral("RG"), otDBRadioGroup, 10, 90, std::move(rg)).Height = 60;
+    AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
+    Serve();
+
+    TBrowser b = Browser();
+    const std::string html = b.Get();
+    EXPECT_NE(html.find("value=\"1:n0\""), std::string::npos);
+    EXPECT_NE(html.find("value=\"1:n3\""), std::string::npos);
+    EXPECT_EQ(html.find("value=\"1:n2\""), std::string::npos);
+    auto shownName = [](const std::string& page) {
+        const size_t p = page.find("id=\"c2\"");
+        const size_t start = page.find('>', p) + 1;
+        return page.substr(start, page.find('<', start) - start);
+    };
+    EXPECT_EQ(shownName(html), "Ada");
+    // a hidden button posted anyway does nothing; a shown one moves
+    b.Post({{"_shown", "1"}, {"_data", "1:n2"}});
+    EXPECT_EQ(shownName(b.Get()), "Ada");
+    b.Post({{"_shown", "1"}, {"_data", "1:n3"}});
+    EXPECT_EQ(shownName(b.Get()), "Cy");
+    // the radio group's first item writes its value, the second its text
+    b.Click(4, {{"c3", "0"}});
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Ann"}));
+    b.Get();
+    b.Click(4, {{"c3", "1"}});
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Second"}));
+}
+
+// The requests run on a thread of their own while this (the GUI) thread
+// runs its event loop, which draws the chart pictures the sessions ask for.
+template <typename Fn> auto WhileEventsRun(Fn fn) {
+    auto done = std::async(std::launch::async, std::move(fn));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done.get();
+}
+
+TEST_F(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
+    TPageFormBase& page = AddPage(QStringLiteral("Chart"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto chart = std::make_unique<TZxDBChartBlock>();
+    TChartSeries* s = chart->AddChartSeries(stBar);
+    s->Points.clear();
+    s->DataSourceType = dstDataSet;
+    s->DataSetName = QStringLiteral("T");
+    s->Common().YValueSource = QStringLiteral("qty");
+    s->Common().XLabelsSource = QStringLiteral("name");
+    s->Common().SeriesColor = 0x0000FF;  // red, stored as BGR
+    chart->Legend.Visible = false;
+    TZxObject& c = AddObject(page, QStringLiteral("C"), otDBChart, 10, 10, std::move(chart));
+    c.Width = 361;
+    c.Height = 201;
+    Serve();
+
+    TBrowser b = Browser();
+    const std::string html = WhileEventsRun([&] { return b.Get(); });
+    const std::string key = "src=\"/img/";
+    const size_t p = html.find(key);
+    ASSERT_NE(p, std::string::npos) << html;
+    const std::string path = "/img/" + html.substr(p + key.size(), 16);
+    const std::string png = WhileEventsRun([&] { return b.Get(path); });
+    const QImage image = QImage::fromData(QByteArray::fromStdString(png), "PNG");
+    ASSERT_EQ(image.size(), QSize(361, 201));
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor px = image.pixelColor(x, y);
+            if (px.red() > 200 && px.green() < 60 && px.blue() < 60) ++red;
+        }
+    EXPECT_GT(red, 30);
+}
+
+TEST_F(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWiring) {
+    TPageFormBase& a = AddPage(QStringLiteral("A"));
+    auto t = std::make_unique<TZxDBTableBlock>();
+    // "AfterScroll" runs when the table opens
+    t->CustomEvents.ActionsGroup[0].Actions = {Command(ctGoToPage, QStringLiteral("B"))};
+    AddOpenTable(a, std::move(t));
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(a, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    TPageFormBase& b = AddPage(QStringLiteral("B"));
+    AddWebLabel(b, QStringLiteral("L"), QStringLiteral("On page B"));
+    Serve();
+    TBrowser browser = Browser();
+    const std::string html = browser.Get();
+    EXPECT_NE(html.find("On page B"), std::string::npos);
+    EXPECT_EQ(html.find("Ada"), std::string::npos);
+}
+
+TEST_F(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
+    TPageFormBase& page = AddPage(QStringLiteral("Paging"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto fromStart = std::make_unique<TZxDBGridBlock>();
+    fromStart->DataSetName = QStringLiteral("T");
+    AddObject(page, QStringLiteral("G1"), otDBGrid, 10, 10, std::move(fromStart));
+    auto paged = std::make_unique<TZxDBGridBlock>();
+    paged->DataSetName = QStringLiteral("T");
+    paged->WebFromStart = false;
+    paged->WebRowLimit = 2;
+    AddObject(page, QStringLiteral("G2"), otDBGrid, 10, 60, std::move(paged));
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 120, std::move(text));
+    AddWebButton(page, QStringLiteral("B1"), QStringLiteral("Next 1"), {Command(ctDBGridNextPage, QStringLiteral("G1"))});
+    AddWebButton(page, QStringLiteral("B2"), QStringLiteral("Next 2"), {Command(ctDBGridNextPage, QStringLiteral("G2"))});
+    Serve();
+    TBrowser b = Browser();
+    b.Get();
+    b.Click(4);
+    std::string html = b.Get();
+    EXPECT_NE(html.find("For this action, the property &quot;FromStart&quot; of &quot;G1&quot; should be False."),
+              std::string::npos);
+    EXPECT_NE(html.find(">Ada</span>"), std::string::npos);
+    b.Click(5);
+    html = b.Get();
+    EXPECT_NE(html.find(">Cy</span>"), std::string::npos);
+}
