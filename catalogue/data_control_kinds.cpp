@@ -9,7 +9,6 @@
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
-#include "model/action_error.h"
 
 #include <array>
 

@@ -61,6 +61,7 @@ void TPageFormBase::DoDataSetAction(const TZxAction& a) {
     auto* query = dynamic_cast<TZxDBQueryBlock*>(block);
     auto* table = dynamic_cast<TZxDBTableBlock*>(block);
     TSqlDataSet& set = block->DataSet();
+    if (RunDataSetMove(set, a.Command)) return;
     switch (a.Command) {
     case ctOpenDataSet: case ctCloseDataSet: {
         const bool act = a.Command == ctOpenDataSet;
@@ -68,17 +69,6 @@ void TPageFormBase::DoDataSetAction(const TZxAction& a) {
         else if (table) table->DoActive(act, 1);
         return;
     }
-    case ctDataSetFirst: set.First(); return;
-    case ctDataSetLast: set.Last(); return;
-    case ctDataSetPrior: set.Prior(); return;
-    case ctDataSetNext: set.Next(); return;
-    case ctDataSetEdit: set.Edit(); return;
-    case ctDataSetAppend: set.Append(); return;
-    case ctDataSetInsert: set.Insert(); return;
-    case ctDataSetDelete: set.Delete(); return;
-    case ctDataSetPost: set.Post(); return;
-    case ctDataSetCancel: set.Cancel(); return;
-    case ctDataSetRefresh: set.Refresh(); return;
     case ctExecuteSQL:
         if (query) query->DoExecuteSQL(this, 1);
         return;

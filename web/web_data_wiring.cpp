@@ -105,39 +105,7 @@ void TWebForm::SetDataSetLookupFields(TZxObject& object) {
     if (b->Fields.empty() && b->CalFields.empty()) return;
     DoActive(*this, object, true, 0);
     if (!set.Active()) return;
-    struct TColumnField {
-        QString Name;
-        TFieldType Type;
-        int Size;
-    };
-    std::vector<TColumnField> columns;
-    for (const auto& f : set.Fields()) columns.push_back({f->FieldName(), f->DataType(), f->Size});
-    set.Close();
-    for (const TColumnField& c : columns)
-        if (auto f = CreateDefaultField(c.Type, c.Name)) {
-            f->Size = c.Size;
-            set.AddField(std::move(f));
-        }
-    auto sized = [](TField& f, TFieldType type, int32_t size) {
-        f.DisplayWidth = size;
-        if (type == ftString || type == ftWideString) f.Size = size;
-    };
-    for (const TTableField& def : b->Fields) {
-        auto f = CreateDefaultField(def.FieldType, def.FieldName, fkLookup);
-        if (!f) continue;
-        sized(*f, def.FieldType, def.FieldSize);
-        if (TDataSource* source = GetDataSourceFromName(def.LookupDataSet)) f->LookupDataSet = source->DataSet();
-        f->LookupKeyFields = def.LookupKeyFields;
-        f->LookupResultField = def.LookupResultField;
-        f->KeyFields = def.KeyFields;
-        set.AddField(std::move(f));
-    }
-    for (const TTableCalField& def : b->CalFields) {
-        auto f = CreateDefaultField(def.FieldType, def.FieldName, fkCalculated);
-        if (!f) continue;
-        sized(*f, def.FieldType, def.FieldSize);
-        set.AddField(std::move(f));
-    }
+    MakePersistentFields(*b, [this](const QString& name) { return GetDataSourceFromName(name); });
 }
 
 void TWebForm::DataSetCalcFields(TDataSet& dataSet) {

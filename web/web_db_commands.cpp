@@ -66,6 +66,7 @@ bool TWebForm::DoDataSetCommand(const TZxAction& a) {
     auto* query = dynamic_cast<TZxDBQueryBlock*>(block);
     auto* table = dynamic_cast<TZxDBTableBlock*>(block);
     TSqlDataSet& set = block->DataSet();
+    if (RunDataSetMove(set, a.Command)) return true;
     switch (a.Command) {
     case ctOpenDataSet:
     case ctCloseDataSet: {
@@ -74,17 +75,6 @@ bool TWebForm::DoDataSetCommand(const TZxAction& a) {
         else if (table) table->DoActive(act, 0);
         break;
     }
-    case ctDataSetFirst: set.First(); break;
-    case ctDataSetLast: set.Last(); break;
-    case ctDataSetPrior: set.Prior(); break;
-    case ctDataSetNext: set.Next(); break;
-    case ctDataSetEdit: set.Edit(); break;
-    case ctDataSetAppend: set.Append(); break;
-    case ctDataSetInsert: set.Insert(); break;
-    case ctDataSetDelete: set.Delete(); break;
-    case ctDataSetPost: set.Post(); break;
-    case ctDataSetCancel: set.Cancel(); break;
-    case ctDataSetRefresh: set.Refresh(); break;
     case ctExecuteSQL:
         if (query) query->DoExecuteSQL(this, 0);
         break;

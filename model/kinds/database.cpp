@@ -2,6 +2,7 @@
 
 #include "model/block_io.h"
 #include "model/db_connection.h"
+#include "model/db_records.h"
 #include "model/errors.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
@@ -458,4 +459,58 @@ bool GetSQLParamValue(IDataSetForm* form, const TSQLParam& p, int errorMessage, 
     default: break;
     }
     return fail(": The object can not work as a SQLParameter. ", p.ObjectName);
+}
+
+void MakePersistentFields(TZxDataSetBlock& b, const std::function<TDataSource*(const QString&)>& sourceOf) {
+    TSqlDataSet& set = b.DataSet();
+    struct TColumnField {
+        QString Name;
+        TFieldType Type;
+        int Size;
+    };
+    std::vector<TColumnField> columns;
+    for (const auto& f : set.Fields()) columns.push_back({f->FieldName(), f->DataType(), f->Size});
+    set.Close();
+    for (const TColumnField& c : columns)
+        if (auto f = CreateDefaultField(c.Type, c.Name)) {
+            f->Size = c.Size;
+            set.AddField(std::move(f));
+        }
+    auto sized = [](TField& f, TFieldType type, int32_t size) {
+        f.DisplayWidth = size;
+        if (type == ftString || type == ftWideString) f.Size = size;
+    };
+    for (const TTableField& def : b.Fields) {
+        auto f = CreateDefaultField(def.FieldType, def.FieldName, fkLookup);
+        if (!f) continue;
+        sized(*f, def.FieldType, def.FieldSize);
+        if (TDataSource* source = sourceOf ? sourceOf(def.LookupDataSet) : nullptr) f->LookupDataSet = source->DataSet();
+        f->LookupKeyFields = def.LookupKeyFields;
+        f->LookupResultField = def.LookupResultField;
+        f->KeyFields = def.KeyFields;
+        set.AddField(std::move(f));
+    }
+    for (const TTableCalField& def : b.CalFields) {
+        auto f = CreateDefaultField(def.FieldType, def.FieldName, fkCalculated);
+        if (!f) continue;
+        sized(*f, def.FieldType, def.FieldSize);
+        set.AddField(std::move(f));
+    }
+}
+
+bool RunDataSetMove(TSqlDataSet& set, TCommandType command) {
+    switch (command) {
+    case ctDataSetFirst: set.First(); return true;
+    case ctDataSetLast: set.Last(); return true;
+    case ctDataSetPrior: set.Prior(); return true;
+    case ctDataSetNext: set.Next(); return true;
+    case ctDataSetEdit: set.Edit(); return true;
+    case ctDataSetAppend: set.Append(); return true;
+    case ctDataSetInsert: set.Insert(); return true;
+    case ctDataSetDelete: set.Delete(); return true;
+    case ctDataSetPost: set.Post(); return true;
+    case ctDataSetCancel: set.Cancel(); return true;
+    case ctDataSetRefresh: set.Refresh(); return true;
+    default: return false;
+    }
 }

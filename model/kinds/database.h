@@ -8,9 +8,11 @@
 #include "model/db_records.h"
 #include "model/kind_block.h"
 #include "model/live_objects.h"
+#include "model/types.h"
 #include "platform/sql_data_set.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <vector>
 
 class TZxDBConnection;
@@ -120,6 +122,16 @@ public:
 
 // The five custom events of a new table or query object.
 TZxActionsGroup DataSetEventGroup();
+
+// After an open that read a data set's columns: the columns become its data
+// fields, followed by the block's lookup fields (their data sets found
+// through sourceOf) and calculated fields. The data set is left closed.
+void MakePersistentFields(TZxDataSetBlock& block, const std::function<TDataSource*(const QString&)>& sourceOf);
+
+// The action commands that move through or edit a data set's records (first,
+// last, prior, next, edit, append, insert, delete, post, cancel, refresh):
+// runs one; false for any other command.
+bool RunDataSetMove(TSqlDataSet& set, TCommandType command);
 
 // The statement with each parameter replaced by a "?" placeholder, and the
 // parameter names in placeholder order. One pass from left to right: a name
