@@ -2,6 +2,7 @@
 
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
+#include "dialogs/caption_rows.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
@@ -103,29 +104,13 @@ void TListColumnForm::addRow(const QString& caption, const QString& alignment, c
 }
 
 void TListColumnForm::showRow() {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.first();
     Showing = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{CaptionEdit, AlignmentBox, WidthEdit}) w->setEnabled(item);
-    CaptionEdit->clear();
-    AlignmentBox->setCurrentIndex(-1);
-    WidthEdit->setValue(WidthEdit->minimum());
-    if (item) {
-        CaptionEdit->setText(item->text(0));
-        AlignmentBox->setCurrentIndex(AlignmentBox->findText(item->text(1)));
-        WidthEdit->setValue(item->text(2).toInt());
-    }
+    ShowCaptionRow(*ListView1, 0, {CaptionEdit, AlignmentBox, WidthEdit, DeleteButton, ClearButton});
     Showing = false;
-    DeleteButton->setEnabled(item);
-    ClearButton->setEnabled(ListView1->topLevelItemCount() > 0);
 }
 
 void TListColumnForm::writeCell(int column, const QString& text) {
-    if (Showing) return;
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    if (selected.isEmpty()) return;
-    selected.first()->setText(column, text);
-    Changed = true;
+    if (!Showing && WriteSelectedCell(*ListView1, column, text)) Changed = true;
 }
 
 bool TListColumnForm::EditListViewColumn(std::vector<TListColumn>& columns) {

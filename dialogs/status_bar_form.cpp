@@ -2,6 +2,7 @@
 
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
+#include "dialogs/caption_rows.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -98,28 +99,13 @@ void TStatusBarForm::addRow(const QString& caption, const QString& alignment, co
 }
 
 void TStatusBarForm::showRow() {
-    QTreeWidgetItem* item = ListView1->selectedItems().isEmpty() ? nullptr : ListView1->selectedItems().first();
     Showing = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{CaptionEdit, AlignmentBox, WidthEdit}) w->setEnabled(item);
-    CaptionEdit->clear();
-    AlignmentBox->setCurrentIndex(-1);
-    WidthEdit->setValue(WidthEdit->minimum());
-    if (item) {
-        CaptionEdit->setText(item->text(1));
-        AlignmentBox->setCurrentIndex(AlignmentBox->findText(item->text(2)));
-        WidthEdit->setValue(item->text(3).toInt());
-    }
+    ShowCaptionRow(*ListView1, 1, {CaptionEdit, AlignmentBox, WidthEdit, DeleteButton, ClearButton});
     Showing = false;
-    DeleteButton->setEnabled(item);
-    ClearButton->setEnabled(ListView1->topLevelItemCount() > 0);
 }
 
 void TStatusBarForm::writeCell(int column, const QString& text) {
-    if (Showing) return;
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    if (selected.isEmpty()) return;
-    selected.first()->setText(column, text);
-    Changed = true;
+    if (!Showing && WriteSelectedCell(*ListView1, column, text)) Changed = true;
 }
 
 bool TStatusBarForm::EditStatusBar(std::vector<TStatusPanel>& st) {
