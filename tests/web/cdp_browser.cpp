@@ -55,6 +55,9 @@ bool TCdpBrowser::Start(const QString& executable, const QString& url) {
         const char* argv[] = {exe.constData(), "--headless", "--remote-debugging-pipe", "--no-sandbox",
                               "--disable-gpu", "--no-first-run", "--no-default-browser-check",
                               "--disable-extensions", "--disable-background-networking", "--disable-sync",
+                              // a busy machine must not make the page a throttled background one
+                              "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
+                              "--disable-backgrounding-occluded-windows",
                               "--window-size=800,600", "--hide-scrollbars", profile.constData(),
                               page.constData(), nullptr};
         ::execv(argv[0], const_cast<char* const*>(argv));

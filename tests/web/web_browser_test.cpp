@@ -123,14 +123,17 @@ TEST_F(WebDataBrowser, ChromiumClicksAGridRowEditsTheRecordAndSeesItAfterReload)
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='Obi';true")));
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("c3")));
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Obi')>=0"), 15000));
-    ASSERT_TRUE(browser.Evaluate(QStringLiteral("location.reload();true")));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.readyState=='complete'&&!!document.getElementById('c2')&&"
+    // the mark on the old document tells it from the reloaded one, so the
+    // wait cannot end before the reload has even started
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("window.quellOld=true;location.reload();true")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!window.quellOld&&document.readyState=='complete'&&"
+                                               "!!document.getElementById('c2')&&"
                                                "document.getElementById('c2').value=='Obi'"),
                                 15000));
     EXPECT_EQ(Names(), (QStringList{"Ada", "Obi", "Cy"}));
 
     const QByteArray png = browser.Screenshot();
-    ASSERT_FALSE(QImage::fromData(png).isNull());
+    ASSERT_FALSE(QImage::fromData(png).isNull()) << browser.Error.toStdString();
     QFile file(QDir::current().filePath(QStringLiteral("web_browser_data.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
