@@ -50,13 +50,10 @@ void ShowLabelProperties(TKindPage& page) {
 
 void ShowTextProperties(TKindPage& page) {
     using B = TZxTextBlock;
-    auto marker = [&page] {
-        const QStringList& lines = page.Block<B>().Lines;
-        return CollectionRowText(!JoinStoredLines(lines).isEmpty(), QStringLiteral("Text"));
-    };
+    auto marker = [&page] { return CollectionRowText(!page.Block<B>().Lines.isEmpty(), QStringLiteral("Text")); };
     page.Add(ButtonRow(QStringLiteral("Text"), marker(), [&page, marker](QString& cell) {
         if (TObjectControl* control = page.Control()) control->StoreProperties();
-        QString text = JoinStoredLines(page.Block<B>().Lines);
+        QString text = page.Block<B>().Lines.join(QStringLiteral("\r\n"));
         if (!Editors().EditText(text)) return false;
         page.Edit<B>([&text](B& b) { b.Lines = SplitStoredLines(text); });
         cell = marker();
