@@ -222,6 +222,8 @@ TEST_F(FadingPages, NewObjectsShowTheirDefaultsAndUnknownCodesShowNothing) {
     BlockOf<TZxFadeButtonBlock>(button).Layout = ilCenterStretch;
     Reselect(shape);
     EXPECT_EQ(Cell("Shape"), QString());
+    // showing never writes: the unknown code stays as stored
+    EXPECT_EQ(BlockOf<TZxShapeBlock>(shape).Look.Shape, 7);
     Select(button);
     EXPECT_EQ(Cell("ImageLayout"), QStringLiteral("Stretch"));
 }
