@@ -51,6 +51,9 @@ public:
         CustomEventRow = kNoAnchor, VariableRow = kNoAnchor, SecurityRow = kNoAnchor, DatabaseRow = kNoAnchor,
         WebRow = kNoAnchor, FormPanelRow = kNoAnchor, AlphaRow = kNoAnchor, FormMenuBarRow = kNoAnchor,
         FontEffectRow = kNoAnchor, ShapeRow = kNoAnchor, TrayIconRow = kNoAnchor;
+    // The colours the swatches of the text effect's "GradientColor" and
+    // "ShadowColor" rows show.
+    TColor FontEffectGradientColor = 0, FontEffectShadowColor = 0;
 
     // The level of the shown page (-1 none) and its object, if any.
     int Level() const { return level_; }

@@ -76,6 +76,13 @@ constexpr auto kPageTable = [] {
     table[otTimer] = ShowTimerProperties;
     table[otDateTimePicker] = ShowDateTimePickerProperties;
     table[otMonthCalendar] = ShowMonthCalendarProperties;
+    table[otLabel] = ShowLabelProperties;
+    table[otText] = ShowTextProperties;
+    table[otFadeButton] = ShowFadeButtonProperties;
+    table[otShape] = ShowShapeProperties;
+    table[otBalloon] = ShowBalloonProperties;
+    table[otNote] = ShowNoteProperties;
+    table[otSlideShow] = ShowSlideShowProperties;
     return table;
 }();
 } // namespace

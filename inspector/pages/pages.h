@@ -38,6 +38,23 @@ void ShowTimerProperties(TKindPage& page);
 // date_pages.cpp
 void ShowDateTimePickerProperties(TKindPage& page);
 void ShowMonthCalendarProperties(TKindPage& page);
+// label_text_pages.cpp
+void ShowLabelProperties(TKindPage& page);
+void ShowTextProperties(TKindPage& page);
+// drawn_pages.cpp
+void ShowFadeButtonProperties(TKindPage& page);
+void ShowShapeProperties(TKindPage& page);
+void ShowBalloonProperties(TKindPage& page);
+void ShowNoteProperties(TKindPage& page);
+void ShowSlideShowProperties(TKindPage& page);
+
+// text_effect_rows.cpp: the text-effect group of the label and the text, and
+// the fade group of every fading kind; each sets its group's anchor.
+void ShowFontEffectProperties(TKindPage& page);
+void ShowFadeParamProperties(TKindPage& page);
+// The fade settings of a fading kind's block.
+struct TFadeParam;
+TFadeParam& FadeParamIn(TKindBlock& block);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
