@@ -38,6 +38,22 @@ void ShowTimerProperties(TKindPage& page);
 // date_pages.cpp
 void ShowDateTimePickerProperties(TKindPage& page);
 void ShowMonthCalendarProperties(TKindPage& page);
+// report_pages.cpp
+void ShowReportProperties(TKindPage& page);
+void ShowRepBandProperties(TKindPage& page);
+void ShowRepSubDetailBandProperties(TKindPage& page);
+// report_element_rows.cpp
+void ShowRepLabelProperties(TKindPage& page);
+void ShowRepDBTextProperties(TKindPage& page);
+void ShowRepSysDataProperties(TKindPage& page);
+void ShowRepShapeProperties(TKindPage& page);
+void ShowRepExprProperties(TKindPage& page);
+void ShowRepMemoProperties(TKindPage& page);
+void ShowRepDBRichTextProperties(TKindPage& page);
+void ShowRepRichTextProperties(TKindPage& page);
+void ShowRepDBImageProperties(TKindPage& page);
+void ShowRepImageProperties(TKindPage& page);
+void ShowRepContainerProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
