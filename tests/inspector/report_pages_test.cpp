@@ -613,3 +613,23 @@ TEST_F(ReportPages, DataFieldListsTheNamedDataSetsFields) {
     EXPECT_EQ(Rows().PickListOf(RowOf("DataField")), QStringList({"Id", "Customer", "Total"}));
     GeneralForm->DBConnections[0]->DoClose();
 }
+
+TEST_F(ReportPages, WizardStopsWhenTheDataSetFailsToOpen) {
+    TZxObject& report = AddUnder(*Form().PanelObject, otReport);
+    TZxObject& table = OrdersTable();
+    BlockOf<TZxDBTableBlock>(table).Table.TableName = QStringLiteral("Missing");
+    TZxObject& detail = Band(report, rbDetail, 300, 20);
+    Band(report, rbColumnHeader, 300, 20);
+    Select(report);
+    Enter("DetailDataSet", "Orders");
+    ChooseFields(QStringList{"Id"});
+    Form().DataChanged = false;
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The DataSet is not active. Open it?"), mrYes);
+    ExpectConnectionQuestion();
+    TestDialogs().Expect(QStringLiteral("Error"));
+    Press("AddDetailColumns");
+    EXPECT_EQ(chooserRuns, 0);
+    EXPECT_TRUE(detail.Objects.empty());
+    EXPECT_FALSE(BlockOf<TZxDBTableBlock>(table).DataSet().Active());
+    EXPECT_FALSE(Form().DataChanged);
+}
