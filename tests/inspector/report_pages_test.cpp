@@ -80,6 +80,7 @@ protected:
         auto editors = std::make_unique<TReportEditors>();
         editors_ = editors.get();
         SetEditorService(std::move(editors));
+        snapToGrid_ = SnapToGrid;
         SnapToGrid = false;
         NewKind(false, apstScript);
         SelectPage();
@@ -88,6 +89,7 @@ protected:
         SetReportPageDialogs({});
         for (const auto& c : GeneralForm->DBConnections) c->DoClose();
         GeneralForm->DBConnections.clear();
+        SnapToGrid = snapToGrid_;
         InspectorTest::TearDown();
     }
     TZentrixForm& Form() { return main->ZentrixForm(); }
@@ -158,6 +160,7 @@ protected:
                               {}});
     }
     TReportEditors* editors_ = nullptr;
+    bool snapToGrid_ = true;
     bool chooserSawOpen = false;
     int chooserRuns = 0;
 };
