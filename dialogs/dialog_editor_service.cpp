@@ -5,6 +5,7 @@
 #include "dialogs/list_column_form.h"
 #include "dialogs/mask_form.h"
 #include "dialogs/menu_editor_form.h"
+#include "dialogs/report_frame_form.h"
 #include "dialogs/rich_editor_form.h"
 #include "dialogs/status_bar_form.h"
 #include "dialogs/text_editor_form.h"
@@ -21,5 +22,6 @@ bool TDialogEditorService::EditListViewColumn(std::vector<TListColumn>& columns)
 bool TDialogEditorService::EditImageList(TImageList& imageList, TColor tranColor) {
     return ::EditImageList(imageList, tranColor);
 }
+bool TDialogEditorService::EditReportFrame(TReportFrame& frame) { return ::EditReportFrame(frame); }
 
 void InstallDialogEditors() { SetEditorService(std::make_unique<TDialogEditorService>()); }

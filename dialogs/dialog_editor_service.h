@@ -15,6 +15,7 @@ public:
     bool EditMask(QString& mask) override;
     bool EditListViewColumn(std::vector<TListColumn>& columns) override;
     bool EditImageList(TImageList& imageList, TColor tranColor) override;
+    bool EditReportFrame(TReportFrame& frame) override;
     bool HasPropertyDialogs() const override { return true; }
 };
 

@@ -27,6 +27,7 @@ class QTextEdit;
 struct TListColumn;
 class TImageList;
 struct TStatusPanel;
+struct TReportFrame;
 
 class IEditorService {
 public:
@@ -74,6 +75,9 @@ public:
     // The image list editor on an image-list object's images and transparent
     // colour; True when the images were replaced.
     virtual bool EditImageList(TImageList& imageList, TColor tranColor) { return false; }
+    // The frame dialog on a report, band or element frame; True when the
+    // frame was rewritten.
+    virtual bool EditReportFrame(TReportFrame& frame) { return false; }
     // True once the property dialogs have installed their editors.
     virtual bool HasPropertyDialogs() const { return false; }
     // The date picker, and the date-time picker in date or time mode, on a

@@ -83,6 +83,20 @@ constexpr auto kPageTable = [] {
     table[otBalloon] = ShowBalloonProperties;
     table[otNote] = ShowNoteProperties;
     table[otSlideShow] = ShowSlideShowProperties;
+    table[otReport] = ShowReportProperties;
+    table[otRepBand] = ShowRepBandProperties;
+    table[otRepSubDetailBand] = ShowRepSubDetailBandProperties;
+    table[otRepLabel] = ShowRepLabelProperties;
+    table[otRepDBText] = ShowRepDBTextProperties;
+    table[otRepSysData] = ShowRepSysDataProperties;
+    table[otRepShape] = ShowRepShapeProperties;
+    table[otRepExpr] = ShowRepExprProperties;
+    table[otRepMemo] = ShowRepMemoProperties;
+    table[otRepDBRichText] = ShowRepDBRichTextProperties;
+    table[otRepRichText] = ShowRepRichTextProperties;
+    table[otRepDBImage] = ShowRepDBImageProperties;
+    table[otRepImage] = ShowRepImageProperties;
+    table[otRepContainer] = ShowRepContainerProperties;
     return table;
 }();
 } // namespace

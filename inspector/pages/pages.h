@@ -55,6 +55,22 @@ void ShowFadeParamProperties(TKindPage& page);
 // The fade settings of a fading kind's block.
 struct TFadeParam;
 TFadeParam& FadeParamIn(TKindBlock& block);
+// report_pages.cpp
+void ShowReportProperties(TKindPage& page);
+void ShowRepBandProperties(TKindPage& page);
+void ShowRepSubDetailBandProperties(TKindPage& page);
+// report_element_rows.cpp
+void ShowRepLabelProperties(TKindPage& page);
+void ShowRepDBTextProperties(TKindPage& page);
+void ShowRepSysDataProperties(TKindPage& page);
+void ShowRepShapeProperties(TKindPage& page);
+void ShowRepExprProperties(TKindPage& page);
+void ShowRepMemoProperties(TKindPage& page);
+void ShowRepDBRichTextProperties(TKindPage& page);
+void ShowRepRichTextProperties(TKindPage& page);
+void ShowRepDBImageProperties(TKindPage& page);
+void ShowRepImageProperties(TKindPage& page);
+void ShowRepContainerProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
