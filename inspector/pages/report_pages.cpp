@@ -51,7 +51,7 @@ const TWords<uint8_t>& bandWords() {
         {QStringLiteral("Summary"), rbSummary},       {QStringLiteral("GroupHeader"), rbGroupHeader},
         {QStringLiteral("GroupFooter"), rbGroupFooter}, {QStringLiteral("SubDetail"), rbSubDetail},
         {QStringLiteral("ColumnHeader"), rbColumnHeader}, {QStringLiteral("Overlay"), rbOverlay},
-        {QStringLiteral("Child"), 11}};
+        {QStringLiteral("Child"), rbChild}};
     return words;
 }
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-// Band types. An unknown band type prints nothing.
+// Band types. 10 stands for no band type; an unknown band type prints nothing.
 enum TReportBandType : uint8_t {
     rbTitle, rbPageHeader, rbDetail, rbPageFooter, rbSummary, rbGroupHeader, rbGroupFooter,
-    rbSubDetail, rbColumnHeader, rbOverlay, rbChild,
+    rbSubDetail, rbColumnHeader, rbOverlay, rbChild = 11,
 };
-constexpr int kReportBandTypeCount = 11;
+constexpr int kReportBandTypeCount = 12;
 
 // The unit the page measures are given in.
 enum TReportUnits : uint8_t { ruMM, ruInches, ruPixels, ruCharacters, ruNative };
