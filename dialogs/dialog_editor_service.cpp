@@ -8,6 +8,7 @@
 #include "dialogs/rich_editor_form.h"
 #include "dialogs/status_bar_form.h"
 #include "dialogs/text_editor_form.h"
+#include "dialogs/view_items_form.h"
 
 bool TDialogEditorService::EditText(QString& text) { return ::EditText(text); }
 bool TDialogEditorService::EditImage(TPicture& picture, bool iconOnly) { return ::EditImage(picture, iconOnly); }
@@ -20,6 +21,9 @@ bool TDialogEditorService::EditListViewColumn(std::vector<TListColumn>& columns)
 }
 bool TDialogEditorService::EditImageList(TImageList& imageList, TColor tranColor) {
     return ::EditImageList(imageList, tranColor);
+}
+bool TDialogEditorService::EditViewItems(TZxObject* object, int formX, int formY) {
+    return ::EditViewItems(object, formX, formY);
 }
 
 void InstallDialogEditors() { SetEditorService(std::make_unique<TDialogEditorService>()); }
