@@ -74,6 +74,8 @@ constexpr auto kPageTable = [] {
     table[otScrollBar] = ShowScrollBarProperties;
     table[otImageList] = ShowImageListProperties;
     table[otTimer] = ShowTimerProperties;
+    table[otTreeView] = ShowTreeViewProperties;
+    table[otListView] = ShowListViewProperties;
     table[otDateTimePicker] = ShowDateTimePickerProperties;
     table[otMonthCalendar] = ShowMonthCalendarProperties;
     return table;
