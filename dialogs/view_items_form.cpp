@@ -143,6 +143,8 @@ TViewItemsForm::TViewItemsForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(OnSelectPanel, r, 1, 1, 2);
     grid->addWidget(ActionsButton, r++, 3);
     grid->addWidget(SubItemsLabel, r++, 0, 1, 4);
+    // the memo takes the room below the fields; without it the room stays empty
+    grid->setRowStretch(r, 1);
     grid->addWidget(SubItemsMemo, r++, 0, 1, 4);
     right->addWidget(PropertiesGroup, 1);
     top->addLayout(right);

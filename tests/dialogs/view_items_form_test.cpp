@@ -322,3 +322,51 @@ TEST_F(ViewItemsEditor, CopyingANodesItemsIsAllOrNothing) {
     ASSERT_EQ(target.size(), 1u);
     EXPECT_EQ(target[0].Caption, QStringLiteral("fine"));
 }
+
+namespace {
+// Answers the picture editor with a red picture and the action editor with one action.
+class TAnsweringEditors final : public TDefaultEditorService {
+public:
+    bool EditImage(TPicture& picture, bool) override {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        picture.SetGraphic(std::shared_ptr<const TGraphic>(GraphicFromImage(TGraphicClass::Bitmap, image)));
+        return true;
+    }
+    bool EditActions(TZxActions& list, TVariable*, bool, int, int, const QString& caption, bool) override {
+        captions << caption;
+        list.Actions.emplace_back();
+        return true;
+    }
+    QStringList captions;
+};
+} // namespace
+
+TEST_F(ViewItemsEditor, IconAndSelectActionsOfAnItem) {
+    auto editors = std::make_unique<TAnsweringEditors>();
+    TAnsweringEditors& answering = *editors;
+    SetEditorService(std::move(editors));
+    auto list = viewObject(otListView, QStringLiteral("ListView1"));
+    Modal().ThenOn<TViewItemsForm>([&answering](TViewItemsForm& f) {
+        f.AddButton->click();
+        f.SelectButton->click();
+        EXPECT_FALSE(f.IconBox->pixmap().isNull());
+        EXPECT_EQ(f.ListCopy()->Images().front().pixelColor(16, 16), QColor(Qt::red));
+        f.ActionsButton->click();
+        EXPECT_EQ(answering.captions, QStringList{QStringLiteral("Actions (OnSelected)")});
+        EXPECT_EQ(f.OnSelectPanel->text(), QStringLiteral("[Actions]"));
+        f.AddButton->click();
+        f.SelectButton->click();
+        f.DefaultIconButton->click();
+        EXPECT_TRUE(f.IconBox->pixmap().isNull());
+        f.OkButton->click();
+    });
+    const bool changed = EditViewItems(list.get(), 0, 0);
+    SetEditorService(nullptr);
+    EXPECT_TRUE(changed);
+    const auto& items = blockOf<TZxListViewBlock>(*list).Items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].Icon.HasGraphic());
+    EXPECT_EQ(items[0].OnSelectActions.Actions.size(), 1u);
+    EXPECT_FALSE(items[1].Icon.HasGraphic());
+}
