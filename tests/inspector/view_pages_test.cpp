@@ -170,6 +170,13 @@ TEST_F(ViewPages, ImagesNamePickedAtOnceAndFallsBackWhenLeft) {
     EXPECT_TRUE(Rows().Leave(row));
     EXPECT_EQ(BlockOf<TZxListViewBlock>(list).ImageListName, QStringLiteral("Nothing"));
     EXPECT_EQ(view.Images().size(), 0);
+    // picked again, then cleared and left
+    Rows().Type(row, images.ObjectName);
+    EXPECT_EQ(view.Images().size(), 2);
+    Rows().Type(row, QString());
+    EXPECT_TRUE(Rows().Leave(row));
+    EXPECT_EQ(BlockOf<TZxListViewBlock>(list).ImageListName, QString());
+    EXPECT_EQ(view.Images().size(), 0);
 }
 
 TEST_F(ViewPages, ItemsColumnsHotTrackAndAssociatedListView) {
