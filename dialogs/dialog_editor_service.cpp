@@ -9,6 +9,7 @@
 #include "dialogs/rich_editor_form.h"
 #include "dialogs/status_bar_form.h"
 #include "dialogs/text_editor_form.h"
+#include "dialogs/view_items_form.h"
 
 bool TDialogEditorService::EditText(QString& text) { return ::EditText(text); }
 bool TDialogEditorService::EditImage(TPicture& picture, bool iconOnly) { return ::EditImage(picture, iconOnly); }
@@ -23,5 +24,8 @@ bool TDialogEditorService::EditImageList(TImageList& imageList, TColor tranColor
     return ::EditImageList(imageList, tranColor);
 }
 bool TDialogEditorService::EditReportFrame(TReportFrame& frame) { return ::EditReportFrame(frame); }
+bool TDialogEditorService::EditViewItems(TZxObject* object, int formX, int formY) {
+    return ::EditViewItems(object, formX, formY);
+}
 
 void InstallDialogEditors() { SetEditorService(std::make_unique<TDialogEditorService>()); }

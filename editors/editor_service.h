@@ -28,6 +28,7 @@ struct TListColumn;
 class TImageList;
 struct TStatusPanel;
 struct TReportFrame;
+struct TZxObject;
 
 class IEditorService {
 public:
@@ -72,6 +73,9 @@ public:
     virtual bool EditMask(QString& mask) { return false; }
     // The list view column editor; True when the columns were replaced.
     virtual bool EditListViewColumn(std::vector<TListColumn>& columns) { return false; }
+    // The items editor of a list-view or tree-view object, placed at x, y
+    // when both are non-zero; True when the object's items were replaced.
+    virtual bool EditViewItems(TZxObject* object, int formX, int formY) { return false; }
     // The image list editor on an image-list object's images and transparent
     // colour; True when the images were replaced.
     virtual bool EditImageList(TImageList& imageList, TColor tranColor) { return false; }

@@ -35,6 +35,9 @@ void ShowScrollBarProperties(TKindPage& page);
 // timer_image_list_pages.cpp
 void ShowImageListProperties(TKindPage& page);
 void ShowTimerProperties(TKindPage& page);
+// view_pages.cpp
+void ShowTreeViewProperties(TKindPage& page);
+void ShowListViewProperties(TKindPage& page);
 // date_pages.cpp
 void ShowDateTimePickerProperties(TKindPage& page);
 void ShowMonthCalendarProperties(TKindPage& page);
