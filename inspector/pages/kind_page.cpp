@@ -76,6 +76,17 @@ constexpr auto kPageTable = [] {
     table[otTimer] = ShowTimerProperties;
     table[otDateTimePicker] = ShowDateTimePickerProperties;
     table[otMonthCalendar] = ShowMonthCalendarProperties;
+    table[otDBText] = ShowDBTextProperties;
+    table[otDBEdit] = ShowDBEditProperties;
+    table[otDBMemo] = ShowDBMemoProperties;
+    table[otDBCheckBox] = ShowDBCheckBoxProperties;
+    table[otDBListBox] = ShowDBListBoxProperties;
+    table[otDBComboBox] = ShowDBComboBoxProperties;
+    table[otDBRadioGroup] = ShowDBRadioGroupProperties;
+    table[otDBLookupListBox] = ShowDBLookupListBoxProperties;
+    table[otDBLookupComboBox] = ShowDBLookupComboBoxProperties;
+    table[otDBRichText] = ShowDBRichTextProperties;
+    table[otDBImage] = ShowDBImageProperties;
     return table;
 }();
 } // namespace
