@@ -10,6 +10,7 @@
 #include "model/kinds/database.h"
 #include "tests/inspector/inspector_fixture.h"
 
+#include <QtCore/QDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
@@ -205,6 +206,17 @@ TEST_F(DataControlPages, WebProjectsGreyTheRowsAWebPageCannotUse) {
     EXPECT_TRUE(Greyed().isEmpty());
     Place(otDBEdit, true);
     EXPECT_TRUE(Rows().Row(RowOf("Font")).HasButton());
+    // drawn: the greyed cells on their light grey, the font row in its font
+    TPropertyGrid& grid = inspector->Grid();
+    grid.resize(260, 700);
+    const QImage shot = grid.grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("inspector_web_db_edit_page.png")));
+    auto cell = [&](const QString& key) {
+        return grid.visualRect(Rows().index(RowOf(key) - 1, 1)).translated(grid.viewport()->pos());
+    };
+    const QRect greyed = cell("CharCase"), plain = cell("ReadOnly");
+    EXPECT_EQ(shot.pixelColor(greyed.right() - 3, greyed.center().y()), QColor(0xF5, 0xF5, 0xF5));
+    EXPECT_NE(shot.pixelColor(plain.right() - 3, plain.center().y()), QColor(0xF5, 0xF5, 0xF5));
 }
 
 TEST_F(DataControlPages, NumbersAreClampedToTheirLowerBoundsAndRefusedTextRestoresTheValue) {
@@ -399,4 +411,37 @@ TEST_F(DataControlPages, BoundControlsShowTheFieldOfTheNamedDataSet) {
     EXPECT_EQ(box->count(), 2);
     EXPECT_EQ(box->currentText(), QStringLiteral("Paris"));
     EXPECT_TRUE(main->ZentrixForm().DataChanged);
+}
+
+TEST_F(DataControlPages, FontAndColourDialogsApplyOnlyAChange) {
+    TZxObject& text = Place(otDBText);
+    auto& b = BlockOf<TZxDBTextBlock>(text);
+    main->ZentrixForm().DataChanged = false;
+    const QString before = Cell("BackColor");
+    EXPECT_FALSE(Rows().Press(RowOf("BackColor")));
+    EXPECT_FALSE(Rows().Press(RowOf("Font")));
+    EXPECT_EQ(Cell("BackColor"), before);
+    EXPECT_FALSE(main->ZentrixForm().DataChanged);
+
+    recorder->color = clRed;
+    EXPECT_TRUE(Rows().Press(RowOf("BackColor")));
+    EXPECT_EQ(b.Color, clRed);
+    EXPECT_EQ(Cell("BackColor"), QStringLiteral("Red"));
+    TFont font = b.Font;
+    font.Name = QStringLiteral("Courier");
+    recorder->font = font;
+    EXPECT_TRUE(Rows().Press(RowOf("Font")));
+    EXPECT_EQ(Cell("Font"), QStringLiteral("Courier"));
+    EXPECT_EQ(ControlOf<TZxDBText>(text)->font().family(), QFont(QStringLiteral("Courier")).family());
+    recorder->color = clBlue;
+    EXPECT_TRUE(Rows().Press(RowOf("FontColor")));
+    EXPECT_EQ(b.Font.Color, clBlue);
+    EXPECT_EQ(b.Font.Name, QStringLiteral("Courier"));
+    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+
+    // typed text rows apply on every change
+    TZxObject& radio = Place(otDBRadioGroup);
+    Rows().Type(RowOf("Caption"), QStringLiteral("Size"));
+    EXPECT_EQ(BlockOf<TZxDBRadioGroupBlock>(radio).Caption, QStringLiteral("Size"));
+    EXPECT_EQ(ControlOf<TZxDBRadioGroup>(radio)->title(), QStringLiteral("Size"));
 }
