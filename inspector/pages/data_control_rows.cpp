@@ -9,6 +9,8 @@
 #include "inspector/inspector.h"
 #include "inspector/pages/pages.h"
 #include "model/kinds/data_controls.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "player/page_window.h"
 
 #include <stdexcept>
@@ -23,14 +25,28 @@ const TWords<TDBComboStyle> kComboStyles = {{QStringLiteral("DropDown"), dcsDrop
 
 TPageFormBase& pageForm(TKindPage& page) { return page.Main().ZentrixForm(); }
 
+// Runs a row's step that reaches the data layer (a control reads its data
+// set when it is bound or given a field); a failure is told in the error box
+// and never leaves the row's handler. The page is marked changed either way:
+// the block holds the new value.
+template <typename Fn> void dataStep(TKindPage& page, Fn&& step) {
+    try {
+        step();
+    } catch (const Exception& e) {
+        MessageDlg(QStringLiteral("Error"), e.Message, mtError);
+    }
+    page.Changed(TRepaint::Yes);
+}
+
 // A data set name row ("DataSet", "ListDataSet"): typed or chosen from the
 // page's data set objects. The control is bound again by name at once: a
 // name of no data set object leaves it without that source, the name kept.
 template <typename B, typename F> TPropertyRow dataSetRow(TKindPage& page, const QString& key, F field) {
     TPropertyRow row = TypedRow(key, std::invoke(field, page.Block<B>()), [&page, field](const QString& name) {
-        page.Edit<B>([&](B& b) { std::invoke(field, b) = name; });
-        pageForm(page).BindObjectDataSources(page.Object);
-        page.Changed(TRepaint::Yes);
+        dataStep(page, [&] {
+            page.Edit<B>([&](B& b) { std::invoke(field, b) = name; });
+            pageForm(page).BindObjectDataSources(page.Object);
+        });
     });
     pageForm(page).GetDataSetObjectNames(row.PickList);
     row.EditStyle = TEditStyle::PickList;
@@ -43,8 +59,7 @@ template <typename B, typename F> TPropertyRow dataSetRow(TKindPage& page, const
 template <typename B, typename F, typename N>
 TPropertyRow fieldRow(TKindPage& page, const QString& key, F field, N dataSetName, const QString& property) {
     TPropertyRow row = TypedRow(key, std::invoke(field, page.Block<B>()), [&page, field](const QString& name) {
-        page.Edit<B>([&](B& b) { std::invoke(field, b) = name; });
-        page.Changed(TRepaint::Yes);
+        dataStep(page, [&] { page.Edit<B>([&](B& b) { std::invoke(field, b) = name; }); });
     });
     row.EditStyle = TEditStyle::PickList;
     row.OnDemandList = [&page, dataSetName, property] {

@@ -36,6 +36,13 @@ QString styleOf(const TPropertyRow& row) {
 class DataControlPages : public InspectorTest {
 protected:
     void TearDown() override {
+        // the page's data sets let go of their connections before these close
+        if (TZxObject* root = main->ZentrixForm().PanelObject.get())
+            for (const auto& o : root->Objects)
+                if (auto* b = dynamic_cast<TZxDataSetBlock*>(o->Properties.get())) {
+                    b->DataSet().Close();
+                    b->DataSet().SetConnection(QSqlDatabase());
+                }
         for (auto& c : GeneralForm->DBConnections) c->DoClose();
         GeneralForm->DBConnections.clear();
         InspectorTest::TearDown();
@@ -359,6 +366,18 @@ TEST_F(DataControlPages, FieldListsNameTheirDataSetOrSayWhatIsMissing) {
     TestDialogs().Expect(QStringLiteral("Information"), question, mrYes);
     EXPECT_EQ(Rows().PickListOf(RowOf("DataField")), (QStringList{"id", "name", "city"}));
     EXPECT_TRUE(GeneralForm->DBConnections[0]->Connected());
+
+    // a query lists its result's fields while open, nothing while closed
+    TZxObject& query = AddObject(otDBQuery);
+    auto& q = BlockOf<TZxDBQueryBlock>(query);
+    q.DatabaseName = QStringLiteral("Shop");
+    q.SQL = QStringLiteral("SELECT title FROM cities");
+    Reselect(lookup);
+    Rows().Type(RowOf("DataSet"), query.ObjectName);
+    EXPECT_TRUE(Rows().PickListOf(RowOf("DataField")).isEmpty());
+    q.DoActive(nullptr, true, 0);
+    EXPECT_EQ(Rows().PickListOf(RowOf("DataField")), QStringList{"title"});
+    Rows().Type(RowOf("DataSet"), table.ObjectName);
 
     auto& t = BlockOf<TZxDBTableBlock>(table);
     t.DatabaseName.clear();
