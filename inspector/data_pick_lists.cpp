@@ -1,13 +1,37 @@
 #include "inspector/data_pick_lists.h"
 
 #include "model/db_connection.h"
+#include "model/kinds/database.h"
 #include "platform/dialogs.h"
 #include "player/page_form_base.h"
 
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlRecord>
 
 namespace {
 void inform(const QString& text) { MessageDlg(QStringLiteral("Information"), text, mtInformation); }
+} // namespace
+
+namespace {
+// The connection named, opened after the user agreed when it is closed; null
+// (after the box) when it cannot be used.
+TZxDBConnection* openedConnection(const QString& name, const QString& notFound, const QString& question,
+                                  TMsgDlgType questionIcon) {
+    TZxDBConnection* connection = FindDBConnection(name);
+    if (!connection) {
+        inform(notFound.arg(name));
+        return nullptr;
+    }
+    if (connection->Connected()) return connection;
+    if (MessageDlg(QStringLiteral("Information"), question.arg(name), questionIcon, mbYesNo) != mrYes) return nullptr;
+    try {
+        connection->DoOpen(2);
+    } catch (const Exception& e) {
+        MessageDlg(QStringLiteral("Error"), e.Message, mtError);
+        return nullptr;
+    }
+    return connection->Connected() ? connection : nullptr;
+}
 } // namespace
 
 void TryGetTableNames(const QString& databaseName, QStringList& list) {
@@ -16,25 +40,35 @@ void TryGetTableNames(const QString& databaseName, QStringList& list) {
         inform(QStringLiteral("The Database property is missing."));
         return;
     }
-    TZxDBConnection* connection = FindDBConnection(databaseName);
-    if (!connection) {
-        inform(QStringLiteral("The database connection \"%1\" can not be found.").arg(databaseName));
+    TZxDBConnection* connection =
+        openedConnection(databaseName, QStringLiteral("The database connection \"%1\" can not be found."),
+                         QStringLiteral("The database connection \"%1\" is not connected. Open it?"), mtConfirmation);
+    if (connection) list = connection->Database().tables(QSql::Tables);
+}
+
+void TryGetFieldNames(const TZxObject* object, QStringList& list) {
+    list.clear();
+    if (!object || (object->ObjectType != otDBQuery && object->ObjectType != otDBTable)) return;
+    const auto* block = dynamic_cast<const TZxDataSetBlock*>(object->Properties.get());
+    if (!block) return;
+    if (block->DatabaseName.isEmpty()) {
+        inform(QStringLiteral("The Database property of DataSet is missing."));
         return;
     }
-    if (!connection->Connected()) {
-        if (MessageDlg(QStringLiteral("Information"),
-                       QStringLiteral("The database connection \"%1\" is not connected. Open it?").arg(databaseName),
-                       mtConfirmation, mbYesNo) != mrYes)
-            return;
-        try {
-            connection->DoOpen(2);
-        } catch (const Exception& e) {
-            MessageDlg(QStringLiteral("Error"), e.Message, mtError);
-            return;
-        }
-        if (!connection->Connected()) return;
+    TZxDBConnection* connection = openedConnection(
+        block->DatabaseName,
+        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) can not be found."),
+        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"),
+        mtInformation);
+    if (!connection) return;
+    // an open data set and one with persistent fields know their fields; a
+    // closed table's are the columns of its table
+    list = block->DataSet().FieldNames();
+    if (!list.isEmpty()) return;
+    if (const auto* table = dynamic_cast<const TZxDBTableBlock*>(block); table && !table->Table.TableName.isEmpty()) {
+        const QSqlRecord columns = connection->Database().record(table->Table.TableName);
+        for (int i = 0; i < columns.count(); ++i) list << columns.fieldName(i);
     }
-    list = connection->Database().tables(QSql::Tables);
 }
 
 TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, const QString& property) {

@@ -17,6 +17,14 @@ struct TZxObject;
 // opened on Yes (a failure to open ends in the error box).
 void TryGetTableNames(const QString& databaseName, QStringList& list);
 
+// The field names of a table or query object (other kinds and null leave
+// the list empty): the data set's fields while it has any, else the columns
+// of a table object's table. Empties list first. No database name: "The
+// Database property of DataSet is missing."; no such connection: "The
+// database connection "<name>" (Database property of the DataSet) can not be
+// found."; a closed one asks whether to open it, as for the table names.
+void TryGetFieldNames(const TZxObject* object, QStringList& list);
+
 // The object of the edited page that a data row names in its property
 // (such as "DataSet", "MasterDataSet", "ListDataSet"); null, after "The
 // <property> propery is missing." or "The <property> "<name>" can not be

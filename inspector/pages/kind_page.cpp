@@ -99,6 +99,17 @@ constexpr auto kPageTable = [] {
     table[otRepDBImage] = ShowRepDBImageProperties;
     table[otRepImage] = ShowRepImageProperties;
     table[otRepContainer] = ShowRepContainerProperties;
+    table[otDBText] = ShowDBTextProperties;
+    table[otDBEdit] = ShowDBEditProperties;
+    table[otDBMemo] = ShowDBMemoProperties;
+    table[otDBCheckBox] = ShowDBCheckBoxProperties;
+    table[otDBListBox] = ShowDBListBoxProperties;
+    table[otDBComboBox] = ShowDBComboBoxProperties;
+    table[otDBRadioGroup] = ShowDBRadioGroupProperties;
+    table[otDBLookupListBox] = ShowDBLookupListBoxProperties;
+    table[otDBLookupComboBox] = ShowDBLookupComboBoxProperties;
+    table[otDBRichText] = ShowDBRichTextProperties;
+    table[otDBImage] = ShowDBImageProperties;
     return table;
 }();
 } // namespace

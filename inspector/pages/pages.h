@@ -74,6 +74,18 @@ void ShowRepRichTextProperties(TKindPage& page);
 void ShowRepDBImageProperties(TKindPage& page);
 void ShowRepImageProperties(TKindPage& page);
 void ShowRepContainerProperties(TKindPage& page);
+// data_control_pages.cpp
+void ShowDBTextProperties(TKindPage& page);
+void ShowDBEditProperties(TKindPage& page);
+void ShowDBMemoProperties(TKindPage& page);
+void ShowDBCheckBoxProperties(TKindPage& page);
+void ShowDBListBoxProperties(TKindPage& page);
+void ShowDBComboBoxProperties(TKindPage& page);
+void ShowDBRadioGroupProperties(TKindPage& page);
+void ShowDBLookupListBoxProperties(TKindPage& page);
+void ShowDBLookupComboBoxProperties(TKindPage& page);
+void ShowDBRichTextProperties(TKindPage& page);
+void ShowDBImageProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
