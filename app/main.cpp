@@ -4,6 +4,7 @@
 #include "dialogs/dialog_editor_service.h"
 #include "designer/designer_program.h"
 #include "designer/main_form.h"
+#include "dialogs/chart/chart_editor_service.h"
 #include "dialogs/db/db_property_dialogs.h"
 #include "inspector/inspector.h"
 #include "platform/dialogs.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
         // the property dialogs answer the editor calls of the inspector and editors
         InstallDialogEditors();
+        InstallChartDialogs();
         return RunDesigner(arguments, [](TMainForm& main) {
             InstallPropertyInspector(main);
             InstallDBDialogs([&main] { return main.ZentrixForm().PanelObject.get(); });
