@@ -76,6 +76,7 @@ constexpr auto kPageTable = [] {
     table[otTimer] = ShowTimerProperties;
     table[otDateTimePicker] = ShowDateTimePickerProperties;
     table[otMonthCalendar] = ShowMonthCalendarProperties;
+    table[otDBChart] = ShowDBChartProperties;
     return table;
 }();
 } // namespace

@@ -38,6 +38,8 @@ void ShowTimerProperties(TKindPage& page);
 // date_pages.cpp
 void ShowDateTimePickerProperties(TKindPage& page);
 void ShowMonthCalendarProperties(TKindPage& page);
+// chart_page.cpp
+void ShowDBChartProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
