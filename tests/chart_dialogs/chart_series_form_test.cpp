@@ -7,6 +7,7 @@
 #include "dialogs/chart/chart_series_form.h"
 #include "dialogs/chart/chart_single_record_form.h"
 #include "dialogs/chart/select_series_form.h"
+#include "model/controls/chart_image.h"
 #include "model/cursors.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"
@@ -439,13 +440,19 @@ TEST_F(ChartSeriesEditor, AddDeleteAndClear) {
 }
 
 TEST_F(ChartSeriesEditor, Screenshot) {
-    TZxDBChartBlock chart = ChartOf({stBar, stLine, stPie});
+    TZxDBChartBlock chart = ChartOf({stBar, stLine});
     Edit(chart, [](Form& f) {
         ChartDialogTest::Screenshot(f, QStringLiteral("chart_series_general"));
         f.PageControl->setCurrentIndex(5);
+        f.Control<QComboBox>(QStringLiteral("BarSeries/Color:"))->setCurrentText(QStringLiteral("Green"));
         ChartDialogTest::Screenshot(f, QStringLiteral("chart_series_bar"));
         f.PageControl->setCurrentIndex(2);
         ChartDialogTest::Screenshot(f, QStringLiteral("chart_series_data_source"));
+        f.SeriesList->setCurrentItem(f.SeriesList->topLevelItem(1));
+        f.Control<QLineEdit>(QStringLiteral("General/Title:"))->setText(QStringLiteral("Trend"));
         f.CloseButton->click();
     });
+    const QImage edited = RenderChartImage(chart, QSize(400, 260));
+    ASSERT_FALSE(edited.isNull());
+    edited.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/chart_series_edited_chart.png"));
 }
