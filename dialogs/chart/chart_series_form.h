@@ -15,7 +15,6 @@
 class QCheckBox;
 class QFrame;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -140,7 +139,6 @@ private:
     std::vector<std::function<void(TChartSeries&)>> fillers_;
     // The controls of the "DataSet and Fields" group, enabled for a data-set series only.
     std::vector<QWidget*> groupControls_;
-    QGroupBox* dataSetGroup_ = nullptr;
     QLabel* dataSetLabel_ = nullptr;
 };
 

@@ -17,7 +17,6 @@
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -44,7 +43,6 @@ void TChartSeriesForm::buildDataSourcePage() {
     connect(DataSourceTypeBox, &QComboBox::currentIndexChanged, this, [this](int i) { dataSourceTypeChanged(i); });
 
     TPlace group = newGroup(page, QStringLiteral("DataSet and Fields"));
-    dataSetGroup_ = static_cast<QGroupBox*>(group.widget);
     const auto fieldBox = [&](const QString& caption, QLabel** label = nullptr) {
         auto* box = new TRefilledComboBox(group.widget);
         box->setEditable(true);

@@ -56,7 +56,9 @@ TEST_F(ChartEditorService, EachPartOpensItsDialogAndClosingAtOnceChangesNoByte) 
     for (const auto& [part, caption] : parts) {
         SCOPED_TRACE(static_cast<int>(part));
         Modal().Then([caption = caption](QDialog& f) {
-            if (caption) EXPECT_EQ(f.windowTitle(), QString::fromUtf8(caption));
+            if (caption) {
+                EXPECT_EQ(f.windowTitle(), QString::fromUtf8(caption));
+            }
             f.findChild<QPushButton*>(QStringLiteral("Close"))->click();
         });
         EXPECT_FALSE(ChartEditors().EditChartPart(*object, part));
