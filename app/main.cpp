@@ -6,6 +6,7 @@
 #include "designer/main_form.h"
 #include "dialogs/chart/chart_brush_form.h"
 #include "dialogs/chart/chart_pen_form.h"
+#include "dialogs/chart/chart_editor_service.h"
 #include "dialogs/db/db_property_dialogs.h"
 #include "dialogs/db/select_fields_form.h"
 #include "inspector/inspector.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
         // the property dialogs answer the editor calls of the inspector and editors
         InstallDialogEditors();
+        InstallChartDialogs();
         return RunDesigner(arguments, [](TMainForm& main) {
             InstallPropertyInspector(main);
             InstallDBDialogs([&main] { return main.ZentrixForm().PanelObject.get(); });

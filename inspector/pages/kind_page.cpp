@@ -110,6 +110,7 @@ constexpr auto kPageTable = [] {
     table[otDBLookupComboBox] = ShowDBLookupComboBoxProperties;
     table[otDBRichText] = ShowDBRichTextProperties;
     table[otDBImage] = ShowDBImageProperties;
+    table[otDBChart] = ShowDBChartProperties;
     return table;
 }();
 } // namespace

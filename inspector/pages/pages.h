@@ -86,6 +86,8 @@ void ShowDBLookupListBoxProperties(TKindPage& page);
 void ShowDBLookupComboBoxProperties(TKindPage& page);
 void ShowDBRichTextProperties(TKindPage& page);
 void ShowDBImageProperties(TKindPage& page);
+// chart_page.cpp
+void ShowDBChartProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
