@@ -76,6 +76,10 @@ constexpr auto kPageTable = [] {
     table[otTimer] = ShowTimerProperties;
     table[otDateTimePicker] = ShowDateTimePickerProperties;
     table[otMonthCalendar] = ShowMonthCalendarProperties;
+    table[otWebBrowser] = ShowWebBrowserProperties;
+    table[otMediaPlayer] = ShowMediaPlayerProperties;
+    table[otFlashPlayer] = ShowFlashPlayerProperties;
+    table[otPDFReader] = ShowPDFReaderProperties;
     return table;
 }();
 } // namespace

@@ -38,6 +38,11 @@ void ShowTimerProperties(TKindPage& page);
 // date_pages.cpp
 void ShowDateTimePickerProperties(TKindPage& page);
 void ShowMonthCalendarProperties(TKindPage& page);
+// media_pages.cpp
+void ShowWebBrowserProperties(TKindPage& page);
+void ShowMediaPlayerProperties(TKindPage& page);
+void ShowFlashPlayerProperties(TKindPage& page);
+void ShowPDFReaderProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
