@@ -465,9 +465,13 @@ TEST_F(KindPages, InputKindsApplyWithoutEchoAndKeepTheControlsIndex) {
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).Text, QString());
     EXPECT_FALSE(Rows().Press(RowOf("EditMask")));  // cancelled
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("000"));
+    // a mask chosen in the editor is applied and empties the text
+    Rows().Type(RowOf("Text"), QStringLiteral("456"));
     recorder->mask = QStringLiteral("!99/99/00;1;_");
     EXPECT_TRUE(Rows().Press(RowOf("EditMask")));
     EXPECT_EQ(Cell("EditMask"), QStringLiteral("!99/99/00;1;_"));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("!99/99/00;1;_"));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).Text, QString());
 }
 
 TEST_F(KindPages, RangeKindsKeepTheirRulesAndTurn) {
