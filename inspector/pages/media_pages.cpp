@@ -2,7 +2,6 @@
 // PDF reader. Their rows only store what the player uses when it loads the
 // object: the designer opens, loads and plays nothing.
 
-#include "inspector/inspector.h"
 #include "inspector/pages/pages.h"
 #include "model/kinds/media.h"
 #include "platform/dialogs.h"
