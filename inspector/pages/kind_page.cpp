@@ -111,6 +111,10 @@ constexpr auto kPageTable = [] {
     table[otDBRichText] = ShowDBRichTextProperties;
     table[otDBImage] = ShowDBImageProperties;
     table[otDBChart] = ShowDBChartProperties;
+    table[otWebBrowser] = ShowWebBrowserProperties;
+    table[otMediaPlayer] = ShowMediaPlayerProperties;
+    table[otFlashPlayer] = ShowFlashPlayerProperties;
+    table[otPDFReader] = ShowPDFReaderProperties;
     return table;
 }();
 } // namespace

@@ -88,6 +88,11 @@ void ShowDBRichTextProperties(TKindPage& page);
 void ShowDBImageProperties(TKindPage& page);
 // chart_page.cpp
 void ShowDBChartProperties(TKindPage& page);
+// media_pages.cpp
+void ShowWebBrowserProperties(TKindPage& page);
+void ShowMediaPlayerProperties(TKindPage& page);
+void ShowFlashPlayerProperties(TKindPage& page);
+void ShowPDFReaderProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
