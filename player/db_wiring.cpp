@@ -81,13 +81,7 @@ void TPageFormBase::DoDBObjects() {
     for (const auto& o : top)
         if (o->ObjectType == otDBTable)
             if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) {
-                TDataSource* master = t->MasterSource.isEmpty() ? nullptr : GetDataSourceFromName(t->MasterSource);
-                try {
-                    t->Table.SetMasterSource(master);
-                } catch (const EDatabaseError&) {
-                    // a master that leads back to this table links nothing
-                    t->Table.SetMasterSource(nullptr);
-                }
+                t->LinkMaster(t->MasterSource.isEmpty() ? nullptr : GetDataSourceFromName(t->MasterSource));
             }
     // 4. bindings
     for (const auto& o : top) BindObjectDataSources(*o);
