@@ -76,6 +76,10 @@ constexpr auto kPageTable = [] {
     table[otTimer] = ShowTimerProperties;
     table[otDateTimePicker] = ShowDateTimePickerProperties;
     table[otMonthCalendar] = ShowMonthCalendarProperties;
+    table[otDBQuery] = ShowDBQueryProperties;
+    table[otDBTable] = ShowDBTableProperties;
+    table[otDBNavigator] = ShowDBNavigatorProperties;
+    table[otDBGrid] = ShowDBGridProperties;
     return table;
 }();
 } // namespace

@@ -38,6 +38,12 @@ void ShowTimerProperties(TKindPage& page);
 // date_pages.cpp
 void ShowDateTimePickerProperties(TKindPage& page);
 void ShowMonthCalendarProperties(TKindPage& page);
+// data_set_pages.cpp
+void ShowDBQueryProperties(TKindPage& page);
+void ShowDBTableProperties(TKindPage& page);
+// grid_pages.cpp
+void ShowDBNavigatorProperties(TKindPage& page);
+void ShowDBGridProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"
