@@ -348,6 +348,10 @@ TEST_F(DataSetPages, ListsAskForAConnectionAndForTheDataSetTheyNeed) {
     EXPECT_EQ(ListOf("TableName"), QStringList{});
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The Database property of DataSet is missing."));
     EXPECT_EQ(ListOf("IndexFields"), QStringList{});
+    Type("Database", QStringLiteral("shop"));
+    TestDialogs().Expect(QStringLiteral("Information"),
+                         QStringLiteral("The database connection \"shop\" (Database property of the DataSet) can not be found."));
+    EXPECT_EQ(ListOf("IndexFields"), QStringList{});
     Type("Database", QStringLiteral("Shop"));
     Type("TableName", QStringLiteral("Items"));
     // a closed connection: No leaves the list empty, Yes opens it and lists
