@@ -243,6 +243,18 @@ TEST_F(DataSetPages, TableRowsOpenAndCloseTheLiveTableAndTheCellsShowItsState) {
              EXPECT_EQ(block.Table.FieldNames(), (QStringList{"Id", "Name", "KindId", "Kind", "Twice"}));
          },
          true, 3},
+        {"an open that fails half way leaves the table closed with its fields as before",
+         [&] {
+             Pick("Active", "False");
+             const QStringList before = block.Table.FieldNames();
+             QSqlQuery rename(GeneralForm->DBConnections[0]->Database());
+             ASSERT_TRUE(rename.exec(QStringLiteral("ALTER TABLE Items RENAME TO Gone")));
+             TestDialogs().Expect(QStringLiteral("Error"));
+             Pick("Active", "True");
+             EXPECT_EQ(block.Table.FieldNames(), before);
+             ASSERT_TRUE(rename.exec(QStringLiteral("ALTER TABLE Gone RENAME TO Items")));
+         },
+         false, 0},
         {"Filter closes the table and switches filtering by the text",
          [&] {
              Type("Filter", QStringLiteral("Id > 1"));
