@@ -2,10 +2,12 @@
 
 #include "model/db_connection.h"
 #include "model/kinds/database.h"
+#include "model/records.h"
 #include "platform/dialogs.h"
 #include "player/page_form_base.h"
 
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
 namespace {
@@ -46,31 +48,6 @@ void TryGetTableNames(const QString& databaseName, QStringList& list) {
     if (connection) list = connection->Database().tables(QSql::Tables);
 }
 
-void TryGetFieldNames(const TZxObject* object, QStringList& list) {
-    list.clear();
-    if (!object || (object->ObjectType != otDBQuery && object->ObjectType != otDBTable)) return;
-    const auto* block = dynamic_cast<const TZxDataSetBlock*>(object->Properties.get());
-    if (!block) return;
-    if (block->DatabaseName.isEmpty()) {
-        inform(QStringLiteral("The Database property of DataSet is missing."));
-        return;
-    }
-    TZxDBConnection* connection = openedConnection(
-        block->DatabaseName,
-        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) can not be found."),
-        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"),
-        mtInformation);
-    if (!connection) return;
-    // an open data set and one with persistent fields know their fields; a
-    // closed table's are the columns of its table
-    list = block->DataSet().FieldNames();
-    if (!list.isEmpty()) return;
-    if (const auto* table = dynamic_cast<const TZxDBTableBlock*>(block); table && !table->Table.TableName.isEmpty()) {
-        const QSqlRecord columns = connection->Database().record(table->Table.TableName);
-        for (int i = 0; i < columns.count(); ++i) list << columns.fieldName(i);
-    }
-}
-
 TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, const QString& property) {
     if (name.isEmpty()) {
         inform(QStringLiteral("The %1 propery is missing.").arg(property));
@@ -79,4 +56,46 @@ TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, cons
     TZxObject* object = page.GetZxObjectFromName(name);
     if (!object) inform(QStringLiteral("The %1 \"%2\" can not be found.").arg(property, name));
     return object;
+}
+
+namespace {
+QStringList recordNames(const QSqlRecord& record) {
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+    return names;
+}
+
+// The columns a closed data set would read, without opening it (no events run).
+QStringList closedColumns(TZxDataSetBlock& block, IDataSetForm* form, const QSqlDatabase& db) {
+    if (auto* table = dynamic_cast<TZxDBTableBlock*>(&block)) return recordNames(db.record(table->Table.TableName));
+    auto* query = dynamic_cast<TZxDBQueryBlock*>(&block);
+    if (!query || !query->DoSQL(form, 1)) return {};
+    QSqlQuery statement(db);
+    statement.setForwardOnly(true);
+    if (!statement.prepare(query->Query.SQL)) return {};
+    for (const QVariant& value : query->Query.Parameters) statement.addBindValue(value);
+    if (!statement.exec()) return {};
+    return recordNames(statement.record());
+}
+} // namespace
+
+void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list) {
+    list.clear();
+    auto* block = object && (object->ObjectType == otDBQuery || object->ObjectType == otDBTable)
+                      ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get())
+                      : nullptr;
+    if (!block) return;
+    const QString& name = block->DatabaseName;
+    if (name.isEmpty()) {
+        inform(QStringLiteral("The Database property of DataSet is missing."));
+        return;
+    }
+    TZxDBConnection* connection = openedConnection(
+        name, QStringLiteral("The database connection \"%1\" (Database property of the DataSet) can not be found."),
+        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"),
+        mtInformation);
+    if (!connection) return;
+    const TSqlDataSet& set = block->DataSet();
+    if (set.Active() || set.FieldCount() > 0) list = set.FieldNames();
+    else list = closedColumns(*block, form, connection->Database());
 }

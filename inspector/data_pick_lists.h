@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 
 class TPageFormBase;
+class IDataSetForm;
 struct TZxObject;
 
 // The table names (system tables left out) of the project's connection
@@ -17,16 +18,17 @@ struct TZxObject;
 // opened on Yes (a failure to open ends in the error box).
 void TryGetTableNames(const QString& databaseName, QStringList& list);
 
-// The field names of a table or query object (other kinds and null leave
-// the list empty): the data set's fields while it has any, else the columns
-// of a table object's table. Empties list first. No database name: "The
-// Database property of DataSet is missing."; no such connection: "The
-// database connection "<name>" (Database property of the DataSet) can not be
-// found."; a closed one asks whether to open it, as for the table names.
-void TryGetFieldNames(const TZxObject* object, QStringList& list);
-
 // The object of the edited page that a data row names in its property
 // (such as "DataSet", "MasterDataSet", "ListDataSet"); null, after "The
 // <property> propery is missing." or "The <property> "<name>" can not be
 // found.", when the name is empty or names no object of the page.
 TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, const QString& property);
+
+// The field names of a table or query object (none for any other kind or
+// null). Empties list first. No database name: "The Database property of
+// DataSet is missing."; no such connection: "The database connection
+// "<name>" (Database property of the DataSet) can not be found."; a closed
+// one is opened on Yes to "... (Database property of the DataSet) is not
+// connected. Open it?". An open data set, or one with persistent fields,
+// lists its fields; a closed one the columns its table or statement has.
+void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list);

@@ -435,6 +435,14 @@ void TDataSet::ClearFields() {
     persistentFields_ = false;
 }
 
+std::vector<std::unique_ptr<TField>> TDataSet::TakeFields() {
+    if (Active()) throw EDatabaseError(QStringLiteral("Cannot remove fields of an open dataset"));
+    std::vector<std::unique_ptr<TField>> taken = std::move(fields_);
+    fields_.clear();
+    persistentFields_ = false;
+    return taken;
+}
+
 QVariant TDataSet::FieldValues(const QString& names) const {
     const QStringList list = names.split(u';', Qt::SkipEmptyParts);
     if (list.size() == 1) return FieldByName(list[0].trimmed())->Value();

@@ -194,6 +194,9 @@ public:
     TField* AddField(std::unique_ptr<TField> field);
     // Frees every field (closed data set only).
     void ClearFields();
+    // Hands every field over to the caller (closed data set only), leaving
+    // none; AddField puts them back.
+    std::vector<std::unique_ptr<TField>> TakeFields();
     // The record's field values by name (";"-separated names give a list).
     QVariant FieldValues(const QString& names) const;
 

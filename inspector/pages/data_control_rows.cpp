@@ -65,7 +65,7 @@ TPropertyRow fieldRow(TKindPage& page, const QString& key, F field, N dataSetNam
     row.OnDemandList = [&page, dataSetName, property] {
         QStringList names;
         if (TZxObject* dataSet = FindNamedDataSet(pageForm(page), std::invoke(dataSetName, page.Block<B>()), property))
-            TryGetFieldNames(dataSet, names);
+            TryGetFieldNames(dataSet, &pageForm(page), names);
         return names;
     };
     return row;

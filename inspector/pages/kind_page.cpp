@@ -115,6 +115,10 @@ constexpr auto kPageTable = [] {
     table[otMediaPlayer] = ShowMediaPlayerProperties;
     table[otFlashPlayer] = ShowFlashPlayerProperties;
     table[otPDFReader] = ShowPDFReaderProperties;
+    table[otDBQuery] = ShowDBQueryProperties;
+    table[otDBTable] = ShowDBTableProperties;
+    table[otDBNavigator] = ShowDBNavigatorProperties;
+    table[otDBGrid] = ShowDBGridProperties;
     return table;
 }();
 } // namespace

@@ -93,6 +93,12 @@ void ShowWebBrowserProperties(TKindPage& page);
 void ShowMediaPlayerProperties(TKindPage& page);
 void ShowFlashPlayerProperties(TKindPage& page);
 void ShowPDFReaderProperties(TKindPage& page);
+// data_set_pages.cpp
+void ShowDBQueryProperties(TKindPage& page);
+void ShowDBTableProperties(TKindPage& page);
+// grid_pages.cpp
+void ShowDBNavigatorProperties(TKindPage& page);
+void ShowDBGridProperties(TKindPage& page);
 
 // Words every page shares.
 const TWords<TAlignment>& AlignmentWords();  // "Left", "Right", "Center"

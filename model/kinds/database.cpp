@@ -82,14 +82,14 @@ TZxDBConnection* TZxDataSetBlock::prepareOpen(bool act, int errorMessage) {
 void TZxDataSetBlock::openDataSet(int errorMessage, const QString& failureText, IDataSetForm* form) {
     TSqlDataSet& set = DataSet();
     if (errorMessage >= 2) {
-        set.Open();  // a failure reaches the caller; no display formats
-        return;
-    }
-    try {
-        set.Open();
-    } catch (...) {
-        if (errorMessage == 1) box(failureText, mtError);
-        return;
+        set.Open();  // a failure reaches the caller, and nothing further is done
+    } else {
+        try {
+            set.Open();
+        } catch (...) {
+            if (errorMessage == 1) box(failureText, mtError);
+            return;
+        }
     }
     applyDisplayFormats(form);
 }
@@ -182,6 +182,14 @@ bool TZxDBTableBlock::LoadFromStream(TStream& s) {
 void TZxDBTableBlock::DoActive(bool act, int errorMessage) {
     if (!prepareOpen(act, errorMessage)) return;
     openDataSet(errorMessage, QStringLiteral("Failed to open DBTable \"%1\".").arg(ObjectName), Form);
+}
+
+void TZxDBTableBlock::LinkMaster(TDataSource* master) {
+    try {
+        Table.SetMasterSource(master);
+    } catch (const EDatabaseError&) {
+        Table.SetMasterSource(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- query
