@@ -367,14 +367,15 @@ TEST_F(DataControlPages, FieldListsNameTheirDataSetOrSayWhatIsMissing) {
     EXPECT_EQ(Rows().PickListOf(RowOf("DataField")), (QStringList{"id", "name", "city"}));
     EXPECT_TRUE(GeneralForm->DBConnections[0]->Connected());
 
-    // a query lists its result's fields while open, nothing while closed
+    // a query lists its statement's columns while closed, its fields while open
     TZxObject& query = AddObject(otDBQuery);
     auto& q = BlockOf<TZxDBQueryBlock>(query);
     q.DatabaseName = QStringLiteral("Shop");
     q.SQL = QStringLiteral("SELECT title FROM cities");
     Reselect(lookup);
     Rows().Type(RowOf("DataSet"), query.ObjectName);
-    EXPECT_TRUE(Rows().PickListOf(RowOf("DataField")).isEmpty());
+    EXPECT_EQ(Rows().PickListOf(RowOf("DataField")), QStringList{"title"});
+    EXPECT_FALSE(q.DataSet().Active());
     q.DoActive(nullptr, true, 0);
     EXPECT_EQ(Rows().PickListOf(RowOf("DataField")), QStringList{"title"});
     Rows().Type(RowOf("DataSet"), table.ObjectName);
