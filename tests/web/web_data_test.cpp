@@ -261,4 +261,41 @@ TEST_P(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
     EXPECT_NE(html.find(">Cy</span>"), std::string::npos);
 }
 
+TEST_P(WebDataPages, ADataSetErrorIsShownEscapedOnTheNextPageAndTheSessionGoesOn) {
+    TPageFormBase& page = AddPage(QStringLiteral("Errors"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddWebEdit(page, QStringLiteral("E"), QString());
+    // a record whose key is taken already
+    AddWebButton(page, QStringLiteral("Add"), QStringLiteral("Add"),
+                 {Command(ctDataSetAppend, QStringLiteral("T")),
+                  Action(ctSetDataSetFieldValue, QStringLiteral("T"), QStringLiteral("id"), QStringLiteral("E")),
+                  Command(ctDataSetPost, QStringLiteral("T"))});
+    AddWebButton(page, QStringLiteral("Cancel"), QStringLiteral("Cancel"), {Command(ctDataSetCancel, QStringLiteral("T"))});
+    Serve();
+    TBrowser b = Browser();
+    b.Get();
+    const std::string cookie = b.Cookie;
+    auto res = b.Click(3, {{"c2", "1"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 303);
+    std::string html = b.Get();
+    EXPECT_EQ(b.LastStatus, 200);
+    // the store's own text, escaped like every message
+    const size_t message = html.find("<p>");
+    ASSERT_NE(message, std::string::npos) << html;
+    EXPECT_NE(html.find("customers", message), std::string::npos) << html;
+    EXPECT_EQ(html.find("\"customers_pkey\""), std::string::npos);
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
+    // the same session goes on, and the message was shown once
+    b.Click(4);
+    html = b.Get();
+    EXPECT_EQ(b.Cookie, cookie);
+    EXPECT_EQ(html.find("<p>"), std::string::npos);
+    EXPECT_NE(html.find("id=\"c1\""), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
