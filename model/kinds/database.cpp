@@ -114,7 +114,7 @@ TZxDBTableBlock::TZxDBTableBlock() { DataSource().SetDataSet(&Table); }
 
 TZxDBTableBlock::TZxDBTableBlock(const TZxDBTableBlock& o) : TZxDataSetBlock(o), MasterSource(o.MasterSource) {
     Table.LockType = o.Table.LockType;
-    Table.SetFilter(o.Table.Filter());
+    Table.SetStoredFilter(o.Table.Filter());
     Table.SetFiltered(o.Table.Filtered());
     Table.IndexFieldNames = o.Table.IndexFieldNames;
     Table.IndexName = o.Table.IndexName;
@@ -165,7 +165,7 @@ bool TZxDBTableBlock::LoadFromStream(TStream& s) {
         Active = s.ReadBool();
         QString text;
         r.String(text);
-        Table.SetFilter(text);
+        Table.SetStoredFilter(text);
         Table.SetFiltered(s.ReadBool());
         r.String(text);
         if (!text.isEmpty()) Table.IndexFieldNames = text;
