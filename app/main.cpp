@@ -4,8 +4,13 @@
 #include "dialogs/dialog_editor_service.h"
 #include "designer/designer_program.h"
 #include "designer/main_form.h"
+#include "dialogs/chart/chart_brush_form.h"
+#include "dialogs/chart/chart_pen_form.h"
+#include "dialogs/chart/chart_editor_service.h"
 #include "dialogs/db/db_property_dialogs.h"
+#include "dialogs/db/select_fields_form.h"
 #include "inspector/inspector.h"
+#include "inspector/pages/report_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
 #include "player/page_window.h"
@@ -43,9 +48,12 @@ int main(int argc, char* argv[]) {
     return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
         // the property dialogs answer the editor calls of the inspector and editors
         InstallDialogEditors();
+        InstallChartDialogs();
         return RunDesigner(arguments, [](TMainForm& main) {
             InstallPropertyInspector(main);
             InstallDBDialogs([&main] { return main.ZentrixForm().PanelObject.get(); });
+            // the report pages' field chooser and the shape's pen and brush dialogs
+            SetReportPageDialogs({&SelectFields, &EditChartPen, &EditChartBrush});
         });
     }, &RunWebServer);
 }

@@ -5,10 +5,12 @@
 #include "catalogue/method_rows.h"
 #include "catalogue/string_list.h"
 #include "catalogue/strings_kind.h"
-#include "model/action_error.h"
+#include "catalogue/web_control.h"
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
+#include "model/kinds/grid_navigator.h"
+#include "platform/data_set.h"
 
 #include <array>
 
@@ -34,38 +36,51 @@ template <typename Table> void appendRows(QStringList& rows, const char* receive
     if (const TMethodRows* method = FindMethodRows(methods, m)) AppendMethodRows(rows, *method);
 }
 
-// A web page has no data-aware control of these kinds yet: a method the web
-// list offers is an action error naming the method and the kind; any other
-// name does nothing, as everywhere.
-template <typename Table> void onWeb(int32_t kind, const Table& webMethods, const QString& m) {
-    if (FindMethodRows(webMethods, m))
-        RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet in web pages.")
-                             .arg(m, GetObjectTypeName(kind)));
+// On a web page the receiver is the kind's twin; a receiver of another class
+// does nothing.
+IWebControl* webTwin(TMethodArgs& args, int count, int32_t kind) {
+    return WebReceiver(MethodSlot(args, count, 0), static_cast<TObjectType>(kind));
 }
 
 template <typename Control> void focusOnly(const QString& m, TMethodArgs& args, int count, bool isWeb, int32_t kind) {
+    if (m != u"SetFocus") return;
     if (isWeb) {
-        onWeb(kind, kFocusMethods, m);
+        if (IWebControl* twin = webTwin(args, count, kind)) twin->RequestFocus();
         return;
     }
     auto* control = ReceiverAs<Control>(MethodSlot(args, count, 0));
-    if (control && m == u"SetFocus") SetFocusWhenPossible(*control);
+    if (control) SetFocusWhenPossible(*control);
 }
 
-// The item methods run the "Strings" kind's executor on the control's items.
+// The item methods run the "Strings" kind's executor on the control's items
+// (on the web: the twin's items).
 template <typename Control> void itemMethods(const QString& m, TMethodArgs& args, int count, bool isWeb, int32_t kind,
                                              TStrings* (*itemsOf)(Control*)) {
+    if (!FindMethodRows(kItemMethods, m)) return;
     if (isWeb) {
-        onWeb(kind, kItemMethods, m);
+        IWebControl* twin = webTwin(args, count, kind);
+        if (!twin) return;
+        if (m == u"SetFocus") twin->RequestFocus();
+        else if (TStrings* items = twin->ItemStrings()) ExecuteOnObject(&StringsExecuteMethod, items, m, args, count, true);
         return;
     }
     auto* control = ReceiverAs<Control>(MethodSlot(args, count, 0));
-    if (!control || !FindMethodRows(kItemMethods, m)) return;
+    if (!control) return;
     if (m == u"SetFocus") {
         SetFocusWhenPossible(*control);
         return;
     }
     ExecuteOnObject(&StringsExecuteMethod, itemsOf(control), m, args, count, false);
+}
+
+// Moves the current record of a web grid's open data set by its row limit,
+// when the grid shows rows from the current record (not from the first) and
+// has a row limit; otherwise nothing happens.
+void pageWebGrid(IWebControl& grid, bool forward) {
+    const auto* block = WebBlockOf<TZxDBGridBlock>(grid);
+    TDataSet* set = grid.WebDataSet();
+    if (!block || !set || !set->Active() || block->WebFromStart || block->WebRowLimit < 1) return;
+    set->MoveBy(forward ? block->WebRowLimit : -block->WebRowLimit);
 }
 
 TStrings* listItems(TZxDBListBox* c) { return ItemStrings(static_cast<QListWidget*>(c)); }
@@ -112,8 +127,10 @@ void DBGridGetMethodArguments(QStringList& rows, const QString& m, bool isWeb) {
 void DBGridExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
     if (isWeb) {
         // the web grid also takes the focus, though its list does not offer it
-        if (m == u"SetFocus") onWeb(otDBGrid, kFocusMethods, m);
-        else onWeb(otDBGrid, kWebGridMethods, m);
+        IWebControl* grid = webTwin(args, count, otDBGrid);
+        if (!grid) return;
+        if (m == u"SetFocus") grid->RequestFocus();
+        else if (m == u"NextPage" || m == u"PriorPage") pageWebGrid(*grid, m == u"NextPage");
         return;
     }
     // the pages of the web grid mean nothing on the desktop

@@ -10,6 +10,7 @@
 
 #include <QtGui/QImage>
 
+class TDataSet;
 class TStrings;
 
 class IWebControl {
@@ -26,6 +27,9 @@ public:
     // The bitmap an image shows; SetWebPicture replaces it.
     virtual QImage WebPicture() const { return {}; }
     virtual void SetWebPicture(const QImage& picture) {}
+    // The open data set a data-aware control shows; null when it has none or
+    // it is closed.
+    virtual TDataSet* WebDataSet() const { return nullptr; }
 };
 
 // The web control in slot 0 when it is a twin of that kind; null otherwise.

@@ -107,6 +107,17 @@ public:
     // false when cancelled.
     bool SetLinkFile(TZxObject& object, const QString& path, bool isFolder);
 
+    // --- the page's menu bar and status bar, painted on the surface ---
+    // What lies under a point of the surface: the page's menu bar or status
+    // bar (each only while shown), or the page itself.
+    enum class TSurfacePart { Page, MenuBar, StatusBar };
+    TSurfacePart PartAt(const QPoint& point) const;
+    // A click on the menu bar opens the page's menu editor, one on the
+    // status bar its status-bar editor; after a change the property grid is
+    // shown again. A value the grid refuses to commit cancels the click.
+    void Image2Click();
+    void StatusBar1Click();
+
     // Mouse handlers (the surface's own events come here; tests call them).
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void Image1MouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
@@ -142,5 +153,7 @@ private:
 
     TZentrixForm& pageForm_;
     QImage image_;
+    // The bar a left press went to; its release there is a click.
+    TSurfacePart pressedPart_ = TSurfacePart::Page;
     bool stale_ = false;  // a refresh was asked for while hidden
 };

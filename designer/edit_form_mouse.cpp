@@ -11,7 +11,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabBar>
+#include <utility>
 
 namespace {
 // Every object's Selected flag, the root's too.
@@ -44,20 +46,57 @@ void refreshCached(TEditForm& surface) {
 }
 } // namespace
 
+TEditForm::TSurfacePart TEditForm::PartAt(const QPoint& point) const {
+    // the page form's bars are its direct children: their geometry is in
+    // surface coordinates
+    const QWidget* menu = pageForm_.menuWidget();
+    if (menu && menu->isVisibleTo(&pageForm_) && menu->geometry().contains(point)) return TSurfacePart::MenuBar;
+    const auto* status = pageForm_.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (status && status->isVisibleTo(&pageForm_) && status->geometry().contains(point)) return TSurfacePart::StatusBar;
+    return TSurfacePart::Page;
+}
+
+void TEditForm::Image2Click() {
+    if (!MainForm || !MainForm->EditPageMenuBar || !MainForm->UpdateValueEdit()) return;
+    if (MainForm->EditPageMenuBar()) MainForm->ShowProperties();
+}
+
+void TEditForm::StatusBar1Click() {
+    if (!MainForm || !MainForm->EditPageStatusBar || !MainForm->UpdateValueEdit()) return;
+    if (MainForm->EditPageStatusBar()) MainForm->ShowProperties();
+}
+
 void TEditForm::mousePressEvent(QMouseEvent* e) {
-    Image1MouseDown(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
+    const QPoint at = e->position().toPoint();
+    // the bars are no part of the page: a press there neither selects nor drags
+    pressedPart_ = PartAt(at);
+    if (pressedPart_ != TSurfacePart::Page) return;
+    Image1MouseDown(e->button(), e->modifiers(), at.x(), at.y());
 }
 
 void TEditForm::mouseMoveEvent(QMouseEvent* e) {
+    if (pressedPart_ != TSurfacePart::Page && e->buttons() != Qt::NoButton) return;
     Image1MouseMove(e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void TEditForm::mouseReleaseEvent(QMouseEvent* e) {
-    Image1MouseUp(e->button(), e->modifiers(), e->position().toPoint().x(), e->position().toPoint().y());
+    const QPoint at = e->position().toPoint();
+    if (pressedPart_ != TSurfacePart::Page) {
+        // a click: the left button pressed and released on the same bar
+        const TSurfacePart pressed = std::exchange(pressedPart_, TSurfacePart::Page);
+        if (e->button() != Qt::LeftButton || PartAt(at) != pressed) return;
+        if (pressed == TSurfacePart::MenuBar)
+            Image2Click();
+        else
+            StatusBar1Click();
+        return;
+    }
+    Image1MouseUp(e->button(), e->modifiers(), at.x(), at.y());
 }
 
 void TEditForm::contextMenuEvent(QContextMenuEvent* e) {
-    if (MainForm) MainForm->PopupSurfaceMenu(e->globalPos());
+    // the page's popup menu belongs to the page, not to its bars
+    if (MainForm && PartAt(e->pos()) == TSurfacePart::Page) MainForm->PopupSurfaceMenu(e->globalPos());
 }
 
 void TEditForm::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {

@@ -70,6 +70,12 @@ public:
     // Rebuilds the property grid for the tree's selection.
     void ShowProperties();
     std::function<void()> ValueEditShow;
+    // The menu-bar and status-bar editors of the edited page, which clicks on
+    // the surface's menu bar and status bar open. Their editors live above
+    // the designer; the property grid installs them. True when the editor
+    // changed the page (it is then marked changed and the surface updated).
+    std::function<bool()> EditPageMenuBar;
+    std::function<bool()> EditPageStatusBar;
     // True while the property grid is being rebuilt or cleared.
     bool Showing = false;
     bool UpDateValueEditOk = true;

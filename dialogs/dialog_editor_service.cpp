@@ -5,9 +5,11 @@
 #include "dialogs/list_column_form.h"
 #include "dialogs/mask_form.h"
 #include "dialogs/menu_editor_form.h"
+#include "dialogs/report_frame_form.h"
 #include "dialogs/rich_editor_form.h"
 #include "dialogs/status_bar_form.h"
 #include "dialogs/text_editor_form.h"
+#include "dialogs/view_items_form.h"
 
 bool TDialogEditorService::EditText(QString& text) { return ::EditText(text); }
 bool TDialogEditorService::EditImage(TPicture& picture, bool iconOnly) { return ::EditImage(picture, iconOnly); }
@@ -20,6 +22,10 @@ bool TDialogEditorService::EditListViewColumn(std::vector<TListColumn>& columns)
 }
 bool TDialogEditorService::EditImageList(TImageList& imageList, TColor tranColor) {
     return ::EditImageList(imageList, tranColor);
+}
+bool TDialogEditorService::EditReportFrame(TReportFrame& frame) { return ::EditReportFrame(frame); }
+bool TDialogEditorService::EditViewItems(TZxObject* object, int formX, int formY) {
+    return ::EditViewItems(object, formX, formY);
 }
 
 void InstallDialogEditors() { SetEditorService(std::make_unique<TDialogEditorService>()); }

@@ -1,6 +1,6 @@
 #pragma once
 // The editor service with the property dialogs plugged in: the text, picture,
-// menu and status-bar editors of this library answer the calls that the
+// menu, status-bar, list and image-list editors of this library answer the calls that the
 // lower subsystems make through editors/editor_service.h.
 
 #include "editors/editor_service.h"
@@ -15,6 +15,8 @@ public:
     bool EditMask(QString& mask) override;
     bool EditListViewColumn(std::vector<TListColumn>& columns) override;
     bool EditImageList(TImageList& imageList, TColor tranColor) override;
+    bool EditReportFrame(TReportFrame& frame) override;
+    bool EditViewItems(TZxObject* object, int formX, int formY) override;
     bool HasPropertyDialogs() const override { return true; }
 };
 

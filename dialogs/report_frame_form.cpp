@@ -3,6 +3,7 @@
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
 #include "editors/editor_service.h"
+#include "model/kinds/report.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -60,6 +61,8 @@ bool TReportFrameForm::EditReportFrame(TReportFrameValues& frame) {
     showColor();
     StyleList->setCurrentIndex(frame.PenStyle);
     WidthEdit->setValue(frame.Width);
+    // a stored width outside the box's range is kept unless the box is changed
+    const int shownWidth = WidthEdit->value();
     DrawLeft->setChecked(frame.DrawLeft);
     DrawRight->setChecked(frame.DrawRight);
     DrawTop->setChecked(frame.DrawTop);
@@ -69,7 +72,7 @@ bool TReportFrameForm::EditReportFrame(TReportFrameValues& frame) {
     if (!Ok) return false;
     TReportFrameValues edited = frame;  // the style list is hidden: the given style stays
     edited.Color = Color;
-    edited.Width = WidthEdit->value();
+    if (WidthEdit->value() != shownWidth) edited.Width = WidthEdit->value();
     edited.DrawLeft = DrawLeft->isChecked();
     edited.DrawRight = DrawRight->isChecked();
     edited.DrawTop = DrawTop->isChecked();
@@ -91,5 +94,27 @@ bool EditReportFrame(TColor& color, int& penStyle, int& width, bool& drawLeft, b
     drawRight = frame.DrawRight;
     drawTop = frame.DrawTop;
     drawBottom = frame.DrawBottom;
+    return true;
+}
+
+TReportFrameValues ReportFrameValues(const TReportFrame& frame) {
+    return {frame.Color, frame.Style, frame.Width, frame.DrawLeft, frame.DrawRight, frame.DrawTop, frame.DrawBottom};
+}
+
+void SetReportFrame(TReportFrame& frame, const TReportFrameValues& values) {
+    frame.Color = values.Color;
+    frame.Style = static_cast<uint8_t>(values.PenStyle);
+    frame.Width = values.Width;
+    frame.DrawLeft = values.DrawLeft;
+    frame.DrawRight = values.DrawRight;
+    frame.DrawTop = values.DrawTop;
+    frame.DrawBottom = values.DrawBottom;
+}
+
+bool EditReportFrame(TReportFrame& frame) {
+    TReportFrameValues values = ReportFrameValues(frame);
+    TReportFrameForm form;
+    if (!form.EditReportFrame(values)) return false;
+    SetReportFrame(frame, values);
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/colors.h"
 
+struct TReportFrame;
+
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
@@ -52,3 +54,10 @@ private:
 
 bool EditReportFrame(TColor& color, int& penStyle, int& width, bool& drawLeft, bool& drawRight, bool& drawTop,
                      bool& drawBottom);
+
+// The dialog on a report, band or element frame record: the record is
+// rewritten only when the dialog reports a change, so a cancelled or
+// unchanged edit leaves its stored bytes as they were.
+TReportFrameValues ReportFrameValues(const TReportFrame& frame);
+void SetReportFrame(TReportFrame& frame, const TReportFrameValues& values);
+bool EditReportFrame(TReportFrame& frame);

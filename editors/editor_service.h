@@ -27,6 +27,8 @@ class QTextEdit;
 struct TListColumn;
 class TImageList;
 struct TStatusPanel;
+struct TReportFrame;
+struct TZxObject;
 
 class IEditorService {
 public:
@@ -71,9 +73,15 @@ public:
     virtual bool EditMask(QString& mask) { return false; }
     // The list view column editor; True when the columns were replaced.
     virtual bool EditListViewColumn(std::vector<TListColumn>& columns) { return false; }
+    // The items editor of a list-view or tree-view object, placed at x, y
+    // when both are non-zero; True when the object's items were replaced.
+    virtual bool EditViewItems(TZxObject* object, int formX, int formY) { return false; }
     // The image list editor on an image-list object's images and transparent
     // colour; True when the images were replaced.
     virtual bool EditImageList(TImageList& imageList, TColor tranColor) { return false; }
+    // The frame dialog on a report, band or element frame; True when the
+    // frame was rewritten.
+    virtual bool EditReportFrame(TReportFrame& frame) { return false; }
     // True once the property dialogs have installed their editors.
     virtual bool HasPropertyDialogs() const { return false; }
     // The date picker, and the date-time picker in date or time mode, on a

@@ -1,13 +1,39 @@
 #include "inspector/data_pick_lists.h"
 
 #include "model/db_connection.h"
+#include "model/kinds/database.h"
+#include "model/records.h"
 #include "platform/dialogs.h"
 #include "player/page_form_base.h"
 
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 
 namespace {
 void inform(const QString& text) { MessageDlg(QStringLiteral("Information"), text, mtInformation); }
+} // namespace
+
+namespace {
+// The connection named, opened after the user agreed when it is closed; null
+// (after the box) when it cannot be used.
+TZxDBConnection* openedConnection(const QString& name, const QString& notFound, const QString& question,
+                                  TMsgDlgType questionIcon) {
+    TZxDBConnection* connection = FindDBConnection(name);
+    if (!connection) {
+        inform(notFound.arg(name));
+        return nullptr;
+    }
+    if (connection->Connected()) return connection;
+    if (MessageDlg(QStringLiteral("Information"), question.arg(name), questionIcon, mbYesNo) != mrYes) return nullptr;
+    try {
+        connection->DoOpen(2);
+    } catch (const Exception& e) {
+        MessageDlg(QStringLiteral("Error"), e.Message, mtError);
+        return nullptr;
+    }
+    return connection->Connected() ? connection : nullptr;
+}
 } // namespace
 
 void TryGetTableNames(const QString& databaseName, QStringList& list) {
@@ -16,25 +42,10 @@ void TryGetTableNames(const QString& databaseName, QStringList& list) {
         inform(QStringLiteral("The Database property is missing."));
         return;
     }
-    TZxDBConnection* connection = FindDBConnection(databaseName);
-    if (!connection) {
-        inform(QStringLiteral("The database connection \"%1\" can not be found.").arg(databaseName));
-        return;
-    }
-    if (!connection->Connected()) {
-        if (MessageDlg(QStringLiteral("Information"),
-                       QStringLiteral("The database connection \"%1\" is not connected. Open it?").arg(databaseName),
-                       mtConfirmation, mbYesNo) != mrYes)
-            return;
-        try {
-            connection->DoOpen(2);
-        } catch (const Exception& e) {
-            MessageDlg(QStringLiteral("Error"), e.Message, mtError);
-            return;
-        }
-        if (!connection->Connected()) return;
-    }
-    list = connection->Database().tables(QSql::Tables);
+    TZxDBConnection* connection =
+        openedConnection(databaseName, QStringLiteral("The database connection \"%1\" can not be found."),
+                         QStringLiteral("The database connection \"%1\" is not connected. Open it?"), mtConfirmation);
+    if (connection) list = connection->Database().tables(QSql::Tables);
 }
 
 TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, const QString& property) {
@@ -45,4 +56,46 @@ TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, cons
     TZxObject* object = page.GetZxObjectFromName(name);
     if (!object) inform(QStringLiteral("The %1 \"%2\" can not be found.").arg(property, name));
     return object;
+}
+
+namespace {
+QStringList recordNames(const QSqlRecord& record) {
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+    return names;
+}
+
+// The columns a closed data set would read, without opening it (no events run).
+QStringList closedColumns(TZxDataSetBlock& block, IDataSetForm* form, const QSqlDatabase& db) {
+    if (auto* table = dynamic_cast<TZxDBTableBlock*>(&block)) return recordNames(db.record(table->Table.TableName));
+    auto* query = dynamic_cast<TZxDBQueryBlock*>(&block);
+    if (!query || !query->DoSQL(form, 1)) return {};
+    QSqlQuery statement(db);
+    statement.setForwardOnly(true);
+    if (!statement.prepare(query->Query.SQL)) return {};
+    for (const QVariant& value : query->Query.Parameters) statement.addBindValue(value);
+    if (!statement.exec()) return {};
+    return recordNames(statement.record());
+}
+} // namespace
+
+void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list) {
+    list.clear();
+    auto* block = object && (object->ObjectType == otDBQuery || object->ObjectType == otDBTable)
+                      ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get())
+                      : nullptr;
+    if (!block) return;
+    const QString& name = block->DatabaseName;
+    if (name.isEmpty()) {
+        inform(QStringLiteral("The Database property of DataSet is missing."));
+        return;
+    }
+    TZxDBConnection* connection = openedConnection(
+        name, QStringLiteral("The database connection \"%1\" (Database property of the DataSet) can not be found."),
+        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"),
+        mtInformation);
+    if (!connection) return;
+    const TSqlDataSet& set = block->DataSet();
+    if (set.Active() || set.FieldCount() > 0) list = set.FieldNames();
+    else list = closedColumns(*block, form, connection->Database());
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 
 class TPageFormBase;
+class IDataSetForm;
 struct TZxObject;
 
 // The table names (system tables left out) of the project's connection
@@ -22,3 +23,12 @@ void TryGetTableNames(const QString& databaseName, QStringList& list);
 // <property> propery is missing." or "The <property> "<name>" can not be
 // found.", when the name is empty or names no object of the page.
 TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, const QString& property);
+
+// The field names of a table or query object (none for any other kind or
+// null). Empties list first. No database name: "The Database property of
+// DataSet is missing."; no such connection: "The database connection
+// "<name>" (Database property of the DataSet) can not be found."; a closed
+// one is opened on Yes to "... (Database property of the DataSet) is not
+// connected. Open it?". An open data set, or one with persistent fields,
+// lists its fields; a closed one the columns its table or statement has.
+void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list);

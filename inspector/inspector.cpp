@@ -40,6 +40,8 @@ TPropertyInspector* InstallPropertyInspector(TMainForm& main) {
     auto* inspector = new TPropertyInspector(main);
     main.ValueEditShow = [inspector] { inspector->ShowProperties(); };
     main.ValueEditCommit = [inspector] { return inspector->UpdateValueEdit(); };
+    main.EditPageMenuBar = [inspector, &main] { return inspector->EditPageMenuBar(main.ZentrixForm()); };
+    main.EditPageStatusBar = [inspector, &main] { return inspector->EditPageStatusBar(main.ZentrixForm()); };
     return inspector;
 }
 

@@ -8,8 +8,9 @@
 // button rows open the editors. In web projects the rows a web page cannot
 // use are greyed.
 //
-// The main window knows the grid only through its two hooks (ValueEditShow,
-// ValueEditCommit); InstallPropertyInspector fills them.
+// The main window knows the grid only through its hooks (ValueEditShow,
+// ValueEditCommit, and the page's bar editors EditPageMenuBar and
+// EditPageStatusBar); InstallPropertyInspector fills them.
 
 #include "inspector/property_grid.h"
 
@@ -51,10 +52,19 @@ public:
         CustomEventRow = kNoAnchor, VariableRow = kNoAnchor, SecurityRow = kNoAnchor, DatabaseRow = kNoAnchor,
         WebRow = kNoAnchor, FormPanelRow = kNoAnchor, AlphaRow = kNoAnchor, FormMenuBarRow = kNoAnchor,
         FontEffectRow = kNoAnchor, ShapeRow = kNoAnchor, TrayIconRow = kNoAnchor;
+    // The colours the swatches of the text effect's "GradientColor" and
+    // "ShadowColor" rows show.
+    TColor FontEffectGradientColor = 0, FontEffectShadowColor = 0;
 
     // The level of the shown page (-1 none) and its object, if any.
     int Level() const { return level_; }
     TZxObject* ShownObject() const { return object_; }
+
+    // The menu and status-bar editors on the page (its rows and clicks on
+    // the surface's bars open them); True when they changed it (the page is
+    // then marked changed and the surface updated).
+    bool EditPageMenuBar(TZentrixForm& form);
+    bool EditPageStatusBar(TZentrixForm& form);
 
 private:
     // The kind pages apply through the inspector's changed marks and repaint.
@@ -75,10 +85,6 @@ private:
     void showFormPanelProperties(TRows& rows);
     void showFormAlphaProperties(TRows& rows);
     void showFormMenuBarProperties(TRows& rows);
-    // The menu and status-bar editors on the page; True when they changed it
-    // (the page is then marked changed and the surface updated).
-    bool EditPageMenuBar(TZentrixForm& form);
-    bool EditPageStatusBar(TZentrixForm& form);
     void applyPageSettings();
     // object_groups.cpp
     void showObjectName(TRows& rows, TZxObject& object);

@@ -7,6 +7,7 @@
 #include "designer/main_form.h"
 #include "editors/editor_service.h"
 #include "inspector/inspector.h"
+#include "inspector/pages/report_element_rows.h"
 #include "inspector/row_kinds.h"
 #include "model/controls/container_controls.h"
 #include "model/controls/object_control.h"
@@ -90,6 +91,11 @@ void TPropertyInspector::showObjectName(TRows& rows, TZxObject& object) {
         object.ObjectName = name;
         if (auto* node = static_cast<QTreeWidgetItem*>(const_cast<void*>(object.TreeNode))) node->setText(0, name);
         setEditChanged();
+        // a report data field shows its name as its caption
+        if (object.ObjectType == otRepDBText || object.ObjectType == otRepExpr) {
+            ReportElementRenamed(object);
+            refresh();
+        }
     };
     TPropertyRow row;
     row.Key = QStringLiteral("Name");

@@ -7,10 +7,13 @@
 // those subsystems are absent; the higher subsystem installs its own.
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 struct TFormData;
+struct TZxObject;
+class TZxDBGridBlock;
 
 class IDesignerServices {
 public:
@@ -36,6 +39,18 @@ public:
     virtual ~IPropertyDialogs() = default;
     // The modal database connections editor; true when the user changed something.
     virtual bool EditDBConnections() { return false; }
+    // The data set dialogs on a table or query object of the edited page:
+    // lookup fields, calculated fields, SQL parameters (queries only) and
+    // display formats; true only when the object's definitions were changed.
+    virtual bool EditTableFields(TZxObject& dataSet) { return false; }
+    virtual bool EditTableCalFields(TZxObject& dataSet) { return false; }
+    virtual bool EditSQLParams(TZxObject& query) { return false; }
+    virtual bool EditFieldFormats(TZxObject& dataSet) { return false; }
+    // The grid's columns dialog (a web project's columns show their link
+    // field); true when anything was changed.
+    virtual bool EditDBGridColumns(TZxDBGridBlock& grid, bool web) { return false; }
+    // The grid's options dialog; true when OK was pressed, options then updated.
+    virtual bool EditDBGridOptions(uint16_t& options) { return false; }
 };
 
 class TIWUserSession;  // a browser session of the web runtime

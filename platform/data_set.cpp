@@ -352,6 +352,7 @@ void TDataSet::bindFields(const std::vector<TColumn>& columns) {
 
 void TDataSet::Open() {
     if (Active()) return;
+    if (filtered_ && !filterError_.isEmpty()) throw EDatabaseError(filterError_);
     fire(BeforeOpen);
     setState(dsOpening);
     try {
@@ -433,6 +434,14 @@ void TDataSet::ClearFields() {
     if (Active()) throw EDatabaseError(QStringLiteral("Cannot remove fields of an open dataset"));
     while (!fields_.empty()) fields_.pop_back();  // from the last to the first
     persistentFields_ = false;
+}
+
+std::vector<std::unique_ptr<TField>> TDataSet::TakeFields() {
+    if (Active()) throw EDatabaseError(QStringLiteral("Cannot remove fields of an open dataset"));
+    std::vector<std::unique_ptr<TField>> taken = std::move(fields_);
+    fields_.clear();
+    persistentFields_ = false;
+    return taken;
 }
 
 QVariant TDataSet::FieldValues(const QString& names) const {
@@ -921,12 +930,25 @@ void TDataSet::SetFilter(const QString& filter) {
         tree->Expression = ParseFilter(filter);  // raises EDatabaseError when it does not read
     }
     filter_ = filter;
+    filterError_.clear();
     filterTree_ = std::move(tree);
     if (filtered_ && Active()) rebuildVisible();
 }
 
+void TDataSet::SetStoredFilter(const QString& filter) {
+    try {
+        SetFilter(filter);
+    } catch (const EDatabaseError& e) {
+        filter_ = filter;
+        filterError_ = e.Message;
+        filterTree_.reset();
+        if (filtered_ && Active()) Close();
+    }
+}
+
 void TDataSet::SetFiltered(bool filtered) {
     if (filtered_ == filtered) return;
+    if (filtered && Active() && !filterError_.isEmpty()) throw EDatabaseError(filterError_);
     filtered_ = filtered;
     if (Active()) rebuildVisible();
 }

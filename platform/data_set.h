@@ -194,6 +194,9 @@ public:
     TField* AddField(std::unique_ptr<TField> field);
     // Frees every field (closed data set only).
     void ClearFields();
+    // Hands every field over to the caller (closed data set only), leaving
+    // none; AddField puts them back.
+    std::vector<std::unique_ptr<TField>> TakeFields();
     // The record's field values by name (";"-separated names give a list).
     QVariant FieldValues(const QString& names) const;
 
@@ -242,6 +245,11 @@ public:
     // the fetched records, never sent to the database.
     QString Filter() const { return filter_; }
     void SetFilter(const QString& filter);  // EDatabaseError when it does not read
+    // A filter read from a stored record: kept as written even when it does
+    // not read, so the record loads and saves unchanged; while filtering is
+    // on, opening the data set (or switching filtering on while open) then
+    // fails with the reason.
+    void SetStoredFilter(const QString& filter);
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool filtered);
 
@@ -339,6 +347,7 @@ private:
     TDataSetState state_ = dsInactive;
     std::vector<QVariant> editOld_;  // the edited record's values before the edit
     QString filter_;
+    QString filterError_;  // why the stored filter does not read; empty when it does
     std::shared_ptr<TFilterNode> filterTree_;
     bool filtered_ = false;
     QPointer<TDataSource> masterSource_;  // empty once the master's source is freed

@@ -252,6 +252,14 @@ QString existingTable(const QSqlDatabase& db, const QString& name) {
         if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
     return {};
 }
+
+// The table a write goes to: as the store names it, or as written when the
+// store lists no such table (gone, or its list unreadable while the file is
+// locked), so that the store's own error says what went wrong.
+QString tableToWrite(const QSqlDatabase& db, const QString& name) {
+    const QString table = existingTable(db, name.trimmed());
+    return table.isEmpty() ? name.trimmed() : table;
+}
 } // namespace
 
 std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
@@ -279,14 +287,14 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
 
 bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return cursor_ && fetchFrom(*cursor_, row); }
 
-void TADOTable::InternalInsert(std::vector<QVariant>& values) { insertInto(existingTable(db_, TableName.trimmed()), values); }
+void TADOTable::InternalInsert(std::vector<QVariant>& values) { insertInto(tableToWrite(db_, TableName), values); }
 
 void TADOTable::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
-    updateIn(existingTable(db_, TableName.trimmed()), oldValues, values);
+    updateIn(tableToWrite(db_, TableName), oldValues, values);
 }
 
 void TADOTable::InternalDelete(const std::vector<QVariant>& values) {
-    deleteFrom(existingTable(db_, TableName.trimmed()), values);
+    deleteFrom(tableToWrite(db_, TableName), values);
 }
 
 // ---------------------------------------------------------------- query

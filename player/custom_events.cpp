@@ -1,8 +1,9 @@
 #include "player/custom_events.h"
 
 #include "model/kinds/choice.h"
-#include "model/kinds/fading.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/database.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -28,8 +29,7 @@ bool fire(TZxActionsGroup* group, TPageFormBase* form, const QString& eventName)
 
 TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     if (!object) return nullptr;
-    // Each kind whose block holds a CustomEvents group has a line here; the
-    // DB edit, DB memo and DB combo box join them with their blocks.
+    // Each kind whose block holds a CustomEvents group has a line here.
     switch (object->ObjectType) {
     case otEdit: return groupOf<TZxEditBlock>(*object);
     case otMaskEdit: return groupOf<TZxMaskEditBlock>(*object);
@@ -46,6 +46,9 @@ TZxActionsGroup* CustomEventsOf(TZxObject* object) {
     case otTreeView: return groupOf<TZxTreeViewBlock>(*object);
     case otSlideShow: return groupOf<TZxSlideShowBlock>(*object);
     case otDBQuery: case otDBTable: return groupOf<TZxDataSetBlock>(*object);
+    case otDBEdit: return groupOf<TZxDBEditBlock>(*object);
+    case otDBMemo: return groupOf<TZxDBMemoBlock>(*object);
+    case otDBComboBox: return groupOf<TZxDBComboBoxBlock>(*object);
     default: return nullptr;
     }
 }

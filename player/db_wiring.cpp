@@ -81,13 +81,7 @@ void TPageFormBase::DoDBObjects() {
     for (const auto& o : top)
         if (o->ObjectType == otDBTable)
             if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) {
-                TDataSource* master = t->MasterSource.isEmpty() ? nullptr : GetDataSourceFromName(t->MasterSource);
-                try {
-                    t->Table.SetMasterSource(master);
-                } catch (const EDatabaseError&) {
-                    // a master that leads back to this table links nothing
-                    t->Table.SetMasterSource(nullptr);
-                }
+                t->LinkMaster(t->MasterSource.isEmpty() ? nullptr : GetDataSourceFromName(t->MasterSource));
             }
     // 4. bindings
     for (const auto& o : top) BindObjectDataSources(*o);
@@ -98,11 +92,25 @@ void TPageFormBase::SetDataSetLookupFields(TZxObject& object, int errorMessage) 
     if (!b) return;
     TSqlDataSet& set = b->DataSet();
     set.Close();
-    set.ClearFields();
+    // the fields it had come back when the open fails (raised at level 2)
+    std::vector<std::unique_ptr<TField>> before = set.TakeFields();
     if (b->Fields.empty() && b->CalFields.empty()) return;
-    if (auto* q = dynamic_cast<TZxDBQueryBlock*>(b)) q->DoActive(this, true, errorMessage);
-    else if (auto* t = dynamic_cast<TZxDBTableBlock*>(b)) t->DoActive(true, errorMessage);
-    if (!set.Active()) return;
+    const auto restore = [&set, &before] {
+        if (set.Active()) return;
+        set.ClearFields();
+        for (auto& f : before) set.AddField(std::move(f));
+    };
+    try {
+        if (auto* q = dynamic_cast<TZxDBQueryBlock*>(b)) q->DoActive(this, true, errorMessage);
+        else if (auto* t = dynamic_cast<TZxDBTableBlock*>(b)) t->DoActive(true, errorMessage);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (!set.Active()) {
+        restore();
+        return;
+    }
     MakePersistentFields(*b, [this](const QString& name) { return GetDataSourceFromName(name); });
 }
 

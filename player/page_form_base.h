@@ -63,7 +63,8 @@ public:
     // data-aware controls at any depth to the data sources they name.
     void DoDBObjects();
     // Gives the object's data set persistent fields: one per column, then
-    // the lookup and calculated fields. Leaves the data set closed.
+    // the lookup and calculated fields. Leaves the data set closed; when it
+    // cannot be opened, with the persistent fields it had before.
     void SetDataSetLookupFields(TZxObject& object, int errorMessage);
     // Binds object and its descendants to the data sources they name.
     void BindObjectDataSources(TZxObject& object);

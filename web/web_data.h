@@ -29,6 +29,7 @@ public:
     // The name and value of a submit button that posts command for this control.
     static constexpr const char* kCommandField = "_data";
     QString CommandValue(const QString& command) const { return QString::number(Tag) + QLatin1Char(':') + command; }
+    TDataSet* WebDataSet() const override { return OpenDataSet(); }
 
 protected:
     // The bound data set when it is open; none otherwise.

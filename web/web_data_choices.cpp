@@ -4,6 +4,7 @@
 // index of a rendered option; the value written to the field is the one the
 // server rendered for it, so the browser only picks among them.
 
+#include "catalogue/string_list.h"
 #include "catalogue/web_control.h"
 #include "model/kinds/data_controls.h"
 #include "platform/data_set.h"
@@ -50,6 +51,16 @@ public:
     }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
+    // The list, combo box and radio group keep their choices in the block's
+    // items; a lookup control takes its choices from its list data set.
+    TStrings* ItemStrings() override {
+        if constexpr (kLookup) {
+            return nullptr;
+        } else {
+            if (!items_) items_ = new TStringsView(b().Items, this);
+            return items_;
+        }
+    }
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
@@ -64,10 +75,14 @@ protected:
         const bool disabled = !ZxObject->Enable || !f;
         if constexpr (kRadioGroup) {
             w.Open("div").Attr("id", FieldName()).Attr("style", box + CssFont(b().Font)).Close();
+            // the focus goes to the checked button, or the first
+            const int focused = shown_ >= 0 ? shown_ : 0;
             for (size_t i = 0; i < options_.size(); ++i) {
                 w.Open("label").Attr("style", QStringLiteral("display:block;white-space:nowrap;")).Close();
                 w.Open("input").Attr("type", QStringLiteral("radio")).Attr("name", FieldName()).Attr("value", int(i));
-                w.Flag("checked", int(i) == shown_).Flag("disabled", disabled).Close();
+                w.Flag("checked", int(i) == shown_).Flag("disabled", disabled);
+                if (int(i) == focused) FocusFlag(w);
+                w.Close();
                 w.Text(options_[i].Text).End("label");
             }
             w.End("div");
@@ -115,6 +130,7 @@ private:
     }
     Block& b() const { return BlockOf<Block>(*ZxObject); }
     QPointer<TDataSource> list_;
+    TStrings* items_ = nullptr;  // a child of this twin
     mutable std::vector<TOption> options_;
     mutable int shown_ = -1;
 };

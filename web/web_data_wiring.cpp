@@ -82,13 +82,7 @@ void TWebForm::DoDBObjects() {
     if (pageGone()) return;
     for (TZxObject* o : top)
         if (auto* t = o->ObjectType == otDBTable ? dynamic_cast<TZxDBTableBlock*>(o->Properties.get()) : nullptr) {
-            TDataSource* master = GetDataSourceFromName(t->MasterSource);
-            try {
-                t->Table.SetMasterSource(master);
-            } catch (const EDatabaseError&) {
-                // a master that leads back to this table links nothing
-                t->Table.SetMasterSource(nullptr);
-            }
+            t->LinkMaster(GetDataSourceFromName(t->MasterSource));
         }
     // 4. the data twins bound by name
     const TDataSourceFinder find = [this](const QString& name) { return GetDataSourceFromName(name); };

@@ -53,7 +53,10 @@ protected:
             w.Raw(QStringLiteral("<style>#%1 tbody tr:hover td{background:%2}</style>").arg(id, CssColor(b().WebRollOverColor)));
         QString style = box + CssFont(b().Font) + QStringLiteral("overflow:auto;background:%1;").arg(CssColor(b().Color));
         if (b().WebGridLines) style += QStringLiteral("border:1px solid #808080;");
-        w.Open("div").Attr("id", id).Attr("style", style).Close();
+        // focusable from a script only, so that an action can give it the focus
+        w.Open("div").Attr("id", id).Attr("style", style).Attr("tabindex", -1);
+        FocusFlag(w);
+        w.Close();
         TDataSet* set = OpenDataSet();
         if (!set) {
             w.End("div");

@@ -63,6 +63,7 @@ TChartCalc::TChartCalc(QWidget* parent) : QDialog(parent) {
     SortBox->addItems({QStringLiteral("None"), QStringLiteral("Ascending"), QStringLiteral("Descending")});
     grid->addWidget(AddOkCancel(*this, Ok), grid->rowCount(), 0, 1, 2);
     connect(GroupFieldBox, &QComboBox::currentIndexChanged, this, [this] { groupFieldChanged(); });
+    SetFixedDialogWindow(*this);
 }
 
 void TChartCalc::groupFieldChanged() {

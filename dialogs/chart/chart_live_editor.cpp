@@ -34,6 +34,7 @@ bool TChartLiveEditor::Run() {
 
 void TChartLiveEditor::Written() {
     Changed = true;
+    if (Redraw) Redraw();
     DesignerServices().DoRefresh();
 }
 

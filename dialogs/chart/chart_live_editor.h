@@ -28,6 +28,9 @@ public:
 
     bool Showing = false;
     bool Changed = false;
+    // Run before each repaint of the design surface, so the chart's control
+    // draws the edited part.
+    std::function<void()> Redraw;
 
     // Fills the controls, runs the dialog and returns Changed.
     bool Run();

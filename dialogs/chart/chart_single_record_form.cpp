@@ -45,6 +45,7 @@ TChartSingleRecordFieldsForm::TChartSingleRecordFieldsForm(QWidget* parent) : QD
     grid->addLayout(moves, 1, 1);
     grid->addWidget(SelectedList, 1, 2);
     grid->addWidget(AddOkCancel(*this, Ok), 2, 0, 1, 3);
+    SetFixedDialogWindow(*this);
 }
 
 void TChartSingleRecordFieldsForm::move(QListWidget& from, QListWidget& to, bool all) {

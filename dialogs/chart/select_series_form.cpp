@@ -8,10 +8,12 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-// A small picture of each series type: a line, bars, lying bars, an area,
-// points, a pie.
-QIcon seriesIcon(int type) {
+QString SeriesTypeName(int type) {
+    static const char* const names[kSeriesTypeCount] = {"Line", "Bar", "Horiz Bar", "Area", "Point", "Pie"};
+    return type >= 0 && type < kSeriesTypeCount ? QString::fromUtf8(names[type]) : QString();
+}
+
+QIcon SeriesTypeIcon(int type) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
@@ -34,7 +36,6 @@ QIcon seriesIcon(int type) {
     }
     return QIcon(pixmap);
 }
-} // namespace
 
 TSelectSeriesForm::TSelectSeriesForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Select Series "));
@@ -45,9 +46,8 @@ TSelectSeriesForm::TSelectSeriesForm(QWidget* parent) : QDialog(parent) {
     SeriesList->setMovement(QListView::Static);
     SeriesList->setGridSize(QSize(72, 64));
     SeriesList->setMinimumSize(240, 160);
-    const char* names[kSeriesTypeCount] = {"Line", "Bar", "Horiz Bar", "Area", "Point", "Pie"};
     for (int type = 0; type < kSeriesTypeCount; ++type) {
-        auto* item = new QListWidgetItem(seriesIcon(type), QString::fromUtf8(names[type]), SeriesList);
+        auto* item = new QListWidgetItem(SeriesTypeIcon(type), SeriesTypeName(type), SeriesList);
         item->setData(Qt::UserRole, type);
     }
     auto* layout = new QVBoxLayout(this);
@@ -57,6 +57,7 @@ TSelectSeriesForm::TSelectSeriesForm(QWidget* parent) : QDialog(parent) {
         Ok = true;
         accept();
     });
+    SetFixedDialogWindow(*this);
 }
 
 bool TSelectSeriesForm::SelectSeriesType(TSeriesType& seriesType) {

@@ -4,6 +4,7 @@
 
 #include "model/kinds/chart.h"
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QDialog>
 
 class QListWidget;
@@ -19,3 +20,10 @@ public:
 };
 
 bool SelectSeriesType(TSeriesType& seriesType);
+
+// A small picture of each series type: a line, bars, lying bars, an area,
+// points, a pie (a pie for any other number).
+QIcon SeriesTypeIcon(int type);
+// The type's name as lists show it: "Line", "Bar", "Horiz Bar", "Area",
+// "Point", "Pie"; empty for any other number.
+QString SeriesTypeName(int type);

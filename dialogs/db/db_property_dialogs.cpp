@@ -2,6 +2,13 @@
 
 #include "dialogs/db/attached_data_sets.h"
 #include "dialogs/db/db_connections_form.h"
+#include "dialogs/db/db_grid_columns_form.h"
+#include "dialogs/db/db_grid_options_form.h"
+#include "dialogs/db/field_formats_form.h"
+#include "dialogs/db/sql_params_form.h"
+#include "dialogs/db/table_cal_fields_form.h"
+#include "dialogs/db/table_fields_form.h"
+#include "editors/editor_service.h"
 #include "model/general_form.h"
 #include "model/services.h"
 
@@ -16,6 +23,22 @@ public:
         form.DetachDataSets = [this](TZxDBConnection& c) { ::DetachDataSets(root(), c); };
         return form.EditDBConnections();
     }
+    // The dialogs that list the page's objects work on the edited page.
+    bool EditTableFields(TZxObject& dataSet) override {
+        const TPageFormBase* page = EditedPageForm();
+        return page && ::EditTableFields(&dataSet, *page);
+    }
+    bool EditTableCalFields(TZxObject& dataSet) override { return ::EditTableCalFields(&dataSet); }
+    bool EditSQLParams(TZxObject& query) override {
+        const TPageFormBase* page = EditedPageForm();
+        return page && ::EditSQLParams(&query, *page);
+    }
+    bool EditFieldFormats(TZxObject& dataSet) override { return ::EditFieldFormats(&dataSet); }
+    bool EditDBGridColumns(TZxDBGridBlock& grid, bool web) override {
+        TPageFormBase* page = EditedPageForm();
+        return page && ::EditDBGridColumns(grid, *page, web);
+    }
+    bool EditDBGridOptions(uint16_t& options) override { return ::EditDBGridOptions(options); }
 
 private:
     TZxObject* root() const { return pageRoot_ ? pageRoot_() : nullptr; }

@@ -124,19 +124,21 @@ void ShowComboBoxProperties(TKindPage& page) {
 void ShowMaskEditProperties(TKindPage& page) {
     using B = TZxMaskEditBlock;
     page.Add(page.Text<B>(QStringLiteral("Text"), &B::Text));
-    // a new mask empties the text; the mask editor's choice comes back as a
-    // written cell and is applied like typing
-    TPropertyRow mask = TypedRow(QStringLiteral("EditMask"), page.Block<B>().EditMask, [&page](const QString& t) {
+    // a new mask empties the text; the mask editor's choice is applied like
+    // typing (a cell written by the button runs no change handler)
+    auto applyMask = [&page](const QString& t) {
         page.Edit<B>([&t](B& b) {
             b.EditMask = t;
             b.Text.clear();
         });
         page.Changed(TRepaint::Yes);
-    });
+    };
+    TPropertyRow mask = TypedRow(QStringLiteral("EditMask"), page.Block<B>().EditMask, applyMask);
     mask.EditStyle = TEditStyle::Ellipsis;
-    mask.Edit = [&page](QString& text) {
+    mask.Edit = [&page, applyMask](QString& text) {
         QString value = page.Block<B>().EditMask;
         if (!Editors().EditMask(value)) return false;
+        applyMask(value);
         text = value;
         return true;
     };

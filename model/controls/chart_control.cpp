@@ -17,9 +17,14 @@ void TZxDBChart::Refresh() {
 }
 
 void TZxDBChart::BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) {
+    sourceOf_ = sourceOf;
+    Relink();
+    LoadData();
+}
+
+void TZxDBChart::Relink() {
     for (const auto& link : links_) disconnect(link);
     links_.clear();
-    sourceOf_ = sourceOf;
     std::vector<TDataSource*> sources;
     for (const TChartSeries& series : Chart().Series) {
         if (series.DataSourceType == dstDataString || series.DataSourceType > dstCalculated) continue;
@@ -29,7 +34,6 @@ void TZxDBChart::BindDataSources(const std::function<TDataSource*(const QString&
         links_.push_back(connect(source, &TDataSource::DataChange, this, [this] { LoadData(); }));
         links_.push_back(connect(source, &TDataSource::StateChange, this, [this] { LoadData(); }));
     }
-    LoadData();
 }
 
 void TZxDBChart::LoadData() {

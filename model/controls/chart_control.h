@@ -23,6 +23,9 @@ public:
     void BindDataSources(const std::function<TDataSource*(const QString& objectName)>& sourceOf) override;
     // Loads every series' points from its data string or data set.
     void LoadData();
+    // Follows the data sets the series read now (after the series were
+    // edited), without loading the points again.
+    void Relink();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -275,10 +275,13 @@ TZxDBComboBox::TZxDBComboBox(QWidget* parent) : TZxDataWidget(parent) {
 }
 
 void TZxDBComboBox::takeEditor() {
-    if (!lineEdit()) return;
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    // a lambda cannot be connected uniquely: each new line is hooked once
+    QLineEdit* line = lineEdit();
+    if (!line || line == hookedLine_) return;
+    hookedLine_ = line;
+    connect(line, &QLineEdit::textEdited, this, [this] {
         if (!Link.Modified()) Link.Reset();
-    }, Qt::UniqueConnection);
+    });
 }
 
 TZxDBComboBox::~TZxDBComboBox() { disconnect(this, nullptr, nullptr, nullptr); }

@@ -8,6 +8,7 @@
 #include "model/kinds/data_controls.h"
 #include "model/live_objects.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -134,6 +135,7 @@ protected:
 
 private:
     void takeEditor();
+    QPointer<QLineEdit> hookedLine_;  // the editable box's line that typing is followed on
     bool showing_ = false;
 };
 

@@ -82,14 +82,14 @@ TZxDBConnection* TZxDataSetBlock::prepareOpen(bool act, int errorMessage) {
 void TZxDataSetBlock::openDataSet(int errorMessage, const QString& failureText, IDataSetForm* form) {
     TSqlDataSet& set = DataSet();
     if (errorMessage >= 2) {
-        set.Open();  // a failure reaches the caller; no display formats
-        return;
-    }
-    try {
-        set.Open();
-    } catch (...) {
-        if (errorMessage == 1) box(failureText, mtError);
-        return;
+        set.Open();  // a failure reaches the caller, and nothing further is done
+    } else {
+        try {
+            set.Open();
+        } catch (...) {
+            if (errorMessage == 1) box(failureText, mtError);
+            return;
+        }
     }
     applyDisplayFormats(form);
 }
@@ -114,7 +114,7 @@ TZxDBTableBlock::TZxDBTableBlock() { DataSource().SetDataSet(&Table); }
 
 TZxDBTableBlock::TZxDBTableBlock(const TZxDBTableBlock& o) : TZxDataSetBlock(o), MasterSource(o.MasterSource) {
     Table.LockType = o.Table.LockType;
-    Table.SetFilter(o.Table.Filter());
+    Table.SetStoredFilter(o.Table.Filter());
     Table.SetFiltered(o.Table.Filtered());
     Table.IndexFieldNames = o.Table.IndexFieldNames;
     Table.IndexName = o.Table.IndexName;
@@ -165,7 +165,7 @@ bool TZxDBTableBlock::LoadFromStream(TStream& s) {
         Active = s.ReadBool();
         QString text;
         r.String(text);
-        Table.SetFilter(text);
+        Table.SetStoredFilter(text);
         Table.SetFiltered(s.ReadBool());
         r.String(text);
         if (!text.isEmpty()) Table.IndexFieldNames = text;
@@ -182,6 +182,14 @@ bool TZxDBTableBlock::LoadFromStream(TStream& s) {
 void TZxDBTableBlock::DoActive(bool act, int errorMessage) {
     if (!prepareOpen(act, errorMessage)) return;
     openDataSet(errorMessage, QStringLiteral("Failed to open DBTable \"%1\".").arg(ObjectName), Form);
+}
+
+void TZxDBTableBlock::LinkMaster(TDataSource* master) {
+    try {
+        Table.SetMasterSource(master);
+    } catch (const EDatabaseError&) {
+        Table.SetMasterSource(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- query

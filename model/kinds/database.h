@@ -90,6 +90,11 @@ public:
     TSqlDataSet& DataSet() override { return Table; }
 
     void DoActive(bool act, int errorMessage);
+    // Links the table to its master's data source (none: no master). A
+    // master that is this table, or whose chain of masters leads back to it,
+    // would make following the master recurse: it is refused and the table
+    // is left without a master, as for a name of no data set.
+    void LinkMaster(TDataSource* master);
 };
 
 class TZxDBQueryBlock final : public TZxDataSetBlock {

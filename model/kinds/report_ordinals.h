@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-// Band types. An unknown band type prints nothing.
+// Band types. 10 stands for no band type; an unknown band type prints nothing.
 enum TReportBandType : uint8_t {
     rbTitle, rbPageHeader, rbDetail, rbPageFooter, rbSummary, rbGroupHeader, rbGroupFooter,
-    rbSubDetail, rbColumnHeader, rbOverlay, rbChild,
+    rbSubDetail, rbColumnHeader, rbOverlay, rbChild = 11,
 };
-constexpr int kReportBandTypeCount = 11;
+constexpr int kReportBandTypeCount = 12;
 
 // The unit the page measures are given in.
 enum TReportUnits : uint8_t { ruMM, ruInches, ruPixels, ruCharacters, ruNative };
@@ -23,7 +23,7 @@ enum TReportPaperSize : uint8_t {
     rpDefault, rpLetter, rpLetterSmall, rpTabloid, rpLedger, rpLegal, rpStatement, rpExecutive,
     rpA3, rpA4, rpA4Small, rpA5, rpB4, rpB5, rpFolio, rpQuarto, rp10X14, rp11X17, rpNote,
 };
-constexpr uint8_t rpCustom = 0xFF;
+constexpr uint8_t rpCustom = 69;
 
 // Options bits: the page header on the first page, the page footer on the last page.
 enum TReportOption : uint8_t { roFirstPageHeader = 1, roLastPageFooter = 2, roCompression = 4 };

@@ -114,8 +114,9 @@ TEST_F(DataControlKinds, ItemMethodsChangeTheShownListNotTheData) {
     auto list = Load(otDBListBox, l);
     EXPECT_EQ(Call(*list, "AddItem", {"x"}), std::nullopt);
     EXPECT_EQ(ControlOf<TZxDBListBox>(*list).count(), 1);
-    // a web page has no such control yet
-    EXPECT_TRUE(Call(*list, "AddItem", {"x"}, true).has_value());
+    // with the web flag the receiver must be a web twin: a desktop list does nothing
+    EXPECT_EQ(Call(*list, "AddItem", {"x"}, true), std::nullopt);
+    EXPECT_EQ(ControlOf<TZxDBListBox>(*list).count(), 1);
 }
 
 TEST_F(DataControlKinds, SetFocusOnlyOnAShownControl) {
@@ -166,5 +167,7 @@ TEST_F(DataControlKinds, TheWebGridPagesAreForWebPagesOnly) {
     Bind(grid->ObjectControl.data());
     EXPECT_EQ(Call(*grid, "NextPage"), std::nullopt);
     EXPECT_EQ(Items->RecNo(), 1);
-    EXPECT_TRUE(Call(*grid, "NextPage", {}, true).has_value());  // no web grid yet: an action error
+    // with the web flag the receiver must be a web twin: a desktop grid does nothing
+    EXPECT_EQ(Call(*grid, "NextPage", {}, true), std::nullopt);
+    EXPECT_EQ(Items->RecNo(), 1);
 }

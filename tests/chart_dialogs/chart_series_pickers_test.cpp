@@ -7,6 +7,8 @@
 #include "platform/data_set.h"
 #include "tests/chart_dialogs/chart_dialog_fixture.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -230,4 +232,22 @@ TEST_F(ChartSingleRecord, RepeatedAndEmptyFieldNames) {
     QString given = QStringLiteral("A");
     EXPECT_FALSE(GetChartSingleRecordFields(QStringLiteral("A\n\nA\n"), given));
     EXPECT_EQ(given, QStringLiteral("A"));
+}
+
+TEST(ChartSmallDialogs, HaveAFixedWindowWithOnlyACloseButtonInTheMiddleOfTheScreen) {
+    TSelectSeriesForm picker;
+    TChartCalc calc;
+    TChartSingleRecordFieldsForm single;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QDialog* form : {static_cast<QDialog*>(&picker), static_cast<QDialog*>(&calc), static_cast<QDialog*>(&single)}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+        EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the border does not resize";
+        EXPECT_LE(std::abs(form->geometry().center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(form->geometry().center().y() - screen.center().y()), 1);
+    }
 }

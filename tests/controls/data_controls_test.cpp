@@ -147,6 +147,39 @@ TEST_F(DataControls, AnEditShowsItsFieldAndWritesBackOnExit) {
     EXPECT_FALSE(missing.Link.Modified());
 }
 
+TEST_F(DataControls, AnEditableComboWritesWhatIsTypedAndAReadOnlyOneShowsTheFieldAgain) {
+    TZxDBComboBoxBlock b;
+    b.DataSetName = QStringLiteral("Items");
+    b.DataField = QStringLiteral("city");
+    b.Style = dcsDropDown;
+    b.Items = {QStringLiteral("LON"), QStringLiteral("PAR")};
+    auto object = Load(otDBComboBox, b);
+    auto& combo = ControlOf<TZxDBComboBox>(*object);
+    Bind(&combo);
+    // made editable again, as a changed style does: still one hook on its line
+    combo.ApplyProperties();
+    ASSERT_NE(combo.lineEdit(), nullptr);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("LON"));
+    page.show();
+    combo.setFocus();
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("ROM"));
+    EXPECT_EQ(Items->State(), dsEdit);
+    leave(combo);
+    EXPECT_EQ(Items->FieldByName("city")->AsString(), QStringLiteral("ROM"));
+    Items->Cancel();
+
+    b.ReadOnly = true;
+    auto other = Load(otDBComboBox, b);
+    auto& fixed = ControlOf<TZxDBComboBox>(*other);
+    Bind(&fixed);
+    fixed.setFocus();
+    fixed.lineEdit()->selectAll();
+    QTest::keyClicks(fixed.lineEdit(), QStringLiteral("X"));
+    EXPECT_EQ(fixed.currentText(), QStringLiteral("LON"));
+    EXPECT_EQ(Items->State(), dsBrowse);
+}
+
 TEST_F(DataControls, APostWritesWhatIsStillBeingTypedAndABadNumberKeepsTheEdit) {
     TZxDBEditBlock b;
     b.DataSetName = QStringLiteral("Items");

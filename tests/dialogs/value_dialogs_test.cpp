@@ -3,6 +3,8 @@
 
 #include "dialogs/mask_form.h"
 #include "dialogs/report_frame_form.h"
+#include "model/kinds/report_elements.h"
+#include "platform/streams.h"
 #include "dialogs/text_editor_form.h"
 #include "tests/designer/modal_script.h"
 
@@ -20,6 +22,12 @@
 
 namespace {
 using ValueDialogs = ModalTest;
+
+template <typename B> QByteArray blockBytes(const B& block) {
+    TMemoryStream stream;
+    block.SaveToStream(stream);
+    return stream.Bytes();
+}
 
 QByteArray fileBytes(const QString& name) {
     QFile f(name);
@@ -159,4 +167,46 @@ TEST_F(ValueDialogs, FrameReportsOnlyChangedValuesAndKeepsTheStyle) {
     });
     EXPECT_FALSE(EditReportFrame(color, style, width, left, right, top, bottom));
     EXPECT_EQ(width, 3);
+}
+
+TEST_F(ValueDialogs, FrameRecordIsRewrittenOnlyOnAChange) {
+    TZxRepLabelBlock label;
+    label.Frame.Style = rpsDashDot;  // not offered by the dialog
+    label.Frame.Width = 0;            // below the width box's range
+    label.Frame.DrawLeft = true;
+    const QByteArray stored = blockBytes(label);
+    struct Case {
+        const char* name;
+        std::function<void(TReportFrameForm&)> work;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"OK untouched", [](TReportFrameForm& f) { f.OkButton->click(); }, false},
+        {"Cancel after a change",
+         [](TReportFrameForm& f) {
+             f.DrawTop->setChecked(true);
+             f.CancelButton->click();
+         },
+         false},
+        {"OK after a change",
+         [](TReportFrameForm& f) {
+             EXPECT_TRUE(f.DrawLeft->isChecked());
+             f.DrawTop->setChecked(true);
+             f.OkButton->click();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZxRepLabelBlock copy = label;
+        Modal().ThenOn<TReportFrameForm>(c.work);
+        EXPECT_EQ(EditReportFrame(copy.Frame), c.changed);
+        if (!c.changed) {
+            EXPECT_EQ(blockBytes(copy), stored);
+            continue;
+        }
+        EXPECT_TRUE(copy.Frame.DrawTop && copy.Frame.DrawLeft);
+        EXPECT_EQ(copy.Frame.Style, rpsDashDot);
+        EXPECT_EQ(copy.Frame.Width, 0);
+    }
 }

@@ -8,12 +8,14 @@
 #include "inspector/inspector.h"
 #include "model/controls/object_control.h"
 #include "model/kinds/panel.h"
+#include "model/kinds/view_items.h"
 #include "platform/graphics.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 
 #include <QtWidgets/QStatusBar>
+#include <functional>
 #include <optional>
 
 // Records which editor was opened on what and answers from its settings.
@@ -68,6 +70,20 @@ public:
         opened << QStringLiteral("rich text");
         return false;
     }
+    // The items editor: viewItems works on the object and says whether it changed it.
+    bool EditViewItems(TZxObject* object, int, int) override {
+        opened << QStringLiteral("view items");
+        return viewItems && viewItems(*object);
+    }
+    // The column editor: replaces the columns by columns when given.
+    bool EditListViewColumn(std::vector<TListColumn>& c) override {
+        opened << QStringLiteral("columns");
+        if (!columns) return false;
+        c = *columns;
+        return true;
+    }
+    std::function<bool(TZxObject&)> viewItems;
+    std::optional<std::vector<TListColumn>> columns;
     std::optional<QString> mask;
     QStringList opened;
     int menuItems = 0;

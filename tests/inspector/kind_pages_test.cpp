@@ -6,6 +6,8 @@
 #include "model/controls/panel_control.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/image.h"
+#include "model/controls/media_controls.h"
+#include "model/kinds/media.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/range.h"
 #include "model/kinds/timer_image_list.h"
@@ -463,9 +465,13 @@ TEST_F(KindPages, InputKindsApplyWithoutEchoAndKeepTheControlsIndex) {
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).Text, QString());
     EXPECT_FALSE(Rows().Press(RowOf("EditMask")));  // cancelled
     EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("000"));
+    // a mask chosen in the editor is applied and empties the text
+    Rows().Type(RowOf("Text"), QStringLiteral("456"));
     recorder->mask = QStringLiteral("!99/99/00;1;_");
     EXPECT_TRUE(Rows().Press(RowOf("EditMask")));
     EXPECT_EQ(Cell("EditMask"), QStringLiteral("!99/99/00;1;_"));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).EditMask, QStringLiteral("!99/99/00;1;_"));
+    EXPECT_EQ(BlockOf<TZxMaskEditBlock>(mask).Text, QString());
 }
 
 TEST_F(KindPages, RangeKindsKeepTheirRulesAndTurn) {
@@ -578,4 +584,124 @@ TEST_F(KindPages, DatesShowInTheFixedFormatsWithAndWithoutValueFormat) {
     EXPECT_TRUE(Rows().Press(RowOf("Date")));
     EXPECT_EQ(Cell("Date"), QStringLiteral("3/15/2023"));
     EXPECT_EQ(BlockOf<TZxMonthCalendarBlock>(calendar).Date, 45000.0);
+}
+
+TEST_F(KindPages, MediaKindsShowAFileRowAndTheirSwitchesThenTheirGroups) {
+    const QStringList alignThenLocation = {"Align", "Enabled", "Visible", "Locked", "Left", "Top", "Width", "Height"};
+    struct Case {
+        TObjectType kind;
+        std::vector<TRowSpec> rows;
+        QStringList groupsStart;
+        QString lastKey;
+    };
+    const Case cases[] = {
+        {otWebBrowser, {{"Name", "typed"}, {"URL, Folder or File", "typed+button"}}, alignThenLocation, "Height"},
+        {otMediaPlayer,
+         {{"Name", "typed"}, {"FileName", "typed+button"}, {"Play", "pick", kBool}, {"Loop", "pick", kBool},
+          {"ControlBar", "pick", kBool}, {"Border", "pick", kBool}},
+         {"Align", "Enabled", "Visible", "Locked", "Cursor", "Hint", "PopupMenu", "Left"},
+         "OnMouseUp"},
+        {otFlashPlayer,
+         {{"Name", "typed"}, {"FileName", "typed+button"}, {"Loop", "pick", kBool}, {"ContextMenu", "pick", kBool},
+          {"Border", "pick", kBool}},
+         alignThenLocation, "Height"},
+        {otPDFReader, {{"Name", "typed"}, {"FileName", "typed+button"}, {"Border", "pick", kBool}}, alignThenLocation,
+         "Height"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
+        Place(c.kind);
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const int n = int(i) + 1;
+            SCOPED_TRACE(testing::Message() << "row " << n);
+            EXPECT_EQ(Rows().Row(n).Key, c.rows[i].key);
+            if (n > 1) EXPECT_EQ(styleOf(Rows().Row(n)), c.rows[i].style);
+            EXPECT_EQ(Rows().Row(n).PickList, c.rows[i].words);
+        }
+        EXPECT_EQ(Keys().mid(int(c.rows.size()), c.groupsStart.size()), c.groupsStart);
+        // none of these kinds has a custom event
+        EXPECT_EQ(Keys().last(), c.lastKey);
+    }
+    // a web page keeps the media player's rows; only its five later event rows are greyed
+    Place(otMediaPlayer, true);
+    const int onClick = RowOf("OnClick");
+    EXPECT_EQ(Greyed(), (QList<int>{onClick + 1, onClick + 2, onClick + 3, onClick + 4, onClick + 5}));
+}
+
+TEST_F(KindPages, MediaFileRowsStoreWhatIsTypedOrChosenAndOpenNothing) {
+    // every keystroke is stored; the last text remains
+    TZxObject& flash = Place(otFlashPlayer);
+    auto& f = BlockOf<TZxFlashPlayerBlock>(flash);
+    for (const QString& text : {"m", "mo", "movie.swf"}) Rows().Type(RowOf("FileName"), text);
+    EXPECT_EQ(f.MovieFile, QStringLiteral("movie.swf"));
+    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    // the chooser starts at the cell's text with the row's filter
+    TestDialogs().ExpectOpenFile(QStringLiteral("/films/intro.swf"));
+    EXPECT_TRUE(Rows().Press(RowOf("FileName")));
+    EXPECT_EQ(TestDialogs().OpenDialogsShown().back().Filter, QStringLiteral("Flash files (*.swf)|*.swf"));
+    EXPECT_EQ(TestDialogs().OpenDialogsShown().back().FileName, QStringLiteral("movie.swf"));
+    EXPECT_EQ(f.MovieFile, QStringLiteral("/films/intro.swf"));
+    EXPECT_EQ(Cell("FileName"), QStringLiteral("/films/intro.swf"));
+    // a cancelled chooser changes neither the cell nor the block
+    TestDialogs().ExpectOpenFileCancel();
+    EXPECT_FALSE(Rows().Press(RowOf("FileName")));
+    EXPECT_EQ(f.MovieFile, QStringLiteral("/films/intro.swf"));
+    EXPECT_EQ(Cell("FileName"), QStringLiteral("/films/intro.swf"));
+    Pick("Loop", "False");
+    Pick("ContextMenu", "False");
+    Pick("Border", "False");
+    EXPECT_FALSE(f.Loop);
+    EXPECT_FALSE(f.ContextMenu);
+    EXPECT_EQ(f.BorderStyle, bsNone);
+
+    struct Chooser {
+        TObjectType kind;
+        QString key, filter;
+        std::function<QString(TZxObject&)> stored;
+    };
+    const Chooser choosers[] = {
+        {otWebBrowser, "URL, Folder or File", "All files (*.*)|*.*",
+         [](TZxObject& o) { return BlockOf<TZxWebBrowserBlock>(o).URL; }},
+        {otMediaPlayer, "FileName", "All files (*.*)|*.*",
+         [](TZxObject& o) { return BlockOf<TZxMediaPlayerBlock>(o).MediaFile; }},
+        {otPDFReader, "FileName", "Adobe PDF files (*.pdf)|*.pdf",
+         [](TZxObject& o) { return BlockOf<TZxPDFReaderBlock>(o).FileName; }},
+    };
+    for (const Chooser& c : choosers) {
+        SCOPED_TRACE(c.key.toStdString());
+        TZxObject& object = Place(c.kind);
+        Rows().Type(RowOf(c.key), QStringLiteral("docs/missing.file"));
+        EXPECT_EQ(c.stored(object), QStringLiteral("docs/missing.file"));
+        TestDialogs().ExpectOpenFile(QStringLiteral("/data/chosen.file"));
+        EXPECT_TRUE(Rows().Press(RowOf(c.key)));
+        EXPECT_EQ(TestDialogs().OpenDialogsShown().back().Filter, c.filter);
+        EXPECT_EQ(TestDialogs().OpenDialogsShown().back().FileName, QStringLiteral("docs/missing.file"));
+        EXPECT_EQ(c.stored(object), QStringLiteral("/data/chosen.file"));
+        EXPECT_EQ(Cell(c.key), QStringLiteral("/data/chosen.file"));
+    }
+
+    // the media player's switches reach the control; its file is not opened
+    TZxObject& media = Place(otMediaPlayer);
+    auto& m = BlockOf<TZxMediaPlayerBlock>(media);
+    auto* player = dynamic_cast<TZxMediaPlayer*>(ObjectControlOf(media));
+    ASSERT_NE(player, nullptr);
+    Rows().Type(RowOf("FileName"), QStringLiteral("song.mp3"));
+    EXPECT_EQ(m.MediaFile, QStringLiteral("song.mp3"));
+    EXPECT_TRUE(player->FileName.isEmpty());
+    Pick("Play", "False");
+    Pick("Loop", "False");
+    EXPECT_FALSE(player->Active);
+    EXPECT_FALSE(player->IsRepeat);
+    Pick("ControlBar", "False");
+    EXPECT_FALSE(player->GetControlBar());
+    EXPECT_FALSE(m.ControlBar);
+    Pick("Border", "False");
+    EXPECT_FALSE(m.Border);
+    // the values survive the page being shown again
+    Select(*main->ZentrixForm().PanelObject);
+    Select(media);
+    EXPECT_EQ(Cell("FileName"), QStringLiteral("song.mp3"));
+    EXPECT_EQ(Cell("Play"), QStringLiteral("False"));
+    EXPECT_EQ(Cell("ControlBar"), QStringLiteral("False"));
+    EXPECT_EQ(Cell("Border"), QStringLiteral("False"));
 }

@@ -186,3 +186,30 @@ TEST_F(PagePage, MenuBarAndStatusBarRowsOpenTheirEditors) {
     EXPECT_TRUE(form.statusBar()->isHidden());
     EXPECT_EQ(recorder->opened, (QStringList{"menu", "menu", "status bar", "status bar", "status bar"}));
 }
+
+TEST_F(PagePage, ClicksOnTheSurfacesBarsEditThePageAndShowItsRowsAgain) {
+    NewKind(false, apstNone);
+    SelectPage();
+    TZentrixForm& form = main->ZentrixForm();
+    TEditForm& surface = main->EditForm();
+    recorder->menuItems = 1;
+    EXPECT_TRUE(Rows().Press(RowOf("MenuBarItems")));
+    recorder->statusPanels = std::vector<TStatusPanel>{{taLeftJustify, QStringLiteral("Ready"), 80}};
+    EXPECT_TRUE(Rows().Press(RowOf("StatusBarPanels")));
+    main->SetEditChanged(false);
+
+    // the menu bar: a second item, the page marked changed, the row rebuilt
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, form.menuWidget()->geometry().center());
+    EXPECT_EQ(form.MainMenu->Count(), 2);
+    EXPECT_TRUE(form.DataChanged);
+    EXPECT_EQ(Cell("MenuBarItems"), QStringLiteral("[Items]"));
+
+    // the status bar: its last panel deleted hides it, and the row says so
+    recorder->statusPanels = std::vector<TStatusPanel>{};
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, form.statusBar()->geometry().center());
+    EXPECT_TRUE(form.StatusPanels.empty());
+    EXPECT_TRUE(form.statusBar()->isHidden());
+    EXPECT_EQ(Cell("StatusBarPanels"), QStringLiteral("[None]"));
+    EXPECT_EQ(surface.size(), form.size());
+    EXPECT_EQ(recorder->opened, (QStringList{"menu", "status bar", "menu", "status bar"}));
+}

@@ -144,6 +144,29 @@ TEST_F(DBBlocks, EmptyIndexTextsLeaveTheOtherInPlace) {
     EXPECT_TRUE(b.Table.IndexFieldNames.isEmpty());
 }
 
+// A stored filter that does not read (written by hand, or by another
+// program) no longer keeps the page from loading: the block loads, copies
+// and saves it as written, and only opening the table with filtering on
+// fails, with the reason.
+TEST_F(DBBlocks, AStoredFilterThatDoesNotReadIsKeptAndOnlyTheOpenFails) {
+    TZxDBTableBlock b;
+    const QByteArray body = QByteArray("00000000") + str("") + "00" + str("name = 'x") + "01" + str("") + str("") +
+                            str("") + str("T") + str("") + kEmpty;
+    ASSERT_TRUE(readHex(b, body));
+    EXPECT_EQ(b.Table.Filter(), QStringLiteral("name = 'x"));
+    EXPECT_TRUE(b.Table.Filtered());
+    auto copy = b.Clone();
+    TMemoryStream again;
+    ASSERT_TRUE(copy->SaveToStream(again));
+    EXPECT_EQ(bytesOf(b), again.Bytes().toHex());
+    EXPECT_TRUE(bytesOf(b).endsWith(body.mid(8))) << bytesOf(b).toStdString();  // after the version
+    EXPECT_THROW(b.Table.Open(), EDatabaseError);
+    EXPECT_FALSE(b.Table.Active());
+    // a filter that reads takes its place
+    b.Table.SetFilter(QStringLiteral("name = 'x'"));
+    EXPECT_EQ(b.Table.Filter(), QStringLiteral("name = 'x'"));
+}
+
 TEST_F(DBBlocks, BadVersionsAndShortBlocksFailWithOneBox) {
     TestDialogs().Expect(QStringLiteral("Data Error"));
     TZxDBTableBlock t;

@@ -221,6 +221,24 @@ TEST_P(DataSet, EditsInsertsAndDeletesReachTheDatabase) {
     EXPECT_THROW(t->Edit(), EDatabaseError);
 }
 
+TEST_P(DataSet, AWriteToATableThatIsGoneReportsTheStoresOwnError) {
+    auto t = table("cities", "code");
+    t->Open();
+    EXPECT_EQ(t->RecordCount(), 2);  // every row read: the statement is done
+    exec("DROP TABLE cities");
+    t->Append();
+    t->FieldByName("code")->SetAsString("ROM");
+    try {
+        t->Post();
+        ADD_FAILURE() << "posted to a dropped table";
+    } catch (const EDatabaseError& e) {
+        const QString& text = e.Message;
+        EXPECT_TRUE(text.contains(QStringLiteral("cities"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("syntax"))) << text.toStdString();
+    }
+    t->Cancel();
+}
+
 TEST_P(DataSet, FilterAndIndexOrder) {
     auto t = table("customers", "city;name");
     t->Open();

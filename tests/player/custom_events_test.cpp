@@ -2,6 +2,7 @@
 
 #include "model/action_error.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_button.h"
@@ -69,12 +70,15 @@ TEST_F(CustomEvents, GroupsOfThePageAndOfTheKindsThatHaveOne) {
         {otScrollBar, &BlockGroup<TZxScrollBarBlock>},
         {otTimer, &BlockGroup<TZxTimerBlock>},
         {otSlideShow, &BlockGroup<TZxSlideShowBlock>},
+        {otDBEdit, &BlockGroup<TZxDBEditBlock>},
+        {otDBMemo, &BlockGroup<TZxDBMemoBlock>},
+        {otDBComboBox, &BlockGroup<TZxDBComboBoxBlock>},
     };
     for (const auto& [kind, groupOf] : withGroup) {
         auto o = ObjectOf(kind);
         EXPECT_EQ(CustomEventsOf(o.get()), groupOf(*o)) << int(kind);
     }
-    for (const TObjectType kind : {otPanel, otStandardButton, otSimpleText, otCheckBox, otRichText, otProgressBar}) {
+    for (const TObjectType kind : {otPanel, otStandardButton, otSimpleText, otCheckBox, otRichText, otProgressBar, otDBText}) {
         auto o = ObjectOf(kind);
         EXPECT_EQ(CustomEventsOf(o.get()), nullptr) << int(kind);
     }

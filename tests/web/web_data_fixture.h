@@ -1,36 +1,50 @@
 #pragma once
-// A web project with a database: an SQLite file made by the test with a
-// customers table, and the project's connection to it, stored as connected
-// so that every session opens its own copy.
+// A web project with a database: a customers table in an SQLite file made by
+// the test or on a private PostgreSQL server, and the project's connection to
+// it, stored as connected so that every session opens its own copy.
 
 #include "model/db_connection.h"
 #include "model/kinds/database.h"
+#include "tests/support/pg_server.h"
 #include "tests/web/web_fixture.h"
 
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
+enum class TDbServer { Sqlite, Postgres };
+
+inline std::string DbServerName(const testing::TestParamInfo<TDbServer>& info) {
+    return info.param == TDbServer::Sqlite ? "Sqlite" : "Postgres";
+}
+
 class WebData : public WebServerTest {
 protected:
+    explicit WebData(TDbServer server = TDbServer::Sqlite) : server_(server) {}
+
     void SetUp() override {
         WebServerTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        file_ = dir.filePath(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-fixture"));
-            db.setDatabaseName(file_);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* sql :
-                 {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER)",
-                  "INSERT INTO customers VALUES (1, 'Ada', 2.5, 4), (2, 'O''Brien', 1234.5, 1), (3, 'Cy', 10, 3)"})
-                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("web-fixture"));
         auto c = std::make_unique<TZxDBConnection>();
         c->DBConnectionName = QStringLiteral("Db");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file_;
+        if (server_ == TDbServer::Sqlite) {
+            file_ = dir.filePath(QStringLiteral("shop.db"));
+            c->DBConnectionType = dctAccess;
+            c->DBConnectionString = file_;
+        } else {
+            TPgServer& pg = SharedPgServer();
+            ASSERT_TRUE(pg.Error().isEmpty()) << pg.Error().toStdString();
+            c->DBConnectionType = dctString;
+            c->DBConnectionString = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;User ID=%3;Password=%4;Database=%5")
+                                        .arg(pg.Host())
+                                        .arg(pg.Port())
+                                        .arg(pg.User(), pg.Password(), pg.Database());
+        }
+        // the text and float column types each server reads back as a string and a float field
+        const bool sqlite = server_ == TDbServer::Sqlite;
+        Exec(QStringLiteral("DROP TABLE IF EXISTS customers"));
+        Exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name %1, price %2, qty INTEGER)")
+                 .arg(sqlite ? "TEXT" : "VARCHAR(40)", sqlite ? "DOUBLE" : "DOUBLE PRECISION"));
+        Exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada', 2.5, 4), (2, 'O''Brien', 1234.5, 1), (3, 'Cy', 10, 3)"));
         // stored as connected, so every session opens its own copy
         ASSERT_TRUE(c->DoOpen(0));
         GeneralForm->DBConnections.push_back(std::move(c));
@@ -41,26 +55,58 @@ protected:
         WebServerTest::TearDown();
         GeneralForm->DBConnections.clear();
     }
-    // A table object on customers, saved open so that the page opens it.
-    void AddOpenTable(TPageFormBase& page, std::unique_ptr<TZxDBTableBlock> t) {
+    // A table object on a table of the database, saved open so that the page opens it.
+    void AddOpenTable(TPageFormBase& page, std::unique_ptr<TZxDBTableBlock> t, const QString& name = QStringLiteral("T"),
+                      const QString& table = QStringLiteral("customers")) {
         t->DatabaseName = QStringLiteral("Db");
-        t->Table.TableName = QStringLiteral("customers");
+        t->Table.TableName = table;
+        t->Table.IndexFieldNames = QStringLiteral("id");  // the same order on every server
         t->Table.SetConnection(GeneralForm->DBConnections[0]->Database());
         t->Table.Open();
-        AddObject(page, QStringLiteral("T"), otDBTable, 0, 0, std::move(t));
+        AddObject(page, name, otDBTable, 0, 0, std::move(t));
     }
+    // Runs a statement on a connection of the test's own.
+    void Exec(const QString& sql) { ASSERT_TRUE(Select(sql, [](QSqlQuery&) {})) << sql.toStdString(); }
     QStringList Names() {
         QStringList names;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-check"));
-        db.setDatabaseName(file_);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT name FROM customers ORDER BY id"));
+        Select(QStringLiteral("SELECT name FROM customers ORDER BY id"), [&](QSqlQuery& q) {
             while (q.next()) names << q.value(0).toString();
-        }
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("web-check"));
+        });
         return names;
     }
+    // The column type of binary data.
+    QString BlobType() const { return server_ == TDbServer::Sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }
+
     QString file_;
+
+    // Runs sql on a connection of the test's own and hands the query to read.
+    template <typename Fn> bool Select(const QString& sql, Fn read) {
+        const QString name = QStringLiteral("web-fixture");
+        bool ok = false;
+        {
+            QSqlDatabase db;
+            if (server_ == TDbServer::Sqlite) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(file_);
+            } else {
+                TPgServer& pg = SharedPgServer();
+                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                db.setHostName(pg.Host());
+                db.setPort(pg.Port());
+                db.setUserName(pg.User());
+                db.setPassword(pg.Password());
+                db.setDatabaseName(pg.Database());
+            }
+            if (db.open()) {
+                QSqlQuery q(db);
+                ok = q.exec(sql);
+                if (ok) read(q);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+
+private:
+    TDbServer server_;
 };

@@ -1,4 +1,5 @@
-// Database pages served in-process against an SQLite file the test makes:
+// Database pages served in-process against an SQLite file the test makes
+// and against a private PostgreSQL server:
 // every session opens its own connection, the table and query objects open
 // as stored or by commands, the grid pages, links and moves the record, a
 // data-aware edit writes a changed value back, and browser text never
@@ -15,8 +16,9 @@
 
 namespace {
 
-class WebDataPages : public WebData {
+class WebDataPages : public WebData, public testing::WithParamInterface<TDbServer> {
 protected:
+    WebDataPages() : WebData(GetParam()) {}
     // A page with a table T (open as stored, a currency total and a price
     // format), a grid on it whose name column links by id, a DB edit of its
     // name, a query Q whose parameter comes from edit E with its own grid,
@@ -66,7 +68,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WebDataPages, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFields) {
+TEST_P(WebDataPages, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFields) {
     BuildShop();
     TBrowser b = Browser();
     const std::string html = b.Get();
@@ -82,7 +84,7 @@ TEST_F(WebDataPages, StoredOpenTableRendersAPageOfRowsWithFormatsAndCalculatedFi
     EXPECT_EQ(html.find(">3<"), std::string::npos);
 }
 
-TEST_F(WebDataPages, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
+TEST_P(WebDataPages, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
     BuildShop();
     TBrowser b = Browser();
     b.Get();
@@ -96,7 +98,7 @@ TEST_F(WebDataPages, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "Obi", "Cy"}));
 }
 
-TEST_F(WebDataPages, QueryParameterIsBoundNeverSpliced) {
+TEST_P(WebDataPages, QueryParameterIsBoundNeverSpliced) {
     BuildShop();
     TBrowser b = Browser();
     b.Get();
@@ -110,7 +112,7 @@ TEST_F(WebDataPages, QueryParameterIsBoundNeverSpliced) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
 }
 
-TEST_F(WebDataPages, EverySessionHasItsOwnCurrentRecord) {
+TEST_P(WebDataPages, EverySessionHasItsOwnCurrentRecord) {
     BuildShop();
     TBrowser first = Browser(), second = Browser();
     first.Get();
@@ -120,7 +122,7 @@ TEST_F(WebDataPages, EverySessionHasItsOwnCurrentRecord) {
     EXPECT_EQ(EditValue(second.Get()), "Ada");
 }
 
-TEST_F(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesItsValue) {
+TEST_P(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesItsValue) {
     TPageFormBase& page = AddPage(QStringLiteral("Nav"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
     auto n = std::make_unique<TZxDBNavigatorBlock>();
@@ -175,7 +177,7 @@ template <typename Fn> auto WhileEventsRun(Fn fn) {
     return done.get();
 }
 
-TEST_F(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
+TEST_P(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
     TPageFormBase& page = AddPage(QStringLiteral("Chart"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
     auto chart = std::make_unique<TZxDBChartBlock>();
@@ -210,7 +212,7 @@ TEST_F(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
     EXPECT_GT(red, 30);
 }
 
-TEST_F(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWiring) {
+TEST_P(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWiring) {
     TPageFormBase& a = AddPage(QStringLiteral("A"));
     auto t = std::make_unique<TZxDBTableBlock>();
     // "AfterScroll" runs when the table opens
@@ -229,7 +231,7 @@ TEST_F(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWi
     EXPECT_EQ(html.find("Ada"), std::string::npos);
 }
 
-TEST_F(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
+TEST_P(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
     TPageFormBase& page = AddPage(QStringLiteral("Paging"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
     auto fromStart = std::make_unique<TZxDBGridBlock>();
@@ -258,3 +260,42 @@ TEST_F(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
     html = b.Get();
     EXPECT_NE(html.find(">Cy</span>"), std::string::npos);
 }
+
+TEST_P(WebDataPages, ADataSetErrorIsShownEscapedOnTheNextPageAndTheSessionGoesOn) {
+    TPageFormBase& page = AddPage(QStringLiteral("Errors"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddWebEdit(page, QStringLiteral("E"), QString());
+    // a record whose key is taken already
+    AddWebButton(page, QStringLiteral("Add"), QStringLiteral("Add"),
+                 {Command(ctDataSetAppend, QStringLiteral("T")),
+                  Action(ctSetDataSetFieldValue, QStringLiteral("T"), QStringLiteral("id"), QStringLiteral("E")),
+                  Command(ctDataSetPost, QStringLiteral("T"))});
+    AddWebButton(page, QStringLiteral("Cancel"), QStringLiteral("Cancel"), {Command(ctDataSetCancel, QStringLiteral("T"))});
+    Serve();
+    TBrowser b = Browser();
+    b.Get();
+    const std::string cookie = b.Cookie;
+    auto res = b.Click(3, {{"c2", "1"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 303);
+    std::string html = b.Get();
+    EXPECT_EQ(b.LastStatus, 200);
+    // the store's own text, escaped like every message
+    const size_t message = html.find("<p>");
+    ASSERT_NE(message, std::string::npos) << html;
+    EXPECT_NE(html.find("customers", message), std::string::npos) << html;
+    EXPECT_EQ(html.find("\"customers_pkey\""), std::string::npos);
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
+    // the same session goes on, and the message was shown once
+    b.Click(4);
+    html = b.Get();
+    EXPECT_EQ(b.Cookie, cookie);
+    EXPECT_EQ(html.find("<p>"), std::string::npos);
+    EXPECT_NE(html.find("id=\"c1\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
