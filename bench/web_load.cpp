@@ -321,9 +321,9 @@ TWrkResult RunWrk(const QString& wrk, const QString& scriptFile, const QString& 
 
 // Options: --sessions=N (default 500), --seconds=N (the wrk run, default 10),
 // --threads=N (wrk threads, default 4), --soak=SECONDS (default 0: no soak),
-// --journal=MODE (the SQLite file's journal mode, default wal; with delete,
-// the rollback journal, a write waits for every other connection's reading
-// to end, and sessions that write at once fail with "database is locked").
+// --journal=MODE (the SQLite file's journal mode, default wal; delete, the
+// rollback journal, has a write wait for every other connection's reading
+// to end).
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

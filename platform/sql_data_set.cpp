@@ -97,9 +97,33 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
     return columns;
 }
 
+std::vector<TDataSet::TColumn> TSqlDataSet::openCursor(const QString& table) {
+    readAhead_.clear();
+    readAheadAt_ = 0;
+    columns_ = columnsOf(*cursor_, table);
+    if (ReadsAllAtOpen && readsLazily()) {
+        std::vector<QVariant> row;
+        while (fetchFrom(*cursor_, row)) readAhead_.push_back(row);
+        cursor_.reset();
+    }
+    return columns_;
+}
+
+bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) {
+    if (cursor_) return fetchFrom(*cursor_, row);
+    if (readAheadAt_ >= readAhead_.size()) {
+        readAhead_.clear();
+        readAheadAt_ = 0;
+        return false;
+    }
+    row = std::move(readAhead_[readAheadAt_++]);
+    return true;
+}
+
 bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
     if (!query.next()) {
         if (query.lastError().isValid()) throw EDatabaseError(query.lastError().text().trimmed());
+        query.finish();  // the statement ends here, not when the data set closes
         return false;
     }
     const int n = static_cast<int>(columns_.size());
@@ -114,6 +138,8 @@ bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
 
 void TSqlDataSet::InternalClose() {
     cursor_.reset();
+    readAhead_.clear();
+    readAheadAt_ = 0;
     columns_.clear();
 }
 
@@ -207,7 +233,16 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
 // its own (when none is open) a write that would change several records
 // (identical records of a table without key) is undone, never half done.
 void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
-    const bool own = db_.driver()->hasFeature(QSqlDriver::Transactions) && db_.transaction();
+    bool own = false;
+    if (readsLazily()) {
+        // SQLite: the write lock is taken at the start, so a second writer
+        // waits for the first instead of failing at once (two deferred
+        // transactions that both read and then write would lock each other
+        // out, and SQLite gives one of them up without waiting)
+        own = QSqlQuery(db_).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        own = db_.driver()->hasFeature(QSqlDriver::Transactions) && db_.transaction();
+    }
     try {
         execChecked(q);
     } catch (...) {
@@ -216,7 +251,13 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
     }
     const int rows = q.numRowsAffected();
     if (rows == 1 || rows < 0) {
-        if (own && !db_.commit()) throw EDatabaseError(db_.lastError().text().trimmed());
+        if (own && !db_.commit()) {
+            // a commit that failed (the file stayed locked) leaves the
+            // transaction open, holding the file against every other writer
+            const QString error = db_.lastError().text().trimmed();
+            db_.rollback();
+            throw EDatabaseError(error);
+        }
         return;
     }
     if (own) db_.rollback();  // without a transaction the driver's change stands, but is reported
@@ -281,11 +322,10 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
     cursor_->setForwardOnly(readsLazily());
     if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
     execChecked(*cursor_);
-    columns_ = columnsOf(*cursor_, table);
-    return columns_;
+    return openCursor(table);
 }
 
-bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return cursor_ && fetchFrom(*cursor_, row); }
+bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
 
 void TADOTable::InternalInsert(std::vector<QVariant>& values) { insertInto(tableToWrite(db_, TableName), values); }
 
@@ -307,11 +347,10 @@ std::vector<TDataSet::TColumn> TADOQuery::InternalOpen() {
     for (const QVariant& v : Parameters) cursor_->addBindValue(v);
     execChecked(*cursor_);
     if (!cursor_->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
-    columns_ = columnsOf(*cursor_, db_.driverName() == QLatin1String("QSQLITE") ? baseTable() : QString());
-    return columns_;
+    return openCursor(db_.driverName() == QLatin1String("QSQLITE") ? baseTable() : QString());
 }
 
-bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return cursor_ && fetchFrom(*cursor_, row); }
+bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
 
 int TADOQuery::ExecSQL() {
     checkConnection();

@@ -18,6 +18,11 @@ public:
     // The database the data set reads; an invalid handle when none.
     QSqlDatabase Connection() const { return db_; }
     void SetConnection(const QSqlDatabase& db) { db_ = db; }
+    // On SQLite the records are read as they are needed, and the file stays
+    // locked against other connections' writes while a statement is partly
+    // read. A data set shared with other writers (a web session's) reads
+    // every record when it opens instead and lets go of the file at once.
+    bool ReadsAllAtOpen = false;
 
 protected:
     void checkConnection() const;  // EDatabaseError when none or not open
@@ -29,6 +34,10 @@ protected:
     // columns (when given) type the ones the driver reports as text.
     std::vector<TColumn> columnsOf(const QSqlQuery& query, const QString& table = {}) const;
     bool fetchFrom(QSqlQuery& query, std::vector<QVariant>& row);
+    // The columns of the cursor just run; with ReadsAllAtOpen on SQLite the
+    // records are read here and the statement ends.
+    std::vector<TColumn> openCursor(const QString& table);
+    bool fetchNext(std::vector<QVariant>& row);
     void InternalClose() override;
     // Writes to the named table; the columns are those of the open data set.
     void insertInto(const QString& table, std::vector<QVariant>& values);
@@ -39,6 +48,8 @@ protected:
 
     QSqlDatabase db_;
     std::optional<QSqlQuery> cursor_;
+    std::vector<std::vector<QVariant>> readAhead_;  // records read at open, not yet fetched
+    size_t readAheadAt_ = 0;
     std::vector<TColumn> columns_;
 };
 

@@ -58,6 +58,9 @@ void TWebForm::DoDBObjects() {
         b->ObjectName = o->ObjectName;
         TZxObject* object = o;
         TSqlDataSet& set = b->DataSet();
+        // sessions write to the same files at once: none keeps one locked
+        // while it shows part of a table
+        set.ReadsAllAtOpen = true;
         auto fire = [this, object](const char* name) {
             return [this, object, name](TDataSet&) { DoCustomEvents(object, QString::fromLatin1(name)); };
         };

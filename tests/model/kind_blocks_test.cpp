@@ -546,6 +546,36 @@ TYPED_TEST(KindBlocks, CutShortAtEveryByteFailsWithOneBox) {
     }
 }
 
+// A stored block with one byte changed (a length, a count, an enumeration, a
+// flag or a picture's header): the reader either takes it or refuses it with
+// one box, never reads past the bytes it was given, and what it took writes
+// out again.
+TYPED_TEST(KindBlocks, ACorruptByteAnywhereIsReadOrRefusedWithOneBox) {
+    TypeParam changed;
+    TFieldMutator mutate;
+    changed.Fields(mutate);
+    const QByteArray bytes = BlockBytes(changed);
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        for (const char value : {'\xFF', '\x7F', '\x80'}) {
+            if (bytes[at] == value) continue;
+            SCOPED_TRACE(testing::Message() << at << " set to " << int(static_cast<unsigned char>(value)));
+            QByteArray corrupt = bytes;
+            corrupt[at] = value;
+            TestDialogs().Reset();
+            TestDialogs().AllowAny();
+            TMemoryStream s(corrupt);
+            TypeParam b;
+            if (b.LoadFromStream(s)) {
+                EXPECT_LE(s.Position(), corrupt.size());
+                TMemoryStream out;
+                EXPECT_TRUE(b.SaveToStream(out));
+            } else {
+                EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+            }
+        }
+    }
+}
+
 // Behaviour particular to some kinds.
 class TextEntryBlocks : public ModelTest {};
 

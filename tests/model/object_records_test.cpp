@@ -115,6 +115,39 @@ TEST_F(ObjectRecords, AChildThatFailsIsReleasedWithItsControl) {
     EXPECT_EQ(host.visibility.back(), true);
 }
 
+// One changed byte anywhere in a tree of objects with event lists, nested
+// action lists and a popup menu: the tree is read or refused with one box,
+// and whatever was read is released with its controls.
+TEST_F(ObjectRecords, ACorruptByteAnywhereIsReadOrRefusedWithOneBox) {
+    auto root = Tree();
+    TZxAction branch;
+    branch.Command = ctIfThenElse;
+    branch.Param1 = QStringLiteral("~a");
+    branch.Param2 = QStringLiteral("=");
+    branch.Param3 = QStringLiteral("1");
+    branch.Actions1.Actions.push_back(TZxAction{});
+    branch.Actions1.Actions.back().Param1 = QStringLiteral("then");
+    root->Objects[0]->OnClickActions.Edit().Actions.push_back(branch);
+    StubHost host;
+    const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *root, false, &host); });
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        for (const char value : {'\xFF', '\x7F', '\x80'}) {
+            if (bytes[at] == value) continue;
+            SCOPED_TRACE(testing::Message() << at << " set to " << int(static_cast<unsigned char>(value)));
+            QByteArray corrupt = bytes;
+            corrupt[at] = value;
+            TestDialogs().Reset();
+            TestDialogs().AllowAny();
+            TMemoryStream in(corrupt);
+            QObject page;
+            auto back = NewZxObject();
+            if (!ReadZxObject(in, *back, &page, &host, true)) EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+            EXPECT_LE(in.Position(), corrupt.size());
+            FreeZxObjectTree(back);
+        }
+    }
+}
+
 TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
     auto o = StubObject("A", otPanel);
     o->ObjectType = static_cast<TObjectType>(kObjectTypeCount);

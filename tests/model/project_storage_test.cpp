@@ -269,6 +269,33 @@ TEST_F(ProjectStorage, TruncatedFilesFailWithOneBoxAtEveryOffset) {
     }
 }
 
+// One changed byte anywhere before the page blobs (settings, connections,
+// variables, page headers, object-name trees): the file is read or refused
+// with one box.
+TEST_F(ProjectStorage, ACorruptByteBeforeTheBlobsIsReadOrRefusedWithOneBox) {
+    IsDesigner = true;
+    MakeProject(2);
+    const QString path = dir.filePath("p.zqm");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    const QByteArray file = readFile(path);
+    ASSERT_TRUE(ReadProjectFile(path));
+    const int blobsAt = Project.Forms[0]->Position;
+    const QString corruptPath = dir.filePath("corrupt");
+    for (int at = 0; at < blobsAt; ++at) {
+        for (const char value : {'\xFF', '\x7F', '\x80'}) {
+            if (file[at] == value) continue;
+            SCOPED_TRACE(testing::Message() << at << " set to " << int(static_cast<unsigned char>(value)));
+            QByteArray corrupt = file;
+            corrupt[at] = value;
+            writeFile(corruptPath, corrupt);
+            TestDialogs().Reset();
+            TestDialogs().AllowAny();
+            if (!ReadProjectFile(corruptPath)) EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+        }
+    }
+    IsDesigner = false;
+}
+
 TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     MakeProject(2);
     const QString path = dir.filePath("p.zqm");

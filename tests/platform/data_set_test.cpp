@@ -455,3 +455,65 @@ TEST(SqliteDeclaredTypes, TablesAndQueriesTypeTheirColumnsByTheDeclarations) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("declared-types"));
 }
+
+// Three connections to one SQLite file in its default rollback-journal mode,
+// each waiting a quarter of a second at most for the others' locks.
+TEST(SqliteFileSharing, ReadingAheadLetsGoOfTheFileAndAFailedCommitEndsItsTransaction) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.db"));
+    const QStringList names = {QStringLiteral("share-a"), QStringLiteral("share-b"), QStringLiteral("share-c")};
+    {
+        std::vector<QSqlDatabase> dbs;
+        for (const QString& name : names) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
+            ASSERT_TRUE(db.open());
+            dbs.push_back(db);
+        }
+        QSqlQuery make(dbs[0]);
+        ASSERT_TRUE(make.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))"));
+        for (int id = 1; id <= 50; ++id)
+            ASSERT_TRUE(make.exec(QStringLiteral("INSERT INTO t VALUES (%1, 'n%1')").arg(id)));
+        auto table = [](const QSqlDatabase& db, bool readAhead) {
+            auto t = std::make_unique<TADOTable>();
+            t->SetConnection(db);
+            t->TableName = QStringLiteral("t");
+            t->IndexFieldNames = QStringLiteral("id");
+            t->ReadsAllAtOpen = readAhead;
+            return t;
+        };
+        auto name = [&](int id) {
+            QSqlQuery q(dbs[2]);
+            return q.exec(QStringLiteral("SELECT name FROM t WHERE id = %1").arg(id)) && q.next() ? q.value(0).toString()
+                                                                                                : QString();
+        };
+
+        // a table read as it is needed keeps the file while it is partly read:
+        // the other connection's write cannot be committed, and is undone whole
+        auto lazy = table(dbs[0], false);
+        lazy->Open();
+        auto writer = table(dbs[1], true);
+        writer->Open();
+        writer->Edit();
+        writer->FieldByName("name")->SetAsString("changed");
+        EXPECT_THROW(writer->Post(), EDatabaseError);
+        writer->Cancel();
+        lazy->Close();
+        // the failed commit ended its transaction: a third connection writes
+        EXPECT_TRUE(QSqlQuery(dbs[2]).exec("UPDATE t SET name = 'third' WHERE id = 2"));
+        EXPECT_EQ(name(1), "n1");
+
+        // a table that reads every record at open lets go of the file at once
+        auto ahead = table(dbs[0], true);
+        ahead->Open();
+        writer->Edit();
+        writer->FieldByName("name")->SetAsString("changed");
+        writer->Post();
+        EXPECT_EQ(name(1), "changed");
+        EXPECT_EQ(ahead->RecordCount(), 50);
+        ahead->Last();
+        EXPECT_EQ(ahead->FieldByName("name")->AsString(), "n50");
+    }
+    for (const QString& name : names) QSqlDatabase::removeDatabase(name);
+}

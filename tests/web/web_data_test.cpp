@@ -122,6 +122,29 @@ TEST_P(WebDataPages, EverySessionHasItsOwnCurrentRecord) {
     EXPECT_EQ(EditValue(second.Get()), "Ada");
 }
 
+// A session's page shows one record of a long table; a write of another
+// program (or another session) must still reach the database (an SQLite
+// file in its default rollback-journal mode cannot be written while any
+// connection is part way through reading it; the write would wait five
+// seconds and fail).
+TEST_P(WebDataPages, ASessionShowingPartOfATableDoesNotKeepOthersFromWriting) {
+    for (int id = 4; id <= 60; ++id) Exec(QStringLiteral("INSERT INTO customers VALUES (%1, 'Row%1', 1, 1)").arg(id));
+    TPageFormBase& page = AddPage(QStringLiteral("One"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto de = std::make_unique<TZxDBEditBlock>();
+    de->DataSetName = QStringLiteral("T");
+    de->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 10, std::move(de));
+    AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
+    Serve();
+    TBrowser reader = Browser(), writer = Browser();
+    EXPECT_NE(reader.Get().find("Ada"), std::string::npos);
+    Exec(QStringLiteral("UPDATE customers SET qty = 5 WHERE id = 60"));
+    writer.Get();
+    writer.Click(2, {{"c1", "Ann"}});
+    EXPECT_EQ(Names().mid(0, 2), (QStringList{"Ann", "O'Brien"}));
+}
+
 TEST_P(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWritesItsValue) {
     TPageFormBase& page = AddPage(QStringLiteral("Nav"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
