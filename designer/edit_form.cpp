@@ -10,6 +10,7 @@
 #include "player/page_window.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTreeWidget>
@@ -106,8 +107,9 @@ void TEditForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ScrollBox1->setGeometry(0, 0, width(), ScrollBox1->height());
     PaintMenu();
-    // UpdateForm refreshes once it has set everything
-    if (!CancelEditFormResizeEvent) {
+    // UpdateForm refreshes once it has set everything, and the first show
+    // refreshes on its own
+    if (!CancelEditFormResizeEvent && event->oldSize().isValid()) {
         image_ = QImage();
         DoRefresh();
     }
