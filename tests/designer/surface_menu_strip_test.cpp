@@ -72,6 +72,8 @@ TEST_F(MenuStrip, ShownWithItemsAndThePageLiesBelowIt) {
     EXPECT_EQ(At(0, 0), top + QPoint(0, 30));
     EXPECT_EQ(Surface().PartAt(QPoint(5, 2)), TEditForm::TSurfacePart::MenuBar);
     EXPECT_EQ(Surface().PartAt(QPoint(5, 29)), TEditForm::TSurfacePart::MenuBar);
+    // a press on the strip reaches the surface, which opens the menu editor
+    EXPECT_EQ(Surface().childAt(QPoint(5, 2)), nullptr);
 
     // an object at the page's top edge is hit, selected and dragged below the strip
     TZxObject* b = Add(otStandardButton, QRect(0, 0, 97, 25));
