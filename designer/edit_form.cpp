@@ -2,6 +2,7 @@
 
 #include "designer/designer_globals.h"
 #include "designer/main_form.h"
+#include "designer/menu_strip.h"
 #include "designer/surface_geometry.h"
 #include "model/controls/object_control.h"
 #include "model/globals.h"
@@ -9,6 +10,9 @@
 #include "player/page_window.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -46,6 +50,8 @@ TEditForm::TEditForm(TZentrixForm& pageForm, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
+    ScrollBox1 = new TMenuStrip(this);
+    ScrollBox1->hide();
 }
 
 TZxObject* TEditForm::root() const { return pageForm_.PanelObject.get(); }
@@ -53,6 +59,18 @@ TZxObject* TEditForm::root() const { return pageForm_.PanelObject.get(); }
 void TEditForm::UpdateForm() {
     CancelEditFormResizeEvent = CancelEditFormMoveEvent = true;
     setFixedSize(pageForm_.size());
+    const bool hasMenu = pageForm_.MainMenu && pageForm_.MainMenu->Count() > 0;
+    ScrollBox1->setGeometry(0, 0, width(), DesignerMenuHeight);
+    ScrollBox1->setVisible(hasMenu);
+    // the page form's own menu bar takes the strip's height and visibility,
+    // so that the page's controls lie below the strip as they lie below the
+    // bar (surface and page form share their coordinates)
+    if (QWidget* bar = hasMenu ? pageForm_.menuBar() : pageForm_.menuWidget()) {
+        bar->setFixedHeight(DesignerMenuHeight);
+        bar->setVisible(hasMenu);
+        if (QLayout* layout = pageForm_.layout()) layout->activate();
+    }
+    PaintMenu();
     CancelEditFormResizeEvent = CancelEditFormMoveEvent = false;
     MouseDownGraphic = -1;
     image_ = QImage();
@@ -74,9 +92,27 @@ void TEditForm::DoRefresh() {
     update();
 }
 
+void TEditForm::PaintMenu() { ScrollBox1->Paint(pageForm_.MainMenu.get()); }
+
 void TEditForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (ScrollBox1->height() != DesignerMenuHeight) {
+        ScrollBox1->setGeometry(0, 0, width(), DesignerMenuHeight);
+        PaintMenu();
+    }
     if (stale_) DoRefresh();
+}
+
+void TEditForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ScrollBox1->setGeometry(0, 0, width(), ScrollBox1->height());
+    PaintMenu();
+    // UpdateForm refreshes once it has set everything, and the first show
+    // refreshes on its own
+    if (!CancelEditFormResizeEvent && event->oldSize().isValid()) {
+        image_ = QImage();
+        DoRefresh();
+    }
 }
 
 void TEditForm::paintEvent(QPaintEvent*) {

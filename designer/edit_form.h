@@ -17,6 +17,7 @@
 #include <functional>
 
 class TMainForm;
+class TMenuStrip;
 class TZentrixForm;
 
 class TEditForm : public QWidget {
@@ -29,8 +30,15 @@ public:
     TMainForm* MainForm = nullptr;
 
     // Takes the page form's size (its window look comes with the surface's
-    // frame) and repaints.
+    // frame), shows the menu strip when the page's main menu has items (the
+    // page form's own menu bar then takes the strip's height, so the page
+    // lies below both alike) and repaints.
     void UpdateForm();
+    // Paints the page's main menu into the menu strip.
+    void PaintMenu();
+    // The top strip where the page's main menu is painted; shown only while
+    // the main menu has items. Its presses reach the surface (PartAt).
+    TMenuStrip* ScrollBox1 = nullptr;
     // Brings the page form up to date and paints it into the surface's
     // image; while the surface is hidden, once it is shown again.
     void DoRefresh();
@@ -107,12 +115,12 @@ public:
     // false when cancelled.
     bool SetLinkFile(TZxObject& object, const QString& path, bool isFolder);
 
-    // --- the page's menu bar and status bar, painted on the surface ---
-    // What lies under a point of the surface: the page's menu bar or status
-    // bar (each only while shown), or the page itself.
+    // --- the menu strip and the page's status bar on the surface ---
+    // What lies under a point of the surface: the menu strip or the page's
+    // status bar (each only while shown), or the page itself.
     enum class TSurfacePart { Page, MenuBar, StatusBar };
     TSurfacePart PartAt(const QPoint& point) const;
-    // A click on the menu bar opens the page's menu editor, one on the
+    // A click on the menu strip opens the page's menu editor, one on the
     // status bar its status-bar editor; after a change the property grid is
     // shown again. A value the grid refuses to commit cancels the click.
     void Image2Click();
@@ -126,6 +134,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
+#include "designer/menu_strip.h"
 #include "designer/surface_geometry.h"
 #include "model/controls/container_controls.h"
 #include "model/globals.h"
@@ -47,10 +48,9 @@ void refreshCached(TEditForm& surface) {
 } // namespace
 
 TEditForm::TSurfacePart TEditForm::PartAt(const QPoint& point) const {
-    // the page form's bars are its direct children: their geometry is in
+    if (ScrollBox1->isVisibleTo(this) && ScrollBox1->geometry().contains(point)) return TSurfacePart::MenuBar;
+    // the page form's status bar is its direct child: its geometry is in
     // surface coordinates
-    const QWidget* menu = pageForm_.menuWidget();
-    if (menu && menu->isVisibleTo(&pageForm_) && menu->geometry().contains(point)) return TSurfacePart::MenuBar;
     const auto* status = pageForm_.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (status && status->isVisibleTo(&pageForm_) && status->geometry().contains(point)) return TSurfacePart::StatusBar;
     return TSurfacePart::Page;

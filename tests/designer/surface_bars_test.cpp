@@ -1,4 +1,4 @@
-// The page's menu bar and status bar on the design surface: a click on
+// The menu strip and the page's status bar on the design surface: a click on
 // either opens its editor, the property grid is shown again after a change,
 // and presses there neither select nor drag.
 
@@ -29,7 +29,7 @@ protected:
         main->ValueEditCommit = nullptr;
         SurfaceTest::TearDown();
     }
-    // A page with a menu item and a status panel, both bars shown.
+    // A page with a menu item and a status panel: the strip and the status bar shown.
     void ShowBars() {
         if (!Page().MainMenu) Page().MainMenu = std::make_unique<TMenuItem>();
         Page().MainMenu->Add().Caption = QStringLiteral("&File");
@@ -38,7 +38,7 @@ protected:
         Page().RefreshStatusBar();
         Surface().UpdateForm();
     }
-    QRect MenuBar() { return Page().menuWidget()->geometry(); }
+    QRect MenuBar() { return Surface().ScrollBox1->geometry(); }
     QRect StatusBar() { return Page().statusBar()->geometry(); }
 
     int menuEdits = 0, statusEdits = 0, shows = 0;
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(SurfaceBars, AClickOnABarOpensItsEditorAndShowsThePropertiesAfterAChange) {
     ShowBars();
-    ASSERT_TRUE(Page().menuWidget()->isVisibleTo(&Page()));
+    ASSERT_TRUE(Surface().ScrollBox1->isVisibleTo(&Surface()));
     ASSERT_TRUE(Page().statusBar()->isVisibleTo(&Page()));
     EXPECT_EQ(Surface().PartAt(MenuBar().center()), TEditForm::TSurfacePart::MenuBar);
     EXPECT_EQ(Surface().PartAt(StatusBar().center()), TEditForm::TSurfacePart::StatusBar);
@@ -105,10 +105,10 @@ TEST_F(SurfaceBars, TheBarsArePaintedOnTheSurface) {
     ShowBars();
     const QImage shown = Surface().grab().toImage();
     EXPECT_EQ(shown.size(), Page().size());
-    // the bars show above and below the page, not its background (between
-    // the grid's dots)
+    // the strip above the page ends in its white line; the status bar below
+    // shows, not the page's background (between the grid's dots)
     const QColor page = shown.pixelColor(At(300 + 4, 300 + 4));
-    EXPECT_NE(shown.pixelColor(MenuBar().right() - 3, MenuBar().center().y()), page);
+    EXPECT_EQ(shown.pixelColor(MenuBar().right() - 3, MenuBar().bottom()), QColor(Qt::white));
     EXPECT_NE(shown.pixelColor(StatusBar().center().x(), StatusBar().center().y()), page);
     EXPECT_TRUE(QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR)));
     shown.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/surface_bars.png"));

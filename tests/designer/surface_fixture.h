@@ -3,6 +3,7 @@
 // edited page, points on the surface, and mouse and key helpers.
 
 #include "designer/edit_form.h"
+#include "designer/menu_strip.h"
 #include "designer/object_palette.h"
 #include "designer/surface_geometry.h"
 #include "model/controls/object_control.h"
