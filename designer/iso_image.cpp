@@ -4,6 +4,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
+#include <fcntl.h>
+#include <vector>
+
 #include <libburn/libburn.h>
 #include <libisofs/libisofs.h>
 
@@ -12,6 +15,8 @@
 #include <utility>
 
 namespace {
+// How much written image the disk is asked to start on at a time.
+constexpr off_t kStartWritingBytes = off_t(32) << 20;
 void initIsoLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -137,14 +142,18 @@ bool WriteIsoImage(const TIsoJob& job, QString* error) {
     burn::burn_source* stream = source.get();
 
     QSaveFile out(job.IsoFileName);
-    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+    // written straight to the file; the commit syncs it to disk before it
+    // takes the name
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(out.errorString());
     const off_t total = source.Size();
     off_t done = 0;
+    off_t flushed = 0;  // what the disk has been asked to start writing
     int lastPercent = -1;
-    unsigned char block[2048 * 16];
+    std::vector<unsigned char> buffer(2048 * 16);
+    unsigned char* block = buffer.data();
+    const int blockSize = static_cast<int>(buffer.size());
     for (;;) {
-        const int n = stream->read_xt ? stream->read_xt(stream, block, sizeof block)
-                                      : stream->read(stream, block, sizeof block);
+        const int n = stream->read_xt ? stream->read_xt(stream, block, blockSize) : stream->read(stream, block, blockSize);
         if (n < 0) {
             out.cancelWriting();
             return fail(QStringLiteral("The image can not be written."));
@@ -159,6 +168,12 @@ bool WriteIsoImage(const TIsoJob& job, QString* error) {
             return fail(why);
         }
         done += n;
+        // the disk starts on what is written while the image goes on, so
+        // the sync at the end waits only for the last part
+        if (done - flushed >= kStartWritingBytes) {
+            ::sync_file_range(out.handle(), flushed, done - flushed, SYNC_FILE_RANGE_WRITE);
+            flushed = done;
+        }
         const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
         if (percent != lastPercent && job.Progress) {
             lastPercent = percent;
