@@ -5,6 +5,7 @@
 // memory each live session takes with 500 sessions open, and, when wrk is
 // installed, a short bounded wrk run against the page of one session.
 
+#include "bench/web_session.h"
 #include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kind_block.h"
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,18 +77,6 @@ bool BuildProject(const QString& file) {
     return true;
 }
 
-std::string CookieOf(const httplib::Result& res) {
-    const std::string set = res->get_header_value("Set-Cookie");
-    return set.rfind("QSID=", 0) == 0 ? set.substr(5, set.find(';') - 5) : std::string();
-}
-
-std::string CounterOf(const std::string& page) {
-    const std::string key = "name=\"_rc\" value=\"";
-    const size_t p = page.find(key);
-    if (p == std::string::npos) return {};
-    return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
-}
-
 struct TRun {
     double perSecond = 0;
     double medianMs = 0;
@@ -136,13 +124,6 @@ TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::millis
     run.medianMs = Percentile(all, 0.5);
     run.p99Ms = Percentile(all, 0.99);
     return run;
-}
-
-// Heap bytes in use (the allocator's own count: resident pages are returned
-// and reused too unevenly to tell 500 sessions apart).
-long HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return long(info.uordblks + info.hblkhd);
 }
 
 void Print(const char* what, const TRun& r) {
