@@ -40,9 +40,7 @@ constexpr double kTargetSessionBytes = 1 << 20;  // memory per live session
 // A web project whose page holds 20 objects: labels, edits and buttons; the
 // first button's click sets the first label's text. Written to file.
 bool BuildProject(const QString& file) {
-    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
-    NewProject(false, true, apstNone, 0);
-    Project.ApplicationType = atWebStandAlone;
+    NewWebProject();
     TPageFormBase page;
     page.InitForm(QStringLiteral("Form1"));
     const TObjectType kinds[] = {otSimpleText, otEdit, otStandardButton, otCheckBox};
@@ -66,15 +64,7 @@ bool BuildProject(const QString& file) {
         }
         page.PanelObject->Objects.push_back(std::move(o));
     }
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Form1");
-    Project.Forms.push_back(std::move(form));
-    if (!page.StoreFormData(Project.Forms[0].get())) return false;
-    if (!WriteProjectFile(file, {}) || !ReadProjectFile(file)) return false;
-    ProjectFileName = file;
-    IsDesigner = false;
-    Project.ApplicationType = atWebStandAlone;
-    return true;
+    return WriteWebProject(page, QStringLiteral("Form1"), file);
 }
 
 struct TRun {

@@ -112,9 +112,7 @@ std::multiset<std::string> StoredNames(const QString& file) {
 }
 
 bool BuildProject(const QString& file, const QString& database) {
-    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
-    NewProject(false, true, apstNone, 0);
-    Project.ApplicationType = atWebStandAlone;
+    NewWebProject();
     auto c = std::make_unique<TZxDBConnection>();
     c->DBConnectionName = QStringLiteral("Db");
     c->DBConnectionType = dctAccess;
@@ -156,15 +154,7 @@ bool BuildProject(const QString& file, const QString& database) {
                                    command(ctDataSetPost, "T")});
     button(QStringLiteral("Bye"), {command(ctExit)});
 
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Data");
-    Project.Forms.push_back(std::move(form));
-    if (!page.StoreFormData(Project.Forms[0].get())) return false;
-    if (!WriteProjectFile(file, {}) || !ReadProjectFile(file)) return false;
-    ProjectFileName = file;
-    IsDesigner = false;
-    Project.ApplicationType = atWebStandAlone;
-    return true;
+    return WriteWebProject(page, QStringLiteral("Data"), file);
 }
 
 // One session's life for the soak: open the page, post value, end it.
