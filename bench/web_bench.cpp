@@ -5,6 +5,7 @@
 // memory each live session takes with 500 sessions open, and, when wrk is
 // installed, a short bounded wrk run against the page of one session.
 
+#include "bench/web_session.h"
 #include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kind_block.h"
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,9 +40,7 @@ constexpr double kTargetSessionBytes = 1 << 20;  // memory per live session
 // A web project whose page holds 20 objects: labels, edits and buttons; the
 // first button's click sets the first label's text. Written to file.
 bool BuildProject(const QString& file) {
-    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
-    NewProject(false, true, apstNone, 0);
-    Project.ApplicationType = atWebStandAlone;
+    NewWebProject();
     TPageFormBase page;
     page.InitForm(QStringLiteral("Form1"));
     const TObjectType kinds[] = {otSimpleText, otEdit, otStandardButton, otCheckBox};
@@ -66,27 +64,7 @@ bool BuildProject(const QString& file) {
         }
         page.PanelObject->Objects.push_back(std::move(o));
     }
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Form1");
-    Project.Forms.push_back(std::move(form));
-    if (!page.StoreFormData(Project.Forms[0].get())) return false;
-    if (!WriteProjectFile(file, {}) || !ReadProjectFile(file)) return false;
-    ProjectFileName = file;
-    IsDesigner = false;
-    Project.ApplicationType = atWebStandAlone;
-    return true;
-}
-
-std::string CookieOf(const httplib::Result& res) {
-    const std::string set = res->get_header_value("Set-Cookie");
-    return set.rfind("QSID=", 0) == 0 ? set.substr(5, set.find(';') - 5) : std::string();
-}
-
-std::string CounterOf(const std::string& page) {
-    const std::string key = "name=\"_rc\" value=\"";
-    const size_t p = page.find(key);
-    if (p == std::string::npos) return {};
-    return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
+    return WriteWebProject(page, QStringLiteral("Form1"), file);
 }
 
 struct TRun {
@@ -136,13 +114,6 @@ TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::millis
     run.medianMs = Percentile(all, 0.5);
     run.p99Ms = Percentile(all, 0.99);
     return run;
-}
-
-// Heap bytes in use (the allocator's own count: resident pages are returned
-// and reused too unevenly to tell 500 sessions apart).
-long HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return long(info.uordblks + info.hblkhd);
 }
 
 void Print(const char* what, const TRun& r) {

@@ -18,6 +18,7 @@
 //    and the heap at the end beside the heap after the first round (target:
 //    at most 10% more).
 
+#include "bench/web_session.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"
 #include "model/globals.h"
@@ -48,7 +49,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <mutex>
 #include <set>
 #include <string>
@@ -112,9 +112,7 @@ std::multiset<std::string> StoredNames(const QString& file) {
 }
 
 bool BuildProject(const QString& file, const QString& database) {
-    if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
-    NewProject(false, true, apstNone, 0);
-    Project.ApplicationType = atWebStandAlone;
+    NewWebProject();
     auto c = std::make_unique<TZxDBConnection>();
     c->DBConnectionName = QStringLiteral("Db");
     c->DBConnectionType = dctAccess;
@@ -156,33 +154,7 @@ bool BuildProject(const QString& file, const QString& database) {
                                    command(ctDataSetPost, "T")});
     button(QStringLiteral("Bye"), {command(ctExit)});
 
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Data");
-    Project.Forms.push_back(std::move(form));
-    if (!page.StoreFormData(Project.Forms[0].get())) return false;
-    if (!WriteProjectFile(file, {}) || !ReadProjectFile(file)) return false;
-    ProjectFileName = file;
-    IsDesigner = false;
-    Project.ApplicationType = atWebStandAlone;
-    return true;
-}
-
-std::string CookieOf(const httplib::Result& res) {
-    const std::string set = res->get_header_value("Set-Cookie");
-    return set.rfind("QSID=", 0) == 0 ? set.substr(5, set.find(';') - 5) : std::string();
-}
-
-std::string CounterOf(const std::string& page) {
-    const std::string key = "name=\"_rc\" value=\"";
-    const size_t p = page.find(key);
-    if (p == std::string::npos) return {};
-    return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
-}
-
-// Heap bytes in use, as the allocator counts them.
-long HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return long(info.uordblks + info.hblkhd);
+    return WriteWebProject(page, QStringLiteral("Data"), file);
 }
 
 // One session's life for the soak: open the page, post value, end it.

@@ -3,7 +3,7 @@
 
 #include "editors/chart_editors.h"
 #include "model/kinds/chart.h"
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
 #include <vector>
 
@@ -33,10 +33,10 @@ private:
 };
 } // namespace
 
-class ChartPage : public InspectorTest {
+class ChartPage : public KindPageTest {
 protected:
     void SetUp() override {
-        InspectorTest::SetUp();
+        KindPageTest::SetUp();
         SetChartEditors(std::make_unique<RecordingChartEditors>(log));
         NewKind(false, apstScript);
         SelectPage();
@@ -45,13 +45,9 @@ protected:
     }
     void TearDown() override {
         SetChartEditors(nullptr);
-        InspectorTest::TearDown();
+        KindPageTest::TearDown();
     }
-    TZxDBChartBlock& Block() { return static_cast<TZxDBChartBlock&>(*chart->Properties); }
-    void Reselect() {
-        Select(*main->ZentrixForm().PanelObject);
-        Select(*chart);
-    }
+    TZxDBChartBlock& Block() { return BlockOf<TZxDBChartBlock>(*chart); }
 
     std::shared_ptr<TChartDialogLog> log = std::make_shared<TChartDialogLog>();
     TZxObject* chart = nullptr;
@@ -87,11 +83,11 @@ TEST_F(ChartPage, GradientWordsShowAndApplyBothWays) {
     for (const auto& [direction, word] : shown) {
         Block().GradientVisible = true;
         Block().GradientDirection = uint8_t(direction);
-        Reselect();
+        Reselect(*chart);
         EXPECT_EQ(Cell("Gradient"), QString::fromUtf8(word)) << direction;
     }
     Block().GradientVisible = false;
-    Reselect();
+    Reselect(*chart);
     EXPECT_EQ(Cell("Gradient"), QStringLiteral("None"));
     EXPECT_EQ(Block().GradientDirection, 0xEE) << "showing rewrites nothing";
 
@@ -107,7 +103,7 @@ TEST_F(ChartPage, GradientWordsShowAndApplyBothWays) {
     }
     EXPECT_EQ(Block().GradientStartColor, clRed);
     EXPECT_EQ(Block().GradientEndColor, clBlue);
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
     // the two words only shown still apply when the cell holds them
     for (const auto& [word, direction] : {std::pair{"BottomTop", 1}, std::pair{"RightLeft", 3}}) {
         Block().GradientVisible = false;
@@ -134,23 +130,23 @@ TEST_F(ChartPage, ButtonRowsOpenTheirDialogsOnTheChart) {
         EXPECT_EQ(log->parts.back(), part) << key;
         EXPECT_EQ(Cell(key), cell);
     }
-    EXPECT_FALSE(main->ZentrixForm().DataChanged) << "nothing changed, nothing marked";
+    EXPECT_FALSE(Changed()) << "nothing changed, nothing marked";
     log->changed = true;
     EXPECT_TRUE(Rows().Press(RowOf("Legend")));
     EXPECT_EQ(Cell("Legend"), QStringLiteral("[Legend]"));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
 }
 
 TEST_F(ChartPage, RemovingTheLastSeriesShowsNone) {
     if (Block().Series.empty()) Block().AddChartSeries(stBar);
-    Reselect();
+    Reselect(*chart);
     main->ZentrixForm().DataChanged = false;
     EXPECT_EQ(Cell("Series"), QStringLiteral("[Series]"));
     log->clearSeries = true;
     EXPECT_TRUE(Rows().Press(RowOf("Series")));
     EXPECT_EQ(log->parts, std::vector<TChartPart>{TChartPart::Series});
     EXPECT_EQ(Cell("Series"), QStringLiteral("[None]"));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
 }
 
 TEST_F(ChartPage, AWebProjectGreysOnlyThePopupMenuRow) {

@@ -8,23 +8,14 @@
 #include "model/db_connection.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/database.h"
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
 #include <QtCore/QDir>
 #include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 
 namespace {
-// A row as the tables give it: key, style and offered words. Styles: "typed",
-// "list-or-typed", "number" (typed, applied when left), "pick", "button".
-struct TRowSpec {
-    QString key;
-    QString style;
-    QStringList words = {};
-};
-
-const QStringList kBool = {"False", "True"};
-
+// How a row's cell is edited: "typed", "list-or-typed", "number" (typed,
+// applied when left), "pick", "button".
 QString styleOf(const TPropertyRow& row) {
     if (row.Validate && row.EditStyle == TEditStyle::Plain) return QStringLiteral("number");
     if (row.EditStyle == TEditStyle::Ellipsis && row.ReadOnly) return QStringLiteral("button");
@@ -33,7 +24,7 @@ QString styleOf(const TPropertyRow& row) {
 }
 } // namespace
 
-class DataControlPages : public InspectorTest {
+class DataControlPages : public KindPageTest {
 protected:
     void TearDown() override {
         // the page's data sets let go of their connections before these close
@@ -45,46 +36,20 @@ protected:
                 }
         for (auto& c : GeneralForm->DBConnections) c->DoClose();
         GeneralForm->DBConnections.clear();
-        InspectorTest::TearDown();
+        KindPageTest::TearDown();
     }
-    TZxObject& Place(TObjectType kind, bool web = false) {
-        NewKind(web, apstScript);
-        SelectPage();
-        TZxObject& object = AddObject(kind);
-        Select(object);
-        return object;
-    }
-    // Shows the object's page again, as after selecting another node.
-    void Reselect(TZxObject& object) {
-        SelectPage();
-        Select(object);
-    }
-    template <typename B> static B& BlockOf(TZxObject& object) { return static_cast<B&>(*object.Properties); }
     template <typename C> static C* ControlOf(TZxObject& object) { return dynamic_cast<C*>(ObjectControlOf(object)); }
-    void Pick(const QString& key, const QString& word) { Rows().Choose(RowOf(key), word); }
 
     // The project's connection "Shop" to a SQLite file with a table "items" (id, name),
     // open when connected is set.
     void AddShop(bool connected) {
-        const QString file = Path("shop.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shop_setup"));
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20), city VARCHAR(5))"));
-            q.exec(QStringLiteral("INSERT INTO items VALUES (1, 'Ada', 'LON'), (2, 'Bob', 'PAR')"));
-            q.exec(QStringLiteral("CREATE TABLE cities (code VARCHAR(5) PRIMARY KEY, title VARCHAR(20))"));
-            q.exec(QStringLiteral("INSERT INTO cities VALUES ('LON', 'London'), ('PAR', 'Paris')"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("shop_setup"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Shop");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file;
-        if (connected) c->DoOpen(0);
-        GeneralForm->DBConnections.push_back(std::move(c));
+        TZxDBConnection& c = AddShopFile(
+            QStringLiteral("shop.db"),
+            {"CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20), city VARCHAR(5))",
+             "INSERT INTO items VALUES (1, 'Ada', 'LON'), (2, 'Bob', 'PAR')",
+             "CREATE TABLE cities (code VARCHAR(5) PRIMARY KEY, title VARCHAR(20))",
+             "INSERT INTO cities VALUES ('LON', 'London'), ('PAR', 'Paris')"});
+        if (connected) c.DoOpen(0);
     }
     // A table object of the page over table, opened when open is set.
     TZxObject& AddTable(const QString& table, bool open) {
@@ -232,7 +197,7 @@ TEST_F(DataControlPages, NumbersAreClampedToTheirLowerBoundsAndRefusedTextRestor
     EXPECT_EQ(BlockOf<TZxDBComboBoxBlock>(combo).DropDownCount, 1);
     EXPECT_EQ(Cell("DropDownCount"), QStringLiteral("1"));
     EXPECT_EQ(ControlOf<TZxDBComboBox>(combo)->maxVisibleItems(), 1);
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
 
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("\"12a\" is not a valid value."));
     EXPECT_FALSE(Enter("DropDownCount", "12a"));
@@ -327,12 +292,12 @@ TEST_F(DataControlPages, ItemsAndValuesEditTheListAsOneText) {
     EXPECT_FALSE(Rows().Press(RowOf("Values")));
     recorder->text = QString();
     EXPECT_FALSE(Rows().Press(RowOf("Values")));
-    EXPECT_FALSE(main->ZentrixForm().DataChanged);
+    EXPECT_FALSE(Changed());
     recorder->text = QStringLiteral("1\r\n2");
     EXPECT_TRUE(Rows().Press(RowOf("Values")));
     EXPECT_EQ(Cell("Values"), QStringLiteral("[Items]"));
     EXPECT_EQ(BlockOf<TZxDBRadioGroupBlock>(radio).Values, (QStringList{"1", "2"}));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
 }
 
 TEST_F(DataControlPages, FieldListsNameTheirDataSetOrSayWhatIsMissing) {
@@ -430,7 +395,7 @@ TEST_F(DataControlPages, BoundControlsShowTheFieldOfTheNamedDataSet) {
     auto* box = ControlOf<TZxDBLookupComboBox>(lookup);
     EXPECT_EQ(box->count(), 2);
     EXPECT_EQ(box->currentText(), QStringLiteral("Paris"));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
 }
 
 TEST_F(DataControlPages, FontAndColourDialogsApplyOnlyAChange) {
@@ -441,7 +406,7 @@ TEST_F(DataControlPages, FontAndColourDialogsApplyOnlyAChange) {
     EXPECT_FALSE(Rows().Press(RowOf("BackColor")));
     EXPECT_FALSE(Rows().Press(RowOf("Font")));
     EXPECT_EQ(Cell("BackColor"), before);
-    EXPECT_FALSE(main->ZentrixForm().DataChanged);
+    EXPECT_FALSE(Changed());
 
     recorder->color = clRed;
     EXPECT_TRUE(Rows().Press(RowOf("BackColor")));
@@ -457,7 +422,7 @@ TEST_F(DataControlPages, FontAndColourDialogsApplyOnlyAChange) {
     EXPECT_TRUE(Rows().Press(RowOf("FontColor")));
     EXPECT_EQ(b.Font.Color, clBlue);
     EXPECT_EQ(b.Font.Name, QStringLiteral("Courier"));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
 
     // typed text rows apply on every change
     TZxObject& radio = Place(otDBRadioGroup);

@@ -8,10 +8,8 @@
 #include "model/kinds/database.h"
 #include "model/kinds/grid_navigator.h"
 #include "model/services.h"
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 #include <functional>
 #include <optional>
 
@@ -55,10 +53,10 @@ private:
     }
 };
 
-class DataPagesTest : public InspectorTest {
+class DataPagesTest : public KindPageTest {
 protected:
     void SetUp() override {
-        InspectorTest::SetUp();
+        KindPageTest::SetUp();
         auto dialogs = std::make_unique<TRecordingDataDialogs>();
         data = dialogs.get();
         SetPropertyDialogs(std::move(dialogs));
@@ -69,46 +67,20 @@ protected:
         for (auto& c : GeneralForm->DBConnections) c->DoClose();
         GeneralForm->DBConnections.clear();
         SetPropertyDialogs(nullptr);
-        InspectorTest::TearDown();
+        KindPageTest::TearDown();
     }
     // After the project is made (a new project lets go of every connection):
     // the connection "Shop" (closed) to a file with the tables Items (Id,
     // Name, KindId; three rows) and Kinds (Id, Title; two rows).
     TZxDBConnection& AddShop() {
-        const QString file = Path(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shop_setup"));
-            db.setDatabaseName(file);
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* sql : {"CREATE TABLE Items (Id INTEGER, Name TEXT, KindId INTEGER)",
-                                    "INSERT INTO Items VALUES (1, 'Pen', 1), (2, 'Ink', 2), (3, 'Pad', 1)",
-                                    "CREATE TABLE Kinds (Id INTEGER, Title TEXT)",
-                                    "INSERT INTO Kinds VALUES (1, 'Tool'), (2, 'Supply')"})
-                EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("shop_setup"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Shop");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file;
-        GeneralForm->DBConnections.push_back(std::move(c));
-        return *GeneralForm->DBConnections.back();
+        return AddShopFile(QStringLiteral("shop.db"),
+                           {"CREATE TABLE Items (Id INTEGER, Name TEXT, KindId INTEGER)",
+                            "INSERT INTO Items VALUES (1, 'Pen', 1), (2, 'Ink', 2), (3, 'Pad', 1)",
+                            "CREATE TABLE Kinds (Id INTEGER, Title TEXT)",
+                            "INSERT INTO Kinds VALUES (1, 'Tool'), (2, 'Supply')"});
     }
-    // A new project of that kind with one object of kind on its page, selected.
-    TZxObject& Place(TObjectType kind, bool web = false) {
-        NewKind(web, apstScript);
-        SelectPage();
-        TZxObject& object = AddObject(kind);
-        Select(object);
-        return object;
-    }
-    template <typename B> static B& BlockOf(TZxObject& object) { return static_cast<B&>(*object.Properties); }
     static TZxDataSetBlock& DataSetOf(TZxObject& object) { return BlockOf<TZxDataSetBlock>(object); }
-    void Pick(const QString& key, const QString& word) { Rows().Choose(RowOf(key), word); }
     void Type(const QString& key, const QString& text) { Rows().Type(RowOf(key), text); }
-    bool Press(const QString& key) { return Rows().Press(RowOf(key)); }
     QStringList ListOf(const QString& key) { return Rows().PickListOf(RowOf(key)); }
 
     TRecordingDataDialogs* data = nullptr;

@@ -11,21 +11,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtSql/QSqlQuery>
 
 namespace {
-// A row as the tables give it: key, style and offered words. Styles: "typed",
-// "number" (typed, applied when left), "pick", "button", "list" (typed, with
-// a list filled when the page is built or when the list is opened).
-struct TRowSpec {
-    QString key;
-    QString style;
-    QStringList words = {};
-};
-
-const QStringList kBool = {"False", "True"};
 const QStringList kLockTypes = {"Unspecified", "ReadOnly", "Pessimistic", "Optimistic", "BatchOptimistic"};
 const QStringList kEvents = {"AfterScroll", "AfterInsert", "AfterPost", "AfterDelete", "OnCalcFields"};
 
+// How a row's cell is edited: "typed", "number" (typed, applied when left),
+// "pick", "button", "list" (typed, with a list filled when the page is built
+// or when the list is opened).
 QString styleOf(const TPropertyRow& row) {
     if (row.Validate && !row.Change && row.EditStyle == TEditStyle::Plain) return QStringLiteral("number");
     if (row.EditStyle == TEditStyle::Ellipsis && row.ReadOnly) return QStringLiteral("button");
@@ -268,22 +262,22 @@ TEST_F(DataSetPages, TableRowsOpenAndCloseTheLiveTableAndTheCellsShowItsState) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        main->SetEditChanged(false);
+        ClearChanged();
         step.act();
         EXPECT_TRUE(TestDialogs().AllExpectedShown());
         EXPECT_EQ(block.Table.Active(), step.open);
         EXPECT_EQ(GridRows(grid), step.gridRows);
         EXPECT_EQ(Cell("Active"), step.open ? QStringLiteral("True") : QStringLiteral("False"));
-        EXPECT_TRUE(main->ZentrixForm().DataChanged);
+        EXPECT_TRUE(Changed());
     }
     EXPECT_EQ(Cell("LookupFields"), QStringLiteral("[Fields]"));
     EXPECT_EQ(data->opened, (QStringList{"lookup fields", "calculated fields"}));
     // a cancelled dialog changes nothing
     data->formats = nullptr;
-    main->SetEditChanged(false);
+    ClearChanged();
     EXPECT_FALSE(Press("FieldFormats"));
     EXPECT_EQ(Cell("FieldFormats"), QStringLiteral("[None]"));
-    EXPECT_FALSE(main->ZentrixForm().DataChanged);
+    EXPECT_FALSE(Changed());
 }
 
 TEST_F(DataSetPages, QueryRowsKeepTheQueryClosedAfterNewSQLAndOpenAfterItsOtherDialogs) {
@@ -480,14 +474,14 @@ TEST_F(DataSetPages, GridRowsBindTheGridAndShowItsColumnsOptionsAndWebValues) {
     EXPECT_EQ(grid->GridModel().columnCount(), 3);
 
     // Options: taken only when the result differs
-    main->SetEditChanged(false);
+    ClearChanged();
     data->options = block.Options;
     EXPECT_FALSE(Press("Options"));
-    EXPECT_FALSE(main->ZentrixForm().DataChanged);
+    EXPECT_FALSE(Changed());
     data->options = uint16_t(block.Options & ~dgTitles);
     EXPECT_TRUE(Press("Options"));
     EXPECT_EQ(block.Options, *data->options);
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
     Pick("Border", "False");
     EXPECT_EQ(block.BorderStyle, bsNone);
 

@@ -6,29 +6,12 @@
 #include "model/controls/fading_controls.h"
 #include "model/controls/slide_show_control.h"
 #include "model/kinds/fading.h"
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
 namespace {
-// A row as the tables give it: key, style and offered words. Styles: "typed",
-// "number" (typed, applied when left), "pick", "button", "typed+button".
-struct TRowSpec {
-    QString key;
-    QString style;
-    QStringList words = {};
-};
-
-const QStringList kBool = {"False", "True"};
-
-QString styleOf(const TPropertyRow& row) {
-    if (row.Validate && row.EditStyle == TEditStyle::Plain) return QStringLiteral("number");
-    if (row.EditStyle == TEditStyle::Ellipsis) return row.ReadOnly ? QStringLiteral("button") : QStringLiteral("typed+button");
-    if (row.EditStyle == TEditStyle::PickList && row.ReadOnly) return QStringLiteral("pick");
-    return QStringLiteral("typed");
-}
-
 const QStringList kAlignment = {"Left", "Right", "Center"};
 const QStringList kLayout = {"Top", "Bottom", "Center"};
 
@@ -58,40 +41,9 @@ const std::vector<TRowSpec> kFadeRows = {
     {"FadeOutStep (%)", "number"}, {"MouseAlphaEnabled", "pick", kBool}, {"MouseOverAlpha", "number"},
     {"MouseDownAlpha", "number"},
 };
-
-std::vector<TRowSpec> joined(std::vector<TRowSpec> rows, std::initializer_list<const std::vector<TRowSpec>*> groups) {
-    for (const auto* group : groups) rows.insert(rows.end(), group->begin(), group->end());
-    return rows;
-}
-
-TPicture somePicture() {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    TPicture picture;
-    picture.SetGraphic(std::shared_ptr<const TGraphic>(GraphicFromImage(TGraphicClass::Bitmap, image)));
-    return picture;
-}
 } // namespace
 
-class FadingPages : public InspectorTest {
-protected:
-    TZxObject& Place(TObjectType kind, bool web = false) {
-        NewKind(web, apstScript);
-        SelectPage();
-        TZxObject& object = AddObject(kind);
-        Select(object);
-        return object;
-    }
-    // Shows the object's page again, as selecting it anew does.
-    void Reselect(TZxObject& object) {
-        Select(*main->ZentrixForm().PanelObject);
-        Select(object);
-    }
-    template <typename B> static B& BlockOf(TZxObject& object) { return static_cast<B&>(*object.Properties); }
-    void Pick(const QString& key, const QString& word) { Rows().Choose(RowOf(key), word); }
-    bool Changed() { return main->ZentrixForm().DataChanged; }
-    void ClearChanged() { main->SetEditChanged(false); }
-};
+class FadingPages : public KindPageTest {};
 
 TEST_F(FadingPages, EachKindShowsItsRowsAndGroupsInOrder) {
     struct Case {
@@ -157,14 +109,7 @@ TEST_F(FadingPages, EachKindShowsItsRowsAndGroupsInOrder) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
         Place(c.kind);
         ASSERT_GT(Rows().RowCount(), int(c.rows.size()));
-        for (size_t i = 0; i < c.rows.size(); ++i) {
-            const int n = int(i) + 1;
-            SCOPED_TRACE(testing::Message() << "row " << n);
-            const TPropertyRow& row = Rows().Row(n);
-            EXPECT_EQ(row.Key, c.rows[i].key);
-            if (n > 1) EXPECT_EQ(styleOf(row), c.rows[i].style);
-            EXPECT_EQ(row.PickList, c.rows[i].words);
-        }
+        ExpectLeadingRows(c.rows);
         EXPECT_EQ(inspector->FontEffectRow, c.effectRow);
         EXPECT_EQ(inspector->AlphaRow, c.alphaRow);
         EXPECT_EQ(Rows().Row(c.alphaRow).Icon, 4);

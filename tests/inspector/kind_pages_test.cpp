@@ -17,49 +17,11 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
 #include <QtCore/QCoreApplication>
 
-namespace {
-// A row as the tables give it: key, style and offered words. Styles: "typed",
-// "number" (typed, applied when left), "pick", "button", "typed+button".
-struct TRowSpec {
-    QString key;
-    QString style;
-    QStringList words = {};
-};
-
-const QStringList kBool = {"False", "True"};
-
-QString styleOf(const TPropertyRow& row) {
-    if (row.Validate && row.EditStyle == TEditStyle::Plain) return QStringLiteral("number");
-    if (row.EditStyle == TEditStyle::Ellipsis) return row.ReadOnly ? QStringLiteral("button") : QStringLiteral("typed+button");
-    if (row.EditStyle == TEditStyle::PickList && row.ReadOnly) return QStringLiteral("pick");
-    return QStringLiteral("typed");
-}
-
-TPicture somePicture() {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    TPicture picture;
-    picture.SetGraphic(std::shared_ptr<const TGraphic>(GraphicFromImage(TGraphicClass::Bitmap, image)));
-    return picture;
-}
-} // namespace
-
-class KindPages : public InspectorTest {
-protected:
-    TZxObject& Place(TObjectType kind, bool web = false) {
-        NewKind(web, apstScript);
-        SelectPage();
-        TZxObject& object = AddObject(kind);
-        Select(object);
-        return object;
-    }
-    template <typename B> static B& BlockOf(TZxObject& object) { return static_cast<B&>(*object.Properties); }
-    void Pick(const QString& key, const QString& word) { Rows().Choose(RowOf(key), word); }
-};
+class KindPages : public KindPageTest {};
 
 TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
     const QStringList gradients = {"None", "TopBottom", "BottomTop", "LeftRight", "RightLeft", "MiddleTopBottom",
@@ -208,16 +170,8 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
         Place(c.kind);
         ASSERT_GT(Rows().RowCount(), int(c.rows.size()));
-        for (size_t i = 0; i < c.rows.size(); ++i) {
-            const int n = int(i) + 1;
-            SCOPED_TRACE(testing::Message() << "row " << n);
-            const TPropertyRow& row = Rows().Row(n);
-            EXPECT_EQ(row.Key, c.rows[i].key);
-            // the name is tested when left in script projects; the notebook's
-            // sheet list is a drop-down of names, empty without sheets
-            if (n > 1 && c.rows[i].key != "DefaultTabSheet") EXPECT_EQ(styleOf(row), c.rows[i].style);
-            EXPECT_EQ(row.PickList, c.rows[i].words);
-        }
+        // the notebook's sheet list is a drop-down of names, empty without sheets
+        ExpectLeadingRows(c.rows, QStringLiteral("DefaultTabSheet"));
         EXPECT_EQ(Rows().Row(int(c.rows.size()) + 1).Key, c.firstGroupKey);
     }
     // the memo's custom event follows its groups
@@ -228,7 +182,7 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
     Rows().Press(RowOf("AddTabSheet"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Keys().mid(0, 4), (QStringList{"Name", "Caption", "Icon", "Cursor"}));
-    EXPECT_EQ(styleOf(Rows().Row(3)), QStringLiteral("button"));
+    EXPECT_EQ(editStyleOf(Rows().Row(3)), QStringLiteral("button"));
     EXPECT_EQ(notebook.Objects.size(), 1u);
 }
 
@@ -274,7 +228,7 @@ TEST_F(KindPages, ContainersShowTheirStateAndApplyToBlockAndControl) {
     EXPECT_EQ(p.Back.Border, pbbBox);
     EXPECT_EQ(dynamic_cast<TZxPanel*>(ObjectControlOf(panel))->BorderStyle(), bsNone);
     EXPECT_EQ(dynamic_cast<TZxPanel*>(ObjectControlOf(panel))->PanelBack().Border(), pbbBox);
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
     Pick("GradientStyle", "TopBottomMiddle");
     EXPECT_EQ(dynamic_cast<TZxPanel*>(ObjectControlOf(panel))->PanelBack().GradientStyle(), gsTopBottomMiddle);
     Rows().Type(RowOf("Caption"), QStringLiteral("Hello"));
@@ -611,13 +565,7 @@ TEST_F(KindPages, MediaKindsShowAFileRowAndTheirSwitchesThenTheirGroups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
         Place(c.kind);
-        for (size_t i = 0; i < c.rows.size(); ++i) {
-            const int n = int(i) + 1;
-            SCOPED_TRACE(testing::Message() << "row " << n);
-            EXPECT_EQ(Rows().Row(n).Key, c.rows[i].key);
-            if (n > 1) EXPECT_EQ(styleOf(Rows().Row(n)), c.rows[i].style);
-            EXPECT_EQ(Rows().Row(n).PickList, c.rows[i].words);
-        }
+        ExpectLeadingRows(c.rows);
         EXPECT_EQ(Keys().mid(int(c.rows.size()), c.groupsStart.size()), c.groupsStart);
         // none of these kinds has a custom event
         EXPECT_EQ(Keys().last(), c.lastKey);
@@ -634,7 +582,7 @@ TEST_F(KindPages, MediaFileRowsStoreWhatIsTypedOrChosenAndOpenNothing) {
     auto& f = BlockOf<TZxFlashPlayerBlock>(flash);
     for (const QString& text : {"m", "mo", "movie.swf"}) Rows().Type(RowOf("FileName"), text);
     EXPECT_EQ(f.MovieFile, QStringLiteral("movie.swf"));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
     // the chooser starts at the cell's text with the row's filter
     TestDialogs().ExpectOpenFile(QStringLiteral("/films/intro.swf"));
     EXPECT_TRUE(Rows().Press(RowOf("FileName")));

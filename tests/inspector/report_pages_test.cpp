@@ -10,12 +10,10 @@
 #include "model/kinds/report_elements.h"
 #include "platform/rtf.h"
 #include "platform/streams.h"
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidgetItem>
 
@@ -73,10 +71,10 @@ public:
 };
 } // namespace
 
-class ReportPages : public InspectorTest {
+class ReportPages : public KindPageTest {
 protected:
     void SetUp() override {
-        InspectorTest::SetUp();
+        KindPageTest::SetUp();
         auto editors = std::make_unique<TReportEditors>();
         editors_ = editors.get();
         SetEditorService(std::move(editors));
@@ -90,7 +88,7 @@ protected:
         for (const auto& c : GeneralForm->DBConnections) c->DoClose();
         GeneralForm->DBConnections.clear();
         SnapToGrid = snapToGrid_;
-        InspectorTest::TearDown();
+        KindPageTest::TearDown();
     }
     TZentrixForm& Form() { return main->ZentrixForm(); }
     // A new object under parent, its node shown in the tree.
@@ -107,33 +105,16 @@ protected:
         if (TObjectControl* c = ObjectControlOf(band)) c->Widget()->setGeometry(0, band.Top, width, height);
         return band;
     }
-    template <typename B> static B& BlockOf(TZxObject& object) { return static_cast<B&>(*object.Properties); }
     QStringList Styles() {
         QStringList styles;
         for (int n = 1; n <= Rows().RowCount(); ++n) styles << styleOf(Rows().Row(n));
         return styles;
     }
-    void Pick(const QString& key, const QString& word) { Rows().Choose(RowOf(key), word); }
-    void Press(const QString& key) { Rows().Press(RowOf(key)); }
     // A table object "Orders" on a closed connection to a file holding the
     // table Orders (Id, Customer, Total) with one record.
     TZxObject& OrdersTable() {
-        const QString file = Path("orders.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_setup"));
-            db.setDatabaseName(file);
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER, Customer TEXT, Total REAL)"));
-            q.exec(QStringLiteral("INSERT INTO Orders VALUES (1, 'Ann', 9.5)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("report_setup"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Shop");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file;
-        GeneralForm->DBConnections.push_back(std::move(c));
+        AddShopFile(QStringLiteral("orders.db"), {"CREATE TABLE Orders (Id INTEGER, Customer TEXT, Total REAL)",
+                                                  "INSERT INTO Orders VALUES (1, 'Ann', 9.5)"});
         TZxObject& table = AddUnder(*Form().PanelObject, otDBTable);
         table.ObjectName = QStringLiteral("Orders");
         auto& b = BlockOf<TZxDBTableBlock>(table);
@@ -303,7 +284,7 @@ TEST_F(ReportPages, MarginsAreFloatsClampedToTheirRowsBounds) {
     Form().DataChanged = false;
     const QByteArray before = blockBytes<TZxReportBlock>(report);
     EXPECT_TRUE(Enter("TopMargin (mm)", "12.50"));
-    EXPECT_FALSE(Form().DataChanged);
+    EXPECT_FALSE(Changed());
     EXPECT_EQ(blockBytes<TZxReportBlock>(report), before);
 }
 
@@ -316,11 +297,11 @@ TEST_F(ReportPages, FrameRowWritesTheRecordOnlyOnAChange) {
     Form().DataChanged = false;
     Press("Frame");
     EXPECT_EQ(blockBytes<TZxRepLabelBlock>(label), before);
-    EXPECT_FALSE(Form().DataChanged);
+    EXPECT_FALSE(Changed());
     editors_->drawTop = true;
     Press("Frame");
     EXPECT_TRUE(BlockOf<TZxRepLabelBlock>(label).Frame.DrawTop);
-    EXPECT_TRUE(Form().DataChanged);
+    EXPECT_TRUE(Changed());
     EXPECT_EQ(Cell("Frame"), "[Frame]");
     for (TZxObject* object : {&report, &band}) {
         Select(*object);
@@ -513,7 +494,7 @@ TEST_F(ReportPages, WizardMakesAColumnPerChosenField) {
     Press("AddDetailColumns");
     EXPECT_TRUE(chooserSawOpen);
     EXPECT_TRUE(BlockOf<TZxDBTableBlock>(table).DataSet().Active());
-    EXPECT_TRUE(Form().DataChanged);
+    EXPECT_TRUE(Changed());
     ASSERT_EQ(heading.Objects.size(), 5u);
     ASSERT_EQ(detail.Objects.size(), 5u);
     const QStringList fields = {"Id", "Customer", "Total", "Id", "Customer"};
@@ -547,12 +528,12 @@ TEST_F(ReportPages, WizardMakesAColumnPerChosenField) {
     ChooseFields(std::nullopt);
     Form().DataChanged = false;
     Press("AddDetailColumns");
-    EXPECT_TRUE(Form().DataChanged);
+    EXPECT_TRUE(Changed());
     // confirmed without a field: nothing marked
     ChooseFields(QStringList{});
     Form().DataChanged = false;
     Press("AddDetailColumns");
-    EXPECT_FALSE(Form().DataChanged);
+    EXPECT_FALSE(Changed());
     EXPECT_EQ(heading.Objects.size(), 5u);
     BlockOf<TZxDBTableBlock>(table).DataSet().Close();
 }
@@ -634,5 +615,5 @@ TEST_F(ReportPages, WizardStopsWhenTheDataSetFailsToOpen) {
     EXPECT_EQ(chooserRuns, 0);
     EXPECT_TRUE(detail.Objects.empty());
     EXPECT_FALSE(BlockOf<TZxDBTableBlock>(table).DataSet().Active());
-    EXPECT_FALSE(Form().DataChanged);
+    EXPECT_FALSE(Changed());
 }

@@ -5,11 +5,9 @@
 #include "model/controls/view_controls.h"
 #include "model/kinds/timer_image_list.h"
 #include "model/kinds/views.h"
-#include "tests/inspector/inspector_fixture.h"
+#include "tests/inspector/kind_page_fixture.h"
 
 namespace {
-const QStringList kBool = {"False", "True"};
-
 // "number" (typed, applied when left), "pick", "button", "list-or-typed", "typed".
 QString styleOf(const TPropertyRow& row) {
     if (row.Validate && row.EditStyle == TEditStyle::Plain) return QStringLiteral("number");
@@ -25,22 +23,9 @@ TTreeViewNode node(const QString& caption, std::vector<TTreeViewNode> children =
     return n;
 }
 
-class ViewPages : public InspectorTest {
+class ViewPages : public KindPageTest {
 protected:
-    TZxObject& Place(TObjectType kind, bool web = false) {
-        NewKind(web, apstScript);
-        SelectPage();
-        TZxObject& object = AddObject(kind);
-        Select(object);
-        return object;
-    }
-    void Reselect(TZxObject& object) {
-        Select(*main->ZentrixForm().PanelObject);
-        Select(object);
-    }
-    template <typename B> static B& BlockOf(TZxObject& object) { return static_cast<B&>(*object.Properties); }
     template <typename C> static C& ControlOf(TZxObject& object) { return *dynamic_cast<C*>(ObjectControlOf(object)); }
-    void Pick(const QString& key, const QString& word) { Rows().Choose(RowOf(key), word); }
 };
 } // namespace
 
@@ -160,7 +145,7 @@ TEST_F(ViewPages, ImagesNamePickedAtOnceAndFallsBackWhenLeft) {
     EXPECT_EQ(BlockOf<TZxListViewBlock>(list).ImageListName, images.ObjectName);
     ASSERT_EQ(view.Images().size(), 2);
     EXPECT_EQ(view.Images()[1].pixelColor(2, 2), QColor(Qt::blue));
-    EXPECT_TRUE(main->ZentrixForm().DataChanged);
+    EXPECT_TRUE(Changed());
     // the named list survives other rows
     Pick("ReportGridLines", "True");
     EXPECT_EQ(view.Images().size(), 2);

@@ -18,6 +18,7 @@
 #include "model/kinds/timer_image_list.h"
 #include "model/kinds/views.h"
 #include "tests/model/block_visitors.h"
+#include "tests/model/corrupt_bytes.h"
 #include "tests/model/fixtures.h"
 
 #include "platform/rtf.h"
@@ -555,25 +556,17 @@ TYPED_TEST(KindBlocks, ACorruptByteAnywhereIsReadOrRefusedWithOneBox) {
     TFieldMutator mutate;
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        for (const char value : {'\xFF', '\x7F', '\x80'}) {
-            if (bytes[at] == value) continue;
-            SCOPED_TRACE(testing::Message() << at << " set to " << int(static_cast<unsigned char>(value)));
-            QByteArray corrupt = bytes;
-            corrupt[at] = value;
-            TestDialogs().Reset();
-            TestDialogs().AllowAny();
-            TMemoryStream s(corrupt);
-            TypeParam b;
-            if (b.LoadFromStream(s)) {
-                EXPECT_LE(s.Position(), corrupt.size());
-                TMemoryStream out;
-                EXPECT_TRUE(b.SaveToStream(out));
-            } else {
-                EXPECT_EQ(TestDialogs().Shown().size(), 1u);
-            }
+    ForEachCorruptByte(bytes, [](const QByteArray& corrupt) {
+        TMemoryStream s(corrupt);
+        TypeParam b;
+        if (b.LoadFromStream(s)) {
+            EXPECT_LE(s.Position(), corrupt.size());
+            TMemoryStream out;
+            EXPECT_TRUE(b.SaveToStream(out));
+        } else {
+            EXPECT_EQ(TestDialogs().Shown().size(), 1u);
         }
-    }
+    });
 }
 
 // Behaviour particular to some kinds.

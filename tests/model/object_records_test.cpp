@@ -2,6 +2,7 @@
 #include "model/general_form.h"
 #include "model/kind_block.h"
 #include "model/object_records.h"
+#include "tests/model/corrupt_bytes.h"
 #include "tests/model/fixtures.h"
 #include "tests/model/stub_kind.h"
 
@@ -130,22 +131,16 @@ TEST_F(ObjectRecords, ACorruptByteAnywhereIsReadOrRefusedWithOneBox) {
     root->Objects[0]->OnClickActions.Edit().Actions.push_back(branch);
     StubHost host;
     const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *root, false, &host); });
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        for (const char value : {'\xFF', '\x7F', '\x80'}) {
-            if (bytes[at] == value) continue;
-            SCOPED_TRACE(testing::Message() << at << " set to " << int(static_cast<unsigned char>(value)));
-            QByteArray corrupt = bytes;
-            corrupt[at] = value;
-            TestDialogs().Reset();
-            TestDialogs().AllowAny();
-            TMemoryStream in(corrupt);
-            QObject page;
-            auto back = NewZxObject();
-            if (!ReadZxObject(in, *back, &page, &host, true)) EXPECT_EQ(TestDialogs().Shown().size(), 1u);
-            EXPECT_LE(in.Position(), corrupt.size());
-            FreeZxObjectTree(back);
+    ForEachCorruptByte(bytes, [&host](const QByteArray& corrupt) {
+        TMemoryStream in(corrupt);
+        QObject page;
+        auto back = NewZxObject();
+        if (!ReadZxObject(in, *back, &page, &host, true)) {
+            EXPECT_EQ(TestDialogs().Shown().size(), 1u);
         }
-    }
+        EXPECT_LE(in.Position(), corrupt.size());
+        FreeZxObjectTree(back);
+    });
 }
 
 TEST_F(ObjectRecords, KindOutsideTheRangeCannotBeWrittenOrRead) {
