@@ -1,7 +1,8 @@
 // The web runtime under load on loopback: requests per second and latency
 // of rendering a page with 20 objects beside a bare HTTP handler of the same
 // library that returns a fixed page of the same size (same client, same
-// run), the latency of an event post (a click whose list sets a label), the
+// run, in paired rounds: loopback throughput swings from second to second,
+// so the verdict takes the median of the rounds' ratios), the latency of an event post (a click whose list sets a label), the
 // memory each live session takes with 500 sessions open, and, when wrk is
 // installed, a short bounded wrk run against the page of one session.
 
@@ -122,12 +123,14 @@ void Print(const char* what, const TRun& r) {
 }
 }  // namespace
 
-// Options: --seconds=N (each load run, default 3), --clients=N (default 4).
+// Options: --seconds=N (each load run, default 3), --clients=N (default 4),
+// --rounds=N (paired rounds of one second each for the ratio, default 9).
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    int seconds = 3, clients = 4;
+    int seconds = 3, clients = 4, rounds = 9;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::max(1, std::atoi(argv[i] + 10));
         if (std::strncmp(argv[i], "--clients=", 10) == 0) clients = std::max(1, std::atoi(argv[i] + 10));
     }
@@ -176,6 +179,19 @@ int main(int argc, char** argv) {
     const TRun plain = Load(barePort, std::vector<std::string>(size_t(clients)), duration);
     Print("web page render", web);
     Print("bare handler, same page", plain);
+    // the ratio: rounds of one second each side, in turns
+    std::vector<double> ratios;
+    bool roundsOk = web.ok && plain.ok;
+    for (int r = 0; r < rounds; ++r) {
+        const TRun w = Load(port, cookies, std::chrono::milliseconds(1000));
+        const TRun b = Load(barePort, std::vector<std::string>(size_t(clients)), std::chrono::milliseconds(1000));
+        roundsOk = roundsOk && w.ok && b.ok;
+        if (b.perSecond > 0) ratios.push_back(w.perSecond / b.perSecond);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    if (!ratios.empty())
+        std::printf("%d paired rounds: ratio %.2f to %.2f, median %.2f\n", rounds, ratios.front(), ratios.back(), ratio);
 
     // event posts: a click whose list runs, answered with a redirect
     std::vector<double> posts;
@@ -225,9 +241,8 @@ int main(int argc, char** argv) {
     bareThread.join();
     server.Stop();
 
-    const double ratio = plain.perSecond > 0 ? web.perSecond / plain.perSecond : 0;
     std::printf("%-44s %6.2fx (target: at least %.1fx): %s\n", "web page renders / bare handler", ratio, kTargetRatio,
-                web.ok && ratio >= kTargetRatio ? "met" : "NOT MET");
+                roundsOk && ratio >= kTargetRatio ? "met" : "NOT MET");
     std::printf("%-44s %6.0f KB (target: at most %.0f KB): %s\n", "memory per live session", perSession / 1024,
                 kTargetSessionBytes / 1024, opened == 500 && perSession <= kTargetSessionBytes ? "met" : "NOT MET");
     return 0;
