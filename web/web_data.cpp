@@ -187,6 +187,10 @@ std::unique_ptr<TWebControl> CreateWebNavigator(TZxObject& record, int index);
 std::unique_ptr<TWebControl> CreateWebDataChoice(TZxObject& record, int index);
 std::unique_ptr<TWebControl> CreateWebChart(TZxObject& record, int index);
 
+QString TWebDataControl::CommandValue(const QString& command) const {
+    return QString::number(Tag) + QLatin1Char(':') + command;
+}
+
 bool HasWebDataTwin(TObjectType kind) {
     switch (kind) {
     case otDBQuery:

@@ -28,7 +28,7 @@ public:
     virtual void ApplyCommand(const QString& command) {}
     // The name and value of a submit button that posts command for this control.
     static constexpr const char* kCommandField = "_data";
-    QString CommandValue(const QString& command) const { return QString::number(Tag) + QLatin1Char(':') + command; }
+    QString CommandValue(const QString& command) const;
     TDataSet* WebDataSet() const override { return OpenDataSet(); }
 
 protected:

@@ -170,7 +170,7 @@ private:
         buffer.open(QIODevice::WriteOnly);
         drawn.save(&buffer, "PNG");
         // an id per picture and control; the hash is not sent, so nothing of the data shows in it
-        id_ = QString::fromLatin1(QCryptographicHash::hash(hash + QByteArray::number(Tag) + salt_, QCryptographicHash::Sha256)
+        id_ = QString::fromLatin1(QCryptographicHash::hash(QByteArray(hash + QByteArray::number(Tag) + salt_), QCryptographicHash::Sha256)
                                       .toHex()
                                       .left(16));
     }
