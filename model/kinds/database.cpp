@@ -108,6 +108,17 @@ void TZxDataSetBlock::applyDisplayFormats(IDataSetForm* form) {
     }
 }
 
+void TZxDataSetBlock::writeHead(TStream& s, TBlockWriter& w, int32_t version) const {
+    s.WriteInt32(version);
+    auto formats = FieldFormats;
+    w.Records(formats);
+    auto events = CustomEvents;
+    w.Group(events);
+    s.WriteByte(DataSet().LockType);
+    auto cal = CalFields;
+    w.Records(cal);
+}
+
 // ---------------------------------------------------------------- table
 
 TZxDBTableBlock::TZxDBTableBlock() { DataSource().SetDataSet(&Table); }
@@ -127,15 +138,8 @@ std::unique_ptr<TKindBlock> TZxDBTableBlock::Clone() const { return std::make_un
 
 bool TZxDBTableBlock::SaveToStream(TStream& s) const {
     return RunBlock(kWriteSite, [&] {
-        s.WriteInt32(kVersion);
         TBlockWriter w(s);
-        auto formats = FieldFormats;
-        w.Records(formats);
-        auto events = CustomEvents;
-        w.Group(events);
-        s.WriteByte(Table.LockType);
-        auto cal = CalFields;
-        w.Records(cal);
+        writeHead(s, w, kVersion);
         QString text = DatabaseName;
         w.String(text);
         s.WriteBool(Table.Active());
@@ -205,15 +209,8 @@ std::unique_ptr<TKindBlock> TZxDBQueryBlock::Clone() const { return std::make_un
 
 bool TZxDBQueryBlock::SaveToStream(TStream& s) const {
     return RunBlock(kWriteSite, [&] {
-        s.WriteInt32(kVersion);
         TBlockWriter w(s);
-        auto formats = FieldFormats;
-        w.Records(formats);
-        auto events = CustomEvents;
-        w.Group(events);
-        s.WriteByte(Query.LockType);
-        auto cal = CalFields;
-        w.Records(cal);
+        writeHead(s, w, kVersion);
         auto params = Params;
         w.Records(params);
         QString text = DatabaseName;

@@ -15,6 +15,9 @@
 #include <functional>
 #include <vector>
 
+class TBlockWriter;
+class TStream;
+
 class TZxDBConnection;
 
 // What a table or query object needs of the page form that holds it: the
@@ -62,6 +65,9 @@ protected:
     // Opens the data set by the error level and installs the display formats.
     void openDataSet(int errorMessage, const QString& failureText, IDataSetForm* form);
     void applyDisplayFormats(IDataSetForm* form);
+    // The start both kinds store alike: the version, the display formats, the
+    // custom events, the lock type and the calculated fields.
+    void writeHead(TStream& s, TBlockWriter& w, int32_t version) const;
 
 private:
     TDataSource dataSource_;
