@@ -1,9 +1,12 @@
-# quell_library(NAME SOURCES... LINKS ...): one static library per subsystem
-# folder, with the repository root on the include path so that headers are
-# included as "platform/streams.h", "model/records.h" and so on.
+# quell_library(NAME SOURCES... LINKS ...): one library per subsystem folder,
+# with the repository root on the include path so that headers are included
+# as "platform/streams.h", "model/records.h" and so on. Libraries are static
+# unless BUILD_SHARED_LIBS is on: the sanitizer test build links them shared,
+# so that its sixty programs do not each carry a copy of every library with
+# its sanitizer data (about 150 MB a program).
 function(quell_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)

@@ -1,6 +1,7 @@
 #include "designer/burn_engine.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
@@ -40,6 +41,33 @@ bool ReWritableKind(int profile) {
 // The library quick-erases CD-RW and DVD-RW; the other re-writable kinds are
 // simply written over.
 bool ErasableKind(int profile) { return profile == 0x0a || profile == 0x13 || profile == 0x14; }
+
+// The ids of this process's threads. The library says a drive is idle a
+// moment before the thread of its job has ended, and that thread still uses
+// the drive and the library's message queue on its way out: a job's resources
+// are freed, and the library finished, only once the threads it started for
+// the job are gone.
+std::set<QString> ThreadIds() {
+    std::set<QString> ids;
+    QDirIterator it(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) ids.insert(it.next().section(u'/', -1));
+    return ids;
+}
+
+// The threads in after that were not in before.
+std::set<QString> StartedThreads(const std::set<QString>& before) {
+    std::set<QString> started;
+    for (const QString& id : ThreadIds())
+        if (!before.count(id)) started.insert(id);
+    return started;
+}
+
+bool AnyThreadLeft(const std::set<QString>& threads) {
+    if (threads.empty()) return false;
+    for (const QString& id : threads)
+        if (QFileInfo::exists(QStringLiteral("/proc/self/task/") + id)) return true;
+    return false;
+}
 
 // Takes the library's queued messages of severity SORRY and above.
 QStringList TakeMessages() {
@@ -142,6 +170,7 @@ struct TBurnEngine::TJob {
     int lastStatus = -1;
     QString tempFile;       // image files: written here, then renamed
     QString isoFile;
+    std::set<QString> threads; // started by the library for this job
 
     ~TJob() {
         if (disc) burn_disc_free(disc);
@@ -163,6 +192,7 @@ TBurnEngine::~TBurnEngine() {
     // an erase cannot be interrupted; the drive is waited for in any case
     for (int i = 0; job_ && burn_drive_get_status(job_->grab.drive, nullptr) != BURN_DRIVE_IDLE && i < 6000; ++i)
         QThread::msleep(50);
+    waitForThreads();
     job_.reset();
     if (initialized_) burn_finish();
 }
@@ -278,7 +308,9 @@ bool TBurnEngine::startWrite(const QString& adr, const TIsoJob& layout, int spee
     // job has left; a write started before that is refused at once with
     // "A drive operation is still going on". It is tried again for a while.
     for (int attempt = 0;; ++attempt) {
+        const std::set<QString> before = ThreadIds();
         burn_disc_write(opts, job_->disc);
+        job_->threads = StartedThreads(before);
         if (!RefusedAsBusy() || attempt == 150) break;
         QThread::msleep(20);
     }
@@ -337,9 +369,16 @@ bool TBurnEngine::StartErase(int device, QString* error) {
     if (!job_->grab.Grab(address(device), false)) return fail(QStringLiteral("The drive can not be used."));
     const burn_disc_status status = DiscStatus(job_->grab.drive);
     if (status != BURN_DISC_FULL && status != BURN_DISC_APPENDABLE) return fail(QStringLiteral("The disc is blank."));
+    const std::set<QString> before = ThreadIds();
     burn_disc_erase(job_->grab.drive, 1);
+    job_->threads = StartedThreads(before);
     timer_.start();
     return true;
+}
+
+void TBurnEngine::waitForThreads() {
+    // bounded: a thread that never ends is left rather than hanging the program
+    for (int i = 0; job_ && AnyThreadLeft(job_->threads) && i < 5000; ++i) QThread::msleep(1);
 }
 
 void TBurnEngine::Abort() {
@@ -374,7 +413,8 @@ void TBurnEngine::poll() {
             job_->started = true;
             if (events_) events_->OnEraseStatus(esStarted, 0);
         }
-        if (status == BURN_DRIVE_IDLE) finishErase();
+        if (status == BURN_DRIVE_IDLE && !AnyThreadLeft(job_->threads)) finishErase();
+        else if (status == BURN_DRIVE_IDLE) return;
         else if (events_) events_->OnEraseStatus(esProgress, percent);
         return;
     }
@@ -388,7 +428,10 @@ void TBurnEngine::poll() {
         burn_drive_cancel(job_->grab.drive);
     int mapped = -1;
     switch (status) {
-    case BURN_DRIVE_IDLE: finishWrite(); return;
+    case BURN_DRIVE_IDLE:
+        // the job's thread is on its way out: it is finished at a later poll
+        if (!AnyThreadLeft(job_->threads)) finishWrite();
+        return;
     case BURN_DRIVE_WRITING: case BURN_DRIVE_WRITING_SYNC: case BURN_DRIVE_WRITING_PREGAP:
         if (events_) events_->OnWriteStatus(wsWriting, percent);
         return;

@@ -40,6 +40,7 @@ private:
     void sendFileWarnings();
     void finishWrite();
     void finishErase();
+    void waitForThreads();
     QString address(int device) const;
 
     bool initialized_ = false;
