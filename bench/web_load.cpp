@@ -32,6 +32,7 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "player/page_form_base.h"
+#include "tests/support/page_objects.h"
 #include "web/server_controller.h"
 
 #include <QtCore/QFile>
@@ -62,20 +63,6 @@ constexpr double kSoakGrowth = 1.10;  // heap at the end / heap after the first 
 
 // Object indexes of the page: T 0, G 1, DE 2, E 3, Add 4, Bye 5.
 constexpr int kEdit = 3, kAdd = 4, kBye = 5;
-
-TZxObject& AddObject(TPageFormBase& page, const QString& name, TObjectType kind, int left, int top,
-                     std::unique_ptr<TKindBlock> block) {
-    auto o = NewZxObject();
-    o->ObjectName = name;
-    o->ObjectType = kind;
-    o->Left = left;
-    o->Top = top;
-    o->Width = 120;
-    o->Height = 25;
-    o->Properties = std::move(block);
-    page.PanelObject->Objects.push_back(std::move(o));
-    return *page.PanelObject->Objects.back();
-}
 
 // journal: the file's journal mode, "wal" or "delete".
 bool MakeDatabase(const QString& file, const QString& journal) {

@@ -12,6 +12,7 @@
 #include "model/project_file.h"
 #include "player/page_form_base.h"
 #include "tests/player/action_builders.h"
+#include "tests/support/page_objects.h"
 #include "web/server_controller.h"
 
 #include <QtCore/QTemporaryDir>
@@ -20,20 +21,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-
-inline TZxObject& AddObject(TPageFormBase& page, const QString& name, TObjectType kind, int left, int top,
-                            std::unique_ptr<TKindBlock> block) {
-    auto o = NewZxObject();
-    o->ObjectName = name;
-    o->ObjectType = kind;
-    o->Left = left;
-    o->Top = top;
-    o->Width = 120;
-    o->Height = 25;
-    o->Properties = std::move(block);
-    page.PanelObject->Objects.push_back(std::move(o));
-    return *page.PanelObject->Objects.back();
-}
 
 inline TZxObject& AddWebButton(TPageFormBase& page, const QString& name, const QString& caption,
                                std::initializer_list<TZxAction> click) {
