@@ -14,7 +14,7 @@
 
 void TZentrixForm::loadCharts(TZxObject& parent) {
     for (const auto& child : parent.Objects) {
-        if (auto* chart = dynamic_cast<TZxDBChart*>(ObjectControlOf(*child)))
+        if (auto* chart = child->ObjectType == otDBChart ? dynamic_cast<TZxDBChart*>(ObjectControlOf(*child)) : nullptr)
             chart->BindDataSources([this](const QString& name) { return GetDataSourceFromName(name); });
         loadCharts(*child);
     }

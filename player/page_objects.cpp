@@ -156,10 +156,13 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     if (events.Enter) control.OnMouseEnter = [this, &object](QWidget*) { ObjectMouseEnter(object); };
     if (events.Leave) control.OnMouseLeave = [this, &object](QWidget*) { ObjectMouseLeave(object); };
     if (events.Change) control.OnChange = [this, &object](QWidget*) { ObjectChange(object); };
-    if (auto* fading = dynamic_cast<TFadingPart*>(&control); fading && events.FadeOver)
+    // each kind has its own control class: only the kind's own casts are
+    // tried (a cast across the control classes is slow beside the rest)
+    const TObjectType kind = object.ObjectType;
+    if (auto* fading = events.FadeOver ? dynamic_cast<TFadingPart*>(&control) : nullptr)
         fading->OnFadeOver = [this, &object](QWidget*) { ObjectFadeOver(object); };
-    if (auto* timer = dynamic_cast<TZxTimer*>(&control)) timer->OnTimer = [this, &object](QWidget*) { TimerTimer(object); };
-    if (auto* list = dynamic_cast<TZxImageList*>(&control)) {
+    if (auto* timer = kind == otTimer ? dynamic_cast<TZxTimer*>(&control) : nullptr) timer->OnTimer = [this, &object](QWidget*) { TimerTimer(object); };
+    if (auto* list = kind == otImageList ? dynamic_cast<TZxImageList*>(&control) : nullptr) {
         // a click on the tray icon is a click on the object
         list->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
         list->OnDblClick = [this, &object](QWidget*) { ObjectDblClick(object); };
@@ -169,12 +172,12 @@ void TZentrixForm::hookControl(TObjectControl& control) {
         // the stored tray icon appears once its events are hooked
         list->RunTrayStep();
     }
-    if (auto* list = dynamic_cast<TZxListView*>(&control)) {
+    if (auto* list = kind == otListView ? dynamic_cast<TZxListView*>(&control) : nullptr) {
         control.OnChange = [this, &object](QWidget*) { ListViewChange(object); };
         list->OnKeyDown = [this, &object](int key) { ListViewKeyDown(object, key); };
     }
-    if (dynamic_cast<TZxTreeView*>(&control)) control.OnChange = [this, &object](QWidget*) { TreeViewChange(object); };
-    if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
+    if (kind == otTreeView && dynamic_cast<TZxTreeView*>(&control)) control.OnChange = [this, &object](QWidget*) { TreeViewChange(object); };
+    if (auto* panel = kind == otPanel ? dynamic_cast<TZxPanel*>(&control) : nullptr) {
         // the panel's face is painted by an inner control: it reports itself
         if (events.Click) panel->OnClick = [this, &object](QWidget*) { ObjectClick(object); };
         if (events.DblClick) panel->OnDblClick = [this, &object](QWidget*) { ObjectDblClick(object); };
@@ -195,7 +198,7 @@ void TZentrixForm::hookControl(TObjectControl& control) {
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (button && events.Click) connect(button, &QAbstractButton::clicked, this, [this, &object] { ObjectClick(object); });
     // the simple text has no enter and leave notifications of its own
-    const bool hover = dynamic_cast<TZxSimpleText*>(&control) != nullptr;
+    const bool hover = kind == otSimpleText && dynamic_cast<TZxSimpleText*>(&control) != nullptr;
     auto* hook = new TMouseHook(*this, object, *w, events, button, hover);  // goes with the control
     hook->Inner = InnerMouseTargets(w);
     w->installEventFilter(hook);

@@ -69,7 +69,10 @@ namespace {
 void bindImageLists(const TPageFormBase& page, TZxObject& parent) {
     for (const auto& child : parent.Objects) {
         QString name;
-        if (auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(*child))) {
+        // only the two view kinds take image lists (a cast is slow beside the walk)
+        if (child->ObjectType != otListView && child->ObjectType != otTreeView) {
+            // nothing to bind
+        } else if (auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(*child))) {
             name = static_cast<const TZxListViewBlock&>(*child->Properties).ImageListName;
             if (const TImageList* images = name.isEmpty() ? nullptr : page.GetImageListFromName(name))
                 list->UseImageList(*images);

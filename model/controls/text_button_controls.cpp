@@ -1,5 +1,6 @@
 #include "model/controls/text_button_controls.h"
 
+#include "model/controls/shared_palettes.h"
 #include "model/kinds/text_button.h"
 #include "platform/rtf.h"
 
@@ -7,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStylePainter>
 #include <algorithm>
 #include <initializer_list>
 
@@ -258,6 +260,16 @@ bool TZxStandardButton::eventFilter(QObject* watched, QEvent* e) {
 void TZxStandardButton::resizeEvent(QResizeEvent* e) {
     TZxWidget::resizeEvent(e);
     if (wordWrap_) updateShownText();
+}
+
+void TZxStandardButton::paintEvent(QPaintEvent*) {
+    // as QPushButton paints itself, with a shared equal palette: buttons of
+    // the same colours, size and state reuse the face the style painted
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = SharedPalette(option.palette);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void TZxStandardButton::updateShownText() {

@@ -10,7 +10,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 // A colour no control paints: what stays of it was left untouched.
@@ -303,6 +305,39 @@ TEST_F(TextButtonControls, AButtonStoresDefaultAsSetWhateverHadTheFocus) {
     ASSERT_TRUE(other->hasFocus());
     EXPECT_TRUE(Saved<TZxStandardButtonBlock>(*defaultObject).Default);
     EXPECT_FALSE(Saved<TZxStandardButtonBlock>(*plainObject).Default);
+}
+
+TEST_F(TextButtonControls, ButtonsPaintAsPushButtonsOfTheirOwnPalette) {
+    // buttons of the same colours share the face the style painted for the
+    // first: each must look as a push button of its own palette does
+    TZxStandardButtonBlock block;
+    std::vector<std::unique_ptr<TZxObject>> objects;
+    const auto add = [&](const QString& caption, TColor color, bool isDefault, int width) {
+        block.Caption = caption;
+        block.Font.Color = color;
+        block.Default = isDefault;
+        objects.push_back(Load(otStandardButton, block, {0, 30 * int(objects.size()), width, 25}));
+    };
+    add(QStringLiteral("One"), clWindowText, false, 80);
+    add(QStringLiteral("Two"), clWindowText, false, 80);   // the face of the first
+    add(QStringLiteral("Three"), clRed, false, 80);        // other text colour
+    add(QStringLiteral("Four"), clWindowText, true, 80);   // default button face
+    add(QStringLiteral("Five"), clWindowText, false, 64);  // other size
+    add(QStringLiteral("Six"), clRed, false, 80);
+    page.resize(120, 200);
+    page.show();
+    for (const auto& object : objects) {
+        auto& button = ControlOf<TZxStandardButton>(*object);
+        SCOPED_TRACE(button.text().toStdString());
+        QPushButton plain(button.text(), &page);
+        plain.setPalette(button.palette());
+        plain.setFont(button.font());
+        plain.setAutoDefault(button.autoDefault());
+        plain.setDefault(button.isDefault());
+        plain.setGeometry(button.geometry());
+        plain.show();
+        EXPECT_EQ(Painted(button), Painted(plain));
+    }
 }
 
 TEST_F(TextButtonControls, ButtonWordWrapBreaksTheShownCaptionOnly) {

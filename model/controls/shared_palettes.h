@@ -1,0 +1,12 @@
+#pragma once
+// Palettes shared between controls of the same colours. A style keeps the
+// panels it paints (a push button's face, for one) keyed by the palette's
+// cache key, which every widget's own palette makes new; painting with a
+// shared equal palette lets controls of the same colours and size reuse one
+// painted panel instead of painting it again each.
+
+#include <QtGui/QPalette>
+
+// A palette equal to the given one in every group and role, with the same
+// current group, whose cache key is the one of earlier equal palettes.
+QPalette SharedPalette(const QPalette& palette);
