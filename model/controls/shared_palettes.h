@@ -7,6 +7,10 @@
 
 #include <QtGui/QPalette>
 
+class QWidget;
+
 // A palette equal to the given one in every group and role, with the same
-// current group, whose cache key is the one of earlier equal palettes.
-QPalette SharedPalette(const QPalette& palette);
+// current group, whose cache key is the one of earlier equal palettes given
+// for controls of the same window. The window keeps the few colour sets its
+// controls use, the oldest given up for a new one.
+QPalette SharedPalette(QWidget& control, const QPalette& palette);

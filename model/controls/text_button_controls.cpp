@@ -268,7 +268,7 @@ void TZxStandardButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.palette = SharedPalette(option.palette);
+    option.palette = SharedPalette(*this, option.palette);
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
