@@ -89,6 +89,34 @@ void setReadEmptyList(TZxActions& a) {
     a.StringParam = QString(empty);
 }
 
+// Whether the next bytes are kEmptyActions: compared as six eight-byte
+// words (the last overlapping the fifth) against constants, inline, as most
+// lists read are empty.
+static_assert(sizeof kEmptyActions == 45);
+constexpr uint64_t emptyActionsWord(size_t at) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i) v |= uint64_t(kEmptyActions[at + i]) << (8 * i);
+    return v;
+}
+
+bool heldEmptyActions(const char* held) {
+    auto differs = [held](size_t at, uint64_t expected) {
+        uint64_t v;
+        std::memcpy(&v, held + at, 8);
+        return qFromLittleEndian(v) ^ expected;
+    };
+    return (differs(0, emptyActionsWord(0)) | differs(8, emptyActionsWord(8)) | differs(16, emptyActionsWord(16)) |
+            differs(24, emptyActionsWord(24)) | differs(32, emptyActionsWord(32)) |
+            differs(37, emptyActionsWord(37))) == 0;
+}
+
+bool skipEmptyActions(TStream& s) {
+    const char* held = s.PeekHeld(sizeof kEmptyActions);
+    if (!held || !heldEmptyActions(held)) return false;
+    s.SkipHeld(sizeof kEmptyActions);
+    return true;
+}
+
 bool readActions(TStream& s, TZxActions& a, int depth);
 
 bool readAction(TStream& s, TZxAction& a, int depth) {
@@ -123,7 +151,7 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
 // depth: the depth of the list's actions (the list does not count itself).
 bool readActions(TStream& s, TZxActions& a, int depth) {
     ClearActions(a);
-    if (s.SkipMatching(kEmptyActions, sizeof kEmptyActions)) {
+    if (skipEmptyActions(s)) {
         setReadEmptyList(a);
         return true;
     }
@@ -289,7 +317,7 @@ bool ReadActions(TStream& stream, TZxActions& actions) {
     return readActions(stream, actions, 0);
 }
 
-bool SkipEmptyActions(TStream& stream) { return stream.SkipMatching(kEmptyActions, sizeof kEmptyActions); }
+bool SkipEmptyActions(TStream& stream) { return skipEmptyActions(stream); }
 
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
     return Guarded(site::VariableRecord, [&] {
