@@ -168,7 +168,8 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
 
 // depth: the depth of the list's actions (the list does not count itself).
 bool readActions(TStream& s, TZxActions& a, int depth) {
-    ClearActions(a);
+    // most lists read are new (the branches of an action just made): nothing to clear
+    if (!a.Actions.empty() || !a.Variables.ArrayValue.empty()) ClearActions(a);
     if (skipEmptyActions(s)) {
         setReadEmptyList(a);
         return true;
