@@ -161,7 +161,9 @@ bool readObjectInfo(TStream& s, TObjectInfo& info, int depth) {
         if (!ReadStreamString(s, info.ObjectName)) return false;
         info.ObjectType = ReadEnum<TObjectType>(s, kObjectTypeCount);
         const int32_t n = s.ReadCount(kMinObjectInfoBytes);
-        info.Objects.assign(static_cast<size_t>(n), TObjectInfo{});
+        // the count is bounded by the bytes left; the nodes are made in place
+        info.Objects.clear();
+        info.Objects.resize(static_cast<size_t>(n));
         for (auto& child : info.Objects)
             if (!readObjectInfo(s, child, depth + 1)) return false;
         return true;
