@@ -89,6 +89,52 @@ void setReadEmptyList(TZxActions& a) {
     a.StringParam = QString(empty);
 }
 
+// Where the name starts in kEmptyActions: what comes before it (marker,
+// version and the locals' container) is how nearly every list starts, named
+// or not, empty or not.
+constexpr size_t kEmptyActionsNameAt = 37;
+static_assert(sizeof kEmptyActions == kEmptyActionsNameAt + 8);
+
+constexpr uint64_t emptyActionsWord(size_t at) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i) v |= uint64_t(kEmptyActions[at + i]) << (8 * i);
+    return v;
+}
+
+// Whether held starts with the first kEmptyActionsNameAt bytes of
+// kEmptyActions (with Whole, with all of it): compared as eight-byte words
+// against constants, inline, as most lists read start so.
+template <size_t At> uint64_t emptyActionsDiff(const char* held) {
+    constexpr uint64_t expected = emptyActionsWord(At);
+    uint64_t v;
+    std::memcpy(&v, held + At, 8);
+    return qFromLittleEndian(v) ^ expected;
+}
+
+template <bool Whole> bool heldEmptyActions(const char* held) {
+    constexpr size_t last = kEmptyActionsNameAt - 8;
+    const uint64_t start = emptyActionsDiff<0>(held) | emptyActionsDiff<8>(held) | emptyActionsDiff<16>(held) |
+                           emptyActionsDiff<24>(held) | emptyActionsDiff<last>(held);
+    if constexpr (Whole) return (start | emptyActionsDiff<kEmptyActionsNameAt>(held)) == 0;
+    return start == 0;
+}
+
+bool skipEmptyActions(TStream& s) {
+    const char* held = s.PeekHeld(sizeof kEmptyActions);
+    if (!held || !heldEmptyActions<true>(held)) return false;
+    s.SkipHeld(sizeof kEmptyActions);
+    return true;
+}
+
+// Steps over the start of a list stored with no locals (all of kEmptyActions
+// before the name) and returns true; other bytes are left unread (false).
+bool skipListStartWithoutLocals(TStream& s) {
+    const char* held = s.PeekHeld(kEmptyActionsNameAt);
+    if (!held || !heldEmptyActions<false>(held)) return false;
+    s.SkipHeld(kEmptyActionsNameAt);
+    return true;
+}
+
 bool readActions(TStream& s, TZxActions& a, int depth);
 
 bool readAction(TStream& s, TZxAction& a, int depth) {
@@ -122,15 +168,23 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
 
 // depth: the depth of the list's actions (the list does not count itself).
 bool readActions(TStream& s, TZxActions& a, int depth) {
-    ClearActions(a);
-    if (s.SkipMatching(kEmptyActions, sizeof kEmptyActions)) {
+    // most lists read are new (the branches of an action just made): nothing to clear
+    if (!a.Actions.empty() || !a.Variables.ArrayValue.empty()) ClearActions(a);
+    if (skipEmptyActions(s)) {
         setReadEmptyList(a);
         return true;
     }
     return Guarded(site::ActionsRead, [&] {
-        const int32_t k = s.ReadInt32();
-        int32_t n = k;
-        if (k < 0) {
+        int32_t n;
+        if (skipListStartWithoutLocals(s)) {
+            // no locals, as most lists with a name or actions are stored:
+            // what reading the locals' container would leave, then the rest
+            setReadEmptyList(a);
+            if (!ReadStreamString(s, a.StringParam)) return false;
+            n = s.ReadInt32();
+        } else if (const int32_t k = s.ReadInt32(); k >= 0) {
+            n = k;
+        } else {
             const int32_t version = s.ReadInt32();
             if (version < 0 || version > kActionsVersion) {
                 ShowDataError();
@@ -289,7 +343,7 @@ bool ReadActions(TStream& stream, TZxActions& actions) {
     return readActions(stream, actions, 0);
 }
 
-bool SkipEmptyActions(TStream& stream) { return stream.SkipMatching(kEmptyActions, sizeof kEmptyActions); }
+bool SkipEmptyActions(TStream& stream) { return skipEmptyActions(stream); }
 
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
     return Guarded(site::VariableRecord, [&] {

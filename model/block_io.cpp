@@ -5,10 +5,48 @@
 #include "model/kinds/image_list_stream.h"
 #include "model/stream_primitives.h"
 
+#include <QtCore/QVarLengthArray>
+#include <cstring>
+
 namespace {
 void require(bool ok) {
     if (!ok) throw ENestedFailure{};
 }
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+// SplitStoredLines of a stored text of n code units still in the stream's
+// memory: each line is made straight from the stored units, without making
+// the whole text first.
+QStringList splitHeldLines(const char* units, qsizetype n) {
+    auto at = [units](qsizetype i) {
+        char16_t c;
+        std::memcpy(&c, units + 2 * i, 2);
+        return c;
+    };
+    // the lines' places first, so the list is made at its size
+    struct TSpan {
+        qsizetype Start, Length;
+    };
+    QVarLengthArray<TSpan, 16> spans;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = at(i);
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
+        spans.append({start, i - start});
+        if (c == u'\r' && i + 1 < n && at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) spans.append({start, n - start});
+    QStringList lines;
+    lines.reserve(spans.size());
+    for (const TSpan& span : spans) {
+        QString line(span.Length, Qt::Uninitialized);  // empty but not null when the line is
+        if (span.Length > 0) std::memcpy(line.data(), units + 2 * span.Start, size_t(span.Length) * 2);
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+#endif
 } // namespace
 
 void TBlockWriter::String(QString& v, int) { require(WriteStreamString(s_, v)); }
@@ -37,6 +75,21 @@ void TBlockReader::Group(TZxActionsGroup& v, int since) {
 }
 void TBlockReader::Lines(QStringList& v, int since) {
     if (!has(since)) return;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // the usual case: the text is in memory, so its lines are made from it directly
+    if (const char* head = s_.PeekHeld(4)) {
+        int32_t n;
+        std::memcpy(&n, head, 4);
+        if (n >= 0 && n <= (s_.Remaining() - 4) / 2) {
+            const int64_t bytes = 4 + int64_t(n) * 2;
+            if (const char* held = s_.PeekHeld(bytes)) {
+                v = splitHeldLines(held + 4, n);
+                s_.SkipHeld(bytes);
+                return;
+            }
+        }
+    }
+#endif
     QString text;
     require(ReadStreamString(s_, text));
     v = SplitStoredLines(text);

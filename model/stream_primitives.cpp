@@ -4,6 +4,7 @@
 
 #include <QtCore/QtEndian>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 bool WriteNestingAllowed(int depth, const char* what) {
@@ -32,13 +33,18 @@ namespace {
 // texts again and again (font names, captions, hints, action parameters); a
 // string found here is shared rather than allocated once more. QString copies
 // on write, so a reader that changes its string later changes only its own.
+// A text is kept only when it is seen a second time: until then its slot
+// holds just a tag of it, so the many texts that never repeat (names, most
+// hints) cost no reference counting and do not push out the ones that do.
 constexpr int kRecentStrings = 512;
 constexpr int32_t kMaxRecentUnits = 40;
 thread_local QString recentStrings[kRecentStrings];
+thread_local uint32_t recentTags[kRecentStrings];
 
-// A slot from the length and the first and last eight bytes: cheap, and a
-// clash only costs an allocation.
-int recentSlot(const char* bytes, int32_t units) {
+// A hash of the length and the first and last eight bytes: cheap, and a
+// clash only costs an allocation. The low bits pick the slot, the high bits
+// are the tag.
+uint64_t recentHash(const char* bytes, int32_t units) {
     const size_t n = size_t(units) * 2;
     uint64_t first = 0, last = 0;
     if (n >= 8) {
@@ -48,8 +54,14 @@ int recentSlot(const char* bytes, int32_t units) {
         for (size_t i = 0; i < n; ++i) first |= uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
     }
     uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ ((last + n) * 0xC2B2AE3D27D4EB4Full);
-    h ^= h >> 32;
-    return int(h & (kRecentStrings - 1));
+    h ^= h >> 29;
+    return h;
+}
+
+// What ReadStreamString gives for a stored empty string: empty, not null.
+const QString& emptyNotNull() {
+    static const QString empty(0, Qt::Uninitialized);
+    return empty;
 }
 #endif
 } // namespace
@@ -65,16 +77,39 @@ bool ReadStreamString(TStream& stream, QString& text) {
         // An empty string comes out empty but not null, as it always has.
         std::destroy_at(&text);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-        QString* recent = nullptr;
-        if (n > 0 && n <= kMaxRecentUnits) {
-            if (const char* held = stream.PeekHeld(int64_t(n) * 2)) {
-                recent = &recentStrings[recentSlot(held, n)];
-                if (recent->size() == n && std::memcmp(recent->constData(), held, size_t(n) * 2) == 0) {
+        if (n == 0) {
+            std::construct_at(&text, emptyNotNull());
+            return true;
+        }
+        const int64_t bytes = int64_t(n) * 2;
+        if (const char* held = stream.PeekHeld(bytes)) {
+            QString* recent = nullptr;
+            uint32_t tag = 0;
+            if (n <= kMaxRecentUnits) {
+                const uint64_t h = recentHash(held, n);
+                const int slot = int(h & (kRecentStrings - 1));
+                recent = &recentStrings[slot];
+                if (recent->size() == n && std::memcmp(recent->constData(), held, size_t(bytes)) == 0) {
                     std::construct_at(&text, *recent);
-                    stream.SkipHeld(int64_t(n) * 2);
+                    stream.SkipHeld(bytes);
                     return true;
                 }
+                tag = uint32_t(h >> 32) | 1u;
+                if (recentTags[slot] != tag) {
+                    recentTags[slot] = tag;  // first sighting: remember the tag only
+                    recent = nullptr;
+                }
             }
+            try {
+                std::construct_at(&text, qsizetype(n), Qt::Uninitialized);
+            } catch (...) {
+                std::construct_at(&text);
+                throw;
+            }
+            std::memcpy(text.data(), held, size_t(bytes));
+            stream.SkipHeld(bytes);
+            if (recent) *recent = text;
+            return true;
         }
 #endif
         try {
@@ -92,11 +127,29 @@ bool ReadStreamString(TStream& stream, QString& text) {
         }
 #if Q_BYTE_ORDER != Q_LITTLE_ENDIAN
         for (QChar& c : text) c = QChar(qFromLittleEndian(c.unicode()));
-#else
-        if (recent) *recent = text;
 #endif
         return true;
     });
+}
+
+bool ReadStreamStringLike(TStream& stream, QString& text, const QString& likely) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const qsizetype n = likely.size();
+    if (n > 0 && n <= std::numeric_limits<int32_t>::max() / 2) {
+        const int64_t bytes = 4 + int64_t(n) * 2;
+        if (const char* held = stream.PeekHeld(bytes)) {
+            int32_t stored;
+            std::memcpy(&stored, held, 4);
+            if (stored == n && std::memcmp(held + 4, likely.constData(), size_t(n) * 2) == 0 &&
+                n <= (stream.Remaining() - 4) / 2) {
+                text = likely;
+                stream.SkipHeld(bytes);
+                return true;
+            }
+        }
+    }
+#endif
+    return ReadStreamString(stream, text);
 }
 
 bool WriteStreamFont(TStream& stream, const TFont& font) {

@@ -131,6 +131,35 @@ TEST_F(ActionRecords, OlderFormsAreRead) {
     EXPECT_EQ(list.Actions.size(), 1u);
 }
 
+TEST_F(ActionRecords, AListWithoutLocalsReadsTheSameIntoAUsedListAsIntoANewOne) {
+    TZxActions stored;
+    stored.StringParam = QStringLiteral("OnChange");
+    stored.Actions.emplace_back().Command = ctExit;
+    TZxActions named;
+    named.StringParam = QStringLiteral("OnTimer");
+    for (const TZxActions& what : {stored, named, TZxActions{}}) {
+        const QByteArray bytes = Written([&](TStream& s) { return WriteActions(s, what); });
+        TZxActions used = RichActions();  // locals, a name and actions of its own
+        used.Variables.VarName = QStringLiteral("x");
+        used.Variables.IntValue = 5;
+        used.Variables.FloatValue = 1.5;
+        used.Variables.StringValue = QStringLiteral("s");
+        TZxActions fresh;
+        TMemoryStream in1(bytes), in2(bytes);
+        ASSERT_TRUE(ReadActions(in1, used));
+        ASSERT_TRUE(ReadActions(in2, fresh));
+        EXPECT_EQ(in1.Remaining(), 0);
+        EXPECT_TRUE(SameStoredValue(used.Variables, fresh.Variables));
+        EXPECT_EQ(used.Variables.VarType, vtArray);
+        EXPECT_FALSE(used.Variables.VarName.isNull());
+        EXPECT_TRUE(used.Variables.VarName.isEmpty());
+        EXPECT_EQ(used.StringParam, what.StringParam);
+        EXPECT_FALSE(used.StringParam.isNull());
+        EXPECT_EQ(used.Actions.size(), what.Actions.size());
+        EXPECT_EQ(Written([&](TStream& s) { return WriteActions(s, used); }), bytes);
+    }
+}
+
 TEST_F(ActionRecords, TooNewVersionGivesTheDataErrorAndReadsNothingMore) {
     TMemoryStream s;
     s.WriteInt32(-1);

@@ -2,9 +2,11 @@
 // checks for every kind.
 
 #include "model/kinds/choice.h"
+#include "model/stream_primitives.h"
 #include "tests/model/block_visitors.h"
 #include "tests/model/fixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,24 @@ TEST_F(ChoiceBlocks, AnItemTextWithALineBreakComesBackAsTwoItems) {
     TZxComboBoxBlock combo;
     combo.Items = {QStringLiteral("a\rb")};
     EXPECT_EQ(Reloaded(combo).Items, (QStringList{"a", "b"}));
+}
+
+TEST_F(ChoiceBlocks, StoredLinesReadAsTheirTextSplitInMemory) {
+    const QString texts[] = {"",         "a",      "a\r\n",   "a\r\n\r\nb", "\n",
+                             "\r",       "a\rb\r", "a\r\r\nb", "\r\n\n",     "x\ny\rz"};
+    for (const QString& text : texts) {
+        TMemoryStream s;
+        ASSERT_TRUE(WriteStreamString(s, text));
+        s.WriteByte(7);
+        s.SetPosition(0);
+        QStringList lines{QStringLiteral("stale")};
+        TBlockReader(s, 0).Lines(lines);
+        const QStringList expected = SplitStoredLines(text);
+        EXPECT_EQ(lines, expected) << text.toStdString();
+        for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+            EXPECT_EQ(lines[i].isNull(), expected[i].isNull()) << text.toStdString();
+        EXPECT_EQ(s.ReadByte(), 7);  // the reader stops right after the text
+    }
 }
 
 TEST_F(ChoiceBlocks, ListBoxEventListsComeOnlyFromVersionOne) {
