@@ -6,7 +6,6 @@
 #include "model/kind_block.h"
 #include "model/stream_primitives.h"
 
-#include <utility>
 
 namespace {
 constexpr int kSiteObjectWrite = 5513;
@@ -50,21 +49,14 @@ bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& hos
     });
 }
 
-// The names the next ReadZxObject on this thread may share (TObjectNamesHint).
-thread_local const TObjectInfo* namesHint = nullptr;
-
-// names: the object's node in the page's object-name tree, or null.
-bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& host, bool hide, int depth,
-                const TObjectInfo* names) {
+bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& host, bool hide, int depth) {
     return Guarded(kSiteObjectRead, [&] {
         CheckNesting(depth);
         if (s.ReadInt32() != 0) {
             ShowDataError();
             return false;
         }
-        const bool nameRead =
-            names ? ReadStreamStringLike(s, o.ObjectName, names->ObjectName) : ReadStreamString(s, o.ObjectName);
-        if (!nameRead || !ReadStreamString(s, o.Hint)) return false;
+        if (!ReadStreamString(s, o.ObjectName) || !ReadStreamString(s, o.Hint)) return false;
         const uint8_t kind = s.ReadByte();
         if (kind >= kObjectTypeCount) {
             ShowUnknownObjectType();
@@ -122,9 +114,7 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         o.Objects.reserve(static_cast<size_t>(children));
         for (int32_t i = 0; i < children; ++i) {
             auto child = NewZxObject();
-            const TObjectInfo* childNames =
-                names && size_t(i) < names->Objects.size() ? &names->Objects[size_t(i)] : nullptr;
-            if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1, childNames)) {
+            if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1)) {
                 // the child's control may already hang under ours: release it with its record
                 FreeZxObjectTree(child);
                 host.EndChildren(o);
@@ -225,14 +215,8 @@ bool WriteZxObject(TStream& stream, TZxObject& object, bool recordPosition, IObj
 
 bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IObjectHost* host, bool hide) {
     TDataObjectHost dataHost;
-    // the hint serves one page's root only
-    const TObjectInfo* names = std::exchange(namesHint, nullptr);
-    return readObject(stream, object, parentControl, host ? *host : dataHost, hide, 0, names);
+    return readObject(stream, object, parentControl, host ? *host : dataHost, hide, 0);
 }
-
-TObjectNamesHint::TObjectNamesHint(const TObjectInfo& names) : previous_(std::exchange(namesHint, &names)) {}
-
-TObjectNamesHint::~TObjectNamesHint() { namesHint = previous_; }
 
 bool WriteObjectInfo(TStream& stream, const TObjectInfo& info) {
     return writeObjectInfo(stream, info, 0);

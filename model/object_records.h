@@ -24,22 +24,6 @@ bool WriteZxObject(TStream& stream, TZxObject& object, bool recordPosition, IObj
 // read fails is released, never left half-built under its parent.
 bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IObjectHost* host, bool hide);
 
-// While one lives, the next ReadZxObject on this thread takes the names of
-// the objects it reads from names (the page's object-name tree) wherever the
-// stored name is the same, sharing the string instead of making it again.
-// Only a hint: every name is still read and compared, and a tree that does
-// not match the page changes nothing but the speed.
-class TObjectNamesHint {
-public:
-    explicit TObjectNamesHint(const TObjectInfo& names);
-    ~TObjectNamesHint();
-    TObjectNamesHint(const TObjectNamesHint&) = delete;
-    TObjectNamesHint& operator=(const TObjectNamesHint&) = delete;
-
-private:
-    const TObjectInfo* previous_;
-};
-
 // Releases every child subtree of an object, from the last to the first.
 void FreeZxObjectChildren(TZxObject& object);
 // The six event lists of an object in stored order: click, double click,

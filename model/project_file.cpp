@@ -4,7 +4,6 @@
 #include "model/errors.h"
 #include "model/file_access.h"
 #include "model/globals.h"
-#include "model/object_records.h"
 #include "model/project_body.h"
 #include "model/stream_primitives.h"
 #include "platform/dialogs.h"
@@ -258,9 +257,6 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
 
 bool LoadPageData(const TFormData* formData, IPageForm* form, bool isGotoPage) {
     if (!formData || !form) return false;
-    // the page's objects are named as its object-name tree says: their names
-    // can share its strings
-    const TObjectNamesHint names(formData->ObjectInfo);
     bool ok;
     if (formData->FormInfoData) {
         TMemoryStream blob(*formData->FormInfoData);

@@ -4,7 +4,6 @@
 
 #include <QtCore/QtEndian>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 bool WriteNestingAllowed(int depth, const char* what) {
@@ -130,26 +129,6 @@ bool ReadStreamString(TStream& stream, QString& text) {
 #endif
         return true;
     });
-}
-
-bool ReadStreamStringLike(TStream& stream, QString& text, const QString& likely) {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const qsizetype n = likely.size();
-    if (n > 0 && n <= std::numeric_limits<int32_t>::max() / 2) {
-        const int64_t bytes = 4 + int64_t(n) * 2;
-        if (const char* held = stream.PeekHeld(bytes)) {
-            int32_t stored;
-            std::memcpy(&stored, held, 4);
-            if (stored == n && std::memcmp(held + 4, likely.constData(), size_t(n) * 2) == 0 &&
-                n <= (stream.Remaining() - 4) / 2) {
-                text = likely;
-                stream.SkipHeld(bytes);
-                return true;
-            }
-        }
-    }
-#endif
-    return ReadStreamString(stream, text);
 }
 
 bool WriteStreamFont(TStream& stream, const TFont& font) {

@@ -14,10 +14,6 @@
 
 bool WriteStreamString(TStream& stream, const QString& text);
 bool ReadStreamString(TStream& stream, QString& text);
-// ReadStreamString for a string that is likely the same as one already held:
-// when the stored text equals likely (and is not empty), text shares it
-// instead of being made again. The result is the same either way.
-bool ReadStreamStringLike(TStream& stream, QString& text, const QString& likely);
 bool WriteStreamFont(TStream& stream, const TFont& font);
 bool ReadStreamFont(TStream& stream, TFont& font);
 void AssignFontToIWFont(const TFont& font, TIWFont& webFont);

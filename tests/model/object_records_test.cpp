@@ -87,36 +87,6 @@ TEST_F(ObjectRecords, TreeRoundTripsAndRecordsTheRootChildrenPosition) {
     EXPECT_EQ(info.Objects[1].ObjectType, otEdit);
 }
 
-TEST_F(ObjectRecords, ANamesHintSharesTheNamesThatMatchAndNeverChangesWhatIsRead) {
-    auto root = Tree();
-    StubHost host;
-    const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *root, false, &host); });
-    // a tree that matches the page only in part: Button1 is renamed and has
-    // no children node, and there is a node for a child the page lacks
-    const TObjectInfo names{QStringLiteral("Root"), otPanel,
-                            {{QStringLiteral("Renamed"), otStandardButton, {}},
-                             {QStringLiteral("Edit1"), otEdit, {}},
-                             {QStringLiteral("Extra"), otEdit, {}}}};
-    auto back = NewZxObject();
-    {
-        const TObjectNamesHint hint(names);
-        TMemoryStream in(bytes);
-        ASSERT_TRUE(ReadZxObject(in, *back, nullptr, &host, false));
-        // the hint serves one read only
-        TMemoryStream again(bytes);
-        auto second = NewZxObject();
-        ASSERT_TRUE(ReadZxObject(again, *second, nullptr, &host, false));
-        EXPECT_NE(second->ObjectName.constData(), names.ObjectName.constData());
-        FreeZxObjectTree(second);
-    }
-    EXPECT_EQ(back->ObjectName.constData(), names.ObjectName.constData());
-    EXPECT_EQ(back->Objects[1]->ObjectName.constData(), names.Objects[1].ObjectName.constData());
-    EXPECT_EQ(back->Objects[0]->ObjectName, QStringLiteral("Button1"));
-    EXPECT_EQ(back->Objects[0]->Objects[0]->ObjectName, QStringLiteral("Inner"));
-    EXPECT_EQ(Written([&](TStream& s) { return WriteZxObject(s, *back, false, &host); }), bytes);
-    FreeZxObjectTree(back);
-}
-
 TEST_F(ObjectRecords, StoredBoundsAreTheControlsAndAnEmptyPopupFreesTheOldOne) {
     auto o = StubObject("A", otPanel);
     StubHost host;
