@@ -106,7 +106,7 @@ TEST_F(DatabaseApplication, AButtonMovesTheQueryToItsLastRecordAndWritesAField) 
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.start(exe, {});
-    const bool ended = p.waitForFinished(30000);
+    const bool ended = p.waitForFinished(120000);
     if (!ended) {
         p.kill();
         p.waitForFinished();

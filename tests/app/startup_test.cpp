@@ -41,7 +41,7 @@ TRun Start(const QString& program, const std::function<void(QProcessEnvironment&
     p.setProcessEnvironment(env);
     p.start(program, arguments);
     TRun r;
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
         return r;

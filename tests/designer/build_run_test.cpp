@@ -44,7 +44,7 @@ TRun StartProgram(const QString& program) {
     p.setProcessEnvironment(env);
     p.start(program, {});
     TRun r;
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
         return r;

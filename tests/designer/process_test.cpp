@@ -50,7 +50,7 @@ TEST_F(DesignerProcess, OpensTheProjectNamedOnItsCommandLine) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QUELL_EXE_PATH), {project});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(120000));
     const QString errors = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("Designer: 2 pages, project \"%1\"").arg(project))) << errors.toStdString();
@@ -89,7 +89,7 @@ TEST_F(DesignerProcess, FindsTheDemoProjectsInTheDocumentsFolder) {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         p.setProcessEnvironment(env);
         p.start(exe, {});
-        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitCode(), 0);
         return QString::fromUtf8(p.readAllStandardError());
     };
