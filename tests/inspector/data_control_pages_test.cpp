@@ -65,7 +65,7 @@ protected:
 
 TEST_F(DataControlPages, EachKindShowsItsRowsInOrderBeforeTheGroups) {
     const QStringList alignment = {"Left", "Right", "Center"};
-    const TRowSpec name{"Name", "typed"}, dataSet{"DataSet", "list-or-typed"}, dataField{"DataField", "list-or-typed"},
+    const TExpectedRow name{"Name", "typed"}, dataSet{"DataSet", "list-or-typed"}, dataField{"DataField", "list-or-typed"},
         font{"Font", "button"}, fontColor{"FontColor", "button"}, backColor{"BackColor", "button"},
         readOnly{"ReadOnly", "pick", kBool}, tabStop{"TabStop", "pick", kBool}, border{"Border", "pick", kBool},
         wordWrap{"WordWrap", "pick", kBool}, autoDisplay{"AutoDisplay", "pick", kBool}, items{"Items", "button"},
@@ -74,7 +74,7 @@ TEST_F(DataControlPages, EachKindShowsItsRowsInOrderBeforeTheGroups) {
         listFieldIndex{"ListFieldIndex", "number"};
     struct Case {
         TObjectType kind;
-        std::vector<TRowSpec> rows;
+        std::vector<TExpectedRow> rows;
         QStringList after;  // the rows that follow the page's own
     };
     const QStringList action = {"Align", "Enabled", "Visible", "Locked", "Cursor", "Hint", "PopupMenu",

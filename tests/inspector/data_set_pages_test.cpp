@@ -40,21 +40,21 @@ const TDBGridColumn& someColumn() {
 
 class DataSetPages : public DataPagesTest {
 protected:
-    // Checks the page's own rows against specs; fixed lists are compared,
+    // Checks the page's own rows against the expected rows; fixed lists are compared,
     // on-demand lists only by being there.
-    void ExpectRows(const std::vector<TRowSpec>& specs) {
-        ASSERT_GE(Rows().RowCount(), int(specs.size()));
-        for (size_t i = 0; i < specs.size(); ++i) {
+    void ExpectRows(const std::vector<TExpectedRow>& expected) {
+        ASSERT_GE(Rows().RowCount(), int(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
             const int n = int(i) + 1;
-            SCOPED_TRACE(testing::Message() << "row " << n << " " << specs[i].key.toStdString());
+            SCOPED_TRACE(testing::Message() << "row " << n << " " << expected[i].key.toStdString());
             const TPropertyRow& row = Rows().Row(n);
-            EXPECT_EQ(row.Key, specs[i].key);
+            EXPECT_EQ(row.Key, expected[i].key);
             // a greyed row offers nothing; a list of names is compared where it is tested
             if (n > 1 && row.Enabled) {
-                EXPECT_EQ(styleOf(row), specs[i].style);
+                EXPECT_EQ(styleOf(row), expected[i].style);
             }
-            if (row.Enabled && specs[i].style == QStringLiteral("pick")) {
-                EXPECT_EQ(row.PickList, specs[i].words);
+            if (row.Enabled && expected[i].style == QStringLiteral("pick")) {
+                EXPECT_EQ(row.PickList, expected[i].words);
             }
         }
     }
@@ -74,11 +74,11 @@ protected:
 
 TEST_F(DataSetPages, EachDataKindShowsItsRowsInOrderWithItsGroups) {
     // the data sets: Location and the five custom events, nothing greyed on the web
-    const std::vector<TRowSpec> query = {
+    const std::vector<TExpectedRow> query = {
         {"Name", "typed"}, {"Database", "list"}, {"SQL", "button"}, {"SQLParameters", "button"},
         {"LookupFields", "button"}, {"CalculatedFields", "button"}, {"Active", "pick", kBool},
         {"LockType", "pick", kLockTypes}, {"FieldFormats", "button"}};
-    const std::vector<TRowSpec> table = {
+    const std::vector<TExpectedRow> table = {
         {"Name", "typed"}, {"Database", "list"}, {"TableName", "list"}, {"LookupFields", "button"},
         {"CalculatedFields", "button"}, {"Active", "pick", kBool}, {"Filter", "typed"},
         {"MasterDataSet", "list"}, {"MasterFields", "list"}, {"IndexFields", "list"},
@@ -106,17 +106,17 @@ TEST_F(DataSetPages, EachDataKindShowsItsRowsInOrderWithItsGroups) {
 
     const QStringList buttons = {"FirstButton", "PriorButton", "NextButton", "LastButton", "InsertButton",
                                  "DeleteButton", "EditButton", "PostButton", "CancelButton", "RefreshButton"};
-    std::vector<TRowSpec> navigator = {{"Name", "typed"}, {"DataSet", "list"}};
+    std::vector<TExpectedRow> navigator = {{"Name", "typed"}, {"DataSet", "list"}};
     for (const QString& b : buttons) navigator.push_back({b, "pick", kBool});
     navigator.push_back({"ButtonHints", "button"});
     navigator.push_back({"ConfirmDelete", "pick", kBool});
     navigator.push_back({"TabStop", "pick", kBool});
-    const std::vector<TRowSpec> grid = {
+    const std::vector<TExpectedRow> grid = {
         {"Name", "typed"}, {"DataSet", "list"}, {"Columns", "button"}, {"TitleFont", "button"},
         {"TitleFontColor", "button"}, {"Font", "button"}, {"FontColor", "button"}, {"Options", "button"},
         {"ReadOnly", "pick", kBool}, {"TabStop", "pick", kBool}, {"FixedColor", "button"},
         {"BackColor", "button"}, {"Border", "pick", kBool}};
-    std::vector<TRowSpec> webGrid = grid;
+    std::vector<TExpectedRow> webGrid = grid;
     webGrid.push_back({"RowLimit", "number"});
     for (const char* key : {"RowCurrentColor", "RowAlternateColor", "RollOverColor"}) webGrid.push_back({key, "button"});
     for (const char* key : {"RowClick", "FromStart", "UseFrame", "UseSize", "GridLines"}) webGrid.push_back({key, "pick", kBool});

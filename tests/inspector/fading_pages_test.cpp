@@ -15,7 +15,7 @@ namespace {
 const QStringList kAlignment = {"Left", "Right", "Center"};
 const QStringList kLayout = {"Top", "Bottom", "Center"};
 
-const std::vector<TRowSpec> kEffectRows = {
+const std::vector<TExpectedRow> kEffectRows = {
     {"TextAngle", "number"},
     {"Spray (%)", "number"},
     {"Blur (%)", "number"},
@@ -36,7 +36,7 @@ const std::vector<TRowSpec> kEffectRows = {
     {"ShadowYOff", "number"},
 };
 
-const std::vector<TRowSpec> kFadeRows = {
+const std::vector<TExpectedRow> kFadeRows = {
     {"Alpha (%)", "number"},      {"Fade", "pick", kBool},     {"FadeInStep (%)", "number"},
     {"FadeOutStep (%)", "number"}, {"MouseAlphaEnabled", "pick", kBool}, {"MouseOverAlpha", "number"},
     {"MouseDownAlpha", "number"},
@@ -48,7 +48,7 @@ class FadingPages : public KindPageTest {};
 TEST_F(FadingPages, EachKindShowsItsRowsAndGroupsInOrder) {
     struct Case {
         TObjectType kind;
-        std::vector<TRowSpec> rows;
+        std::vector<TExpectedRow> rows;
         int effectRow, alphaRow;
     };
     const Case cases[] = {

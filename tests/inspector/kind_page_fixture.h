@@ -18,7 +18,7 @@
 
 // One row a page should show: its key, how its cell is edited (each test file
 // names the styles it tells apart) and, for a pick list, its words.
-struct TRowSpec {
+struct TExpectedRow {
     QString key;
     QString style;
     QStringList words = {};
@@ -37,8 +37,8 @@ inline QString editStyleOf(const TPropertyRow& row) {
 }
 
 // rows followed by the rows of each group in turn.
-inline std::vector<TRowSpec> joined(std::vector<TRowSpec> rows,
-                                    std::initializer_list<const std::vector<TRowSpec>*> groups) {
+inline std::vector<TExpectedRow> joined(std::vector<TExpectedRow> rows,
+                                    std::initializer_list<const std::vector<TExpectedRow>*> groups) {
     for (const auto* group : groups) rows.insert(rows.end(), group->begin(), group->end());
     return rows;
 }
@@ -73,7 +73,7 @@ protected:
     // Checks the page's first rows against rows, in order: key, edit style
     // and offered words. The name's style is not checked (its typing is
     // checked when it is left), nor that of the row unstyled.
-    void ExpectLeadingRows(const std::vector<TRowSpec>& rows, const QString& unstyled = {}) {
+    void ExpectLeadingRows(const std::vector<TExpectedRow>& rows, const QString& unstyled = {}) {
         for (size_t i = 0; i < rows.size(); ++i) {
             const int n = int(i) + 1;
             SCOPED_TRACE(testing::Message() << "row " << n);

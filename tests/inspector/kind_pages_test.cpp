@@ -31,7 +31,7 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
     const QStringList scrollBars = {"None", "Horizontal", "Vertical", "Both"};
     struct Case {
         TObjectType kind;
-        std::vector<TRowSpec> rows;
+        std::vector<TExpectedRow> rows;
         QString firstGroupKey;
     };
     const Case cases[] = {
@@ -544,7 +544,7 @@ TEST_F(KindPages, MediaKindsShowAFileRowAndTheirSwitchesThenTheirGroups) {
     const QStringList alignThenLocation = {"Align", "Enabled", "Visible", "Locked", "Left", "Top", "Width", "Height"};
     struct Case {
         TObjectType kind;
-        std::vector<TRowSpec> rows;
+        std::vector<TExpectedRow> rows;
         QStringList groupsStart;
         QString lastKey;
     };
