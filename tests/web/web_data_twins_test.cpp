@@ -208,4 +208,75 @@ TEST_P(WebDataTwins, GridPagesAndDataControlsAnswerTheirMethods) {
     EXPECT_EQ(Tag(html, 5).find("autofocus"), std::string::npos);
 }
 
+// The table and query methods called from a page's lists work on the data
+// sets of the session's page; the labels L1 to L4 (c2 to c5) show what they read.
+TEST_P(WebDataTwins, TableAndQueryMethodsWorkOnThePagesDataSets) {
+    Project.Variables.push_back(NewVariable(QStringLiteral("S"), vtString));
+    Project.Variables.push_back(NewVariable(QStringLiteral("N"), vtInteger));
+    Project.Variables.push_back(NewVariable(QStringLiteral("F"), vtFloat));
+    Project.Variables.push_back(NewVariable(QStringLiteral("B"), vtBoolean));
+    TPageFormBase& page = AddPage(QStringLiteral("Methods"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    auto q = std::make_unique<TZxDBQueryBlock>();
+    q->DatabaseName = QStringLiteral("Db");
+    q->SQL = QStringLiteral("SELECT id, name FROM customers WHERE qty > 3");
+    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 1
+    for (int i = 1; i <= 4; ++i) AddWebLabel(page, QStringLiteral("L%1").arg(i), QStringLiteral("-"));  // 2 to 5
+    const auto call = [](const char* receiver, const char* method, const char* args = "") {
+        return Action(ctCallObjectMethod, QString::fromLatin1(receiver), QString::fromLatin1(method), QString::fromLatin1(args));
+    };
+    const auto show = [&](const char* label) { return call(label, "SetCaption", "\n~~S"); };
+    const auto count = Action(ctIntToStr, QStringLiteral("~~S"), QStringLiteral("~~N"));
+    auto whether = [&](const char* label) {
+        TZxAction a = Command(ctIfThenElse, QStringLiteral("~~B"), {}, -1);
+        a.Actions1 = List({Command(ctSetObjectText, QStringLiteral("active"), QString::fromLatin1(label))});
+        a.Actions2 = List({Command(ctSetObjectText, QStringLiteral("closed"), QString::fromLatin1(label))});
+        return a;
+    };
+    AddWebButton(page, QStringLiteral("Read"), QStringLiteral("Read"),
+                 {call("T", "GetRecordCount", "\n~~N"), count, show("L1"),
+                  call("T", "Next"), call("T", "GetFieldValue", "\nname\n~~S"), show("L2"),
+                  call("T", "GetValue", "\nprice\n~~F"), Action(ctFloatToStr, QStringLiteral("~~S"), QStringLiteral("~~F")), show("L3"),
+                  call("T", "Insert"), call("T", "GetState", "\n~~N"), call("T", "Cancel"), count, show("L4")});  // 6
+    AddWebButton(page, QStringLiteral("Write"), QStringLiteral("Write"),
+                 {call("T", "Locate", "\nname\nC\n~\n~"), call("T", "Edit"), call("T", "SetFieldValue", "\nname\nCyd"),
+                  call("T", "Post"), call("T", "SetFilter", "\nqty > 2"), call("T", "GetRecordCount", "\n~~N"), count,
+                  show("L1")});  // 7
+    AddWebButton(page, QStringLiteral("Query"), QStringLiteral("Query"),
+                 {call("Q", "GetActive", "\n~~B"), whether("L1"), call("Q", "Open"), call("Q", "GetActive", "\n~~B"),
+                  whether("L2"), call("Q", "GetRecordCount", "\n~~N"), count, show("L3"),
+                  call("Q", "SetSQL", "\nUPDATE customers SET qty = 7 WHERE id = 2"), call("Q", "ExecuteSQL"),
+                  call("Q", "GetActive", "\n~~B"), whether("L4")});  // 8
+    Serve();
+
+    const auto labels = [](const std::string& html) {
+        std::vector<std::string> texts;
+        for (int index = 2; index <= 5; ++index) {
+            const std::string tag = Tag(html, index);
+            const size_t start = html.find(tag) + tag.size();
+            texts.push_back(html.substr(start, html.find('<', start) - start));
+        }
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    TBrowser b = Browser();
+    b.Get();
+    b.Click(6);
+    // three rows; the second's name and price; insert state
+    EXPECT_EQ(labels(b.Get()), (Texts{"3", "O&#39;Brien", "1234.5", "3"}));
+    b.Click(7);
+    // the partial key found Cy; the filter leaves Ada and Cyd
+    EXPECT_EQ(labels(b.Get()), (Texts{"2", "O&#39;Brien", "1234.5", "3"}));
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cyd"}));
+    b.Click(8);
+    // the query opened with its rows; running a statement leaves it closed
+    EXPECT_EQ(labels(b.Get()), (Texts{"closed", "active", "1", "closed"}));
+    EXPECT_EQ(Row(2), (QStringList{"O'Brien", "1234.5", "7"}));
+    // another session's page has its own data sets, untouched
+    TBrowser other = Browser();
+    other.Get();
+    other.Click(6);
+    EXPECT_EQ(labels(other.Get()), (Texts{"3", "O&#39;Brien", "1234.5", "3"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataTwins, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
