@@ -6,6 +6,7 @@
 // changes what a statement does.
 
 #include "model/kinds/chart.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/grid_navigator.h"
 #include "tests/web/web_data_fixture.h"
@@ -319,6 +320,45 @@ TEST_P(WebDataPages, ADataSetErrorIsShownEscapedOnTheNextPageAndTheSessionGoesOn
     EXPECT_EQ(b.Cookie, cookie);
     EXPECT_EQ(html.find("<p>"), std::string::npos);
     EXPECT_NE(html.find("id=\"c1\""), std::string::npos);
+}
+
+namespace {
+// The text of the element with id c<index>: up to its first inner tag.
+std::string TextOf(const std::string& html, int index) {
+    const size_t p = html.find("id=\"c" + std::to_string(index) + "\"");
+    if (p == std::string::npos) return "<none>";
+    const size_t start = html.find('>', p) + 1;
+    return html.substr(start, html.find('<', start) - start);
+}
+}  // namespace
+
+// The browser ticks and clears a check box that gives a query its parameter.
+TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
+    TPageFormBase& page = AddPage(QStringLiteral("Choice"));
+    auto box = std::make_unique<TZxCheckBoxBlock>();
+    box->Caption = QStringLiteral("Cy");
+    box->CheckedValue = QStringLiteral("Cy");
+    box->UncheckedValue = QStringLiteral("Ada");
+    AddObject(page, QStringLiteral("C"), otCheckBox, 10, 10, std::move(box));  // 0
+    auto q = std::make_unique<TZxDBQueryBlock>();
+    q->DatabaseName = QStringLiteral("Db");
+    q->SQL = QStringLiteral("SELECT id, name FROM customers WHERE name = 'P1'");
+    q->Params = {{"P1", "C", ""}};
+    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 1
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("Q");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));  // 2
+    AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
+    Serve();
+    TBrowser b = Browser();
+    EXPECT_EQ(TextOf(b.Get(), 2), "");
+    b.Click(3, {{"c0", "1"}});
+    EXPECT_EQ(TextOf(b.Get(), 2), "Cy");
+    b.Click(3);
+    EXPECT_EQ(TextOf(b.Get(), 2), "Ada");
+    b.Click(3, {{"c0", "1"}});
+    EXPECT_EQ(TextOf(b.Get(), 2), "Cy");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
