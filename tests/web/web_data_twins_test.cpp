@@ -208,6 +208,33 @@ TEST_P(WebDataTwins, GridPagesAndDataControlsAnswerTheirMethods) {
     EXPECT_EQ(Tag(html, 5).find("autofocus"), std::string::npos);
 }
 
+TEST_P(WebDataTwins, ListComboAndLookupTwinsTakeTheColourSet) {
+    TPageFormBase& page = AddPage(QStringLiteral("Colours"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    AddObject(page, QStringLiteral("DL"), otDBListBox, 10, 10, Bound<TZxDBListBoxBlock>("name"));  // 1
+    AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 50, Bound<TZxDBComboBoxBlock>("name"));  // 2
+    auto lookupList = Bound<TZxDBLookupListBoxBlock>("qty");
+    lookupList->ListDataSetName = QStringLiteral("T");
+    lookupList->KeyField = QStringLiteral("id");
+    lookupList->ListField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("LL"), otDBLookupListBox, 10, 90, std::move(lookupList));  // 3
+    auto lookupCombo = Bound<TZxDBLookupComboBoxBlock>("qty");
+    lookupCombo->ListDataSetName = QStringLiteral("T");
+    lookupCombo->KeyField = QStringLiteral("id");
+    lookupCombo->ListField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 130, std::move(lookupCombo));  // 4
+    // red, stored as BGR
+    const auto red = [](const char* name) { return Command(ctSetObjectColor, {}, QString::fromLatin1(name), 0x0000FF); };
+    AddWebButton(page, QStringLiteral("Paint"), QStringLiteral("Paint"), {red("DL"), red("DC"), red("LL"), red("LC")});  // 5
+    Serve();
+    TBrowser b = Browser();
+    std::string html = b.Get();
+    for (int index = 1; index <= 4; ++index) EXPECT_NE(Tag(html, index).find("background:#ffffff;"), std::string::npos) << index;
+    b.Click(5);
+    html = b.Get();
+    for (int index = 1; index <= 4; ++index) EXPECT_NE(Tag(html, index).find("background:#ff0000;"), std::string::npos) << index;
+}
+
 // The table and query methods called from a page's lists work on the data
 // sets of the session's page; the labels L1 to L4 (c2 to c5) show what they read.
 TEST_P(WebDataTwins, TableAndQueryMethodsWorkOnThePagesDataSets) {
