@@ -361,4 +361,23 @@ TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
     EXPECT_EQ(TextOf(b.Get(), 2), "Cy");
 }
 
+// A page whose object list fails part way shows the twins read before the
+// failure, and opens none of its data sets.
+TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
+    TPageFormBase& page = AddPage(QStringLiteral("Broken"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = QStringLiteral("T");
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddObject(page, QStringLiteral("Panel1"), otPanel, 0, 0, CreateKindBlock(otPanel));
+    AddWebLabel(page, QStringLiteral("L"), QStringLiteral("after the panel"));
+    Serve();
+    TBrowser b = Browser();
+    const std::string html = b.Get();
+    EXPECT_EQ(TextOf(html, 1), "");
+    EXPECT_EQ(html.find("Ada"), std::string::npos);
+    EXPECT_EQ(html.find("after the panel"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
