@@ -332,6 +332,112 @@ std::string TextOf(const std::string& html, int index) {
 }
 }  // namespace
 
+// Each case clicks one button in a session of its own on a page with a table
+// T (open, ordered by id), a DB text of its name (c1), edits E (c2) and E2
+// (c3), a label L (c4) that the conditions write "yes" or "no" into, a closed
+// query Q that renames Cy, and an open query QE of no rows.
+TEST_P(WebDataPages, DataSetCommandsAndConditionsOfTheWebExecutor) {
+    const QString t = QStringLiteral("T");
+    const auto locate = [](bool partial) {
+        TZxAction a = Action(ctDataSetLocate, QStringLiteral("T"), QStringLiteral("name"), QStringLiteral("E"));
+        a.OptionBool = partial;
+        return a;
+    };
+    const auto setFrom = [](const char* field, const char* object) {
+        return Action(ctSetDataSetFieldValue, QStringLiteral("T"), QString::fromLatin1(field), QString::fromLatin1(object));
+    };
+    const auto when = [](int kind, const char* object) {
+        TZxAction a = Command(ctIfThenElse, QString::fromLatin1(object), {}, kind);
+        a.Actions1 = List({Command(ctSetObjectText, QStringLiteral("yes"), QStringLiteral("L"))});
+        a.Actions2 = List({Command(ctSetObjectText, QStringLiteral("no"), QStringLiteral("L"))});
+        return a;
+    };
+    const QStringList stored{"Ada", "O'Brien", "Cy"};
+    struct Case {
+        const char* name;
+        std::vector<TZxAction> click;
+        httplib::Params posted;
+        std::string shows;   // the DB text afterwards
+        std::string label;   // "-": no condition was evaluable
+        QStringList names;   // stored in the table afterwards
+        const char* before;  // a change of another program before the click
+    };
+    const std::vector<Case> cases = {
+        {"next", {Command(ctDataSetNext, t)}, {}, "O&#39;Brien", "-", stored, nullptr},
+        {"last", {Command(ctDataSetLast, t)}, {}, "Cy", "-", stored, nullptr},
+        {"last, prior", {Command(ctDataSetLast, t), Command(ctDataSetPrior, t)}, {}, "O&#39;Brien", "-", stored, nullptr},
+        {"last, first", {Command(ctDataSetLast, t), Command(ctDataSetFirst, t)}, {}, "Ada", "-", stored, nullptr},
+        {"edit, set, post",
+         {Command(ctDataSetEdit, t), setFrom("name", "E"), Command(ctDataSetPost, t)},
+         {{"c2", "Ann"}},
+         "Ann", "-", {"Ann", "O'Brien", "Cy"}, nullptr},
+        {"insert, set, post",
+         {Command(ctDataSetInsert, t), setFrom("id", "E"), setFrom("name", "E2"), Command(ctDataSetPost, t)},
+         {{"c2", "4"}, {"c3", "Dee"}},
+         "Dee", "-", {"Ada", "O'Brien", "Cy", "Dee"}, nullptr},
+        {"delete", {Command(ctDataSetDelete, t)}, {}, "O&#39;Brien", "-", {"O'Brien", "Cy"}, nullptr},
+        {"without refresh the rows read stay", {when(5, "T")}, {}, "Ada", "yes", {"Ava", "O'Brien", "Cy"},
+         "UPDATE customers SET name = 'Ava' WHERE id = 1"},
+        {"refresh reads them again", {Command(ctDataSetRefresh, t)}, {}, "Ava", "-", {"Ava", "O'Brien", "Cy"},
+         "UPDATE customers SET name = 'Ava' WHERE id = 1"},
+        {"close", {Command(ctCloseDataSet, t), when(5, "T")}, {}, "", "no", stored, nullptr},
+        {"close, open", {Command(ctCloseDataSet, t), Command(ctOpenDataSet, t), when(3, "T")}, {}, "Ada", "yes", stored, nullptr},
+        {"locate an equal value", {locate(false)}, {{"c2", "Cy"}}, "Cy", "-", stored, nullptr},
+        {"locate a prefix, partial", {locate(true)}, {{"c2", "O'"}}, "O&#39;Brien", "-", stored, nullptr},
+        {"locate a prefix, whole values only", {locate(false)}, {{"c2", "O'"}}, "Ada", "-", stored, nullptr},
+        {"execute a query's statement", {Command(ctExecuteSQL, QStringLiteral("Q"))}, {}, "Ada", "-",
+         {"Ada", "O'Brien", "Zed"}, nullptr},
+        {"execute on a table does nothing", {Command(ctExecuteSQL, t)}, {}, "Ada", "-", stored, nullptr},
+        {"if records: an open table with rows", {when(3, "T")}, {}, "Ada", "yes", stored, nullptr},
+        {"if records: an open query of none", {when(3, "QE")}, {}, "Ada", "no", stored, nullptr},
+        {"if records: a closed query", {when(3, "Q")}, {}, "Ada", "no", stored, nullptr},
+        {"if active: a closed query", {when(5, "Q")}, {}, "Ada", "no", stored, nullptr},
+        {"if records: not a data set", {when(3, "E")}, {}, "Ada", "-", stored, nullptr},
+        {"if connected: the session's connection", {when(6, "Db")}, {}, "Ada", "yes", stored, nullptr},
+        {"if connected: no such connection", {when(6, "Nope")}, {}, "Ada", "-", stored, nullptr},
+    };
+
+    TPageFormBase& page = AddPage(QStringLiteral("Commands"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    auto text = std::make_unique<TZxDBTextBlock>();
+    text->DataSetName = t;
+    text->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 10, std::move(text));  // 1
+    AddWebEdit(page, QStringLiteral("E"), QString());                         // 2
+    AddWebEdit(page, QStringLiteral("E2"), QString());                        // 3
+    AddWebLabel(page, QStringLiteral("L"), QStringLiteral("-"));              // 4
+    auto rename = std::make_unique<TZxDBQueryBlock>();
+    rename->DatabaseName = QStringLiteral("Db");
+    rename->SQL = QStringLiteral("UPDATE customers SET name = 'Zed' WHERE id = 3");
+    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(rename));  // 5
+    auto none = std::make_unique<TZxDBQueryBlock>();
+    none->DatabaseName = QStringLiteral("Db");
+    none->SQL = QStringLiteral("SELECT id, name FROM customers WHERE id < 0");
+    none->Active = true;
+    AddObject(page, QStringLiteral("QE"), otDBQuery, 0, 0, std::move(none));  // 6
+    const int firstButton = int(page.PanelObject->Objects.size());
+    for (const Case& c : cases) {
+        TZxObject& button = AddWebButton(page, QString::fromLatin1(c.name), QStringLiteral("Go"), {});
+        button.OnClickActions.Edit().Actions = c.click;
+    }
+    Serve();
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM customers"));
+        Exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada', 2.5, 4), (2, 'O''Brien', 1234.5, 1), (3, 'Cy', 10, 3)"));
+        TBrowser b = Browser();
+        ASSERT_EQ(TextOf(b.Get(), 1), "Ada");
+        if (c.before) Exec(QString::fromLatin1(c.before));
+        b.Click(firstButton + int(i), c.posted);
+        const std::string html = b.Get();
+        EXPECT_EQ(TextOf(html, 1), c.shows);
+        EXPECT_EQ(TextOf(html, 4), c.label);
+        EXPECT_EQ(Names(), c.names);
+    }
+}
+
 // The browser ticks and clears a check box that gives a query its parameter.
 TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
     TPageFormBase& page = AddPage(QStringLiteral("Choice"));
