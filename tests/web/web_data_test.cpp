@@ -59,6 +59,13 @@ protected:
         AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
         Serve();
     }
+    // A DB text "DT" of the name field of a data set, at 10, top.
+    static void AddNameText(TPageFormBase& page, const QString& dataSet, int top) {
+        auto text = std::make_unique<TZxDBTextBlock>();
+        text->DataSetName = dataSet;
+        text->DataField = QStringLiteral("name");
+        AddObject(page, QStringLiteral("DT"), otDBText, 10, top, std::move(text));
+    }
     static std::string EditValue(const std::string& html) {
         const std::string key = "id=\"c2\" name=\"c2\" value=\"";
         const size_t p = html.find(key);
@@ -153,10 +160,7 @@ TEST_P(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWri
     n->DataSetName = QStringLiteral("T");
     n->VisibleButtons = (1u << nbFirst) | (1u << nbLast);
     AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 10, std::move(n));
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 50);
     auto rg = std::make_unique<TZxDBRadioGroupBlock>();
     rg->DataSetName = QStringLiteral("T");
     rg->DataField = QStringLiteral("name");
@@ -242,10 +246,7 @@ TEST_P(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWi
     // "AfterScroll" runs when the table opens
     t->CustomEvents.ActionsGroup[0].Actions = {Command(ctGoToPage, QStringLiteral("B"))};
     AddOpenTable(a, std::move(t));
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(a, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(a, QStringLiteral("T"), 50);
     TPageFormBase& b = AddPage(QStringLiteral("B"));
     AddWebLabel(b, QStringLiteral("L"), QStringLiteral("On page B"));
     Serve();
@@ -266,10 +267,7 @@ TEST_P(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
     paged->WebFromStart = false;
     paged->WebRowLimit = 2;
     AddObject(page, QStringLiteral("G2"), otDBGrid, 10, 60, std::move(paged));
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 120, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 120);
     AddWebButton(page, QStringLiteral("B1"), QStringLiteral("Next 1"), {Command(ctDBGridNextPage, QStringLiteral("G1"))});
     AddWebButton(page, QStringLiteral("B2"), QStringLiteral("Next 2"), {Command(ctDBGridNextPage, QStringLiteral("G2"))});
     Serve();
@@ -288,10 +286,7 @@ TEST_P(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
 TEST_P(WebDataPages, ADataSetErrorIsShownEscapedOnTheNextPageAndTheSessionGoesOn) {
     TPageFormBase& page = AddPage(QStringLiteral("Errors"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 50);
     AddWebEdit(page, QStringLiteral("E"), QString());
     // a record whose key is taken already
     AddWebButton(page, QStringLiteral("Add"), QStringLiteral("Add"),
@@ -399,10 +394,7 @@ TEST_P(WebDataPages, DataSetCommandsAndConditionsOfTheWebExecutor) {
 
     TPageFormBase& page = AddPage(QStringLiteral("Commands"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = t;
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 10, std::move(text));  // 1
+    AddNameText(page, QStringLiteral("T"), 10);  // 1
     AddWebEdit(page, QStringLiteral("E"), QString());                         // 2
     AddWebEdit(page, QStringLiteral("E2"), QString());                        // 3
     AddWebLabel(page, QStringLiteral("L"), QStringLiteral("-"));              // 4
@@ -451,10 +443,7 @@ TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
     q->SQL = QStringLiteral("SELECT id, name FROM customers WHERE name = 'P1'");
     q->Params = {{"P1", "C", ""}};
     AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 1
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("Q");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));  // 2
+    AddNameText(page, QStringLiteral("Q"), 50);  // 2
     AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
     Serve();
     TBrowser b = Browser();
@@ -472,10 +461,7 @@ TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
 TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
     TPageFormBase& page = AddPage(QStringLiteral("Broken"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 50);
     AddObject(page, QStringLiteral("Panel1"), otPanel, 0, 0, CreateKindBlock(otPanel));
     AddWebLabel(page, QStringLiteral("L"), QStringLiteral("after the panel"));
     Serve();

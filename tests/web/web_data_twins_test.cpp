@@ -22,6 +22,14 @@ protected:
         b->DataField = QString::fromLatin1(field);
         return b;
     }
+    // A lookup control of the qty field that lists T's names by id.
+    template <typename Block> static std::unique_ptr<Block> NamesOfT() {
+        auto b = Bound<Block>("qty");
+        b->ListDataSetName = QStringLiteral("T");
+        b->KeyField = QStringLiteral("id");
+        b->ListField = QStringLiteral("name");
+        return b;
+    }
     static size_t Count(const std::string& html, const std::string& what) {
         size_t n = 0;
         for (size_t p = html.find(what); p != std::string::npos; p = html.find(what, p + 1)) ++n;
@@ -119,11 +127,7 @@ TEST_P(WebDataTwins, PictureListComboAndLookupTwinsShowAndWriteTheCurrentRecord)
     auto combo = Bound<TZxDBComboBoxBlock>("price");
     combo->Items = {QStringLiteral("2.5"), QStringLiteral("7")};
     AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 80, std::move(combo));  // 4
-    auto lookup = Bound<TZxDBLookupComboBoxBlock>("qty");
-    lookup->ListDataSetName = QStringLiteral("T");
-    lookup->KeyField = QStringLiteral("id");
-    lookup->ListField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 120, std::move(lookup));  // 5
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 120, NamesOfT<TZxDBLookupComboBoxBlock>());  // 5
     auto readOnly = Bound<TZxDBEditBlock>("name");
     readOnly->ReadOnly = true;
     AddObject(page, QStringLiteral("RO"), otDBEdit, 10, 160, std::move(readOnly));  // 6
@@ -172,11 +176,7 @@ TEST_P(WebDataTwins, GridPagesAndDataControlsAnswerTheirMethods) {
     auto combo = Bound<TZxDBComboBoxBlock>("name");
     combo->Items = {QStringLiteral("Ada")};
     AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 160, std::move(combo));  // 4
-    auto lookup = Bound<TZxDBLookupComboBoxBlock>("qty");
-    lookup->ListDataSetName = QStringLiteral("T");
-    lookup->KeyField = QStringLiteral("id");
-    lookup->ListField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 200, std::move(lookup));  // 5
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 200, NamesOfT<TZxDBLookupComboBoxBlock>());  // 5
     const auto call = [](const char* receiver, const char* method, const char* args = "") {
         return Action(ctCallObjectMethod, QString::fromLatin1(receiver), QString::fromLatin1(method), QString::fromLatin1(args));
     };
@@ -213,16 +213,8 @@ TEST_P(WebDataTwins, ListComboAndLookupTwinsTakeTheColourSet) {
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
     AddObject(page, QStringLiteral("DL"), otDBListBox, 10, 10, Bound<TZxDBListBoxBlock>("name"));  // 1
     AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 50, Bound<TZxDBComboBoxBlock>("name"));  // 2
-    auto lookupList = Bound<TZxDBLookupListBoxBlock>("qty");
-    lookupList->ListDataSetName = QStringLiteral("T");
-    lookupList->KeyField = QStringLiteral("id");
-    lookupList->ListField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("LL"), otDBLookupListBox, 10, 90, std::move(lookupList));  // 3
-    auto lookupCombo = Bound<TZxDBLookupComboBoxBlock>("qty");
-    lookupCombo->ListDataSetName = QStringLiteral("T");
-    lookupCombo->KeyField = QStringLiteral("id");
-    lookupCombo->ListField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 130, std::move(lookupCombo));  // 4
+    AddObject(page, QStringLiteral("LL"), otDBLookupListBox, 10, 90, NamesOfT<TZxDBLookupListBoxBlock>());  // 3
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 130, NamesOfT<TZxDBLookupComboBoxBlock>());  // 4
     // red, stored as BGR
     const auto red = [](const char* name) { return Command(ctSetObjectColor, {}, QString::fromLatin1(name), 0x0000FF); };
     AddWebButton(page, QStringLiteral("Paint"), QStringLiteral("Paint"), {red("DL"), red("DC"), red("LL"), red("LC")});  // 5
