@@ -59,6 +59,13 @@ protected:
         AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
         Serve();
     }
+    // A closed query object of the connection Db.
+    static TZxDBQueryBlock& AddQuery(TPageFormBase& page, const QString& name, const QString& sql) {
+        auto q = std::make_unique<TZxDBQueryBlock>();
+        q->DatabaseName = QStringLiteral("Db");
+        q->SQL = sql;
+        return static_cast<TZxDBQueryBlock&>(*AddObject(page, name, otDBQuery, 0, 0, std::move(q)).Properties);
+    }
     // A DB text "DT" of the name field of a data set, at 10, top.
     static void AddNameText(TPageFormBase& page, const QString& dataSet, int top) {
         auto text = std::make_unique<TZxDBTextBlock>();
@@ -395,18 +402,11 @@ TEST_P(WebDataPages, DataSetCommandsAndConditionsOfTheWebExecutor) {
     TPageFormBase& page = AddPage(QStringLiteral("Commands"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
     AddNameText(page, QStringLiteral("T"), 10);  // 1
-    AddWebEdit(page, QStringLiteral("E"), QString());                         // 2
-    AddWebEdit(page, QStringLiteral("E2"), QString());                        // 3
-    AddWebLabel(page, QStringLiteral("L"), QStringLiteral("-"));              // 4
-    auto rename = std::make_unique<TZxDBQueryBlock>();
-    rename->DatabaseName = QStringLiteral("Db");
-    rename->SQL = QStringLiteral("UPDATE customers SET name = 'Zed' WHERE id = 3");
-    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(rename));  // 5
-    auto none = std::make_unique<TZxDBQueryBlock>();
-    none->DatabaseName = QStringLiteral("Db");
-    none->SQL = QStringLiteral("SELECT id, name FROM customers WHERE id < 0");
-    none->Active = true;
-    AddObject(page, QStringLiteral("QE"), otDBQuery, 0, 0, std::move(none));  // 6
+    AddWebEdit(page, QStringLiteral("E"), QString());             // 2
+    AddWebEdit(page, QStringLiteral("E2"), QString());            // 3
+    AddWebLabel(page, QStringLiteral("L"), QStringLiteral("-"));  // 4
+    AddQuery(page, QStringLiteral("Q"), QStringLiteral("UPDATE customers SET name = 'Zed' WHERE id = 3"));  // 5
+    AddQuery(page, QStringLiteral("QE"), QStringLiteral("SELECT id, name FROM customers WHERE id < 0")).Active = true;  // 6
     const int firstButton = int(page.PanelObject->Objects.size());
     for (const Case& c : cases) {
         TZxObject& button = AddWebButton(page, QString::fromLatin1(c.name), QStringLiteral("Go"), {});
@@ -438,11 +438,8 @@ TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
     box->CheckedValue = QStringLiteral("Cy");
     box->UncheckedValue = QStringLiteral("Ada");
     AddObject(page, QStringLiteral("C"), otCheckBox, 10, 10, std::move(box));  // 0
-    auto q = std::make_unique<TZxDBQueryBlock>();
-    q->DatabaseName = QStringLiteral("Db");
-    q->SQL = QStringLiteral("SELECT id, name FROM customers WHERE name = 'P1'");
-    q->Params = {{"P1", "C", ""}};
-    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 1
+    AddQuery(page, QStringLiteral("Q"), QStringLiteral("SELECT id, name FROM customers WHERE name = 'P1'")).Params = {
+        {"P1", "C", ""}};  // 1
     AddNameText(page, QStringLiteral("Q"), 50);  // 2
     AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
     Serve();
