@@ -3,6 +3,7 @@
 #include "catalogue/arguments.h"
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
+#include "catalogue/web_control.h"
 #include "model/controls/data_set_controls.h"
 
 #include <QtCore/QFile>
@@ -37,13 +38,13 @@ const std::array<TMethodRows, 23> kShared = {{
 const std::array<TMethodRows, 1> kTableOwn = {{{"SetFilter", {"sor:~~Filter"}}}};
 const std::array<TMethodRows, 2> kQueryOwn = {{{"SetSQL", {"sor:~~SQLStatement"}}, {"ExecuteSQL", {}}}};
 
-bool isBlobMethod(const char* name) {
-    return QLatin1String(name) == QLatin1String("LoadBlobFromFile") || QLatin1String(name) == QLatin1String("SaveBlobToFile");
+bool isBlobMethod(const QString& name) {
+    return name == QLatin1String("LoadBlobFromFile") || name == QLatin1String("SaveBlobToFile");
 }
 
 void appendNames(QStringList& list, bool isWeb) {
     for (const TMethodRows& m : kShared)
-        if (!isWeb || !isBlobMethod(m.name)) list << QLatin1String(m.name);
+        if (!isWeb || !isBlobMethod(QLatin1String(m.name))) list << QLatin1String(m.name);
 }
 
 template <typename Own> void appendRows(QStringList& rows, const char* receiver, const Own& own, const QString& m) {
@@ -208,10 +209,13 @@ void blobFile(TDataSet& set, TMethodArgs& args, int count, bool load) {
     }
 }
 
-// The methods both kinds share; false when m is none of them.
-bool executeShared(TZxDataSetBlock& block, const QString& m, TMethodArgs& args, int count,
+// The methods both kinds share; false when m is none of them. A web page
+// reads and writes no files of the server through a data set: there the blob
+// methods do nothing.
+bool executeShared(TZxDataSetBlock& block, const QString& m, TMethodArgs& args, int count, bool isWeb,
                    const std::function<void(bool act)>& activate) {
     TDataSet& set = block.DataSet();
+    if (isWeb && isBlobMethod(m)) return true;
     TVariable* slot1 = MethodSlot(args, count, 1);
     if (m == QLatin1String("SetValue")) { if (count >= 3) setValue(set, args, count); }
     else if (m == QLatin1String("GetValue")) { if (count >= 3) getValue(set, args, count); }
@@ -239,6 +243,18 @@ bool executeShared(TZxDataSetBlock& block, const QString& m, TMethodArgs& args, 
     else return false;
     return true;
 }
+// The block of the receiver: on the desktop the object's control, on a web
+// page its twin, whose data set belongs to the session's page.
+template <typename Control, typename Block>
+Block* receiverBlock(TMethodArgs& args, int count, bool isWeb, Block* (Control::*blockOf)() const) {
+    const TVariable* slot = MethodSlot(args, count, 0);
+    if (isWeb) {
+        IWebControl* twin = WebReceiver(slot, Block::kKind);
+        return twin ? WebBlockOf<Block>(*twin) : nullptr;
+    }
+    auto* control = ReceiverAs<Control>(slot);
+    return control ? (control->*blockOf)() : nullptr;
+}
 } // namespace
 
 void DBTableGetMethodNames(QStringList& list, bool isWeb) {
@@ -247,11 +263,12 @@ void DBTableGetMethodNames(QStringList& list, bool isWeb) {
 }
 void DBTableGetMethodArguments(QStringList& rows, const QString& m, bool) { appendRows(rows, "vor:~i31~~DBTable", kTableOwn, m); }
 void DBTableExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
-    if (isWeb) return;
-    auto* control = ReceiverAs<TZxDBTable>(MethodSlot(args, count, 0));
-    TZxDBTableBlock* block = control ? control->Table() : nullptr;
+    TZxDBTableBlock* block = receiverBlock(args, count, isWeb, &TZxDBTable::Table);
     if (!block) return;
-    if (executeShared(*block, m, args, count, [block](bool act) { block->DoActive(act, 1); })) return;
+    // a web page opens silently
+    const int errorMessage = isWeb ? 0 : 1;
+    if (executeShared(*block, m, args, count, isWeb, [block, errorMessage](bool act) { block->DoActive(act, errorMessage); }))
+        return;
     if (m == QLatin1String("SetFilter") && count >= 2) {
         QString filter;
         if (!GetStringArgument(MethodSlot(args, count, 1), filter)) return;
@@ -266,15 +283,16 @@ void DBQueryGetMethodNames(QStringList& list, bool isWeb) {
 }
 void DBQueryGetMethodArguments(QStringList& rows, const QString& m, bool) { appendRows(rows, "vor:~i30~~DBQuery", kQueryOwn, m); }
 void DBQueryExecuteMethod(const QString& m, TMethodArgs& args, int count, bool isWeb) {
-    if (isWeb) return;
-    auto* control = ReceiverAs<TZxDBQuery>(MethodSlot(args, count, 0));
-    TZxDBQueryBlock* block = control ? control->Query() : nullptr;
+    TZxDBQueryBlock* block = receiverBlock(args, count, isWeb, &TZxDBQuery::Query);
     if (!block) return;
-    if (executeShared(*block, m, args, count, [block](bool act) { block->DoActive(block->Form, act, 1); })) return;
+    const int errorMessage = isWeb ? 0 : 1;
+    if (executeShared(*block, m, args, count, isWeb,
+                      [block, errorMessage](bool act) { block->DoActive(block->Form, act, errorMessage); }))
+        return;
     if (m == QLatin1String("SetSQL") && count >= 2) {
         QString sql;
         if (GetStringArgument(MethodSlot(args, count, 1), sql)) block->SQL = sql;
     } else if (m == QLatin1String("ExecuteSQL")) {
-        block->DoExecuteSQL(block->Form, 1);
+        block->DoExecuteSQL(block->Form, errorMessage);
     }
 }

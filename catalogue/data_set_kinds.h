@@ -2,9 +2,10 @@
 // Methods of the query (13) and table (14) objects: open and close their
 // data set, move through it, edit, insert, delete and post records, read and
 // write field values, search, filter, load and save blob fields, and for a
-// query change and run its statement. Web pages list them without the blob
-// methods; the web twins of the two objects are not built, so there the
-// executors do nothing.
+// query change and run its statement. On a web page the receiver is the
+// object's twin and the methods work on the data set of the session's page,
+// opening and running statements silently; the blob methods are neither
+// listed nor run there.
 
 #include "catalogue/catalogue.h"
 

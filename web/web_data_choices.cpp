@@ -51,6 +51,8 @@ public:
     }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
+    // The background of a list or combo box; a radio group keeps it unshown.
+    bool SetColor(TColor color) override { return b().Color = color, true; }
     // The list, combo box and radio group keep their choices in the block's
     // items; a lookup control takes its choices from its list data set.
     TStrings* ItemStrings() override {

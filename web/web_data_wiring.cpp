@@ -6,6 +6,7 @@
 // events, calculated fields are computed and field texts formatted.
 
 #include "model/db_records.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/database.h"
 #include "platform/format.h"
 #include "player/name_lookup.h"
@@ -26,6 +27,12 @@ void DoActive(TWebForm& form, TZxObject& o, bool act, int errorMessage) {
     else if (auto* t = dynamic_cast<TZxDBTableBlock*>(o.Properties.get())) t->DoActive(act, errorMessage);
 }
 }  // namespace
+
+void TWebForm::SyncObjectState(TZxObject& object) {
+    if (object.ObjectType != otCheckBox) return;
+    if (auto* box = dynamic_cast<TZxCheckBoxBlock*>(object.Properties.get()))
+        box->State = box->Checked ? cbChecked : cbUnchecked;
+}
 
 TZxObject* TWebForm::DataSetOwner(const TDataSet* dataSet) const {
     if (!dataSet) return nullptr;

@@ -80,13 +80,14 @@ void TWebForm::ShowWebPage(int index, bool isSub) {
     if (index < 0 || index >= int(Project.Forms.size())) return;
     try {
         const int parentIndex = FormIndex;
-        LoadFromFormData(Project.Forms[index].get());
+        const bool read = LoadFromFormData(Project.Forms[index].get());
         FormIndex = index;
         if (isSub) session_.AddHisRecord(parentIndex);
         Loading = true;
         // the data sets open once the page is in place, as their events may
-        // run lists that act on it or show yet another page
-        DoDBObjects();
+        // run lists that act on it or show yet another page; a page whose
+        // objects could not all be read shows those read, unwired
+        if (read) DoDBObjects();
         Loading = true;
     } catch (...) {
         session_.ShowMessage(QStringLiteral("Create web page error!"));
@@ -107,7 +108,6 @@ bool TWebForm::LoadFromFormData(const TFormData* formData) {
     if (formData->WebFormObjectsPosition == 0) return false;
     const int64_t objects = int64_t(formData->Position) + formData->WebFormObjectsPosition;
     const int64_t data = formData->WebFormDataPosition != 0 ? int64_t(formData->Position) + formData->WebFormDataPosition : 0;
-    // the objects read are wired (by the caller) even when a later one failed
     return ReadPageBlob(nullptr, this, objects, false, data);
 }
 

@@ -51,8 +51,9 @@ public:
     void DataSetCalcFields(TDataSet& dataSet);
     // Runs the custom event of that name of a table or query object.
     void DoCustomEvents(TZxObject* object, const QString& eventName);
-    // The twins keep their state in the object records themselves.
-    void SyncObjectState(TZxObject&) override {}
+    // The twins keep their state in the object records themselves; a check
+    // box's twin shows and takes only Checked, which here decides its State.
+    void SyncObjectState(TZxObject& object) override;
     void DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) override;
 
     // The executor.

@@ -6,6 +6,7 @@
 // changes what a statement does.
 
 #include "model/kinds/chart.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/grid_navigator.h"
 #include "tests/web/web_data_fixture.h"
@@ -57,6 +58,20 @@ protected:
         AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});
         AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
         Serve();
+    }
+    // A closed query object of the connection Db.
+    static TZxDBQueryBlock& AddQuery(TPageFormBase& page, const QString& name, const QString& sql) {
+        auto q = std::make_unique<TZxDBQueryBlock>();
+        q->DatabaseName = QStringLiteral("Db");
+        q->SQL = sql;
+        return static_cast<TZxDBQueryBlock&>(*AddObject(page, name, otDBQuery, 0, 0, std::move(q)).Properties);
+    }
+    // A DB text "DT" of the name field of a data set, at 10, top.
+    static void AddNameText(TPageFormBase& page, const QString& dataSet, int top) {
+        auto text = std::make_unique<TZxDBTextBlock>();
+        text->DataSetName = dataSet;
+        text->DataField = QStringLiteral("name");
+        AddObject(page, QStringLiteral("DT"), otDBText, 10, top, std::move(text));
     }
     static std::string EditValue(const std::string& html) {
         const std::string key = "id=\"c2\" name=\"c2\" value=\"";
@@ -152,10 +167,7 @@ TEST_P(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWri
     n->DataSetName = QStringLiteral("T");
     n->VisibleButtons = (1u << nbFirst) | (1u << nbLast);
     AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 10, std::move(n));
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 50);
     auto rg = std::make_unique<TZxDBRadioGroupBlock>();
     rg->DataSetName = QStringLiteral("T");
     rg->DataField = QStringLiteral("name");
@@ -241,10 +253,7 @@ TEST_P(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWi
     // "AfterScroll" runs when the table opens
     t->CustomEvents.ActionsGroup[0].Actions = {Command(ctGoToPage, QStringLiteral("B"))};
     AddOpenTable(a, std::move(t));
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(a, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(a, QStringLiteral("T"), 50);
     TPageFormBase& b = AddPage(QStringLiteral("B"));
     AddWebLabel(b, QStringLiteral("L"), QStringLiteral("On page B"));
     Serve();
@@ -265,10 +274,7 @@ TEST_P(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
     paged->WebFromStart = false;
     paged->WebRowLimit = 2;
     AddObject(page, QStringLiteral("G2"), otDBGrid, 10, 60, std::move(paged));
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 120, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 120);
     AddWebButton(page, QStringLiteral("B1"), QStringLiteral("Next 1"), {Command(ctDBGridNextPage, QStringLiteral("G1"))});
     AddWebButton(page, QStringLiteral("B2"), QStringLiteral("Next 2"), {Command(ctDBGridNextPage, QStringLiteral("G2"))});
     Serve();
@@ -287,10 +293,7 @@ TEST_P(WebDataPages, GridPagingMovesByTheRowLimitOrExplainsTheSetting) {
 TEST_P(WebDataPages, ADataSetErrorIsShownEscapedOnTheNextPageAndTheSessionGoesOn) {
     TPageFormBase& page = AddPage(QStringLiteral("Errors"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
-    auto text = std::make_unique<TZxDBTextBlock>();
-    text->DataSetName = QStringLiteral("T");
-    text->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DT"), otDBText, 10, 50, std::move(text));
+    AddNameText(page, QStringLiteral("T"), 50);
     AddWebEdit(page, QStringLiteral("E"), QString());
     // a record whose key is taken already
     AddWebButton(page, QStringLiteral("Add"), QStringLiteral("Add"),
@@ -319,6 +322,151 @@ TEST_P(WebDataPages, ADataSetErrorIsShownEscapedOnTheNextPageAndTheSessionGoesOn
     EXPECT_EQ(b.Cookie, cookie);
     EXPECT_EQ(html.find("<p>"), std::string::npos);
     EXPECT_NE(html.find("id=\"c1\""), std::string::npos);
+}
+
+namespace {
+// The text of the element with id c<index>: up to its first inner tag.
+std::string TextOf(const std::string& html, int index) {
+    const size_t p = html.find("id=\"c" + std::to_string(index) + "\"");
+    if (p == std::string::npos) return "<none>";
+    const size_t start = html.find('>', p) + 1;
+    return html.substr(start, html.find('<', start) - start);
+}
+}  // namespace
+
+// Each case clicks one button in a session of its own on a page with a table
+// T (open, ordered by id), a DB text of its name (c1), edits E (c2) and E2
+// (c3), a label L (c4) that the conditions write "yes" or "no" into, a closed
+// query Q that renames Cy, and an open query QE of no rows.
+TEST_P(WebDataPages, DataSetCommandsAndConditionsOfTheWebExecutor) {
+    const QString t = QStringLiteral("T");
+    const auto locate = [](bool partial) {
+        TZxAction a = Action(ctDataSetLocate, QStringLiteral("T"), QStringLiteral("name"), QStringLiteral("E"));
+        a.OptionBool = partial;
+        return a;
+    };
+    const auto setFrom = [](const char* field, const char* object) {
+        return Action(ctSetDataSetFieldValue, QStringLiteral("T"), QString::fromLatin1(field), QString::fromLatin1(object));
+    };
+    const auto when = [](int kind, const char* object) {
+        TZxAction a = Command(ctIfThenElse, QString::fromLatin1(object), {}, kind);
+        a.Actions1 = List({Command(ctSetObjectText, QStringLiteral("yes"), QStringLiteral("L"))});
+        a.Actions2 = List({Command(ctSetObjectText, QStringLiteral("no"), QStringLiteral("L"))});
+        return a;
+    };
+    const QStringList stored{"Ada", "O'Brien", "Cy"};
+    struct Case {
+        const char* name;
+        std::vector<TZxAction> click;
+        httplib::Params posted;
+        std::string shows;   // the DB text afterwards
+        std::string label;   // "-": no condition was evaluable
+        QStringList names;   // stored in the table afterwards
+        const char* before;  // a change of another program before the click
+    };
+    const std::vector<Case> cases = {
+        {"next", {Command(ctDataSetNext, t)}, {}, "O&#39;Brien", "-", stored, nullptr},
+        {"last", {Command(ctDataSetLast, t)}, {}, "Cy", "-", stored, nullptr},
+        {"last, prior", {Command(ctDataSetLast, t), Command(ctDataSetPrior, t)}, {}, "O&#39;Brien", "-", stored, nullptr},
+        {"last, first", {Command(ctDataSetLast, t), Command(ctDataSetFirst, t)}, {}, "Ada", "-", stored, nullptr},
+        {"edit, set, post",
+         {Command(ctDataSetEdit, t), setFrom("name", "E"), Command(ctDataSetPost, t)},
+         {{"c2", "Ann"}},
+         "Ann", "-", {"Ann", "O'Brien", "Cy"}, nullptr},
+        {"insert, set, post",
+         {Command(ctDataSetInsert, t), setFrom("id", "E"), setFrom("name", "E2"), Command(ctDataSetPost, t)},
+         {{"c2", "4"}, {"c3", "Dee"}},
+         "Dee", "-", {"Ada", "O'Brien", "Cy", "Dee"}, nullptr},
+        {"delete", {Command(ctDataSetDelete, t)}, {}, "O&#39;Brien", "-", {"O'Brien", "Cy"}, nullptr},
+        {"without refresh the rows read stay", {when(5, "T")}, {}, "Ada", "yes", {"Ava", "O'Brien", "Cy"},
+         "UPDATE customers SET name = 'Ava' WHERE id = 1"},
+        {"refresh reads them again", {Command(ctDataSetRefresh, t)}, {}, "Ava", "-", {"Ava", "O'Brien", "Cy"},
+         "UPDATE customers SET name = 'Ava' WHERE id = 1"},
+        {"close", {Command(ctCloseDataSet, t), when(5, "T")}, {}, "", "no", stored, nullptr},
+        {"close, open", {Command(ctCloseDataSet, t), Command(ctOpenDataSet, t), when(3, "T")}, {}, "Ada", "yes", stored, nullptr},
+        {"locate an equal value", {locate(false)}, {{"c2", "Cy"}}, "Cy", "-", stored, nullptr},
+        {"locate a prefix, partial", {locate(true)}, {{"c2", "O'"}}, "O&#39;Brien", "-", stored, nullptr},
+        {"locate a prefix, whole values only", {locate(false)}, {{"c2", "O'"}}, "Ada", "-", stored, nullptr},
+        {"execute a query's statement", {Command(ctExecuteSQL, QStringLiteral("Q"))}, {}, "Ada", "-",
+         {"Ada", "O'Brien", "Zed"}, nullptr},
+        {"execute on a table does nothing", {Command(ctExecuteSQL, t)}, {}, "Ada", "-", stored, nullptr},
+        {"if records: an open table with rows", {when(3, "T")}, {}, "Ada", "yes", stored, nullptr},
+        {"if records: an open query of none", {when(3, "QE")}, {}, "Ada", "no", stored, nullptr},
+        {"if records: a closed query", {when(3, "Q")}, {}, "Ada", "no", stored, nullptr},
+        {"if active: a closed query", {when(5, "Q")}, {}, "Ada", "no", stored, nullptr},
+        {"if records: not a data set", {when(3, "E")}, {}, "Ada", "-", stored, nullptr},
+        {"if connected: the session's connection", {when(6, "Db")}, {}, "Ada", "yes", stored, nullptr},
+        {"if connected: no such connection", {when(6, "Nope")}, {}, "Ada", "-", stored, nullptr},
+    };
+
+    TPageFormBase& page = AddPage(QStringLiteral("Commands"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    AddNameText(page, QStringLiteral("T"), 10);  // 1
+    AddWebEdit(page, QStringLiteral("E"), QString());             // 2
+    AddWebEdit(page, QStringLiteral("E2"), QString());            // 3
+    AddWebLabel(page, QStringLiteral("L"), QStringLiteral("-"));  // 4
+    AddQuery(page, QStringLiteral("Q"), QStringLiteral("UPDATE customers SET name = 'Zed' WHERE id = 3"));  // 5
+    AddQuery(page, QStringLiteral("QE"), QStringLiteral("SELECT id, name FROM customers WHERE id < 0")).Active = true;  // 6
+    const int firstButton = int(page.PanelObject->Objects.size());
+    for (const Case& c : cases) {
+        TZxObject& button = AddWebButton(page, QString::fromLatin1(c.name), QStringLiteral("Go"), {});
+        button.OnClickActions.Edit().Actions = c.click;
+    }
+    Serve();
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM customers"));
+        Exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada', 2.5, 4), (2, 'O''Brien', 1234.5, 1), (3, 'Cy', 10, 3)"));
+        TBrowser b = Browser();
+        ASSERT_EQ(TextOf(b.Get(), 1), "Ada");
+        if (c.before) Exec(QString::fromLatin1(c.before));
+        b.Click(firstButton + int(i), c.posted);
+        const std::string html = b.Get();
+        EXPECT_EQ(TextOf(html, 1), c.shows);
+        EXPECT_EQ(TextOf(html, 4), c.label);
+        EXPECT_EQ(Names(), c.names);
+    }
+}
+
+// The browser ticks and clears a check box that gives a query its parameter.
+TEST_P(WebDataPages, ACheckBoxParameterTakesWhatTheBrowserSet) {
+    TPageFormBase& page = AddPage(QStringLiteral("Choice"));
+    auto box = std::make_unique<TZxCheckBoxBlock>();
+    box->Caption = QStringLiteral("Cy");
+    box->CheckedValue = QStringLiteral("Cy");
+    box->UncheckedValue = QStringLiteral("Ada");
+    AddObject(page, QStringLiteral("C"), otCheckBox, 10, 10, std::move(box));  // 0
+    AddQuery(page, QStringLiteral("Q"), QStringLiteral("SELECT id, name FROM customers WHERE name = 'P1'")).Params = {
+        {"P1", "C", ""}};  // 1
+    AddNameText(page, QStringLiteral("Q"), 50);  // 2
+    AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
+    Serve();
+    TBrowser b = Browser();
+    EXPECT_EQ(TextOf(b.Get(), 2), "");
+    b.Click(3, {{"c0", "1"}});
+    EXPECT_EQ(TextOf(b.Get(), 2), "Cy");
+    b.Click(3);
+    EXPECT_EQ(TextOf(b.Get(), 2), "Ada");
+    b.Click(3, {{"c0", "1"}});
+    EXPECT_EQ(TextOf(b.Get(), 2), "Cy");
+}
+
+// A page whose object list fails part way shows the twins read before the
+// failure, and opens none of its data sets.
+TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
+    TPageFormBase& page = AddPage(QStringLiteral("Broken"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    AddNameText(page, QStringLiteral("T"), 50);
+    AddObject(page, QStringLiteral("Panel1"), otPanel, 0, 0, CreateKindBlock(otPanel));
+    AddWebLabel(page, QStringLiteral("L"), QStringLiteral("after the panel"));
+    Serve();
+    TBrowser b = Browser();
+    const std::string html = b.Get();
+    EXPECT_EQ(TextOf(html, 1), "");
+    EXPECT_EQ(html.find("Ada"), std::string::npos);
+    EXPECT_EQ(html.find("after the panel"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);

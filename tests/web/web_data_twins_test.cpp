@@ -22,6 +22,14 @@ protected:
         b->DataField = QString::fromLatin1(field);
         return b;
     }
+    // A lookup control of the qty field that lists T's names by id.
+    template <typename Block> static std::unique_ptr<Block> NamesOfT() {
+        auto b = Bound<Block>("qty");
+        b->ListDataSetName = QStringLiteral("T");
+        b->KeyField = QStringLiteral("id");
+        b->ListField = QStringLiteral("name");
+        return b;
+    }
     static size_t Count(const std::string& html, const std::string& what) {
         size_t n = 0;
         for (size_t p = html.find(what); p != std::string::npos; p = html.find(what, p + 1)) ++n;
@@ -119,11 +127,7 @@ TEST_P(WebDataTwins, PictureListComboAndLookupTwinsShowAndWriteTheCurrentRecord)
     auto combo = Bound<TZxDBComboBoxBlock>("price");
     combo->Items = {QStringLiteral("2.5"), QStringLiteral("7")};
     AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 80, std::move(combo));  // 4
-    auto lookup = Bound<TZxDBLookupComboBoxBlock>("qty");
-    lookup->ListDataSetName = QStringLiteral("T");
-    lookup->KeyField = QStringLiteral("id");
-    lookup->ListField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 120, std::move(lookup));  // 5
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 120, NamesOfT<TZxDBLookupComboBoxBlock>());  // 5
     auto readOnly = Bound<TZxDBEditBlock>("name");
     readOnly->ReadOnly = true;
     AddObject(page, QStringLiteral("RO"), otDBEdit, 10, 160, std::move(readOnly));  // 6
@@ -172,11 +176,7 @@ TEST_P(WebDataTwins, GridPagesAndDataControlsAnswerTheirMethods) {
     auto combo = Bound<TZxDBComboBoxBlock>("name");
     combo->Items = {QStringLiteral("Ada")};
     AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 160, std::move(combo));  // 4
-    auto lookup = Bound<TZxDBLookupComboBoxBlock>("qty");
-    lookup->ListDataSetName = QStringLiteral("T");
-    lookup->KeyField = QStringLiteral("id");
-    lookup->ListField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 200, std::move(lookup));  // 5
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 200, NamesOfT<TZxDBLookupComboBoxBlock>());  // 5
     const auto call = [](const char* receiver, const char* method, const char* args = "") {
         return Action(ctCallObjectMethod, QString::fromLatin1(receiver), QString::fromLatin1(method), QString::fromLatin1(args));
     };
@@ -206,6 +206,96 @@ TEST_P(WebDataTwins, GridPagesAndDataControlsAnswerTheirMethods) {
     EXPECT_NE(html.find(">Ada</span>"), std::string::npos);
     // the focus was asked for once
     EXPECT_EQ(Tag(html, 5).find("autofocus"), std::string::npos);
+}
+
+TEST_P(WebDataTwins, ListComboAndLookupTwinsTakeTheColourSet) {
+    TPageFormBase& page = AddPage(QStringLiteral("Colours"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    AddObject(page, QStringLiteral("DL"), otDBListBox, 10, 10, Bound<TZxDBListBoxBlock>("name"));  // 1
+    AddObject(page, QStringLiteral("DC"), otDBComboBox, 10, 50, Bound<TZxDBComboBoxBlock>("name"));  // 2
+    AddObject(page, QStringLiteral("LL"), otDBLookupListBox, 10, 90, NamesOfT<TZxDBLookupListBoxBlock>());  // 3
+    AddObject(page, QStringLiteral("LC"), otDBLookupComboBox, 10, 130, NamesOfT<TZxDBLookupComboBoxBlock>());  // 4
+    // red, stored as BGR
+    const auto red = [](const char* name) { return Command(ctSetObjectColor, {}, QString::fromLatin1(name), 0x0000FF); };
+    AddWebButton(page, QStringLiteral("Paint"), QStringLiteral("Paint"), {red("DL"), red("DC"), red("LL"), red("LC")});  // 5
+    Serve();
+    TBrowser b = Browser();
+    std::string html = b.Get();
+    for (int index = 1; index <= 4; ++index) EXPECT_NE(Tag(html, index).find("background:#ffffff;"), std::string::npos) << index;
+    b.Click(5);
+    html = b.Get();
+    for (int index = 1; index <= 4; ++index) EXPECT_NE(Tag(html, index).find("background:#ff0000;"), std::string::npos) << index;
+}
+
+// The table and query methods called from a page's lists work on the data
+// sets of the session's page; the labels L1 to L4 (c2 to c5) show what they read.
+TEST_P(WebDataTwins, TableAndQueryMethodsWorkOnThePagesDataSets) {
+    Project.Variables.push_back(NewVariable(QStringLiteral("S"), vtString));
+    Project.Variables.push_back(NewVariable(QStringLiteral("N"), vtInteger));
+    Project.Variables.push_back(NewVariable(QStringLiteral("F"), vtFloat));
+    Project.Variables.push_back(NewVariable(QStringLiteral("B"), vtBoolean));
+    TPageFormBase& page = AddPage(QStringLiteral("Methods"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    auto q = std::make_unique<TZxDBQueryBlock>();
+    q->DatabaseName = QStringLiteral("Db");
+    q->SQL = QStringLiteral("SELECT id, name FROM customers WHERE qty > 3");
+    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 1
+    for (int i = 1; i <= 4; ++i) AddWebLabel(page, QStringLiteral("L%1").arg(i), QStringLiteral("-"));  // 2 to 5
+    const auto call = [](const char* receiver, const char* method, const char* args = "") {
+        return Action(ctCallObjectMethod, QString::fromLatin1(receiver), QString::fromLatin1(method), QString::fromLatin1(args));
+    };
+    const auto show = [&](const char* label) { return call(label, "SetCaption", "\n~~S"); };
+    const auto count = Action(ctIntToStr, QStringLiteral("~~S"), QStringLiteral("~~N"));
+    auto whether = [&](const char* label) {
+        TZxAction a = Command(ctIfThenElse, QStringLiteral("~~B"), {}, -1);
+        a.Actions1 = List({Command(ctSetObjectText, QStringLiteral("active"), QString::fromLatin1(label))});
+        a.Actions2 = List({Command(ctSetObjectText, QStringLiteral("closed"), QString::fromLatin1(label))});
+        return a;
+    };
+    AddWebButton(page, QStringLiteral("Read"), QStringLiteral("Read"),
+                 {call("T", "GetRecordCount", "\n~~N"), count, show("L1"),
+                  call("T", "Next"), call("T", "GetFieldValue", "\nname\n~~S"), show("L2"),
+                  call("T", "GetValue", "\nprice\n~~F"), Action(ctFloatToStr, QStringLiteral("~~S"), QStringLiteral("~~F")), show("L3"),
+                  call("T", "Insert"), call("T", "GetState", "\n~~N"), call("T", "Cancel"), count, show("L4")});  // 6
+    AddWebButton(page, QStringLiteral("Write"), QStringLiteral("Write"),
+                 {call("T", "Locate", "\nname\nC\n~\n~"), call("T", "Edit"), call("T", "SetFieldValue", "\nname\nCyd"),
+                  call("T", "Post"), call("T", "SetFilter", "\nqty > 2"), call("T", "GetRecordCount", "\n~~N"), count,
+                  show("L1")});  // 7
+    AddWebButton(page, QStringLiteral("Query"), QStringLiteral("Query"),
+                 {call("Q", "GetActive", "\n~~B"), whether("L1"), call("Q", "Open"), call("Q", "GetActive", "\n~~B"),
+                  whether("L2"), call("Q", "GetRecordCount", "\n~~N"), count, show("L3"),
+                  call("Q", "SetSQL", "\nUPDATE customers SET qty = 7 WHERE id = 2"), call("Q", "ExecuteSQL"),
+                  call("Q", "GetActive", "\n~~B"), whether("L4")});  // 8
+    Serve();
+
+    const auto labels = [](const std::string& html) {
+        std::vector<std::string> texts;
+        for (int index = 2; index <= 5; ++index) {
+            const std::string tag = Tag(html, index);
+            const size_t start = html.find(tag) + tag.size();
+            texts.push_back(html.substr(start, html.find('<', start) - start));
+        }
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    TBrowser b = Browser();
+    b.Get();
+    b.Click(6);
+    // three rows; the second's name and price; insert state
+    EXPECT_EQ(labels(b.Get()), (Texts{"3", "O&#39;Brien", "1234.5", "3"}));
+    b.Click(7);
+    // the partial key found Cy; the filter leaves Ada and Cyd
+    EXPECT_EQ(labels(b.Get()), (Texts{"2", "O&#39;Brien", "1234.5", "3"}));
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cyd"}));
+    b.Click(8);
+    // the query opened with its rows; running a statement leaves it closed
+    EXPECT_EQ(labels(b.Get()), (Texts{"closed", "active", "1", "closed"}));
+    EXPECT_EQ(Row(2), (QStringList{"O'Brien", "1234.5", "7"}));
+    // another session's page has its own data sets, untouched
+    TBrowser other = Browser();
+    other.Get();
+    other.Click(6);
+    EXPECT_EQ(labels(other.Get()), (Texts{"3", "O&#39;Brien", "1234.5", "3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataTwins, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
