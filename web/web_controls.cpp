@@ -262,9 +262,9 @@ public:
         const int index = value.toInt(&ok);
         if (ok && index >= 0 && index < b().Items.size()) b().ItemIndex = index;
     }
-    bool SetText(const QString& text) override {
-        if (!kCombo) return false;
-        if (const qsizetype i = b().Items.indexOf(text); i >= 0) b().ItemIndex = int32_t(i);
+    // the set-text command leaves lists and combos alone: no SetText here
+    bool SetItemIndex(int32_t index) override {
+        b().ItemIndex = index >= 0 && index < b().Items.size() ? index : -1;
         return true;
     }
     QString Text() const override {
