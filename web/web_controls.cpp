@@ -170,12 +170,19 @@ public:
     bool Checked(bool& checked) const override { return checked = b().Checked, true; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
-    bool SetColor(TColor color) override { return b().Color = color, true; }
+    // the stored colour is not shown; one an action sets is
+    bool SetColor(TColor color) override {
+        b().Color = color;
+        colorSet_ = true;
+        return true;
+    }
 
 protected:
     bool KindHasClickHook() const override { return true; }
     void RenderControl(THtmlWriter& w, const QString& box) const override {
-        w.Open("label").Attr("style", box + CssFont(b().Font) + QStringLiteral("white-space:nowrap;")).Close();
+        QString style = box + CssFont(b().Font);
+        if (colorSet_) style += QStringLiteral("background:%1;").arg(CssColor(b().Color));
+        w.Open("label").Attr("style", style + QStringLiteral("white-space:nowrap;")).Close();
         w.Open("input").Attr("type", kRadio ? QStringLiteral("radio") : QStringLiteral("checkbox"));
         w.Attr("id", FieldName()).Attr("name", PostedName()).Attr("value", kRadio ? QString::number(Tag) : QStringLiteral("1"));
         w.Flag("checked", b().Checked).Flag("disabled", !ZxObject->Enable);
@@ -187,6 +194,7 @@ protected:
 private:
     static constexpr bool kRadio = Block::kKind == otRadioButton;
     Block& b() const { return BlockOf<Block>(*ZxObject); }
+    bool colorSet_ = false;
 };
 
 // An image: the bitmap of the record's size the stored picture is drawn
@@ -262,9 +270,9 @@ public:
         const int index = value.toInt(&ok);
         if (ok && index >= 0 && index < b().Items.size()) b().ItemIndex = index;
     }
-    bool SetText(const QString& text) override {
-        if (!kCombo) return false;
-        if (const qsizetype i = b().Items.indexOf(text); i >= 0) b().ItemIndex = int32_t(i);
+    // the set-text command leaves lists and combos alone: no SetText here
+    bool SetItemIndex(int32_t index) override {
+        b().ItemIndex = index >= 0 && index < b().Items.size() ? index : -1;
         return true;
     }
     QString Text() const override {

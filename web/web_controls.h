@@ -43,6 +43,9 @@ public:
     // The checked state of check boxes and radio buttons.
     virtual bool SetChecked(bool checked) { return false; }
     virtual bool Checked(bool& checked) const { return false; }
+    // The selected item of list and combo boxes; an index outside the items
+    // (-1 among them) selects none. False for kinds without items.
+    virtual bool SetItemIndex(int32_t index) { return false; }
     virtual bool SetFont(const TFont& font) { return false; }
     virtual bool SetColor(TColor color) { return false; }
 

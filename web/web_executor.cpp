@@ -107,7 +107,11 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         break;
     case ctSetObjectSelected:
     case ctSetObjectUnselected:
-        if (TWebControl* c = twinNamed(action.Param2)) c->SetChecked(action.Command == ctSetObjectSelected);
+        // a check box or radio button is checked; a list or combo box selects item OptionInt or none
+        if (TWebControl* c = twinNamed(action.Param2)) {
+            const bool selected = action.Command == ctSetObjectSelected;
+            if (!c->SetChecked(selected)) c->SetItemIndex(selected ? action.OptionInt : -1);
+        }
         break;
     case ctCallMethod: {
         int count = 0;

@@ -1,10 +1,23 @@
 #include "catalogue/catalogue.h"
+#include "model/db_connection.h"
+#include "model/file_access.h"
 #include "player/password_hash.h"
 #include "tests/web/web_fixture.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
 #include <atomic>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -159,6 +172,150 @@ TEST_F(WebSessionTest, BadRequestsChangeNothing) {
     EXPECT_EQ(server->SessionCount(), 1u);
 }
 
+// A connection to the server on loopback that sends a part of a request and
+// then nothing.
+class TSlowClient {
+public:
+    TSlowClient(int port, const std::string& part) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::send(fd_, part.data(), part.size(), MSG_NOSIGNAL) == ssize_t(part.size());
+    }
+    ~TSlowClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Connected() const { return connected_; }
+    // What the server sent until it closed the connection or ended an
+    // answer's headers; nullopt when it did neither within the limit.
+    std::optional<std::string> Answer(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::string answer;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, int(left.count())) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return answer;  // closed (or reset)
+            answer.append(buffer, size_t(n));
+            if (answer.find("\r\n\r\n") != std::string::npos) return answer;
+        }
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+// Clients that stop half way through their headers or their body are cut off
+// after the read timeout; what they sent runs nothing, and other browsers are
+// served meanwhile.
+TEST_F(WebSessionTest, SlowClientsAreCutOffAndRunNothing) {
+    TWebServerSettings settings;
+    settings.ReadTimeout = std::chrono::seconds(1);
+    Serve(settings);
+    TBrowser browser = Browser();
+    browser.Get();
+    // Button3 shows Form2, with this rendering's counter
+    const std::string click = "_shown=1&_click=2&_rc=" + browser.Counter();
+    const std::string post = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: QSID=" + browser.Cookie +
+                             "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                             std::to_string(click.size() + 8) + "\r\n\r\n" + click;
+    TSlowClient headers(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    TSlowClient body(port, post);
+    ASSERT_TRUE(headers.Connected());
+    ASSERT_TRUE(body.Connected());
+    TBrowser other = Browser();
+    EXPECT_TRUE(Has(other.Get(), ">First page<"));
+    for (TSlowClient* slow : {&headers, &body}) {
+        const std::optional<std::string> answer = slow->Answer(std::chrono::seconds(5));
+        ASSERT_TRUE(answer) << "no answer and the connection still open";
+        // nothing, or an error status
+        EXPECT_TRUE(answer->empty() || answer->rfind("HTTP/1.1 4", 0) == 0) << *answer;
+    }
+    EXPECT_TRUE(Has(browser.Get(), ">First page<"));
+    EXPECT_EQ(server->SessionCount(), 2u);
+}
+
+// The project's connection to an SQLite file, stored as connected, so that
+// every session opens a copy of its own.
+class WebSessionErrorTest : public WebSessionTest {
+protected:
+    void SetUp() override {
+        WebSessionTest::SetUp();
+        database = dir.filePath(QStringLiteral("shop.db"));
+        ASSERT_TRUE(QFile(database).open(QIODevice::WriteOnly));
+        auto c = std::make_unique<TZxDBConnection>();
+        c->DBConnectionName = QStringLiteral("Db");
+        c->DBConnectionType = dctAccess;
+        c->DBConnectionString = database;
+        ASSERT_TRUE(c->DoOpen(0));
+        GeneralForm->DBConnections.push_back(std::move(c));
+    }
+    void TearDown() override {
+        server.reset();
+        WebSessionTest::TearDown();
+        GeneralForm->DBConnections.clear();
+    }
+    QString database;
+};
+
+// A session whose project data cannot be loaded shows only why, whatever is posted.
+TEST_F(WebSessionErrorTest, ASessionThatCannotLoadShowsOnlyItsError) {
+    Serve();
+    const int64_t variables = BodyVariablesPosition, connections = BodyDBConnectionsPosition;
+    const int64_t size = QFileInfo(ProjectFileName).size();
+    const QString file = ProjectFileName, away = ProjectFileName + QStringLiteral(".away");
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt, mend;
+        const char* shows;  // null: the first page
+    };
+    const Case cases[] = {
+        {"nothing wrong", [] {}, [] {}, nullptr},
+        {"the project file cannot be opened",
+         [&] {
+             QFile::rename(file, away);
+             OpenRetries().ExeReadAttempts = 2;
+             OpenRetries().Sleep = [](int) {};
+         },
+         [&] {
+             QFile::rename(away, file);
+             OpenRetries() = TOpenRetries{};
+         },
+         "Init database connections failed."},
+        {"the variables lie outside the file", [&] { BodyVariablesPosition = size; },
+         [&] { BodyVariablesPosition = variables; }, "Init database connections failed."},
+        {"a connection stored open cannot be opened", [&] { QFile::remove(database); },
+         [&] { QFile(database).open(QIODevice::WriteOnly); }, "Failed to open database connections."},
+        {"the connections are cut short", [&] { BodyDBConnectionsPosition = size - 2; },
+         [&] { BodyDBConnectionsPosition = connections; }, "Failed to load database connections"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        TBrowser browser = Browser();  // a new session
+        const std::string first = browser.Get();
+        browser.Click(0);
+        const std::string after = browser.Get();
+        c.mend();
+        if (!c.shows) {
+            EXPECT_TRUE(Has(first, ">First page<"));
+            continue;
+        }
+        for (const std::string& page : {first, after}) {
+            EXPECT_TRUE(Has(page, ">" + std::string(c.shows) + "</span>")) << page;
+            EXPECT_FALSE(Has(page, "First page"));
+            EXPECT_FALSE(Has(page, "<button"));
+        }
+    }
+}
+
 class WebLoginTest : public WebSessionTest {
 protected:
     void SetUp() override {
@@ -190,6 +347,9 @@ TEST_F(WebLoginTest, TwoWrongTriesThenTheRightOneShowsTheFirstPage) {
     const std::string page = browser.Get();
     EXPECT_TRUE(Has(page, ">First page<"));
     EXPECT_FALSE(Has(page, "Invalid user name"));
+    // Button1's click before the login did not set the flag Button2 reads
+    browser.Click(1);
+    EXPECT_TRUE(Has(browser.Get(), ">First page<"));
     // the id from before the login is dead
     TBrowser old = Browser();
     old.Cookie = before;
