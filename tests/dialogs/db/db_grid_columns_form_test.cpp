@@ -1,13 +1,11 @@
-#include "dialogs/db/db_connections_form.h"
 #include "dialogs/db/db_grid_columns_form.h"
 #include "dialogs/db/select_fields_form.h"
-#include "model/db_connection.h"
-#include "model/general_form.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "platform/sql_data_set.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
+#include "tests/dialogs/db/db_test_connection.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -107,13 +105,7 @@ TEST_F(DBGridColumnsTest, OpenItYesOpensTheDataSetOrAsksToAddByHand) {
 
     // a connected database: Yes opens the data set and goes on to pick its fields
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("grid.db"));
-    ASSERT_EQ(CreateEmptyDatabase(file), std::nullopt);
-    auto c = std::make_unique<TZxDBConnection>();
-    c->DBConnectionName = QStringLiteral("Main");
-    c->DBConnectionString = file;
-    TZxDBConnection& connection = *c;
-    GeneralForm->DBConnections.push_back(std::move(c));
+    TZxDBConnection& connection = AddEmptyDatabaseConnection(dir);
     ASSERT_TRUE(connection.DoOpen(2));
     ASSERT_TRUE(QSqlQuery(connection.Database()).exec(QStringLiteral("CREATE TABLE t(id INTEGER, name TEXT)")));
     tableBlock->DatabaseName = QStringLiteral("Main");

@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
+#include "tests/dialogs/db/db_test_connection.h"
 #include "tests/editors/editor_fixture.h"
 
 #include <QtCore/QTemporaryDir>
@@ -109,14 +110,8 @@ TEST_F(SQLParamsTest, SuppliersAndTheFieldListsMessageChain) {
     form.FieldListDropDown();
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("m.db"));
-    ASSERT_FALSE(CreateEmptyDatabase(file));
     GeneralForm = std::make_unique<TGeneralForm>();
-    auto c = std::make_unique<TZxDBConnection>();
-    c->DBConnectionName = QStringLiteral("Main");
-    c->DBConnectionString = file;
-    TZxDBConnection& connection = *c;
-    GeneralForm->DBConnections.push_back(std::move(c));
+    TZxDBConnection& connection = AddEmptyDatabaseConnection(dir);
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The database connection \"Main\" is not connected. Open it?"), mrNo);
     form.FieldListDropDown();
     EXPECT_FALSE(connection.Connected());
@@ -150,14 +145,8 @@ TEST_F(SQLParamsTest, ANestedSupplierByPathOrByNameAndTheObjectPicker) {
     panel->Objects.push_back(std::move(nested));
     page.PanelObject->Objects.push_back(std::move(panel));
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("n.db"));
-    ASSERT_EQ(CreateEmptyDatabase(file), std::nullopt);
     GeneralForm = std::make_unique<TGeneralForm>();
-    auto c = std::make_unique<TZxDBConnection>();
-    c->DBConnectionName = QStringLiteral("Main");
-    c->DBConnectionString = file;
-    TZxDBConnection& connection = *c;
-    GeneralForm->DBConnections.push_back(std::move(c));
+    TZxDBConnection& connection = AddEmptyDatabaseConnection(dir);
     ASSERT_TRUE(connection.DoOpen(2));
     ASSERT_TRUE(QSqlQuery(connection.Database()).exec(QStringLiteral("CREATE TABLE t(id INTEGER, name TEXT)")));
     nestedBlock.DatabaseName = QStringLiteral("Main");
