@@ -141,8 +141,9 @@ QImage fillOf(const QSize& size, const TFont& font, const TAAEffect& e) {
         case gsRightToLeft: DrawGradient(p, 4, a, b, 0, 0, w, h); break;
         case gsTopToBottom: DrawGradient(p, 1, a, b, 0, 0, w, h); break;
         case gsBottomToTop: DrawGradient(p, 2, a, b, 0, 0, w, h); break;
-        case gsCenterToLR: DrawGradient(p, 8, a, b, 0, 0, w, h); break;
-        case gsCenterToTB: DrawGradient(p, 6, a, b, 0, 0, w, h); break;
+        // from the start colour in the middle to the end colour at the sides
+        case gsCenterToLR: DrawGradient(p, 7, a, b, 0, 0, w, h); break;
+        case gsCenterToTB: DrawGradient(p, 5, a, b, 0, 0, w, h); break;
         }
     }
     return fill;

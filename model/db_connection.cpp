@@ -288,28 +288,39 @@ std::optional<TDBDriverSettings> DriverSettingsFor(const QString& connectionStri
     return std::nullopt;
 }
 
-std::optional<QString> ReadDataLinkFile(const QString& fileName) {
+std::optional<QString> ReadDataLinkFile(const QString& fileName, QString* problem) {
     constexpr qint64 kMaxDataLinkBytes = 1 << 20;  // a data-link file is a few hundred bytes
+    const auto fail = [problem](const QString& why) {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
     QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The data-link file can not be read."));
     QByteArray bytes = file.read(kMaxDataLinkBytes + 1);
-    if (bytes.size() > kMaxDataLinkBytes) return std::nullopt;
-    if (bytes.startsWith("\xFF\xFE")) bytes.remove(0, 2);
+    if (bytes.size() > kMaxDataLinkBytes) return fail(QStringLiteral("The data-link file is too large."));
+    const bool marked = bytes.startsWith("\xFF\xFE");
+    if (marked) bytes.remove(0, 2);
     QStringDecoder decode(QStringConverter::Utf16LE);
     const QString text = decode(bytes);
 
-    bool inSection = false;
+    bool inSection = false, sectionSeen = false;
     for (const QString& rawLine : text.split(u'\n')) {
         const QString line = rawLine.trimmed();
         if (!inSection) {
             inSection = line.compare(QLatin1String("[oledb]"), Qt::CaseInsensitive) == 0;
+            sectionSeen = sectionSeen || inSection;
             continue;
         }
         if (line.isEmpty() || line.startsWith(u';')) continue;
         if (line.startsWith(u'[')) break;  // the next section: no connection string
         return line;
     }
-    return std::nullopt;
+    // an 8-bit file (ANSI or UTF-8) reads as nonsense in UTF-16: say so
+    // rather than that it holds nothing
+    if (!marked && !sectionSeen && bytes.toLower().contains("[oledb]"))
+        return fail(QStringLiteral("The data-link file is not UTF-16 text."));
+    return fail(QStringLiteral("The data-link file holds no connection string."));
 }
 
 TZxDBConnection::TZxDBConnection() { LoginPrompt = false; }
@@ -361,10 +372,9 @@ void TZxDBConnection::openDatabase() {
     switch (DBConnectionType) {
     case dctAccess: break;
     case dctFile: {
-        const auto read = ReadDataLinkFile(filePath_);
-        if (!read)
-            throw EDatabaseError(QStringLiteral("Failed to connect database \"%1\". The data-link file holds no connection string.")
-                                     .arg(DBConnectionName));
+        QString problem;
+        const auto read = ReadDataLinkFile(filePath_, &problem);
+        if (!read) throw EDatabaseError(QStringLiteral("Failed to connect database \"%1\". %2").arg(DBConnectionName, problem));
         connectionString = *read;
         break;
     }

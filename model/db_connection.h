@@ -95,8 +95,9 @@ struct TDBDriverSettings {
 std::optional<TDBDriverSettings> DriverSettingsFor(const QString& connectionString);
 // The connection string of a data-link file: UTF-16LE text, the first line
 // after "[oledb]" that is neither empty nor a comment (";"). None when the
-// file cannot be read or holds no such line.
-std::optional<QString> ReadDataLinkFile(const QString& fileName);
+// file cannot be read or holds no such line; then problem, when given, says
+// which (a file of 8-bit text is named as such).
+std::optional<QString> ReadDataLinkFile(const QString& fileName, QString* problem = nullptr);
 
 // Whether the file begins as a Jet or ACE database file does (such files
 // cannot be opened here; they are named in the error instead).

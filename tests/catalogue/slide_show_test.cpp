@@ -112,6 +112,21 @@ TEST_F(SlideShow, WithFadingThePictureWaitsForTheTurningPoint) {
     EXPECT_TRUE(show.Engine.AtRest());
 }
 
+TEST_F(SlideShow, NamesDifferingOnlyInCaseKeepAFixedOrder) {
+    QTemporaryDir cased;
+    ASSERT_TRUE(cased.isValid());
+    QImage img(2, 2, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    // written in an order that is neither the expected one nor its reverse
+    for (const char* name : {"b.png", "A.png", "B.png", "a.PNG", "a.png"})
+        ASSERT_TRUE(img.save(cased.filePath(QString::fromLatin1(name)), "PNG"));
+    TZxSlideShowBlock b;
+    b.Folder = cased.path();
+    auto object = Load(otSlideShow, b, {0, 0, 40, 40}, false);
+    // by name without regard to case; names equal that way by their exact text
+    EXPECT_EQ(ControlOf<TZxSlideShow>(*object).FileList, QStringList({"A.png", "a.PNG", "a.png", "B.png", "b.png"}));
+}
+
 TEST_F(SlideShow, Methods) {
     auto object = Show(false);
     auto& show = ControlOf<TZxSlideShow>(*object);

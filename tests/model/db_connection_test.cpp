@@ -289,8 +289,37 @@ TEST_F(DBConnectionTest, DataLinkFileIsReadAndOpened) {
 
     const QString noString = path(QStringLiteral("empty.udl"));
     writeFile(noString, utf16le(QStringLiteral("[oledb]\r\n; only a comment\r\n"), true));
-    EXPECT_EQ(ReadDataLinkFile(noString), std::nullopt);
-    EXPECT_EQ(ReadDataLinkFile(path(QStringLiteral("absent.udl"))), std::nullopt);
+    QString problem;
+    EXPECT_EQ(ReadDataLinkFile(noString, &problem), std::nullopt);
+    EXPECT_EQ(problem, QStringLiteral("The data-link file holds no connection string."));
+    EXPECT_EQ(ReadDataLinkFile(path(QStringLiteral("absent.udl")), &problem), std::nullopt);
+    EXPECT_EQ(problem, QStringLiteral("The data-link file can not be read."));
+
+    // the same text in 8-bit encodings: no string, and the open names the reason
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } eightBit[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"Latin-1, upper case", text.toUpper().toLatin1()},
+    };
+    for (const auto& k : eightBit) {
+        SCOPED_TRACE(k.what);
+        const QString udl = path(QStringLiteral("eight.udl"));
+        writeFile(udl, k.bytes);
+        problem.clear();
+        EXPECT_EQ(ReadDataLinkFile(udl, &problem), std::nullopt);
+        EXPECT_EQ(problem, QStringLiteral("The data-link file is not UTF-16 text."));
+        auto c = connection(QStringLiteral("Link"), dctFile, udl);
+        try {
+            c->DoOpen(2);
+            ADD_FAILURE() << "no exception";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Failed to connect database \"Link\". The data-link file is not UTF-16 text."));
+        }
+        EXPECT_FALSE(c->Connected());
+    }
 }
 
 TEST_F(DBConnectionTest, ConnectionStringsAreSplitIntoPairs) {

@@ -14,6 +14,7 @@
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QMouseEvent>
@@ -199,6 +200,52 @@ TEST_F(PageFading, ASlideShowsPictureAndOnChangeComeAtTheTurningPoint) {
     TickToBottom(show);
     show.Engine.Tick();
     EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+}
+
+namespace {
+// Answers every box with OK and runs a step while the box is up.
+class TBoxStepService final : public IDialogService {
+public:
+    std::function<void()> OnBox;
+    int Boxes = 0;
+    TModalResult MessageBox(const TMessageBoxRequest&) override {
+        ++Boxes;
+        if (OnBox) std::exchange(OnBox, nullptr)();
+        return mrOk;
+    }
+    bool OpenFileName(const TOpenDialogRequest&, QString&) override { return false; }
+    bool SaveFileName(const TOpenDialogRequest&, QString&) override { return false; }
+    bool ChooseColor(TColor&) override { return false; }
+    bool ChooseFont(TFont&) override { return false; }
+    bool SelectFolder(const TFolderDialogRequest&, QString&) override { return false; }
+};
+} // namespace
+
+TEST_F(PageFading, ASlideShowFreedByItsOnChangeIsNotTouchedAfterIt) {
+    TZentrixForm form;
+    Load(form);
+    TZxObject* object = form.GetZxObjectFromName(QStringLiteral("Show"));
+    ASSERT_NE(object, nullptr);
+    auto& show = Of<TZxSlideShow>(form, "Show");
+    const QPointer<QWidget> alive(&show);
+    // a step whose picture and a picture of its own are both held back; the
+    // "OnChange" box frees the control, as a page's actions may
+    show.SetIndex(1);
+    auto graphic = CreateGraphic(TGraphicClass::PngImage);
+    ASSERT_TRUE(graphic->LoadFromBytes(PngBytes(3, 3)));
+    show.Pending.ChangePicture = true;
+    show.Pending.PictureForChange = TPicture(std::move(graphic));
+    auto boxes = std::make_unique<TBoxStepService>();
+    TBoxStepService& service = *boxes;
+    service.OnBox = [object] { delete object->ObjectControl.data(); };
+    auto saved = SetDialogService(std::move(boxes));
+    TickToBottom(show);
+    show.Engine.Tick();  // the turning point: load, "OnChange", and nothing after it
+    EXPECT_EQ(service.Boxes, 1);
+    EXPECT_TRUE(alive.isNull());
+    SetDialogService(std::move(saved));
+    // the page goes on without it
+    EXPECT_EQ(ObjectControlOf(*object), nullptr);
 }
 
 TEST_F(PageFading, TheMouseHandlersSetTheMouseAlphas) {

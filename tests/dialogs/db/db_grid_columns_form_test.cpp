@@ -5,6 +5,7 @@
 #include "platform/sql_data_set.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
+#include "tests/dialogs/db/db_test_connection.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -31,6 +32,13 @@ protected:
         edit->ObjectName = QStringLiteral("Edit1");
         edit->ObjectType = otEdit;
         page.PanelObject->Objects.push_back(std::move(edit));
+        savedForm_ = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
+    }
+    void TearDown() override {
+        tableBlock->Table.Close();
+        tableBlock->Table.SetConnection(QSqlDatabase());
+        GeneralForm = std::move(savedForm_);
+        ModalTest::TearDown();
     }
     QStringList captions(const TDBGridColumnsForm& form) {
         QStringList out;
@@ -40,6 +48,7 @@ protected:
     TPageFormBase page;
     TZxDBTableBlock* tableBlock = nullptr;
     TZxDBGridBlock grid;
+    std::unique_ptr<TGeneralForm> savedForm_;
 };
 } // namespace
 
@@ -74,6 +83,56 @@ TEST_F(DBGridColumnsTest, EveryQuestionOfTheAddChain) {
     form.AddClick();
     EXPECT_EQ(grid.Columns.size(), 3u);
     EXPECT_TRUE(form.Changed);
+}
+
+TEST_F(DBGridColumnsTest, OpenItYesOpensTheDataSetOrAsksToAddByHand) {
+    const QString openIt = QStringLiteral("The DataSet \"Table1\" is not active. Open it?");
+    const QString stillClosed = QStringLiteral("The DataSet \"Table1\" is not active. Add column manually?");
+    grid.DataSetName = QStringLiteral("Table1");
+    TDBGridColumnsForm form(grid, page, false);
+
+    // no connection named: the open says why, the data set stays closed and
+    // the chain asks to add a column by hand, No and then Yes
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        TestDialogs().Expect(QStringLiteral("Information"), openIt, mrYes);
+        TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("Database property is missing."));
+        TestDialogs().Expect(QStringLiteral("Information"), stillClosed, answer);
+        form.AddClick();
+        EXPECT_FALSE(tableBlock->Table.Active());
+        EXPECT_EQ(grid.Columns.size(), answer == mrYes ? 1u : 0u);
+    }
+    EXPECT_EQ(grid.Columns[0].FieldName, QString());
+
+    // a connected database: Yes opens the data set and goes on to pick its fields
+    QTemporaryDir dir;
+    TZxDBConnection& connection = AddEmptyDatabaseConnection(dir);
+    ASSERT_TRUE(connection.DoOpen(2));
+    ASSERT_TRUE(QSqlQuery(connection.Database()).exec(QStringLiteral("CREATE TABLE t(id INTEGER, name TEXT)")));
+    tableBlock->DatabaseName = QStringLiteral("Main");
+    tableBlock->Table.TableName = QStringLiteral("t");
+    TestDialogs().Expect(QStringLiteral("Information"), openIt, mrYes);
+    Modal().ThenOn<TSelectFieldsForm>([](TSelectFieldsForm& f) {
+        f.List->item(1)->setSelected(true);
+        f.OKButton->click();
+    });
+    form.AddClick();
+    EXPECT_TRUE(tableBlock->Table.Active());
+    ASSERT_EQ(grid.Columns.size(), 2u);
+    EXPECT_EQ(grid.Columns[1].FieldName, QStringLiteral("name"));
+
+    // a table that does not exist: the driver's error in the "Error" box, no column, no further question
+    tableBlock->Table.Close();
+    tableBlock->Table.TableName = QStringLiteral("missing");
+    TestDialogs().Expect(QStringLiteral("Information"), openIt, mrYes);
+    TestDialogs().Expect(QStringLiteral("Error"));
+    form.AddClick();
+    EXPECT_FALSE(tableBlock->Table.Active());
+    EXPECT_EQ(grid.Columns.size(), 2u);
+    ASSERT_FALSE(TestDialogs().Shown().empty());
+    EXPECT_EQ(TestDialogs().Shown().back().Icon, mtError);
+
+    tableBlock->Table.SetConnection(QSqlDatabase());
+    connection.DoClose();
 }
 
 TEST_F(DBGridColumnsTest, FieldsOfAnOpenDataSetBecomeColumns) {

@@ -6,8 +6,11 @@
 #include "model/records.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
+#include "tests/dialogs/db/db_test_connection.h"
+#include "tests/editors/editor_fixture.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -107,14 +110,8 @@ TEST_F(SQLParamsTest, SuppliersAndTheFieldListsMessageChain) {
     form.FieldListDropDown();
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("m.db"));
-    ASSERT_FALSE(CreateEmptyDatabase(file));
     GeneralForm = std::make_unique<TGeneralForm>();
-    auto c = std::make_unique<TZxDBConnection>();
-    c->DBConnectionName = QStringLiteral("Main");
-    c->DBConnectionString = file;
-    TZxDBConnection& connection = *c;
-    GeneralForm->DBConnections.push_back(std::move(c));
+    TZxDBConnection& connection = AddEmptyDatabaseConnection(dir);
     TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("The database connection \"Main\" is not connected. Open it?"), mrNo);
     form.FieldListDropDown();
     EXPECT_FALSE(connection.Connected());
@@ -132,4 +129,91 @@ TEST_F(SQLParamsTest, SuppliersAndTheFieldListsMessageChain) {
     EXPECT_TRUE(form.Params.empty());
     EXPECT_FALSE(form.NameEdit->isEnabled());
     form.ClearClick();  // nothing left: no question
+}
+
+TEST_F(SQLParamsTest, ANestedSupplierByPathOrByNameAndTheObjectPicker) {
+    // a table inside a panel, open on a connected database
+    auto panel = std::make_unique<TZxObject>();
+    panel->ObjectName = QStringLiteral("Panel1");
+    panel->ObjectType = otPanel;
+    auto nested = std::make_unique<TZxObject>();
+    nested->ObjectName = QStringLiteral("Table2");
+    nested->ObjectType = otDBTable;
+    auto block = std::make_unique<TZxDBTableBlock>();
+    TZxDBTableBlock& nestedBlock = *block;
+    nested->Properties = std::move(block);
+    panel->Objects.push_back(std::move(nested));
+    page.PanelObject->Objects.push_back(std::move(panel));
+    QTemporaryDir dir;
+    GeneralForm = std::make_unique<TGeneralForm>();
+    TZxDBConnection& connection = AddEmptyDatabaseConnection(dir);
+    ASSERT_TRUE(connection.DoOpen(2));
+    ASSERT_TRUE(QSqlQuery(connection.Database()).exec(QStringLiteral("CREATE TABLE t(id INTEGER, name TEXT)")));
+    nestedBlock.DatabaseName = QStringLiteral("Main");
+    nestedBlock.Table.SetConnection(connection.Database());
+    nestedBlock.Table.TableName = QStringLiteral("t");
+    nestedBlock.Table.Open();
+
+    auto editors = std::make_unique<ScriptedEditorService>();
+    ScriptedEditorService& picker = *editors;
+    SetEditorService(std::move(editors));
+    // the picker and the syntax are the test's own until it ends
+    struct TRestore {
+        TAppScriptType syntax = Project.AppScriptType;
+        ~TRestore() {
+            Project.AppScriptType = syntax;
+            SetEditorService(nullptr);
+        }
+    } restore;
+    const struct {
+        TAppScriptType syntax;
+        const char* name;
+    } cases[] = {{apstNone, "Panel1 - Table2"}, {apstScript, "Table2"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Project.AppScriptType = k.syntax;
+        const QString name = QString::fromLatin1(k.name);
+        TSQLParamsForm form({{"[P]", {}, {}}}, page);
+        const int index = form.ObjectBox->findText(name);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(form.ObjectBox->findText(k.syntax == apstScript ? QStringLiteral("Panel1 - Table2") : QStringLiteral("Table2")), -1);
+        EXPECT_FALSE(form.FieldBox->isEnabled());
+
+        // chosen in the box: the field box opens and lists the table's fields
+        form.ObjectBox->activated(index);
+        EXPECT_EQ(form.Params[0].ObjectName, name);
+        EXPECT_TRUE(form.FieldBox->isEnabled());
+        form.FieldListDropDown();
+        ASSERT_EQ(form.FieldBox->count(), 2);
+        EXPECT_EQ(form.FieldBox->itemText(1), QStringLiteral("name"));
+
+        // "Select...": the picker lists the suppliers, starting on the current one
+        picker.Objects = {form.ObjectBox->findText(QStringLiteral("Edit1"))};
+        form.SelectClick();
+        ASSERT_FALSE(picker.ObjectListsShown.empty());
+        const QStringList shown = picker.ObjectListsShown.back().first;
+        EXPECT_EQ(shown.size(), form.ObjectBox->count());
+        EXPECT_EQ(picker.ObjectListsShown.back().second, index);
+        EXPECT_EQ(form.Params[0].ObjectName, QStringLiteral("Edit1"));
+        EXPECT_FALSE(form.FieldBox->isEnabled());
+        // cancelled: nothing changes
+        form.SelectClick();
+        EXPECT_EQ(form.Params[0].ObjectName, QStringLiteral("Edit1"));
+        // the nested table again through the picker
+        picker.Objects = {index};
+        form.SelectClick();
+        EXPECT_EQ(form.Params[0].ObjectName, name);
+        EXPECT_EQ(form.ObjectBox->currentText(), name);
+        EXPECT_TRUE(form.FieldBox->isEnabled());
+        EXPECT_TRUE(form.Changed);
+
+        // no parameter selected: no picker
+        const size_t openings = picker.ObjectListsShown.size();
+        form.List->setCurrentItem(nullptr);
+        form.SelectClick();
+        EXPECT_EQ(picker.ObjectListsShown.size(), openings);
+    }
+    nestedBlock.Table.Close();
+    nestedBlock.Table.SetConnection(QSqlDatabase());
+    connection.DoClose();
 }
