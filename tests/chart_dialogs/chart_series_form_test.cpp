@@ -404,6 +404,13 @@ TEST_F(ChartSeriesEditor, FieldsAndCalculationStoreWhatTheirDialogsBuild) {
     EXPECT_EQ(chart.Series[0].Common().YValueSource, QStringLiteral("Id;Amount;Country"));
     EXPECT_EQ(chart.Series[1].Common().YValueSource, QStringLiteral("#AVG#Amount"));
     EXPECT_EQ(chart.Series[1].Common().XLabelsSource, QStringLiteral("Country"));
+    // the calculated series shows its groups
+    const std::vector<TChartPoint>& points = chart.Series[1].Points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].Label, QStringLiteral("DE"));
+    EXPECT_EQ(points[0].Y, 10.5);
+    EXPECT_EQ(points[1].Label, QStringLiteral("FR"));
+    EXPECT_EQ(points[1].Y, 20.0);
 }
 
 TEST_F(ChartSeriesEditor, AddDeleteAndClear) {
