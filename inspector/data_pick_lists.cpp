@@ -1,14 +1,13 @@
 #include "inspector/data_pick_lists.h"
 
 #include "model/db_connection.h"
+#include "model/kinds/data_set_columns.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "platform/dialogs.h"
 #include "player/page_form_base.h"
 
 #include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
-#include <QtSql/QSqlRecord>
 
 namespace {
 void inform(const QString& text) { MessageDlg(QStringLiteral("Information"), text, mtInformation); }
@@ -58,27 +57,6 @@ TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, cons
     return object;
 }
 
-namespace {
-QStringList recordNames(const QSqlRecord& record) {
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
-    return names;
-}
-
-// The columns a closed data set would read, without opening it (no events run).
-QStringList closedColumns(TZxDataSetBlock& block, IDataSetForm* form, const QSqlDatabase& db) {
-    if (auto* table = dynamic_cast<TZxDBTableBlock*>(&block)) return recordNames(db.record(table->Table.TableName));
-    auto* query = dynamic_cast<TZxDBQueryBlock*>(&block);
-    if (!query || !query->DoSQL(form, 1)) return {};
-    QSqlQuery statement(db);
-    statement.setForwardOnly(true);
-    if (!statement.prepare(query->Query.SQL)) return {};
-    for (const QVariant& value : query->Query.Parameters) statement.addBindValue(value);
-    if (!statement.exec()) return {};
-    return recordNames(statement.record());
-}
-} // namespace
-
 void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list) {
     list.clear();
     auto* block = object && (object->ObjectType == otDBQuery || object->ObjectType == otDBTable)
@@ -95,7 +73,5 @@ void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list) 
         QStringLiteral("The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"),
         mtInformation);
     if (!connection) return;
-    const TSqlDataSet& set = block->DataSet();
-    if (set.Active() || set.FieldCount() > 0) list = set.FieldNames();
-    else list = closedColumns(*block, form, connection->Database());
+    list = DataSetFieldNames(*block, form, connection->Database());
 }

@@ -3,6 +3,7 @@
 #include "platform/data_filter.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
+#include "platform/value_datetime.h"
 
 #include <QtCore/QDateTime>
 #include <algorithm>
@@ -145,13 +146,12 @@ int32_t TField::AsInteger() const { return static_cast<int32_t>(AsLargeInt()); }
 double TField::AsFloat() const { return toFloat(Value(), fieldName_); }
 double TField::AsCurrency() const { return std::nearbyint(AsFloat() * 10000.0) / 10000.0; }
 
-double TField::AsDateTime() const {
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull()) return 0;
+bool TryValueToDateTime(const QVariant& v, TDateTime& out) {
+    if (!v.isValid() || v.isNull()) return false;
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return QDateTimeToDateTime(v.toDateTime());
-    case QMetaType::QDate: return QDateTimeToDateTime(v.toDate().startOfDay());
-    case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    case QMetaType::QDateTime: out = QDateTimeToDateTime(v.toDateTime()); return true;
+    case QMetaType::QDate: out = QDateTimeToDateTime(v.toDate().startOfDay()); return true;
+    case QMetaType::QTime: out = v.toTime().msecsSinceStartOfDay() / 86400000.0; return true;
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
         QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
@@ -159,15 +159,35 @@ double TField::AsDateTime() const {
             const QDate d = QDate::fromString(s, Qt::ISODate);
             if (d.isValid()) dt = d.startOfDay();
         }
-        if (dt.isValid()) return QDateTimeToDateTime(dt);
+        if (dt.isValid()) {
+            out = QDateTimeToDateTime(dt);
+            return true;
+        }
         const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
-        if (t.isValid()) return t.msecsSinceStartOfDay() / 86400000.0;
-        TDateTime value = 0;
-        if (TryStrToDateTime(s, value)) return value;
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(s, fieldName_));
+        if (t.isValid()) {
+            out = t.msecsSinceStartOfDay() / 86400000.0;
+            return true;
+        }
+        return TryStrToDateTime(s, out);
     }
-    default: return toFloat(v, fieldName_);
+    case QMetaType::Bool: out = v.toBool() ? 1 : 0; return true;
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok) out = d;
+        return ok;
     }
+    }
+}
+
+double TField::AsDateTime() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    TDateTime value = 0;
+    if (TryValueToDateTime(v, value)) return value;
+    if (v.typeId() == QMetaType::QString)
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(v.toString().trimmed(), fieldName_));
+    return toFloat(v, fieldName_);  // raises for what is no number
 }
 
 bool TField::AsBoolean() const {

@@ -2,6 +2,7 @@
 
 #include "designer/modal_runner.h"
 #include "dialogs/chart/chart_dialog_buttons.h"
+#include "model/kinds/chart_calculation.h"
 #include "platform/data_set.h"
 
 #include <QtCore/QRegularExpression>
@@ -9,19 +10,6 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-
-void SplitChartSource(const QString& source, QString& prefix, QString& field) {
-    prefix.clear();
-    field.clear();
-    if (!source.startsWith(u'#')) {
-        field = source;
-        return;
-    }
-    const qsizetype second = source.indexOf(u'#', 1);
-    if (second < 0) return;
-    prefix = source.mid(1, second - 1);
-    field = source.mid(second + 1);
-}
 
 namespace {
 QStringList fieldLines(const QString& list) {

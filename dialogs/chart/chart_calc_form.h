@@ -35,8 +35,4 @@ private:
     QString builtX() const;
 };
 
-// A source form split into its prefix and its field: "#P#F" gives P and F,
-// "#..." without a second "#" gives neither, any other text is the field.
-void SplitChartSource(const QString& source, QString& prefix, QString& field);
-
 bool GetChartCalc(TDataSet* dataSet, const QString& fieldList, const QString& groupList, QString& x, QString& y);

@@ -10,11 +10,12 @@
 #include "editors/editor_service.h"
 #include "model/db_connection.h"
 #include "model/kinds/chart_data_set.h"
+#include "model/kinds/data_set_columns.h"
 #include "model/kinds/database.h"
 #include "platform/dialogs.h"
 #include "player/page_form_base.h"
 
-#include <QtSql/QSqlRecord>
+#include <QtSql/QSqlDatabase>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -206,14 +207,7 @@ bool TChartSeriesForm::fieldNames(bool withActive, QStringList& names, TZxDataSe
         connection->DoOpen(1);
         if (!connection->Connected()) return false;
     }
-    const TSqlDataSet& set = block->DataSet();
-    if (set.Active() || object->ObjectType == otDBQuery) {
-        names = set.FieldNames();
-    } else {
-        // a closed table: the columns its database declares
-        const QSqlRecord record = connection->Database().record(static_cast<const TADOTable&>(set).TableName);
-        for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
-    }
+    names = DataSetFieldNames(*block, page_, connection->Database());
     if (dataSet) *dataSet = block;
     return true;
 }

@@ -53,8 +53,9 @@ private:
 };
 
 // A page holding the table object "Sales" (table "Orders": Id, Amount,
-// Country), the query object "Report" without a connection name and the
-// panel "Box"; the project's connection "Shop" is closed.
+// Country), the query object "Report" without a connection name, the query
+// object "Totals" (Country, Total) on "Shop" and the panel "Box"; the
+// project's connection "Shop" is closed.
 class ChartSeriesEditor : public ChartDialogTest {
 protected:
     void SetUp() override {
@@ -85,6 +86,9 @@ protected:
         sales().DatabaseName = QStringLiteral("Shop");
         sales().Table.TableName = QStringLiteral("Orders");
         addObject(QStringLiteral("Report"), otDBQuery);
+        auto& totals = static_cast<TZxDBQueryBlock&>(*addObject(QStringLiteral("Totals"), otDBQuery).Properties);
+        totals.DatabaseName = QStringLiteral("Shop");
+        totals.SQL = QStringLiteral("SELECT Country, SUM(Amount) AS Total FROM Orders GROUP BY Country");
         addObject(QStringLiteral("Box"), otPanel);
     }
     void TearDown() override {
@@ -347,6 +351,10 @@ TEST_F(ChartSeriesEditor, FieldListsPassTheChecksOfDataSetAndConnectionInOrder) 
         EXPECT_FALSE(connection->Connected());
         info(question, mrYes);
         EXPECT_EQ(dropDown(), (QStringList{"Id", "Amount", "Country"})) << "a closed table lists its columns";
+        f.DataSetBox->setEditText(QStringLiteral("Totals"));
+        EXPECT_EQ(dropDown(), (QStringList{"Country", "Total"})) << "a closed query lists its statement's columns";
+        f.DataSetBox->setEditText(QStringLiteral("Sales"));
+        dropDown();
         f.XFieldBox->setCurrentIndex(1);
         // the group button also wants an open data set
         f.DataSourceTypeBox->setCurrentIndex(2);  // "Calculated"
@@ -404,6 +412,13 @@ TEST_F(ChartSeriesEditor, FieldsAndCalculationStoreWhatTheirDialogsBuild) {
     EXPECT_EQ(chart.Series[0].Common().YValueSource, QStringLiteral("Id;Amount;Country"));
     EXPECT_EQ(chart.Series[1].Common().YValueSource, QStringLiteral("#AVG#Amount"));
     EXPECT_EQ(chart.Series[1].Common().XLabelsSource, QStringLiteral("Country"));
+    // the calculated series shows its groups
+    const std::vector<TChartPoint>& points = chart.Series[1].Points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].Label, QStringLiteral("DE"));
+    EXPECT_EQ(points[0].Y, 10.5);
+    EXPECT_EQ(points[1].Label, QStringLiteral("FR"));
+    EXPECT_EQ(points[1].Y, 20.0);
 }
 
 TEST_F(ChartSeriesEditor, AddDeleteAndClear) {

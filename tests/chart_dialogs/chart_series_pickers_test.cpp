@@ -4,6 +4,7 @@
 #include "dialogs/chart/chart_calc_form.h"
 #include "dialogs/chart/chart_single_record_form.h"
 #include "dialogs/chart/select_series_form.h"
+#include "model/kinds/chart_calculation.h"
 #include "platform/data_set.h"
 #include "tests/chart_dialogs/chart_dialog_fixture.h"
 

@@ -112,26 +112,33 @@ TEST_F(ChartImages, ABlockedLoopGivesANullPictureAfterTheTimeout) {
 
 TEST_F(ChartImages, BadValuesDrawWithoutHarm) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    // the vertical axis: no increment, or a tiny one, on a huge range; a minimum above the maximum
+    const struct {
+        double increment, minimum, maximum;
+    } verticals[] = {{0, -1e300, 1e300}, {1e-9, -1e300, 1e300}, {1e-300, 100, -100}};
     for (int type = 0; type < kSeriesTypeCount; ++type) {
-        SCOPED_TRACE(type);
-        TZxDBChartBlock chart = oneSeries(type);
-        chart.Series[0].AddPoint({nan, 5, {}, clTeeColor});
-        chart.Series[0].AddPoint({5, inf, {}, clTeeColor});
-        chart.Series[0].AddPoint({6, -inf, {}, clTeeColor});
-        chart.Series[0].Common().XDateTime = type == stLine;
-        chart.LeftAxis.Automatic = chart.LeftAxis.AutomaticMinimum = chart.LeftAxis.AutomaticMaximum = false;
-        chart.LeftAxis.Minimum = 100;
-        chart.LeftAxis.Maximum = -100;  // minimum above maximum
-        chart.BottomAxis.Logarithmic = true;  // from 0: not possible
-        chart.RightAxis.Increment = 1e-300;
-        chart.BottomAxis.Increment = 1e-9;
-        chart.BottomAxis.Automatic = false;
-        chart.BottomAxis.AutomaticMaximum = false;
-        chart.BottomAxis.Maximum = 1e300;
-        chart.Legend.Alignment = 200;
-        chart.Title.Alignment = 200;
-        chart.Title.Text = {QStringLiteral("Title")};
-        EXPECT_FALSE(RenderChartImage(chart, kSize).isNull());
+        for (const auto& vertical : verticals) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", increment " << vertical.increment);
+            TZxDBChartBlock chart = oneSeries(type);
+            chart.Series[0].AddPoint({nan, 5, {}, clTeeColor});
+            chart.Series[0].AddPoint({5, inf, {}, clTeeColor});
+            chart.Series[0].AddPoint({6, -inf, {}, clTeeColor});
+            chart.Series[0].Common().XDateTime = type == stLine;
+            chart.LeftAxis.Automatic = chart.LeftAxis.AutomaticMinimum = chart.LeftAxis.AutomaticMaximum = false;
+            chart.LeftAxis.Minimum = vertical.minimum;
+            chart.LeftAxis.Maximum = vertical.maximum;
+            chart.LeftAxis.Increment = vertical.increment;
+            chart.BottomAxis.Logarithmic = true;  // from 0: not possible
+            chart.RightAxis.Increment = 1e-300;
+            chart.BottomAxis.Increment = 1e-9;
+            chart.BottomAxis.Automatic = false;
+            chart.BottomAxis.AutomaticMaximum = false;
+            chart.BottomAxis.Maximum = 1e300;
+            chart.Legend.Alignment = 200;
+            chart.Title.Alignment = 200;
+            chart.Title.Text = {QStringLiteral("Title")};
+            EXPECT_FALSE(RenderChartImage(chart, kSize).isNull());
+        }
     }
     EXPECT_TRUE(RenderChartImage(oneSeries(stBar), QSize(0, 10)).isNull());
 }
