@@ -419,14 +419,16 @@ TEST_F(DataControlPages, ABindingTheDataLayerRefusesShowsTheErrorBox) {
     EXPECT_TRUE(TestDialogs().AllExpectedShown());
     EXPECT_EQ(BlockOf<TZxDBEditBlock>(edit).DataField, QStringLiteral("paid"));
     EXPECT_TRUE(Changed());
-    // the data set row binds the same field again
-    Rows().Type(RowOf("DataSet"), QStringLiteral("Nowhere"));
-    ClearChanged();
-    TestDialogs().Expect(QStringLiteral("Error"), refused);
-    Rows().Type(RowOf("DataSet"), flags.ObjectName);
-    EXPECT_TRUE(TestDialogs().AllExpectedShown());
-    EXPECT_EQ(BlockOf<TZxDBEditBlock>(edit).DataSetName, flags.ObjectName);
-    EXPECT_TRUE(Changed());
+    // the data set row applies the control again before binding it, and
+    // stops at the same failure
+    for (const QString& name : {QStringLiteral("Nowhere"), flags.ObjectName}) {
+        ClearChanged();
+        TestDialogs().Expect(QStringLiteral("Error"), refused);
+        Rows().Type(RowOf("DataSet"), name);
+        EXPECT_TRUE(TestDialogs().AllExpectedShown());
+        EXPECT_EQ(BlockOf<TZxDBEditBlock>(edit).DataSetName, name);
+        EXPECT_TRUE(Changed());
+    }
     // a readable field binds without a box
     Rows().Type(RowOf("DataField"), QStringLiteral("note"));
     EXPECT_EQ(control->text(), QStringLiteral("first"));

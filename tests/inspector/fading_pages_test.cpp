@@ -181,7 +181,7 @@ TEST_F(FadingPages, NewObjectsShowTheirDefaultsAndUnknownCodesShowNothing) {
     ASSERT_TRUE(main->ZentrixForm().StoreFormData(&after));
     EXPECT_EQ(after.FormInfoData, before.FormInfoData);
     TPageFormBase back;
-    TMemoryStream in(after.FormInfoData);
+    TMemoryStream in(after.FormInfoData.value_or(QByteArray()));
     ASSERT_TRUE(back.LoadFromStream(in, false));
     EXPECT_EQ(BlockOf<TZxShapeBlock>(*back.GetZxObjectFromName(shape.ObjectName)).Look.Shape, 7);
     EXPECT_EQ(BlockOf<TZxFadeButtonBlock>(*back.GetZxObjectFromName(button.ObjectName)).Layout, ilCenterStretch);
