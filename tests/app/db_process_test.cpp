@@ -1,11 +1,13 @@
-// A built application with a query and a button, started as a process
-// against an SQLite file the test made: the button's click moves the query
-// to its last record and writes a field to an ini file.
+// A built application with a query, a grid showing it and a button, started as
+// a process against an SQLite file the test made: the button's click focuses
+// the grid, moves the query to its last record and writes a field to an ini
+// file.
 
 #include "catalogue/method_kinds.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"
 #include "model/kinds/database.h"
+#include "model/kinds/grid_navigator.h"
 #include "model/kinds/text_button.h"
 #include "model/object_records.h"
 #include "model/project_body.h"
@@ -75,11 +77,17 @@ TEST_F(DatabaseApplication, AButtonMovesTheQueryToItsLastRecordAndWritesAField) 
     q.DatabaseName = QStringLiteral("Db");
     q.SQL = QStringLiteral("SELECT name FROM customers ORDER BY id");
     q.Active = true;
+    TZxObject& grid = Add(page, "DBGrid1", otDBGrid);
+    grid.Top = 40;
+    grid.Width = 300;
+    grid.Height = 120;
+    static_cast<TZxDBGridBlock&>(*grid.Properties).DataSetName = QStringLiteral("Query1");
     TZxObject& button = Add(page, "Button1", otStandardButton);
     TZxAction write = Action(ctCallMethod, {}, QStringLiteral("IniFileWrite"),
                              ini + QStringLiteral("\nResult\nLast\n~s"));
     write.OptionInt = mkFileAndDir;
-    button.OnClickActions = List({Action(ctCallObjectMethod, "Query1", "Last", "Query1"),
+    button.OnClickActions = List({Action(ctCallObjectMethod, "DBGrid1", "SetFocus", "DBGrid1"),
+                                  Action(ctCallObjectMethod, "Query1", "Last", "Query1"),
                                   Action(ctCallObjectMethod, "Query1", "GetFieldValue", "Query1\nname\n~s"), write,
                                   Command(ctExit)});
     page.OnShowActions = List({Action(ctCallObjectMethod, "Button1", "Click", "Button1")});

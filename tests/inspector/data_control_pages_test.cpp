@@ -398,6 +398,43 @@ TEST_F(DataControlPages, BoundControlsShowTheFieldOfTheNamedDataSet) {
     EXPECT_TRUE(Changed());
 }
 
+// A stored value the bound control cannot read fails in the data layer while
+// the row binds it: the row's handler shows the error box, keeps the typed
+// name and marks the page changed; the designer goes on.
+TEST_F(DataControlPages, ABindingTheDataLayerRefusesShowsTheErrorBox) {
+    TZxObject& edit = Place(otDBEdit);
+    AddShopFile(QStringLiteral("flags.db"), {"CREATE TABLE flags (id INTEGER PRIMARY KEY, paid BOOLEAN, note TEXT)",
+                                             "INSERT INTO flags VALUES (1, 'maybe', 'first')"})
+        .DoOpen(0);
+    TZxObject& flags = AddTable(QStringLiteral("flags"), true);
+    ASSERT_TRUE(BlockOf<TZxDBTableBlock>(flags).Table.Active());
+    Reselect(edit);
+    auto* control = ControlOf<TZxDBEdit>(edit);
+    const QString refused = QStringLiteral("'maybe' is not a valid boolean value for field 'paid'");
+    Rows().Type(RowOf("DataSet"), flags.ObjectName);
+    ClearChanged();
+    // the field row
+    TestDialogs().Expect(QStringLiteral("Error"), refused);
+    Rows().Type(RowOf("DataField"), QStringLiteral("paid"));
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    EXPECT_EQ(BlockOf<TZxDBEditBlock>(edit).DataField, QStringLiteral("paid"));
+    EXPECT_TRUE(Changed());
+    // the data set row applies the control again before binding it, and
+    // stops at the same failure
+    for (const QString& name : {QStringLiteral("Nowhere"), flags.ObjectName}) {
+        ClearChanged();
+        TestDialogs().Expect(QStringLiteral("Error"), refused);
+        Rows().Type(RowOf("DataSet"), name);
+        EXPECT_TRUE(TestDialogs().AllExpectedShown());
+        EXPECT_EQ(BlockOf<TZxDBEditBlock>(edit).DataSetName, name);
+        EXPECT_TRUE(Changed());
+    }
+    // a readable field binds without a box
+    Rows().Type(RowOf("DataField"), QStringLiteral("note"));
+    EXPECT_EQ(control->text(), QStringLiteral("first"));
+    EXPECT_TRUE(BlockOf<TZxDBTableBlock>(flags).Table.Active());
+}
+
 TEST_F(DataControlPages, FontAndColourDialogsApplyOnlyAChange) {
     TZxObject& text = Place(otDBText);
     auto& b = BlockOf<TZxDBTextBlock>(text);

@@ -231,10 +231,41 @@ TEST_F(DataSetPages, TableRowsOpenAndCloseTheLiveTableAndTheCellsShowItsState) {
              EXPECT_TRUE(block.Table.FieldNames().contains(QStringLiteral("Twice")));
          },
          false, 0},
-        {"Active True again shows the lookup field rebuilt",
+        {"a lookup field added to a closed table keeps it closed, with the field",
+         [&] {
+             data->lookupFields = [](TZxObject& o) {
+                 TTableField f = DataSetOf(o).Fields.front();
+                 f.FieldName = QStringLiteral("KindAgain");
+                 DataSetOf(o).Fields.push_back(f);
+             };
+             EXPECT_TRUE(Press("LookupFields"));
+             EXPECT_TRUE(block.Table.FieldNames().contains(QStringLiteral("KindAgain")));
+         },
+         false, 0},
+        {"Active True again shows the lookup fields rebuilt",
          [&] {
              Pick("Active", "True");
-             EXPECT_EQ(block.Table.FieldNames(), (QStringList{"Id", "Name", "KindId", "Kind", "Twice"}));
+             EXPECT_EQ(block.Table.FieldNames(), (QStringList{"Id", "Name", "KindId", "Kind", "KindAgain", "Twice"}));
+             EXPECT_EQ(block.Table.FieldByName(QStringLiteral("KindAgain"))->AsString(), QStringLiteral("Tool"));
+         },
+         true, 3},
+        {"the index, master and lock rows leave an open table open",
+         [&] {
+             Type("IndexFields", QStringLiteral("KindId"));
+             Type("MasterDataSet", kinds.ObjectName);
+             Type("MasterFields", QStringLiteral("Id"));  // the items of the first kind
+             Pick("LockType", "ReadOnly");
+             EXPECT_EQ(block.Table.LockType, ltReadOnly);
+             EXPECT_FALSE(block.Table.CanModify());
+         },
+         true, 2},
+        {"and so does clearing them",
+         [&] {
+             Type("MasterFields", QString());
+             Type("MasterDataSet", QString());
+             Type("IndexFields", QString());
+             Pick("LockType", "Optimistic");
+             EXPECT_TRUE(block.Table.CanModify());
          },
          true, 3},
         {"an open that fails half way leaves the table closed with its fields as before",
@@ -271,7 +302,13 @@ TEST_F(DataSetPages, TableRowsOpenAndCloseTheLiveTableAndTheCellsShowItsState) {
         EXPECT_TRUE(Changed());
     }
     EXPECT_EQ(Cell("LookupFields"), QStringLiteral("[Fields]"));
-    EXPECT_EQ(data->opened, (QStringList{"lookup fields", "calculated fields"}));
+    EXPECT_EQ(data->opened, (QStringList{"lookup fields", "calculated fields", "lookup fields"}));
+    // a stored lock type outside the five words shows an empty cell and is not rewritten
+    block.Table.LockType = static_cast<TLockType>(7);
+    Reselect(table);
+    EXPECT_EQ(Cell("LockType"), QString());
+    Reselect(table);
+    EXPECT_EQ(block.Table.LockType, static_cast<TLockType>(7));
     // a cancelled dialog changes nothing
     data->formats = nullptr;
     ClearChanged();

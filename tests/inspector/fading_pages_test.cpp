@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
 
 namespace {
 const QStringList kAlignment = {"Left", "Right", "Center"};
@@ -163,14 +164,27 @@ TEST_F(FadingPages, NewObjectsShowTheirDefaultsAndUnknownCodesShowNothing) {
     }
     TZxObject& shape = Place(otShape);
     BlockOf<TZxShapeBlock>(shape).Look.Shape = 7;
+    ObjectControlOf(shape)->ApplyProperties();  // as a page read with that code
     TZxObject& button = AddObject(otFadeButton, 200, 16);
     BlockOf<TZxFadeButtonBlock>(button).Layout = ilCenterStretch;
+    ObjectControlOf(button)->ApplyProperties();
+    TFormData before;
+    ASSERT_TRUE(main->ZentrixForm().StoreFormData(&before));
     Reselect(shape);
     EXPECT_EQ(Cell("Shape"), QString());
     // showing never writes: the unknown code stays as stored
     EXPECT_EQ(BlockOf<TZxShapeBlock>(shape).Look.Shape, 7);
     Select(button);
     EXPECT_EQ(Cell("ImageLayout"), QStringLiteral("Stretch"));
+    // and the page saved after showing them is the page saved before
+    TFormData after;
+    ASSERT_TRUE(main->ZentrixForm().StoreFormData(&after));
+    EXPECT_EQ(after.FormInfoData, before.FormInfoData);
+    TPageFormBase back;
+    TMemoryStream in(after.FormInfoData.value_or(QByteArray()));
+    ASSERT_TRUE(back.LoadFromStream(in, false));
+    EXPECT_EQ(BlockOf<TZxShapeBlock>(*back.GetZxObjectFromName(shape.ObjectName)).Look.Shape, 7);
+    EXPECT_EQ(BlockOf<TZxFadeButtonBlock>(*back.GetZxObjectFromName(button.ObjectName)).Layout, ilCenterStretch);
 }
 
 TEST_F(FadingPages, TextEffectRowsClampAndStoreAsTheEffectHoldsThem) {
@@ -254,9 +268,16 @@ TEST_F(FadingPages, TheFontColourStartsTheGradient) {
     recorder->text = QStringLiteral("one\r\ntwo");
     EXPECT_TRUE(Rows().Press(RowOf("Text")));
     EXPECT_EQ(BlockOf<TZxTextBlock>(text).Lines, (QStringList{"one", "two"}));
+    // the lines reach the editor as they were typed, without a line break after the last
     recorder->text = QString();
     EXPECT_TRUE(Rows().Press(RowOf("Text")));
+    EXPECT_EQ(recorder->textGiven, QStringLiteral("one\r\ntwo"));
     EXPECT_EQ(Cell("Text"), QStringLiteral("[None]"));
+    recorder->text = QStringLiteral("one\r\n\r\nthree");
+    EXPECT_TRUE(Rows().Press(RowOf("Text")));
+    recorder->text.reset();
+    EXPECT_FALSE(Rows().Press(RowOf("Text")));
+    EXPECT_EQ(recorder->textGiven, QStringLiteral("one\r\n\r\nthree"));
     EXPECT_TRUE(Enter("RowPitch", "-7"));
     EXPECT_EQ(BlockOf<TZxTextBlock>(text).RowPitch, -7);
     EXPECT_TRUE(Enter("Margin", "-3"));
@@ -415,7 +436,28 @@ TEST_F(FadingPages, LabelPageShowsTheEffectSwatches) {
     EXPECT_EQ(swatch(inspector->FontEffectRow + 8), QColor(0, 255, 0));
     EXPECT_EQ(swatch(inspector->FontEffectRow + 12), QColor(0, 0, 255));
 
+    // the shape's and the image list's pages carry their group's icon in the
+    // key cell of the group's first row
+    auto keyIcon = [&](const QImage& page, int n) {
+        const QRect r = grid.visualRect(Rows().index(n - 1, 0)).translated(grid.viewport()->pos());
+        return page.copy(r.left(), r.top() + 1, 16, 16).convertToFormat(QImage::Format_ARGB32);
+    };
+    auto iconAlone = [&](int image) {
+        QImage alone(16, 16, QImage::Format_ARGB32);
+        alone.fill(grid.palette().base().color());
+        QPainter p(&alone);
+        grid.IconOf(image).paint(&p, QRect(0, 0, 16, 16));
+        return alone;
+    };
     Place(otShape);
     grid.resize(260, 700);
-    grid.grab().toImage().save(QDir::current().filePath(QStringLiteral("inspector_shape_grid.png")));
+    const QImage shape = grid.grab().toImage();
+    shape.save(QDir::current().filePath(QStringLiteral("inspector_shape_grid.png")));
+    EXPECT_EQ(keyIcon(shape, inspector->ShapeRow), iconAlone(22));
+    Place(otImageList);
+    grid.resize(260, 500);
+    const QImage list = grid.grab().toImage();
+    list.save(QDir::current().filePath(QStringLiteral("inspector_image_list_grid.png")));
+    EXPECT_EQ(keyIcon(list, inspector->TrayIconRow), iconAlone(101));
+    EXPECT_NE(iconAlone(101), iconAlone(22));
 }

@@ -89,8 +89,11 @@ public:
     int menuItems = 0;
     bool clearMenu = false;
     std::optional<std::vector<TStatusPanel>> statusPanels;
+    // The text editor: keeps the text it was given in textGiven and replaces
+    // it by text when given.
     bool EditText(QString& t) override {
         opened << QStringLiteral("text");
+        textGiven = t;
         if (!text) return false;
         t = *text;
         return true;
@@ -116,6 +119,7 @@ public:
     std::optional<double> dateTime;
     bool addAction = false;
     std::optional<QString> text;
+    QString textGiven;
     std::optional<TPicture> picture;
     std::optional<TColor> color;
     std::optional<TFont> font;

@@ -187,25 +187,44 @@ TEST_F(KindPages, EachKindShowsItsOwnRowsInOrderBeforeTheGroups) {
 }
 
 TEST_F(KindPages, WebProjectsGreyTheBasicKindsRowsAndOfferNoProportionalImage) {
+    // each kind's own greyed rows; after them "PopupMenu", "OnClick" when
+    // onClick, the five mouse events and the first custom event when named
     struct Case {
         TObjectType kind;
         QList<int> greyedOwn;
+        bool onClick;
+        QString customEvent;
     };
     const Case cases[] = {
-        {otStandardButton, {5, 6, 7, 8}}, {otImage, {4, 5}}, {otSimpleText, {6, 9}},
-        {otMemo, {5, 6, 7, 8}},           {otBevel, {2, 3}},
+        {otStandardButton, {5, 6, 7, 8}, false, {}},
+        {otImage, {4, 5}, false, {}},
+        {otSimpleText, {6, 9}, true, {}},
+        {otMemo, {5, 6, 7, 8}, true, "OnChange"},
+        {otBevel, {2, 3}, true, {}},
+        {otCheckBox, {5, 7, 8, 9}, false, {}},
+        {otRadioButton, {5, 7, 8, 9}, false, {}},
+        {otListBox, {7, 9}, false, {}},
+        {otComboBox, {7, 8}, false, "OnChange"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
         Place(c.kind, true);
         QList<int> own;
-        for (int n : Greyed())
+        QStringList groupKeys;
+        for (int n : Greyed()) {
             if (n < RowOf("Align")) own << n;
+            else groupKeys << Rows().Row(n).Key;
+        }
         EXPECT_EQ(own, c.greyedOwn);
         for (int n : own) {
             EXPECT_EQ(Rows().Row(n).EditStyle, TEditStyle::Plain);
             EXPECT_FALSE(Rows().Row(n).HasList());
         }
+        QStringList expected = {"PopupMenu"};
+        if (c.onClick) expected << "OnClick";
+        expected << QStringList{"OnDoubleClick", "OnMouseEnter", "OnMouseLeave", "OnMouseDown", "OnMouseUp"};
+        if (!c.customEvent.isEmpty()) expected << c.customEvent;
+        EXPECT_EQ(groupKeys, expected);
     }
     TZxObject& image = Place(otImage, true);
     EXPECT_EQ(Rows().Row(3).PickList, (QStringList{"Normal", "Center", "Stretch", "AutoSize"}));
@@ -308,6 +327,14 @@ TEST_F(KindPages, ImageStyleSetsItsFourSwitches) {
         Select(image);
         EXPECT_EQ(Cell("ImageStyle"), c.word);
     }
+    // AutoSize gives the control the picture's size at once
+    Pick("ImageStyle", "Normal");
+    recorder->picture = somePicture();  // 8 by 6
+    EXPECT_TRUE(Press("Image"));
+    QWidget* control = ObjectControlOf(image)->Widget();
+    EXPECT_NE(control->size(), QSize(8, 6));
+    Pick("ImageStyle", "AutoSize");
+    EXPECT_EQ(control->size(), QSize(8, 6));
     // the title-bar row writes the record only
     Pick("WindowTitleBar", "True");
     EXPECT_TRUE(image.MoveHandle);

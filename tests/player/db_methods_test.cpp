@@ -16,6 +16,9 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+
 namespace {
 TZxObject& AddDataSet(TPageFormBase& page, const QString& name, TObjectType type) {
     auto o = NewZxObject();
@@ -212,4 +215,55 @@ TEST_F(DBMethods, QueryStatementsAndBlobs) {
     EXPECT_EQ(back.readAll(), bytes);
     Call("Table1", "SaveBlobToFile", "name\n" + out + "2");  // not a blob field: nothing
     EXPECT_FALSE(QFile::exists(out + "2"));
+}
+
+// The moves, edits and refresh that have a method and an action command, each
+// step run through one of the two on the loaded page; rows inserted behind the
+// data set's back show only after a refresh.
+TEST_F(DBMethods, MovesEditsAndRefreshThroughMethodsAndCommands) {
+    struct Step {
+        const char* sqlBefore;                     // run on the file first, when not null
+        std::variant<const char*, TCommandType> call;  // a method name or an action command
+        int recNo;
+        TDataSetState state;
+        int records;  // the data set's record count afterwards
+    };
+    const Step steps[] = {
+        {nullptr, ctDataSetLast, 3, dsBrowse, 3},
+        {nullptr, "Prior", 2, dsBrowse, 3},
+        {nullptr, ctDataSetPrior, 1, dsBrowse, 3},
+        {nullptr, ctDataSetPrior, 1, dsBrowse, 3},  // already at the first
+        {nullptr, ctDataSetNext, 2, dsBrowse, 3},
+        {"INSERT INTO customers (id, name) VALUES (4, 'Di')", ctDataSetNext, 3, dsBrowse, 3},
+        {nullptr, "Refresh", 3, dsBrowse, 4},  // the current record stays current
+        {"INSERT INTO customers (id, name) VALUES (5, 'Ed')", ctDataSetRefresh, 3, dsBrowse, 5},
+        {nullptr, "Append", 6, dsInsert, 6},
+        {nullptr, "Cancel", 5, dsBrowse, 5},
+        {nullptr, ctDataSetPrior, 4, dsBrowse, 5},
+        {nullptr, ctDataSetInsert, 4, dsInsert, 6},  // before the current record
+        {nullptr, "Cancel", 4, dsBrowse, 5},
+        {nullptr, ctDataSetPrior, 3, dsBrowse, 5},
+        {nullptr, "Delete", 3, dsBrowse, 4},  // "Cy" goes, "Di" becomes the third
+    };
+    ASSERT_TRUE(Table().Active());
+    for (const Step& s : steps) {
+        const auto* method = std::get_if<const char*>(&s.call);
+        const std::string what = method ? *method : "command " + std::to_string(std::get<TCommandType>(s.call));
+        if (s.sqlBefore) {
+            QSqlQuery q(connection_->Database());
+            ASSERT_TRUE(q.exec(QString::fromLatin1(s.sqlBefore))) << s.sqlBefore;
+        }
+        if (method) {
+            Call("Table1", *method);
+        } else {
+            TZxActions list = List({Command(std::get<TCommandType>(s.call), QStringLiteral("Table1"))});
+            RunActionsFromEvent(&list, &form, &list.Variables);
+        }
+        EXPECT_EQ(Table().State(), s.state) << what;
+        EXPECT_EQ(Table().RecordCount(), s.records) << what;
+        EXPECT_EQ(Table().RecNo(), s.recNo) << what;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM customers"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM customers WHERE name = 'Cy'"), 0);
+    EXPECT_EQ(Table().FieldByName("name")->AsString(), "Di");
 }

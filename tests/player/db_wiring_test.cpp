@@ -267,7 +267,9 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
         t.Active = true;
         t.CalFields = {{"Total", ftCurrency, 0, {{"price", "qty", ""}}, {}},
                        {"Half", ftFloat, 0, {{"", "price", "2"}}, {}},
-                       {"Twelve", ftInteger, 0, {{"10", "", ""}, {"5", "", ""}}, {{"3", "", ""}}}};
+                       {"Twelve", ftInteger, 0, {{"10", "", ""}, {"5", "", ""}}, {{"3", "", ""}}},
+                       {"HalfText", ftString, 20, {{"", "price", "2"}}, {}},
+                       {"LessOne", ftWideString, 20, {{"price", "qty", ""}}, {{"1", "", ""}}}};
         t.Fields = {{"CityName", ftWideString, 20, "city", "Cities", "code", "title"}};
         t.FieldFormats = {{"price", "#,##0.00"}, {"name", "[~]"}, {"QTY", "0.0"}};
         t.CustomEvents.ActionsGroup[0].Actions = {Message("scrolled")};  // AfterScroll
@@ -307,6 +309,10 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
     EXPECT_EQ(Column(t.Table, "Total"), (QStringList{"10", "1234.5", "30"}));
     EXPECT_EQ(Column(t.Table, "Half"), (QStringList{"1.25", "617.25", "5"}));
     EXPECT_EQ(Column(t.Table, "Twelve"), (QStringList{"12", "12", "12"}));
+    // text fields take the number in the fixed format, without group separators
+    EXPECT_EQ(Column(t.Table, "HalfText"), (QStringList{"1.25", "617.25", "5"}));
+    EXPECT_EQ(Column(t.Table, "LessOne"), (QStringList{"9", "1233.5", "29"}));
+    EXPECT_EQ(t.Table.FieldByName("LessOne")->DataType(), ftWideString);
     EXPECT_EQ(Column(t.Table, "CityName"), (QStringList{"London", "", "Paris"}));
     EXPECT_EQ(Column(t.Table, "price", true), (QStringList{"2.50", "1,234.50", "10.00"}));
     EXPECT_EQ(Column(t.Table, "name", true), (QStringList{"[Ada]", "[O'Brien]", "[Cy]"}));
