@@ -462,12 +462,7 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxRepDBTextBlock, TZxRepSysDataBlock, TZxRepShapeBlock, TZxRepExprBlock,
                                      TZxRepMemoBlock, TZxRepDBRichTextBlock, TZxRepRichTextBlock, TZxRepDBImageBlock,
                                      TZxRepImageBlock, TZxRepContainerBlock>;
-// Each case is named by its block's class ("KindBlocks/TZxRepBandBlock.X"), so
-// the cases of one kind can be picked out by name.
-struct BlockClassName {
-    template <typename Block> static std::string GetName(int) { return testing::internal::GetTypeName<Block>(); }
-};
-TYPED_TEST_SUITE(KindBlocks, BuiltBlocks, BlockClassName);
+TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
     QByteArray golden = Golden<TypeParam>();
