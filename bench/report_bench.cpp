@@ -1,7 +1,8 @@
 // The report engine over 10,000 records of four fields: the whole report
 // written as PDF beside a plain QPdfWriter program drawing the same texts at
 // the same places (target: within twice its time), and the first page of a
-// preview (target: under 200 ms).
+// preview (target: under 200 ms). After the benchmarks a verdict line for
+// each target.
 
 #include "model/kinds/report_elements.h"
 #include "model/records.h"
@@ -12,11 +13,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int kRecords = 10'000;
@@ -68,82 +73,124 @@ TReportContext context(IReportRecords* source) {
     return c;
 }
 
+// The whole report written as PDF into memory; the size written.
+qint64 ReportPdfBytes(const TZxObject& root, IReportRecords* source) {
+    TReportGenerator generator(root, context(source));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setPageMargins(QMarginsF());
+    QPainter painter;
+    TReportPage page;
+    for (bool first = true; generator.NextPage(page); first = false) {
+        pdf.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        if (first) painter.begin(&pdf);
+        else pdf.newPage();
+        PaintReportPage(painter, page);
+    }
+    painter.end();
+    return bytes.size();
+}
+
+// The same texts drawn straight onto a QPdfWriter.
+qint64 PlainPdfBytes(IReportRecords* source) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF());
+    QPainter painter(&pdf);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(8);
+    painter.setFont(font);
+    double y = 28.35;
+    source->First();
+    for (; !source->Eof(); source->Next()) {
+        if (y + 15 > 813.5) {
+            pdf.newPage();
+            y = 28.35;
+        }
+        int column = 0;
+        for (const char* field : {"Id", "Name", "Amount", "City"})
+            painter.drawText(QRectF(28.35 + 127.5 * column++, y, 120, 12.75), Qt::AlignLeft | Qt::AlignTop,
+                             source->FieldValue(QString::fromLatin1(field)).toString());
+        y += 15;
+    }
+    painter.end();
+    return bytes.size();
+}
+
+// What the preview waits for before it shows anything: the first page, drawn.
+qint64 FirstPageBytes(const TZxObject& root, IReportRecords* source) {
+    TReportGenerator generator(root, context(source));
+    TReportPage page;
+    generator.NextPage(page);
+    return RenderReportPage(page, 96.0 / 72.0).sizeInBytes();
+}
+
 void ReportToPdf(benchmark::State& state) {
     const auto source = records();
     const auto root = report();
-    for (auto _ : state) {
-        TReportGenerator generator(*root, context(source.get()));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);
-        pdf.setPageMargins(QMarginsF());
-        QPainter painter;
-        TReportPage page;
-        for (bool first = true; generator.NextPage(page); first = false) {
-            pdf.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
-            if (first) painter.begin(&pdf);
-            else pdf.newPage();
-            PaintReportPage(painter, page);
-        }
-        painter.end();
-        benchmark::DoNotOptimize(bytes.size());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ReportPdfBytes(*root, source.get()));
 }
 BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond);
 
-// The same texts drawn straight onto a QPdfWriter.
 void PlainPdf(benchmark::State& state) {
     const auto source = records();
-    for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF());
-        QPainter painter(&pdf);
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(8);
-        painter.setFont(font);
-        double y = 28.35;
-        source->First();
-        for (; !source->Eof(); source->Next()) {
-            if (y + 15 > 813.5) {
-                pdf.newPage();
-                y = 28.35;
-            }
-            int column = 0;
-            for (const char* field : {"Id", "Name", "Amount", "City"})
-                painter.drawText(QRectF(28.35 + 127.5 * column++, y, 120, 12.75), Qt::AlignLeft | Qt::AlignTop,
-                                 source->FieldValue(QString::fromLatin1(field)).toString());
-            y += 15;
-        }
-        painter.end();
-        benchmark::DoNotOptimize(bytes.size());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(PlainPdfBytes(source.get()));
 }
 BENCHMARK(PlainPdf)->Unit(benchmark::kMillisecond);
 
-// What the preview waits for before it shows anything: the first page, drawn.
 void FirstPreviewPage(benchmark::State& state) {
     const auto source = records();
     const auto root = report();
-    for (auto _ : state) {
-        TReportGenerator generator(*root, context(source.get()));
-        TReportPage page;
-        generator.NextPage(page);
-        benchmark::DoNotOptimize(RenderReportPage(page, 96.0 / 72.0).sizeInBytes());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(FirstPageBytes(*root, source.get()));
 }
 BENCHMARK(FirstPreviewPage)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The report and the plain program interleaved, so both see the same machine
+// load, and the first page alone; medians of seven rounds.
+void PrintVerdicts() {
+    constexpr double kPdfTarget = 2.0;
+    constexpr double kFirstPageTargetMs = 200.0;
+    const auto source = records();
+    const auto root = report();
+    std::vector<double> ratios, firstPages;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(PlainPdfBytes(source.get()));
+        const qint64 plain = clock.nsecsElapsed();
+        clock.restart();
+        benchmark::DoNotOptimize(ReportPdfBytes(*root, source.get()));
+        const qint64 report = clock.nsecsElapsed();
+        ratios.push_back(double(report) / double(std::max<qint64>(plain, 1)));
+        clock.restart();
+        benchmark::DoNotOptimize(FirstPageBytes(*root, source.get()));
+        firstPages.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const double ratio = Median(ratios);
+    const double firstPage = Median(firstPages);
+    std::printf("report of %d records to PDF / plain QPdfWriter: %.2fx (target within %.0fx): %s\n", kRecords, ratio,
+                kPdfTarget, ratio <= kPdfTarget ? "met" : "NOT MET");
+    std::printf("first preview page of %d records: %.1f ms (target under %.0f ms): %s\n", kRecords, firstPage,
+                kFirstPageTargetMs, firstPage < kFirstPageTargetMs ? "met" : "NOT MET");
+}
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PrintVerdicts();
     return 0;
 }

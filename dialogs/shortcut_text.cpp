@@ -1,35 +1,18 @@
 #include "dialogs/shortcut_text.h"
 
+#include "platform/shortcut_keys.h"
+
 namespace {
-constexpr TShortCut kShift = 0x2000, kCtrl = 0x4000, kAlt = 0x8000;
+constexpr TShortCut kShift = kShortCutShift, kCtrl = kShortCutCtrl, kAlt = kShortCutAlt;
 
-struct TKeyName {
-    int vk;
-    const char* name;
-};
-
-// Named keys other than digits, letters and F1 to F24.
-constexpr TKeyName kKeyNames[] = {
-    {0x08, "BkSp"},  {0x09, "Tab"},   {0x0D, "Enter"}, {0x1B, "Esc"},    {0x20, "Space"}, {0x21, "PgUp"},
-    {0x22, "PgDn"},  {0x23, "End"},   {0x24, "Home"},  {0x25, "Left"},   {0x26, "Up"},    {0x27, "Right"},
-    {0x28, "Down"},  {0x2D, "Ins"},   {0x2E, "Del"},   {0x6A, "Num *"},  {0x6B, "Num +"}, {0x6D, "Num -"},
-    {0x6F, "Num /"}, {0xBA, ";"},     {0xBB, "="},     {0xBC, ","},      {0xBD, "-"},     {0xBE, "."},
-    {0xBF, "/"},     {0xC0, "`"},     {0xDB, "["},     {0xDC, "\\"},     {0xDD, "]"},     {0xDE, "'"},
-};
-
-QString keyName(int vk) {
-    if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A)) return QString(QChar(vk));
-    if (vk >= 0x60 && vk <= 0x69) return QStringLiteral("Num %1").arg(vk - 0x60);
-    if (vk >= 0x70 && vk <= 0x87) return QStringLiteral("F%1").arg(vk - 0x70 + 1);
-    for (const TKeyName& k : kKeyNames)
-        if (k.vk == vk) return QString::fromLatin1(k.name);
-    return {};
+QString keyName(int code) {
+    const TShortCutKey* key = ShortCutKeyOfCode(code);
+    return key ? key->Name : QString();
 }
 
 int keyOfName(const QString& name) {
-    for (int vk = 1; vk <= 0xFF; ++vk)
-        if (const QString n = keyName(vk); !n.isEmpty() && n.compare(name, Qt::CaseInsensitive) == 0) return vk;
-    return 0;
+    const TShortCutKey* key = ShortCutKeyNamed(name);
+    return key ? key->Code : 0;
 }
 } // namespace
 

@@ -1,9 +1,8 @@
 #pragma once
 // Menu shortcuts as the menu editor shows them: modifiers in the order
 // "Shift+", "Ctrl+", "Alt+", then the key's name ("A", "F1", "Ins", "Del",
-// "BkSp", ...). The codes are those the player's menus turn into key
-// sequences: the key's virtual-key code in the low byte, 0x2000 Shift,
-// 0x4000 Ctrl and 0x8000 Alt.
+// "BkSp", ...). Codes and names come from the key table the player's menus
+// bind (platform/shortcut_keys.h).
 
 #include "platform/menus.h"
 

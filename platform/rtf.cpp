@@ -186,6 +186,7 @@ struct ParaProps {
     int8_t align = 0; // 0 left, 1 centre, 2 right, 3 justified
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0; // twips
     bool slMult = false;
+    bool pageBreakBefore = false;
     int pnStyle = 0;  // QTextListFormat::Style from a \pn group; 0 none
     int pnLevel = -1; // from \pnlvlN
     std::optional<QString> pnBefore, pnAfter;
@@ -232,7 +233,7 @@ enum class Kw {
     // characters
     Plain, B, I, Ul, UlNone, Strike, Hidden, Super, Sub, NoSuperSub, Fs, Cf, Cb, Highlight,
     // paragraphs
-    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult,
+    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, PageBb,
     // text
     Par, Line, Tab, Cell, EmDash, EnDash, LQuote, RQuote, LDblQuote, RDblQuote, Bullet, EmSpace, EnSpace,
     QmSpace, U, Uc,
@@ -261,6 +262,7 @@ const std::unordered_map<std::string_view, Kw>& Keywords() {
             {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qr", Kw::Qr}, {"qc", Kw::Qc}, {"qj", Kw::Qj},
             {"qd", Kw::Qj}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri}, {"rin", Kw::Ri},
             {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"sl", Kw::Sl}, {"slmult", Kw::SlMult},
+            {"pagebb", Kw::PageBb},
             {"par", Kw::Par}, {"sect", Kw::Par}, {"row", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab},
             {"cell", Kw::Cell}, {"emdash", Kw::EmDash}, {"endash", Kw::EnDash}, {"lquote", Kw::LQuote},
             {"rquote", Kw::RQuote}, {"ldblquote", Kw::LDblQuote}, {"rdblquote", Kw::RDblQuote},
@@ -712,6 +714,7 @@ void RtfReader::FormattingWord(Kw kw, bool hasParam, int param) {
     case Kw::Sa: p.sa = param; break;
     case Kw::Sl: p.sl = param; break;
     case Kw::SlMult: p.slMult = on; break;
+    case Kw::PageBb: p.pageBreakBefore = on; break;
     case Kw::Ls: p.ls = param; break;
     case Kw::Ilvl: p.ilvl = std::clamp(param, 0, 8); break;
     case Kw::PnLvlBlt: p.pnStyle = QTextListFormat::ListDisc; break;
@@ -930,6 +933,7 @@ void RtfReader::Build(QTextDocument& doc) const {
             else
                 block.setLineHeight(-p.sl / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
         }
+        if (p.pageBreakBefore) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         if (i == 0)
             cursor.setBlockFormat(block);
         else
@@ -1178,6 +1182,7 @@ void RtfWriter::Paragraph(const QTextBlock& block) {
     const auto twips = [](qreal pixels) { return qRound(pixels * kTwipsPerPixel); };
 
     Word("pard");
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) Word("pagebb");
     const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignJustify)
         Word("qj");

@@ -4,7 +4,8 @@
 // RTF. The reader takes what a rich edit control and the common word
 // processors write: font and colour tables, character formatting (bold,
 // italic, underline, strike-through, super/subscript, font, size, colours),
-// paragraph alignment, indents and spacing, bulleted and numbered paragraphs
+// paragraph alignment, indents, spacing and a page break before a paragraph
+// (\pagebb), bulleted and numbered paragraphs
 // (old-style \pn groups as well as \ls list tables), Unicode and code-page
 // escapes. Hidden text, pictures, objects, headers, footers, style sheets and
 // every other destination it does not use are skipped; unknown control words

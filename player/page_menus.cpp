@@ -9,6 +9,7 @@
 
 #include "model/action_records.h"
 #include "model/controls/object_control.h"
+#include "platform/shortcut_keys.h"
 #include "player/interpreter.h"
 
 #include <QtGui/QActionGroup>
@@ -79,55 +80,18 @@ Qt::Alignment PanelAlignment(TAlignment a) {
 }
 } // namespace
 
-// Stored shortcut codes: the low byte is the key's virtual-key code, the
-// high bits are the modifiers 0x2000 Shift, 0x4000 Ctrl and 0x8000 Alt (other
-// high bits are ignored). Key codes:
-//   0x08 Backspace, 0x09 Tab, 0x0D Return, 0x13 Pause, 0x1B Escape, 0x20 Space,
-//   0x21 PageUp, 0x22 PageDown, 0x23 End, 0x24 Home, 0x25..0x28 Left, Up,
-//   Right, Down, 0x2C Print, 0x2D Insert, 0x2E Delete, 0x2F Help,
-//   0x30..0x39 digits 0-9, 0x41..0x5A letters A-Z,
-//   0x60..0x69 keypad digits 0-9, 0x6A keypad *, 0x6B keypad +, 0x6D keypad -,
-//   0x6E keypad ., 0x6F keypad /, 0x70..0x87 F1-F24,
-//   0xBA ;  0xBB =  0xBC ,  0xBD -  0xBE .  0xBF /  0xC0 `  0xDB [  0xDC \  0xDD ]  0xDE '
-// A code of 0, or a key not listed, gives no shortcut.
+// Stored shortcut codes: the key's virtual-key code in the low byte (the
+// keys of platform/shortcut_keys.h), the modifiers in the high bits (other
+// high bits are ignored). A code of 0, or a key not listed, gives no shortcut.
 QKeySequence TZentrixForm::ShortCutToKeySequence(TShortCut shortCut) {
-    const int vk = shortCut & 0xFF;
-    int key = 0;
+    const TShortCutKey* key = ShortCutKeyOfCode(shortCut & 0xFF);
+    if (!key) return {};
     Qt::KeyboardModifiers mods;
-    if (vk >= 0x30 && vk <= 0x39) key = Qt::Key_0 + (vk - 0x30);
-    else if (vk >= 0x41 && vk <= 0x5A) key = Qt::Key_A + (vk - 0x41);
-    else if (vk >= 0x60 && vk <= 0x69) {
-        key = Qt::Key_0 + (vk - 0x60);
-        mods |= Qt::KeypadModifier;
-    }
-    else if (vk >= 0x70 && vk <= 0x87) key = Qt::Key_F1 + (vk - 0x70);
-    else {
-        static const struct { int vk; int key; bool keypad; } table[] = {
-            {0x08, Qt::Key_Backspace, false}, {0x09, Qt::Key_Tab, false},      {0x0D, Qt::Key_Return, false},
-            {0x13, Qt::Key_Pause, false},     {0x1B, Qt::Key_Escape, false},   {0x20, Qt::Key_Space, false},
-            {0x21, Qt::Key_PageUp, false},    {0x22, Qt::Key_PageDown, false}, {0x23, Qt::Key_End, false},
-            {0x24, Qt::Key_Home, false},      {0x25, Qt::Key_Left, false},     {0x26, Qt::Key_Up, false},
-            {0x27, Qt::Key_Right, false},     {0x28, Qt::Key_Down, false},     {0x2C, Qt::Key_Print, false},
-            {0x2D, Qt::Key_Insert, false},    {0x2E, Qt::Key_Delete, false},   {0x2F, Qt::Key_Help, false},
-            {0x6A, Qt::Key_Asterisk, true},   {0x6B, Qt::Key_Plus, true},      {0x6D, Qt::Key_Minus, true},
-            {0x6E, Qt::Key_Period, true},     {0x6F, Qt::Key_Slash, true},     {0xBA, Qt::Key_Semicolon, false},
-            {0xBB, Qt::Key_Equal, false},     {0xBC, Qt::Key_Comma, false},    {0xBD, Qt::Key_Minus, false},
-            {0xBE, Qt::Key_Period, false},    {0xBF, Qt::Key_Slash, false},    {0xC0, Qt::Key_QuoteLeft, false},
-            {0xDB, Qt::Key_BracketLeft, false}, {0xDC, Qt::Key_Backslash, false}, {0xDD, Qt::Key_BracketRight, false},
-            {0xDE, Qt::Key_Apostrophe, false},
-        };
-        for (const auto& row : table)
-            if (row.vk == vk) {
-                key = row.key;
-                if (row.keypad) mods |= Qt::KeypadModifier;
-                break;
-            }
-    }
-    if (key == 0) return {};
-    if (shortCut & 0x2000) mods |= Qt::ShiftModifier;
-    if (shortCut & 0x4000) mods |= Qt::ControlModifier;
-    if (shortCut & 0x8000) mods |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
+    if (key->Keypad) mods |= Qt::KeypadModifier;
+    if (shortCut & kShortCutShift) mods |= Qt::ShiftModifier;
+    if (shortCut & kShortCutCtrl) mods |= Qt::ControlModifier;
+    if (shortCut & kShortCutAlt) mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, key->Key));
 }
 
 TMenuItem::ClickHandler TZentrixForm::MenuItemClickHandler() {

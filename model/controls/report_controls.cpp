@@ -57,10 +57,24 @@ void drawText(QPainter& p, const QRect& r, const TReportTextFields& f, const QSt
 
 constexpr std::array<const char*, 7> kSysDataNames = {"(Time)", "(Date)", "(Date/Time)", "(Page #)",
                                                      "(Report title)", "(Detail count)", "(Detail #)"};
-constexpr std::array<const char*, kReportBandTypeCount> kBandNames = {
-    "Title", "Page header", "Detail", "Page footer", "Summary", "Group header", "Group footer",
-    "Sub-detail", "Column header", "Overlay", "Child"};
 } // namespace
+
+QString ReportBandDesignName(uint8_t bandType) {
+    switch (bandType) {
+    case rbTitle: return QStringLiteral("Title");
+    case rbPageHeader: return QStringLiteral("Page header");
+    case rbDetail: return QStringLiteral("Detail");
+    case rbPageFooter: return QStringLiteral("Page footer");
+    case rbSummary: return QStringLiteral("Summary");
+    case rbGroupHeader: return QStringLiteral("Group header");
+    case rbGroupFooter: return QStringLiteral("Group footer");
+    case rbSubDetail: return QStringLiteral("Sub-detail");
+    case rbColumnHeader: return QStringLiteral("Column header");
+    case rbOverlay: return QStringLiteral("Overlay");
+    case rbChild: return QStringLiteral("Child");
+    default: return QString();
+    }
+}
 
 QString ReportElementDesignText(const TZxObject& element) {
     const TKindBlock* b = element.Properties.get();
@@ -102,11 +116,11 @@ void TZxRepBand::paintEvent(QPaintEvent*) {
     if (const auto* b = blockOf<TZxRepBandBlock>(*this)) {
         color = b->Color;
         frame = b->Frame;
-        if (b->BandType < kBandNames.size()) name = QString::fromLatin1(kBandNames[b->BandType]);
+        name = ReportBandDesignName(b->BandType);
     } else if (const auto* s = blockOf<TZxRepSubDetailBandBlock>(*this)) {
         color = s->Color;
         frame = s->Frame;
-        name = QStringLiteral("Sub-detail");
+        name = ReportBandDesignName(rbSubDetail);
     }
     p.fillRect(rect(), ColorToQColor(color));
     drawFrame(p, rect(), frame);

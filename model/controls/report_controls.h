@@ -40,5 +40,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+// The name a band of this type shows on the design surface; empty for a
+// type without one (10, and types this build does not know).
+QString ReportBandDesignName(uint8_t bandType);
+
 // The text an element shows on the design surface.
 QString ReportElementDesignText(const TZxObject& element);

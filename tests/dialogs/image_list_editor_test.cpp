@@ -80,6 +80,20 @@ TEST_F(ImageListEditor, DeleteRenumbersAndDragsMoveImages) {
     EXPECT_EQ(QColor(list.Images[1].pixel(0, 0)), QColor(Qt::green));
 }
 
+TEST_F(ImageListEditor, OkWithoutAChangeReportsNone) {
+    TImageList list = listOf({Qt::red, Qt::green});
+    list.Images[0].setPixel(3, 3, qRgba(0, 0, 0, 0));
+    const std::vector<QImage> before = list.Images;
+    TestDialogs().ExpectSaveFileCancel();
+    Modal().ThenOn<TImageListEditorForm>([](TImageListEditorForm& form) {
+        form.ListView1->setCurrentRow(1);
+        form.ExportButton->click();  // an export is no change
+        form.OkButton->click();
+    });
+    EXPECT_FALSE(EditImageList(list, kFuchsia));
+    EXPECT_EQ(list.Images, before);
+}
+
 TEST_F(ImageListEditor, CancelKeepsTheListAndExportWritesABitmap) {
     QTemporaryDir dir;
     const QString bmp = dir.filePath(QStringLiteral("out.bmp"));

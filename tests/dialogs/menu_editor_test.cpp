@@ -6,6 +6,7 @@
 #include "editors/editor_service.h"
 #include "model/action_records.h"
 #include "model/globals.h"
+#include "player/page_window.h"
 #include "tests/designer/modal_script.h"
 
 #include <QtCore/QDir>
@@ -77,6 +78,26 @@ TEST(ShortCutText, ConvertsBothWays) {
     EXPECT_EQ(ShortCutToText(0), QString());
 }
 
+TEST(ShortCutText, EveryShortcutThePlayerBindsShowsAndCanBeTyped) {
+    int bound = 0;
+    for (int code = 0; code <= 0xFF; ++code)
+        for (const TShortCut mods : {0x0000, 0x2000, 0x4000, 0x8000, 0xE000}) {
+            const TShortCut shortCut = TShortCut(mods | code);
+            const QString text = ShortCutToText(shortCut);
+            if (TZentrixForm::ShortCutToKeySequence(shortCut).isEmpty()) {
+                EXPECT_EQ(text, QString()) << std::hex << shortCut;
+                continue;
+            }
+            ++bound;
+            EXPECT_FALSE(text.isEmpty()) << std::hex << shortCut;
+            EXPECT_EQ(TextToShortCut(text), shortCut) << std::hex << shortCut << " " << text.toStdString();
+        }
+    EXPECT_EQ(bound, 104 * 5);
+    for (const auto& [code, text] : {std::pair{0x13, "Pause"}, std::pair{0x202C, "Shift+Print"},
+                                     std::pair{0x402F, "Ctrl+Help"}, std::pair{0x6E, "Num ."}, std::pair{0xBE, "."}})
+        EXPECT_EQ(ShortCutToText(TShortCut(code)), QLatin1String(text)) << std::hex << code;
+}
+
 TEST(MenuCaptions, AmpersandsSurviveTheRoundTrip) {
     EXPECT_EQ(MenuCaptionToText(QStringLiteral("&File")), QStringLiteral("File"));
     EXPECT_EQ(MenuCaptionToText(QStringLiteral("Save && Exit")), QStringLiteral("Save & Exit"));
@@ -124,6 +145,23 @@ TEST_F(MenuEditor, LoadsAndRebuildsCaptionsNamesAndSettings) {
     EXPECT_TRUE(rebuilt.Checked);
     EXPECT_FALSE(rebuilt.Enabled);
     EXPECT_TRUE(rebuilt.AutoHotkeysManual);
+}
+
+TEST_F(MenuEditor, ShortcutsOfEveryBoundKeyShowAndCanBeTyped) {
+    TMenuItem menu;
+    add(menu, QStringLiteral("Stop"), QStringLiteral("Stop")).ShortCut = 0x13;
+    add(menu, QStringLiteral("Point"), QStringLiteral("Point")).ShortCut = 0x6E;
+    Modal().ThenOn<TMenuEditorForm>([](TMenuEditorForm& f) {
+        f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("Point [Point]")));
+        EXPECT_EQ(f.ShortCutBox->currentText(), QStringLiteral("Num ."));
+        f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("Stop [Stop]")));
+        EXPECT_EQ(f.ShortCutBox->currentText(), QStringLiteral("Pause"));
+        f.ShortCutBox->setCurrentText(QStringLiteral("Shift+Print"));
+        f.OkButton->click();
+    });
+    EXPECT_TRUE(EditMenu(menu));
+    EXPECT_EQ(menu.Items(0).ShortCut, 0x202C);
+    EXPECT_EQ(menu.Items(1).ShortCut, 0x6E);
 }
 
 TEST_F(MenuEditor, NewNamesFollowTheSyntax) {

@@ -9,6 +9,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextList>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextEdit>
@@ -40,6 +41,23 @@ TEST_F(RichEditor, UntouchedOkAndCancelLeaveTheControlAlone) {
     EXPECT_FALSE(EditRichText(&control));
     EXPECT_EQ(DocumentToRtf(*control.document()), before);
     EXPECT_FALSE(EditRichText(nullptr));
+}
+
+TEST_F(RichEditor, AltXClosesWithoutTakingTheChanges) {
+    QTextEdit control;
+    loadSample(control);
+    const QByteArray before = DocumentToRtf(*control.document());
+    Modal().ThenOn<TRichEditorForm>([](TRichEditorForm& f) {
+        f.Editor->selectAll();
+        f.BoldButton->click();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.Editor, Qt::Key_X, Qt::AltModifier);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    });
+    EXPECT_FALSE(EditRichText(&control));
+    EXPECT_EQ(DocumentToRtf(*control.document()), before);
 }
 
 TEST_F(RichEditor, BoldAlignmentAndBulletsReachTheControlThroughRtf) {

@@ -67,6 +67,28 @@ TEST_F(ReportEngine, DetailOverflowsWithHeaderAndFooterOnEveryPage) {
     EXPECT_EQ(PageTexts(trimmed.back()).last(), "25");
 }
 
+TEST_F(ReportEngine, AReportWithOnlyATitleBandGetsNoDataSet) {
+    b.Sources["T"] = Numbers(5);
+    b.Report().DataSetName = "T";
+    b.Label(b.Band(rbTitle, 40), "Title");
+    QStringList asked;
+    TReportContext context = b.Context();
+    const auto find = context.DataSet;
+    context.DataSet = [&](const QString& name) {
+        asked << name;
+        return find(name);
+    };
+    const auto pages = GenerateReport(*b.Root, context);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(PageTexts(pages[0]), QStringList{"Title"});
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u',').toStdString();
+
+    // with a detail band the same report walks the records
+    b.Field(b.Band(rbDetail, 20), "T", "N");
+    EXPECT_EQ(PageTexts(GenerateReport(*b.Root, context)[0]), QStringList{"Title"} + numbers(1, 5));
+    EXPECT_TRUE(asked.contains("T"));
+}
+
 TEST_F(ReportEngine, ForceNewPageAlignToBottomAndColumns) {
     TZxObject& detail = Standard(3);
     b.Label(b.Band(rbTitle, 20), QStringLiteral("Title"));

@@ -13,6 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,20 @@ TEST_F(ReportExport, RichTextSpreadsheetAndMetafile) {
     EXPECT_TRUE(svgs[0].contains(">Title<") && !svgs[0].contains("a,b")) << svgs[0].toStdString();
     EXPECT_TRUE(svgs[1].contains(">a,b<") && svgs[1].contains(">1<")) << svgs[1].toStdString();
     EXPECT_TRUE(svgs[2].contains("say")) << svgs[2].toStdString();
+}
+
+TEST_F(ReportExport, RichTextStartsEachPageOnANewPage) {
+    // the title's page and one page for each record
+    b.BandBlock(*detail).ForceNewPage = true;
+    const QByteArray rtf = Export(refRichText, "pages.rtf");
+    EXPECT_EQ(rtf.count("\\pagebb"), 2) << rtf.constData();
+    QTextDocument doc;
+    ASSERT_TRUE(RtfToDocument(rtf, doc));
+    QStringList breaks;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) breaks << block.text();
+    EXPECT_EQ(breaks, (QStringList{"1\ta,b", "2\tsay \"hi\""}));
+    EXPECT_EQ(doc.blockCount(), 3);
 }
 
 TEST_F(ReportExport, LargeSpreadsheetsSplitRecordsAndSheets) {

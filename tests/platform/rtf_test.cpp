@@ -45,6 +45,7 @@ std::string Describe(const QTextDocument& doc, bool resolveFont = false) {
         if (bf.textIndent() != 0) para << "fi=" + Twips(bf.textIndent());
         if (bf.topMargin() != 0) para << "sb=" + Twips(bf.topMargin());
         if (bf.bottomMargin() != 0) para << "sa=" + Twips(bf.bottomMargin());
+        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) para << "pagebb";
         switch (bf.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
             if (bf.hasProperty(QTextFormat::LineHeight)) para << "sl=" + QString::number(bf.lineHeight()) + "%";
@@ -138,6 +139,8 @@ const ReadCase kReadCases[] = {
      R"({\rtf1\pard\li720\ri360\fi-360 a\par\pard\sb120\sa240 b\par\pard\sl360\slmult1 c\par)"
      R"(\pard\sl-300\slmult0 d\par\pard\sl300 e\par})",
      "{li=720 ri=360 fi=-360} []a\n{sb=120 sa=240} []b\n{sl=150%} []c\n{sl=300tw} []d\n{sl>=300tw} []e"},
+    {"a page break before a paragraph, reset by \\pard",
+     R"({\rtf1 one\par\pard\pagebb two\par three\par\pard four\par})", "[]one\n{pagebb} []two\n{pagebb} []three\n[]four"},
     {"paragraph properties count at \\par, \\pard keeps the character format",
      R"({\rtf1\b one\par\pard two\qc\par})", "[b]one\n{qc} [b]two"},
     {"escapes and special characters",
@@ -493,6 +496,10 @@ TEST(Rtf, WritingAndReadingBackKeepsTextAndFormatting) {
              b.setLineHeight(18, QTextBlockFormat::FixedHeight);
              c.insertBlock(b);
              c.insertText("exactly");
+             b = QTextBlockFormat();
+             b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+             c.insertBlock(b);
+             c.insertText("on a new page");
              c.insertBlock(QTextBlockFormat());
          }},
         {"lists",
