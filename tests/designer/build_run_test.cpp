@@ -5,6 +5,7 @@
 
 #include "designer/build_run.h"
 #include "model/project_file.h"
+#include "platform/caller_token.h"
 #include "platform/version_block.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
@@ -36,13 +37,13 @@ struct TRun {
     QString errors;
 };
 
-TRun StartProgram(const QString& program) {
+TRun StartProgram(const QString& program, const QStringList& arguments = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
-    p.start(program, {});
+    p.start(program, arguments);
     TRun r;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -182,6 +183,50 @@ TEST_F(Build, RunStartsTheBuiltProgramAndOffersTheBrowserForAWebProject) {
                                              "pages.\r\nRun browser?")));
     EXPECT_EQ(launcher.opened, QStringList{QStringLiteral("http://127.0.0.1:8123/")});
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("greeter.exe"))));
+    // the built program in its folder, with the project file and the token to call the designer back
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].Program, Path(QStringLiteral("greeter.exe")));
+    EXPECT_EQ(launcher.started[0].Folder, dir.path());
+    ASSERT_EQ(launcher.started[0].Arguments.size(), 2);
+    EXPECT_EQ(launcher.started[0].Arguments[0], ProjectFileName);
+    bool number = false;
+    EXPECT_GT(launcher.started[0].Arguments[1].toLongLong(&number), 0);
+    EXPECT_TRUE(number) << launcher.started[0].Arguments[1].toStdString();
+}
+
+TEST_F(Build, TheRunProgramCallsTheDesignerForwardWhenItEnds) {
+    MakeProject();
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    main->Run1->trigger();
+    main->Run1->trigger();
+    ASSERT_EQ(launcher.started.size(), 2u);
+    // one token for the designer's life
+    const QStringList arguments = launcher.started[0].Arguments;
+    EXPECT_EQ(launcher.started[1].Arguments, arguments);
+
+    main->showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return main->isMinimized(); }));
+    const TRun run = StartProgram(launcher.started[0].Program, arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("hello from the build"))) << run.errors.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !main->isMinimized() && main->isActiveWindow(); }));
+}
+
+TEST(CallerToken, EachListenerHasItsOwnAndHearsItsCalls) {
+    int calls = 0;
+    TCallerListener listener([&] { ++calls; });
+    const int64_t token = listener.Token();
+    ASSERT_GT(token, 0);
+    EXPECT_NE(TCallerListener([] {}).Token(), token);
+    EXPECT_TRUE(CallCaller(token, 1000));
+    EXPECT_TRUE(WaitFor([&] { return calls == 1; }));
+    // no token, and a token nobody listens on any more: no call, and no wait
+    const int64_t ended = [] { return TCallerListener([] {}).Token(); }();
+    for (const int64_t none : {int64_t(0), int64_t(-5), ended})
+        EXPECT_FALSE(CallCaller(none, 1000)) << none;
+    QTest::qWait(20);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Build, AProjectWithoutAFileIsSavedFirstOrNotBuilt) {

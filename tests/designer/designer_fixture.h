@@ -20,6 +20,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <deque>
 #include <optional>
+#include <vector>
 
 struct TAppKind {
     TApplicationType AppType = atNormal;
@@ -82,7 +83,15 @@ public:
 
 class TRecordingLauncher final : public ILauncher {
 public:
-    bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
+    struct TStart {
+        QString Program;
+        QStringList Arguments;
+        QString Folder;
+    };
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder) override {
+        started.push_back({program, arguments, folder});
+        return true;
+    }
     bool OpenUrl(const QUrl& url) override {
         opened << url.toString();
         return true;
@@ -91,6 +100,7 @@ public:
     int32_t FindWindow(const QString&) override { return 0; }
     bool SetForegroundWindow(int32_t) override { return false; }
     QStringList opened;
+    std::vector<TStart> started;
 };
 
 class DesignerTest : public ModelTest {
