@@ -254,6 +254,7 @@ bool PreviewPageForm(TPageFormBase& editedForm, const std::function<void(TZentri
         }
     }
     form->CloseFree = false;
+    form->IsPreview = true;
     form->DoPosition();
     if (run) run(*form);
     else RunPageModally(*form);

@@ -4,9 +4,14 @@
 // per box).
 
 #include "designer/build_run.h"
+#include "model/kind_block.h"
+#include "model/kinds/timer_image_list.h"
+#include "model/object_records.h"
 #include "model/project_file.h"
 #include "platform/caller_token.h"
 #include "platform/version_block.h"
+#include "player/custom_events.h"
+#include "player/interpreter.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/player/action_builders.h"
@@ -260,4 +265,48 @@ TEST_F(Build, APreviewLeavesTheProjectVariablesAsTheyWere) {
     EXPECT_FALSE(Project.Variables[0]->BoolValue());
     EXPECT_FALSE(TerminateFlag);
     EXPECT_FALSE(IsTestRun);
+}
+
+TEST_F(Build, ThePreviewAloneFiresChangeAndTimerEventsNotTheHiddenEditedPage) {
+    Project.AppScriptType = apstNone;
+    Project.Variables.push_back(BoolVar(QStringLiteral("fired"), false));
+    // a stopped timer and a track bar whose "OnTimer" and "OnChange" set the variable
+    TPageFormBase source;
+    source.InitForm(QStringLiteral("Events"));
+    const auto add = [&](TObjectType kind, const QString& name, std::unique_ptr<TKindBlock> block) {
+        auto o = NewZxObject();
+        o->ObjectName = name;
+        o->ObjectType = kind;
+        o->Properties = std::move(block);
+        o->Width = 100;
+        o->Height = 30;
+        if (TZxActionsGroup* group = CustomEventsOf(o.get()))
+            for (auto& event : group->ActionsGroup)
+                event.Actions = {Command(ctAssign, QStringLiteral("~~fired"), QStringLiteral("true"))};
+        source.PanelObject->Objects.push_back(std::move(o));
+    };
+    auto timer = std::make_unique<TZxTimerBlock>();
+    timer->Enabled = false;
+    add(otTimer, QStringLiteral("Timer1"), std::move(timer));
+    add(otTrackBar, QStringLiteral("Track1"), CreateKindBlock(otTrackBar));
+    TZentrixForm& page = main->ZentrixForm();
+    TMemoryStream blob(PageBlob(source));
+    ASSERT_TRUE(page.LoadFromStream(blob, false));
+    const auto fire = [](TZentrixForm& form) {
+        form.TimerTimer(*form.GetZxObjectFromName(QStringLiteral("Timer1")));
+        form.ObjectChange(*form.GetZxObjectFromName(QStringLiteral("Track1")));
+        return Project.Variables[0]->BoolValue();
+    };
+    EXPECT_FALSE(fire(page));  // editing
+
+    bool hidden = true, preview = false;
+    ASSERT_TRUE(PreviewPageForm(page, [&](TZentrixForm& form) {
+        EXPECT_TRUE(form.IsPreview);
+        EXPECT_FALSE(page.IsPreview);
+        hidden = fire(page);
+        preview = fire(form);
+    }));
+    EXPECT_FALSE(hidden);
+    EXPECT_TRUE(preview);
+    EXPECT_FALSE(fire(page));  // the variables are back, and editing again
 }
