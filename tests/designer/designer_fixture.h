@@ -114,6 +114,9 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("config"));
         QDir(dir.path()).mkpath(QStringLiteral("exe"));
         MyDocumentsDir = dir.filePath(QStringLiteral("docs"));
+        // the user's data folder (the user's templates) is the test's own
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
         previousLauncher = SetLauncher(&launcher);
         Start();
@@ -126,6 +129,8 @@ protected:
         IsDesigner = false;
         IsFreshProject = false;
         OpenedFromCommandLine = false;
+        if (savedDataHome.isNull()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", savedDataHome);
         ModelTest::TearDown();
     }
     // Starts the designer as its program does, with a new project.
@@ -163,4 +168,5 @@ protected:
     std::unique_ptr<TMainForm> main;
     TRecordingLauncher launcher;
     ILauncher* previousLauncher = nullptr;
+    QByteArray savedDataHome;
 };
