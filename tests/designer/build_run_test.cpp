@@ -160,6 +160,40 @@ TEST_F(Build, AFailedBuildLeavesTheOldOutputAndNoTemporaryFile) {
     EXPECT_EQ(FilesIn(dir.path()), before);
 }
 
+TEST_F(Build, AFailedIconOrProjectStepLeavesNoCopy) {
+    const auto build = [&](const char* name) {
+        const QString output = Path(QString::fromLatin1(name));
+        const QStringList before = FilesIn(dir.path());
+        const size_t shown = TestDialogs().Shown().size();
+        EXPECT_FALSE(BuildApplication(output, kExe, *windows, nullptr, nullptr)) << name;
+        EXPECT_GT(TestDialogs().Shown().size(), shown) << name;  // the failure was reported
+        EXPECT_EQ(FilesIn(dir.path()), before) << name;
+    };
+    MakeProject();
+    TestDialogs().AllowAny();
+    // the icon file cannot be written: the temporary folder's place is a file
+    {
+        const QString notAFolder = Path(QStringLiteral("not-a-folder"));
+        {
+            QFile file(notAFolder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", notAFolder.toLocal8Bit());
+        build("icon.exe");
+        if (tmp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", tmp);
+    }
+    // the project cannot be appended: its pages are read from its file, which
+    // lost them
+    for (const auto& page : Project.Forms) page->FormInfoData.reset();
+    {
+        QFile project(ProjectFileName);
+        ASSERT_TRUE(project.resize(16));
+    }
+    build("project.exe");
+}
+
 TEST_F(Build, BuildingOntoTheProgramItselfIsRefused) {
     MakeProject();
     const QString copy = Path(QStringLiteral("Self.exe"));
