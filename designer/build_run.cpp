@@ -9,6 +9,7 @@
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
+#include "platform/caller_token.h"
 #include "platform/dialogs.h"
 #include "platform/file_copy.h"
 #include "platform/streams.h"
@@ -253,6 +254,7 @@ bool PreviewPageForm(TPageFormBase& editedForm, const std::function<void(TZentri
         }
     }
     form->CloseFree = false;
+    form->IsPreview = true;
     form->DoPosition();
     if (run) run(*form);
     else RunPageModally(*form);
@@ -293,8 +295,11 @@ void TBuildRunCommands::Run1Click() {
     if (!main_.UpdateValueEdit() || !ensureSaved() || !Compile()) return;
     main_.AddMessage(QStringLiteral("Run"));
     const QString output = GetOutputFileName();
-    // the player reads the second argument: this window, to be given the foreground back
-    Launcher().StartProgram(output, {ProjectFileName, QString::number(main_.winId())}, QFileInfo(output).absolutePath());
+    // the player reads the second argument: the token on which it calls this
+    // window forward when it ends
+    if (!caller_) caller_ = new TCallerListener([this] { bringForward(); }, this);
+    Launcher().StartProgram(output, {ProjectFileName, QString::number(caller_->Token())},
+                            QFileInfo(output).absolutePath());
     if (Project.ApplicationType != atWebStandAlone) return;
     const QString port = QString::number(Project.WebPort);
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
@@ -308,6 +313,13 @@ void TBuildRunCommands::Run1Click() {
         QStringLiteral("You can visit it with URL \"%1\" to browse the web pages.\r\n").arg(url) +
         QStringLiteral("Run browser?");
     if (Dialogs().MessageBox(question(QStringLiteral("Application Run"), text)) == mrYes) Launcher().OpenUrl(QUrl(url));
+}
+
+void TBuildRunCommands::bringForward() {
+    main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
+    main_.show();
+    main_.raise();
+    main_.activateWindow();
 }
 
 void TBuildRunCommands::PreviewPage1Click() {

@@ -3,7 +3,8 @@
 // designer's own program whose version block holds the application's texts,
 // numbers and icon, with the project appended, so that the copy starts as the
 // player of that project. Run builds and starts it (for a web project it also
-// offers to open the served pages in the browser). Preview shows the edited
+// offers to open the served pages in the browser; the program calls the
+// designer forward as it ends). Preview shows the edited
 // page as a live page in a modal window, with the project's variables as they
 // were afterwards.
 
@@ -13,6 +14,7 @@
 #include <functional>
 
 class IDesignerWindows;
+class TCallerListener;
 class TMainForm;
 class TPageFormBase;
 class TZentrixForm;
@@ -73,8 +75,12 @@ private:
     // Asks "Save project?" for a project without a file: true when the
     // project now has one.
     bool ensureSaved();
+    // The main window out of its minimised state, raised and active.
+    void bringForward();
 
     TMainForm& main_;
+    // Listens from the first Run on for the started programs' call as they end.
+    TCallerListener* caller_ = nullptr;
 };
 
 // Creates the commands as a child of the main window and wires its menu

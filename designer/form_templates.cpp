@@ -9,6 +9,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -28,7 +29,12 @@ void writeHeader(TStream& stream, bool web, int32_t syntax, int32_t typeDetail, 
 void loadBox(const QString& text) { MessageDlg(QStringLiteral("Load Template"), text, mtInformation, mbOK); }
 } // namespace
 
-QString TemplatesFolder() { return ExeDir + QStringLiteral("/Templates"); }
+QString ShippedTemplatesFolder() { return ExeDir + QStringLiteral("/Templates"); }
+
+QString UserTemplatesFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Brevanto/Quellarium/Templates");
+}
 
 QString NextTemplateFileName(const QString& folder) {
     for (int n = 1;; ++n) {

@@ -1,7 +1,9 @@
 #pragma once
 // Form templates: a page saved to a file of its own with a thumbnail, to be
 // loaded later into a page of any project of a fitting kind. Templates are
-// the files "001", "002", ... of the folder "Templates" beside the program.
+// the files "001", "002", ... of two folders: those that come with the
+// program in "Templates" beside it, which is never written (an installed
+// program's folder is read-only), and the user's own in the user data folder.
 //
 // File layout (little-endian):
 //   0   int32  magic 234568231
@@ -23,8 +25,11 @@ constexpr int32_t kFormTemplateMagic = 234568231;
 constexpr int kTemplateIconWidth = 128;
 constexpr int kTemplateIconHeight = 96;
 
-// ExeDir + "/Templates".
-QString TemplatesFolder();
+// ExeDir + "/Templates": the templates that come with the program.
+QString ShippedTemplatesFolder();
+// The user's templates: "Brevanto/Quellarium/Templates" in the user's data
+// folder; '' when the system names none. Not created here.
+QString UserTemplatesFolder();
 // folder + "/" + the first of "001", "002", ... (more digits above 999) that
 // does not exist there.
 QString NextTemplateFileName(const QString& folder);

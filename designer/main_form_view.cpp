@@ -191,15 +191,17 @@ void TMainForm::Page1Click() {
 void TMainForm::EnableTemplateMenuItems() {
     // every template command needs the right sidebar shown on its "Templates"
     // tab; loading, replacing and adding also need a page or object node, and
-    // all but adding a template selected in the list
+    // all but adding a template selected in the list; replacing and deleting
+    // one of the user's templates (those that come with the program stay)
     const bool onTemplates = PageControl1->isVisibleTo(this) && PageControl1->currentIndex() == 1;
     const TTemplatesList* list = TemplatesList(*this);
     const bool templateSelected = onTemplates && list && !list->SelectedTemplate().isEmpty();
+    const bool userTemplate = templateSelected && list->IsUserTemplate(list->SelectedTemplate());
     const bool pageOrObject = onTemplates && NodeLevel(TreeView1->currentItem()) >= 1;
     LoadTemplate1->setEnabled(templateSelected && pageOrObject);
-    ReplaceTemplate1->setEnabled(templateSelected && pageOrObject);
+    ReplaceTemplate1->setEnabled(userTemplate && pageOrObject);
     PreviewTemplate1->setEnabled(templateSelected);
-    DeleteTemplate1->setEnabled(templateSelected);
+    DeleteTemplate1->setEnabled(userTemplate);
     AddTemplate1->setEnabled(pageOrObject);
 }
 

@@ -200,17 +200,28 @@ TTemplatesList::TTemplatesList(QWidget* parent) : QListWidget(parent) {
     setDragEnabled(true);
 }
 
-void TTemplatesList::ShowPages(const QString& folder) {
+void TTemplatesList::ShowPages(const QString& shippedFolder, const QString& userFolder) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    folder_ = folder;
+    shippedFolder_ = shippedFolder;
+    userFolder_ = userFolder;
     clear();
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        QImage thumbnail;
-        if (!ReadTemplateThumbnail(f.absoluteFilePath(), thumbnail)) continue;
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), f.fileName(), this);
-        item->setData(Qt::UserRole, f.absoluteFilePath());
+    for (const QString& folder : {shippedFolder, userFolder}) {
+        if (folder.isEmpty()) continue;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+            QImage thumbnail;
+            if (!ReadTemplateThumbnail(f.absoluteFilePath(), thumbnail)) continue;
+            auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), f.fileName(), this);
+            item->setData(Qt::UserRole, f.absoluteFilePath());
+        }
     }
     QGuiApplication::restoreOverrideCursor();
+}
+
+bool TTemplatesList::IsUserTemplate(const QString& file) const {
+    if (file.isEmpty() || userFolder_.isEmpty()) return false;
+    const QString folder = QFileInfo(file).absolutePath();
+    return folder == QFileInfo(userFolder_).absoluteFilePath() &&
+           folder != QFileInfo(shippedFolder_).absoluteFilePath();
 }
 
 QStringList TTemplatesList::mimeTypes() const { return {QString::fromLatin1(kTemplateItemMimeType)}; }
@@ -256,5 +267,6 @@ void InstallRightSidebar(TMainForm& main) {
 
 void LoadRightSidebar(TMainForm& main) {
     if (TCDFolderBrowser* tree = ShellTree(main)) tree->LoadShellTree();
-    if (TTemplatesList* list = TemplatesList(main); list && list->count() == 0) list->ShowPages(TemplatesFolder());
+    if (TTemplatesList* list = TemplatesList(main); list && list->count() == 0)
+        list->ShowPages(ShippedTemplatesFolder(), UserTemplatesFolder());
 }

@@ -58,9 +58,15 @@ class TTemplatesList : public QListWidget {
     Q_OBJECT
 public:
     explicit TTemplatesList(QWidget* parent = nullptr);
-    // Lists every file of the templates folder whose thumbnail can be read,
-    // captioned with its file name.
-    void ShowPages(const QString& folder);
+    // Lists every file whose thumbnail can be read, captioned with its file
+    // name: first those of the shipped folder, then the user's.
+    void ShowPages(const QString& shippedFolder, const QString& userFolder);
+    // Lists the same two folders again.
+    void ShowPages() { ShowPages(shippedFolder_, userFolder_); }
+    // The folder the user's templates are written to, as last listed.
+    QString UserFolder() const { return userFolder_; }
+    // Whether file is one of the user's templates (shipped ones are never written).
+    bool IsUserTemplate(const QString& file) const;
     // The selected template's file; '' for none.
     QString SelectedTemplate() const;
 
@@ -70,7 +76,8 @@ public:
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
 private:
-    QString folder_;
+    QString shippedFolder_;
+    QString userFolder_;
 };
 
 // Puts the browser and the templates list into the sidebar's two tabs; the

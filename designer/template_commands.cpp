@@ -24,11 +24,17 @@ bool ask(const QString& caption, const QString& text, TMsgDlgType icon) {
 }
 } // namespace
 
-TTemplateCommands::TTemplateCommands(TMainForm& main) : QObject(&main), main_(main) { Folder = TemplatesFolder(); }
+TTemplateCommands::TTemplateCommands(TMainForm& main) : QObject(&main), main_(main) {}
 
 QString TTemplateCommands::selected() const {
     TTemplatesList* list = TemplatesList(main_);
     return list ? list->SelectedTemplate() : QString();
+}
+
+QString TTemplateCommands::selectedUserTemplate() const {
+    TTemplatesList* list = TemplatesList(main_);
+    const QString file = selected();
+    return list && list->IsUserTemplate(file) && QFileInfo(list->UserFolder()).isDir() ? file : QString();
 }
 
 QImage TTemplateCommands::templateIcon() {
@@ -49,30 +55,33 @@ QImage TTemplateCommands::templateIcon() {
 void TTemplateCommands::writeTemplate(const QString& fileName) {
     WriteFormTemplate(fileName, &main_.ZentrixForm(), templateIcon(), Project.ApplicationType == atWebStandAlone,
                       Project.AppScriptType, Project.ApplicationTypeDetail);
-    if (TTemplatesList* list = TemplatesList(main_)) list->ShowPages(Folder);
+    if (TTemplatesList* list = TemplatesList(main_)) list->ShowPages();
 }
 
 void TTemplateCommands::AddTemplate1Click() {
-    if (!QFileInfo(Folder).isDir()) return;
+    TTemplatesList* list = TemplatesList(main_);
+    const QString folder = list ? list->UserFolder() : QString();
+    // the user's folder is made on the first template
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
     if (!ask(QStringLiteral("Confirm"), QStringLiteral("Add current form as a template, continue?"), mtConfirmation)) return;
-    writeTemplate(NextTemplateFileName(Folder));
+    writeTemplate(NextTemplateFileName(folder));
 }
 
 void TTemplateCommands::ReplaceTemplate1Click() {
-    const QString file = selected();
-    if (!QFileInfo(Folder).isDir() || file.isEmpty()) return;
+    const QString file = selectedUserTemplate();
+    if (file.isEmpty()) return;
     if (!ask(QStringLiteral("Warning"), QStringLiteral("Replace selected template with current form, continue?"), mtWarning))
         return;
     writeTemplate(file);
 }
 
 void TTemplateCommands::DeleteTemplate1Click() {
-    const QString file = selected();
-    if (!QFileInfo(Folder).isDir() || file.isEmpty()) return;
+    const QString file = selectedUserTemplate();
+    if (file.isEmpty()) return;
     if (!ask(QStringLiteral("Warning"), QStringLiteral("Delete selected template, continue?"), mtWarning)) return;
     if (!QFile::remove(file))
         MessageDlg(QStringLiteral("Error"), QStringLiteral("Can not delete the selected template!"), mtError, mbOK);
-    if (TTemplatesList* list = TemplatesList(main_)) list->ShowPages(Folder);
+    if (TTemplatesList* list = TemplatesList(main_)) list->ShowPages();
 }
 
 void TTemplateCommands::LoadTemplate1Click() {

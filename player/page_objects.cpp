@@ -319,14 +319,16 @@ void TZentrixForm::ObjectFadeOver(TZxObject& o) {
 }
 
 void TZentrixForm::TimerTimer(TZxObject& object) {
-    if (IsDesigner && !IsTestRun) return;
+    // in the designer only a preview's own objects: the hidden edited page
+    // keeps still while a preview runs
+    if (IsDesigner && !IsPreview) return;
     if (TZxActionsGroup* group = CustomEventsOf(&object))
         if (TZxActions* list = FindActionsInGroup(*group, QStringLiteral("OnTimer"))) runEvent(*list);
 }
 
 void TZentrixForm::ObjectChange(TZxObject& object) {
-    // the designer's edit mode fires no custom events
-    if (IsDesigner && !IsTestRun) return;
+    // in the designer only a preview fires custom events
+    if (IsDesigner && !IsPreview) return;
     // the object's "OnChange" custom event runs like any other event list
     if (TZxActionsGroup* group = CustomEventsOf(&object))
         if (TZxActions* list = FindActionsInGroup(*group, QStringLiteral("OnChange"))) runEvent(*list);

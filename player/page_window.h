@@ -28,6 +28,10 @@ public:
     // Closing this window frees it; the main window of the player does not.
     bool CloseFree = false;
     bool IsMainPage = false;
+    // A page preview of the designer: set after the page is loaded and
+    // before the window shows; its objects' change and timer events then
+    // run as in the player.
+    bool IsPreview = false;
     // Opened as a modal page (its opener waits until it closes), or as the
     // full-screen background (borderless, maximised, taking no input).
     bool IsModal = false;

@@ -8,6 +8,7 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "model/known_folders.h"
+#include "platform/caller_token.h"
 #include "platform/dialogs.h"
 #include "platform/version_block.h"
 #include "player/catalogue_host.h"
@@ -44,10 +45,15 @@ void shutDown(const QStringList& arguments) {
     NewProject(false, false, apstNone, 0);
     GeneralForm.reset();
     SetCatalogueHost(nullptr);
+    // a program started by the designer's Run brings the designer forward as
+    // it ends: the number is the designer's caller token
     if (!IsDesigner && arguments.size() >= 3) {
         bool ok = false;
         const qlonglong handle = arguments[2].toLongLong(&ok);
-        if (ok) CallerWindowHandle = static_cast<intptr_t>(handle);
+        if (ok) {
+            CallerWindowHandle = static_cast<intptr_t>(handle);
+            CallCaller(handle);
+        }
     }
 }
 

@@ -4,8 +4,14 @@
 // per box).
 
 #include "designer/build_run.h"
+#include "model/kind_block.h"
+#include "model/kinds/timer_image_list.h"
+#include "model/object_records.h"
 #include "model/project_file.h"
+#include "platform/caller_token.h"
 #include "platform/version_block.h"
+#include "player/custom_events.h"
+#include "player/interpreter.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/player/action_builders.h"
@@ -36,13 +42,13 @@ struct TRun {
     QString errors;
 };
 
-TRun StartProgram(const QString& program) {
+TRun StartProgram(const QString& program, const QStringList& arguments = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
-    p.start(program, {});
+    p.start(program, arguments);
     TRun r;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -154,6 +160,40 @@ TEST_F(Build, AFailedBuildLeavesTheOldOutputAndNoTemporaryFile) {
     EXPECT_EQ(FilesIn(dir.path()), before);
 }
 
+TEST_F(Build, AFailedIconOrProjectStepLeavesNoCopy) {
+    const auto build = [&](const char* name) {
+        const QString output = Path(QString::fromLatin1(name));
+        const QStringList before = FilesIn(dir.path());
+        const size_t shown = TestDialogs().Shown().size();
+        EXPECT_FALSE(BuildApplication(output, kExe, *windows, nullptr, nullptr)) << name;
+        EXPECT_GT(TestDialogs().Shown().size(), shown) << name;  // the failure was reported
+        EXPECT_EQ(FilesIn(dir.path()), before) << name;
+    };
+    MakeProject();
+    TestDialogs().AllowAny();
+    // the icon file cannot be written: the temporary folder's place is a file
+    {
+        const QString notAFolder = Path(QStringLiteral("not-a-folder"));
+        {
+            QFile file(notAFolder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", notAFolder.toLocal8Bit());
+        build("icon.exe");
+        if (tmp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", tmp);
+    }
+    // the project cannot be appended: its pages are read from its file, which
+    // lost them
+    for (const auto& page : Project.Forms) page->FormInfoData.reset();
+    {
+        QFile project(ProjectFileName);
+        ASSERT_TRUE(project.resize(16));
+    }
+    build("project.exe");
+}
+
 TEST_F(Build, BuildingOntoTheProgramItselfIsRefused) {
     MakeProject();
     const QString copy = Path(QStringLiteral("Self.exe"));
@@ -182,6 +222,50 @@ TEST_F(Build, RunStartsTheBuiltProgramAndOffersTheBrowserForAWebProject) {
                                              "pages.\r\nRun browser?")));
     EXPECT_EQ(launcher.opened, QStringList{QStringLiteral("http://127.0.0.1:8123/")});
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("greeter.exe"))));
+    // the built program in its folder, with the project file and the token to call the designer back
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].Program, Path(QStringLiteral("greeter.exe")));
+    EXPECT_EQ(launcher.started[0].Folder, dir.path());
+    ASSERT_EQ(launcher.started[0].Arguments.size(), 2);
+    EXPECT_EQ(launcher.started[0].Arguments[0], ProjectFileName);
+    bool number = false;
+    EXPECT_GT(launcher.started[0].Arguments[1].toLongLong(&number), 0);
+    EXPECT_TRUE(number) << launcher.started[0].Arguments[1].toStdString();
+}
+
+TEST_F(Build, TheRunProgramCallsTheDesignerForwardWhenItEnds) {
+    MakeProject();
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    main->Run1->trigger();
+    main->Run1->trigger();
+    ASSERT_EQ(launcher.started.size(), 2u);
+    // one token for the designer's life
+    const QStringList arguments = launcher.started[0].Arguments;
+    EXPECT_EQ(launcher.started[1].Arguments, arguments);
+
+    main->showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return main->isMinimized(); }));
+    const TRun run = StartProgram(launcher.started[0].Program, arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("hello from the build"))) << run.errors.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !main->isMinimized() && main->isActiveWindow(); }));
+}
+
+TEST(CallerToken, EachListenerHasItsOwnAndHearsItsCalls) {
+    int calls = 0;
+    TCallerListener listener([&] { ++calls; });
+    const int64_t token = listener.Token();
+    ASSERT_GT(token, 0);
+    EXPECT_NE(TCallerListener([] {}).Token(), token);
+    EXPECT_TRUE(CallCaller(token, 1000));
+    EXPECT_TRUE(WaitFor([&] { return calls == 1; }));
+    // no token, and a token nobody listens on any more: no call, and no wait
+    const int64_t ended = [] { return TCallerListener([] {}).Token(); }();
+    for (const int64_t none : {int64_t(0), int64_t(-5), ended})
+        EXPECT_FALSE(CallCaller(none, 1000)) << none;
+    QTest::qWait(20);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Build, AProjectWithoutAFileIsSavedFirstOrNotBuilt) {
@@ -215,4 +299,48 @@ TEST_F(Build, APreviewLeavesTheProjectVariablesAsTheyWere) {
     EXPECT_FALSE(Project.Variables[0]->BoolValue());
     EXPECT_FALSE(TerminateFlag);
     EXPECT_FALSE(IsTestRun);
+}
+
+TEST_F(Build, ThePreviewAloneFiresChangeAndTimerEventsNotTheHiddenEditedPage) {
+    Project.AppScriptType = apstNone;
+    Project.Variables.push_back(BoolVar(QStringLiteral("fired"), false));
+    // a stopped timer and a track bar whose "OnTimer" and "OnChange" set the variable
+    TPageFormBase source;
+    source.InitForm(QStringLiteral("Events"));
+    const auto add = [&](TObjectType kind, const QString& name, std::unique_ptr<TKindBlock> block) {
+        auto o = NewZxObject();
+        o->ObjectName = name;
+        o->ObjectType = kind;
+        o->Properties = std::move(block);
+        o->Width = 100;
+        o->Height = 30;
+        if (TZxActionsGroup* group = CustomEventsOf(o.get()))
+            for (auto& event : group->ActionsGroup)
+                event.Actions = {Command(ctAssign, QStringLiteral("~~fired"), QStringLiteral("true"))};
+        source.PanelObject->Objects.push_back(std::move(o));
+    };
+    auto timer = std::make_unique<TZxTimerBlock>();
+    timer->Enabled = false;
+    add(otTimer, QStringLiteral("Timer1"), std::move(timer));
+    add(otTrackBar, QStringLiteral("Track1"), CreateKindBlock(otTrackBar));
+    TZentrixForm& page = main->ZentrixForm();
+    TMemoryStream blob(PageBlob(source));
+    ASSERT_TRUE(page.LoadFromStream(blob, false));
+    const auto fire = [](TZentrixForm& form) {
+        form.TimerTimer(*form.GetZxObjectFromName(QStringLiteral("Timer1")));
+        form.ObjectChange(*form.GetZxObjectFromName(QStringLiteral("Track1")));
+        return Project.Variables[0]->BoolValue();
+    };
+    EXPECT_FALSE(fire(page));  // editing
+
+    bool hidden = true, preview = false;
+    ASSERT_TRUE(PreviewPageForm(page, [&](TZentrixForm& form) {
+        EXPECT_TRUE(form.IsPreview);
+        EXPECT_FALSE(page.IsPreview);
+        hidden = fire(page);
+        preview = fire(form);
+    }));
+    EXPECT_FALSE(hidden);
+    EXPECT_TRUE(preview);
+    EXPECT_FALSE(fire(page));  // the variables are back, and editing again
 }

@@ -20,6 +20,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <deque>
 #include <optional>
+#include <vector>
 
 struct TAppKind {
     TApplicationType AppType = atNormal;
@@ -82,7 +83,15 @@ public:
 
 class TRecordingLauncher final : public ILauncher {
 public:
-    bool StartProgram(const QString&, const QStringList&, const QString&) override { return true; }
+    struct TStart {
+        QString Program;
+        QStringList Arguments;
+        QString Folder;
+    };
+    bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder) override {
+        started.push_back({program, arguments, folder});
+        return true;
+    }
     bool OpenUrl(const QUrl& url) override {
         opened << url.toString();
         return true;
@@ -91,6 +100,7 @@ public:
     int32_t FindWindow(const QString&) override { return 0; }
     bool SetForegroundWindow(int32_t) override { return false; }
     QStringList opened;
+    std::vector<TStart> started;
 };
 
 class DesignerTest : public ModelTest {
@@ -104,6 +114,9 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("config"));
         QDir(dir.path()).mkpath(QStringLiteral("exe"));
         MyDocumentsDir = dir.filePath(QStringLiteral("docs"));
+        // the user's data folder (the user's templates) is the test's own
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
         previousLauncher = SetLauncher(&launcher);
         Start();
@@ -116,6 +129,8 @@ protected:
         IsDesigner = false;
         IsFreshProject = false;
         OpenedFromCommandLine = false;
+        if (savedDataHome.isNull()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", savedDataHome);
         ModelTest::TearDown();
     }
     // Starts the designer as its program does, with a new project.
@@ -153,4 +168,5 @@ protected:
     std::unique_ptr<TMainForm> main;
     TRecordingLauncher launcher;
     ILauncher* previousLauncher = nullptr;
+    QByteArray savedDataHome;
 };

@@ -88,13 +88,18 @@ TEST_F(RightSidebar, TheBrowserListsAFolderWhenItIsFirstOpened) {
 TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
     ProjectFileName = folder + QStringLiteral("/Menu.zqm");
     ExeDir = Path(QStringLiteral("exe"));
-    QDir().mkpath(TemplatesFolder());
+    // the shipped templates beside the program, then the user's in the user's data folder
+    EXPECT_EQ(ShippedTemplatesFolder(), Path(QStringLiteral("exe/Templates")));
+    EXPECT_EQ(UserTemplatesFolder(), Path(QStringLiteral("data/Brevanto/Quellarium/Templates")));
+    QDir().mkpath(ShippedTemplatesFolder());
+    QDir().mkpath(UserTemplatesFolder());
     TPageFormBase page;
     page.InitForm(QStringLiteral("T"));
     QImage thumbnail(128, 96, QImage::Format_RGB32);
     thumbnail.fill(Qt::yellow);
-    ASSERT_TRUE(WriteFormTemplate(TemplatesFolder() + QStringLiteral("/001"), &page, thumbnail, false, 1, 2));
-    WriteFile(TemplatesFolder() + QStringLiteral("/readme"), "not a template");
+    ASSERT_TRUE(WriteFormTemplate(ShippedTemplatesFolder() + QStringLiteral("/001"), &page, thumbnail, false, 1, 2));
+    ASSERT_TRUE(WriteFormTemplate(UserTemplatesFolder() + QStringLiteral("/001"), &page, thumbnail, false, 1, 2));
+    WriteFile(ShippedTemplatesFolder() + QStringLiteral("/readme"), "not a template");
 
     Project.ApplicationTypeDetail = 2;
     main->ShowRightSideBar();
@@ -104,8 +109,11 @@ TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
     EXPECT_TRUE(main->AddTemplate1->isVisible());
     EXPECT_EQ(main->PageControl1->currentIndex(), 0);
     TTemplatesList* list = TemplatesList(*main);
-    ASSERT_EQ(list->count(), 1);
+    ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("001"));
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), ShippedTemplatesFolder() + QStringLiteral("/001"));
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole).toString(), UserTemplatesFolder() + QStringLiteral("/001"));
+    EXPECT_EQ(list->UserFolder(), UserTemplatesFolder());
 
     main->PageControl1->resize(330, 240);
     tree->resize(330, 220);

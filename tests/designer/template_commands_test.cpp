@@ -7,6 +7,8 @@
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
 #include <gtest/gtest.h>
@@ -18,13 +20,13 @@ protected:
         DesignerTest::SetUp();
         InstallRightSidebar(*main);
         commands = InstallTemplateCommands(*main);
-        commands->Folder = Path(QStringLiteral("Templates"));
-        QDir().mkpath(commands->Folder);
+        QDir().mkpath(folder);
         list = TemplatesList(*main);
         main->TreeView1->setCurrentItem(Root()->child(0));
         // the commands work on the sidebar's "Templates" tab
         main->ShowRightSideBar();
         main->PageControl1->setCurrentIndex(1);
+        list->ShowPages(shipped, folder);
     }
     // Runs a Tools menu command as the menu does: its items are enabled as it opens.
     void Run(QAction* command) {
@@ -32,24 +34,27 @@ protected:
         ASSERT_TRUE(command->isEnabled()) << command->text().toStdString();
         command->trigger();
     }
-    QStringList Files() const { return QDir(commands->Folder).entryList(QDir::Files, QDir::Name); }
+    QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     void Select(int row) {
         list->setCurrentRow(row);
         list->item(row)->setSelected(true);
     }
     TTemplateCommands* commands = nullptr;
     TTemplatesList* list = nullptr;
+    // the user's templates, and those that come with the program
+    const QString folder = Path(QStringLiteral("Templates"));
+    const QString shipped = Path(QStringLiteral("Shipped"));
 };
 } // namespace
 
 TEST_F(TemplateCommands, TheCommandsAreEnabledByTheTabTheTemplateAndTheTreeSelection) {
-    list->ShowPages(commands->Folder);
+    list->ShowPages();
     TPageFormBase source;
     source.InitForm(QStringLiteral("T"));
     QImage thumbnail(128, 96, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
-    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &source, thumbnail, false, 1, 0));
-    list->ShowPages(commands->Folder);
+    ASSERT_TRUE(WriteFormTemplate(folder + QStringLiteral("/001"), &source, thumbnail, false, 1, 0));
+    list->ShowPages();
     const auto enabled = [&] {
         main->EnableTemplateMenuItems();
         QString s;
@@ -76,7 +81,7 @@ TEST_F(TemplateCommands, AddReplaceAndDeleteKeepTheListInStep) {
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
     ASSERT_EQ(list->count(), 2);
     QImage thumbnail;
-    ASSERT_TRUE(ReadTemplateThumbnail(commands->Folder + QStringLiteral("/001"), thumbnail));
+    ASSERT_TRUE(ReadTemplateThumbnail(folder + QStringLiteral("/001"), thumbnail));
     EXPECT_EQ(thumbnail.size(), QSize(128, 96));
 
     Select(0);
@@ -100,8 +105,8 @@ TEST_F(TemplateCommands, LoadingATemplateBringsItsObjectsAndKeepsThePage) {
     AddButton(source, QStringLiteral("From the template"));
     QImage thumbnail(128, 96, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
-    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &source, thumbnail, false, 1, 0));
-    list->ShowPages(commands->Folder);
+    ASSERT_TRUE(WriteFormTemplate(folder + QStringLiteral("/001"), &source, thumbnail, false, 1, 0));
+    list->ShowPages();
     Select(0);
     const QString caption = main->ZentrixForm().Caption;
     TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Load from template, continue?"), mrYes);
@@ -129,8 +134,8 @@ TEST_F(TemplateCommands, APreviewRunsTheTemplateAsALivePage) {
     source.InitForm(QStringLiteral("Template caption"));
     QImage thumbnail(128, 96, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
-    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &source, thumbnail, true, 1, 0));
-    list->ShowPages(commands->Folder);
+    ASSERT_TRUE(WriteFormTemplate(folder + QStringLiteral("/001"), &source, thumbnail, true, 1, 0));
+    list->ShowPages();
     Select(0);
     QString shownCaption;
     bool testRun = false;
@@ -153,9 +158,9 @@ TEST_F(TemplateCommands, ATemplateDraggedOntoThePageLoadsWhenLoadingIsEnabled) {
     empty.InitForm(QStringLiteral("Empty"));
     withButton.InitForm(QStringLiteral("With a button"));
     AddButton(withButton, QStringLiteral("From the template"));
-    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/001"), &empty, thumbnail, false, 1, 0));
-    ASSERT_TRUE(WriteFormTemplate(commands->Folder + QStringLiteral("/002"), &withButton, thumbnail, false, 1, 0));
-    list->ShowPages(commands->Folder);
+    ASSERT_TRUE(WriteFormTemplate(folder + QStringLiteral("/001"), &empty, thumbnail, false, 1, 0));
+    ASSERT_TRUE(WriteFormTemplate(folder + QStringLiteral("/002"), &withButton, thumbnail, false, 1, 0));
+    list->ShowPages();
     Select(0);
     const std::unique_ptr<QMimeData> data(list->mimeData({list->item(1)}));
     ASSERT_NE(data, nullptr);
@@ -183,4 +188,50 @@ TEST_F(TemplateCommands, ATemplateDraggedOntoThePageLoadsWhenLoadingIsEnabled) {
     main->TreeView1->setCurrentItem(Root());
     drop();
     EXPECT_TRUE(TestDialogs().AllExpectedShown());
+}
+
+TEST_F(TemplateCommands, ShippedTemplatesAreListedFirstAndNeverWritten) {
+    // the user's folder does not exist before the first template
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QDir().mkpath(shipped);
+    TPageFormBase source;
+    source.InitForm(QStringLiteral("Shipped"));
+    QImage thumbnail(128, 96, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    const QString shippedFile = shipped + QStringLiteral("/001");
+    ASSERT_TRUE(WriteFormTemplate(shippedFile, &source, thumbnail, false, 1, 0));
+    const QDateTime written = QFileInfo(shippedFile).lastModified();
+    const qint64 size = QFileInfo(shippedFile).size();
+    list->ShowPages();
+    ASSERT_EQ(list->count(), 1);
+
+    // Add makes the user's folder and numbers within it alone
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Add current form as a template, continue?"), mrYes);
+    Run(main->AddTemplate1);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("001")});
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), shippedFile);
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole).toString(), folder + QStringLiteral("/001"));
+
+    // a shipped template loads and previews, but is neither replaced nor deleted
+    Select(0);
+    main->EnableTemplateMenuItems();
+    EXPECT_TRUE(main->LoadTemplate1->isEnabled());
+    EXPECT_TRUE(main->PreviewTemplate1->isEnabled());
+    EXPECT_FALSE(main->ReplaceTemplate1->isEnabled());
+    EXPECT_FALSE(main->DeleteTemplate1->isEnabled());
+    const size_t shown = TestDialogs().Shown().size();
+    commands->ReplaceTemplate1Click();
+    commands->DeleteTemplate1Click();
+    EXPECT_EQ(TestDialogs().Shown().size(), shown);  // nothing asked
+    EXPECT_EQ(QFileInfo(shippedFile).lastModified(), written);
+    EXPECT_EQ(QFileInfo(shippedFile).size(), size);
+
+    // the user's own is
+    Select(1);
+    TestDialogs().Expect(QStringLiteral("Warning"), QStringLiteral("Delete selected template, continue?"), mrYes);
+    Run(main->DeleteTemplate1);
+    EXPECT_TRUE(Files().isEmpty());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(QFile::exists(shippedFile));
 }
