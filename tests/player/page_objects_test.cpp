@@ -287,19 +287,22 @@ TEST_F(PageObjects, ARightPressLeavesTheDragPoint) {
 }
 
 TEST_F(PageObjects, TheChangeNotificationFiresNoEventInTheDesignersEditMode) {
+    // in the designer only a page preview fires it; the edited page stays
+    // quiet while a preview runs
     const struct {
-        bool designer, testRun, fires;
-    } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+        bool designer, testRun, preview, fires;
+    } cases[] = {{false, false, false, true}, {true, true, true, true}, {true, true, false, false}, {true, false, false, false}};
     for (const auto& c : cases) {
         TZentrixForm form;
         TMemoryStream blob(KindsPage());
         ASSERT_TRUE(form.LoadFromStream(blob, false));
         IsDesigner = c.designer;
         IsTestRun = c.testRun;
+        form.IsPreview = c.preview;
         TestDialogs().Reset();
         TestDialogs().AllowAny();
         Drive(Control(form, "Edit"), TEvent::Change);
-        EXPECT_EQ(BoxTexts().contains(QStringLiteral("Edit change")), c.fires) << c.designer << c.testRun;
+        EXPECT_EQ(BoxTexts().contains(QStringLiteral("Edit change")), c.fires) << c.designer << c.testRun << c.preview;
         IsDesigner = false;
         IsTestRun = false;
     }
