@@ -2,7 +2,12 @@
 // platform:
 // - opening a project of 100 pages and 10,000 objects and showing its first
 //   page, beside reading the same file with the project reader alone
-//   (target: within 3x);
+//   (target: within 3x). Beside both, what showing the first page costs by
+//   itself: the designer switching to it from the second page (its controls
+//   built and pictured, which the page switch below finds as fast as
+//   building the same controls directly). The reader alone plus that is the
+//   least any opening can cost, so it tells how much of the ratio is the
+//   page's controls and how much the rest of opening;
 // - switching between two pages of 500 objects each, beside building the
 //   same controls directly (target: under one frame, 16.7 ms, of work per
 //   100 objects).
@@ -38,6 +43,8 @@ const TObjectType kKinds[] = {otEdit, otStandardButton, otSimpleText, otCheckBox
 
 double lastOpenRatio = 0;
 double lastOpenCpuRatio = 0;
+double lastFloorRatio = 0;     // (reader alone + showing the first page) over the reader alone
+double lastOpenOverFloor = 0;  // designer open over the reader alone + showing the first page
 double lastSwitchPer100Ms = 0;
 double lastSwitchRatio = 0;
 
@@ -119,7 +126,7 @@ void BM_OpenProjectBesideTheReaderAlone(benchmark::State& state) {
     // medians of the iterations, in wall-clock and in this thread's CPU
     // time: on a machine loaded by other work the CPU times show the work
     // done, the wall-clock times what a user waits for
-    std::vector<double> readerMs, designerMs, readerCpuMs, designerCpuMs;
+    std::vector<double> readerMs, designerMs, readerCpuMs, designerCpuMs, showMs;
     QElapsedTimer t;
     for (auto _ : state) {
         t.start();
@@ -133,6 +140,13 @@ void BM_OpenProjectBesideTheReaderAlone(benchmark::State& state) {
         QCoreApplication::processEvents();
         designerMs.push_back(t.nsecsElapsed() / 1e6);
         designerCpuMs.push_back(ThreadCpuMs() - cpu);
+        // showing the first page by itself: away to the second page, then back
+        main.TreeView1->setCurrentItem(main.PageNode(1));
+        QCoreApplication::processEvents();
+        t.start();
+        main.TreeView1->setCurrentItem(main.PageNode(0));
+        QCoreApplication::processEvents();
+        showMs.push_back(t.nsecsElapsed() / 1e6);
     }
     state.counters["reader_ms"] = Median(readerMs);
     state.counters["designer_ms"] = Median(designerMs);
@@ -140,6 +154,10 @@ void BM_OpenProjectBesideTheReaderAlone(benchmark::State& state) {
     lastOpenCpuRatio = Median(designerCpuMs) / Median(readerCpuMs);
     state.counters["ratio"] = lastOpenRatio;
     state.counters["cpu_ratio"] = lastOpenCpuRatio;
+    state.counters["first_page_ms"] = Median(showMs);
+    const double floorMs = Median(readerMs) + Median(showMs);
+    lastFloorRatio = floorMs / Median(readerMs);
+    lastOpenOverFloor = Median(designerMs) / floorMs;
 }
 BENCHMARK(BM_OpenProjectBesideTheReaderAlone)->Unit(benchmark::kMillisecond)->Iterations(31)->UseRealTime();
 
@@ -210,6 +228,9 @@ int main(int argc, char** argv) {
                     kOpenTarget, lastOpenCpuRatio <= kOpenTarget ? "met" : "NOT MET");
         std::printf("designer open / reader alone = %.2fx (target: within %.1fx): %s\n", lastOpenRatio, kOpenTarget,
                     lastOpenRatio <= kOpenTarget ? "met" : "NOT MET");
+        std::printf("(reader alone + showing the first page by itself) / reader alone = %.2fx; "
+                    "designer open / that = %.2fx\n",
+                    lastFloorRatio, lastOpenOverFloor);
     }
     if (lastSwitchPer100Ms > 0)
         std::printf("page switch: %.2f ms per 100 objects (target: under %.1f ms), %.2fx building them directly: %s\n",
