@@ -78,7 +78,7 @@ constexpr unsigned char kEmptyActions[] = {
 // allocate nothing, where an assignment is a call per string, and most
 // objects read six such lists.
 void setReadEmptyList(TZxActions& a) {
-    static const QString empty(0, Qt::Uninitialized);  // as ReadStreamString makes it
+    static const QString empty = QStringLiteral("");  // as ReadStreamString makes it
     TVariable& v = a.Variables;
     v.VarName = QString(empty);
     v.VarType = vtArray;

@@ -58,8 +58,10 @@ uint64_t recentHash(const char* bytes, int32_t units) {
 }
 
 // What ReadStreamString gives for a stored empty string: empty, not null.
+// It points at static text and has no shared header, so copying and
+// dropping it count no references.
 const QString& emptyNotNull() {
-    static const QString empty(0, Qt::Uninitialized);
+    static const QString empty = QStringLiteral("");
     return empty;
 }
 #endif
@@ -88,15 +90,16 @@ bool ReadStreamString(TStream& stream, QString& text) {
                 const uint64_t h = recentHash(held, n);
                 const int slot = int(h & (kRecentStrings - 1));
                 recent = &recentStrings[slot];
-                if (recent->size() == n && std::memcmp(recent->constData(), held, size_t(bytes)) == 0) {
+                tag = uint32_t(h >> 32) | 1u;
+                if (recentTags[slot] != tag) {
+                    // another text's slot, or a first sighting: remember the
+                    // tag only (a text that never repeats is never compared)
+                    recentTags[slot] = tag;
+                    recent = nullptr;
+                } else if (recent->size() == n && std::memcmp(recent->constData(), held, size_t(bytes)) == 0) {
                     std::construct_at(&text, *recent);
                     stream.SkipHeld(bytes);
                     return true;
-                }
-                tag = uint32_t(h >> 32) | 1u;
-                if (recentTags[slot] != tag) {
-                    recentTags[slot] = tag;  // first sighting: remember the tag only
-                    recent = nullptr;
                 }
             }
             try {
