@@ -132,13 +132,13 @@ TZxAction controlAction(TMix& mix, int level, int& nested) {
             ++nested;
         }
     };
-    fill(a.Actions1, 2 + static_cast<int>(mix.Below(2)));
+    fill(a.Actions1.Edit(), 2 + static_cast<int>(mix.Below(2)));
     if (loop) {
         // a loop body with its own index
         auto index = NewVariable(QStringLiteral("i"), vtInteger);
-        a.Actions1.Variables.ArrayValue.push_back(index);
+        a.Actions1.Edit().Variables.ArrayValue.push_back(index);
     } else if (mix.Below(2) == 0) {
-        fill(a.Actions2, 1 + static_cast<int>(mix.Below(2)));
+        fill(a.Actions2.Edit(), 1 + static_cast<int>(mix.Below(2)));
     }
     return a;
 }

@@ -77,7 +77,7 @@ double runCounter(int passes) {
     list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
                                  variable("go", vtBoolean, -1)};
     TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Actions = {command(ctAdd, "~i", "~i", "1"), command(ctLess, "~go", "~i", "~n")};
+    loop.Actions1.Edit().Actions = {command(ctAdd, "~i", "~i", "1"), command(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
     const double t = timeList(list);
     return list.Variables.ArrayValue[0]->IntValue == passes ? t : -1;
@@ -96,7 +96,7 @@ double runMethodCall(int passes) {
     TZxActions list;
     list.Variables.ArrayValue = {variable("go", vtBoolean, -1)};
     TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Actions = {command(ctCallCustomMethod, "Step"), command(ctLess, "~go", "~~i", "~~n")};
+    loop.Actions1.Edit().Actions = {command(ctCallCustomMethod, "Step"), command(ctLess, "~go", "~~i", "~~n")};
     list.Actions = {loop};
     const double t = timeList(list);
     const bool ok = Project.Variables[0]->IntValue == passes;
@@ -113,7 +113,7 @@ double runString(int passes) {
     list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
                                  variable("go", vtBoolean, -1), s};
     TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Actions = {command(ctAdd, "~s", "~s", "x"), command(ctAdd, "~i", "~i", "1"),
+    loop.Actions1.Edit().Actions = {command(ctAdd, "~s", "~s", "x"), command(ctAdd, "~i", "~i", "1"),
                              command(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
     const double t = timeList(list);
@@ -130,7 +130,7 @@ double runShortString(int passes) {
     list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
                                  variable("go", vtBoolean, -1), a, b, t};
     TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Actions = {command(ctAdd, "~t", "~a", "~b"), command(ctAdd, "~i", "~i", "1"),
+    loop.Actions1.Edit().Actions = {command(ctAdd, "~t", "~a", "~b"), command(ctAdd, "~i", "~i", "1"),
                              command(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
     const double time = timeList(list);

@@ -257,7 +257,7 @@ void TActionsForm::ShowAction(TZxAction* action) {
         fillList(ComboBox2, names, a.Param1);
         if (c == ctGoToPage) break;
         if (c == ctShowPageModal) {
-            SetOverlay(Row4, Label4, QStringLiteral("Result Actions:"), ActionsCellText(a.Actions1));
+            SetOverlay(Row4, Label4, QStringLiteral("Result Actions:"), ActionsCellText(*a.Actions1));
             EnableButton(Button7);
         }
         if (web) break;
@@ -444,7 +444,7 @@ void TActionsForm::ShowAction(TZxAction* action) {
             ComboBox3->setCurrentIndex(a.OptionInt == 0 || a.OptionInt == 1 ? a.OptionInt : -1);
         }
         SetOverlay(Row4, Label4, loop ? QStringLiteral("Loop Actions:") : QStringLiteral("Do Actions:"),
-                   ActionsCellText(a.Actions1));
+                   ActionsCellText(*a.Actions1));
         EnableButton(Button7);
         CheckBox1->setChecked(false);
         break;
@@ -479,8 +479,8 @@ void TActionsForm::showIfCondition(const TZxAction& a) {
         EnableButton(Button6);
     }
     SetOverlay(Row3, Label3, QStringLiteral("Then Actions:"), QString());
-    Label5->setText(ActionsCellText(a.Actions1));
-    Label6->setText(ActionsCellText(a.Actions2));
+    Label5->setText(ActionsCellText(*a.Actions1));
+    Label6->setText(ActionsCellText(*a.Actions2));
     EnableButton(Button8);
     Label4->setText(QStringLiteral("Else Actions:"));
     Label4->setEnabled(true);

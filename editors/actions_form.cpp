@@ -432,8 +432,11 @@ void TActionsForm::LocalVariablesClick() {
     Changed = true;
 }
 
-void TActionsForm::openNested(TZxActions& list, const QString& caption, bool modalResult) {
+void TActionsForm::openNested(TLazyActions& branch, const QString& caption, bool modalResult) {
+    // the branch is edited as a copy and made only when the editor gives it a list
+    TZxActions list = *branch;
     if (!Editors().EditActions(list, &Variables, PA, x() + 40, y() + 40, caption, modalResult)) return;
+    branch = std::move(list);
     Changed = true;
     if (TActionRow* row = SelectedRow()) {
         ShowListItem(*row);

@@ -200,7 +200,7 @@ private:
     void setPanelBase();
     void rowChanged(TActionRow& row);
     void applyCommand(TCommandType command);
-    void openNested(TZxActions& list, const QString& caption, bool modalResult);
+    void openNested(TLazyActions& branch, const QString& caption, bool modalResult);
     void editArguments();
     bool projectWeb() const;
     bool scriptSyntax() const;

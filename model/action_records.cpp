@@ -136,6 +136,7 @@ bool skipListStartWithoutLocals(TStream& s) {
 }
 
 bool readActions(TStream& s, TZxActions& a, int depth);
+bool readBranch(TStream& s, TLazyActions& branch, int depth);
 
 bool readAction(TStream& s, TZxAction& a, int depth) {
     return Guarded(site::ActionRead, [&] {
@@ -162,13 +163,22 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
             a.Font.emplace();
             if (!ReadStreamFont(s, *a.Font)) return false;
         }
-        return readActions(s, a.Actions1, depth + 1) && readActions(s, a.Actions2, depth + 1);
+        return readBranch(s, a.Actions1, depth + 1) && readBranch(s, a.Actions2, depth + 1);
     });
+}
+
+// A branch stored empty (most of them) is stepped over and not made.
+bool readBranch(TStream& s, TLazyActions& branch, int depth) {
+    if (skipEmptyActions(s)) {
+        branch.Reset();
+        return true;
+    }
+    return readActions(s, branch.Edit(), depth);
 }
 
 // depth: the depth of the list's actions (the list does not count itself).
 bool readActions(TStream& s, TZxActions& a, int depth) {
-    // most lists read are new (the branches of an action just made): nothing to clear
+    // most lists read are new (an event list or a branch just made): nothing to clear
     if (!a.Actions.empty() || !a.Variables.ArrayValue.empty()) ClearActions(a);
     if (skipEmptyActions(s)) {
         setReadEmptyList(a);
@@ -267,7 +277,7 @@ bool writeAction(TStream& s, const TZxAction& a, int depth) {
         if (hasPicture && !WriteStreamPicture(s, *a.Picture)) return false;
         s.WriteInt32(a.Font ? 1 : 0);
         if (a.Font && !WriteStreamFont(s, *a.Font)) return false;
-        return writeActions(s, a.Actions1, depth + 1) && writeActions(s, a.Actions2, depth + 1);
+        return writeActions(s, *a.Actions1, depth + 1) && writeActions(s, *a.Actions2, depth + 1);
     });
 }
 

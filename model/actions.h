@@ -58,6 +58,48 @@ struct TZxActions {
     bool Empty() const { return Actions.empty() && Variables.ArrayValue.empty(); }
 };
 
+// An empty list, the same for every caller; nothing may change it.
+const TZxActions& EmptyActions();
+
+// A list that is made only when it is given actions or asked for to be
+// changed; until then it reads as an empty list. Most objects have no
+// actions for most of their events and most actions have no branches, and
+// an empty list takes more memory than the rest of such a record. Copying
+// copies the list deeply, as copying a list does.
+class TLazyActions {
+public:
+    TLazyActions() = default;
+    TLazyActions(const TLazyActions& other)
+        : list_(other.list_ ? std::make_unique<TZxActions>(*other.list_) : nullptr) {}
+    TLazyActions& operator=(const TLazyActions& other) {
+        if (this != &other) list_ = other.list_ ? std::make_unique<TZxActions>(*other.list_) : nullptr;
+        return *this;
+    }
+    TLazyActions(TLazyActions&&) noexcept = default;
+    TLazyActions& operator=(TLazyActions&&) noexcept = default;
+    // Gives this place the list.
+    TLazyActions& operator=(TZxActions list) {
+        Edit() = std::move(list);
+        return *this;
+    }
+
+    // The list, or an empty one while none is made.
+    const TZxActions& operator*() const { return list_ ? *list_ : EmptyActions(); }
+    const TZxActions* operator->() const { return &**this; }
+    // The list to change, made on first use.
+    TZxActions& Edit() {
+        if (!list_) list_ = std::make_unique<TZxActions>();
+        return *list_;
+    }
+    // The list when one is made, else null.
+    TZxActions* Made() const { return list_.get(); }
+    // Drops the list: the place has no actions.
+    void Reset() { list_.reset(); }
+
+private:
+    std::unique_ptr<TZxActions> list_;
+};
+
 struct TZxAction {
     TCommandType Command = ctClosePage;
     QString Param1;
@@ -67,16 +109,13 @@ struct TZxAction {
     int32_t OptionInt = 0;
     std::optional<TPicture> Picture;
     std::optional<TFont> Font;
-    TZxActions Actions1;  // then-branch, loop body
-    TZxActions Actions2;  // else-branch
+    TLazyActions Actions1;  // then-branch, loop body
+    TLazyActions Actions2;  // else-branch
 };
 
 struct TZxActionsGroup {
     std::vector<TZxActions> ActionsGroup;
 };
-
-// An empty list, the same for every caller; nothing may change it.
-const TZxActions& EmptyActions();
 
 // Empties a list: its local variables and its actions (with their pictures,
 // fonts and nested lists). The list's name is kept.

@@ -27,35 +27,8 @@ struct TObjectInfo {
     std::vector<TObjectInfo> Objects;
 };
 
-// One event list of an object. Most objects have no actions for most of
-// their events, and an empty list takes more memory than the rest of the
-// record, so a list is made only when it is given actions or asked for to
-// be changed; until then the event reads as an empty list.
-class TEventList {
-public:
-    TEventList() = default;
-    // Gives the event this list.
-    TEventList& operator=(TZxActions list) {
-        Edit() = std::move(list);
-        return *this;
-    }
-
-    // The list, or an empty one while none is made.
-    const TZxActions& operator*() const { return list_ ? *list_ : EmptyActions(); }
-    const TZxActions* operator->() const { return &**this; }
-    // The list to change, made on first use.
-    TZxActions& Edit() {
-        if (!list_) list_ = std::make_unique<TZxActions>();
-        return *list_;
-    }
-    // The list when one is made, else null.
-    TZxActions* Made() const { return list_.get(); }
-    // Drops the list: the event has no actions.
-    void Reset() { list_.reset(); }
-
-private:
-    std::unique_ptr<TZxActions> list_;
-};
+// One event list of an object: made only when the event is given actions.
+using TEventList = TLazyActions;
 
 // The record of one designable object on a page.
 struct TZxObject {

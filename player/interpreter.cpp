@@ -186,36 +186,36 @@ void message(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_
     if (a.OptionInt != 3 && a.OptionInt != 4) return;
     // other lists may have run while the box was open
     if (scope) *scope = 0;
-    if (answer == mrYes) runNested(a.Actions1, form, locals, scope);
-    else if (answer == mrNo) runNested(a.Actions2, form, locals, scope);
+    if (answer == mrYes) runNested(*a.Actions1, form, locals, scope);
+    else if (answer == mrNo) runNested(*a.Actions2, form, locals, scope);
 }
 
 void ifThenElse(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
                 uint64_t* scope) {
     if (a.OptionInt < 0) {
-        if (a.Param1.isEmpty() || (a.Actions1.Actions.empty() && a.Actions2.Actions.empty())) return;
+        if (a.Param1.isEmpty() || (a.Actions1->Actions.empty() && a.Actions2->Actions.empty())) return;
         const PVariable v = controlVariable(a.Param1, form, locals);
         if (!v || v->VarType != vtBoolean) return;
-        runNested(v->IntValue != 0 ? a.Actions1 : a.Actions2, form, locals, scope);
+        runNested(v->IntValue != 0 ? *a.Actions1 : *a.Actions2, form, locals, scope);
         return;
     }
     bool result = false;
     const bool decided = EvaluateCondition(a, form, modalForm, result);
     if (scope) *scope = 0;  // the condition asked objects that may have run code
-    if (decided) runNested(result ? a.Actions1 : a.Actions2, form, locals, scope);
+    if (decided) runNested(result ? *a.Actions1 : *a.Actions2, form, locals, scope);
 }
 
 void whileDo(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
-    if (a.Param1.isEmpty() || a.Actions1.Actions.empty()) return;
+    if (a.Param1.isEmpty() || a.Actions1->Actions.empty()) return;
     const PVariable v = controlVariable(a.Param1, form, locals);
     if (!v || v->VarType != vtBoolean) return;
     const bool invert = a.OptionInt != 0;
-    TLoopBody body(a.Actions1, form, locals, scope);
+    TLoopBody body(*a.Actions1, form, locals, scope);
     while (((v->IntValue != 0) != invert) && !TerminateFlag) body.Pass();
 }
 
 void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
-    if (a.Param1.isEmpty() || a.Actions1.Actions.empty()) return;
+    if (a.Param1.isEmpty() || a.Actions1->Actions.empty()) return;
     const PVariable count = controlVariable(a.Param1, form, locals);
     if (!count || count->VarType != vtInteger) return;
     PVariable stop;
@@ -224,7 +224,7 @@ void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* 
         if (stop && stop->VarType != vtBoolean) stop.reset();
     }
     const int32_t passes = count->IntValue;  // read once
-    TLoopBody body(a.Actions1, form, locals, scope);
+    TLoopBody body(*a.Actions1, form, locals, scope);
     for (int32_t i = 0; i < passes; ++i) {
         if ((stop && stop->IntValue != 0) || TerminateFlag) break;
         body.Pass();
@@ -259,7 +259,7 @@ void showPage(const TZxAction& a, TPageFormBase* form, TVariable* locals) {
         QObject* page;
         ~TRelease() { host.ReleasePage(page); }
     } release{host, page};
-    RunActions(&a.Actions1, form, dynamic_cast<TPageFormBase*>(page), locals);
+    RunActions(&*a.Actions1, form, dynamic_cast<TPageFormBase*>(page), locals);
 }
 
 // A file or folder of ctShellExecute: one that begins with "\" or "." lies

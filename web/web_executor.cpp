@@ -69,10 +69,10 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
     case ctIfThenElse: {
         if (action.OptionInt >= 0) {
             bool value = false;
-            if (GetIfCondition(action, value)) DoActions(value ? &action.Actions1 : &action.Actions2, localVariables);
-        } else if (!action.Param1.isEmpty() && (!action.Actions1.Actions.empty() || !action.Actions2.Actions.empty())) {
+            if (GetIfCondition(action, value)) DoActions(value ? &*action.Actions1 : &*action.Actions2, localVariables);
+        } else if (!action.Param1.isEmpty() && (!action.Actions1->Actions.empty() || !action.Actions2->Actions.empty())) {
             PVariable v = FindWebVariable(action.Param1, localVariables, *this, session_);
-            if (v && v->VarType == vtBoolean) DoActions(v->BoolValue() ? &action.Actions1 : &action.Actions2, localVariables);
+            if (v && v->VarType == vtBoolean) DoActions(v->BoolValue() ? &*action.Actions1 : &*action.Actions2, localVariables);
         }
         break;
     }
@@ -140,19 +140,19 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         break;
     }
     case ctWhileDo: {
-        if (action.Param1.isEmpty() || action.Actions1.Actions.empty()) break;
+        if (action.Param1.isEmpty() || action.Actions1->Actions.empty()) break;
         PVariable v = FindWebVariable(action.Param1, localVariables, *this, session_);
         if (!v || v->VarType != vtBoolean) break;
         auto holds = [&] { return v->BoolValue() != (action.OptionInt != 0); };
         // a page shown or the time budget spent ends the loop as well
-        while (holds() && !Loading && !runExpired_) DoActions(&action.Actions1, localVariables);
+        while (holds() && !Loading && !runExpired_) DoActions(&*action.Actions1, localVariables);
         break;
     }
     case ctCallCustomMethod:
         if (!action.Param1.isEmpty()) CallCustomMethod(action.Param1);
         break;
     case ctLoop: {
-        if (action.Param1.isEmpty() || action.Actions1.Actions.empty()) break;
+        if (action.Param1.isEmpty() || action.Actions1->Actions.empty()) break;
         PVariable count = FindWebVariable(action.Param1, localVariables, *this, session_);
         if (!count || count->VarType != vtInteger) break;
         PVariable stop;
@@ -163,7 +163,7 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         const int32_t n = count->IntValue;
         for (int32_t i = 0; i < n && !Loading && !runExpired_; ++i) {
             if (stop && stop->IntValue != 0) break;
-            DoActions(&action.Actions1, localVariables);
+            DoActions(&*action.Actions1, localVariables);
         }
         break;
     }

@@ -255,15 +255,15 @@ QString GetActionSummary(const TZxAction& a) {
     }
     case S::If:
         if (a.OptionInt >= 0) return GetIfConditionName(a.OptionInt);
-        return QStringLiteral("If ") + a.Param1 + QStringLiteral(" Then ") + ActionsCellText(a.Actions1) +
-               QStringLiteral(" Else ") + ActionsCellText(a.Actions2);
+        return QStringLiteral("If ") + a.Param1 + QStringLiteral(" Then ") + ActionsCellText(*a.Actions1) +
+               QStringLiteral(" Else ") + ActionsCellText(*a.Actions2);
     case S::ObjectCall: return a.Param1 + u'.' + a.Param2 + u'(' + Lines(a.Param3, 1) + u')';
     case S::KindCall:
         return u'[' + GetMethodKindName(a.OptionInt) + QStringLiteral("].") + a.Param2 + u'(' + Lines(a.Param3, 0) +
                u')';
     case S::CustomCall: return QStringLiteral("Call ") + a.Param1;
     case S::Loop:
-        return QStringLiteral("Loop ") + ActionsCellText(a.Actions1) + QStringLiteral(" Count [") + a.Param1 +
+        return QStringLiteral("Loop ") + ActionsCellText(*a.Actions1) + QStringLiteral(" Count [") + a.Param1 +
                QStringLiteral("] Break [") + a.Param2 + u']';
     case S::Binary:
         return info->Extra ? a.Param1 + eq + a.Param2 + Latin(info->Extra) + a.Param3 : a.Param1 + eq + a.Param2;

@@ -159,7 +159,7 @@ private:
         if (target.Actions.empty() || target.Actions.back().Command != ctIfThenElse || target.Actions.back().OptionBool)
             return Fail(kSyntaxError);
         TZxAction& ifAction = target.Actions.back();
-        if (!NestedBlock(ifAction.Actions2, depth)) return false;
+        if (!NestedBlock(ifAction.Actions2.Edit(), depth)) return false;
         ifAction.OptionBool = true;
         return true;
     }
@@ -259,7 +259,7 @@ private:
         loop.Command = ctLoop;
         loop.Param1 = countName;
         loop.Param2 = breakName;
-        return NestedBlock(loop.Actions1, depth);
+        return NestedBlock(loop.Actions1.Edit(), depth);
     }
 
     bool If(const QString& head, QStringView rest, TZxActions& target, int depth) {
@@ -271,7 +271,7 @@ private:
         ifAction.Param1 = name;
         ifAction.OptionInt = -1;
         ifAction.OptionBool = false;
-        return NestedBlock(ifAction.Actions1, depth);
+        return NestedBlock(ifAction.Actions1.Edit(), depth);
     }
 
     // ---- variable operations -----------------------------------------------

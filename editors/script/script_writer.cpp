@@ -61,13 +61,13 @@ private:
             // a condition kind has no script form: it would come back as a variable test
             if (a.OptionInt >= 0) return Refuse(a.Command);
             out_.Lines << ind + QStringLiteral("if ") + a.Param1;
-            if (!Block(a.Actions1, tabs, false)) return false;
-            if (a.Actions2.Actions.empty()) return true;
+            if (!Block(*a.Actions1, tabs, false)) return false;
+            if (a.Actions2->Actions.empty()) return true;
             out_.Lines << ind + QStringLiteral("else");
-            return Block(a.Actions2, tabs, false);
+            return Block(*a.Actions2, tabs, false);
         case ctLoop:
             out_.Lines << ind + QStringLiteral("loop (") + a.Param1 + QStringLiteral(", ") + a.Param2 + u')';
-            return Block(a.Actions1, tabs, false);
+            return Block(*a.Actions1, tabs, false);
         case ctCallObjectMethod:
             out_.Lines << ind + a.Param1 + u'.' + a.Param2 + u'(' + Arguments(a.Param3, 1) + QStringLiteral(");");
             return true;

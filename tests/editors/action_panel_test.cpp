@@ -188,8 +188,8 @@ TEST_F(ActionPanel, ChoosingACommandResetsTheActionWithItsDefaults) {
     };
     TZxActions list;
     TZxAction rich = Act(ctWhileDo, "done", "x", "y", 7, true);
-    rich.Actions1.Actions = {Act(ctAssign, "count", "1")};
-    rich.Actions2.Actions = {Act(ctAssign, "count", "2")};
+    rich.Actions1.Edit().Actions = {Act(ctAssign, "count", "1")};
+    rich.Actions2.Edit().Actions = {Act(ctAssign, "count", "2")};
     list.Actions = {rich};
     EXPECT_TRUE(Edit(list, [&cases](TActionsForm& f) {
         f.SelectRow(0);
@@ -201,7 +201,7 @@ TEST_F(ActionPanel, ChoosingACommandResetsTheActionWithItsDefaults) {
             EXPECT_EQ(a.OptionBool, c.optionBool) << c.name;
             EXPECT_EQ(a.Param3, c.param3) << c.name;
             EXPECT_TRUE(a.Param1.isEmpty() && a.Param2.isEmpty());
-            EXPECT_TRUE(a.Actions1.Actions.empty() && a.Actions2.Actions.empty()) << "nested lists are emptied";
+            EXPECT_TRUE(a.Actions1->Actions.empty() && a.Actions2->Actions.empty()) << "nested lists are emptied";
         }
         PressOk(f);
     }));

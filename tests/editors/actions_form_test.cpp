@@ -171,8 +171,8 @@ TEST_F(ActionsWindow, EveryCommandPassesTheRowsUnchanged) {
     TZxActions list = RichActions();  // pictures, fonts, nested lists, an array local
     for (int c = 0; c < kCommandTypeCount; ++c) {
         TZxAction a = Act(static_cast<TCommandType>(c), "p1", "p2\nline", "p3", 1000 + c, c % 2 == 0);
-        a.Actions1.Actions = {Act(ctAssign, "~a", "1")};
-        a.Actions1.StringParam = "named";
+        a.Actions1.Edit().Actions = {Act(ctAssign, "~a", "1")};
+        a.Actions1.Edit().StringParam = "named";
         list.Actions.push_back(a);
     }
     const QByteArray before = ActionBytes(list);
@@ -278,8 +278,8 @@ TEST_F(ActionsWindow, NestedListsOpenWithTheWorkingLocals) {
     }));
     ASSERT_EQ(Editors().Openings().size(), 1u);
     EXPECT_FALSE(Editors().Openings()[0].ModalResult);
-    ASSERT_EQ(list.Actions[0].Actions1.Actions.size(), 1u);
-    EXPECT_TRUE(list.Actions[0].Actions1.Variables.ArrayValue.empty()) << "a nested list writes no locals back";
+    ASSERT_EQ(list.Actions[0].Actions1->Actions.size(), 1u);
+    EXPECT_TRUE(list.Actions[0].Actions1->Variables.ArrayValue.empty()) << "a nested list writes no locals back";
 }
 
 TEST_F(ActionsWindow, EachNestedListOpensWithItsCaption) {
@@ -461,12 +461,12 @@ TEST_F(ActionsWindow, Screenshots) {
     list.Variables.ArrayValue.push_back(IntVar("count", 0));
     list.Variables.ArrayValue.push_back(NewVariable("done", vtBoolean));
     TZxAction loop = Act(ctLoop, "count", "done");
-    loop.Actions1.Actions = {Act(ctCallCustomMethod, "Tick")};
+    loop.Actions1.Edit().Actions = {Act(ctCallCustomMethod, "Tick")};
     list.Actions = {Act(ctAssign, "count", "0"), loop,
                     Act(ctCallMethod, {}, "MessageDialog", "'Hello'\n~\n~\n~\n", GetMethodKindFromName("Dialogs")),
                     Act(ctCallObjectMethod, "Button1", "SetCaption", "Button1\n'Go'\n", otStandardButton),
                     Act(ctIfThenElse, "done", {}, {}, -1)};
-    list.Actions.back().Actions1.Actions = {Act(ctAssign, "count", "1")};
+    list.Actions.back().Actions1.Edit().Actions = {Act(ctAssign, "count", "1")};
     const QString dir = QStringLiteral(QUELL_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     EXPECT_FALSE(Edit(list, [&dir](TActionsForm& f) {

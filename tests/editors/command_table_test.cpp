@@ -122,7 +122,7 @@ TEST(CommandTable, OneSummaryPerCommand) {
     add(Act(ctSetModalResult, {}, {}, {}, -1), "");
     TZxAction ifVar = Act(ctIfThenElse, "done", {}, {}, -1);
     ifVar.Actions1 = nested;
-    ifVar.Actions2.StringParam = "Named";
+    ifVar.Actions2.Edit().StringParam = "Named";
     add(ifVar, "If done Then [Actions] Else Named");
     add(Act(ctIfThenElse, "Query1", {}, {}, 3), "DataSetRecordExists");
     add(Act(ctIfThenElse, {}, {}, {}, 9), "Unknown");

@@ -70,14 +70,14 @@ TEST_F(ScriptParser, BlocksLoopsElseAndComments) {
     EXPECT_EQ(loop.Command, ctLoop);
     EXPECT_EQ(loop.Param1, "count");
     EXPECT_EQ(loop.Param2, "~");
-    ASSERT_EQ(loop.Actions1.Actions.size(), 1u);
-    const TZxAction& ifAction = loop.Actions1.Actions[0];
+    ASSERT_EQ(loop.Actions1->Actions.size(), 1u);
+    const TZxAction& ifAction = loop.Actions1->Actions[0];
     EXPECT_EQ(ifAction.Command, ctIfThenElse);
     EXPECT_EQ(ifAction.OptionInt, -1);
     EXPECT_TRUE(ifAction.OptionBool);
-    EXPECT_TRUE(ifAction.Actions1.Actions.empty());
-    ASSERT_EQ(ifAction.Actions2.Actions.size(), 1u);
-    EXPECT_EQ(ifAction.Actions2.Actions[0].Param2, "done");
+    EXPECT_TRUE(ifAction.Actions1->Actions.empty());
+    ASSERT_EQ(ifAction.Actions2->Actions.size(), 1u);
+    EXPECT_EQ(ifAction.Actions2->Actions[0].Param2, "done");
     // the declared locals, in order, with empty values
     ASSERT_EQ(locals.ArrayValue.size(), 8u);
     EXPECT_EQ(locals.ArrayValue[1]->VarName, "done");
@@ -230,9 +230,9 @@ std::vector<TZxAction> CanonicalActions(TCommandType c) {
     switch (c) {
     case ctIfThenElse: {
         TZxAction plain = Act(c, "done", {}, {}, -1, false);
-        plain.Actions1.Actions.push_back(Act(ctAssign, "count", "1"));
+        plain.Actions1.Edit().Actions.push_back(Act(ctAssign, "count", "1"));
         TZxAction withElse = Act(c, "ok", {}, {}, -1, true);
-        withElse.Actions2.Actions.push_back(Act(ctAssign, "count", "2"));
+        withElse.Actions2.Edit().Actions.push_back(Act(ctAssign, "count", "2"));
         return {plain, withElse};
     }
     case ctCallObjectMethod:
@@ -246,7 +246,7 @@ std::vector<TZxAction> CanonicalActions(TCommandType c) {
     case ctCallCustomMethod: return {Act(c, "Tick"), Act(c, "Refresh")};
     case ctLoop: {
         TZxAction body = Act(c, "count", "~");
-        body.Actions1.Actions.push_back(Act(ctCallCustomMethod, "Tick"));
+        body.Actions1.Edit().Actions.push_back(Act(ctCallCustomMethod, "Tick"));
         return {body, Act(c, "count", "done")};
     }
     case ctAssign:
@@ -319,7 +319,7 @@ TEST_F(ScriptParser, EveryCommandRoundTripsOrIsRefused) {
     inner.Actions1 = all;
     inner.Actions2 = all;
     TZxAction outer = Act(ctLoop, "count", "done");
-    outer.Actions1.Actions.push_back(inner);
+    outer.Actions1.Edit().Actions.push_back(inner);
     TZxActions deep = all;
     deep.Actions.push_back(outer);
     const TScriptWriteResult w = ActionsToScripts(deep, declared, false);

@@ -11,7 +11,7 @@ TEST_F(ScriptWriter, WorkedExampleLineByLine) {
     TZxActions list;
     list.Actions.push_back(Act(ctAssign, "count", "0"));
     TZxAction loop = Act(ctLoop, "count", "done");
-    loop.Actions1.Actions.push_back(Act(ctCallCustomMethod, "Tick"));
+    loop.Actions1.Edit().Actions.push_back(Act(ctCallCustomMethod, "Tick"));
     list.Actions.push_back(loop);
     list.Actions.push_back(Act(ctCallMethod, {}, "MessageDialog", "'Hello'\r\n~\r\n~\r\n~\r\n", -4));
 
@@ -44,11 +44,11 @@ TEST_F(ScriptWriter, EmptyListsAndNestedHeaders) {
 
 TEST_F(ScriptWriter, NestedBlocksIndentAndElseOnlyWhenItHoldsActions) {
     TZxAction inner = Act(ctIfThenElse, "done", {}, {}, -1, true);
-    inner.Actions1.Actions.push_back(Act(ctNot, "done", "done"));
+    inner.Actions1.Edit().Actions.push_back(Act(ctNot, "done", "done"));
     TZxAction innerNoElse = inner;
-    inner.Actions2.Actions.push_back(Act(ctAssign, "count", "1"));
+    inner.Actions2.Edit().Actions.push_back(Act(ctAssign, "count", "1"));
     TZxAction loop = Act(ctLoop, "count", "~");
-    loop.Actions1.Actions = {inner, innerNoElse};
+    loop.Actions1.Edit().Actions = {inner, innerNoElse};
     TZxActions list;
     list.Actions.push_back(loop);
     const TScriptWriteResult w = ActionsToScripts(list, locals, false);
@@ -83,7 +83,7 @@ TEST_F(ScriptWriter, RefusesCommandsWithoutScriptFormKeepingEarlierLines) {
     TZxActions list;
     list.Actions.push_back(Act(ctAssign, "count", "1"));
     TZxAction loop = Act(ctLoop, "count", "~");
-    loop.Actions1.Actions.push_back(Act(ctMessage, "Hi"));
+    loop.Actions1.Edit().Actions.push_back(Act(ctMessage, "Hi"));
     list.Actions.push_back(loop);
     const TScriptWriteResult w = ActionsToScripts(list, locals, false);
     EXPECT_FALSE(w.Ok);

@@ -85,8 +85,8 @@ TEST_F(ActionRecords, NonArrayVariableStoresNoElements) {
 TEST_F(ActionRecords, NestedListsWithLocalsRoundTripByteIdentical) {
     TZxActions list = RichActions();
     // a third level: inside the then-branch of the first action
-    list.Actions[0].Actions1.Actions[0].Actions1 = RichActions();
-    list.Actions[0].Actions1.Variables.ArrayValue.push_back(IntVar(QStringLiteral("local2"), 2));
+    list.Actions[0].Actions1.Edit().Actions[0].Actions1 = RichActions();
+    list.Actions[0].Actions1.Edit().Variables.ArrayValue.push_back(IntVar(QStringLiteral("local2"), 2));
 
     const QByteArray bytes = Written([&](TStream& s) { return WriteActions(s, list); });
     TMemoryStream in(bytes);
@@ -96,7 +96,7 @@ TEST_F(ActionRecords, NestedListsWithLocalsRoundTripByteIdentical) {
     EXPECT_EQ(back.StringParam, QStringLiteral("Save"));
     ASSERT_EQ(back.Variables.ArrayValue.size(), 2u);
     EXPECT_EQ(back.Variables.ArrayValue[0]->IntValue, 42);
-    EXPECT_EQ(back.Actions[0].Actions1.Actions[0].Actions1.Actions.size(), 2u);
+    EXPECT_EQ(back.Actions[0].Actions1->Actions[0].Actions1->Actions.size(), 2u);
     EXPECT_EQ(back.Actions[0].Font->Name, QStringLiteral("Arial"));
     EXPECT_TRUE(back.Actions[0].Picture->HasGraphic());
     EXPECT_EQ(Written([&](TStream& s) { return WriteActions(s, back); }), bytes);

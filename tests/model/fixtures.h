@@ -51,9 +51,9 @@ inline TZxActions RichActions() {
     TZxAction inner;
     inner.Command = ctMessage;
     inner.Param1 = QStringLiteral("yes");
-    a.Actions1.Actions.push_back(inner);
+    a.Actions1.Edit().Actions.push_back(inner);
     inner.Param1 = QStringLiteral("no");
-    a.Actions2.Actions.push_back(inner);
+    a.Actions2.Edit().Actions.push_back(inner);
     list.Actions.push_back(a);
 
     TZxAction b;

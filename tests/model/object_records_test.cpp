@@ -126,8 +126,8 @@ TEST_F(ObjectRecords, ACorruptByteAnywhereIsReadOrRefusedWithOneBox) {
     branch.Param1 = QStringLiteral("~a");
     branch.Param2 = QStringLiteral("=");
     branch.Param3 = QStringLiteral("1");
-    branch.Actions1.Actions.push_back(TZxAction{});
-    branch.Actions1.Actions.back().Param1 = QStringLiteral("then");
+    branch.Actions1.Edit().Actions.push_back(TZxAction{});
+    branch.Actions1.Edit().Actions.back().Param1 = QStringLiteral("then");
     root->Objects[0]->OnClickActions.Edit().Actions.push_back(branch);
     StubHost host;
     const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *root, false, &host); });

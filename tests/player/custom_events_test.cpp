@@ -23,7 +23,7 @@ TZxAction WhenTrue(const QString& variable, const QString& text) {
     a.Command = ctIfThenElse;
     a.Param1 = variable;
     a.OptionInt = -1;
-    a.Actions1.Actions = {Message(text)};
+    a.Actions1.Edit().Actions = {Message(text)};
     return a;
 }
 

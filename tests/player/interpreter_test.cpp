@@ -555,7 +555,7 @@ TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
     TZxAction innermost = Message("deep");
     for (int i = 0; i < kMaxListNesting + 10; ++i) {
         TZxAction branch = Command(ctIfThenElse, "~~b", {}, -1);
-        branch.Actions1.Actions = {innermost};
+        branch.Actions1.Edit().Actions = {innermost};
         innermost = std::move(branch);
     }
     TZxActions list = List({innermost});

@@ -31,7 +31,7 @@ TZxAction SetFont(const char* object) {
 TZxAction Loop(const char* count, const char* stop, std::initializer_list<TZxAction> more = {}) {
     TZxAction a = Command(ctLoop, QString::fromLatin1(count), QString::fromLatin1(stop));
     a.Actions1 = List({Message(QStringLiteral("pass")), Action(ctAssign, QStringLiteral("~Stop"), QStringLiteral("True"))});
-    a.Actions1.Actions.insert(a.Actions1.Actions.end(), more);
+    a.Actions1.Edit().Actions.insert(a.Actions1.Edit().Actions.end(), more);
     return a;
 }
 
