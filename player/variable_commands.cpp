@@ -124,11 +124,9 @@ uint64_t ScopeNumber(const TNameScope& scope) {
     thread_local size_t next = 0;
     // most often the scopes are those met last or just before (a list and
     // the method it calls), so the newest entries are asked first
-    const auto same = [&scope](const TNameScope& s) {
-        for (size_t i = 0; i < s.size(); ++i)
-            if (s[i] != scope[i]) return false;
-        return true;
-    };
+    // compared as bytes in one call: the scope is a plain array of pointers
+    static_assert(std::has_unique_object_representations_v<TNameScope>);
+    const auto same = [&scope](const TNameScope& s) { return std::memcmp(s.data(), scope.data(), sizeof s) == 0; };
     for (size_t k = 1; k <= kEntries; ++k) {
         const TEntry& e = recent[(next + kEntries - k) % kEntries];
         if (e.Number != 0 && same(e.Scope)) return e.Number;
