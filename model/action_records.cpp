@@ -167,7 +167,8 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
     });
 }
 
-// A branch stored empty (most of them) is stepped over and not made.
+// A list stored empty (most event lists and branches) is stepped over and
+// not made.
 bool readBranch(TStream& s, TLazyActions& branch, int depth) {
     if (skipEmptyActions(s)) {
         branch.Reset();
@@ -353,7 +354,7 @@ bool ReadActions(TStream& stream, TZxActions& actions) {
     return readActions(stream, actions, 0);
 }
 
-bool SkipEmptyActions(TStream& stream) { return skipEmptyActions(stream); }
+bool ReadLazyActions(TStream& stream, TLazyActions& list) { return readBranch(stream, list, 0); }
 
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
     return Guarded(site::VariableRecord, [&] {

@@ -31,9 +31,9 @@ bool WriteActions(TStream& stream, const TZxActions& actions);
 // Reads a list in any of its three stored forms. Only actions read completely
 // are kept: a failed read never leaves half-read actions in the list.
 bool ReadActions(TStream& stream, TZxActions& actions);
-// Steps over a list stored empty, byte for byte as WriteActions writes an
-// empty list, and returns true; other bytes are left unread (false).
-bool SkipEmptyActions(TStream& stream);
+// Reads a list into a place made on demand: a list stored empty (byte for
+// byte as WriteActions writes one) leaves the place without a list.
+bool ReadLazyActions(TStream& stream, TLazyActions& list);
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group);
 bool ReadActionsGroup(TStream& stream, TZxActionsGroup& group);
 bool WriteMenuItem(TStream& stream, const TMenuItem& item);

@@ -74,10 +74,8 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         o.Width = s.ReadInt32();
         o.Height = s.ReadInt32();
         // an empty list (most of them) is stepped over and not made
-        for (TEventList* list : EventLists(o)) {
-            if (SkipEmptyActions(s)) list->Reset();
-            else if (!ReadActions(s, list->Edit())) return false;
-        }
+        for (TEventList* list : EventLists(o))
+            if (!ReadLazyActions(s, *list)) return false;
 
         const int32_t popupCount = s.ReadCount(kMinMenuItemBytes);
         if (popupCount != 0) {

@@ -102,6 +102,29 @@ TEST_F(ActionRecords, NestedListsWithLocalsRoundTripByteIdentical) {
     EXPECT_EQ(Written([&](TStream& s) { return WriteActions(s, back); }), bytes);
 }
 
+TEST_F(ActionRecords, BranchesAreMadeOnlyWhenTheyHoldSomethingAndCopyDeeply) {
+    TZxAction ifThen;
+    ifThen.Command = ctIfThenElse;
+    ifThen.Actions1.Edit().Actions.push_back(TZxAction{});
+    const QByteArray bytes = Written([&](TStream& s) { return WriteAction(s, ifThen); });
+
+    // read over an action whose else-branch was made before: it is dropped
+    TZxAction back;
+    back.Actions2.Edit().Actions.push_back(TZxAction{});
+    TMemoryStream in(bytes);
+    ASSERT_TRUE(ReadAction(in, back));
+    ASSERT_NE(back.Actions1.Made(), nullptr);
+    EXPECT_EQ(back.Actions1->Actions.size(), 1u);
+    EXPECT_EQ(back.Actions2.Made(), nullptr);
+    EXPECT_EQ(back.Actions1->Actions[0].Actions1.Made(), nullptr) << "the inner action's empty branches";
+    EXPECT_EQ(Written([&](TStream& s) { return WriteAction(s, back); }), bytes);
+
+    TZxAction copy = back;
+    copy.Actions1.Edit().Actions.clear();
+    EXPECT_EQ(back.Actions1->Actions.size(), 1u) << "a copy has branches of its own";
+    EXPECT_EQ(copy.Actions2.Made(), nullptr);
+}
+
 TEST_F(ActionRecords, OlderFormsAreRead) {
     TZxAction a;
     a.Command = ctExit;
