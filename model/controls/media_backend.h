@@ -41,5 +41,10 @@ public:
 };
 
 // The device of the application: QMediaPlayer with an audio output and a
-// video widget.
+// video widget, from the media module (see module_loader.h). When the module
+// cannot be loaded, a device that opens nothing (the reason goes to the log).
 std::unique_ptr<IMediaBackend> CreateQtMediaBackend();
+
+inline constexpr char kMediaModule[] = "libquell_media.so";
+inline constexpr char kCreateMediaBackendSymbol[] = "QuellCreateMediaBackend";
+using CreateMediaBackendFunction = IMediaBackend* (*)();

@@ -1,14 +1,14 @@
 #include "model/controls/media_controls.h"
 
+#include "model/controls/pdf_view.h"
+#include "model/controls/web_view.h"
+
 #include "model/action_error.h"
 #include "model/globals.h"
 #include "model/paths.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
-#include <QtPdf/QPdfDocument>
-#include <QtPdfWidgets/QPdfView>
-#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
@@ -80,30 +80,37 @@ void TZxPDFReader::freeReaderControl() {
     if (!PDFReader) return;
     delete PDFReader;
     PDFReader = nullptr;
-    document_.reset();
+    view_.reset();
     ComObjectsUsed = true;
 }
 
 void TZxPDFReader::Run() {
     if (!RunsLive()) return;
     freeReaderControl();
-    document_ = std::make_unique<QPdfDocument>();
-    PDFReader = new QPdfView(this);
-    PDFReader->setDocument(document_.get());
-    PDFReader->setPageMode(QPdfView::PageMode::MultiPage);
-    PDFReader->setFocusPolicy(Qt::NoFocus);
-    // the live control always exists here, so the message stays hidden
+    QString error;
+    view_ = CreatePdfView(this, &error);
+    if (!view_) {
+        // no live control: the message says why
+        qWarning("%s", qPrintable(error));
+        MessageLabel->setText(error);
+        MessageLabel->show();
+        return;
+    }
+    PDFReader = view_->Widget();
+    // the live control exists, so the message stays hidden
     MessageLabel->setText(QStringLiteral("Adobe Reader is not installed.\r\nPlease click here to get it."));
     setFrameStyle(QFrame::NoFrame);
     fillClient(*this, PDFReader);
     const QString path = ResolveLocalPath(Properties<TZxPDFReaderBlock>().FileName, QStringLiteral("PDFReader"), false);
-    if (!path.isEmpty() && QFileInfo(path).isFile()) document_->load(path);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) view_->Load(path);
 }
 
 void TZxPDFReader::LoadFile(const QString& fileName) {
-    if (!document_) return;
-    document_->load(ResolveLocalPath(fileName, QStringLiteral("PDFReader"), false));
+    if (!view_) return;
+    view_->Load(ResolveLocalPath(fileName, QStringLiteral("PDFReader"), false));
 }
+
+int TZxPDFReader::PageCount() const { return view_ ? view_->PageCount() : 0; }
 
 // ---- Flash player ----
 
@@ -342,12 +349,23 @@ TZxWebBrowser::TZxWebBrowser(QWidget* parent) : TZxWidget<QFrame>(parent) {
     setWhiteBackground(*this, clWhite);
 }
 
-QWebEngineView* TZxWebBrowser::View() {
-    if (!view_) {
-        view_ = new QWebEngineView(this);
-        fillClient(*this, view_);
+TZxWebBrowser::~TZxWebBrowser() = default;
+
+QWidget* TZxWebBrowser::View() {
+    if (view_) return view_->Widget();
+    if (missing_) return nullptr;
+    QString error;
+    view_ = CreateWebView(this, &error);
+    if (view_) {
+        fillClient(*this, view_->Widget());
+        return view_->Widget();
     }
-    return view_;
+    qWarning("%s", qPrintable(error));
+    missing_ = new QLabel(error, this);
+    missing_->setWordWrap(true);
+    missing_->setAlignment(Qt::AlignCenter);
+    fillClient(*this, missing_);
+    return nullptr;
 }
 
 void TZxWebBrowser::ApplyProperties() {}
@@ -359,18 +377,18 @@ void TZxWebBrowser::BlockLoaded() {
 
 void TZxWebBrowser::Navigate(const QString& address) {
     const QString target = BrowserAddress(address);
-    if (!target.isEmpty()) View()->setUrl(QUrl(target));
+    if (!target.isEmpty() && View()) view_->SetUrl(QUrl(target));
 }
 
 void TZxWebBrowser::GoBack() {
-    if (view_) view_->back();
+    if (view_) view_->Back();
 }
 void TZxWebBrowser::GoForward() {
-    if (view_) view_->forward();
+    if (view_) view_->Forward();
 }
 void TZxWebBrowser::Refresh() {
-    if (view_) view_->reload();
+    if (view_) view_->Reload();
 }
 void TZxWebBrowser::Stop() {
-    if (view_) view_->stop();
+    if (view_) view_->Stop();
 }

@@ -13,11 +13,12 @@
 #include <memory>
 
 class QLabel;
-class QPdfDocument;
+class IPdfView;
 class QPdfView;
 class QSlider;
 class QToolButton;
-class QWebEngineView;
+class IWebView;
+class QLabel;
 
 // The "not installed" message of a viewer without its live control: blue,
 // bold, centred, word-wrapped, with a hand cursor. A click on it opens
@@ -38,14 +39,15 @@ public:
     // The live control loads the resolved file, whether or not it exists.
     void LoadFile(const QString& fileName);
     bool HasReaderControl() const { return PDFReader != nullptr; }
-    QPdfDocument* Document() const { return document_.get(); }
+    // pages of the file shown; 0 without a live control
+    int PageCount() const;
 
     QLabel* MessageLabel = nullptr;
-    QPdfView* PDFReader = nullptr;
+    QWidget* PDFReader = nullptr;  // the live control's widget
 
 private:
     void freeReaderControl();
-    std::unique_ptr<QPdfDocument> document_;
+    std::unique_ptr<IPdfView> view_;
 };
 
 // A Flash movie player. No Flash runtime exists here: Run always shows the
@@ -136,6 +138,7 @@ private:
 class TZxWebBrowser : public TZxWidget<QFrame> {
 public:
     explicit TZxWebBrowser(QWidget* parent = nullptr);
+    ~TZxWebBrowser() override;
     void ApplyProperties() override;
     void BlockLoaded() override;
     // The address with a scheme as written; any other through the
@@ -145,10 +148,13 @@ public:
     void GoForward();
     void Refresh();
     void Stop();
-    QWebEngineView* View();
+    // The page view, made on first use; null when the web engine's module
+    // cannot be loaded (the browser then says so in its area).
+    QWidget* View();
 
 private:
-    QWebEngineView* view_ = nullptr;  // made on first use
+    std::unique_ptr<IWebView> view_;
+    QLabel* missing_ = nullptr;  // why there is no view
 };
 
 // The address a browser goes to: one with a scheme ("https:", "file:") as

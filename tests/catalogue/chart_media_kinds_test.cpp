@@ -163,7 +163,7 @@ TEST_F(MediaMethods, PdfAndFlashWithoutLiveControlsDoNothing) {
     IsDesigner = true;  // the designer: no live reader control
     auto reader = Load(otPDFReader, TZxPDFReaderBlock{}, {0, 0, 289, 193});
     EXPECT_EQ(Call(*reader, QStringLiteral("LoadFile"), {"/nowhere/doc.pdf"}), std::nullopt);
-    EXPECT_EQ(dynamic_cast<TZxPDFReader&>(*reader->ObjectControl.data()).Document(), nullptr);
+    EXPECT_FALSE(dynamic_cast<TZxPDFReader&>(*reader->ObjectControl.data()).HasReaderControl());
     IsDesigner = false;
     auto flash = Load(otFlashPlayer, TZxFlashPlayerBlock{}, {0, 0, 289, 193});
     vars["s"]->StringValue = QStringLiteral("kept");

@@ -4,6 +4,8 @@
 
 #include "model/action_error.h"
 #include "model/controls/media_controls.h"
+#include "model/controls/module_loader.h"
+#include "model/controls/web_view.h"
 #include "model/globals.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/controls/fake_media_backend.h"
@@ -20,7 +22,6 @@
 #include <QtMultimedia/QMediaDevices>
 #include <QtMultimedia/QAudioDevice>
 #include <QtPdf/QPdfDocument>
-#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
@@ -239,7 +240,7 @@ TEST_F(MediaControls, PdfReaderLoadsAndResolvesRelativeNames) {
     auto& reader = ControlOf<TZxPDFReader>(*inTestRun);
     ASSERT_TRUE(reader.HasReaderControl());
     EXPECT_TRUE(reader.MessageLabel->isHidden());
-    EXPECT_EQ(reader.Document()->pageCount(), 2);
+    EXPECT_EQ(reader.PageCount(), 2);
 
     // a player: the executable's folder
     IsDesigner = false;
@@ -248,12 +249,12 @@ TEST_F(MediaControls, PdfReaderLoadsAndResolvesRelativeNames) {
     const QString oldExeDir = ExeDir;
     ExeDir = dir.path() + QStringLiteral("/");
     auto inPlayer = Load(otPDFReader, block, {0, 0, 289, 193});
-    EXPECT_EQ(ControlOf<TZxPDFReader>(*inPlayer).Document()->pageCount(), 2);
+    EXPECT_EQ(ControlOf<TZxPDFReader>(*inPlayer).PageCount(), 2);
     ExeDir = dir.path() + QStringLiteral("/elsewhere/");
     auto missing = Load(otPDFReader, block, {0, 0, 289, 193});  // no box
-    EXPECT_EQ(ControlOf<TZxPDFReader>(*missing).Document()->pageCount(), 0);
+    EXPECT_EQ(ControlOf<TZxPDFReader>(*missing).PageCount(), 0);
     ControlOf<TZxPDFReader>(*missing).LoadFile(file);
-    EXPECT_EQ(ControlOf<TZxPDFReader>(*missing).Document()->pageCount(), 2);
+    EXPECT_EQ(ControlOf<TZxPDFReader>(*missing).PageCount(), 2);
     ExeDir = oldExeDir;
 
     // replacing the live control marks the COM objects as used
@@ -280,6 +281,17 @@ TEST_F(MediaControls, FlashPlayerSaysNotInstalled) {
     IsDesigner = true;
     auto designed = Load(otFlashPlayer, block, {0, 0, 289, 193});
     EXPECT_TRUE(ControlOf<TZxFlashPlayer>(*designed).MessageLabel->isHidden());
+}
+
+// The engines' modules are found beside the build's program; a missing module
+// or entry point is reported, not a crash.
+TEST_F(MediaControls, ModulesLoadOrSayWhy) {
+    QString error;
+    EXPECT_NE(ResolveModuleSymbol(kWebViewModule, kCreateWebViewSymbol, &error), nullptr) << qPrintable(error);
+    EXPECT_EQ(ResolveModuleSymbol("libquell_nosuch.so", kCreateWebViewSymbol, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The module \"libquell_nosuch.so\" was not found beside the program."));
+    EXPECT_EQ(ResolveModuleSymbol(kWebViewModule, "NoSuchEntry", &error), nullptr);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The module \"libquell_webview.so\" could not be loaded: "))) << qPrintable(error);
 }
 
 TEST_F(MediaControls, BrowserAddresses) {
@@ -310,16 +322,19 @@ TEST_F(MediaControls, WebBrowserNavigatesAndGoesBack) {
     auto object = Load(otWebBrowser, block, {0, 0, 289, 193});
     auto& browser = ControlOf<TZxWebBrowser>(*object);
     browser.show();
-    QWebEngineView* view = browser.View();
-    if (!waitFor([&] { return view->title() == QStringLiteral("First page"); }, 20000))
+    // the engine's view lives in a module loaded on first use; its title is a property
+    QWidget* view = browser.View();
+    ASSERT_NE(view, nullptr) << "the web engine module was not loaded";
+    const auto title = [&] { return view->property("title").toString(); };
+    if (!waitFor([&] { return title() == QStringLiteral("First page"); }, 20000))
         GTEST_SKIP() << "the web engine could not load a page offscreen here";
     browser.GoBack();  // only one page: nothing happens
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->title(), QStringLiteral("First page"));
+    EXPECT_EQ(title(), QStringLiteral("First page"));
     browser.Navigate(second);
-    ASSERT_TRUE(waitFor([&] { return view->title() == QStringLiteral("Second page"); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return title() == QStringLiteral("Second page"); }, 20000));
     browser.GoBack();
-    EXPECT_TRUE(waitFor([&] { return view->title() == QStringLiteral("First page"); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return title() == QStringLiteral("First page"); }, 20000));
 }
 
 // The web engine's own library frees some objects with a size other than

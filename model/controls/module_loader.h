@@ -1,0 +1,14 @@
+#pragma once
+// Parts of the program that need a very large library (the web engine, the
+// PDF renderer, the media framework) live in modules of their own, loaded
+// the first time an object needs them: linking those libraries into the
+// program would make every start-up pay for loading them (several times a
+// plain Qt program's start-up for the web engine alone).
+
+#include <QtCore/QString>
+
+// The module's entry point named symbol, or null with the reason in error.
+// A module is looked for beside the running program first (a built player
+// copied with its modules), then in the folder the modules were built into.
+// A loaded module stays loaded until the process ends.
+void* ResolveModuleSymbol(const char* moduleFile, const char* symbol, QString* error);
