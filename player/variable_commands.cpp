@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -123,10 +124,15 @@ uint64_t ScopeNumber(const TNameScope& scope) {
     thread_local std::array<TEntry, kEntries> recent{};
     thread_local size_t next = 0;
     // most often the scopes are those met last or just before (a list and
-    // the method it calls), so the newest entries are asked first
-    // compared as bytes in one call: the scope is a plain array of pointers
-    static_assert(std::has_unique_object_representations_v<TNameScope>);
-    const auto same = [&scope](const TNameScope& s) { return std::memcmp(s.data(), scope.data(), sizeof s) == 0; };
+    // the method it calls), so the newest entries are asked first;
+    // compared word by word without a call; scopes that differ mostly differ
+    // in their local variables, the first word
+    const auto same = [&scope](const TNameScope& s) {
+        if (s[0] != scope[0]) return false;
+        const auto word = [&](size_t k) { return reinterpret_cast<uintptr_t>(s[k]) ^ reinterpret_cast<uintptr_t>(scope[k]); };
+        return [&]<size_t... K>(std::index_sequence<K...>) { return (word(K + 1) | ...) == 0; }(
+                   std::make_index_sequence<std::tuple_size_v<TNameScope> - 1>());
+    };
     for (size_t k = 1; k <= kEntries; ++k) {
         const TEntry& e = recent[(next + kEntries - k) % kEntries];
         if (e.Number != 0 && same(e.Scope)) return e.Number;
