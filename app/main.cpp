@@ -40,8 +40,9 @@ int main(int argc, char* argv[]) {
         std::fputs("This program needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
         return 1;
     }
-    // the web browser object needs contexts shared before the application starts
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt::AA_ShareOpenGLContexts is not set: the application would make an
+    // OpenGL context at start-up, loading the OpenGL driver in every program;
+    // the web browser object makes it before it loads the web engine.
     QApplication app(argc, argv);
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());

@@ -1,8 +1,41 @@
-#include "model/controls/web_view.h"
 #include "model/controls/module_loader.h"
 #include "model/controls/pdf_view.h"
+#include "model/controls/web_view.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QSurfaceFormat>
+
+// The application's shared OpenGL context, which Qt makes at start-up only
+// when asked to before the application exists. Qt exports these two for the
+// libraries that need the context made later, the web engine among them.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
+namespace {
+// The web engine composes its pages through the application's shared OpenGL
+// context and checks for it when it is loaded; without one it fails on a
+// display with OpenGL. Making the context at start-up would load the OpenGL
+// driver in every program (half a second with a software driver), so it is
+// made here, before the engine's module is loaded. Where there is no OpenGL
+// (the offscreen platform), the engine works without it.
+void EnsureSharedOpenGLContext() {
+    if (!qGuiApp || qt_gl_global_share_context()) return;
+    auto* context = new QOpenGLContext(qGuiApp);  // goes with the application, after the engine
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+}
+} // namespace
 
 std::unique_ptr<IWebView> CreateWebView(QWidget* parent, QString* error) {
+    EnsureSharedOpenGLContext();
     const auto create = reinterpret_cast<CreateWebViewFunction>(ResolveModuleSymbol(kWebViewModule, kCreateWebViewSymbol, error));
     return std::unique_ptr<IWebView>(create ? create(parent) : nullptr);
 }

@@ -10,8 +10,6 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    // as the executable: the web browser object needs shared contexts
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::AddGlobalTestEnvironment(new ScriptedDialogsEnvironment);
     return RUN_ALL_TESTS();
