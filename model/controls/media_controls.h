@@ -12,13 +12,11 @@
 #include <array>
 #include <memory>
 
-class QLabel;
 class IPdfView;
-class QPdfView;
-class QSlider;
-class QToolButton;
 class IWebView;
 class QLabel;
+class QSlider;
+class QToolButton;
 
 // The "not installed" message of a viewer without its live control: blue,
 // bold, centred, word-wrapped, with a hand cursor. A click on it opens
