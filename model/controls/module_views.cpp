@@ -16,19 +16,17 @@ QT_END_NAMESPACE
 
 namespace {
 // The web engine composes its pages through the application's shared OpenGL
-// context and checks for it when it is loaded; without one it fails on a
-// display with OpenGL. Making the context at start-up would load the OpenGL
+// context, looked for when the engine is loaded and used by every page; it
+// fails without one. Making the context at start-up would load the OpenGL
 // driver in every program (half a second with a software driver), so it is
-// made here, before the engine's module is loaded. Where there is no OpenGL
-// (the offscreen platform), the engine works without it.
+// made here, before the engine's module is loaded. As Qt does at start-up,
+// the context is shared even where it cannot be created (no OpenGL, as on
+// the offscreen platform): the engine then composes without OpenGL.
 void EnsureSharedOpenGLContext() {
     if (!qGuiApp || qt_gl_global_share_context()) return;
     auto* context = new QOpenGLContext(qGuiApp);  // goes with the application, after the engine
     context->setFormat(QSurfaceFormat::defaultFormat());
-    if (!context->create()) {
-        delete context;
-        return;
-    }
+    context->create();
     qt_gl_set_global_share_context(context);
     QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }

@@ -5,7 +5,7 @@
 #include "model/action_error.h"
 #include "model/controls/media_controls.h"
 #include "model/controls/module_loader.h"
-#include "model/controls/web_view.h"
+#include "model/controls/pdf_view.h"
 #include "model/globals.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/controls/fake_media_backend.h"
@@ -287,11 +287,11 @@ TEST_F(MediaControls, FlashPlayerSaysNotInstalled) {
 // or entry point is reported, not a crash.
 TEST_F(MediaControls, ModulesLoadOrSayWhy) {
     QString error;
-    EXPECT_NE(ResolveModuleSymbol(kWebViewModule, kCreateWebViewSymbol, &error), nullptr) << qPrintable(error);
-    EXPECT_EQ(ResolveModuleSymbol("libquell_nosuch.so", kCreateWebViewSymbol, &error), nullptr);
+    EXPECT_NE(ResolveModuleSymbol(kPdfViewModule, kCreatePdfViewSymbol, &error), nullptr) << qPrintable(error);
+    EXPECT_EQ(ResolveModuleSymbol("libquell_nosuch.so", kCreatePdfViewSymbol, &error), nullptr);
     EXPECT_EQ(error, QStringLiteral("The module \"libquell_nosuch.so\" was not found beside the program."));
-    EXPECT_EQ(ResolveModuleSymbol(kWebViewModule, "NoSuchEntry", &error), nullptr);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("The module \"libquell_webview.so\" could not be loaded: "))) << qPrintable(error);
+    EXPECT_EQ(ResolveModuleSymbol(kPdfViewModule, "NoSuchEntry", &error), nullptr);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The module \"libquell_pdfview.so\" could not be loaded: "))) << qPrintable(error);
 }
 
 TEST_F(MediaControls, BrowserAddresses) {
