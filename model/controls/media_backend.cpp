@@ -21,9 +21,7 @@ public:
 
 std::unique_ptr<IMediaBackend> CreateQtMediaBackend() {
     QString error;
-    const auto create =
-        reinterpret_cast<CreateMediaBackendFunction>(ResolveModuleSymbol(kMediaModule, kCreateMediaBackendSymbol, &error));
-    if (create) return std::unique_ptr<IMediaBackend>(create());
+    if (auto backend = CreateFromModule<IMediaBackend>(kMediaModule, kCreateMediaBackendSymbol, &error)) return backend;
     qWarning("%s", qPrintable(error));
     return std::make_unique<TNoMediaBackend>();
 }

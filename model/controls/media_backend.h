@@ -47,4 +47,3 @@ std::unique_ptr<IMediaBackend> CreateQtMediaBackend();
 
 inline constexpr char kMediaModule[] = "libquell_media.so";
 inline constexpr char kCreateMediaBackendSymbol[] = "QuellCreateMediaBackend";
-using CreateMediaBackendFunction = IMediaBackend* (*)();

@@ -7,8 +7,20 @@
 
 #include <QtCore/QString>
 
+#include <memory>
+
 // The module's entry point named symbol, or null with the reason in error.
 // A module is looked for beside the running program first (a built player
 // copied with its modules), then in the folder the modules were built into.
 // A loaded module stays loaded until the process ends.
 void* ResolveModuleSymbol(const char* moduleFile, const char* symbol, QString* error);
+
+// A new T from the module's entry point symbol, called with args (the entry
+// point's signature is T* (Args...)); null, with the reason in error, when
+// the module cannot be loaded.
+template <typename T, typename... Args>
+std::unique_ptr<T> CreateFromModule(const char* moduleFile, const char* symbol, QString* error, Args... args) {
+    using Create = T* (*)(Args...);
+    const auto create = reinterpret_cast<Create>(ResolveModuleSymbol(moduleFile, symbol, error));
+    return std::unique_ptr<T>(create ? create(args...) : nullptr);
+}

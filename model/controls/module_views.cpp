@@ -34,11 +34,9 @@ void EnsureSharedOpenGLContext() {
 
 std::unique_ptr<IWebView> CreateWebView(QWidget* parent, QString* error) {
     EnsureSharedOpenGLContext();
-    const auto create = reinterpret_cast<CreateWebViewFunction>(ResolveModuleSymbol(kWebViewModule, kCreateWebViewSymbol, error));
-    return std::unique_ptr<IWebView>(create ? create(parent) : nullptr);
+    return CreateFromModule<IWebView>(kWebViewModule, kCreateWebViewSymbol, error, parent);
 }
 
 std::unique_ptr<IPdfView> CreatePdfView(QWidget* parent, QString* error) {
-    const auto create = reinterpret_cast<CreatePdfViewFunction>(ResolveModuleSymbol(kPdfViewModule, kCreatePdfViewSymbol, error));
-    return std::unique_ptr<IPdfView>(create ? create(parent) : nullptr);
+    return CreateFromModule<IPdfView>(kPdfViewModule, kCreatePdfViewSymbol, error, parent);
 }

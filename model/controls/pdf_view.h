@@ -21,7 +21,6 @@ public:
 
 inline constexpr char kPdfViewModule[] = "libquell_pdfview.so";
 inline constexpr char kCreatePdfViewSymbol[] = "QuellCreatePdfView";
-using CreatePdfViewFunction = IPdfView* (*)(QWidget* parent);
 
 // A new view as a child of parent; null (and why, in error) when the module
 // cannot be loaded.

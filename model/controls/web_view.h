@@ -24,7 +24,6 @@ public:
 
 inline constexpr char kWebViewModule[] = "libquell_webview.so";
 inline constexpr char kCreateWebViewSymbol[] = "QuellCreateWebView";
-using CreateWebViewFunction = IWebView* (*)(QWidget* parent);
 
 // A new view as a child of parent; null (and why, in error) when the module
 // cannot be loaded.
