@@ -8,6 +8,7 @@
 #include "model/object_records.h"
 #include "model/services.h"
 #include "model/stream_primitives.h"
+#include "model/string_pool.h"
 
 #include <limits>
 
@@ -170,6 +171,7 @@ void TPagePlacement::Restore() const {
 }
 
 bool ReadProjectBody(TStream& s) {
+    const TStringPoolScope pooled;
     TZentrixProject& p = Project;
     return Guarded(kSiteBodyRead, [&] {
         const int32_t version = s.ReadInt32();

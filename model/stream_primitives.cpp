@@ -1,6 +1,7 @@
 #include "model/stream_primitives.h"
 
 #include "model/errors.h"
+#include "model/string_pool.h"
 
 #include <QtCore/QtEndian>
 #include <cstring>
@@ -101,6 +102,12 @@ bool ReadStreamString(TStream& stream, QString& text) {
                     stream.SkipHeld(bytes);
                     return true;
                 }
+            }
+            // A text seen a second time gets its own allocation, so that the
+            // cache of recent strings never keeps a pooled block alive.
+            if (!recent && ConstructPooledString(&text, held, n)) {
+                stream.SkipHeld(bytes);
+                return true;
             }
             try {
                 std::construct_at(&text, qsizetype(n), Qt::Uninitialized);

@@ -1,0 +1,35 @@
+#pragma once
+// Texts read in bulk (a project's body, a page's objects) share a few blocks
+// of memory instead of one allocation each.
+//
+// While a TStringPoolScope is open on a thread, ReadStreamString copies short
+// texts into the thread's current block, one after another, each followed by
+// its terminating zero. Every such QString holds a reference to the whole
+// block, as a QString made by Qt holds one to its own; the block is freed
+// when its last string goes. Such a string copies itself before any change
+// while another string of its block is alive, and once it is the last one it
+// owns the whole block, so changing it in place overwrites nothing alive.
+//
+// A long-lived copy of one text keeps its whole block alive; blocks are kept
+// small (a few kilobytes) so that this costs little.
+
+#include <QtCore/QString>
+#include <cstdint>
+
+// Opens the pool on this thread for its lifetime; scopes nest, and the
+// outermost one closes the current block.
+class TStringPoolScope {
+public:
+    TStringPoolScope();
+    ~TStringPoolScope();
+    TStringPoolScope(const TStringPoolScope&) = delete;
+    TStringPoolScope& operator=(const TStringPoolScope&) = delete;
+};
+
+// Texts longer than this are allocated on their own.
+constexpr int32_t kMaxPooledUnits = 256;
+
+// Constructs text (whose storage holds no object) as a copy of the n UTF-16
+// units at units (any alignment), taken from the pool. False, with text still
+// unconstructed, when no scope is open or n is 0 or above kMaxPooledUnits.
+bool ConstructPooledString(QString* text, const void* units, int32_t n);
