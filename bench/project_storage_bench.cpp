@@ -3,7 +3,8 @@
 // ReadProjectFile (settings, page headers and the pages' object-name trees),
 // LoadPageData for each page (the page blob fetched from the file and its
 // OBJECT records parsed), and then dropping it all again, as closing the
-// project does. The plain read reads the file's bytes into a buffer.
+// project does. The plain read reads the file's bytes through a buffer of a
+// megabyte (see timeRawRead).
 //
 // Projects of 1,000, 10,000 and 100,000 objects are written once, 100 objects
 // to a page, each page a root panel whose children are objects of the kinds
@@ -292,25 +293,38 @@ double secondsSince(TClock::time_point start) {
     return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
-// Reads the whole file into buffer with plain reads; false on a short read.
-bool rawRead(const QString& fileName, std::vector<char>& buffer) {
+// The plain read's buffer: the file is read through it a piece at a time.
+constexpr int64_t kRawPieceBytes = 1 << 20;
+
+// Reads the whole file, bytes bytes, through buffer with plain reads; false
+// on a short read.
+bool rawRead(const QString& fileName, int64_t bytes, std::vector<char>& buffer) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     int64_t done = 0;
-    const int64_t size = static_cast<int64_t>(buffer.size());
-    while (done < size) {
-        const qint64 n = file.read(buffer.data() + done, size - done);
+    while (done < bytes) {
+        const qint64 n = file.read(buffer.data(), std::min<int64_t>(bytes - done, kRawPieceBytes));
         if (n <= 0) return false;
         done += n;
     }
     return true;
 }
 
-// Seconds of one plain read (negative on failure).
-double timeRawRead(const QString& fileName, int64_t bytes) {
-    std::vector<char> buffer(static_cast<size_t>(bytes));
+// Seconds of one plain read (negative on failure). The file goes through one
+// buffer of a megabyte rather than into a buffer of its own size: how long a
+// copy into a fresh buffer of tens of megabytes takes depends on the machine's
+// handling of new memory far more than on reading (on a virtual machine that
+// maps guest pages on demand, 67 MB read at once took eight times as long as
+// read a megabyte at a time). With warm, the buffer's pages are touched
+// before the clock starts, as the project read's memory is after its first
+// read; a first read in a fresh process reads into fresh memory on both
+// sides.
+double timeRawRead(const QString& fileName, int64_t bytes, bool warm = true) {
+    std::vector<char> buffer(static_cast<size_t>(std::min(bytes, kRawPieceBytes)));
+    if (warm)
+        for (size_t i = 0; i < buffer.size(); i += 4096) static_cast<volatile char&>(buffer[i]) = 1;
     const auto start = TClock::now();
-    const bool ok = rawRead(fileName, buffer);
+    const bool ok = rawRead(fileName, bytes, buffer);
     const double t = secondsSince(start);
     return ok ? t : -1;
 }
@@ -347,7 +361,7 @@ int firstRead(const QString& fileName) {
     TFixture f;
     f.FileName = fileName;
     f.FileBytes = QFile(fileName).size();
-    const double raw = timeRawRead(fileName, f.FileBytes);
+    const double raw = timeRawRead(fileName, f.FileBytes, false);
     TParsingPageForm form;
     const auto start = TClock::now();
     const bool ok = readProjectAndPages(fileName, form);
