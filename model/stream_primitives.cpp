@@ -72,7 +72,10 @@ bool ReadStreamString(TStream& stream, QString& text) {
     text.clear();
     return Guarded(site::StringRead, [&] {
         const int32_t n = stream.ReadInt32();
-        if (n < 0 || n > stream.Remaining() / 2) throw EInvalidData(QStringLiteral("Invalid string length"));
+        // text already held in memory is there; otherwise the stream's size
+        // bounds the length
+        if (n < 0 || (n > 0 && !stream.PeekHeld(int64_t(n) * 2) && n > stream.Remaining() / 2))
+            throw EInvalidData(QStringLiteral("Invalid string length"));
         // The string is made in place: text is null here, so there is nothing
         // to free, and the new string is not moved in from a temporary (the
         // move would load it right after the library stored it, and stall).

@@ -42,7 +42,10 @@ QByteArray TStream::ReadBytes(int64_t count) {
 
 int32_t TStream::ReadCount(int64_t minRecordBytes) {
     const int32_t n = ReadInt32();
-    if (n < 0 || (minRecordBytes > 0 && n > Remaining() / minRecordBytes))
+    if (n < 0) throw EInvalidData(QStringLiteral("Invalid record count"));
+    // bytes already held settle most counts without asking for the size
+    if (n > 0 && minRecordBytes > 0 && int64_t(n) * minRecordBytes > windowEnd_ - cursor_ &&
+        n > Remaining() / minRecordBytes)
         throw EInvalidData(QStringLiteral("Invalid record count"));
     return n;
 }
