@@ -4,11 +4,10 @@
 #include "model/services.h"
 #include "web/catalogue_web_host.h"
 #include "web/html_writer.h"
+#include "web/http_server.h"
 #include "web/session_executor.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
-
-#include <httplib.h>
 
 #include <QtCore/QRandomGenerator>
 
@@ -45,8 +44,8 @@ std::string NewSessionId() {
     return id;
 }
 
-std::string CookieOf(const httplib::Request& req) {
-    const std::string header = req.get_header_value("Cookie");
+std::string CookieOf(const THttpRequest& req) {
+    const std::string& header = req.Cookie;
     const std::string key = std::string(kCookieName) + "=";
     size_t pos = 0;
     while ((pos = header.find(key, pos)) != std::string::npos) {
@@ -60,12 +59,12 @@ std::string CookieOf(const httplib::Request& req) {
     return {};
 }
 
-void SetCookie(httplib::Response& res, const std::string& id) {
-    res.set_header("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Strict");
+void SetCookie(THttpResponse& res, const std::string& id) {
+    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Strict");
 }
 
-void ClearCookie(httplib::Response& res) {
-    res.set_header("Set-Cookie", std::string(kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict");
+void ClearCookie(THttpResponse& res) {
+    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict");
 }
 
 // A small page of the server's own: a text and, when given, a link.
@@ -79,20 +78,20 @@ std::string NoticePage(const QString& text, const QString& link = {}, const QStr
     return w.Html().toStdString();
 }
 
-void SendHtml(httplib::Response& res, const std::string& html, int status = 200) {
-    res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Content-Security-Policy",
+void SendHtml(THttpResponse& res, const std::string& html, int status = 200) {
+    res.Status = status;
+    res.SetHeader("Cache-Control", "no-store");
+    res.SetHeader("X-Content-Type-Options", "nosniff");
+    res.SetHeader("Content-Security-Policy",
                    "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src 'self' data:; "
                    "form-action 'self'; frame-ancestors 'none'");
-    res.set_content(html, "text/html; charset=utf-8");
+    res.SetContent(html, "text/html; charset=utf-8");
 }
 
-void SendRedirect(httplib::Response& res) {
-    res.status = 303;
-    res.set_header("Location", "/");
-    res.set_header("Cache-Control", "no-store");
+void SendRedirect(THttpResponse& res) {
+    res.Status = 303;
+    res.SetHeader("Location", "/");
+    res.SetHeader("Cache-Control", "no-store");
 }
 
 }  // namespace
@@ -122,37 +121,39 @@ public:
         if (!settings_.Clock) settings_.Clock = [] { return std::chrono::steady_clock::now(); };
         const int n = std::max(1, settings_.Executors);
         for (int i = 0; i < n; ++i) executors_.push_back(std::make_unique<TSessionExecutor>());
-        Routes();
     }
     ~TImpl() { Stop(); }
 
     bool Start() {
+        if (!server_) {
+            QString error;
+            server_ = CreateHttpServer(&error);
+            if (!server_) {
+                std::fprintf(stderr, "web server: %s\n", qPrintable(error));
+                return false;
+            }
+            Routes();
+        }
         SetWebRuntime(std::make_unique<TWebRuntime>());
         SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
-        const int workers = std::max(1, settings_.WorkerThreads);
-        server_.new_task_queue = [workers] { return new httplib::ThreadPool(size_t(workers)); };
-        server_.set_payload_max_length(settings_.MaxBodyBytes);
-        // small answers go out at once, not after the peer's delayed acknowledgement
-        server_.set_tcp_nodelay(true);
-        server_.set_read_timeout(settings_.ReadTimeout.count(), 0);
-        server_.set_write_timeout(settings_.ReadTimeout.count(), 0);
+        server_->Configure(settings_.WorkerThreads, settings_.MaxBodyBytes, int(settings_.ReadTimeout.count()));
         if (settings_.Port == 0) {
-            port_ = server_.bind_to_any_port(settings_.Host);
+            port_ = server_->BindToAnyPort(settings_.Host);
             if (port_ < 0) return false;
         } else {
-            if (!server_.bind_to_port(settings_.Host, settings_.Port)) return false;
+            if (!server_->BindToPort(settings_.Host, settings_.Port)) return false;
             port_ = settings_.Port;
         }
-        listener_ = std::thread([this] { server_.listen_after_bind(); });
+        listener_ = std::thread([this] { server_->ListenAfterBind(); });
         // a stop before the loop runs would be lost, so Start returns once it runs
-        for (int waited = 0; waited < 5000 && !server_.is_running(); ++waited)
+        for (int waited = 0; waited < 5000 && !server_->IsRunning(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return server_.is_running();
+        return server_->IsRunning();
     }
 
     void Stop() {
         if (listener_.joinable()) {
-            server_.stop();
+            server_->Stop();
             listener_.join();
         }
         std::map<std::string, std::shared_ptr<TSessionEntry>> sessions;
@@ -274,18 +275,18 @@ private:
             settings_.TaskLimit);
     }
 
-    void Busy(httplib::Response& res) {
+    void Busy(THttpResponse& res) {
         SendHtml(res, NoticePage(QStringLiteral("The server is busy. Please try again later.")), 503);
     }
 
-    void TimedOut(httplib::Response& res) {
+    void TimedOut(THttpResponse& res) {
         ClearCookie(res);
         SendHtml(res, NoticePage(QStringLiteral("Your session has ended."), QStringLiteral("/start"),
                                  QStringLiteral("Start again")));
     }
 
     void Routes() {
-        server_.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
+        server_->Get("/", [this](const THttpRequest& req, THttpResponse& res) {
             Sweep();
             const std::string cookie = CookieOf(req);
             std::shared_ptr<TSessionEntry> entry = Find(cookie);
@@ -306,9 +307,9 @@ private:
             SendHtml(res, *html);
         });
         // a picture of the session's page, by the opaque id the page gave it
-        server_.Get(R"(/img/([0-9a-f]{16}))", [this](const httplib::Request& req, httplib::Response& res) {
+        server_->Get(R"(/img/([0-9a-f]{16}))", [this](const THttpRequest& req, THttpResponse& res) {
             std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req));
-            const QString id = QString::fromStdString(req.matches[1].str());
+            const QString id = QString::fromStdString(req.Matches.size() > 1 ? req.Matches[1] : std::string());
             auto png = std::make_shared<QByteArray>();
             if (entry)
                 RunTask(entry, [id, png](TWebUserSession& s) {
@@ -316,14 +317,14 @@ private:
                         if (twin->PictureId() == id) *png = twin->PicturePng();
                 });
             if (png->isEmpty()) {
-                res.status = 404;
+                res.Status = 404;
                 return;
             }
-            res.set_header("Cache-Control", "private, max-age=3600");
-            res.set_header("X-Content-Type-Options", "nosniff");
-            res.set_content(png->constData(), size_t(png->size()), "image/png");
+            res.SetHeader("Cache-Control", "private, max-age=3600");
+            res.SetHeader("X-Content-Type-Options", "nosniff");
+            res.SetContent(png->toStdString(), "image/png");
         });
-        server_.Get("/start", [this](const httplib::Request& req, httplib::Response& res) {
+        server_->Get("/start", [this](const THttpRequest& req, THttpResponse& res) {
             Sweep();
             Remove(CookieOf(req));
             const std::string id = Create();
@@ -331,17 +332,17 @@ private:
             SetCookie(res, id);
             SendRedirect(res);
         });
-        server_.Post("/", [this](const httplib::Request& req, httplib::Response& res) {
+        server_->Post("/", [this](const THttpRequest& req, THttpResponse& res) {
             Sweep();
             const std::string id = CookieOf(req);
             std::shared_ptr<TSessionEntry> entry = Find(id);
             if (!entry) return TimedOut(res);
-            if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
+            if (req.ContentType.rfind("application/x-www-form-urlencoded", 0) != 0) {
                 SendHtml(res, NoticePage(QStringLiteral("The form data could not be read.")), 400);
                 return;
             }
             TPostedFields fields;
-            for (const auto& [key, value] : req.params)
+            for (const auto& [key, value] : req.Params)
                 fields.insert(QString::fromStdString(key), QString::fromStdString(value));
             struct TOutcome {
                 bool ended = false;
@@ -375,7 +376,7 @@ private:
     }
 
     TWebServerSettings settings_;
-    httplib::Server server_;
+    std::unique_ptr<IHttpServer> server_;
     std::thread listener_;
     int port_ = -1;
     std::vector<std::unique_ptr<TSessionExecutor>> executors_;

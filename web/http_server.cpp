@@ -1,0 +1,7 @@
+#include "web/http_server.h"
+
+#include "model/controls/module_loader.h"
+
+std::unique_ptr<IHttpServer> CreateHttpServer(QString* error) {
+    return CreateFromModule<IHttpServer>("libquell_http.so", "QuellCreateHttpServer", error);
+}
