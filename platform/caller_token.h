@@ -12,14 +12,16 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // The local socket a token names: "quellarium-caller-" and the number.
 QString CallerSocketName(int64_t token);
 
 // Listens on a token of its own, unique to this process and this listener,
 // for as long as it lives; only programs of the same user can connect. Each
-// connection runs onCall from the event loop.
+// connection runs onCall from the event loop. The socket is a Unix-domain
+// socket in the temporary folder, made with the system's own calls: Qt's
+// local sockets would link the whole network library into every start-up.
 class TCallerListener final : public QObject {
 public:
     explicit TCallerListener(std::function<void()> onCall, QObject* parent = nullptr);
@@ -30,7 +32,9 @@ public:
 private:
     void accept();
 
-    std::unique_ptr<QLocalServer> server_;
+    int fd_ = -1;
+    QString path_;
+    std::unique_ptr<QSocketNotifier> notifier_;
     int64_t token_ = 0;
     std::function<void()> onCall_;
 };
