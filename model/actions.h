@@ -3,6 +3,7 @@
 // named lists (custom methods and custom events). Lists hold their actions by
 // value; copying a list copies it deeply.
 
+#include "model/record_pool.h"
 #include "model/types.h"
 #include "model/variable.h"
 #include "platform/font.h"
@@ -46,7 +47,7 @@ private:
     mutable std::unique_ptr<TActionsRunForm> form_;
 };
 
-struct TZxActions {
+struct TZxActions : TPooledRecord {
     // The list's name when it is a custom method or custom event, else empty.
     QString StringParam;
     // Container of the local variables: unnamed, type vtArray, locals in ArrayValue.

@@ -4,9 +4,11 @@
 #include "model/errors.h"
 #include "model/kinds/image_list_stream.h"
 #include "model/stream_primitives.h"
+#include "model/string_pool.h"
 
 #include <QtCore/QVarLengthArray>
 #include <cstring>
+#include <memory>
 
 namespace {
 void require(bool ok) {
@@ -40,8 +42,17 @@ QStringList splitHeldLines(const char* units, qsizetype n) {
     QStringList lines;
     lines.reserve(spans.size());
     for (const TSpan& span : spans) {
+        const char* from = units + 2 * span.Start;
+        // short lines share the pool's blocks while a project or page is read
+        alignas(QString) unsigned char place[sizeof(QString)];
+        auto* pooled = reinterpret_cast<QString*>(place);
+        if (ConstructPooledString(pooled, from, int32_t(span.Length))) {
+            lines.append(std::move(*pooled));
+            std::destroy_at(pooled);
+            continue;
+        }
         QString line(span.Length, Qt::Uninitialized);  // empty but not null when the line is
-        if (span.Length > 0) std::memcpy(line.data(), units + 2 * span.Start, size_t(span.Length) * 2);
+        if (span.Length > 0) std::memcpy(line.data(), from, size_t(span.Length) * 2);
         lines.append(std::move(line));
     }
     return lines;

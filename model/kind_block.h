@@ -6,13 +6,14 @@
 // properties and writes its state back into them before a save.
 
 #include "model/block_io.h"
+#include "model/record_pool.h"
 #include "model/types.h"
 #include "platform/streams.h"
 
 #include <QtCore/QString>
 #include <memory>
 
-class TKindBlock {
+class TKindBlock : public TPooledRecord {
 public:
     virtual ~TKindBlock() = default;
     virtual TObjectType ObjectType() const = 0;

@@ -8,7 +8,7 @@
 #include "model/object_records.h"
 #include "model/services.h"
 #include "model/stream_primitives.h"
-#include "model/string_pool.h"
+#include "model/read_pool.h"
 
 #include <limits>
 
@@ -171,7 +171,7 @@ void TPagePlacement::Restore() const {
 }
 
 bool ReadProjectBody(TStream& s) {
-    const TStringPoolScope pooled;
+    const TReadPoolScope pooled;
     TZentrixProject& p = Project;
     return Guarded(kSiteBodyRead, [&] {
         const int32_t version = s.ReadInt32();

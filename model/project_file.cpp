@@ -6,7 +6,7 @@
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/stream_primitives.h"
-#include "model/string_pool.h"
+#include "model/read_pool.h"
 #include "platform/dialogs.h"
 
 #include <QtCore/QDir>
@@ -221,7 +221,7 @@ bool LoadProjectFromExe(const QString& fileName) {
 
 bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, bool isGotoPage,
                   int64_t dataPosition, int64_t length) {
-    const TStringPoolScope pooled;
+    const TReadPoolScope pooled;
     const QString fileName = ProjectFileName;
     return guardedFile(kSitePageBlob, fileName, [&] {
         std::unique_ptr<TFileStream> file;
@@ -259,7 +259,7 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
 
 bool LoadPageData(const TFormData* formData, IPageForm* form, bool isGotoPage) {
     if (!formData || !form) return false;
-    const TStringPoolScope pooled;
+    const TReadPoolScope pooled;
     bool ok;
     if (formData->FormInfoData) {
         TMemoryStream blob(*formData->FormInfoData);

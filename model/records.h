@@ -5,6 +5,7 @@
 
 #include "model/actions.h"
 #include "model/kind_block.h"
+#include "model/record_pool.h"
 #include "model/types.h"
 #include "model/variable.h"
 #include "platform/colors.h"
@@ -31,7 +32,7 @@ struct TObjectInfo {
 using TEventList = TLazyActions;
 
 // The record of one designable object on a page.
-struct TZxObject {
+struct TZxObject : TPooledRecord {
     QString ObjectName;
     TObjectType ObjectType = otPanel;
     TAlign Align = alNone;

@@ -19,7 +19,6 @@ struct TPool {
     char16_t* Next = nullptr;
     char16_t* End = nullptr;
     int HandedOut = 0;
-    int Depth = 0;
 };
 thread_local TPool pool;
 
@@ -44,14 +43,10 @@ bool openBlock() {
 }
 } // namespace
 
-TStringPoolScope::TStringPoolScope() { ++pool.Depth; }
-
-TStringPoolScope::~TStringPoolScope() {
-    if (--pool.Depth == 0) closeBlock();
-}
+void CloseStringBlock() { closeBlock(); }
 
 bool ConstructPooledString(QString* text, const void* units, int32_t n) {
-    if (pool.Depth == 0 || n <= 0 || n > kMaxPooledUnits) return false;
+    if (n <= 0 || n > kMaxPooledUnits || !ReadPoolOpen()) return false;
     if (pool.End - pool.Next < n + 1) {  // the text and its terminating zero
         closeBlock();
         if (!openBlock()) return false;

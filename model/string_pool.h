@@ -2,7 +2,7 @@
 // Texts read in bulk (a project's body, a page's objects) share a few blocks
 // of memory instead of one allocation each.
 //
-// While a TStringPoolScope is open on a thread, ReadStreamString copies short
+// While a TReadPoolScope is open on a thread, ReadStreamString copies short
 // texts into the thread's current block, one after another, each followed by
 // its terminating zero. Every such QString holds a reference to the whole
 // block, as a QString made by Qt holds one to its own; the block is freed
@@ -13,18 +13,10 @@
 // A long-lived copy of one text keeps its whole block alive; blocks are kept
 // small (a few kilobytes) so that this costs little.
 
+#include "model/read_pool.h"
+
 #include <QtCore/QString>
 #include <cstdint>
-
-// Opens the pool on this thread for its lifetime; scopes nest, and the
-// outermost one closes the current block.
-class TStringPoolScope {
-public:
-    TStringPoolScope();
-    ~TStringPoolScope();
-    TStringPoolScope(const TStringPoolScope&) = delete;
-    TStringPoolScope& operator=(const TStringPoolScope&) = delete;
-};
 
 // Texts longer than this are allocated on their own.
 constexpr int32_t kMaxPooledUnits = 256;
@@ -33,3 +25,7 @@ constexpr int32_t kMaxPooledUnits = 256;
 // units at units (any alignment), taken from the pool. False, with text still
 // unconstructed, when no scope is open or n is 0 or above kMaxPooledUnits.
 bool ConstructPooledString(QString* text, const void* units, int32_t n);
+
+// Gives back what this thread's current block did not hand out; the
+// outermost TReadPoolScope calls it when it closes.
+void CloseStringBlock();

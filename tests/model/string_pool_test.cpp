@@ -37,7 +37,7 @@ TEST_F(StringPool, TextsReadInAScopeShareABlockYetChangeAlone) {
     texts << freshTexts("long", 1, kMaxPooledUnits + 1);
     std::vector<QString> back;
     {
-        const TStringPoolScope scope;
+        const TReadPoolScope scope;
         back = readBack(texts);
     }
     for (int i = 0; i < texts.size(); ++i) {
@@ -73,9 +73,9 @@ TEST_F(StringPool, BlocksLiveUntilTheirLastStringWhateverTheOrder) {
     const QStringList texts = freshTexts("many", 2000, 20);  // several blocks
     std::vector<QString> back;
     {
-        const TStringPoolScope outer;
+        const TReadPoolScope outer;
         {
-            const TStringPoolScope inner;  // nested scopes share the outer one's block
+            const TReadPoolScope inner;  // nested scopes share the outer one's block
             back = readBack(texts.mid(0, 1000));
         }
         for (size_t i = 0; i < back.size(); i += 2) back[i] = QString();  // dropped while the block is filled

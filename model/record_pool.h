@@ -1,0 +1,33 @@
+#pragma once
+// Records made while a project's body or a page is read (objects, their kind
+// blocks, action lists) share blocks of memory instead of one allocation
+// each: a page of a hundred objects takes a few blocks, and dropping the
+// page frees them a block at a time.
+//
+// While a TReadPoolScope is open on a thread, a record type that derives from
+// TPooledRecord is made in the thread's current block; otherwise (or when it
+// is large) it is allocated on its own. Either way it is freed with delete as
+// usual, on any thread. A block goes when its last record goes; the place of a
+// record freed before is not used again, so a long-lived record keeps its
+// block's memory. Blocks are kept small (16 KB) so that this costs little.
+
+#include "model/read_pool.h"
+
+#include <cstddef>
+
+// Memory for one record of the given size, aligned for any type; throws
+// std::bad_alloc when there is none.
+void* AllocateRecord(std::size_t bytes);
+// Frees what AllocateRecord gave for a record of the given size; null is
+// ignored.
+void ReleaseRecord(void* record, std::size_t bytes) noexcept;
+
+// Gives back what this thread's current block did not hand out; the
+// outermost TReadPoolScope calls it when it closes.
+void CloseRecordBlock();
+
+// The base of a record type taken from the pool.
+struct TPooledRecord {
+    static void* operator new(std::size_t bytes) { return AllocateRecord(bytes); }
+    static void operator delete(void* record, std::size_t bytes) noexcept { ReleaseRecord(record, bytes); }
+};

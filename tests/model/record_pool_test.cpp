@@ -1,0 +1,88 @@
+#include "model/actions.h"
+#include "model/record_pool.h"
+#include "model/records.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+struct TSmall : TPooledRecord {
+    int Value = 0;
+    explicit TSmall(int v) : Value(v) {}
+};
+struct TLarge : TPooledRecord {
+    char Bytes[4096] = {};
+};
+
+std::ptrdiff_t distance(const void* a, const void* b) {
+    return static_cast<const char*>(b) - static_cast<const char*>(a);
+}
+} // namespace
+
+TEST(RecordPool, RecordsMadeInAScopeShareABlockAndOthersAreAllocatedAlone) {
+    std::vector<std::unique_ptr<TSmall>> pooled;
+    std::unique_ptr<TLarge> large;
+    {
+        const TReadPoolScope scope;
+        for (int i = 0; i < 3; ++i) pooled.push_back(std::make_unique<TSmall>(i));
+        large = std::make_unique<TLarge>();
+    }
+    // one after another in one block, each behind a head of 16 bytes
+    EXPECT_EQ(distance(pooled[0].get(), pooled[1].get()), 32);
+    EXPECT_EQ(distance(pooled[1].get(), pooled[2].get()), 32);
+    // the block of 16 KB starts with its own head and the first record's
+    const std::ptrdiff_t fromBlock = distance(pooled[0].get(), large.get()) + 32;
+    EXPECT_TRUE(fromBlock < 0 || fromBlock >= 16 * 1024) << "a large record is allocated alone";
+    auto a = std::make_unique<TSmall>(7);
+    auto b = std::make_unique<TSmall>(8);
+    EXPECT_NE(distance(a.get(), b.get()), 32) << "no scope, no pool";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pooled[i]->Value, i);
+    for (const void* p : {static_cast<const void*>(pooled[0].get()), static_cast<const void*>(large.get())})
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+}
+
+// Records of the project's own types, freed in any order and on another
+// thread; the leak checker and the address checker of the test build see
+// any block freed too early or never.
+TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
+    std::vector<std::unique_ptr<TZxObject>> objects;
+    std::vector<std::unique_ptr<TZxActions>> lists;
+    {
+        const TReadPoolScope outer;
+        const TReadPoolScope inner;  // nested scopes share the outer one's block
+        for (int i = 0; i < 300; ++i) {  // several blocks
+            objects.push_back(std::make_unique<TZxObject>());
+            objects.back()->ObjectName = QStringLiteral("Object%1").arg(i);
+            lists.push_back(std::make_unique<TZxActions>());
+            lists.back()->StringParam = QString::number(i);
+            if (i % 3 == 0) objects[size_t(i) / 2].reset();  // freed while the block is filled
+        }
+    }
+    for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+    std::thread([moved = std::move(lists)]() mutable {
+        while (!moved.empty()) moved.pop_back();
+    }).join();
+    for (size_t i = 0; i < objects.size(); i += 2) objects[i].reset();
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]) EXPECT_EQ(objects[i]->ObjectName, QStringLiteral("Object%1").arg(i));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(RecordPool, AFreedRecordsPlaceIsOffLimits) {
+    const TReadPoolScope scope;
+    auto keep = std::make_unique<TSmall>(1);  // keeps the block alive
+    auto gone = std::make_unique<TSmall>(2);
+    const void* place = gone.get();
+    EXPECT_FALSE(__asan_address_is_poisoned(place));
+    gone.reset();
+    EXPECT_TRUE(__asan_address_is_poisoned(place));
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<const char*>(place) + 16))
+        << "the block's unused rest is off limits too";
+}
+#endif
