@@ -123,7 +123,7 @@ bool BuildProject(const QString& file, const QString& database) {
     de->DataField = QStringLiteral("name");
     AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 220, std::move(de));
     AddObject(page, QStringLiteral("E"), otEdit, 140, 220, std::make_unique<TZxEditBlock>());
-    const auto button = [&](const QString& name, std::vector<TZxAction> click) {
+    const auto button = [&](const QString& name, TActionVector click) {
         auto b = std::make_unique<TZxStandardButtonBlock>();
         b->Caption = name;
         TZxObject& o = AddObject(page, name, otStandardButton, 10 + 130 * (name == u"Bye"), 260, std::move(b));

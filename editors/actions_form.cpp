@@ -311,7 +311,7 @@ void TActionsForm::ShowListItem(TActionRow& row) {
 }
 
 void TActionsForm::ListViewToActions(TZxActions& actions) const {
-    std::vector<TZxAction> copies;
+    TActionVector copies;
     for (int i = 0; i < RowCount(); ++i) {
         TZxAction copy;
         if (!CopyAction(Row(i)->Action, copy)) break;

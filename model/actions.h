@@ -15,6 +15,12 @@
 #include <vector>
 
 struct TZxAction;
+struct TZxActions;
+
+// The actions of a list and the lists of a group, kept in the pool's blocks
+// when they are read.
+using TActionVector = std::vector<TZxAction, TRecordAllocator<TZxAction>>;
+using TActionsVector = std::vector<TZxActions, TRecordAllocator<TZxActions>>;
 
 // What the interpreter keeps beside a list to run it again faster: the
 // list's compiled form, made by the interpreter when the list first runs.
@@ -52,7 +58,7 @@ struct TZxActions : TPooledRecord {
     QString StringParam;
     // Container of the local variables: unnamed, type vtArray, locals in ArrayValue.
     TVariable Variables{QString(), vtArray};
-    std::vector<TZxAction> Actions;
+    TActionVector Actions;
     // The interpreter's compiled form of the list, once it has run.
     TActionsRunSlot RunForm;
 
@@ -115,7 +121,7 @@ struct TZxAction {
 };
 
 struct TZxActionsGroup {
-    std::vector<TZxActions> ActionsGroup;
+    TActionsVector ActionsGroup;
 };
 
 // Empties a list: its local variables and its actions (with their pictures,

@@ -14,6 +14,8 @@
 #include "model/read_pool.h"
 
 #include <cstddef>
+#include <limits>
+#include <new>
 
 // Memory for one record of the given size, aligned for any type; throws
 // std::bad_alloc when there is none.
@@ -30,4 +32,25 @@ void CloseRecordBlock();
 struct TPooledRecord {
     static void* operator new(std::size_t bytes) { return AllocateRecord(bytes); }
     static void operator delete(void* record, std::size_t bytes) noexcept { ReleaseRecord(record, bytes); }
+};
+
+// The storage of a container of records (the actions of a list, the lists of
+// a group) taken from the pool the same way. Any two compare equal: whatever
+// one gave, another frees.
+template <typename T>
+struct TRecordAllocator {
+    using value_type = T;
+
+    TRecordAllocator() noexcept = default;
+    template <typename U>
+    TRecordAllocator(const TRecordAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= 16, "records are aligned to 16 bytes at most");
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateRecord(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { ReleaseRecord(p, n * sizeof(T)); }
+
+    friend bool operator==(const TRecordAllocator&, const TRecordAllocator&) noexcept { return true; }
 };

@@ -61,10 +61,18 @@ TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
             objects.back()->ObjectName = QStringLiteral("Object%1").arg(i);
             lists.push_back(std::make_unique<TZxActions>());
             lists.back()->StringParam = QString::number(i);
+            for (int k = 0; k < i % 4; ++k)  // grows by reallocating within the block
+                lists.back()->Actions.emplace_back().Param1 = QString::number(k);
             if (i % 3 == 0) objects[size_t(i) / 2].reset();  // freed while the block is filled
         }
     }
-    for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+    for (size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+        TActionVector& actions = lists[i]->Actions;
+        ASSERT_EQ(actions.size(), i % 4);
+        actions.emplace_back();  // from the heap now, and the pooled storage freed
+        for (size_t k = 0; k + 1 < actions.size(); ++k) EXPECT_EQ(actions[k].Param1, QString::number(qsizetype(k)));
+    }
     std::thread([moved = std::move(lists)]() mutable {
         while (!moved.empty()) moved.pop_back();
     }).join();

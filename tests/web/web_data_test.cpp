@@ -357,7 +357,7 @@ TEST_P(WebDataPages, DataSetCommandsAndConditionsOfTheWebExecutor) {
     const QStringList stored{"Ada", "O'Brien", "Cy"};
     struct Case {
         const char* name;
-        std::vector<TZxAction> click;
+        TActionVector click;
         httplib::Params posted;
         std::string shows;   // the DB text afterwards
         std::string label;   // "-": no condition was evaluable

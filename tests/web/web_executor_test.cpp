@@ -43,7 +43,7 @@ TZxActions Method(const char* name, std::initializer_list<TZxAction> actions) {
 
 struct ExecutorCase {
     const char* name;
-    std::vector<TZxAction> actions;   // the click list of the case's own button on Form1
+    TActionVector actions;   // the click list of the case's own button on Form1
     std::vector<const char*> clicks;  // buttons clicked afterwards, by name
     int page;                         // the page shown at the end; -1: the session ended
     std::vector<std::pair<const char*, int>> counts;  // texts and how often the page shows them
