@@ -77,16 +77,36 @@ constexpr unsigned char kEmptyActions[] = {
 // The strings are copied and then moved in: both steps are inline and
 // allocate nothing, where an assignment is a call per string, and most
 // objects read six such lists.
-void setReadEmptyList(TZxActions& a) {
+const QString& emptyAsRead() {
     static const QString empty = QStringLiteral("");  // as ReadStreamString makes it
+    return empty;
+}
+
+void setReadEmptyLocals(TZxActions& a) {
     TVariable& v = a.Variables;
-    v.VarName = QString(empty);
+    v.VarName = QString(emptyAsRead());
     v.VarType = vtArray;
     v.IntValue = 0;
     v.FloatValue = 0.0;
-    v.StringValue = QString(empty);
+    v.StringValue = QString(emptyAsRead());
     if (v.PointerValue.index() != 0) v.PointerValue = {};
-    a.StringParam = QString(empty);
+}
+
+void setReadEmptyList(TZxActions& a) {
+    setReadEmptyLocals(a);
+    a.StringParam = QString(emptyAsRead());
+}
+
+// Whether the next list is stored with its locals and its name (the marker
+// and a version from 1 on), so that reading it sets every stored field of a
+// list; older records leave the locals or the name as they find them.
+bool nextListIsWhole(const TStream& s) {
+    const char* held = s.PeekHeld(8);
+    if (!held) return false;
+    int32_t marker, version;
+    std::memcpy(&marker, held, 4);
+    std::memcpy(&version, held + 4, 4);
+    return qFromLittleEndian(marker) == -1 && qFromLittleEndian(version) >= 1;
 }
 
 // Where the name starts in kEmptyActions: what comes before it (marker,
@@ -189,8 +209,9 @@ bool readActions(TStream& s, TZxActions& a, int depth) {
         int32_t n;
         if (skipListStartWithoutLocals(s)) {
             // no locals, as most lists with a name or actions are stored:
-            // what reading the locals' container would leave, then the rest
-            setReadEmptyList(a);
+            // what reading the locals' container would leave, then the name
+            // (read over the one the list has, which it keeps when the same)
+            setReadEmptyLocals(a);
             if (!ReadStreamString(s, a.StringParam)) return false;
             n = s.ReadInt32();
         } else if (const int32_t k = s.ReadInt32(); k >= 0) {
@@ -367,19 +388,38 @@ bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
 }
 
 bool ReadActionsGroup(TStream& stream, TZxActionsGroup& group) {
-    ClearActionsGroup(group);
-    return Guarded(site::VariableRecord, [&] {
+    // The lists the group has (a new block's default event, most often) are
+    // read over in place, keeping their records, and their names where the
+    // stored ones are the same; what the read does not reach goes. A failed
+    // read keeps the lists before the failing one and that one as far as it
+    // was read.
+    size_t reached = 0;
+    const bool ok = Guarded(site::VariableRecord, [&] {
         if (stream.ReadInt32() != 0) {
             ShowDataError();
             return false;
         }
         const int32_t n = stream.ReadCount(kMinActionsBytes);
         for (int32_t i = 0; i < n; ++i) {
-            group.ActionsGroup.emplace_back();
-            if (!ReadActions(stream, group.ActionsGroup.back())) return false;
+            if (size_t(i) == group.ActionsGroup.size()) {
+                group.ActionsGroup.emplace_back();
+            } else if (nextListIsWhole(stream)) {
+                group.ActionsGroup[size_t(i)].RunForm = TActionsRunSlot();  // its actions change
+            } else {
+                // an older record: read into a new list, as a group always was
+                ClearActions(group.ActionsGroup[size_t(i)]);
+                group.ActionsGroup[size_t(i)] = TZxActions();
+            }
+            reached = size_t(i) + 1;
+            if (!ReadActions(stream, group.ActionsGroup[size_t(i)])) return false;
         }
         return true;
     });
+    while (group.ActionsGroup.size() > reached) {
+        ClearActions(group.ActionsGroup.back());
+        group.ActionsGroup.pop_back();
+    }
+    return ok;
 }
 
 bool WriteMenuItem(TStream& stream, const TMenuItem& item) {

@@ -69,6 +69,23 @@ const QString& emptyNotNull() {
 } // namespace
 
 bool ReadStreamString(TStream& stream, QString& text) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // A stored text equal to the one the string holds (a field's creation
+    // default, read over) leaves the string as it is: nothing is copied, and
+    // a default made from a literal stays static text that costs nothing to
+    // copy or drop.
+    if (const qsizetype have = text.size(); have > 0 && have <= kMaxPooledUnits) {
+        const int64_t bytes = 4 + int64_t(have) * 2;
+        if (const char* held = stream.PeekHeld(bytes)) {
+            int32_t n;
+            std::memcpy(&n, held, 4);
+            if (n == have && std::memcmp(held + 4, text.constData(), size_t(have) * 2) == 0) {
+                stream.SkipHeld(bytes);
+                return true;
+            }
+        }
+    }
+#endif
     text.clear();
     return Guarded(site::StringRead, [&] {
         const int32_t n = stream.ReadInt32();
@@ -88,6 +105,13 @@ bool ReadStreamString(TStream& stream, QString& text) {
         }
         const int64_t bytes = int64_t(n) * 2;
         if (const char* held = stream.PeekHeld(bytes)) {
+            // While a project or page is read, a copy into the pool costs no
+            // more than finding the text among the recent ones and sharing
+            // it, so the cache is not consulted then.
+            if (ConstructPooledString(&text, held, n)) {
+                stream.SkipHeld(bytes);
+                return true;
+            }
             QString* recent = nullptr;
             uint32_t tag = 0;
             if (n <= kMaxRecentUnits) {
@@ -105,12 +129,6 @@ bool ReadStreamString(TStream& stream, QString& text) {
                     stream.SkipHeld(bytes);
                     return true;
                 }
-            }
-            // A text seen a second time gets its own allocation, so that the
-            // cache of recent strings never keeps a pooled block alive.
-            if (!recent && ConstructPooledString(&text, held, n)) {
-                stream.SkipHeld(bytes);
-                return true;
             }
             try {
                 std::construct_at(&text, qsizetype(n), Qt::Uninitialized);
@@ -157,9 +175,8 @@ bool WriteStreamFont(TStream& stream, const TFont& font) {
 
 bool ReadStreamFont(TStream& stream, TFont& font) {
     return Guarded(site::FontRead, [&] {
-        QString name;
-        if (!ReadStreamString(stream, name)) return false;
-        font.Name = std::move(name);
+        // read over the name in place, so that a name equal to it is kept
+        if (!ReadStreamString(stream, font.Name)) return false;
         font.Color = stream.ReadInt32();
         font.Size = stream.ReadInt32();
         font.Charset = stream.ReadByte();

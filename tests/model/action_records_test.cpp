@@ -154,6 +154,50 @@ TEST_F(ActionRecords, OlderFormsAreRead) {
     EXPECT_EQ(list.Actions.size(), 1u);
 }
 
+TEST_F(ActionRecords, AGroupIsReadOverTheListsItHas) {
+    TZxActionsGroup stored;
+    stored.ActionsGroup.emplace_back().StringParam = QStringLiteral("OnChange");
+    stored.ActionsGroup.back().Actions.emplace_back().Command = ctExit;
+    const QByteArray bytes = Written([&](TStream& s) { return WriteActionsGroup(s, stored); });
+
+    // the first list is read over in place and keeps its equal name; the
+    // second is not stored and goes
+    TZxActionsGroup group;
+    group.ActionsGroup = {RichActions(), RichActions()};
+    group.ActionsGroup[0].StringParam = QStringLiteral("OnChange");
+    const QString name = group.ActionsGroup[0].StringParam;
+    TMemoryStream in(bytes);
+    ASSERT_TRUE(ReadActionsGroup(in, group));
+    ASSERT_EQ(group.ActionsGroup.size(), 1u);
+    EXPECT_EQ(group.ActionsGroup[0].StringParam.constData(), name.constData());
+    EXPECT_TRUE(sameActions(group.ActionsGroup[0], stored.ActionsGroup[0]));
+
+    // a list of the oldest form (a bare count) reads as into a new list: no
+    // name, no locals, whatever the list held before
+    TMemoryStream oldest;
+    oldest.WriteInt32(0);  // the group's version
+    oldest.WriteInt32(1);  // one list
+    oldest.WriteInt32(0);  // with no actions
+    oldest.SetPosition(0);
+    group.ActionsGroup = {RichActions()};
+    ASSERT_TRUE(ReadActionsGroup(oldest, group));
+    ASSERT_EQ(group.ActionsGroup.size(), 1u);
+    EXPECT_TRUE(group.ActionsGroup[0].StringParam.isNull());
+    EXPECT_TRUE(group.ActionsGroup[0].Empty());
+
+    // a list that fails keeps those before it and goes no further
+    TZxActionsGroup two;
+    two.ActionsGroup = {stored.ActionsGroup[0], stored.ActionsGroup[0]};
+    QByteArray cut = Written([&](TStream& s) { return WriteActionsGroup(s, two); });
+    cut.chop(2);
+    group.ActionsGroup = {RichActions(), RichActions(), RichActions()};
+    TestDialogs().AllowAny();
+    TMemoryStream cutShort(cut);
+    EXPECT_FALSE(ReadActionsGroup(cutShort, group));
+    ASSERT_EQ(group.ActionsGroup.size(), 2u);
+    EXPECT_TRUE(sameActions(group.ActionsGroup[0], stored.ActionsGroup[0]));
+}
+
 TEST_F(ActionRecords, AListWithoutLocalsReadsTheSameIntoAUsedListAsIntoANewOne) {
     TZxActions stored;
     stored.StringParam = QStringLiteral("OnChange");

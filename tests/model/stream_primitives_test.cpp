@@ -25,6 +25,27 @@ TEST_F(Primitives, StringGoldenBytesCountCodeUnits) {
     }
 }
 
+TEST_F(Primitives, ATextReadOverTheSameTextKeepsItsString) {
+    const QString held = QStringLiteral("Tahoma");  // static text, as a field's default is
+    const QByteArray bytes = Written([&](TStream& s) {
+        return WriteStreamString(s, held) && WriteStreamString(s, QStringLiteral("Arial!"));
+    });
+    TMemoryStream in(bytes);
+    QString text = held;
+    ASSERT_TRUE(ReadStreamString(in, text));
+    EXPECT_EQ(text.constData(), held.constData());  // nothing was copied
+    ASSERT_TRUE(ReadStreamString(in, text));        // as long, but another text
+    EXPECT_EQ(text, QStringLiteral("Arial!"));
+    EXPECT_EQ(in.Position(), bytes.size());
+
+    // a record cut short still leaves the string empty
+    TestDialogs().AllowAny();
+    TMemoryStream cut(bytes.left(8));
+    text = held;
+    EXPECT_FALSE(ReadStreamString(cut, text));
+    EXPECT_TRUE(text.isEmpty());
+}
+
 TEST_F(Primitives, FontGoldenBytesAndRoundTrip) {
     const TFont font{QStringLiteral("Arial"), clRed, 10, 1, fsBold | fsItalic};
     const QByteArray bytes = Written([&](TStream& s) { return WriteStreamFont(s, font); });
