@@ -40,12 +40,9 @@ QByteArray TStream::ReadBytes(int64_t count) {
     return bytes;
 }
 
-int32_t TStream::ReadCount(int64_t minRecordBytes) {
-    const int32_t n = ReadInt32();
+int32_t TStream::checkCount(int32_t n, int64_t minRecordBytes) {
     if (n < 0) throw EInvalidData(QStringLiteral("Invalid record count"));
-    // bytes already held settle most counts without asking for the size
-    if (n > 0 && minRecordBytes > 0 && int64_t(n) * minRecordBytes > windowEnd_ - cursor_ &&
-        n > Remaining() / minRecordBytes)
+    if (n > 0 && minRecordBytes > 0 && n > Remaining() / minRecordBytes)
         throw EInvalidData(QStringLiteral("Invalid record count"));
     return n;
 }

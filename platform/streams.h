@@ -109,7 +109,12 @@ public:
     // Reads an int32 count of records that take at least minRecordBytes each and
     // fails when the stream cannot possibly hold that many: a forged count never
     // makes a reader allocate or loop beyond what the bytes allow.
-    int32_t ReadCount(int64_t minRecordBytes);
+    int32_t ReadCount(int64_t minRecordBytes) {
+        const int32_t n = ReadInt32();
+        // bytes already held settle most counts without asking for the size
+        if (n >= 0 && int64_t(n) * minRecordBytes <= windowEnd_ - cursor_) return n;
+        return checkCount(n, minRecordBytes);
+    }
 
 protected:
     // The read window: cursor_ is the byte at the position, windowEnd_ the end
@@ -145,6 +150,9 @@ private:
         WriteBuffer(&v, sizeof v);
     }
     void readBufferSlow(void* buffer, int64_t count);
+    // ReadCount's check against the stream's size, for a count the bytes
+    // held do not settle.
+    int32_t checkCount(int32_t n, int64_t minRecordBytes);
 };
 
 // A stream in memory. Its bytes are a QByteArray, so handing them to Qt or
