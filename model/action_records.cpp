@@ -4,6 +4,7 @@
 #include "model/stream_primitives.h"
 
 #include <QtCore/QtEndian>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -376,6 +377,27 @@ bool ReadActions(TStream& stream, TZxActions& actions) {
 }
 
 bool ReadLazyActions(TStream& stream, TLazyActions& list) { return readBranch(stream, list, 0); }
+
+namespace {
+constexpr int kMaxEmptyRun = 6;
+// kMaxEmptyRun empty lists one after another.
+constexpr auto kEmptyRun = [] {
+    std::array<unsigned char, kMaxEmptyRun * sizeof kEmptyActions> run{};
+    for (size_t i = 0; i < run.size(); ++i) run[i] = kEmptyActions[i % sizeof kEmptyActions];
+    return run;
+}();
+} // namespace
+
+bool ReadLazyActionsRun(TStream& stream, TLazyActions* const* lists, int count) {
+    if (count > 0 && count <= kMaxEmptyRun &&
+        stream.SkipMatching(kEmptyRun.data(), int64_t(count) * int64_t(sizeof kEmptyActions))) {
+        for (int i = 0; i < count; ++i) lists[i]->Reset();
+        return true;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!readBranch(stream, *lists[i], 0)) return false;
+    return true;
+}
 
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
     return Guarded(site::VariableRecord, [&] {

@@ -74,8 +74,8 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         o.Width = s.ReadInt32();
         o.Height = s.ReadInt32();
         // an empty list (most of them) is stepped over and not made
-        for (TEventList* list : EventLists(o))
-            if (!ReadLazyActions(s, *list)) return false;
+        const auto lists = EventLists(o);
+        if (!ReadLazyActionsRun(s, lists.data(), int(lists.size()))) return false;
 
         const int32_t popupCount = s.ReadCount(kMinMenuItemBytes);
         if (popupCount != 0) {
@@ -183,11 +183,6 @@ void FreeZxObjectChildren(TZxObject& object) {
         FreeZxObjectTree(object.Objects.back());
         object.Objects.pop_back();
     }
-}
-
-std::array<TEventList*, 6> EventLists(TZxObject& o) {
-    return {&o.OnClickActions, &o.OnDblClickActions, &o.OnEnterActions,
-            &o.OnLeaveActions, &o.OnMouseDownActions, &o.OnMouseUpActions};
 }
 
 std::unique_ptr<TZxObject> NewZxObject() {

@@ -28,7 +28,10 @@ bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IO
 void FreeZxObjectChildren(TZxObject& object);
 // The six event lists of an object in stored order: click, double click,
 // enter, leave, mouse down, mouse up.
-std::array<TEventList*, 6> EventLists(TZxObject& object);
+inline std::array<TEventList*, 6> EventLists(TZxObject& o) {
+    return {&o.OnClickActions, &o.OnDblClickActions, &o.OnEnterActions,
+            &o.OnLeaveActions, &o.OnMouseDownActions, &o.OnMouseUpActions};
+}
 
 bool WriteObjectInfo(TStream& stream, const TObjectInfo& info);
 bool ReadObjectInfo(TStream& stream, TObjectInfo& info);

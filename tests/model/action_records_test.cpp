@@ -2,6 +2,7 @@
 #include "model/stream_primitives.h"
 #include "tests/model/fixtures.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -152,6 +153,44 @@ TEST_F(ActionRecords, OlderFormsAreRead) {
     ASSERT_TRUE(ReadActions(v0, list));
     EXPECT_EQ(list.StringParam, QStringLiteral("Old"));
     EXPECT_EQ(list.Actions.size(), 1u);
+}
+
+TEST_F(ActionRecords, ARunOfListsReadsAsEachListAlone) {
+    TZxActions one;
+    one.Actions.emplace_back().Command = ctExit;
+    const QByteArray empty = Written([&](TStream& s) { return WriteActions(s, TZxActions{}); });
+    const QByteArray held = Written([&](TStream& s) { return WriteActions(s, one); });
+    const struct {
+        const char* what;
+        int count;
+        int heldAt;  // the list stored with an action, or -1
+    } cases[] = {{"six empty", 6, -1}, {"one held", 6, 3}, {"the last held", 6, 5}, {"a shorter run", 2, -1}};
+    for (const auto& c : cases) {
+        QByteArray bytes;
+        for (int i = 0; i < c.count; ++i) bytes += i == c.heldAt ? held : empty;
+        bytes += "tail";
+        std::array<TLazyActions, 6> places;
+        std::array<TLazyActions*, 6> lists;
+        for (size_t i = 0; i < places.size(); ++i) {
+            places[i].Edit().StringParam = QStringLiteral("stale");  // made before the read
+            lists[i] = &places[i];
+        }
+        TMemoryStream in(bytes);
+        ASSERT_TRUE(ReadLazyActionsRun(in, lists.data(), c.count)) << c.what;
+        EXPECT_EQ(in.Position(), bytes.size() - 4) << c.what;
+        for (int i = 0; i < 6; ++i) {
+            if (i >= c.count) EXPECT_NE(places[i].Made(), nullptr) << c.what;  // not in the run
+            else if (i == c.heldAt) EXPECT_TRUE(sameActions(*places[i].Made(), one)) << c.what;
+            else EXPECT_EQ(places[i].Made(), nullptr) << c.what;
+        }
+    }
+
+    // a run cut short fails
+    TestDialogs().AllowAny();
+    TMemoryStream cut(empty + empty.left(10));
+    std::array<TLazyActions, 2> places;
+    TLazyActions* lists[] = {&places[0], &places[1]};
+    EXPECT_FALSE(ReadLazyActionsRun(cut, lists, 2));
 }
 
 TEST_F(ActionRecords, AGroupIsReadOverTheListsItHas) {
