@@ -84,7 +84,8 @@ void CloseRecordBlock() {
 
 void* AllocateRecord(std::size_t bytes) {
     const std::size_t whole = sizeof(TRecordHead) + roundUp(bytes);
-    if (bytes > kMaxPooledBytes || !ReadPoolOpen()) return allocateAlone(bytes);
+    // a block being filled means a scope is open (the outermost scope closes it)
+    if (bytes > kMaxPooledBytes || (!current.Block && !ReadPoolOpen())) return allocateAlone(bytes);
     if (std::size_t(current.End - current.Next) < whole) {
         CloseRecordBlock();
         if (!openBlock()) return allocateAlone(bytes);

@@ -46,7 +46,8 @@ bool openBlock() {
 void CloseStringBlock() { closeBlock(); }
 
 bool ConstructPooledString(QString* text, const void* units, int32_t n) {
-    if (n <= 0 || n > kMaxPooledUnits || !ReadPoolOpen()) return false;
+    // a block being filled means a scope is open (the outermost scope closes it)
+    if (n <= 0 || n > kMaxPooledUnits || (!pool.Block && !ReadPoolOpen())) return false;
     if (pool.End - pool.Next < n + 1) {  // the text and its terminating zero
         closeBlock();
         if (!openBlock()) return false;
