@@ -16,6 +16,15 @@ void require(bool ok) {
 }
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+// Whether any of the four UTF-16 units at units is below 14, as CR and LF
+// are. Exact when none is: a unit below 14 always sets the top bit of its
+// lane, and only a lower such unit can set the bit of a lane above it.
+bool mayHoldBreak(const char* units) {
+    uint64_t w;
+    std::memcpy(&w, units, 8);
+    return ((w - 0x000E000E000E000Eull) & ~w & 0x8000800080008000ull) != 0;
+}
+
 // SplitStoredLines of a stored text of n code units still in the stream's
 // memory: each line is made straight from the stored units, without making
 // the whole text first.
@@ -32,6 +41,9 @@ QStringList splitHeldLines(const char* units, qsizetype n) {
     QVarLengthArray<TSpan, 16> spans;
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
+        // four units at a time while none of them can be a break
+        while (i + 4 <= n && !mayHoldBreak(units + 2 * i)) i += 4;
+        if (i >= n) break;
         const char16_t c = at(i);
         if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;
         spans.append({start, i - start});

@@ -116,8 +116,13 @@ TEST_F(ChoiceBlocks, AnItemTextWithALineBreakComesBackAsTwoItems) {
 }
 
 TEST_F(ChoiceBlocks, StoredLinesReadAsTheirTextSplitInMemory) {
-    const QString texts[] = {"",         "a",      "a\r\n",   "a\r\n\r\nb", "\n",
-                             "\r",       "a\rb\r", "a\r\r\nb", "\r\n\n",     "x\ny\rz"};
+    QStringList texts = {"",         "a",      "a\r\n",   "a\r\n\r\nb", "\n",
+                         "\r",       "a\rb\r", "a\r\r\nb", "\r\n\n",     "x\ny\rz"};
+    // each break at every place of a longer text, among other control
+    // characters, letters above U+8000 and a surrogate pair
+    const QString around = QStringLiteral("ab\tcd\u000eef\u4e2d\u9fa5gh\U0001F600ij\fkl");
+    for (const QString brk : {"\r\n", "\n", "\r"})
+        for (qsizetype at = 0; at <= around.size(); ++at) texts << QString(around).insert(at, brk);
     for (const QString& text : texts) {
         TMemoryStream s;
         ASSERT_TRUE(WriteStreamString(s, text));
