@@ -158,6 +158,7 @@ bool skipListStartWithoutLocals(TStream& s) {
 
 bool readActions(TStream& s, TZxActions& a, int depth);
 bool readBranch(TStream& s, TLazyActions& branch, int depth);
+bool readBranchRun(TStream& s, TLazyActions* const* lists, int count, int depth);
 
 bool readAction(TStream& s, TZxAction& a, int depth) {
     return Guarded(site::ActionRead, [&] {
@@ -184,7 +185,8 @@ bool readAction(TStream& s, TZxAction& a, int depth) {
             a.Font.emplace();
             if (!ReadStreamFont(s, *a.Font)) return false;
         }
-        return readBranch(s, a.Actions1, depth + 1) && readBranch(s, a.Actions2, depth + 1);
+        TLazyActions* const branches[] = {&a.Actions1, &a.Actions2};
+        return readBranchRun(s, branches, 2, depth + 1);
     });
 }
 
@@ -196,6 +198,28 @@ bool readBranch(TStream& s, TLazyActions& branch, int depth) {
         return true;
     }
     return readActions(s, branch.Edit(), depth);
+}
+
+constexpr int kMaxEmptyRun = 6;
+// kMaxEmptyRun empty lists one after another.
+constexpr auto kEmptyRun = [] {
+    std::array<unsigned char, kMaxEmptyRun * sizeof kEmptyActions> run{};
+    for (size_t i = 0; i < run.size(); ++i) run[i] = kEmptyActions[i % sizeof kEmptyActions];
+    return run;
+}();
+
+// Lists stored one after another (an object's event lists, an action's two
+// branches), each read as readBranch reads it; when all of them are stored
+// empty, as most are, one comparison steps over them.
+bool readBranchRun(TStream& s, TLazyActions* const* lists, int count, int depth) {
+    if (count > 0 && count <= kMaxEmptyRun &&
+        s.SkipMatching(kEmptyRun.data(), int64_t(count) * int64_t(sizeof kEmptyActions))) {
+        for (int i = 0; i < count; ++i) lists[i]->Reset();
+        return true;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!readBranch(s, *lists[i], depth)) return false;
+    return true;
 }
 
 // depth: the depth of the list's actions (the list does not count itself).
@@ -378,25 +402,8 @@ bool ReadActions(TStream& stream, TZxActions& actions) {
 
 bool ReadLazyActions(TStream& stream, TLazyActions& list) { return readBranch(stream, list, 0); }
 
-namespace {
-constexpr int kMaxEmptyRun = 6;
-// kMaxEmptyRun empty lists one after another.
-constexpr auto kEmptyRun = [] {
-    std::array<unsigned char, kMaxEmptyRun * sizeof kEmptyActions> run{};
-    for (size_t i = 0; i < run.size(); ++i) run[i] = kEmptyActions[i % sizeof kEmptyActions];
-    return run;
-}();
-} // namespace
-
 bool ReadLazyActionsRun(TStream& stream, TLazyActions* const* lists, int count) {
-    if (count > 0 && count <= kMaxEmptyRun &&
-        stream.SkipMatching(kEmptyRun.data(), int64_t(count) * int64_t(sizeof kEmptyActions))) {
-        for (int i = 0; i < count; ++i) lists[i]->Reset();
-        return true;
-    }
-    for (int i = 0; i < count; ++i)
-        if (!readBranch(stream, *lists[i], 0)) return false;
-    return true;
+    return readBranchRun(stream, lists, count, 0);
 }
 
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
