@@ -76,8 +76,8 @@ constexpr unsigned char kEmptyActions[] = {
 // What reading kEmptyActions leaves in a list just cleared: the strings read
 // are empty (not null) and the locals' container holds its stored fields.
 // The strings are copied and then moved in: both steps are inline and
-// allocate nothing, where an assignment is a call per string, and most
-// objects read six such lists.
+// allocate nothing, where an assignment is a call per string, and many
+// lists read are empty.
 const QString& emptyAsRead() {
     static const QString empty = QStringLiteral("");  // as ReadStreamString makes it
     return empty;
@@ -399,8 +399,6 @@ bool WriteActions(TStream& stream, const TZxActions& actions) {
 bool ReadActions(TStream& stream, TZxActions& actions) {
     return readActions(stream, actions, 0);
 }
-
-bool ReadLazyActions(TStream& stream, TLazyActions& list) { return readBranch(stream, list, 0); }
 
 bool ReadLazyActionsRun(TStream& stream, TLazyActions* const* lists, int count) {
     return readBranchRun(stream, lists, count, 0);

@@ -31,12 +31,10 @@ bool WriteActions(TStream& stream, const TZxActions& actions);
 // Reads a list in any of its three stored forms. Only actions read completely
 // are kept: a failed read never leaves half-read actions in the list.
 bool ReadActions(TStream& stream, TZxActions& actions);
-// Reads a list into a place made on demand: a list stored empty (byte for
-// byte as WriteActions writes one) leaves the place without a list.
-bool ReadLazyActions(TStream& stream, TLazyActions& list);
-// Reads lists (at most six) stored one after another, each into its place as
-// ReadLazyActions does. The common case, all of them stored empty, is settled
-// with one comparison.
+// Reads lists (at most six) stored one after another, each into a place made
+// on demand: a list stored empty (byte for byte as WriteActions writes one)
+// leaves its place without a list. The common case, all of them stored
+// empty, is settled with one comparison.
 bool ReadLazyActionsRun(TStream& stream, TLazyActions* const* lists, int count);
 bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group);
 bool ReadActionsGroup(TStream& stream, TZxActionsGroup& group);
