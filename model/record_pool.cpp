@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -26,6 +28,7 @@ constexpr int64_t kOwnReferences = int64_t(1) << 40;
 
 struct alignas(kAlign) TBlockHead {
     std::atomic<int64_t> Refs;
+    bool InChunk;  // carved from a chunk, else allocated on its own
 };
 
 // In front of every record: its block, or null for a record allocated on
@@ -45,10 +48,122 @@ thread_local TCurrent current;
 
 constexpr std::size_t roundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
+// Blocks are carved from chunks of 2 MB, aligned to their size and advised
+// for huge pages: the first use of a chunk's memory then costs one page
+// fault instead of one per 4 KB, and page faults are most of the time a
+// project takes to read into a fresh process. A chunk's first block holds
+// its head; a freed block is handed out again, and a chunk goes back to the
+// system when its last block is freed (unless it is the only one).
+constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
+constexpr std::size_t kBlocksPerChunk = kChunkBytes / kBlockBytes;
+
+struct TFreeBlock {
+    TFreeBlock* Next;
+};
+
+struct TChunkHead {
+    TFreeBlock* Free = nullptr;  // freed blocks, handed out first
+    std::size_t Fresh = 1;       // blocks from here on were never handed out
+    std::size_t Used = 0;        // blocks handed out and not freed
+    // the chunks with a block to hand out
+    TChunkHead* Prev = nullptr;
+    TChunkHead* Next = nullptr;
+    bool Listed = false;
+    bool Full() const { return !Free && Fresh == kBlocksPerChunk; }
+};
+
+struct TChunks {
+    std::mutex Lock;
+    TChunkHead* Open = nullptr;  // chunks with a block to hand out
+    std::size_t Count = 0;
+    std::size_t BlocksInUse = 0;
+
+    void link(TChunkHead* c) {
+        c->Prev = nullptr;
+        c->Next = Open;
+        if (Open) Open->Prev = c;
+        Open = c;
+        c->Listed = true;
+    }
+    void unlink(TChunkHead* c) {
+        if (c->Prev) c->Prev->Next = c->Next;
+        else Open = c->Next;
+        if (c->Next) c->Next->Prev = c->Prev;
+        c->Prev = c->Next = nullptr;
+        c->Listed = false;
+    }
+};
+
+// Never destroyed: records may be freed by the destructors of other statics.
+TChunks& chunks() {
+    static TChunks* const all = new TChunks;
+    return *all;
+}
+
+TChunkHead* mapChunk() {
+    // twice the size, so that an aligned chunk lies within; the rest goes back
+    const std::size_t span = 2 * kChunkBytes;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kChunkBytes - 1) & ~uintptr_t(kChunkBytes - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    if (const uintptr_t tail = start + span - (aligned + kChunkBytes)) munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
+    void* chunk = reinterpret_cast<void*>(aligned);
+    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // only advice: without huge pages it works the same
+    return new (chunk) TChunkHead;
+}
+
+// A block from a chunk; null when no chunk can be mapped.
+void* takeChunkBlock() {
+    TChunks& all = chunks();
+    const std::lock_guard<std::mutex> locked(all.Lock);
+    TChunkHead* c = all.Open;
+    if (!c) {
+        c = mapChunk();
+        if (!c) return nullptr;
+        ++all.Count;
+        all.link(c);
+    }
+    void* block;
+    if (c->Free) {
+        block = c->Free;
+        c->Free = c->Free->Next;
+    } else {
+        block = reinterpret_cast<char*>(c) + c->Fresh++ * kBlockBytes;
+    }
+    ++c->Used;
+    ++all.BlocksInUse;
+    if (c->Full()) all.unlink(c);
+    return block;
+}
+
+void giveChunkBlock(void* block) {
+    TChunks& all = chunks();
+    auto* c = reinterpret_cast<TChunkHead*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kChunkBytes - 1));
+    const std::lock_guard<std::mutex> locked(all.Lock);
+    --all.BlocksInUse;
+    if (--c->Used == 0 && all.Count > 1) {
+        if (c->Listed) all.unlink(c);
+        --all.Count;
+        QUELL_UNPOISON(c, kChunkBytes);
+        munmap(c, kChunkBytes);
+        return;
+    }
+    auto* freed = static_cast<TFreeBlock*>(block);
+    freed->Next = c->Free;
+    c->Free = freed;
+    // the rest of a free block is off limits until it is handed out again
+    QUELL_POISON(reinterpret_cast<char*>(block) + sizeof(TFreeBlock), kBlockBytes - sizeof(TFreeBlock));
+    if (!c->Listed) all.link(c);
+}
+
 void freeBlock(TBlockHead* block) {
     QUELL_UNPOISON(block, kBlockBytes);
+    const bool inChunk = block->InChunk;
     block->~TBlockHead();
-    std::free(block);
+    if (inChunk) giveChunkBlock(block);
+    else std::free(block);
 }
 
 void release(TBlockHead* block, int64_t references) {
@@ -56,9 +171,12 @@ void release(TBlockHead* block, int64_t references) {
 }
 
 bool openBlock() {
-    void* memory = std::aligned_alloc(kAlign, kBlockBytes);
+    void* memory = takeChunkBlock();
+    const bool inChunk = memory != nullptr;
+    if (!memory) memory = std::aligned_alloc(kAlign, kBlockBytes);
     if (!memory) return false;
-    auto* block = new (memory) TBlockHead{kOwnReferences};
+    QUELL_UNPOISON(memory, kBlockBytes);
+    auto* block = new (memory) TBlockHead{kOwnReferences, inChunk};
     current.Block = block;
     current.Next = static_cast<char*>(memory) + sizeof(TBlockHead);
     current.End = static_cast<char*>(memory) + kBlockBytes;
@@ -109,4 +227,10 @@ void ReleaseRecord(void* record, std::size_t bytes) noexcept {
     // the place is never handed out again: any later use of it is a fault
     QUELL_POISON(head, sizeof(TRecordHead) + roundUp(bytes));
     release(block, 1);
+}
+
+std::size_t RecordBlocksInUse() {
+    TChunks& all = chunks();
+    const std::lock_guard<std::mutex> locked(all.Lock);
+    return all.BlocksInUse;
 }

@@ -10,6 +10,8 @@
 // usual, on any thread. A block goes when its last record goes; the place of a
 // record freed before is not used again, so a long-lived record keeps its
 // block's memory. Blocks are kept small (16 KB) so that this costs little.
+// Blocks come from chunks of 2 MB that use huge pages where the system gives
+// them; a chunk is kept while any of its blocks is.
 
 #include "model/read_pool.h"
 
@@ -27,6 +29,10 @@ void ReleaseRecord(void* record, std::size_t bytes) noexcept;
 // Gives back what this thread's current block did not hand out; the
 // outermost TReadPoolScope calls it when it closes.
 void CloseRecordBlock();
+
+// Blocks of the pool's chunks holding live records or being filled, on all
+// threads: a measure of the memory the pool holds.
+std::size_t RecordBlocksInUse();
 
 // The base of a record type taken from the pool.
 struct TPooledRecord {

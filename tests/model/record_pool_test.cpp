@@ -51,6 +51,7 @@ TEST(RecordPool, RecordsMadeInAScopeShareABlockAndOthersAreAllocatedAlone) {
 // thread; the leak checker and the address checker of the test build see
 // any block freed too early or never.
 TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
+    const std::size_t blocksBefore = RecordBlocksInUse();
     std::vector<std::unique_ptr<TZxObject>> objects;
     std::vector<std::unique_ptr<TZxActions>> lists;
     {
@@ -77,8 +78,39 @@ TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
         while (!moved.empty()) moved.pop_back();
     }).join();
     for (size_t i = 0; i < objects.size(); i += 2) objects[i].reset();
-    for (size_t i = 0; i < objects.size(); ++i)
+    for (size_t i = 0; i < objects.size(); ++i) {
         if (objects[i]) EXPECT_EQ(objects[i]->ObjectName, QStringLiteral("Object%1").arg(i));
+    }
+    EXPECT_GT(RecordBlocksInUse(), blocksBefore);
+    objects.clear();
+    EXPECT_EQ(RecordBlocksInUse(), blocksBefore) << "every block goes back";
+}
+
+// Blocks come from chunks of 128; records over several chunks, dropped in
+// an order that empties chunks while others are in use, and made again.
+TEST(RecordPool, ChunksAreEmptiedAndFilledAgain) {
+    const std::size_t blocksBefore = RecordBlocksInUse();
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<TZxActions>> lists;
+        {
+            const TReadPoolScope scope;
+            for (int i = 0; i < 30000; ++i) {  // about 6 MB: three chunks and more
+                lists.push_back(std::make_unique<TZxActions>());
+                lists.back()->StringParam = QString::number(i);
+            }
+        }
+        EXPECT_GT(RecordBlocksInUse(), blocksBefore + 300);
+        for (size_t i = 0; i < lists.size() / 2; ++i) lists[i].reset();  // the first chunks empty
+        for (size_t i = lists.size() / 2; i < lists.size(); ++i)
+            EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+        {
+            const TReadPoolScope scope;  // freed blocks are handed out again
+            for (size_t i = 0; i < lists.size() / 2; ++i) lists[i] = std::make_unique<TZxActions>();
+        }
+        for (size_t i = lists.size() / 2; i < lists.size(); ++i)
+            EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+    }
+    EXPECT_EQ(RecordBlocksInUse(), blocksBefore);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
