@@ -26,9 +26,11 @@ constexpr std::size_t kMaxPooledBytes = 2048;
 // back those not handed to records.
 constexpr int64_t kOwnReferences = int64_t(1) << 40;
 
+struct TChunkHead;
+
 struct alignas(kAlign) TBlockHead {
     std::atomic<int64_t> Refs;
-    bool InChunk;  // carved from a chunk, else allocated on its own
+    TChunkHead* Chunk;  // the chunk it was carved from; null for a block allocated on its own
 };
 
 // In front of every record: its block, or null for a record allocated on
@@ -51,19 +53,25 @@ constexpr std::size_t roundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlig
 // Blocks are carved from chunks of 2 MB, aligned to their size and advised
 // for huge pages: the first use of a chunk's memory then costs one page
 // fault instead of one per 4 KB, and page faults are most of the time a
-// project takes to read into a fresh process. A chunk's first block holds
-// its head; a freed block is handed out again, and a chunk goes back to the
-// system when its last block is freed (unless it is the only one).
+// project takes to read into a fresh process. A freed block is handed out
+// again. A chunk whose last block is freed is kept for the next read: the
+// first one as it is, the others with their memory given back lazily (the
+// system takes it when it needs it, and until then it is used again without
+// new page faults), up to kKeptChunks emptied chunks in all; beyond them a
+// chunk is unmapped.
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 constexpr std::size_t kBlocksPerChunk = kChunkBytes / kBlockBytes;
+constexpr std::size_t kKeptChunks = 32;
 
 struct TFreeBlock {
     TFreeBlock* Next;
 };
 
+// Kept apart from the chunk's memory, which an emptied chunk gives back.
 struct TChunkHead {
+    char* Memory = nullptr;
     TFreeBlock* Free = nullptr;  // freed blocks, handed out first
-    std::size_t Fresh = 1;       // blocks from here on were never handed out
+    std::size_t Fresh = 0;       // blocks from here on were never handed out (since emptied)
     std::size_t Used = 0;        // blocks handed out and not freed
     // the chunks with a block to hand out
     TChunkHead* Prev = nullptr;
@@ -75,7 +83,7 @@ struct TChunkHead {
 struct TChunks {
     std::mutex Lock;
     TChunkHead* Open = nullptr;  // chunks with a block to hand out
-    std::size_t Count = 0;
+    std::size_t Empty = 0;       // chunks kept without a block in use
     std::size_t BlocksInUse = 0;
 
     void link(TChunkHead* c) {
@@ -100,7 +108,8 @@ TChunks& chunks() {
     return *all;
 }
 
-TChunkHead* mapChunk() {
+// Null when the system gives no memory.
+char* mapChunk() {
     // twice the size, so that an aligned chunk lies within; the rest goes back
     const std::size_t span = 2 * kChunkBytes;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -109,20 +118,26 @@ TChunkHead* mapChunk() {
     const uintptr_t aligned = (start + kChunkBytes - 1) & ~uintptr_t(kChunkBytes - 1);
     if (aligned > start) munmap(raw, aligned - start);
     if (const uintptr_t tail = start + span - (aligned + kChunkBytes)) munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
-    void* chunk = reinterpret_cast<void*>(aligned);
+    auto* chunk = reinterpret_cast<char*>(aligned);
     madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // only advice: without huge pages it works the same
-    return new (chunk) TChunkHead;
+    return chunk;
 }
 
-// A block from a chunk; null when no chunk can be mapped.
-void* takeChunkBlock() {
+// A block from a chunk, and the chunk; null when no chunk can be made.
+void* takeChunkBlock(TChunkHead*& chunk) {
     TChunks& all = chunks();
     const std::lock_guard<std::mutex> locked(all.Lock);
     TChunkHead* c = all.Open;
     if (!c) {
-        c = mapChunk();
-        if (!c) return nullptr;
-        ++all.Count;
+        char* memory = mapChunk();
+        if (!memory) return nullptr;
+        c = new (std::nothrow) TChunkHead;
+        if (!c) {
+            munmap(memory, kChunkBytes);
+            return nullptr;
+        }
+        c->Memory = memory;
+        ++all.Empty;
         all.link(c);
     }
     void* block;
@@ -130,26 +145,39 @@ void* takeChunkBlock() {
         block = c->Free;
         c->Free = c->Free->Next;
     } else {
-        block = reinterpret_cast<char*>(c) + c->Fresh++ * kBlockBytes;
+        block = c->Memory + c->Fresh++ * kBlockBytes;
     }
-    ++c->Used;
+    if (c->Used++ == 0) --all.Empty;
     ++all.BlocksInUse;
     if (c->Full()) all.unlink(c);
+    chunk = c;
     return block;
 }
 
-void giveChunkBlock(void* block) {
+void giveChunkBlock(void* block, TChunkHead* c) {
     TChunks& all = chunks();
-    auto* c = reinterpret_cast<TChunkHead*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kChunkBytes - 1));
     const std::lock_guard<std::mutex> locked(all.Lock);
     --all.BlocksInUse;
-    if (--c->Used == 0 && all.Count > 1) {
-        if (c->Listed) all.unlink(c);
-        --all.Count;
-        QUELL_UNPOISON(c, kChunkBytes);
-        munmap(c, kChunkBytes);
+    if (--c->Used == 0 && all.Empty > 0) {
+        if (all.Empty == kKeptChunks) {
+            if (c->Listed) all.unlink(c);
+            QUELL_UNPOISON(c->Memory, kChunkBytes);
+            munmap(c->Memory, kChunkBytes);
+            delete c;
+            return;
+        }
+        // its blocks, free links and all, may read as zeros from now on
+        madvise(c->Memory, kChunkBytes, MADV_FREE);
+        QUELL_POISON(c->Memory, kChunkBytes);
+        c->Free = nullptr;
+        c->Fresh = 0;
+        ++all.Empty;
+        if (!c->Listed) all.link(c);
         return;
     }
+    // the first chunk emptied is kept as it is: a project or page read and
+    // dropped again and again (small ones most often) costs no system call
+    if (c->Used == 0) ++all.Empty;
     auto* freed = static_cast<TFreeBlock*>(block);
     freed->Next = c->Free;
     c->Free = freed;
@@ -160,9 +188,9 @@ void giveChunkBlock(void* block) {
 
 void freeBlock(TBlockHead* block) {
     QUELL_UNPOISON(block, kBlockBytes);
-    const bool inChunk = block->InChunk;
+    TChunkHead* const chunk = block->Chunk;
     block->~TBlockHead();
-    if (inChunk) giveChunkBlock(block);
+    if (chunk) giveChunkBlock(block, chunk);
     else std::free(block);
 }
 
@@ -171,12 +199,12 @@ void release(TBlockHead* block, int64_t references) {
 }
 
 bool openBlock() {
-    void* memory = takeChunkBlock();
-    const bool inChunk = memory != nullptr;
+    TChunkHead* chunk = nullptr;
+    void* memory = takeChunkBlock(chunk);
     if (!memory) memory = std::aligned_alloc(kAlign, kBlockBytes);
     if (!memory) return false;
     QUELL_UNPOISON(memory, kBlockBytes);
-    auto* block = new (memory) TBlockHead{kOwnReferences, inChunk};
+    auto* block = new (memory) TBlockHead{kOwnReferences, chunk};
     current.Block = block;
     current.Next = static_cast<char*>(memory) + sizeof(TBlockHead);
     current.End = static_cast<char*>(memory) + kBlockBytes;

@@ -86,29 +86,37 @@ TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
     EXPECT_EQ(RecordBlocksInUse(), blocksBefore) << "every block goes back";
 }
 
-// Blocks come from chunks of 128; records over several chunks, dropped in
-// an order that empties chunks while others are in use, and made again.
+// Blocks come from chunks of 2 MB; records over more chunks than are kept
+// once emptied (some are unmapped then), dropped in an order that empties
+// chunks while others are in use, and made again in the emptied ones.
 TEST(RecordPool, ChunksAreEmptiedAndFilledAgain) {
+    struct TMid : TPooledRecord {
+        int Value = 0;
+        char Bytes[2000] = {};
+    };
     const std::size_t blocksBefore = RecordBlocksInUse();
     for (int round = 0; round < 2; ++round) {
-        std::vector<std::unique_ptr<TZxActions>> lists;
+        std::vector<std::unique_ptr<TMid>> records;
+        const auto make = [&](size_t i) {
+            auto r = std::make_unique<TMid>();
+            r->Value = int(i);
+            r->Bytes[sizeof r->Bytes - 1] = char(i);
+            return r;
+        };
         {
             const TReadPoolScope scope;
-            for (int i = 0; i < 30000; ++i) {  // about 6 MB: three chunks and more
-                lists.push_back(std::make_unique<TZxActions>());
-                lists.back()->StringParam = QString::number(i);
-            }
+            for (size_t i = 0; i < 40000; ++i) records.push_back(make(i));  // about 80 MB: 40 chunks
         }
-        EXPECT_GT(RecordBlocksInUse(), blocksBefore + 300);
-        for (size_t i = 0; i < lists.size() / 2; ++i) lists[i].reset();  // the first chunks empty
-        for (size_t i = lists.size() / 2; i < lists.size(); ++i)
-            EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+        EXPECT_GT(RecordBlocksInUse(), blocksBefore + 4000);
+        for (size_t i = 0; i < records.size() / 2; ++i) records[i].reset();  // the first chunks empty
         {
-            const TReadPoolScope scope;  // freed blocks are handed out again
-            for (size_t i = 0; i < lists.size() / 2; ++i) lists[i] = std::make_unique<TZxActions>();
+            const TReadPoolScope scope;  // made again in the emptied chunks
+            for (size_t i = 0; i < records.size() / 2; ++i) records[i] = make(i);
         }
-        for (size_t i = lists.size() / 2; i < lists.size(); ++i)
-            EXPECT_EQ(lists[i]->StringParam, QString::number(qsizetype(i)));
+        for (size_t i = 0; i < records.size(); ++i) {
+            ASSERT_EQ(records[i]->Value, int(i));
+            ASSERT_EQ(records[i]->Bytes[sizeof records[i]->Bytes - 1], char(i));
+        }
     }
     EXPECT_EQ(RecordBlocksInUse(), blocksBefore);
 }
