@@ -414,7 +414,40 @@ bool WriteActionsGroup(TStream& stream, const TZxActionsGroup& group) {
     });
 }
 
+namespace {
+// A group stored as one empty list named as the group's only list, which is
+// empty too (a new kind block's default event, read over: most groups read):
+// stepped over with the list set as reading it sets it (the name kept, the
+// locals' container as stored, no compiled form). False, nothing read, for
+// anything else.
+bool skipGroupOfItsEmptyList(TStream& s, TZxActionsGroup& group) {
+    if (group.ActionsGroup.size() != 1) return false;
+    TZxActions& list = group.ActionsGroup.front();
+    const qsizetype units = list.StringParam.size();
+    if (units == 0 || units > 64 || !list.Actions.empty() || !list.Variables.ArrayValue.empty()) return false;
+    const size_t nameAt = 8 + kEmptyActionsNameAt + 4;
+    const size_t bytes = nameAt + size_t(units) * 2 + 4;
+    const char* held = s.PeekHeld(int64_t(bytes));
+    if (!held) return false;
+    const auto int32At = [held](size_t at) {
+        int32_t v;
+        std::memcpy(&v, held + at, 4);
+        return qFromLittleEndian(v);
+    };
+    if (int32At(0) != 0 || int32At(4) != 1 || !heldEmptyActions<false>(held + 8) || int32At(nameAt - 4) != units ||
+        std::memcmp(held + nameAt, list.StringParam.constData(), size_t(units) * 2) != 0 || int32At(bytes - 4) != 0)
+        return false;
+    list.RunForm = TActionsRunSlot();
+    setReadEmptyLocals(list);
+    s.SkipHeld(int64_t(bytes));
+    return true;
+}
+} // namespace
+
 bool ReadActionsGroup(TStream& stream, TZxActionsGroup& group) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (skipGroupOfItsEmptyList(stream, group)) return true;
+#endif
     // The lists the group has (a new block's default event, most often) are
     // read over in place, keeping their records, and their names where the
     // stored ones are the same; what the read does not reach goes. A failed

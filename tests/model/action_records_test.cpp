@@ -237,6 +237,56 @@ TEST_F(ActionRecords, AGroupIsReadOverTheListsItHas) {
     EXPECT_TRUE(sameActions(group.ActionsGroup[0], stored.ActionsGroup[0]));
 }
 
+// Most groups read are a kind block's default event read over its own
+// default: whatever the group holds, reading gives what reading into a new
+// group gives (the name kept when it is the same, no compiled form left).
+TEST_F(ActionRecords, AGroupReadOverItsOwnEmptyListReadsAsIntoANewGroup) {
+    const auto group = [](std::initializer_list<const char*> names, bool withAction = false) {
+        TZxActionsGroup g;
+        for (const char* name : names) g.ActionsGroup.emplace_back().StringParam = QString::fromLatin1(name);
+        if (withAction) g.ActionsGroup.front().Actions.emplace_back().Command = ctExit;
+        return g;
+    };
+    TZxActionsGroup withLocals = group({"OnChange"});
+    withLocals.ActionsGroup[0].Variables = RichActions().Variables;
+    const struct {
+        TZxActionsGroup stored, start;
+    } cases[] = {
+        {group({"OnChange"}), group({"OnChange"})},
+        {group({"OnChange"}), group({"OnTimer"})},
+        {group({"OnChange"}), group({"OnChang"})},
+        {group({"OnChange"}, true), group({"OnChange"})},
+        {group({"OnChange", "OnClick"}), group({"OnChange"})},
+        {group({"OnChange"}), withLocals},
+        {group({""}), group({"OnChange"})},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = Written([&](TStream& s) { return WriteActionsGroup(s, c.stored); });
+        TZxActionsGroup used = c.start;
+        used.ActionsGroup[0].RunForm.Set(std::make_unique<TActionsRunForm>());
+        const QString name = used.ActionsGroup[0].StringParam;
+        TZxActionsGroup fresh;
+        TMemoryStream in1(bytes + "tail"), in2(bytes + "tail");
+        ASSERT_TRUE(ReadActionsGroup(in1, used));
+        ASSERT_TRUE(ReadActionsGroup(in2, fresh));
+        EXPECT_EQ(in1.Position(), bytes.size());
+        EXPECT_EQ(in2.Position(), bytes.size());
+        ASSERT_EQ(used.ActionsGroup.size(), fresh.ActionsGroup.size());
+        for (size_t i = 0; i < used.ActionsGroup.size(); ++i) {
+            const TZxActions& u = used.ActionsGroup[i];
+            const TZxActions& f = fresh.ActionsGroup[i];
+            EXPECT_TRUE(sameActions(u, f));
+            EXPECT_TRUE(SameStoredValue(u.Variables, f.Variables));
+            EXPECT_EQ(u.Variables.VarName.isNull(), f.Variables.VarName.isNull());
+            EXPECT_EQ(u.StringParam, f.StringParam);
+            EXPECT_EQ(u.StringParam.isNull(), f.StringParam.isNull());
+            EXPECT_EQ(u.RunForm.Get(), nullptr);
+        }
+        if (c.stored.ActionsGroup[0].StringParam == name)
+            EXPECT_EQ(used.ActionsGroup[0].StringParam.constData(), name.constData()) << "an equal name is kept";
+    }
+}
+
 TEST_F(ActionRecords, AListWithoutLocalsReadsTheSameIntoAUsedListAsIntoANewOne) {
     TZxActions stored;
     stored.StringParam = QStringLiteral("OnChange");
