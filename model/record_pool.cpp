@@ -117,7 +117,8 @@ char* mapChunk() {
     const auto start = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t aligned = (start + kChunkBytes - 1) & ~uintptr_t(kChunkBytes - 1);
     if (aligned > start) munmap(raw, aligned - start);
-    if (const uintptr_t tail = start + span - (aligned + kChunkBytes)) munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
+    if (const uintptr_t tail = start + span - (aligned + kChunkBytes))
+        munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
     auto* chunk = reinterpret_cast<char*>(aligned);
     madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // only advice: without huge pages it works the same
     return chunk;
