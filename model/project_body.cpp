@@ -9,6 +9,7 @@
 #include "model/services.h"
 #include "model/stream_primitives.h"
 #include "model/read_pool.h"
+#include "model/string_pool.h"
 
 #include <limits>
 
@@ -334,6 +335,8 @@ void NewProject(bool createFirstPage, bool isWeb, TAppScriptType scriptType, int
     ClearActions(p.OnStartActions);
     ClearActions(p.OnExitActions);
     ClearActions(p.ReservedActions);
+    // the closed project's texts are free for the next one
+    ReclaimStringBlocks();
 
     if (createFirstPage) {
         auto page = std::make_unique<TFormData>();

@@ -39,6 +39,7 @@ struct alignas(kAlign) TRecordHead {
     TBlockHead* Block;
 };
 static_assert(sizeof(TRecordHead) == kAlign && sizeof(TBlockHead) == kAlign);
+static_assert(kPoolBlockBytes == kBlockBytes - sizeof(TBlockHead));
 
 struct TCurrent {
     TBlockHead* Block = nullptr;
@@ -256,6 +257,20 @@ void ReleaseRecord(void* record, std::size_t bytes) noexcept {
     // the place is never handed out again: any later use of it is a fault
     QUELL_POISON(head, sizeof(TRecordHead) + roundUp(bytes));
     release(block, 1);
+}
+
+void* TakePoolBlock() noexcept {
+    TChunkHead* chunk = nullptr;
+    void* memory = takeChunkBlock(chunk);
+    if (!memory) memory = std::aligned_alloc(kAlign, kBlockBytes);
+    if (!memory) return nullptr;
+    QUELL_UNPOISON(memory, kBlockBytes);
+    auto* block = new (memory) TBlockHead{0, chunk};
+    return block + 1;
+}
+
+void GivePoolBlock(void* memory) noexcept {
+    if (memory) freeBlock(static_cast<TBlockHead*>(memory) - 1);
 }
 
 std::size_t RecordBlocksInUse() {

@@ -31,9 +31,18 @@ void ReleaseRecord(void* record, std::size_t bytes) noexcept;
 // outermost TReadPoolScope calls it when it closes.
 void CloseRecordBlock();
 
-// Blocks of the pool's chunks holding live records or being filled, on all
-// threads: a measure of the memory the pool holds.
+// Blocks of the pool's chunks holding live records or texts or being filled,
+// on all threads: a measure of the memory the pool holds.
 std::size_t RecordBlocksInUse();
+
+// Bytes of a block taken whole with TakePoolBlock.
+constexpr std::size_t kPoolBlockBytes = 16 * 1024 - 16;
+// A block of the pool's memory for a user that lays it out itself (the texts'
+// pool): kPoolBlockBytes bytes aligned to 16, from the same chunks as the
+// records; null when the system gives no memory. GivePoolBlock frees it, on
+// any thread.
+void* TakePoolBlock() noexcept;
+void GivePoolBlock(void* memory) noexcept;
 
 // The base of a record type taken from the pool.
 struct TPooledRecord {

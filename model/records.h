@@ -21,11 +21,12 @@
 #include <vector>
 
 // One node of a page's object-name tree: lets the designer list every page's
-// objects without loading the page.
+// objects without loading the page. The children of a node read with the
+// project come from the record pool, like the pages' records.
 struct TObjectInfo {
     QString ObjectName;
     TObjectType ObjectType = otPanel;
-    std::vector<TObjectInfo> Objects;
+    std::vector<TObjectInfo, TRecordAllocator<TObjectInfo>> Objects;
 };
 
 // One event list of an object: made only when the event is given actions.

@@ -5,13 +5,15 @@
 // While a TReadPoolScope is open on a thread, ReadStreamString copies short
 // texts into the thread's current block, one after another, each followed by
 // its terminating zero. Every such QString holds a reference to the whole
-// block, as a QString made by Qt holds one to its own; the block is freed
-// when its last string goes. Such a string copies itself before any change
-// while another string of its block is alive, and once it is the last one it
-// owns the whole block, so changing it in place overwrites nothing alive.
+// block, as a QString made by Qt holds one to its own, and copies itself
+// before any change. The blocks are the record pool's (see record_pool.h):
+// the pool keeps a reference of its own to each, so that Qt never frees one,
+// and takes a block back once no string uses it; it looks for such blocks
+// from time to time as new ones are filled, and when asked to
+// (ReclaimStringBlocks).
 //
 // A long-lived copy of one text keeps its whole block alive; blocks are kept
-// small (a few kilobytes) so that this costs little.
+// small (16 KB) so that this costs little.
 
 #include "model/read_pool.h"
 
@@ -29,3 +31,7 @@ bool ConstructPooledString(QString* text, const void* units, int32_t n);
 // Gives back what this thread's current block did not hand out; the
 // outermost TReadPoolScope calls it when it closes.
 void CloseStringBlock();
+
+// Takes back every block that no string uses any more, on all threads (a
+// closed project's texts, say).
+void ReclaimStringBlocks();

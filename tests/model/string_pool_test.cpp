@@ -1,3 +1,4 @@
+#include "model/record_pool.h"
 #include "model/stream_primitives.h"
 #include "model/string_pool.h"
 #include "tests/model/fixtures.h"
@@ -57,12 +58,15 @@ TEST_F(StringPool, TextsReadInAScopeShareABlockYetChangeAlone) {
     EXPECT_EQ(back[0], u'S' + texts[0].mid(1));
     EXPECT_EQ(back[2], texts[2]);
 
-    // the last string of its block grows and shrinks in place
+    // the last string of its block copies itself before a change too: the
+    // block is the pool's memory, never Qt's to grow or free
     back[0] = QString();
     back[1] = QString();
     QString& last = back[2];
-    ASSERT_TRUE(last.isDetached());
+    EXPECT_FALSE(last.isDetached());
+    const void* pooled = blockOf(last);
     last.prepend(QStringLiteral(">>"));
+    EXPECT_NE(blockOf(last), pooled);
     last.append(QString(5000, u'z'));
     EXPECT_EQ(last, QStringLiteral(">>") + texts[2] + QString(5000, u'z'));
     last.truncate(4);
@@ -92,4 +96,43 @@ TEST_F(StringPool, BlocksLiveUntilTheirLastStringWhateverTheOrder) {
         s = QString();
     }).join();
     while (!back.empty()) back.pop_back();
+}
+
+TEST_F(StringPool, BlocksGoBackToThePoolOnceNoStringUsesThem) {
+    ReclaimStringBlocks();
+    const std::size_t baseline = RecordBlocksInUse();
+    const QStringList texts = freshTexts("reclaimed", 3000, 40);  // about fifteen blocks
+    std::vector<QString> back;
+    {
+        const TReadPoolScope scope;
+        back = readBack(texts);
+    }
+    const std::size_t perRead = RecordBlocksInUse() - baseline;
+    ASSERT_GT(perRead, 10u);
+
+    // a string that lives on keeps its block, and only that one
+    QString kept = back[0];
+    back.clear();
+    ReclaimStringBlocks();
+    EXPECT_EQ(RecordBlocksInUse(), baseline + 1);
+    {
+        const TReadPoolScope scope;
+        back = readBack(freshTexts("after", 3000, 40));
+    }
+    EXPECT_EQ(kept, texts[0]) << "a block in use is not handed out again";
+    back.clear();
+    kept = QString();
+    ReclaimStringBlocks();
+    EXPECT_EQ(RecordBlocksInUse(), baseline);
+
+    // reading and dropping again and again takes blocks back on the way,
+    // without being asked to
+    for (int round = 0; round < 20; ++round) {
+        const TReadPoolScope scope;
+        back = readBack(freshTexts("again", 3000, 40));
+        back.clear();
+    }
+    EXPECT_LE(RecordBlocksInUse() - baseline, 2 * (perRead + 64));
+    ReclaimStringBlocks();
+    EXPECT_EQ(RecordBlocksInUse(), baseline);
 }
