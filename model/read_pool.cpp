@@ -1,18 +1,9 @@
 #include "model/read_pool.h"
 
-#include "model/record_pool.h"
-#include "model/string_pool.h"
-
-namespace {
-thread_local int depth = 0;
-} // namespace
-
-TReadPoolScope::TReadPoolScope() { ++depth; }
-
-TReadPoolScope::~TReadPoolScope() {
-    if (--depth > 0) return;
-    CloseStringBlock();
-    CloseRecordBlock();
+namespace read_pool_detail {
+thread_local constinit int Depth = 0;
 }
 
-bool ReadPoolOpen() { return depth > 0; }
+TReadPoolScope::TReadPoolScope() { ++read_pool_detail::Depth; }
+
+TReadPoolScope::~TReadPoolScope() { --read_pool_detail::Depth; }

@@ -4,9 +4,11 @@
 // model/string_pool.h and model/record_pool.h). A TReadPoolScope opens that
 // on the current thread for its lifetime.
 
-// Opens the pools on this thread; scopes nest, and the outermost one closes
-// the blocks being filled. What was taken from them lives on until it is
-// freed, on any thread.
+// Opens the pools on this thread; scopes nest. What was taken from the pools
+// lives on until it is freed, on any thread. The blocks a thread is filling
+// stay open for its next scope, so that a page read after another goes on
+// where that one ended instead of leaving the rest of two blocks unused; they
+// close when they are full and when the thread ends.
 class TReadPoolScope {
 public:
     TReadPoolScope();
@@ -15,5 +17,9 @@ public:
     TReadPoolScope& operator=(const TReadPoolScope&) = delete;
 };
 
+namespace read_pool_detail {
+extern thread_local constinit int Depth;
+}
+
 // True while a scope is open on this thread.
-bool ReadPoolOpen();
+inline bool ReadPoolOpen() { return read_pool_detail::Depth > 0; }

@@ -200,7 +200,14 @@ void release(TBlockHead* block, int64_t references) {
     if (block->Refs.fetch_sub(references, std::memory_order_acq_rel) == references) freeBlock(block);
 }
 
+// Closes the thread's block when the thread ends; made with its first block.
+struct TCloseAtThreadEnd {
+    ~TCloseAtThreadEnd() { CloseRecordBlock(); }
+};
+
 bool openBlock() {
+    static thread_local TCloseAtThreadEnd closeAtEnd;
+    (void)closeAtEnd;
     TChunkHead* chunk = nullptr;
     void* memory = takeChunkBlock(chunk);
     if (!memory) memory = std::aligned_alloc(kAlign, kBlockBytes);
@@ -232,8 +239,8 @@ void CloseRecordBlock() {
 
 void* AllocateRecord(std::size_t bytes) {
     const std::size_t whole = sizeof(TRecordHead) + roundUp(bytes);
-    // a block being filled means a scope is open (the outermost scope closes it)
-    if (bytes > kMaxPooledBytes || (!current.Block && !ReadPoolOpen())) return allocateAlone(bytes);
+    // pooled only while a scope is open on this thread
+    if (bytes > kMaxPooledBytes || !ReadPoolOpen()) return allocateAlone(bytes);
     if (std::size_t(current.End - current.Next) < whole) {
         CloseRecordBlock();
         if (!openBlock()) return allocateAlone(bytes);

@@ -27,8 +27,9 @@ void* AllocateRecord(std::size_t bytes);
 // ignored.
 void ReleaseRecord(void* record, std::size_t bytes) noexcept;
 
-// Gives back what this thread's current block did not hand out; the
-// outermost TReadPoolScope calls it when it closes.
+// Closes this thread's current block, giving back what it did not hand
+// out. A block closes by itself when it is full and when its thread ends;
+// the next scope on the thread otherwise goes on filling it.
 void CloseRecordBlock();
 
 // Blocks of the pool's chunks holding live records or texts or being filled,

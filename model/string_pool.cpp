@@ -87,7 +87,14 @@ void closeBlock() {
     else closedBlocks().add(block);
 }
 
+// Closes the thread's block when the thread ends; made with its first block.
+struct TCloseAtThreadEnd {
+    ~TCloseAtThreadEnd() { closeBlock(); }
+};
+
 bool openBlock() {
+    static thread_local TCloseAtThreadEnd closeAtEnd;
+    (void)closeAtEnd;
     void* memory = TakePoolBlock();
     if (!memory) return false;
     auto* block = ::new (memory) TBlock;
@@ -113,8 +120,8 @@ void ReclaimStringBlocks() {
 }
 
 bool ConstructPooledString(QString* text, const void* units, int32_t n) {
-    // a block being filled means a scope is open (the outermost scope closes it)
-    if (n <= 0 || n > kMaxPooledUnits || (!pool.Block && !ReadPoolOpen())) return false;
+    // pooled only while a scope is open on this thread
+    if (n <= 0 || n > kMaxPooledUnits || !ReadPoolOpen()) return false;
     if (pool.End - pool.Next < n + 1) {  // the text and its terminating zero
         closeBlock();
         if (!openBlock()) return false;

@@ -28,8 +28,9 @@ constexpr int32_t kMaxPooledUnits = 256;
 // unconstructed, when no scope is open or n is 0 or above kMaxPooledUnits.
 bool ConstructPooledString(QString* text, const void* units, int32_t n);
 
-// Gives back what this thread's current block did not hand out; the
-// outermost TReadPoolScope calls it when it closes.
+// Closes this thread's current block, giving back what it did not hand
+// out. A block closes by itself when it is full and when its thread ends;
+// the next scope on the thread otherwise goes on filling it.
 void CloseStringBlock();
 
 // Takes back every block that no string uses any more, on all threads (a

@@ -26,6 +26,7 @@ std::ptrdiff_t distance(const void* a, const void* b) {
 } // namespace
 
 TEST(RecordPool, RecordsMadeInAScopeShareABlockAndOthersAreAllocatedAlone) {
+    CloseRecordBlock();  // the records below start a block
     std::vector<std::unique_ptr<TSmall>> pooled;
     std::unique_ptr<TLarge> large;
     {
@@ -39,10 +40,17 @@ TEST(RecordPool, RecordsMadeInAScopeShareABlockAndOthersAreAllocatedAlone) {
     // the block of 16 KB starts with its own head and the first record's
     const std::ptrdiff_t fromBlock = distance(pooled[0].get(), large.get()) + 32;
     EXPECT_TRUE(fromBlock < 0 || fromBlock >= 16 * 1024) << "a large record is allocated alone";
+    // the block stays open for the next scope, yet nothing outside a scope goes in
     auto a = std::make_unique<TSmall>(7);
     auto b = std::make_unique<TSmall>(8);
     EXPECT_NE(distance(a.get(), b.get()), 32) << "no scope, no pool";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(pooled[i]->Value, i);
+    EXPECT_NE(distance(pooled[2].get(), a.get()), 32);
+    {
+        const TReadPoolScope again;
+        pooled.push_back(std::make_unique<TSmall>(3));
+    }
+    EXPECT_EQ(distance(pooled[2].get(), pooled[3].get()), 32) << "the next scope goes on in the same block";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pooled[i]->Value, i);
     for (const void* p : {static_cast<const void*>(pooled[0].get()), static_cast<const void*>(large.get())})
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
 }
@@ -51,6 +59,7 @@ TEST(RecordPool, RecordsMadeInAScopeShareABlockAndOthersAreAllocatedAlone) {
 // thread; the leak checker and the address checker of the test build see
 // any block freed too early or never.
 TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
+    CloseRecordBlock();
     const std::size_t blocksBefore = RecordBlocksInUse();
     std::vector<std::unique_ptr<TZxObject>> objects;
     std::vector<std::unique_ptr<TZxActions>> lists;
@@ -83,7 +92,18 @@ TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
     }
     EXPECT_GT(RecordBlocksInUse(), blocksBefore);
     objects.clear();
+    CloseRecordBlock();  // the block still open for the next scope
     EXPECT_EQ(RecordBlocksInUse(), blocksBefore) << "every block goes back";
+
+    // a thread's open block closes when the thread ends
+    std::unique_ptr<TSmall> made;
+    std::thread([&made] {
+        const TReadPoolScope scope;
+        made = std::make_unique<TSmall>(5);
+    }).join();
+    EXPECT_EQ(RecordBlocksInUse(), blocksBefore + 1);
+    made.reset();
+    EXPECT_EQ(RecordBlocksInUse(), blocksBefore);
 }
 
 // Blocks come from chunks of 2 MB; records over more chunks than are kept
@@ -94,8 +114,10 @@ TEST(RecordPool, ChunksAreEmptiedAndFilledAgain) {
         int Value = 0;
         char Bytes[2000] = {};
     };
+    CloseRecordBlock();
     const std::size_t blocksBefore = RecordBlocksInUse();
     for (int round = 0; round < 2; ++round) {
+        CloseRecordBlock();
         std::vector<std::unique_ptr<TMid>> records;
         const auto make = [&](size_t i) {
             auto r = std::make_unique<TMid>();
@@ -118,6 +140,7 @@ TEST(RecordPool, ChunksAreEmptiedAndFilledAgain) {
             ASSERT_EQ(records[i]->Bytes[sizeof records[i]->Bytes - 1], char(i));
         }
     }
+    CloseRecordBlock();
     EXPECT_EQ(RecordBlocksInUse(), blocksBefore);
 }
 

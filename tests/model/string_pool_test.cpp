@@ -34,6 +34,7 @@ const void* blockOf(QString& s) { return s.data_ptr().d_ptr(); }
 class StringPool : public ModelTest {};
 
 TEST_F(StringPool, TextsReadInAScopeShareABlockYetChangeAlone) {
+    CloseStringBlock();  // the texts below start a block
     QStringList texts = freshTexts("shared", 3);
     texts << freshTexts("long", 1, kMaxPooledUnits + 1);
     std::vector<QString> back;
@@ -99,6 +100,13 @@ TEST_F(StringPool, BlocksLiveUntilTheirLastStringWhateverTheOrder) {
 }
 
 TEST_F(StringPool, BlocksGoBackToThePoolOnceNoStringUsesThem) {
+    // the blocks this thread has open stay open for the next scope; closed
+    // here, so that only taken-back blocks change the count
+    const auto closeOpen = [] {
+        CloseStringBlock();
+        CloseRecordBlock();
+    };
+    closeOpen();
     ReclaimStringBlocks();
     const std::size_t baseline = RecordBlocksInUse();
     const QStringList texts = freshTexts("reclaimed", 3000, 40);  // about fifteen blocks
@@ -113,6 +121,7 @@ TEST_F(StringPool, BlocksGoBackToThePoolOnceNoStringUsesThem) {
     // a string that lives on keeps its block, and only that one
     QString kept = back[0];
     back.clear();
+    closeOpen();
     ReclaimStringBlocks();
     EXPECT_EQ(RecordBlocksInUse(), baseline + 1);
     {
@@ -122,6 +131,7 @@ TEST_F(StringPool, BlocksGoBackToThePoolOnceNoStringUsesThem) {
     EXPECT_EQ(kept, texts[0]) << "a block in use is not handed out again";
     back.clear();
     kept = QString();
+    closeOpen();
     ReclaimStringBlocks();
     EXPECT_EQ(RecordBlocksInUse(), baseline);
 
@@ -133,6 +143,7 @@ TEST_F(StringPool, BlocksGoBackToThePoolOnceNoStringUsesThem) {
         back.clear();
     }
     EXPECT_LE(RecordBlocksInUse() - baseline, 2 * (perRead + 64));
+    closeOpen();
     ReclaimStringBlocks();
     EXPECT_EQ(RecordBlocksInUse(), baseline);
 }
