@@ -205,18 +205,25 @@ struct TCloseAtThreadEnd {
     ~TCloseAtThreadEnd() { CloseRecordBlock(); }
 };
 
-bool openBlock() {
-    static thread_local TCloseAtThreadEnd closeAtEnd;
-    (void)closeAtEnd;
+// A block with its head, from a chunk or else allocated on its own; null
+// when the system gives no memory.
+TBlockHead* newBlock(int64_t references) noexcept {
     TChunkHead* chunk = nullptr;
     void* memory = takeChunkBlock(chunk);
     if (!memory) memory = std::aligned_alloc(kAlign, kBlockBytes);
-    if (!memory) return false;
+    if (!memory) return nullptr;
     QUELL_UNPOISON(memory, kBlockBytes);
-    auto* block = new (memory) TBlockHead{kOwnReferences, chunk};
+    return new (memory) TBlockHead{references, chunk};
+}
+
+bool openBlock() {
+    static thread_local TCloseAtThreadEnd closeAtEnd;
+    (void)closeAtEnd;
+    TBlockHead* const block = newBlock(kOwnReferences);
+    if (!block) return false;
     current.Block = block;
-    current.Next = static_cast<char*>(memory) + sizeof(TBlockHead);
-    current.End = static_cast<char*>(memory) + kBlockBytes;
+    current.Next = reinterpret_cast<char*>(block) + sizeof(TBlockHead);
+    current.End = reinterpret_cast<char*>(block) + kBlockBytes;
     current.HandedOut = 0;
     // what is not handed out yet is off limits
     QUELL_POISON(current.Next, std::size_t(current.End - current.Next));
@@ -267,13 +274,9 @@ void ReleaseRecord(void* record, std::size_t bytes) noexcept {
 }
 
 void* TakePoolBlock() noexcept {
-    TChunkHead* chunk = nullptr;
-    void* memory = takeChunkBlock(chunk);
-    if (!memory) memory = std::aligned_alloc(kAlign, kBlockBytes);
-    if (!memory) return nullptr;
-    QUELL_UNPOISON(memory, kBlockBytes);
-    auto* block = new (memory) TBlockHead{0, chunk};
-    return block + 1;
+    // the block's own count of references is not used: its user frees it whole
+    TBlockHead* const block = newBlock(0);
+    return block ? block + 1 : nullptr;
 }
 
 void GivePoolBlock(void* memory) noexcept {
