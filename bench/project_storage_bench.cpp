@@ -18,8 +18,11 @@
 // Each scale is read in turns with the plain read (read, plain read, read,
 // ...) and the median of the pairs' ratios is reported, together with the
 // cost per object. A first read in a fresh process (this program started
-// again with --first-read=FILE) is measured too. The last lines give each
-// ratio beside its target and "met" or "NOT MET".
+// again with --first-read=FILE) is measured too. So is, in turns with the
+// plain read at 10,000 objects, making and dropping only the records and
+// texts a read of that project must make: a floor under the read that no
+// faster parsing can go below. The last lines give each ratio beside its
+// target and "met" or "NOT MET".
 //
 // The allocator merges freed memory when it is freed (no fast bins): with
 // them, the work that dropping a project leaves behind is done by the next
@@ -40,7 +43,9 @@
 #include "model/page_form.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
+#include "model/read_pool.h"
 #include "model/records.h"
+#include "model/string_pool.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
@@ -340,6 +345,43 @@ double timeRead(const TFixture& f) {
     return ok ? t : -1;
 }
 
+// Seconds of making and dropping, for objects objects, only what a read
+// must make: each object's record, its kind's class block and its texts as
+// pooled strings (4.7 per object, as many as a read of this fixture makes: the
+// names in the object-name tree and on the object, most hints and visible
+// texts, the actions' texts). No byte is read and no field decoded, so this
+// is a floor under any read that makes these records, whatever its parsing.
+double timeRecordFloor(int objects) {
+    static const std::u16string source(4096, u'x');
+    constexpr int kTextUnits = 24;  // about the fixture's texts
+    std::vector<std::unique_ptr<TZxObject>> made;
+    std::vector<QString> texts;
+    made.reserve(static_cast<size_t>(objects));
+    texts.reserve(static_cast<size_t>(objects) * 5);
+    const auto start = TClock::now();
+    {
+        TReadPoolScope scope;
+        size_t at = 0;
+        for (int i = 0; i < objects; ++i) {
+            auto o = NewZxObject();
+            o->ObjectType = kLeafKinds[static_cast<size_t>(i) % kLeafKinds.size()];
+            o->Properties = CreateKindBlock(o->ObjectType);
+            for (int t = 0, n = i % 10 < 7 ? 5 : 4; t < n; ++t) {
+                QString* text = t == 0 ? &o->ObjectName : t == 1 ? &o->Hint : &texts.emplace_back();
+                std::destroy_at(text);  // empty: nothing to free
+                if (!ConstructPooledString(text, source.data() + at, kTextUnits))
+                    std::construct_at(text, reinterpret_cast<const QChar*>(source.data() + at), kTextUnits);
+                at = (at + kTextUnits + 7) % (source.size() - kTextUnits);
+            }
+            made.push_back(std::move(o));
+        }
+    }
+    for (auto& o : made) FreeZxObjectTree(o);
+    made.clear();
+    texts.clear();
+    return secondsSince(start);
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -426,6 +468,7 @@ int main(int argc, char** argv) {
                 "ns/object", "bytes/object");
     std::vector<TScale> scales;
     QString tenThousand;
+    std::vector<double> floorRatios;
     for (const int objects : sizes) {
         const TFixture f = buildFixture(dir, objects);
         if (!f.Error.isEmpty()) {
@@ -446,6 +489,7 @@ int main(int argc, char** argv) {
             reads.push_back(read);
             raws.push_back(raw);
             ratios.push_back(read / raw);
+            if (objects == 10000) floorRatios.push_back(timeRecordFloor(f.Objects) / raw);
         }
         TScale s;
         s.Objects = f.Objects;
@@ -471,6 +515,8 @@ int main(int argc, char** argv) {
         firstRatios.push_back(read / raw);
     }
     std::printf("first read of 10000 objects in a fresh process: %.2f ms\n", median(firstReads) * 1e3);
+    std::printf("making and dropping only the records and texts of 10000 objects: %.2fx the plain read\n",
+                median(floorRatios));
 
     std::printf("\nmedian of %d paired runs, teardown included\n", runs);
     for (const TScale& s : scales) {
