@@ -357,7 +357,7 @@ double timeRecordFloor(int objects) {
     std::vector<std::unique_ptr<TZxObject>> made;
     std::vector<QString> texts;
     made.reserve(static_cast<size_t>(objects));
-    texts.reserve(static_cast<size_t>(objects) * 5);
+    texts.reserve(static_cast<size_t>(objects) * 3);  // those beyond the name and hint
     const auto start = TClock::now();
     {
         TReadPoolScope scope;
