@@ -15,3 +15,10 @@ function(quell_library name)
   # are always loaded with the program, so the cheaper model holds.
   target_compile_options(${name} PRIVATE -ftls-model=initial-exec)
 endfunction()
+
+# quell_compile_alone(FILES...): sources of this folder that keep out of the
+# unity batches, because they define file-local helpers under the same names
+# as a neighbour in their batch. Call it in the folder that lists them.
+function(quell_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

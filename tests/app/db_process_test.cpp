@@ -3,6 +3,7 @@
 // the grid, moves the query to its last record and writes a field to an ini
 // file.
 
+#include "tests/support/test_paths.h"
 #include "catalogue/method_kinds.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"
@@ -103,7 +104,7 @@ TEST_F(DatabaseApplication, AButtonMovesTheQueryToItsLastRecordAndWritesAField) 
     form->FormInfoData = blob.Bytes();
     Project.Forms.push_back(std::move(form));
     const QString exe = dir.filePath(QStringLiteral("Shop.exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe));
+    ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));  // the connection is stored connected
     GeneralForm->DBConnections.back()->DoClose();

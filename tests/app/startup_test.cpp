@@ -2,6 +2,7 @@
 // names, with and without a project appended, started under the offscreen
 // platform with the automatic dialog service (one stderr line per box).
 
+#include "tests/support/test_paths.h"
 #include "model/action_records.h"
 #include "model/general_form.h"
 #include "model/project_body.h"
@@ -80,7 +81,7 @@ protected:
     }
     QString Copy(const QString& name) {
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), path));
+        EXPECT_TRUE(QFile::copy(QuellExePath(), path));
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
@@ -98,7 +99,7 @@ TEST_F(StartedExecutable, TheVersionBlockTakesPartInTheRole) {
     // named like the designer, but its block names another file: a player
     QTemporaryDir other;
     const QString renamed = other.filePath(QStringLiteral("Quellarium.exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), renamed));
+    ASSERT_TRUE(QFile::copy(QuellExePath(), renamed));
     QFile::setPermissions(renamed, QFile::permissions(renamed) | QFile::ExeOwner);
     auto block = ReadVersionBlock(renamed);
     ASSERT_TRUE(block);

@@ -2,6 +2,7 @@
 // X server of its own (Xvfb) with openbox managing its windows, its windows
 // read back with the window system's own tools (xdotool, xwininfo, xprop).
 
+#include "tests/support/test_paths.h"
 #include "model/action_records.h"
 #include "model/general_form.h"
 #include "model/kinds/text_button.h"
@@ -175,7 +176,7 @@ protected:
     // Builds the project into a copy of the executable and starts it on the display.
     void StartPlayer() {
         const QString exe = dir_.filePath(QStringLiteral("Windows.exe"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe));
+        ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
         QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
         ASSERT_TRUE(AppendProjectToExe(exe, QString()));
         QProcessEnvironment env = x_.Environment();

@@ -2,6 +2,7 @@
 // window and a message box show exactly their own caption, whatever the
 // application's title is.
 
+#include "tests/support/test_paths.h"
 #include "model/general_form.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
@@ -72,7 +73,7 @@ TEST_F(WindowTitles, APageAndABoxShowExactlyTheirCaptions) {
     form->FormInfoData = blob.Bytes();
     Project.Forms.push_back(std::move(form));
     const QString exe = dir.filePath(QStringLiteral("Greeter.exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe));
+    ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
 

@@ -1,3 +1,4 @@
+#include "tests/support/test_paths.h"
 #include "tests/chart_dialogs/chart_dialog_fixture.h"
 
 #include "platform/streams.h"
@@ -55,7 +56,7 @@ QByteArray ChartDialogTest::Bytes(const TZxDBChartBlock& chart) {
 }
 
 void ChartDialogTest::Screenshot(QWidget& window, const QString& name) {
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
+    QDir().mkpath(QuellScreenshotDir());
     window.adjustSize();
-    window.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    window.grab().save((QuellScreenshotDir() + QStringLiteral("/")) + name + QStringLiteral(".png"));
 }

@@ -2,6 +2,7 @@
 // series property, the data source page with its checks of the data set and
 // its connection, and adding, deleting and clearing series.
 
+#include "tests/support/test_paths.h"
 #include "dialogs/chart/chart_calc_form.h"
 #include "dialogs/chart/chart_dialog_parts.h"
 #include "dialogs/chart/chart_series_form.h"
@@ -469,5 +470,5 @@ TEST_F(ChartSeriesEditor, Screenshot) {
     });
     const QImage edited = RenderChartImage(chart, QSize(400, 260));
     ASSERT_FALSE(edited.isNull());
-    edited.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/chart_series_edited_chart.png"));
+    edited.save((QuellScreenshotDir() + QStringLiteral("/chart_series_edited_chart.png")));
 }

@@ -1,6 +1,7 @@
 // A page holding a chart of several series and the media kinds, saved as a
 // picture for a person to look at.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/chart_control.h"
 #include "model/controls/media_controls.h"
 #include "model/globals.h"
@@ -40,7 +41,7 @@ TEST_F(ChartsMediaScreenshot, ChartAndMediaKinds) {
 
     page.show();
     const QImage shot = page.grab().toImage();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/charts_media.png"));
+    QDir().mkpath(QuellScreenshotDir());
+    shot.save((QuellScreenshotDir() + QStringLiteral("/charts_media.png")));
     EXPECT_EQ(shot.pixelColor(20, 300), QColor(Qt::black));  // the media player's display
 }

@@ -1,5 +1,6 @@
 // The grid, the navigator and the data-aware controls over a SQLite table.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/data_aware_controls.h"
 #include "model/controls/db_image_control.h"
 #include "model/controls/grid_control.h"
@@ -623,8 +624,8 @@ TEST_F(DataControls, ScreenshotOfABoundPage) {
     page.resize(440, 330);
     page.show();
     const QImage shot = page.grab().toImage();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/data_controls.png"));
+    QDir().mkpath(QuellScreenshotDir());
+    shot.save((QuellScreenshotDir() + QStringLiteral("/data_controls.png")));
     EXPECT_EQ(ControlOf<TZxDBEdit>(*loaded[2]).text(), QStringLiteral("Bob"));
     EXPECT_EQ(ControlOf<TZxDBCheckBox>(*loaded[3]).checkState(), Qt::Unchecked);
     EXPECT_EQ(ControlOf<TZxDBLookupComboBox>(*loaded[10]).currentText(), QStringLiteral("Paris"));

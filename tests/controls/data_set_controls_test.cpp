@@ -1,6 +1,7 @@
 // The table and query objects' controls: icons on the design surface only,
 // with the object's block (and its data set) behind them.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/data_set_controls.h"
 #include "model/general_form.h"
 #include "tests/controls/control_fixture.h"
@@ -29,8 +30,8 @@ TEST_F(DataSetControls, IconsOnTheDesignSurfaceOnly) {
     shot.fill(Qt::white);
     control.render(&shot, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
     ControlOf<TZxDBQuery>(*query).render(&shot, QPoint(24, 0), QRegion(), QWidget::DrawChildren);
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/data_set_icons.png"));
+    QDir().mkpath(QuellScreenshotDir());
+    shot.save((QuellScreenshotDir() + QStringLiteral("/data_set_icons.png")));
     // each shows its own picture
     EXPECT_NE(shot.pixel(12, 12), QColor(Qt::white).rgb());
     EXPECT_NE(shot.copy(0, 0, 24, 24), shot.copy(24, 0, 24, 24));

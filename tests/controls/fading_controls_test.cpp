@@ -1,6 +1,7 @@
 // The fading controls on a page: rest alphas after a load, renderings per
 // size change, mouse alphas, and how each kind looks.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/fading_controls.h"
 #include "model/controls/image_controls.h"
 #include "tests/controls/control_fixture.h"
@@ -180,8 +181,8 @@ TEST_F(FadingControls, EveryKindOnAPage) {
     objects.push_back(Load(otNote, arrow, {200, 230, 200, 200}));
     page.show();
     const QImage shot = page.grab().toImage();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/fading.png"));
+    QDir().mkpath(QuellScreenshotDir());
+    shot.save((QuellScreenshotDir() + QStringLiteral("/fading.png")));
     // the shape's rounded rectangle shows its top gradient colour inside
     const QColor inside = shot.pixelColor(230 + 75, 10 + 12);
     EXPECT_GT(inside.red() + inside.green(), 300);

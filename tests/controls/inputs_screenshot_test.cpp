@@ -1,6 +1,7 @@
 // A page holding one of each new control, saved as a picture for a person to
 // look at.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/image_controls.h"
 #include "model/controls/range_controls.h"
 #include "model/kinds/range.h"
@@ -56,8 +57,8 @@ TEST_F(InputsScreenshot, RangeControlsCalendarImageButtonAndImage) {
 
     page.show();
     const QImage shot = page.grab().toImage();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/inputs.png"));
+    QDir().mkpath(QuellScreenshotDir());
+    shot.save((QuellScreenshotDir() + QStringLiteral("/inputs.png")));
     // the proportional image: a band across the middle of its box
     EXPECT_EQ(shot.pixelColor(265, 250), QColor(Qt::darkCyan));
     EXPECT_NE(shot.pixelColor(265, 214), QColor(Qt::darkCyan));

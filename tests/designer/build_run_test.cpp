@@ -3,6 +3,7 @@
 // the offscreen platform with the automatic dialog service (one stderr line
 // per box).
 
+#include "tests/support/test_paths.h"
 #include "designer/build_run.h"
 #include "model/kind_block.h"
 #include "model/kinds/timer_image_list.h"
@@ -24,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kExe = QStringLiteral(QUELL_EXE_PATH);
+const QString kExe = QuellExePath();
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);

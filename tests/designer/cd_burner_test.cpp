@@ -1,6 +1,7 @@
 // The burn window over a stand-in engine whose drive jobs the tests drive
 // step by step, and whose image files are written by the application's engine.
 
+#include "tests/support/test_paths.h"
 #include "designer/burn_engine.h"
 #include "designer/cd_burner.h"
 #include "model/globals.h"
@@ -85,8 +86,8 @@ void WaitIdle(const TCDBurnerForm& f) {
 
 void Screenshot(TCDBurnerForm& f, const char* name) {
     f.show();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/") + QString::fromLatin1(name));
+    QDir().mkpath(QuellScreenshotDir());
+    f.grab().save((QuellScreenshotDir() + QStringLiteral("/")) + QString::fromLatin1(name));
 }
 
 // Only Abort can be used while a job runs.

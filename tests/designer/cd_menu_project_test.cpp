@@ -1,6 +1,7 @@
 // The CD menu project options window: a new CD-menu project's folder, name,
 // label and autorun files, and the settings checked before a disc is written.
 
+#include "tests/support/test_paths.h"
 #include "designer/cd_menu_project.h"
 #include "model/globals.h"
 #include "model/project_body.h"
@@ -50,8 +51,8 @@ TEST_F(CDMenuProject, ANewProjectWritesAutorunInfIntoTheFolderAsTyped) {
         EXPECT_TRUE(f.CheckBox1->isChecked());
         EXPECT_FALSE(f.CheckBox1->isEnabled());
         f.show();
-        QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-        f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/cd_menu_project_options.png"));
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save((QuellScreenshotDir() + QStringLiteral("/cd_menu_project_options.png")));
         f.Edit1->setText(dir.path() + QStringLiteral("/"));
         f.Edit2->setText(QStringLiteral("Setup"));
         f.Edit4->setText(QStringLiteral("Holiday 2026"));

@@ -2,6 +2,7 @@
 // its command line, under the offscreen platform: it opens the project and
 // closes itself once started (QUELLARIUM_CLOSE_AFTER_START).
 
+#include "tests/support/test_paths.h"
 #include "model/general_form.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
@@ -49,7 +50,7 @@ TEST_F(DesignerProcess, OpensTheProjectNamedOnItsCommandLine) {
     env.insert(QStringLiteral("QUELLARIUM_CLOSE_AFTER_START"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUELL_EXE_PATH), {project});
+    p.start(QuellExePath(), {project});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString errors = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0);
@@ -69,7 +70,7 @@ TEST_F(DesignerProcess, OpensTheProjectNamedOnItsCommandLine) {
 TEST_F(DesignerProcess, FindsTheDemoProjectsInTheDocumentsFolder) {
     QTemporaryDir exeDir, config, documents;
     const QString exe = exeDir.filePath(QStringLiteral("Quellarium.exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe));
+    ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
     QFile ini(exeDir.filePath(QStringLiteral("Quellarium.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 // The right sidebar: the CD folder browser over the project's folder and the
 // templates list.
 
+#include "tests/support/test_paths.h"
 #include "designer/edit_form.h"
 #include "designer/file_drop.h"
 #include "designer/form_templates.h"
@@ -117,9 +118,9 @@ TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
 
     main->PageControl1->resize(330, 240);
     tree->resize(330, 220);
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
+    QDir().mkpath(QuellScreenshotDir());
     const QImage shot = tree->grab().toImage();
-    shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/cd_folder_browser.png"));
+    shot.save((QuellScreenshotDir() + QStringLiteral("/cd_folder_browser.png")));
     // the project file's row is drawn in blue, the program's is not
     const auto bluePixels = [&](const QString& name) {
         const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchRecursive);
@@ -136,7 +137,7 @@ TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
     EXPECT_GT(bluePixels(QStringLiteral("Menu.zqm")), 20);
     EXPECT_EQ(bluePixels(QStringLiteral("Menu.exe")), 0);
     main->PageControl1->setCurrentIndex(1);
-    list->grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/templates_list.png"));
+    list->grab().save((QuellScreenshotDir() + QStringLiteral("/templates_list.png")));
 
     main->HideRightSideBar();
     EXPECT_FALSE(main->PageControl1->isVisible());

@@ -1,6 +1,7 @@
 // Pictures of the designer's windows as the offscreen platform draws them,
 // saved for a person to look at, with a check of the pixels that matter.
 
+#include "tests/support/test_paths.h"
 #include "designer/about_window.h"
 #include "designer/new_project_kind.h"
 #include "designer/object_palette.h"
@@ -30,8 +31,8 @@ namespace {
 QImage Shot(QWidget& window, const char* name) {
     QCoreApplication::processEvents();
     const QImage image = window.grab().toImage();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    image.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name)));
+    QDir().mkpath(QuellScreenshotDir());
+    image.save((QuellScreenshotDir() + QStringLiteral("/%1.png")).arg(QLatin1String(name)));
     return image;
 }
 
@@ -147,7 +148,7 @@ TEST(PaletteScreenshot, ShowsTheArrowAndTheKindIcons) {
     QPainter painter(&all);
     for (int r = 0; r < rows; ++r) painter.drawImage(QPoint(0, r * bar.height()), bar, QRect(r * rowWidth, 0, rowWidth, bar.height()));
     painter.end();
-    all.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/palette_all_kinds.png"));
+    all.save((QuellScreenshotDir() + QStringLiteral("/palette_all_kinds.png")));
     TObjectPalette web;
     TZentrixProject project;
     project.ApplicationType = atWebStandAlone;

@@ -2,6 +2,7 @@
 // into, the refusals of the report kinds, and the usual bands a new report
 // may take.
 
+#include "tests/support/test_paths.h"
 #include "designer/object_palette.h"
 #include "model/kinds/report_elements.h"
 #include "player/name_lookup.h"
@@ -158,8 +159,8 @@ TEST_F(SurfaceAdd, ANewReportIsHiddenOnThePageAndTakesTheUsualBandsOnYes) {
         for (int y = labelOnSurface.top(); y <= labelOnSurface.bottom() && !inked; ++y)
             inked = shown.pixelColor(x, y).lightness() < 100;
     EXPECT_TRUE(inked);
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    EXPECT_TRUE(shown.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/report_bands.png")));
+    QDir().mkpath(QuellScreenshotDir());
+    EXPECT_TRUE(shown.save((QuellScreenshotDir() + QStringLiteral("/report_bands.png"))));
 
     // No: a bare report
     TestDialogs().Expect(QStringLiteral("Report"), kBandsQuestion, mrNo);

@@ -2,6 +2,7 @@
 // either opens its editor, the property grid is shown again after a change,
 // and presses there neither select nor drag.
 
+#include "tests/support/test_paths.h"
 #include "tests/designer/surface_fixture.h"
 
 #include <QtCore/QDir>
@@ -110,6 +111,6 @@ TEST_F(SurfaceBars, TheBarsArePaintedOnTheSurface) {
     const QColor page = shown.pixelColor(At(300 + 4, 300 + 4));
     EXPECT_EQ(shown.pixelColor(MenuBar().right() - 3, MenuBar().bottom()), QColor(Qt::white));
     EXPECT_NE(shown.pixelColor(StatusBar().center().x(), StatusBar().center().y()), page);
-    EXPECT_TRUE(QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR)));
-    shown.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/surface_bars.png"));
+    EXPECT_TRUE(QDir().mkpath(QuellScreenshotDir()));
+    shown.save((QuellScreenshotDir() + QStringLiteral("/surface_bars.png")));
 }

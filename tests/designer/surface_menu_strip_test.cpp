@@ -2,6 +2,7 @@
 // page's main menu has items, the page lying below it, and painted as the
 // items' bitmaps and captions on the menu colour with a white bottom line.
 
+#include "tests/support/test_paths.h"
 #include "platform/colors.h"
 #include "platform/graphics.h"
 #include "tests/designer/surface_fixture.h"
@@ -141,8 +142,8 @@ TEST_F(MenuStrip, PaintsBitmapsAndCaptionsOnTheMenuColour) {
     EXPECT_GE(inkTop, textTop);
     EXPECT_LT(inkBottom, textTop + metrics.height());
 
-    EXPECT_TRUE(QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR)));
-    Surface().grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/surface_menu_strip.png"));
+    EXPECT_TRUE(QDir().mkpath(QuellScreenshotDir()));
+    Surface().grab().save((QuellScreenshotDir() + QStringLiteral("/surface_menu_strip.png")));
 }
 
 TEST_F(MenuStrip, CaptionsShowWithoutTheirAmpersands) {

@@ -2,6 +2,7 @@
 // brings forward (from the tree and from a press on a tab), and objects
 // added onto a notebook.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/container_controls.h"
 #include "model/kinds/containers.h"
 #include "tests/designer/surface_fixture.h"
@@ -76,8 +77,8 @@ TEST_F(SurfaceNotebook, NewTabSheetAddsASheetToTheSelectedNotebookOrTheSelectedS
 
     Add(otStandardButton, QRect(16, 16, 97, 25), second);
     main->TreeView1->setCurrentItem(NodeOf(*second));
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    EXPECT_TRUE(Surface().grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/surface_notebook.png")));
+    QDir().mkpath(QuellScreenshotDir());
+    EXPECT_TRUE(Surface().grab().save((QuellScreenshotDir() + QStringLiteral("/surface_notebook.png"))));
 }
 
 TEST_F(SurfaceNotebook, SelectingAnObjectOnAHiddenSheetShowsThatSheet) {

@@ -2,6 +2,7 @@
 // Ctrl+click and rubber band with the tree following, dragging on the grid,
 // resizing by a handle, the arrow keys, and adding objects from the palette.
 
+#include "tests/support/test_paths.h"
 #include "tests/designer/surface_fixture.h"
 
 #include <QtCore/QDir>
@@ -188,8 +189,8 @@ TEST_F(SurfaceTest, TheSelectionIsPaintedWithHandlesOverTheGrid) {
     EXPECT_EQ(shown.pixelColor(Handle(*locked, 5) + QPoint(1, 1)), QColor(Qt::white));
     // the panel is not selected: no handle at its corner
     EXPECT_NE(shown.pixelColor(Handle(*panel, 5) + QPoint(-2, -2)), QColor(0x80, 0x80, 0x80));
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    EXPECT_TRUE(shown.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/design_surface.png")));
+    QDir().mkpath(QuellScreenshotDir());
+    EXPECT_TRUE(shown.save((QuellScreenshotDir() + QStringLiteral("/design_surface.png"))));
 }
 
 TEST_F(SurfaceTest, NothingHappensWhileThePropertyGridRefusesItsValue) {

@@ -1,6 +1,7 @@
 // The picture editor: where the preview sits, what OK reports, and the
 // icon-only mode.
 
+#include "tests/support/test_paths.h"
 #include "dialogs/fit_preview.h"
 #include "dialogs/image_editor_form.h"
 #include "tests/designer/modal_script.h"
@@ -154,8 +155,8 @@ TEST_F(ImageEditor, PreviewLiesOnTheCheckerboard) {
         EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(QColor(shot.pixel(10, 2)), QColor(Qt::white));
         EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(0xC0, 0xC0, 0xC0));
-        QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-        f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/image_editor.png"));
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save((QuellScreenshotDir() + QStringLiteral("/image_editor.png")));
         f.CancelButton->click();
     });
     EXPECT_FALSE(EditImage(picture, false));

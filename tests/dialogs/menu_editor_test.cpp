@@ -1,6 +1,7 @@
 // The menu editor: loading and rebuilding menus, naming by syntax, shortcuts,
 // duplicate names, moving nodes and click actions.
 
+#include "tests/support/test_paths.h"
 #include "dialogs/menu_editor_form.h"
 #include "dialogs/shortcut_text.h"
 #include "editors/editor_service.h"
@@ -277,8 +278,8 @@ TEST_F(MenuEditor, DeleteTakesTheSubTreeAndAScreenshotIsTaken) {
     Modal().ThenOn<TMenuEditorForm>([](TMenuEditorForm& f) {
         f.TreeView1->expandAll();
         f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("Open [Open]")));
-        QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-        f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/menu_editor.png"));
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save((QuellScreenshotDir() + QStringLiteral("/menu_editor.png")));
         f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("File [File]")));
         f.DeleteButton->click();
         f.OkButton->click();

@@ -1,6 +1,7 @@
 // The rich text editor: one instance, RTF in and out, the tool bar's
 // formatting and what OK reports.
 
+#include "tests/support/test_paths.h"
 #include "dialogs/rich_editor_form.h"
 #include "platform/rtf.h"
 #include "tests/designer/modal_script.h"
@@ -96,8 +97,8 @@ TEST_F(RichEditor, BoldAlignmentAndBulletsReachTheControlThroughRtf) {
         EXPECT_TRUE(f.BoldButton->isChecked());
         EXPECT_TRUE(f.CenterAlign->isChecked());
         EXPECT_TRUE(f.BulletsButton->isChecked());
-        QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-        f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/rich_editor.png"));
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save((QuellScreenshotDir() + QStringLiteral("/rich_editor.png")));
         f.CancelButton->click();
     });
     EXPECT_FALSE(EditRichText(&control));

@@ -2,6 +2,7 @@
 // follow its children, the list opened for a node, image-list mode and what
 // OK and Cancel leave in the object.
 
+#include "tests/support/test_paths.h"
 #include "designer/designer_globals.h"
 #include "dialogs/view_items_form.h"
 #include "editors/editor_service.h"
@@ -123,8 +124,8 @@ TEST_F(ViewItemsEditor, ListItemsAreNamedFromOneAndOnlyOkAfterAChangeWritesBack)
         f.AddButton->click();
         EXPECT_EQ(f.NameEdit->text(), QStringLiteral("ListItem2"));
         EXPECT_EQ(f.ListCopy()->ItemCount(), 3);
-        QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-        f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/list_items_editor.png"));
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save((QuellScreenshotDir() + QStringLiteral("/list_items_editor.png")));
         f.OkButton->click();
     });
     EXPECT_TRUE(EditViewItems(list.get(), 0, 0));
@@ -152,8 +153,8 @@ TEST_F(ViewItemsEditor, TreeNamesAreUniqueAmongSiblingsOnly) {
         f.AddButton->click();
         EXPECT_EQ(f.NameEdit->text(), QStringLiteral("TreeNode1"));
         EXPECT_EQ(f.SelectedEntry()->Node->parent()->text(0), QStringLiteral("TreeNode1"));
-        QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-        f.grab().save(QStringLiteral(QUELL_SCREENSHOT_DIR "/tree_items_editor.png"));
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save((QuellScreenshotDir() + QStringLiteral("/tree_items_editor.png")));
         f.OkButton->click();
     });
     EXPECT_TRUE(EditViewItems(tree.get(), 0, 0));

@@ -1,6 +1,7 @@
 // The action list editor's window: rows, add, delete, move, clear, the
 // clipboard, nested lists and locals, OK and Cancel, and the script page.
 
+#include "tests/support/test_paths.h"
 #include "catalogue/method_kinds.h"
 #include "designer/designer_globals.h"
 #include "model/clipboard.h"
@@ -467,7 +468,7 @@ TEST_F(ActionsWindow, Screenshots) {
                     Act(ctCallObjectMethod, "Button1", "SetCaption", "Button1\n'Go'\n", otStandardButton),
                     Act(ctIfThenElse, "done", {}, {}, -1)};
     list.Actions.back().Actions1.Edit().Actions = {Act(ctAssign, "count", "1")};
-    const QString dir = QStringLiteral(QUELL_SCREENSHOT_DIR);
+    const QString dir = QuellScreenshotDir();
     QDir().mkpath(dir);
     EXPECT_FALSE(Edit(list, [&dir](TActionsForm& f) {
         f.SelectRow(3);

@@ -1,6 +1,7 @@
 // Pictures of the variable, argument, condition and custom methods editors
 // as the offscreen platform draws them, saved for a person to look at.
 
+#include "tests/support/test_paths.h"
 #include "editors/custom_methods_form.h"
 #include "editors/if_form.h"
 #include "editors/method_arguments_form.h"
@@ -18,8 +19,8 @@ namespace {
 QImage Shot(QWidget& window, const char* name) {
     QCoreApplication::processEvents();
     const QImage image = window.grab().toImage();
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    image.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name)));
+    QDir().mkpath(QuellScreenshotDir());
+    image.save((QuellScreenshotDir() + QStringLiteral("/%1.png")).arg(QLatin1String(name)));
     return image;
 }
 

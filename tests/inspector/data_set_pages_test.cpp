@@ -3,6 +3,7 @@
 // closing, fields, the state the cells show afterwards), the lists that ask
 // for a connection, and the navigator's and grid's values.
 
+#include "tests/support/test_paths.h"
 #include "model/controls/grid_control.h"
 #include "model/controls/navigator_control.h"
 #include "model/globals.h"
@@ -558,6 +559,6 @@ TEST_F(DataSetPages, TheWebGridPageAsTheUserSeesIt) {
     QCoreApplication::processEvents();
     const QImage shot = inspector->Grid().grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    QDir().mkpath(QStringLiteral(QUELL_SCREENSHOT_DIR));
-    EXPECT_TRUE(shot.save(QStringLiteral(QUELL_SCREENSHOT_DIR "/web_grid_page.png")));
+    QDir().mkpath(QuellScreenshotDir());
+    EXPECT_TRUE(shot.save((QuellScreenshotDir() + QStringLiteral("/web_grid_page.png"))));
 }

@@ -1,3 +1,4 @@
+#include "tests/support/test_paths.h"
 #include "platform/version_block.h"
 
 #include <QtCore/QFile>
@@ -253,9 +254,9 @@ TEST_F(VersionBlockFiles, RefusedPatchLeavesTheFileUnchanged) {
 
 // The real executable, built before this test program.
 TEST_F(VersionBlockFiles, DesignerExecutableCarriesItsBlockOnce) {
-    const QString exe = QStringLiteral(QUELL_EXE_PATH);
+    const QString exe = QuellExePath();
     const QByteArray bytes = Contents(exe);
-    ASSERT_FALSE(bytes.isEmpty()) << QUELL_EXE_PATH;
+    ASSERT_FALSE(bytes.isEmpty()) << QuellExePath().toStdString();
     EXPECT_EQ(bytes.count(VersionBlockBeginMarker()), 1);
     EXPECT_EQ(bytes.count(VersionBlockEndMarker()), 1);
     // Neither this program nor the platform library holds a marker of its own.

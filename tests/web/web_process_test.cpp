@@ -2,6 +2,7 @@
 // appended serves its first page on the project's port and ends when it is
 // told to by its process id.
 
+#include "tests/support/test_paths.h"
 #include "tests/web/web_fixture.h"
 
 #include <QtCore/QElapsedTimer>
@@ -41,7 +42,7 @@ TEST_F(WebServerTest, BuiltWebApplicationServesItsFirstPage) {
     ASSERT_GT(port, 0);
     Project.WebPort = uint32_t(port);
     const QString exe = dir.filePath(QStringLiteral("WebApp.exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe));
+    ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
 

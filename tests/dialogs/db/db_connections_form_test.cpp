@@ -1,3 +1,4 @@
+#include "tests/support/test_paths.h"
 #include "dialogs/db/attached_data_sets.h"
 #include "dialogs/db/connection_string_form.h"
 #include "dialogs/db/db_connections_form.h"
@@ -232,10 +233,8 @@ TEST_F(DBConnectionsFormTest, CloseReportsAnyChangeIncludingConnecting) {
         EXPECT_EQ(form.NameEdit->text(), QStringLiteral("Main"));
         form.ConnectClick();
         form.DisconnectClick();
-        if (const char* dirName = QUELL_SCREENSHOT_DIR) {
-            QDir().mkpath(dirName);
-            form.grab().save(QDir(dirName).filePath(QStringLiteral("db_connections.png")));
-        }
+        QDir().mkpath(QuellScreenshotDir());
+        form.grab().save(QDir(QuellScreenshotDir()).filePath(QStringLiteral("db_connections.png")));
         form.CloseButton->click();
     });
     EXPECT_TRUE(EditDBConnections());
