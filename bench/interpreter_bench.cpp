@@ -9,7 +9,13 @@
 //   method call  while go: call the project method "Step" (i := i + 1);
 //                go := i < n                            (300,000 passes)
 //   string       while go: s := s + "x"; i := i + 1; go := i < n
-//                                                       (300,000 passes)
+//                                                       (50,000 passes)
+//                Python's twin appends to a list and joins it once, the
+//                idiomatic way: its own "s = s + 'x'" copies the whole
+//                text on most passes once the allocator cannot grow it in
+//                place (0.1 s at 60,000 passes, 52 s at 300,000 on this
+//                kind of machine), which times the C library's allocator,
+//                not Python. 50,000 passes keeps both twins below that.
 //   short text   while go: t := a + b; i := i + 1; go := i < n
 //                a new short text each pass             (300,000 passes)
 // The Python twins run once at module level (global names) and once inside
@@ -145,8 +151,9 @@ const std::vector<TCase>& cases() {
          QStringLiteral("i=0\nn=%1\ngo=True\n"), {}},
         {"method call", 300000, runMethodCall, QStringLiteral(" while go:\n  step()\n  go=i<n\n"),
          QStringLiteral("go=True\n"), QStringLiteral("i=0\nn=%1\ndef step():\n global i\n i=i+1\n")},
-        {"string", 300000, runString, QStringLiteral(" while go:\n  s=s+'x'\n  i=i+1\n  go=i<n\n"),
-         QStringLiteral("s=''\ni=0\nn=%1\ngo=True\n"), {}},
+        {"string", 50000, runString,
+         QStringLiteral(" while go:\n  parts.append('x')\n  i=i+1\n  go=i<n\n s=''.join(parts)\n"),
+         QStringLiteral("parts=[]\ni=0\nn=%1\ngo=True\n"), {}},
         {"short text", 300000, runShortString, QStringLiteral(" while go:\n  t=a+b\n  i=i+1\n  go=i<n\n"),
          QStringLiteral("a='order '\nb='number'\nt=''\ni=0\nn=%1\ngo=True\n"), {}},
     };

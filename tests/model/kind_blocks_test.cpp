@@ -462,7 +462,12 @@ using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEdit
                                      TZxRepDBTextBlock, TZxRepSysDataBlock, TZxRepShapeBlock, TZxRepExprBlock,
                                      TZxRepMemoBlock, TZxRepDBRichTextBlock, TZxRepRichTextBlock, TZxRepDBImageBlock,
                                      TZxRepImageBlock, TZxRepContainerBlock>;
-TYPED_TEST_SUITE(KindBlocks, BuiltBlocks);
+// each case is named after its block, "KindBlocks/TZxEditBlock.DefaultBlockGoldenBytes"
+struct BlockNames {
+    template <class Block>
+    static std::string GetName(int) { return ::testing::internal::GetTypeName<Block>(); }
+};
+TYPED_TEST_SUITE(KindBlocks, BuiltBlocks, BlockNames);
 
 TYPED_TEST(KindBlocks, DefaultBlockGoldenBytes) {
     QByteArray golden = Golden<TypeParam>();
