@@ -9,7 +9,6 @@ function(quell_library name)
   add_library(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
   # The libraries are built position-independent (Qt asks for it), which
   # would make each thread-local variable a call into the dynamic loader; they
   # are always loaded with the program, so the cheaper model holds.
