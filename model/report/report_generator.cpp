@@ -143,6 +143,7 @@ struct TReportGenerator::TImpl {
     bool Done = false;
     bool Checked = false;        // whether an empty report is printed at all
     bool TitlesPending = true;   // column headers wait for the title bands
+    bool AskedForData = false;   // whether the containers were painted yet
     int Given = 0;
     int Records = 0;
     int RecordTotal = 0;
@@ -257,6 +258,7 @@ struct TReportGenerator::TImpl {
     // the look of the objects they name. Only the report's children and their
     // children are visited.
     void NeedData() {
+        AskedForData = true;
         if (!Context.PaintContainer) return;
         const auto paint = [&](const TZxObject& o) {
             const auto* c = blockOf<TZxRepContainerBlock>(o);
@@ -411,6 +413,9 @@ struct TReportGenerator::TImpl {
             const QRectF placed = b->AutoSize && !image.isNull() ? QRectF(r.topLeft(), QSizeF(image.size()) * 0.75) : r;
             AddPicture(p, placed, image, b->Center && !b->AutoSize, b->Stretch && !b->AutoSize);
         } else if (blockOf<TZxRepContainerBlock>(e)) {
+            // a report that has not asked for data yet (its title, a report
+            // without records) asks now
+            if (!AskedForData) NeedData();
             const auto it = Containers.find(&e);
             AddPicture(p, r, it == Containers.end() ? QImage() : it->second, false, false);
         }
