@@ -213,3 +213,24 @@ TEST_F(ReportBands, AutoSizedElementsTakeTheSizeOfWhatTheyShow) {
     // the picture at its 96 pixels to the inch
     EXPECT_EQ(sized[3], QRectF(placed[3].topLeft(), QSizeF(30, 22.5)));
 }
+
+// A report that never asks for records (no detail band) still paints its
+// containers, once, when a band shows them.
+TEST_F(ReportBands, ContainersOfAReportWithoutRecordsArePainted) {
+    TZxObject& title = b.Band(rbTitle, 40);
+    b.Element<TZxRepContainerBlock>(title, 0, 0, 30, 20).ContainedObject = "Panel1";
+    b.Label(b.Band(rbSummary, 20), "S");
+    QStringList painted;
+    TReportContext context = b.Context();
+    context.PaintContainer = [&](const QString& name, QSize size) {
+        painted << name;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    };
+    const auto pages = GenerateReport(*b.Root, context);
+    EXPECT_EQ(painted, QStringList{"Panel1"});
+    bool shown = false;
+    for (const TReportItem& i : pages[0].Items) shown |= i.Kind == TReportItemKind::Picture && !i.Picture.isNull();
+    EXPECT_TRUE(shown);
+}

@@ -10,6 +10,7 @@
 #include "tests/support/test_paths.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -111,7 +112,7 @@ TEST_F(ReportMetafile, LibwmfReadsTextsRichTextRunsAndThePicture) {
         // nothing blue outside the picture
         EXPECT_LT(shareOf(rgb, picture.translated(picture.width() + 10, 0), QColor(0, 0, 255)), 0.05);
     }
-    if (!QuellScreenshotDir().isEmpty()) theirs.save(QuellScreenshotDir() + "/report_metafile_libwmf.png");
+    if (QDir().mkpath(QuellScreenshotDir())) theirs.save(QuellScreenshotDir() + "/report_metafile_libwmf.png");
 }
 
 TEST_F(ReportMetafile, PicturesAreClippedToTheirElementAndTextKeepsItsCodePage) {

@@ -16,6 +16,7 @@
 #include "tests/support/cups_server.h"
 #include "tests/support/test_paths.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
@@ -151,7 +152,7 @@ TEST_F(ReportPrinting, AReportPrintsWithItsContainersOnTheDefaultPrinter) {
     tool("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-png", pdf, dir.filePath("page")});
     const QImage page = QImage(dir.filePath("page-1.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(page.isNull());
-    if (!QuellScreenshotDir().isEmpty()) page.save(QuellScreenshotDir() + "/report_printed_cups.png");
+    if (QDir().mkpath(QuellScreenshotDir())) page.save(QuellScreenshotDir() + "/report_printed_cups.png");
     // 10 mm margins, the player's 1-pixel title band, 0.75 points a pixel
     const auto at = [&](int x, int y) { return page.pixelColor(qRound(28.35 + x * 0.75), qRound(28.35 + 0.75 + y * 0.75)); };
     const QColor panel = at(30, 60);
