@@ -86,6 +86,12 @@ TCupsServer::TCupsServer() {
     if (pid_ == 0) {
         // the server ends with the test program, even when that is killed
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // a clean start: no signal blocked or ignored from the test program
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
         const int out = open(output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {
             dup2(out, 1);
