@@ -44,6 +44,7 @@ void TZentrixForm::printChart(const TZxAction& action) {
         return;
     }
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(object->ObjectName);  // the print job's title
     if (!PrintChart(chart->Chart(), chart->size(), printer))
         RaiseActionError(QStringLiteral("The chart could not be printed."));
 }

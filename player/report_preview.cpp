@@ -1,5 +1,6 @@
 #include "player/report_preview.h"
 
+#include "model/errors.h"
 #include "model/report/report_painter.h"
 
 #include <QtGui/QCloseEvent>
@@ -92,7 +93,7 @@ TRepPreviewForm::TRepPreviewForm() : QWidget(nullptr, Qt::Window) {
     button(ToolButton6, "ToolButton6", "Next page", 5);
     button(ToolButton7, "ToolButton7", "Last page", 6);
     ToolBar1->addSeparator();  // ToolButton12
-    // printing from the preview is not offered
+    // printer setup and print are hidden, as the window was designed
     button(ToolButton8, "ToolButton8", "Printer setup", 7);
     button(ToolButton9, "ToolButton9", "Print", 8);
     for (QToolButton* hidden : {ToolButton8, ToolButton9})
@@ -135,6 +136,7 @@ TRepPreviewForm::TRepPreviewForm() : QWidget(nullptr, Qt::Window) {
     connect(ToolButton5, &QToolButton::clicked, this, [this] { SetPageNumber(pageNumber_ - 1); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { SetPageNumber(pageNumber_ + 1); });
     connect(ToolButton7, &QToolButton::clicked, this, [this] { SetPageNumber(PageCount); });
+    connect(ToolButton9, &QToolButton::clicked, this, [this] { Print(); });
     connect(ToolButton10, &QToolButton::clicked, this, [this] { close(); });
 
     GenerationTimer.setInterval(0);
@@ -165,6 +167,17 @@ void TRepPreviewForm::GenerateNextPage() {
     }
     GenerationTimer.stop();
     QRPreview1ProgressUpdate(100);
+}
+
+void TRepPreviewForm::Print() {
+    if (generator_)
+        while (!generator_->Finished()) {
+            const size_t before = pages_.size();
+            GenerateNextPage();
+            if (pages_.size() == before) break;
+        }
+    QString error;
+    if (PrintPages && !PrintPages(pages_, error)) ShowErrorMessage(error);
 }
 
 void TRepPreviewForm::Abandon() {

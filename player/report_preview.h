@@ -8,6 +8,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     // Stops for good when what the report reads goes away (its page closed);
     // the pages shown so far stay.
     void Abandon();
+
+    // The Print button: generates the pages still to come, then prints them
+    // all through PrintPages; a failure is shown in an error box.
+    void Print();
+    std::function<bool(const std::vector<TReportPage>& pages, QString& error)> PrintPages;
 
     void QRPreview1PageAvailable(int pageNum);
     void QRPreview1ProgressUpdate(int progress);

@@ -3,6 +3,7 @@
 #include "model/action_error.h"
 #include "model/controls/report_controls.h"
 #include "model/globals.h"
+#include "model/kinds/report.h"
 #include "model/report/data_set_records.h"
 #include "model/report/report_painter.h"
 #include "platform/dialogs.h"
@@ -14,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -27,7 +29,10 @@ QImage PaintContainedObject(TPageFormBase& page, const QString& objectName, QSiz
     if (!object || (object->ObjectType != otDBChart && object->ObjectType != otPanel)) return QImage();
     TObjectControl* control = ObjectControlOf(*object);
     if (!control) return QImage();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // opaque: the white paper under the control (a picture with an alpha
+    // channel costs printers a transparency group, which some print paths
+    // flatten with the page's text)
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     // the control with its children, at its own size, clipped to the element
     control->Widget()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
@@ -59,42 +64,86 @@ TReportContext PageReportContext(TPageFormBase& page) {
     return context;
 }
 
-void PreviewPageReport(TPageFormBase& page, const TZxObject& report) {
-    TRepPreviewForm* preview = ShowReportPreview(std::make_unique<TReportGenerator>(report, PageReportContext(page)));
-    // the report's records go with its page
-    if (auto* owner = dynamic_cast<QObject*>(&page))
-        QObject::connect(owner, &QObject::destroyed, preview, [preview] { preview->Abandon(); });
+namespace {
+// The title of a report's print job: its report title, else its name.
+QString reportJobTitle(const TZxObject& report) {
+    const auto* block = dynamic_cast<const TZxReportBlock*>(report.Properties.get());
+    return block && !block->ReportTitle.isEmpty() ? block->ReportTitle : report.ObjectName;
 }
 
-void PrintReportPages(TReportGenerator& generator, QPrinter& printer) {
+QString reportPrinterName(const TZxObject& report) {
+    const TZxReport* control = reportControl(report);
+    return control ? control->PrinterName : QString();
+}
+
+QPrinterInfo printerNamed(const QString& name) {
+    return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+}
+
+// Prints the pages that next gives until it gives none.
+bool printPages(const std::function<bool(TReportPage&)>& next, QPrinter& printer) {
     QPainter painter;
     TReportPage page;
     bool first = true;
-    while (generator.NextPage(page)) {
+    while (next(page)) {
         printer.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         if (first) {
-            if (!painter.begin(&printer)) RaiseActionError(QStringLiteral("The report could not be printed."));
-        } else {
-            printer.newPage();
+            if (!painter.begin(&printer)) return false;
+        } else if (!printer.newPage()) {
+            return false;
         }
         first = false;
         painter.resetTransform();
         painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
         PaintReportPage(painter, page);
     }
-    if (painter.isActive()) painter.end();
+    return !painter.isActive() || painter.end();
+}
+} // namespace
+
+void PreviewPageReport(TPageFormBase& page, const TZxObject& report) {
+    TRepPreviewForm* preview = ShowReportPreview(std::make_unique<TReportGenerator>(report, PageReportContext(page)));
+    // its Print button prints on the report's printer, under the report's title
+    preview->PrintPages = [printer = reportPrinterName(report), title = reportJobTitle(report)](
+                              const std::vector<TReportPage>& pages, QString& error) {
+        return PrintReportPageList(pages, printer, title, error);
+    };
+    // the report's records go with its page
+    if (auto* owner = dynamic_cast<QObject*>(&page))
+        QObject::connect(owner, &QObject::destroyed, preview, [preview] { preview->Abandon(); });
+}
+
+void PrintReportPages(TReportGenerator& generator, QPrinter& printer) {
+    if (!printPages([&](TReportPage& page) { return generator.NextPage(page); }, printer))
+        RaiseActionError(QStringLiteral("The report could not be printed."));
+}
+
+bool PrintReportPageList(const std::vector<TReportPage>& pages, const QString& printerName, const QString& title,
+                         QString& error) {
+    const QPrinterInfo info = printerNamed(printerName);
+    if (info.isNull()) {
+        error = QStringLiteral("There is no printer installed.");
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(title);
+    size_t next = 0;
+    if (!printPages([&](TReportPage& page) { return next < pages.size() && (page = pages[next++], true); }, printer)) {
+        error = QStringLiteral("The report could not be printed.");
+        return false;
+    }
+    return true;
 }
 
 void PrintPageReport(TPageFormBase& page, const TZxObject& report) {
-    const TZxReport* control = reportControl(report);
-    const QString name = control ? control->PrinterName : QString();
-    QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    const QPrinterInfo info = printerNamed(reportPrinterName(report));
     if (info.isNull()) {
         RaiseActionError(QStringLiteral("There is no printer installed."));
         return;
     }
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(reportJobTitle(report));
     TReportGenerator generator(report, PageReportContext(page));
     PrintReportPages(generator, printer);
 }

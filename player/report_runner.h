@@ -17,8 +17,13 @@ QImage PaintContainedObject(TPageFormBase& page, const QString& objectName, QSiz
 
 // Opens a preview window (one per call) that fills itself page by page.
 void PreviewPageReport(TPageFormBase& page, const TZxObject& report);
-// Prints every page on printer (its page size follows each page).
+// Prints every page on printer (its page size follows each page); no page
+// starts no print job. Raises an action error when the printer fails.
 void PrintReportPages(TReportGenerator& generator, QPrinter& printer);
+// Prints pages already generated on the named printer (empty: the default
+// one), the job titled title; false with a message for the user on failure.
+bool PrintReportPageList(const std::vector<TReportPage>& pages, const QString& printerName, const QString& title,
+                         QString& error);
 // Prints on the report's printer: the one chosen in its printer setup during
 // this run, else the default printer; none installed raises an action error.
 void PrintPageReport(TPageFormBase& page, const TZxObject& report);

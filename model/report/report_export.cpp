@@ -73,15 +73,17 @@ QString csvField(const QString& text) {
 }
 
 void writePdf(const QString& fileName, TReportGenerator& generator) {
+    // a document needs a page: a report without one writes no file
+    TReportPage page;
+    if (!generator.NextPage(page)) return;
     TSafeFile file(fileName);
     {
         QPdfWriter pdf(&file.Device());
         pdf.setResolution(72);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        TReportPage page;
         bool first = true;
-        while (generator.NextPage(page)) {
+        do {
             pdf.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
             if (first) {
                 if (!painter.begin(&pdf)) throw EWriteError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
@@ -93,8 +95,7 @@ void writePdf(const QString& fileName, TReportGenerator& generator) {
             painter.resetTransform();
             painter.scale(pdf.resolution() / 72.0, pdf.resolution() / 72.0);
             PaintReportPage(painter, page);
-        }
-        if (first && !painter.begin(&pdf)) throw EWriteError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
+        } while (generator.NextPage(page));
         painter.end();
     }
     file.Commit();

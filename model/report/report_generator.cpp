@@ -9,6 +9,7 @@
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <coroutine>
 #include <map>
 #include <optional>
@@ -72,13 +73,24 @@ struct TBandDef {
     TColor Color = clWhite;
     TReportFrame Frame;
     double Height = 0;  // points
+    bool HasChild = false;
+    bool HasHeader = false;  // sub-detail bands
+    bool HasFooter = false;  // sub-detail bands
+    TBandDef* Master = nullptr;        // sub-detail bands: null for the report
     std::vector<TBandDef*> Children;  // sub-detail bands this one is the master of
+    const TBandDef* Child = nullptr;   // the child band printed right after this one
+    const TBandDef* Header = nullptr;  // sub-detail bands: printed before the records
+    const TBandDef* Footer = nullptr;  // sub-detail bands: printed after the records
+    bool Columns = false;              // laid out in columns; else spanning the page
 
-    // Bands laid out in columns; the others span the page.
-    bool InColumns() const {
+    // The band types laid out in columns; the others span the page.
+    bool TypeInColumns() const {
         return SubDetail || Type == rbDetail || Type == rbColumnHeader || Type == rbGroupHeader ||
                Type == rbGroupFooter;
     }
+    bool InColumns() const { return Columns; }
+    // The band and the child printed after it.
+    double ChainHeight() const { return Height + (Child ? Child->Height : 0); }
 };
 
 struct TBandPrint {
@@ -129,6 +141,9 @@ struct TReportGenerator::TImpl {
     std::vector<TReportPage> Ready;
     bool Cancelled = false;
     bool Done = false;
+    bool Checked = false;        // whether an empty report is printed at all
+    bool TitlesPending = true;   // column headers wait for the title bands
+    bool AskedForData = false;   // whether the containers were painted yet
     int Given = 0;
     int Records = 0;
     int RecordTotal = 0;
@@ -152,6 +167,7 @@ struct TReportGenerator::TImpl {
                 def->AlignToBottom = b->AlignToBottom;
                 def->Color = b->Color;
                 def->Frame = b->Frame;
+                def->HasChild = b->HasChild;
             } else if (const auto* s = blockOf<TZxRepSubDetailBandBlock>(*child)) {
                 def->SubDetail = true;
                 def->Type = rbSubDetail;
@@ -163,25 +179,68 @@ struct TReportGenerator::TImpl {
                 def->AlignToBottom = s->AlignToBottom;
                 def->Color = s->Color;
                 def->Frame = s->Frame;
+                def->HasChild = s->HasChild;
+                def->HasHeader = s->HasHeader;
+                def->HasFooter = s->HasFooter;
             } else {
                 continue;  // elements placed on the report itself are not printed
             }
             Bands.push_back(std::move(def));
         }
-        // each sub-detail band under its master: the sub-detail band of that
-        // name, else the report
-        for (const auto& def : Bands) {
-            if (!def->SubDetail) continue;
-            TBandDef* master = nullptr;
-            for (const auto& other : Bands)
-                if (other->SubDetail && other->Object->ObjectName == def->MasterBandName) {
-                    master = other.get();
-                    break;
-                }
-            (master ? master->Children : TopSubDetails).push_back(def.get());
-        }
+        LinkSubDetails();
+        LinkBands();
         PlayerTitle.Height = std::max(0, Context.TitleBandPixels) * Geometry.PixelPoints;
         Walk = WalkBands();
+    }
+
+    // Each sub-detail band under its master: the first sub-detail band of
+    // that name, else the report. A band whose chain of masters comes back
+    // to itself would never be reached: it goes under the report as well.
+    void LinkSubDetails() {
+        for (const auto& def : Bands) {
+            if (!def->SubDetail) continue;
+            for (const auto& other : Bands)
+                if (other->SubDetail && other->Object->ObjectName == def->MasterBandName) {
+                    def->Master = other.get();
+                    break;
+                }
+        }
+        std::vector<TBandDef*> cyclic;
+        for (const auto& def : Bands) {
+            const TBandDef* p = def->Master;
+            for (size_t steps = 0; p && p != def.get() && steps < Bands.size(); ++steps) p = p->Master;
+            if (p == def.get()) cyclic.push_back(def.get());
+        }
+        for (TBandDef* def : cyclic) def->Master = nullptr;
+        for (const auto& def : Bands)
+            if (def->SubDetail) (def->Master ? def->Master->Children : TopSubDetails).push_back(def.get());
+    }
+
+    // Links that the stored bands leave implicit (nothing stored names the
+    // other band): a band with HasChild takes the report's child band, and a
+    // sub-detail band with HasHeader (HasFooter) takes the report's group
+    // header (footer) band, each only where exactly one band asks and
+    // exactly one band answers. A band left unlinked prints nothing.
+    void LinkBands() {
+        const auto only = [&](auto&& pick) -> TBandDef* {
+            TBandDef* found = nullptr;
+            for (const auto& b : Bands)
+                if (pick(*b)) {
+                    if (found) return nullptr;
+                    found = b.get();
+                }
+            return found;
+        };
+        TBandDef* parent = only([](const TBandDef& b) { return b.HasChild; });
+        TBandDef* child = only([](const TBandDef& b) { return !b.SubDetail && b.Type == rbChild; });
+        if (parent && child && parent != child) parent->Child = child;
+        if (TBandDef* sub = only([](const TBandDef& b) { return b.SubDetail && b.HasHeader; }))
+            sub->Header = only([](const TBandDef& b) { return !b.SubDetail && b.Type == rbGroupHeader; });
+        if (TBandDef* sub = only([](const TBandDef& b) { return b.SubDetail && b.HasFooter; }))
+            sub->Footer = only([](const TBandDef& b) { return !b.SubDetail && b.Type == rbGroupFooter; });
+        for (const auto& b : Bands) b->Columns = b->TypeInColumns();
+        // a child band lies where its parent does
+        if (parent && parent->Child) child->Columns = parent->Columns;
     }
 
     std::vector<const TBandDef*> BandsOfType(uint8_t type) const {
@@ -199,6 +258,7 @@ struct TReportGenerator::TImpl {
     // the look of the objects they name. Only the report's children and their
     // children are visited.
     void NeedData() {
+        AskedForData = true;
         if (!Context.PaintContainer) return;
         const auto paint = [&](const TZxObject& o) {
             const auto* c = blockOf<TZxRepContainerBlock>(o);
@@ -246,12 +306,24 @@ struct TReportGenerator::TImpl {
     }
 
     void AddText(TBandPrint& p, const TReportTextFields& f, QRectF r, double bandWidth, const QString& text,
-                 double px) {
+                 double px, const QString& measured = QString()) {
+        QFont font = f.Font.ToQFont();
+        font.setPixelSize(std::max(1, f.Font.Size));
         if (f.AlignToBand) r = QRectF(0, r.top(), bandWidth, r.height());
+        if (f.AutoSize) {
+            // as wide as the longest line, kept at the side the text is aligned to
+            const QFontMetricsF metrics(font);
+            double width = 0;
+            for (const QString& line : (measured.isNull() ? text : measured).split(u'\n'))
+                width = std::max(width, metrics.horizontalAdvance(line));
+            width = std::ceil(width);
+            const double right = r.right(), center = r.center().x();
+            r.setWidth(width);
+            if (f.Alignment == raRightJustify) r.moveRight(right);
+            else if (f.Alignment == raCenter) r.moveLeft(center - width / 2);
+        }
         if (f.AutoStretch) {
             // as tall as the text needs, never shorter than placed
-            QFont font = f.Font.ToQFont();
-            font.setPixelSize(std::max(1, f.Font.Size));
             const int flags = Qt::AlignTop | (f.WordWrap ? Qt::TextWordWrap : 0);
             const double need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e6), flags, text).height();
             if (need > r.height()) r.setHeight(need);
@@ -270,7 +342,8 @@ struct TReportGenerator::TImpl {
         t.Text = text;
         t.Font = f.Font;
         t.Alignment = f.Alignment;
-        t.WordWrap = f.WordWrap;
+        // a text sized to its lines breaks only where they do
+        t.WordWrap = f.WordWrap && !f.AutoSize;
         p.Items.push_back(t);
         addFrame(p.Items, r, f.Frame, px);
     }
@@ -306,7 +379,9 @@ struct TReportGenerator::TImpl {
             const QString text = SysDataText(*b, p);
             TReportTextFields f = *b;
             f.WordWrap = false;
-            AddText(p, f, r, bandWidth, text, px);
+            // a page number is sized for the page the band is made on
+            AddText(p, f, r, bandWidth, text, px,
+                    b->Data == rsPageNumber ? text + IntToStr(std::max(1, PageNumber)) : QString());
         } else if (const auto* b = blockOf<TZxRepExprBlock>(e)) {
             // a sum over a field of a table or query; nothing without one
             QString text;
@@ -333,8 +408,14 @@ struct TReportGenerator::TImpl {
             AddPicture(p, r, image, b->Center, b->Stretch);
             addFrame(p.Items, r, b->Frame, px);
         } else if (const auto* b = blockOf<TZxRepImageBlock>(e)) {
-            AddPicture(p, r, b->Picture.Graphic() ? b->Picture.Graphic()->Image() : QImage(), b->Center, b->Stretch);
+            const QImage image = b->Picture.Graphic() ? b->Picture.Graphic()->Image() : QImage();
+            // sized to its picture, whose pixels are 96 to the inch
+            const QRectF placed = b->AutoSize && !image.isNull() ? QRectF(r.topLeft(), QSizeF(image.size()) * 0.75) : r;
+            AddPicture(p, placed, image, b->Center && !b->AutoSize, b->Stretch && !b->AutoSize);
         } else if (blockOf<TZxRepContainerBlock>(e)) {
+            // a report that has not asked for data yet (its title, a report
+            // without records) asks now
+            if (!AskedForData) NeedData();
             const auto it = Containers.find(&e);
             AddPicture(p, r, it == Containers.end() ? QImage() : it->second, false, false);
         }
@@ -400,7 +481,11 @@ struct TReportGenerator::TImpl {
             empty.Height = PlayerTitle.Height;
             co_yield std::move(empty);
         }
-        for (const TBandDef* b : BandsOfType(rbTitle)) co_yield MakeBand(*b);
+        for (const TBandDef* t : BandsOfType(rbTitle))
+            for (TBandPrint& b : WithChild(*t)) co_yield std::move(b);
+        // the column headers of the first page come under the title
+        TitlesPending = false;
+        if (Page) PlaceColumnHeaders();
         const auto details = BandsOfType(rbDetail);
         // the report's records drive it only when it has a detail band
         IReportRecords* records = details.empty() ? nullptr : DataSet(Block.DataSetName);
@@ -420,7 +505,16 @@ struct TReportGenerator::TImpl {
             for (auto g = RecordBands(details, TopSubDetails, 0); g.Next(b);) co_yield std::move(b);
         }
         if (Cancelled) co_return;
-        for (const TBandDef* b : BandsOfType(rbSummary)) co_yield MakeBand(*b);
+        for (const TBandDef* s : BandsOfType(rbSummary))
+            for (TBandPrint& b : WithChild(*s)) co_yield std::move(b);
+    }
+
+    // A band and the child band printed right after it.
+    std::vector<TBandPrint> WithChild(const TBandDef& def) {
+        std::vector<TBandPrint> out;
+        out.push_back(MakeBand(def));
+        if (def.Child) out.push_back(MakeBand(*def.Child));
+        return out;
     }
 
     // One record of a master: the sub-detail bands printed before, its own
@@ -430,27 +524,33 @@ struct TReportGenerator::TImpl {
         for (TBandDef* s : subs)
             if (s->PrintBefore)
                 for (auto g = SubDetail(*s, depth + 1); g.Next(b);) co_yield std::move(b);
-        for (const TBandDef* d : own) co_yield MakeBand(*d);
+        for (const TBandDef* d : own)
+            for (TBandPrint& p : WithChild(*d)) co_yield std::move(p);
         for (TBandDef* s : subs)
             if (!s->PrintBefore)
                 for (auto g = SubDetail(*s, depth + 1); g.Next(b);) co_yield std::move(b);
     }
 
+    // A sub-detail band over its records, between its header and footer.
     TGenerator<TBandPrint> SubDetail(const TBandDef& band, int depth) {
         IReportRecords* records = DataSet(band.DataSetName);
         if (!records || depth > 32) co_return;
         records->First();
+        if (band.Header)
+            for (TBandPrint& p : WithChild(*band.Header)) co_yield std::move(p);
         TBandPrint b;
         for (; !records->Eof() && !Cancelled; records->Next()) {
             AddToSums(records);
             for (auto g = RecordBands({&band}, band.Children, depth); g.Next(b);) co_yield std::move(b);
         }
+        if (band.Footer && !Cancelled)
+            for (TBandPrint& p : WithChild(*band.Footer)) co_yield std::move(p);
     }
 
     // Pages -------------------------------------------------------------
     double BodyBottom() const {
         double bottom = Geometry.Body.bottom();
-        for (const TBandDef* f : BandsOfType(rbPageFooter)) bottom -= f->Height;
+        for (const TBandDef* f : BandsOfType(rbPageFooter)) bottom -= f->ChainHeight();
         return bottom;
     }
 
@@ -466,6 +566,15 @@ struct TReportGenerator::TImpl {
         }
     }
 
+    // Places a band and its child one under the other from y; the y below them.
+    double PlaceWithChild(const TBandDef& def, double x, double y) {
+        for (const TBandPrint& b : WithChild(def)) {
+            Place(b, x, y);
+            y += b.Height;
+        }
+        return y;
+    }
+
     void StartPage() {
         Page.emplace();
         Page->Size = Geometry.Size;
@@ -476,30 +585,25 @@ struct TReportGenerator::TImpl {
         BodyUsed = false;
         PageFull = false;
         if (PageNumber > 1 || (Block.Options & roFirstPageHeader))
-            for (const TBandDef* h : BandsOfType(rbPageHeader)) {
-                Place(MakeBand(*h), Geometry.Body.left(), Y);
-                Y += h->Height;
-            }
+            for (const TBandDef* h : BandsOfType(rbPageHeader)) Y = PlaceWithChild(*h, Geometry.Body.left(), Y);
         ColumnTop = Y;
-        PlaceColumnHeaders();
+        if (!TitlesPending) PlaceColumnHeaders();
     }
 
     void PlaceColumnHeaders() {
-        for (const TBandDef* h : BandsOfType(rbColumnHeader)) {
-            Place(MakeBand(*h), Geometry.ColumnLeft(Column), Y);
-            Y += h->Height;
-        }
+        for (const TBandDef* h : BandsOfType(rbColumnHeader)) Y = PlaceWithChild(*h, Geometry.ColumnLeft(Column), Y);
     }
 
     void FinishPage(bool last) {
         if (!Page) return;
         if (!last || (Block.Options & roLastPageFooter)) {
             double y = BodyBottom();
-            for (const TBandDef* f : BandsOfType(rbPageFooter)) {
-                Place(MakeBand(*f), Geometry.Body.left(), y);
-                y += f->Height;
-            }
+            for (const TBandDef* f : BandsOfType(rbPageFooter)) y = PlaceWithChild(*f, Geometry.Body.left(), y);
         }
+        // overlay bands lie over everything else on the page, from the top
+        // of its printable area
+        double y = Geometry.Body.top();
+        for (const TBandDef* o : BandsOfType(rbOverlay)) y = PlaceWithChild(*o, Geometry.Body.left(), y);
         Ready.push_back(std::move(*Page));
         Page.reset();
     }
@@ -520,12 +624,9 @@ struct TReportGenerator::TImpl {
         }
     }
 
+    // Lays out a band of the flow: what the walk gives, in print order.
     void Lay(const TBandPrint& b) {
         const TBandDef& d = *b.Def;
-        if (d.Type >= kReportBandTypeCount && !d.SubDetail) return;  // unknown band type
-        // only these band types print in the flow; headers and footers of
-        // pages are placed by the page itself, the others print nothing
-        if (!d.SubDetail && d.Type != rbTitle && d.Type != rbDetail && d.Type != rbSummary) return;
         if (!Page) StartPage();
         const bool columns = d.InColumns();
         if (d.ForceNewPage && BodyUsed) NewPage();
@@ -541,8 +642,23 @@ struct TReportGenerator::TImpl {
         if (d.AlignToBottom) PageFull = true;
     }
 
+    // A report that is not printed when empty, over a table or query without
+    // records, gives no page at all.
+    bool EmptyAndNotPrinted() {
+        if (Block.PrintIfEmpty) return false;
+        IReportRecords* records = DataSet(Block.DataSetName);
+        if (!records) return false;
+        records->First();
+        return records->Eof();
+    }
+
     // Lays out bands until a page is complete or the walk ends.
     void Fill() {
+        if (!Checked) {
+            Checked = true;
+            if (EmptyAndNotPrinted()) Done = true;
+        }
+        if (Done) return;
         if (Geometry.Body.isEmpty()) {
             // margins leave no room: one empty page
             if (!Done) {
