@@ -30,8 +30,13 @@ QStringList DataSetFieldNames(TZxDataSetBlock& block, IDataSetForm* form, const 
     if (auto* table = dynamic_cast<TZxDBTableBlock*>(&block)) return recordNames(db.record(table->Table.TableName));
     auto* query = dynamic_cast<TZxDBQueryBlock*>(&block);
     if (!query) return {};
-    query->Query.SetConnection(db);  // the parameters are put in as this database reads them
-    if (!query->DoSQL(form, errorMessage)) return {};
+    // the parameters are put in as this database reads them; the closed
+    // query keeps the connection it had
+    const QSqlDatabase previous = query->Query.Connection();
+    query->Query.SetConnection(db);
+    const bool bound = query->DoSQL(form, errorMessage);
+    query->Query.SetConnection(previous);
+    if (!bound) return {};
     QSqlQuery statement(db);
     statement.setForwardOnly(true);
     if (!statement.prepare(query->Query.SQL)) return {};
