@@ -12,6 +12,7 @@
 #include "model/db_connection.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/data_set_columns.h"
 #include "platform/dialogs.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
@@ -818,10 +819,13 @@ void TActionsForm::FillFieldNames() {
         info(QStringLiteral("DataSet property is missing."));
         return;
     }
-    const TZxObject* object = page_ ? page_->GetZxObjectFromName(name) : nullptr;
+    TZxObject* object = page_ ? page_->GetZxObjectFromName(name) : nullptr;
     if (!object) {
         info(QStringLiteral("DataSet \"") + name + QStringLiteral("\" can not be found."));
         return;
     }
-    // Table and query objects carry no connection here yet: nothing to list.
+    QStringList names;
+    if (!TryGetDataSetFieldNames(object, page_, names, EditorFieldListTexts())) return;
+    ComboBox3->addItems(names);
+    ComboBox3->setEditText(text);
 }

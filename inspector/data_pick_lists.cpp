@@ -58,20 +58,5 @@ TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, cons
 }
 
 void TryGetFieldNames(TZxObject* object, IDataSetForm* form, QStringList& list) {
-    list.clear();
-    auto* block = object && (object->ObjectType == otDBQuery || object->ObjectType == otDBTable)
-                      ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get())
-                      : nullptr;
-    if (!block) return;
-    const QString& name = block->DatabaseName;
-    if (name.isEmpty()) {
-        inform(QStringLiteral("The Database property of DataSet is missing."));
-        return;
-    }
-    TZxDBConnection* connection = openedConnection(
-        name, QStringLiteral("The database connection \"%1\" (Database property of the DataSet) can not be found."),
-        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"),
-        mtInformation);
-    if (!connection) return;
-    list = DataSetFieldNames(*block, form, connection->Database());
+    TryGetDataSetFieldNames(object, form, list, InspectorFieldListTexts());
 }

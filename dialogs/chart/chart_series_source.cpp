@@ -184,30 +184,10 @@ bool TChartSeriesForm::fieldNames(bool withActive, QStringList& names, TZxDataSe
         inform(QStringLiteral("DataSet \"%1\" can not be found.").arg(name));
         return false;
     }
-    auto* block = dynamic_cast<TZxDataSetBlock*>(object->Properties.get());
-    if ((object->ObjectType != otDBTable && object->ObjectType != otDBQuery) || !block) return false;
-    if (block->DatabaseName.isEmpty()) {
-        inform(QStringLiteral("Database property of the DataSet is missing."));
-        return false;
-    }
-    TZxDBConnection* connection = FindDBConnection(block->DatabaseName);
-    if (!connection) {
-        inform(QStringLiteral("Database connection \"%1\" can not be found.").arg(block->DatabaseName));
-        return false;
-    }
-    if (withActive && !block->DataSet().Active()) {
-        inform(QStringLiteral("The dataset is not active."));
-        return false;
-    }
-    if (!connection->Connected()) {
-        if (MessageDlg(QStringLiteral("Information"),
-                       QStringLiteral("The database connection \"%1\" is not connected. Open it?").arg(block->DatabaseName),
-                       mtInformation, mbYesNo) != mrYes)
-            return false;
-        connection->DoOpen(1);
-        if (!connection->Connected()) return false;
-    }
-    names = DataSetFieldNames(*block, page_, connection->Database());
+    TFieldListTexts texts = EditorFieldListTexts();
+    if (withActive) texts.NotActive = QStringLiteral("The dataset is not active.");
+    if (!TryGetDataSetFieldNames(object, page_, names, texts)) return false;
+    auto* block = static_cast<TZxDataSetBlock*>(object->Properties.get());
     if (dataSet) *dataSet = block;
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSaveFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
@@ -100,8 +101,9 @@ std::optional<QString> WriteDataLinkFile(const QString& path, const QString& con
         bytes += char(ch.unicode() & 0xFF);
         bytes += char(ch.unicode() >> 8);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    // written beside its place and renamed over it, so a failed write keeps an older file whole
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();
     return std::nullopt;
 }

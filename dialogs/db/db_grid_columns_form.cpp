@@ -59,10 +59,10 @@ TDBGridColumnsForm::TDBGridColumnsForm(TZxDBGridBlock& grid, TPageFormBase& page
     left->addLayout(listButtons);
     top->addLayout(left, 1);
 
-    // the field names of the grid's data set when it is open
+    // the field names of the grid's data set
     QStringList fieldNames;
     if (const TZxObject* source = page.GetZxObjectFromName(grid.DataSetName); source && !grid.DataSetName.isEmpty())
-        fieldNames = ObjectFieldNames(source);
+        fieldNames = ObjectFieldNames(source, &page);
 
     auto* right = new QVBoxLayout;
     General = new QGroupBox(QStringLiteral("General"), this);

@@ -1,6 +1,7 @@
 #include "dialogs/db/field_formats_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/object_field_names.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "platform/dialogs.h"
@@ -15,7 +16,8 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
-TFieldFormatsForm::TFieldFormatsForm(const std::vector<TFieldFormat>& formats, const TDataSet* dataSet, QWidget* parent)
+TFieldFormatsForm::TFieldFormatsForm(const std::vector<TFieldFormat>& formats, const QStringList& fieldNames,
+                                     QWidget* parent)
     : QDialog(parent), Formats(formats) {
     setWindowTitle(QStringLiteral("Field Formats"));
     auto* layout = new QVBoxLayout(this);
@@ -28,8 +30,7 @@ TFieldFormatsForm::TFieldFormatsForm(const std::vector<TFieldFormat>& formats, c
     auto* grid = new QGridLayout;
     FieldNameBox = new QComboBox(this);
     FieldNameBox->setEditable(true);
-    if (dataSet && dataSet->Active())
-        for (const auto& f : dataSet->Fields()) FieldNameBox->addItem(f->FieldName());
+    FieldNameBox->addItems(fieldNames);
     FormatEdit = new QLineEdit(this);
     grid->addWidget(new QLabel(QStringLiteral("Field Name:"), this), 0, 0);
     grid->addWidget(FieldNameBox, 0, 1);
@@ -131,7 +132,7 @@ bool EditFieldFormats(TZxObject* zxObject) {
     if (!zxObject || (zxObject->ObjectType != otDBQuery && zxObject->ObjectType != otDBTable)) return false;
     auto* block = dynamic_cast<TZxDataSetBlock*>(zxObject->Properties.get());
     if (!block) return false;
-    TFieldFormatsForm form(block->FieldFormats, &block->DataSet());
+    TFieldFormatsForm form(block->FieldFormats, ObjectFieldNames(zxObject));
     if (RunModal(form) != QDialog::Accepted || !form.Changed) return false;
     block->FieldFormats = form.Formats;
     return true;

@@ -12,14 +12,13 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class TDataSet;
 struct TZxObject;
 
 class TFieldFormatsForm final : public QDialog {
     Q_OBJECT
 public:
-    // dataSet, when open, offers its field names.
-    TFieldFormatsForm(const std::vector<TFieldFormat>& formats, const TDataSet* dataSet, QWidget* parent = nullptr);
+    // fieldNames: what the field box offers.
+    TFieldFormatsForm(const std::vector<TFieldFormat>& formats, const QStringList& fieldNames, QWidget* parent = nullptr);
     void AddClick();
     void DeleteClick();
     void ClearClick();

@@ -1,13 +1,9 @@
 #include "dialogs/db/object_field_names.h"
 
-#include "model/kinds/database.h"
-#include "model/records.h"
-#include "platform/sql_data_set.h"
+#include "model/kinds/data_set_columns.h"
+#include "player/page_form_base.h"
 
-QStringList ObjectFieldNames(const TZxObject* object) {
-    QStringList names;
-    const auto* block = object ? dynamic_cast<const TZxDataSetBlock*>(object->Properties.get()) : nullptr;
-    if (!block || !block->DataSet().Active()) return names;
-    for (const auto& f : block->DataSet().Fields()) names << f->FieldName();
-    return names;
+QStringList ObjectFieldNames(const TZxObject* object, const TPageFormBase* page) {
+    // the page form is asked only for its objects' values
+    return QuietDataSetFieldNames(object, const_cast<TPageFormBase*>(page));
 }

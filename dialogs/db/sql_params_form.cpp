@@ -5,6 +5,7 @@
 #include "dialogs/db/object_field_names.h"
 #include "editors/editor_service.h"
 #include "model/db_connection.h"
+#include "model/kinds/data_set_columns.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "platform/dialogs.h"
@@ -165,34 +166,11 @@ void TSQLParamsForm::FieldListDropDown() {
     FieldBox->setEditText(text);
     showing_ = false;
     if (!supplier) return;
-    const auto* block = dynamic_cast<const TZxDataSetBlock*>(supplier->Properties.get());
-    if (!block) return;
-    const QString database = block->DatabaseName;
-    if (database.isEmpty()) {
-        MessageDlg(QStringLiteral("Information"), QStringLiteral("Database property of the DataSet is missing."), mtInformation);
-        return;
-    }
-    TZxDBConnection* connection = FindDBConnection(database);
-    if (!connection) {
-        MessageDlg(QStringLiteral("Information"), QStringLiteral("Database connection \"%1\" can not be found.").arg(database),
-                   mtInformation);
-        return;
-    }
-    if (!connection->Connected()) {
-        if (MessageDlg(QStringLiteral("Information"),
-                       QStringLiteral("The database connection \"%1\" is not connected. Open it?").arg(database),
-                       mtConfirmation, mbYesNo) != mrYes)
-            return;
-        try {
-            connection->DoOpen(2);
-        } catch (const Exception& e) {
-            MessageDlg(QStringLiteral("Error"), e.Message, mtError);
-            return;
-        }
-        if (!connection->Connected()) return;
-    }
+    QStringList names;
+    // the page form lends the parameters of a supplier query their values
+    if (!TryGetDataSetFieldNames(supplier, &const_cast<TPageFormBase&>(page_), names, EditorFieldListTexts())) return;
     showing_ = true;
-    FieldBox->addItems(ObjectFieldNames(supplier));
+    FieldBox->addItems(names);
     FieldBox->setEditText(text);
     showing_ = false;
 }

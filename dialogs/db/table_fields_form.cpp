@@ -82,7 +82,7 @@ TDBTableFieldsForm::TDBTableFieldsForm(const std::vector<TTableField>& fields, c
     FieldSizeEdit = new QSpinBox(Properties);
     FieldSizeEdit->setRange(1, 99999);
     KeyFieldsBox = editableBox(Properties);
-    KeyFieldsBox->addItems(ObjectFieldNames(&object));
+    KeyFieldsBox->addItems(ObjectFieldNames(&object, &page));
     LookupDataSetBox = editableBox(Properties);
     QStringList dataSets;
     page.GetDataSetObjectNames(dataSets);
@@ -218,7 +218,7 @@ void TDBTableFieldsForm::LookupListsDropDown() {
         MessageDlg(QStringLiteral("Information"), QStringLiteral("DataSet \"%1\" can not be found.").arg(name), mtInformation);
         return;
     }
-    const QStringList names = ObjectFieldNames(source);
+    const QStringList names = ObjectFieldNames(source, &page_);
     showing_ = true;
     LookupKeyFieldsBox->addItems(names);
     LookupResultBox->addItems(names);

@@ -19,6 +19,15 @@ void box(const QString& text, TMsgDlgType icon) {
     if (ErrorBoxesAllowed()) MessageDlg(kInformation, text, icon, mbOK);
 }
 
+// The box of a parameter without a usable value (errorMessage 1 or more).
+bool sqlParamFailure(const QString& name, const char* reason, const QString& detail, int errorMessage) {
+    if (errorMessage > 0 && ErrorBoxesAllowed())
+        MessageDlg(QStringLiteral("SQLParameter Error"),
+                   QStringLiteral("SQLParameter \"%1\"%2\"%3\"").arg(name, QString::fromLatin1(reason), detail), mtError,
+                   mbOK);
+    return false;
+}
+
 // Older blocks hold three events; the two added later go at the end.
 void completeEvents(TZxActionsGroup& group) {
     if (group.ActionsGroup.size() >= 4) return;
@@ -251,29 +260,23 @@ void TZxDBQueryBlock::DoActive(IDataSetForm* form, bool act, int errorMessage) {
 }
 
 bool TZxDBQueryBlock::DoSQL(IDataSetForm* form, int errorMessage) {
-    QStringList names;
     std::vector<std::pair<QString, QString>> values;  // name, value
     for (const TSQLParam& p : Params) {
         if (p.Name.isEmpty() || !SQLUsesParameter(SQL, p.Name)) continue;
-        // a name given twice takes the first parameter's value, as the first
-        // replacement would have consumed every occurrence
+        // a name given twice takes the first parameter's value
         bool seen = false;
         for (const auto& v : values) seen = seen || v.first == p.Name;
         if (seen) continue;
         QString value;
         if (!GetSQLParamValue(form, p, errorMessage, value)) return false;
-        names << p.Name;
         values.emplace_back(p.Name, value);
     }
-    const TBoundStatement bound = BindSQLParameters(SQL, names);
-    Query.SQL = bound.Text;
-    Query.Parameters.clear();
-    for (const QString& name : bound.Names)
-        for (const auto& v : values)
-            if (v.first == name) {
-                Query.Parameters.emplace_back(v.second);
-                break;
-            }
+    TBoundStatement bound = BindSQLParameters(SQL, values, SqlDialectOf(Query.Connection()));
+    if (!bound.RefusedName.isEmpty())
+        return sqlParamFailure(bound.RefusedName, ": The value can not be used as a name. ", bound.RefusedValue,
+                               errorMessage);
+    Query.SQL = std::move(bound.Text);
+    Query.Parameters = std::move(bound.Values);
     return true;
 }
 
@@ -296,105 +299,10 @@ void TZxDBQueryBlock::DoExecuteSQL(IDataSetForm* form, int errorMessage) {
 
 // ---------------------------------------------------------------- parameters
 
-namespace {
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-
-// Whether name stands at position i of sql as a whole word.
-bool matchesAt(const QString& sql, qsizetype i, const QString& name) {
-    if (name.isEmpty() || !QStringView(sql).mid(i).startsWith(name)) return false;
-    if (isWordChar(name.front()) && i > 0 && isWordChar(sql[i - 1])) return false;
-    const qsizetype end = i + name.size();
-    if (isWordChar(name.back()) && end < sql.size() && isWordChar(sql[end])) return false;
-    return true;
-}
-
-// The longest name at position i; -1 when none.
-qsizetype nameAt(const QString& sql, qsizetype i, const QStringList& names) {
-    qsizetype best = -1;
-    for (qsizetype n = 0; n < names.size(); ++n)
-        if (matchesAt(sql, i, names[n]) && (best < 0 || names[n].size() > names[best].size())) best = n;
-    return best;
-}
-
-// The end (one past the closing quote) of a quoted text starting at i; a
-// doubled quote stands for itself. The end of the text when not closed.
-qsizetype quotedEnd(const QString& sql, qsizetype i) {
-    const QChar q = sql[i];
-    qsizetype j = i + 1;
-    while (j < sql.size()) {
-        if (sql[j] == q) {
-            if (j + 1 < sql.size() && sql[j + 1] == q) {
-                j += 2;
-                continue;
-            }
-            return j + 1;
-        }
-        ++j;
-    }
-    return sql.size();
-}
-} // namespace
-
-TBoundStatement BindSQLParameters(const QString& sql, const QStringList& names) {
-    TBoundStatement out;
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = quotedEnd(sql, i);
-            // 'P1' as a whole: a text value
-            if (c == u'\'') {
-                const QString inner = sql.mid(i + 1, end - i - 2);
-                if (end - i >= 2 && sql[end - 1] == u'\'' && names.contains(inner)) {
-                    out.Text += u'?';
-                    out.Names << inner;
-                    i = end;
-                    continue;
-                }
-            }
-            out.Text += QStringView(sql).mid(i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            qsizetype end = sql.indexOf(u'\n', i);
-            if (end < 0) end = n;
-            out.Text += QStringView(sql).mid(i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-            out.Text += QStringView(sql).mid(i, end - i);
-            i = end;
-            continue;
-        }
-        const qsizetype k = nameAt(sql, i, names);
-        if (k >= 0) {
-            out.Text += u'?';
-            out.Names << names[k];
-            i += names[k].size();
-            continue;
-        }
-        out.Text += c;
-        ++i;
-    }
-    return out;
-}
-
-bool SQLUsesParameter(const QString& sql, const QString& name) {
-    return !BindSQLParameters(sql, QStringList{name}).Names.isEmpty();
-}
 
 bool GetSQLParamValue(IDataSetForm* form, const TSQLParam& p, int errorMessage, QString& value) {
     const auto fail = [&](const char* reason, const QString& detail) {
-        if (errorMessage > 0 && ErrorBoxesAllowed())
-            MessageDlg(QStringLiteral("SQLParameter Error"),
-                       QStringLiteral("SQLParameter \"%1\"%2\"%3\"").arg(p.Name, QString::fromLatin1(reason), detail), mtError,
-                       mbOK);
-        return false;
+        return sqlParamFailure(p.Name, reason, detail, errorMessage);
     };
     TZxObject* o = form ? form->GetZxObjectFromName(p.ObjectName) : nullptr;
     if (!o) return fail(": Object can not be found. ", p.ObjectName);

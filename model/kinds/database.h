@@ -8,6 +8,7 @@
 #include "model/db_records.h"
 #include "model/kind_block.h"
 #include "model/live_objects.h"
+#include "model/kinds/sql_binding.h"
 #include "model/types.h"
 #include "platform/sql_data_set.h"
 
@@ -143,20 +144,6 @@ void MakePersistentFields(TZxDataSetBlock& block, const std::function<TDataSourc
 // last, prior, next, edit, append, insert, delete, post, cancel, refresh):
 // runs one; false for any other command.
 bool RunDataSetMove(TSqlDataSet& set, TCommandType command);
-
-// The statement with each parameter replaced by a "?" placeholder, and the
-// parameter names in placeholder order. One pass from left to right: a name
-// matches only as a whole word (P1 never inside P10); the longest name
-// matching at a place wins; text inside quotes ('...', "...") and comments
-// is left alone, except that a quoted text that is exactly one name, such as
-// 'P1', becomes one placeholder for a text value.
-struct TBoundStatement {
-    QString Text;
-    QStringList Names;
-};
-TBoundStatement BindSQLParameters(const QString& sql, const QStringList& names);
-// Whether name occurs in sql where BindSQLParameters replaces it.
-bool SQLUsesParameter(const QString& sql, const QString& name);
 
 // The value an SQL parameter takes from its object on the page; false (after
 // the box of errorMessage 1 or more) when there is none.

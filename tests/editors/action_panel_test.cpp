@@ -4,8 +4,15 @@
 
 #include "catalogue/method_kinds.h"
 #include "editors/script/command_table.h"
+#include "model/db_connection.h"
+#include "model/general_form.h"
 #include "model/globals.h"
+#include "model/kind_block.h"
+#include "model/kinds/database.h"
 #include "tests/editors/action_editor_fixture.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
 
 using ActionPanel = ActionEditorTest;
 
@@ -322,6 +329,88 @@ TEST_F(ActionPanel, FieldNamesNeedADataSet) {
         f.FillFieldNames();
         f.ButtonCancel->click();
     }));
+}
+
+// The field lists of rows 3 in both syntaxes: each refusal's box, the
+// question for a closed connection (No lists nothing, Yes opens it), then
+// the fields of a table and of a query, closed as they are in the designer.
+TEST_F(ActionPanel, FieldNamesOfTablesAndQueries) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("shop.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("panel-fixture"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("panel-fixture"));
+    auto savedForm = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
+    auto connection = std::make_unique<TZxDBConnection>();
+    connection->DBConnectionName = QStringLiteral("Shop");
+    connection->DBConnectionType = dctAccess;
+    connection->DBConnectionString = file;
+    TZxDBConnection& shop = *connection;
+    GeneralForm->DBConnections.push_back(std::move(connection));
+    const auto dataSet = [this](const char* name, TObjectType type, const char* database) -> TZxDataSetBlock& {
+        auto made = NewZxObject();
+        made->ObjectName = QString::fromLatin1(name);
+        made->ObjectType = type;
+        made->Properties = CreateKindBlock(type);
+        page.PanelObject->Objects.push_back(std::move(made));
+        TZxObject& o = *page.PanelObject->Objects.back();
+        auto& block = static_cast<TZxDataSetBlock&>(*o.Properties);
+        block.DatabaseName = QString::fromLatin1(database);
+        return block;
+    };
+    dataSet("NoBase", otDBTable, "");
+    dataSet("Elsewhere", otDBQuery, "Nosuch");
+    static_cast<TZxDBTableBlock&>(dataSet("Table1", otDBTable, "Shop")).Table.TableName = QStringLiteral("customers");
+    static_cast<TZxDBQueryBlock&>(dataSet("Query1", otDBQuery, "Shop")).SQL =
+        QStringLiteral("SELECT name AS who, id FROM customers");
+    const QString question = QStringLiteral("The database connection \"Shop\" is not connected. Open it?");
+    for (TAppScriptType syntax : {apstScript, apstNone}) {
+        SCOPED_TRACE(syntax == apstScript ? "script syntax" : "list syntax");
+        Project.AppScriptType = syntax;
+        shop.DoClose();
+        TZxActions list;
+        list.Actions = {Act(ctSetDataSetFieldValue, "NoBase"), Act(ctDataSetLocate, "Elsewhere"),
+                        Act(ctSetDataSetFieldValue, "Table1", "name"), Act(ctDataSetLocate, "Query1"),
+                        Act(ctDataSetLocate, "Button1")};
+        TestDialogs().Expect("Information", "Database property of the DataSet is missing.");
+        TestDialogs().Expect("Information", "Database connection \"Nosuch\" can not be found.");
+        TestDialogs().Expect("Information", question, mrNo);
+        TestDialogs().Expect("Information", question, mrYes);
+        EXPECT_FALSE(Edit(list, [](TActionsForm& f) {
+            const auto items = [&f] {
+                QStringList names;
+                for (int i = 0; i < f.ComboBox3->count(); ++i) names << f.ComboBox3->itemText(i);
+                return names;
+            };
+            for (int row : {0, 1}) {
+                f.SelectRow(row);
+                f.FillFieldNames();
+                EXPECT_EQ(f.ComboBox3->count(), 0);
+            }
+            f.SelectRow(2);
+            f.FillFieldNames();  // No: nothing listed
+            EXPECT_EQ(f.ComboBox3->count(), 0);
+            f.FillFieldNames();  // Yes: the connection opens
+            EXPECT_EQ(items(), (QStringList{"id", "name"}));
+            EXPECT_EQ(f.ComboBox3->currentText(), "name");
+            f.SelectRow(3);
+            f.FillFieldNames();
+            EXPECT_EQ(items(), (QStringList{"who", "id"}));
+            f.SelectRow(4);  // no table or query: nothing, silently
+            f.FillFieldNames();
+            EXPECT_EQ(f.ComboBox3->count(), 0);
+            f.ButtonCancel->click();
+        }));
+        EXPECT_TRUE(shop.Connected());
+        EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    }
+    shop.DoClose();
+    GeneralForm = std::move(savedForm);
 }
 
 TEST_F(ActionPanel, IfConditionsInListSyntax) {

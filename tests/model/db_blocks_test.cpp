@@ -263,26 +263,51 @@ TEST_F(DBBlocks, CalculatedTermsResolveFieldsAndNumbers) {
 }
 
 TEST(SQLParameters, OneLeftToRightPassOverWholeNames) {
+    // without a database: names are quoted in double quotes, none is known
+    const TSqlDialect standard = SqlDialectOf(QSqlDatabase());
+    const std::vector<std::pair<QString, QString>> values = {
+        {"P1", "v1"}, {"P10", "v10"}, {"[P]", "x"}, {":id", "7"}, {"N", "it's"}};
     struct Case {
         const char* sql;
-        QStringList names;
         const char* text;
         QStringList bound;
     } cases[] = {
-        {"SELECT * FROM t WHERE a = P1 AND b = P10", {"P1", "P10"}, "SELECT * FROM t WHERE a = ? AND b = ?", {"P1", "P10"}},
-        {"WHERE a = [P] OR b = [P]", {"[P]"}, "WHERE a = ? OR b = ?", {"[P]", "[P]"}},
-        {"WHERE a = [p]", {"[P]"}, "WHERE a = [p]", {}},
-        {"WHERE a = 'P1' AND b = 'x P1' AND c = \"P1\"", {"P1"}, "WHERE a = ? AND b = 'x P1' AND c = \"P1\"", {"P1"}},
-        {"WHERE a = 'it''s' AND b = P1 -- P1\n AND c = /* P1 */ P1", {"P1"},
-         "WHERE a = 'it''s' AND b = ? -- P1\n AND c = /* P1 */ ?", {"P1", "P1"}},
-        {"WHERE a=:id+1", {":id"}, "WHERE a=?+1", {":id"}},
-        {"WHERE xP1 = P1x", {"P1"}, "WHERE xP1 = P1x", {}},
+        {"SELECT * FROM t WHERE a = P1 AND b = P10", "SELECT * FROM t WHERE a = ? AND b = ?", {"v1", "v10"}},
+        {"WHERE a = [P] OR b = [P]", "WHERE a = ? OR b = ?", {"x", "x"}},
+        {"WHERE a = [p]", "WHERE a = [p]", {}},
+        // a quoted text holding names is one value; "..." is a quoted name
+        {"WHERE a = 'P1' AND b LIKE '%P1%' AND c = 'a''P1' AND d = \"P1\"",
+         "WHERE a = ? AND b LIKE ? AND c = ? AND d = \"v1\"", {"v1", "%v1%", "a'v1"}},
+        {"WHERE a = 'N' AND b = 'P10 P1'", "WHERE a = ? AND b = ?", {"it's", "v10 v1"}},
+        {"WHERE a = 'it''s' AND b = P1 -- P1\n AND c = /* P1 */ P1",
+         "WHERE a = 'it''s' AND b = ? -- P1\n AND c = /* P1 */ ?", {"v1", "v1"}},
+        {"WHERE a=:id+1", "WHERE a=?+1", {"7"}},
+        {"WHERE xP1 = P1x AND 'xP1' = 'P1x'", "WHERE xP1 = P1x AND 'xP1' = 'P1x'", {}},
+        // where a name stands the value goes in as a quoted name
+        {"SELECT a FROM P1 ORDER BY P10, b", "SELECT a FROM \"v1\" ORDER BY \"v10\", b", {}},
+        {"SELECT P1.a FROM t JOIN P10 ON t.P1 = P10.b GROUP BY P1 LIMIT P1",
+         "SELECT \"v1\".a FROM t JOIN \"v10\" ON t.\"v1\" = \"v10\".b GROUP BY \"v1\" LIMIT ?", {"v1"}},
+        {"SELECT P1, P10 FROM t WHERE a IN (P1, P10)", "SELECT ?, ? FROM t WHERE a IN (?, ?)", {"v1", "v10", "v1", "v10"}},
     };
     for (const Case& c : cases) {
-        const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), c.names);
+        const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), values, standard);
         EXPECT_EQ(b.Text, QString::fromLatin1(c.text)) << c.sql;
-        EXPECT_EQ(b.Names, c.bound) << c.sql;
+        QStringList bound;
+        for (const QVariant& v : b.Values) bound << v.toString();
+        EXPECT_EQ(bound, c.bound) << c.sql;
+        EXPECT_TRUE(b.RefusedName.isEmpty()) << c.sql;
+    }
+    // a value that is no plain name never stands where a name goes
+    for (const char* value : {"1; DROP TABLE t", "a b", "\"x", "x\"", "1a", ""}) {
+        for (const char* sql : {"SELECT * FROM t ORDER BY P1", "SELECT * FROM t WHERE \"P1\" = 1"}) {
+            const TBoundStatement b = BindSQLParameters(QString::fromLatin1(sql), {{"P1", value}}, standard);
+            EXPECT_EQ(b.RefusedName, "P1") << sql << " / " << value;
+            EXPECT_EQ(b.RefusedValue, value);
+            EXPECT_TRUE(b.Text.isEmpty());
+        }
     }
     EXPECT_TRUE(SQLUsesParameter("a = P1", "P1"));
-    EXPECT_FALSE(SQLUsesParameter("a = P10", "P1"));
+    EXPECT_TRUE(SQLUsesParameter("a LIKE '%P1%'", "P1"));
+    EXPECT_TRUE(SQLUsesParameter("ORDER BY P1", "P1"));
+    EXPECT_FALSE(SQLUsesParameter("a = P10 -- P1", "P1"));
 }

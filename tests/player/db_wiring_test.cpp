@@ -425,3 +425,97 @@ TEST_F(DBPage, AConnectionStringReachesAPostgreSQLServer) {
     ASSERT_TRUE(check.exec(QStringLiteral("SELECT name FROM people WHERE id = 2")) && check.next());
     EXPECT_EQ(check.value(0).toString(), "Bea");
 }
+
+namespace {
+// A connection to the test program's PostgreSQL server, named name.
+TZxDBConnection& AddPgConnection(const QString& name) {
+    TPgServer& server = SharedPgServer();
+    EXPECT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    auto c = std::make_unique<TZxDBConnection>();
+    c->DBConnectionName = name;
+    c->DBConnectionType = dctString;
+    c->DBConnectionString = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;User ID=%3;Password=%4;Database=%5")
+                                .arg(server.Host())
+                                .arg(server.Port())
+                                .arg(server.User(), server.Password(), server.Database());
+    TZxDBConnection& made = *c;
+    GeneralForm->DBConnections.push_back(std::move(c));
+    EXPECT_TRUE(made.DoOpen(1));
+    return made;
+}
+
+// SQL texts with a parameter P1 in every kind of place, each with a value,
+// against one connection: the rows found, or the box of a refused value;
+// the table is whole after every case.
+void CheckParameterPlaces(TZxDBConnection& connection) {
+    QSqlQuery setup(connection.Database());
+    ASSERT_TRUE(setup.exec(QStringLiteral("DROP TABLE IF EXISTS people")));
+    ASSERT_TRUE(setup.exec(QStringLiteral("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20))")));
+    ASSERT_TRUE(setup.exec(QStringLiteral("INSERT INTO people VALUES (1, 'Ada'), (2, 'O''Brien'), (3, 'Adam')")));
+    TPageFormBase page;
+    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
+    struct Case {
+        const char* sql;
+        const char* value;
+        QStringList ids;  // the rows found, in order
+        const char* refusal = "";  // the box's text instead
+    } cases[] = {
+        {"SELECT id FROM people WHERE name LIKE '%P1%' ORDER BY id", "Ad", {"1", "3"}},
+        {"SELECT id FROM people WHERE name LIKE '%P1%' ORDER BY id", "'", {"2"}},
+        {"SELECT id FROM people WHERE name = 'P1'", "O'Brien", {"2"}},
+        {"SELECT id FROM people WHERE name = 'O''P1'", "Brien", {"2"}},
+        {"SELECT id FROM people WHERE name = P1", "Ada' OR '1'='1", {}},
+        {"SELECT id FROM people WHERE id = P1", "3", {"3"}},
+        {"SELECT id FROM people WHERE \"P1\" = 'Ada'", "name", {"1"}},
+        {"SELECT id FROM people ORDER BY P1 DESC", "id", {"3", "2", "1"}},
+        {"SELECT id FROM people ORDER BY P1 DESC", "NAME", {"2", "3", "1"}},
+        {"SELECT id FROM P1 ORDER BY id", "people", {"1", "2", "3"}},
+        {"SELECT id, 'P10' AS a, 'xP1' AS b FROM people WHERE id = P1", "2", {"2"}},
+        {"SELECT id FROM people ORDER BY P1", "1; DROP TABLE people",
+         {},
+         "SQLParameter \"P1\": The value can not be used as a name. \"1; DROP TABLE people\""},
+        {"SELECT id FROM P1", "people; DELETE FROM people",
+         {},
+         "SQLParameter \"P1\": The value can not be used as a name. \"people; DELETE FROM people\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " / " + c.value);
+        TZxDBQueryBlock q;
+        q.ObjectName = QStringLiteral("Query1");
+        q.DatabaseName = connection.DBConnectionName;
+        q.SQL = QString::fromLatin1(c.sql);
+        q.Params = {{"P1", "Edit1", ""}};
+        BlockOf<TZxEditBlock>(edit).Text = QString::fromLatin1(c.value);
+        if (*c.refusal) TestDialogs().Expect(QStringLiteral("SQLParameter Error"), QString::fromLatin1(c.refusal));
+        q.DoActive(&page, true, 1);
+        if (*c.refusal) {
+            EXPECT_FALSE(q.Query.Active());
+        } else {
+            ASSERT_TRUE(q.Query.Active()) << q.Query.SQL.toStdString();
+            QStringList ids;
+            for (int r = 1; r <= q.Query.RecordCount(); ++r) ids << q.Query.FieldByName("id")->ValueAt(r).toString();
+            EXPECT_EQ(ids, c.ids);
+        }
+        q.Query.Close();
+        QSqlQuery check(connection.Database());
+        ASSERT_TRUE(check.exec(QStringLiteral("SELECT COUNT(*) FROM people")) && check.next());
+        EXPECT_EQ(check.value(0).toInt(), 3);
+    }
+    // a supplier that is gone: the box, also for a name inside a quoted text
+    TZxDBQueryBlock q;
+    q.ObjectName = QStringLiteral("Query1");
+    q.DatabaseName = connection.DBConnectionName;
+    q.SQL = QStringLiteral("SELECT id FROM people WHERE name LIKE '%P1%'");
+    q.Params = {{"P1", "Gone", ""}};
+    TestDialogs().Expect(QStringLiteral("SQLParameter Error"),
+                         QStringLiteral("SQLParameter \"P1\": Object can not be found. \"Gone\""));
+    q.DoActive(&page, true, 1);
+    EXPECT_FALSE(q.Query.Active());
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    ASSERT_TRUE(setup.exec(QStringLiteral("DROP TABLE people")));
+}
+} // namespace
+
+TEST_F(DBPage, SQLParametersInEveryPlaceOnSQLite) { CheckParameterPlaces(*connection_); }
+
+TEST_F(DBPage, SQLParametersInEveryPlaceOnPostgreSQL) { CheckParameterPlaces(AddPgConnection(QStringLiteral("Pg"))); }

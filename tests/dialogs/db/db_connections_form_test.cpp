@@ -115,6 +115,14 @@ TEST_F(DBConnectionsFormTest, DataLinkFilesAreWrittenAsTheReaderReadsThem) {
     const QString file = path(QStringLiteral("a.udl"));
     ASSERT_FALSE(WriteDataLinkFile(file, QStringLiteral("Provider=SQLite;Data Source=x.db")));
     EXPECT_EQ(ReadDataLinkFile(file), QStringLiteral("Provider=SQLite;Data Source=x.db"));
+    // written again: a new file takes the name, so a reader of the old one
+    // (or a write that fails half way) never sees it cut short
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    ASSERT_FALSE(WriteDataLinkFile(file, QStringLiteral("Provider=SQLite;Data Source=y.db")));
+    EXPECT_TRUE(old.readAll().contains(QByteArray("x\0.\0d\0b\0", 8)));
+    EXPECT_EQ(ReadDataLinkFile(file), QStringLiteral("Provider=SQLite;Data Source=y.db"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.udl"});  // no temporary left
 
     TDBConnectionsForm form(list);
     form.AddClick();

@@ -1,9 +1,14 @@
+#include "dialogs/db/object_field_names.h"
 #include "dialogs/db/table_fields_form.h"
+#include "model/db_connection.h"
+#include "model/general_form.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
 
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlQuery>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
@@ -112,4 +117,40 @@ TEST_F(TableFieldsTest, TypesListsAndLookupMessages) {
     oddForm.List->setCurrentRow(0);
     EXPECT_EQ(oddForm.DataTypeBox->currentIndex(), -1);
     EXPECT_EQ(oddForm.Fields[0].FieldType, TFieldType(0));
+}
+
+// A closed table offers the columns of its table wherever its fields are
+// listed, once its connection is open; nothing while it is closed, and no box.
+TEST_F(TableFieldsTest, ClosedDataSetsListTheirFieldNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("shop.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fields-fixture"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE items (code TEXT, price REAL)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fields-fixture"));
+    auto savedForm = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
+    auto connection = std::make_unique<TZxDBConnection>();
+    connection->DBConnectionName = QStringLiteral("Shop");
+    connection->DBConnectionType = dctAccess;
+    connection->DBConnectionString = file;
+    TZxDBConnection& shop = *connection;
+    GeneralForm->DBConnections.push_back(std::move(connection));
+    block()->DatabaseName = QStringLiteral("Shop");
+    block()->Table.TableName = QStringLiteral("items");
+    EXPECT_TRUE(ObjectFieldNames(object, &page).isEmpty());
+    ASSERT_TRUE(shop.DoOpen(0));
+    EXPECT_EQ(ObjectFieldNames(object, &page), (QStringList{"code", "price"}));
+    Modal().ThenOn<TDBTableFieldsForm>([](TDBTableFieldsForm& f) {
+        EXPECT_EQ(f.KeyFieldsBox->count(), 2);
+        EXPECT_EQ(f.KeyFieldsBox->itemText(1), "price");
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(EditTableFields(object, page));
+    EXPECT_FALSE(block()->Table.Active());  // listed without opening it
+    shop.DoClose();
+    GeneralForm = std::move(savedForm);
 }

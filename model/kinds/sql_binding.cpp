@@ -1,0 +1,283 @@
+#include "model/kinds/sql_binding.h"
+
+#include <QtCore/QHash>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlRecord>
+#include <optional>
+
+namespace {
+bool isSqlWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+using TNameValues = std::vector<std::pair<QString, QString>>;
+
+// Whether name stands at position i of text as a whole word.
+bool parameterAt(QStringView text, qsizetype i, const QString& name) {
+    if (name.isEmpty() || !text.mid(i).startsWith(name)) return false;
+    if (isSqlWordChar(name.front()) && i > 0 && isSqlWordChar(text[i - 1])) return false;
+    const qsizetype end = i + name.size();
+    if (isSqlWordChar(name.back()) && end < text.size() && isSqlWordChar(text[end])) return false;
+    return true;
+}
+
+// The longest name at position i; -1 when none.
+qsizetype longestParameterAt(QStringView text, qsizetype i, const TNameValues& values) {
+    qsizetype best = -1;
+    for (qsizetype n = 0; n < qsizetype(values.size()); ++n) {
+        const QString& name = values[size_t(n)].first;
+        if (parameterAt(text, i, name) && (best < 0 || name.size() > values[size_t(best)].first.size())) best = n;
+    }
+    return best;
+}
+
+// The end (one past the closing quote) of a quoted text starting at i; a
+// doubled quote stands for itself. The end of the statement when not closed.
+qsizetype quoteEnd(QStringView sql, qsizetype i) {
+    const QChar q = sql[i];
+    qsizetype j = i + 1;
+    while (j < sql.size()) {
+        if (sql[j] == q) {
+            if (j + 1 < sql.size() && sql[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return sql.size();
+}
+
+// text with every name replaced by its value, one pass from the left;
+// nullopt when it holds none.
+std::optional<QString> replaceParameters(QStringView text, const TNameValues& values) {
+    QString out;
+    bool any = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype k = longestParameterAt(text, i, values);
+        if (k >= 0) {
+            out += values[size_t(k)].second;
+            i += values[size_t(k)].first.size();
+            any = true;
+        } else {
+            out += text[i++];
+        }
+    }
+    if (!any) return std::nullopt;
+    return out;
+}
+
+bool isPlainName(const QString& value) {
+    if (value.isEmpty() || value.front().isDigit()) return false;
+    for (const QChar c : value)
+        if (!isSqlWordChar(c)) return false;
+    return true;
+}
+
+// Where the scan is, for telling a name's place from a value's.
+enum class TClause { Other, From, OrderBy };
+
+class TBinder {
+public:
+    TBinder(const QString& sql, const TNameValues& values, const TSqlDialect& dialect)
+        : sql_(sql), values_(values), dialect_(dialect) {}
+
+    TBoundStatement Run() {
+        const qsizetype n = sql_.size();
+        qsizetype i = 0;
+        while (i < n && out_.RefusedName.isEmpty()) {
+            const QChar c = sql_[i];
+            if (c == u'\'' || c == u'"') {
+                i = quoted(i);
+                continue;
+            }
+            if (c == u'-' && i + 1 < n && sql_[i + 1] == u'-') {
+                qsizetype end = sql_.indexOf(u'\n', i);
+                i = copy(i, end < 0 ? n : end);
+                continue;
+            }
+            if (c == u'/' && i + 1 < n && sql_[i + 1] == u'*') {
+                const qsizetype end = sql_.indexOf(QStringLiteral("*/"), i + 2);
+                i = copy(i, end < 0 ? n : end + 2);
+                continue;
+            }
+            const qsizetype k = longestParameterAt(sql_, i, values_);
+            if (k >= 0) {
+                const auto& [name, value] = values_[size_t(k)];
+                const qsizetype end = i + name.size();
+                if (namePlace(end)) putName(name, value);
+                else bind(value);
+                prev_ = QStringLiteral("?");
+                ++uses_;
+                i = end;
+                continue;
+            }
+            if (isSqlWordChar(c)) {
+                qsizetype end = i;
+                while (end < n && isSqlWordChar(sql_[end])) ++end;
+                word(sql_.mid(i, end - i).toUpper());
+                i = copy(i, end);
+                continue;
+            }
+            out_.Text += c;
+            if (!c.isSpace()) prev_ = QString(c);
+            ++i;
+        }
+        if (!out_.RefusedName.isEmpty()) {
+            out_.Text.clear();
+            out_.Values.clear();
+        }
+        return std::move(out_);
+    }
+    // How many places held a name.
+    int Uses() const { return uses_; }
+
+private:
+    qsizetype copy(qsizetype from, qsizetype to) {
+        out_.Text += QStringView(sql_).mid(from, to - from);
+        return to;
+    }
+
+    void bind(const QString& value) {
+        out_.Text += u'?';
+        out_.Values.emplace_back(value);
+    }
+
+    void refuse(const QString& name, const QString& value) {
+        out_.RefusedName = name;
+        out_.RefusedValue = value;
+    }
+
+    // A keyword moves the clause on; a few words before a name make it a name's place.
+    void word(const QString& upper) {
+        if (upper == QLatin1String("BY") && (prev_ == QLatin1String("ORDER") || prev_ == QLatin1String("GROUP")))
+            clause_ = TClause::OrderBy;
+        else if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN"))
+            clause_ = TClause::From;
+        else if (kClauseWords.contains(upper))
+            clause_ = TClause::Other;
+        prev_ = upper;
+    }
+
+    // Whether the text ending at end stands where the statement expects a name.
+    bool namePlace(qsizetype end) const {
+        qsizetype j = end;
+        while (j < sql_.size() && sql_[j].isSpace()) ++j;
+        if (j < sql_.size() && sql_[j] == u'.') return true;  // P1.column
+        if (prev_ == QLatin1String(".")) return true;         // t.P1
+        if (kNameWords.contains(prev_)) return true;
+        if (prev_ == QLatin1String(",") && clause_ != TClause::Other) return true;  // FROM a, P1 / ORDER BY a, P1
+        return prev_ == QLatin1String("BY") && clause_ == TClause::OrderBy;
+    }
+
+    // The name a value stands for: as the database spells it when it has a
+    // table or field of that name, else the value when it is a plain name.
+    std::optional<QString> nameOf(const QString& value) const {
+        if (value.contains(u'"')) return std::nullopt;  // the drivers leave a quoted-looking name as it is
+        const QString known = dialect_.KnownName ? dialect_.KnownName(value) : QString();
+        if (!known.isEmpty() && !known.contains(u'"')) return known;
+        if (isPlainName(value)) return value;
+        return std::nullopt;
+    }
+
+    void putName(const QString& name, const QString& value) {
+        const std::optional<QString> as = nameOf(value);
+        if (!as) return refuse(name, value);
+        out_.Text += dialect_.QuoteName ? dialect_.QuoteName(*as) : *as;
+    }
+
+    qsizetype quoted(qsizetype i) {
+        const QChar q = sql_[i];
+        const qsizetype end = quoteEnd(sql_, i);
+        const bool closed = end - i >= 2 && sql_[end - 1] == q;
+        prev_ = QStringLiteral("?");
+        if (!closed) return copy(i, end);
+        QString inner = sql_.mid(i + 1, end - i - 2);
+        inner.replace(QString(2, q), QString(q));
+        const std::optional<QString> text = replaceParameters(inner, values_);
+        if (!text) return copy(i, end);
+        ++uses_;
+        if (q == u'\'' || dialect_.DoubleQuotedIsText) {
+            bind(*text);
+            return end;
+        }
+        // a quoted name
+        if (dialect_.DoubleQuotedFallsBackToText) {
+            const QString known = dialect_.KnownName ? dialect_.KnownName(*text) : QString();
+            if (known.isEmpty() || known.contains(u'"')) bind(*text);
+            else out_.Text += dialect_.QuoteName ? dialect_.QuoteName(known) : known;
+            return end;
+        }
+        // the name the parameter stands in, for the refusal
+        const qsizetype k = [&] {
+            for (qsizetype j = i + 1; j < end; ++j)
+                if (const qsizetype found = longestParameterAt(sql_, j, values_); found >= 0) return found;
+            return qsizetype(0);
+        }();
+        const std::optional<QString> as = nameOf(*text);
+        if (!as) refuse(values_[size_t(k)].first, values_[size_t(k)].second);
+        else out_.Text += dialect_.QuoteName ? dialect_.QuoteName(*as) : *as;
+        return end;
+    }
+
+    static inline const QStringList kNameWords = {QStringLiteral("FROM"),  QStringLiteral("JOIN"),
+                                                  QStringLiteral("INTO"),  QStringLiteral("UPDATE"),
+                                                  QStringLiteral("TABLE")};
+    static inline const QStringList kClauseWords = {
+        QStringLiteral("SELECT"), QStringLiteral("WHERE"),  QStringLiteral("SET"),    QStringLiteral("VALUES"),
+        QStringLiteral("ON"),     QStringLiteral("HAVING"), QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"),
+        QStringLiteral("UNION"),  QStringLiteral("USING"),  QStringLiteral("RETURNING")};
+
+    const QString& sql_;
+    const TNameValues& values_;
+    const TSqlDialect& dialect_;
+    TBoundStatement out_;
+    QString prev_;  // the last word (upper case) or sign before the place
+    TClause clause_ = TClause::Other;
+    int uses_ = 0;
+};
+} // namespace
+
+TBoundStatement BindSQLParameters(const QString& sql, const TNameValues& values, const TSqlDialect& dialect) {
+    return TBinder(sql, values, dialect).Run();
+}
+
+bool SQLUsesParameter(const QString& sql, const QString& name) {
+    if (name.isEmpty()) return false;
+    TSqlDialect probe;
+    probe.KnownName = [](const QString&) { return QStringLiteral("x"); };  // no place refuses
+    const TNameValues values{{name, QStringLiteral("x")}};
+    TBinder binder(sql, values, probe);
+    binder.Run();
+    return binder.Uses() > 0;
+}
+
+TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
+    TSqlDialect dialect;
+    if (!db.isValid() || !db.driver()) {
+        dialect.QuoteName = [](const QString& name) { return u'"' + name + u'"'; };
+        return dialect;
+    }
+    const QString driver = db.driverName();
+    dialect.DoubleQuotedIsText = driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB");
+    dialect.DoubleQuotedFallsBackToText = driver == QLatin1String("QSQLITE");
+    QSqlDriver* sqlDriver = db.driver();
+    dialect.QuoteName = [sqlDriver](const QString& name) {
+        return sqlDriver->escapeIdentifier(name, QSqlDriver::FieldName);
+    };
+    // the tables and their fields, read once when a name is first looked up
+    auto names = std::make_shared<std::optional<QHash<QString, QString>>>();
+    dialect.KnownName = [db, names](const QString& value) -> QString {
+        if (!*names) {
+            QHash<QString, QString> all;
+            for (const QString& table : db.tables(QSql::Tables) + db.tables(QSql::Views)) {
+                all.insert(table.toLower(), table);
+                const QSqlRecord record = db.record(table);
+                for (int i = 0; i < record.count(); ++i) all.insert(record.fieldName(i).toLower(), record.fieldName(i));
+            }
+            *names = std::move(all);
+        }
+        return (*names)->value(value.toLower());
+    };
+    return dialect;
+}

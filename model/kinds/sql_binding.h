@@ -1,0 +1,54 @@
+#pragma once
+// Putting the values of a query's SQL parameters into its statement. A
+// parameter is a name written in the statement; its value never becomes part
+// of the statement's text as it stands:
+// - where a value stands (WHERE a = P1), the name becomes a "?" placeholder
+//   bound to the value;
+// - a quoted text that holds names ('%P1%', 'a''P1') becomes one placeholder
+//   bound to the text with each name replaced by its value;
+// - where a name stands (ORDER BY P1, FROM P1, t.P1, a "P1" that the dialect
+//   reads as a quoted name), the value goes in as a name quoted by the
+//   driver, and only when it is a plain name (letters, digits, "_") or the
+//   name of a table or field of the database; any other value is refused.
+// Names match left to right as whole words (P1 never inside P10 or xP1), the
+// longest at a place first, compared with case; comments are left alone.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QSqlDatabase;
+
+// How a database reads quotes and spells names.
+struct TSqlDialect {
+    // "..." is a quoted text, not a quoted name.
+    bool DoubleQuotedIsText = false;
+    // "..." that names no table or field reads as a text.
+    bool DoubleQuotedFallsBackToText = false;
+    // The name quoted for the statement.
+    std::function<QString(const QString&)> QuoteName;
+    // The name as the database spells it (case aside); empty when the
+    // database has no table or field of that name.
+    std::function<QString(const QString&)> KnownName;
+};
+// The dialect of db's driver; without a valid handle a standard one that
+// knows no names.
+TSqlDialect SqlDialectOf(const QSqlDatabase& db);
+
+struct TBoundStatement {
+    QString Text;                  // with "?" where the values go
+    std::vector<QVariant> Values;  // in placeholder order
+    // A parameter whose value could not stand as a name, and the value; the
+    // statement is then unusable.
+    QString RefusedName;
+    QString RefusedValue;
+};
+
+// values: each used name with its value (the first pair of a name counts).
+TBoundStatement BindSQLParameters(const QString& sql, const std::vector<std::pair<QString, QString>>& values,
+                                  const TSqlDialect& dialect);
+// Whether name occurs in sql where BindSQLParameters puts a value for it.
+bool SQLUsesParameter(const QString& sql, const QString& name);
