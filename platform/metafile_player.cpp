@@ -512,6 +512,23 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
     if (*table != kTableCopy) {
         p_.setCompositionMode(rasterMode(*table));
         usedRasterOps_ = true;
+        const QTransform t = LogicalToImage();
+        const QRectF target = t.mapRect(dest);
+        if (t.type() <= QTransform::TxScale && src == source && target.width() <= 4 * kMaxClipSide &&
+            target.height() <= 4 * kMaxClipSide) {
+            // the painter's raster operations are slow on a scaled image:
+            // the bitmap is scaled first, then combined pixel for pixel
+            const QRect whole(QPoint(int(std::lround(target.left())), int(std::lround(target.top()))),
+                              QPoint(int(std::lround(target.right())) - 1, int(std::lround(target.bottom())) - 1));
+            const QRect shown = whole & QRect(QPoint(0, 0), imageSize_);
+            if (shown.isEmpty()) return p_.restore();
+            const QPointF corner = t.map(dest.topLeft()), far = t.map(dest.bottomRight());
+            QImage scaled = image.copy(src.toAlignedRect())
+                                .mirrored(far.x() < corner.x(), far.y() < corner.y())
+                                .scaled(whole.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            p_.drawImage(shown.topLeft(), scaled, shown.translated(-whole.topLeft()));
+            return p_.restore();
+        }
     }
     p_.setTransform(LogicalToImage());
     // a negative extent mirrors the bitmap; the part of the source outside
