@@ -189,7 +189,8 @@ QImage BuildShapeImage(const TFrameLook& look, int W, int H) {
     if (planes.w == 0 || planes.h == 0) return planes.compose();
     QImage mask(planes.w, planes.h, QImage::Format_RGB32);
     mask.fill(Qt::black);
-    const QImage picture = pictureImage(look.Picture);
+    // stretched over the object: a metafile is drawn at that size
+    const QImage picture = look.Picture.HasGraphic() ? look.Picture.ImageAt(QSize(W, H)) : QImage();
     {
         QPainter ps(&planes.colour), pm(&mask);
         aliased(ps);

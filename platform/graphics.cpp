@@ -69,6 +69,7 @@ bool TGraphic::accepts(const QByteArray& b) const {
 bool TGraphic::LoadFromBytes(const QByteArray& bytes) {
     std::lock_guard lock(decodeMutex_);
     decoded_.reset();
+    sized_.reset();
     if (!bytes.isEmpty() && !accepts(bytes)) {
         bytes_.clear();
         return false;
@@ -94,6 +95,22 @@ QImage TGraphic::Image() const {
         decoded_ = img;
     }
     return *decoded_;
+}
+
+QImage TGraphic::ImageAt(QSize size) const {
+    if (class_ != TGraphicClass::Metafile) return Image();
+    QByteArray bytes;
+    {
+        std::lock_guard lock(decodeMutex_);
+        if (sized_ && sized_->size() == size.boundedTo(QSize(kMaxMetafileSide, kMaxMetafileSide))) return *sized_;
+        bytes = bytes_;
+    }
+    const QImage natural = Image();
+    if (natural.isNull() || natural.size() == size || size.isEmpty()) return natural;
+    QImage drawn = RenderMetafile(bytes, size);
+    std::lock_guard lock(decodeMutex_);
+    sized_ = drawn;
+    return drawn;
 }
 
 std::unique_ptr<TGraphic> TGraphic::Clone() const {

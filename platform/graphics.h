@@ -35,6 +35,10 @@ public:
     // The decoded image (a metafile drawn at its natural size); null when the
     // bytes cannot be shown.
     QImage Image() const;
+    // The image to show in a rectangle of the given size: a metafile drawn
+    // at that size (sharp, as it is drawn by its figures), any other
+    // graphic its decoded image, for the caller to scale.
+    QImage ImageAt(QSize size) const;
     int Width() const { return Image().width(); }
     int Height() const { return Image().height(); }
 
@@ -52,6 +56,7 @@ private:
     QByteArray bytes_;
     mutable std::mutex decodeMutex_;
     mutable std::optional<QImage> decoded_;
+    mutable std::optional<QImage> sized_;  // a metafile at the size last asked for
 };
 
 // The graphic class of a stored class name, compared without regard to case;
@@ -82,6 +87,7 @@ public:
     // True when the picture holds a graphic that is not empty.
     bool HasGraphic() const { return graphic_ && !graphic_->Empty(); }
     QImage Image() const { return graphic_ ? graphic_->Image() : QImage(); }
+    QImage ImageAt(QSize size) const { return graphic_ ? graphic_->ImageAt(size) : QImage(); }
 
 private:
     std::shared_ptr<const TGraphic> graphic_;

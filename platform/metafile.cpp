@@ -2,10 +2,14 @@
 
 #include "platform/metafile_formats.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
+Q_LOGGING_CATEGORY(lcMetafile, "quell.metafile")
+
 TMetaBytes bytesOf(const QByteArray& b) { return TMetaBytes{reinterpret_cast<const uint8_t*>(b.constData()), b.size()}; }
 
 QImage canvasFor(QSize size) {
@@ -68,11 +72,10 @@ std::optional<QSize> MetafileSize(const QByteArray& bytes) {
     return s.boundedTo(QSize(kMaxMetafileSide, kMaxMetafileSide));
 }
 
-QImage RenderMetafile(const QByteArray& bytes) {
-    const TMetaBytes b = bytesOf(bytes);
-    const auto size = MetafileSize(bytes);
-    if (!size) return QImage();  // no metafile, or one without a size: nothing to draw
-    QImage image = canvasFor(*size);
+namespace {
+// Plays the file into the image; whether a raster operation other than a
+// copy was used.
+bool play(const TMetaBytes& b, QImage& image) {
     QPainter p(&image);
     TMetafilePlayer pl(p, image.size());
     if (const auto emf = ReadEmfHeader(b)) {
@@ -82,16 +85,67 @@ QImage RenderMetafile(const QByteArray& bytes) {
         pl.Table().resize(size_t(emf->handles));
         PlayEmf(b, pl);
     } else if (const auto start = ReadWmfStart(b)) {
-        // the window spans the image: the placeable box until a record sets it
-        pl.SetWindowFillsImage(true);
+        // device units: the placeable box's, at its units per inch; else the
+        // pixels of the window extent the first such record sets
+        QRectF box;
+        double perMm = 96 / 25.4;
         if (start->box) {
-            pl.SetWindowOrg(start->box->topLeft());
-            pl.SetWindowExt(QSizeF(start->box->right() - start->box->left(), start->box->bottom() - start->box->top()));
+            box = QRectF(QPointF(start->box->topLeft()), QPointF(start->box->right(), start->box->bottom()));
+            perMm = start->inch / 25.4;
         } else if (const auto ext = WmfWindowExtent(b, start->records)) {
-            pl.SetWindowExt(QSizeF(*ext));
+            box = QRectF(QPointF(0, 0), QSizeF(*ext));
         }
+        if (box.width() == 0) box.setWidth(1);
+        if (box.height() == 0) box.setHeight(1);
+        pl.SetDeviceToImage(QTransform::fromTranslate(-box.left(), -box.top()) *
+                            QTransform::fromScale(image.width() / box.width(), image.height() / box.height()));
+        pl.SetDeviceResolution(perMm, perMm);
+        pl.StartOnBox(box);
         pl.Table().resize(size_t(start->objects));
         PlayWmf(b, *start, pl);
     }
-    return image;
+    return pl.UsedRasterOps();
+}
+
+// The picture's own colours and transparency from its drawings over a black
+// and over a white ground: where both agree the pixel is opaque; where the
+// ground shows through unchanged it is clear.
+QImage fromTwoGrounds(const QImage& onBlack, const QImage& onWhite) {
+    QImage out(onBlack.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
+        const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            // how much of the white ground shows: the largest rise of a channel
+            const int through = std::clamp(std::max({qRed(w[x]) - qRed(b[x]), qGreen(w[x]) - qGreen(b[x]), qBlue(w[x]) - qBlue(b[x])}), 0, 255);
+            const int alpha = 255 - through;
+            o[x] = qRgba(std::min(qRed(b[x]), alpha), std::min(qGreen(b[x]), alpha), std::min(qBlue(b[x]), alpha), alpha);
+        }
+    }
+    return out;
+}
+} // namespace
+
+QImage RenderMetafile(const QByteArray& bytes) {
+    const auto size = MetafileSize(bytes);
+    if (!size) return QImage();  // no metafile, or one without a size: nothing to draw
+    return RenderMetafile(bytes, *size);
+}
+
+QImage RenderMetafile(const QByteArray& bytes, QSize size) {
+    const TMetaBytes b = bytesOf(bytes);
+    if (!IsMetafile(bytes) || size.isEmpty()) return QImage();
+    QImage image = canvasFor(size);
+    if (ReadEmfHeader(b) && EmfPlusOnly(b))
+        qCWarning(lcMetafile, "An EMF+ only picture: its EMF+ records are not drawn, only its plain ones");
+    if (!play(b, image)) return image;
+    // raster operations combine with what lies under the picture: played
+    // again over black and over white, the difference tells what is clear
+    QImage onBlack = canvasFor(size), onWhite = canvasFor(size);
+    onBlack.fill(Qt::black);
+    onWhite.fill(Qt::white);
+    play(b, onBlack);
+    play(b, onWhite);
+    return fromTwoGrounds(onBlack, onWhite);
 }

@@ -9,9 +9,11 @@
 // patterns), fonts and the stock objects, lines, rectangles, ellipses,
 // polylines and polygons, arcs, chords, pies, Béziers, paths (filled,
 // stroked or made the clip), text, bitmaps (device-independent bitmaps
-// stretched or copied) and clip rectangles and regions. Other records, EMF+
-// ones too, are skipped. Everything renders into a QImage, so it is safe off
-// the UI thread.
+// stretched or copied, with the raster operations of one operand), regions
+// (filled, framed, painted, inverted, or made the clip) and clip rectangles.
+// Other records, EMF+ ones too, are skipped. A drawing has a budget of work
+// (kMetafilePixelBudget) and stops with what it drew when that is spent.
+// Everything renders into a QImage, so it is safe off the UI thread.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSize>
@@ -30,3 +32,6 @@ std::optional<QSize> MetafileSize(const QByteArray& bytes);
 // The drawing at its natural size (capped), on a transparent ground; a null
 // image when the bytes are no metafile or give no size.
 QImage RenderMetafile(const QByteArray& bytes);
+// The drawing stretched over an image of the given size (capped), as a
+// picture drawn into a rectangle of that size.
+QImage RenderMetafile(const QByteArray& bytes, QSize size);

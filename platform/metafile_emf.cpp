@@ -22,12 +22,12 @@ enum : uint32_t {
     kSetDIBitsToDevice = 80, kStretchDIBits = 81, kCreateFont = 82, kExtTextOutA = 83, kExtTextOutW = 84,
     kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88, kPolylineTo16 = 89,
     kPolyPolyline16 = 90, kPolyPolygon16 = 91, kCreateMonoBrush = 93, kCreateDibPatternBrush = 94, kExtCreatePen = 95,
+    kComment = 70, kFillRgn = 71, kFrameRgn = 72, kInvertRgn = 73, kPaintRgn = 74,
 };
 
-constexpr uint32_t kSrcCopy = 0x00CC0020;
-constexpr uint32_t kPatCopy = 0x00F00021;
-constexpr uint32_t kBlackness = 0x00000042;
-constexpr uint32_t kWhiteness = 0x00FF0062;
+// The comment that carries the newer drawing records, and their header record.
+constexpr uint32_t kEmfPlusKey = 0x2B464D45;  // "EMF+"
+constexpr uint16_t kEmfPlusHeader = 0x4001;
 // The most rectangles a clip region may have.
 constexpr uint32_t kMaxRegionRects = 4096;
 // The longest text drawn, in characters.
@@ -122,14 +122,13 @@ void text(const TMetaBytes& r, TMetafilePlayer& pl, bool wide) {
     pl.Text(point32(r, 36), s, opaque, clipped);
 }
 
-void clipRegion(const TMetaBytes& r, TMetafilePlayer& pl) {
-    if (!r.has(8, 8)) return;
-    const uint32_t size = r.u32(8), mode = r.u32(12);
-    if (size == 0) return pl.SelectClipRegionDevice(std::nullopt, int(mode));
-    if (!r.has(16, size) || size < 32) return;
-    const TMetaBytes data = r.sub(16, size);
+// The region data of size bytes at off: a header of 32 bytes, then its
+// rectangles; none when it does not fit the record.
+std::optional<QRegion> regionData(const TMetaBytes& r, qsizetype off, uint32_t size) {
+    if (!r.has(off, size) || size < 32) return std::nullopt;
+    const TMetaBytes data = r.sub(off, size);
     const uint32_t count = data.u32(8);
-    if (count > kMaxRegionRects || qint64(count) * 16 > data.n - 32) return;
+    if (count > kMaxRegionRects || qint64(count) * 16 > data.n - 32) return std::nullopt;
     QRegion region;
     for (uint32_t i = 0; i < count; ++i) {
         const qsizetype at = 32 + qsizetype(i) * 16;
@@ -137,14 +136,43 @@ void clipRegion(const TMetaBytes& r, TMetafilePlayer& pl) {
         const QRect rect(QPoint(edge(at), edge(at + 4)), QPoint(edge(at + 8) - 1, edge(at + 12) - 1));
         if (rect.isValid()) region += rect;
     }
-    pl.SelectClipRegionDevice(region, int(mode));
+    return region;
 }
 
-// A block transfer without a source bitmap fills with the brush, black or white.
-void patternFill(TMetafilePlayer& pl, const QRectF& dest, uint32_t rop) {
-    if (rop == kPatCopy) pl.FillRect(dest, pl.Brush());
-    else if (rop == kBlackness) pl.FillRect(dest, QBrush(Qt::black));
-    else if (rop == kWhiteness) pl.FillRect(dest, QBrush(Qt::white));
+void clipRegion(const TMetaBytes& r, TMetafilePlayer& pl) {
+    if (!r.has(8, 8)) return;
+    const uint32_t size = r.u32(8), mode = r.u32(12);
+    if (size == 0) return pl.SelectClipRegionDevice(std::nullopt, int(mode));
+    if (const auto region = regionData(r, 16, size)) pl.SelectClipRegionDevice(*region, int(mode));
+}
+
+// A brush of the table or a stock brush; none for anything else.
+std::optional<QBrush> brushAt(TMetafilePlayer& pl, uint32_t index) {
+    if (index & 0x80000000u) return TMetafilePlayer::StockBrush(index & 0x7FFFFFFFu);
+    if (index < pl.Table().size() && pl.Table()[index].kind == TMetaObject::Brush) return pl.Table()[index].brush;
+    return std::nullopt;
+}
+
+// Filled, framed, painted and inverted regions: bounds, the data's size,
+// the brush and the frame's width and height where the record has them,
+// then the region in logical units.
+void regionRecord(const TMetaBytes& r, uint32_t type, TMetafilePlayer& pl) {
+    const qsizetype dataAt = type == kFrameRgn ? 40 : type == kFillRgn ? 32 : 28;
+    if (!r.has(8, dataAt - 8)) return;
+    const auto region = regionData(r, dataAt, r.u32(24));
+    if (!region) return;
+    if (type == kInvertRgn) return pl.InvertRegion(*region);
+    if (type == kPaintRgn) return pl.PaintRegion(*region);
+    const auto brush = brushAt(pl, r.u32(28));
+    if (!brush) return;
+    if (type == kFrameRgn) pl.FrameRegion(*region, *brush, QSizeF(r.i32(32), r.i32(36)));
+    else pl.FillRegion(*region, *brush);
+}
+
+// Whether a comment is the header of newer records that leave nothing to
+// the plain ones (no dual drawing).
+bool emfPlusOnlyHeader(const TMetaBytes& r) {
+    return r.has(16, 12) && r.u32(12) == kEmfPlusKey && r.u16(16) == kEmfPlusHeader && !(r.u16(18) & 1);
 }
 
 void bitBlt(const TMetaBytes& r, TMetafilePlayer& pl, bool stretch) {
@@ -152,11 +180,11 @@ void bitBlt(const TMetaBytes& r, TMetafilePlayer& pl, bool stretch) {
     const QRectF dest(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
     const uint32_t rop = r.u32(40);
     const uint32_t usage = r.u32(80), offBmi = r.u32(84), cbBmi = r.u32(88), offBits = r.u32(92), cbBits = r.u32(96);
-    if (cbBmi == 0) return patternFill(pl, dest, rop);
-    if (rop != kSrcCopy || usage != 0) return;
+    if (cbBmi == 0) return pl.PatBlt(dest, rop);
+    if (usage != 0) return;
     const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits);
     const QSizeF srcSize = stretch ? QSizeF(r.i32(100), r.i32(104)) : dest.size();
-    pl.Bitmap(dest, image, QRectF(QPointF(r.i32(44), r.i32(48)), srcSize));
+    pl.Bitmap(dest, image, QRectF(QPointF(r.i32(44), r.i32(48)), srcSize), rop);
 }
 
 // The source rectangle of a device-independent transfer, from the top row.
@@ -170,11 +198,11 @@ void stretchDIBits(const TMetaBytes& r, TMetafilePlayer& pl) {
     const uint32_t offBmi = r.u32(48), cbBmi = r.u32(52), offBits = r.u32(56), cbBits = r.u32(60);
     const uint32_t usage = r.u32(64), rop = r.u32(68);
     const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
-    if (cbBmi == 0) return patternFill(pl, dest, rop);
-    if (rop != kSrcCopy || usage != 0) return;
+    if (cbBmi == 0) return pl.PatBlt(dest, rop);
+    if (usage != 0) return;
     const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits);
     if (image.isNull()) return;
-    pl.Bitmap(dest, image, dibSource(r, offBmi, image, r.i32(32), r.i32(36), r.i32(40), r.i32(44)));
+    pl.Bitmap(dest, image, dibSource(r, offBmi, image, r.i32(32), r.i32(36), r.i32(40), r.i32(44)), rop);
 }
 
 void setDIBitsToDevice(const TMetaBytes& r, TMetafilePlayer& pl) {
@@ -219,6 +247,13 @@ std::optional<TEmfHeader> ReadEmfHeader(const TMetaBytes& b) {
     return h;
 }
 
+bool EmfPlusOnly(const TMetaBytes& all) {
+    // the header of the newer records is the first record after the file's header
+    const uint32_t headerSize = all.u32(4);
+    if (headerSize < 88 || !all.has(headerSize, 8) || all.u32(headerSize) != kComment) return false;
+    return emfPlusOnlyHeader(all.sub(headerSize, all.u32(headerSize + 4)));
+}
+
 void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
     qsizetype off = 0;
     while (all.has(off, 8)) {
@@ -228,8 +263,10 @@ void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
         const TMetaBytes r = all.sub(off, size);
         off += size;
         const bool has8 = r.has(8, 4), has16 = r.has(8, 8);
+        if (!pl.NextRecord()) return;
         switch (type) {
         case kEof: return;
+        case kFillRgn: case kFrameRgn: case kInvertRgn: case kPaintRgn: regionRecord(r, type, pl); break;
         case kSetWindowExt: if (has16) pl.SetWindowExt(QSizeF(r.i32(8), r.i32(12))); break;
         case kSetWindowOrg: if (has16) pl.SetWindowOrg(point32(r, 8)); break;
         case kSetViewportExt: if (has16) pl.SetViewportExt(QSizeF(r.i32(8), r.i32(12))); break;

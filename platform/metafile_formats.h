@@ -20,6 +20,9 @@ struct TEmfHeader {
 };
 std::optional<TEmfHeader> ReadEmfHeader(const TMetaBytes& b);
 void PlayEmf(const TMetaBytes& all, TMetafilePlayer& player);
+// Whether the file says its newer (EMF+) records draw it alone, the plain
+// records holding no alternative to them.
+bool EmfPlusOnly(const TMetaBytes& all);
 
 struct TWmfStart {
     qsizetype records = 0;  // offset of the first record

@@ -36,6 +36,52 @@ QPainterPath rectPath(const QRectF& r) {
     path.addRect(r.normalized());
     return path;
 }
+
+// A raster operation as a function of one operand X (the bitmap, or the
+// brush) and the destination D: its results for (X, D) = (0, 0), (0, 1),
+// (1, 0) and (1, 1) as bits 0 to 3. Nothing when it takes the bitmap and
+// the brush together.
+std::optional<int> twoOperandTable(uint32_t rop, bool bitmap) {
+    const int code = int((rop >> 16) & 0xFF);
+    const auto bit = [&](int pattern, int source, int dest) { return (code >> (pattern * 4 + source * 2 + dest)) & 1; };
+    int table = 0;
+    for (int x = 0; x < 2; ++x)
+        for (int d = 0; d < 2; ++d) {
+            // the result must not change with the other operand
+            const int a = bitmap ? bit(0, x, d) : bit(x, 0, d);
+            const int b = bitmap ? bit(1, x, d) : bit(x, 1, d);
+            if (a != b) return std::nullopt;
+            table |= a << (x * 2 + d);
+        }
+    return table;
+}
+
+// Tables whose result does not depend on the operand, and the plain copy.
+constexpr int kTableBlack = 0x0, kTableWhite = 0xF, kTableKeep = 0xA, kTableInvert = 0x5, kTableCopy = 0xC;
+
+// The painter's raster operation for the other tables.
+QPainter::CompositionMode rasterMode(int table) {
+    switch (table) {
+    case 0x8: return QPainter::RasterOp_SourceAndDestination;
+    case 0xE: return QPainter::RasterOp_SourceOrDestination;
+    case 0x6: return QPainter::RasterOp_SourceXorDestination;
+    case 0x4: return QPainter::RasterOp_SourceAndNotDestination;
+    case 0x3: return QPainter::RasterOp_NotSource;
+    case 0x1: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 0xB: return QPainter::RasterOp_NotSourceOrDestination;
+    case 0x2: return QPainter::RasterOp_NotSourceAndDestination;
+    case 0x9: return QPainter::RasterOp_NotSourceXorDestination;
+    case 0x7: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case 0xD: return QPainter::RasterOp_SourceOrNotDestination;
+    default: return QPainter::RasterOp_NotDestination;  // kTableInvert
+    }
+}
+
+// Shrinks a region by w pixels from its left and right edges and h from
+// its top and bottom ones.
+QRegion eroded(const QRegion& r, int w, int h) {
+    return r & r.translated(w, 0) & r.translated(-w, 0) & r.translated(0, h) & r.translated(0, -h);
+}
 } // namespace
 
 TMetafilePlayer::TMetafilePlayer(QPainter& painter, QSize imageSize) : p_(painter), imageSize_(imageSize) {
@@ -48,6 +94,13 @@ void TMetafilePlayer::SetDeviceResolution(double pxPerMmX, double pxPerMmY) {
         pxPerMmX_ = pxPerMmX;
         pxPerMmY_ = pxPerMmY;
     }
+}
+
+void TMetafilePlayer::StartOnBox(const QRectF& box) {
+    s_.mapMode = 8;  // anisotropic
+    s_.winOrg = s_.vpOrg = box.topLeft();
+    SetWindowExt(box.size());
+    SetViewportExt(box.size());
 }
 
 void TMetafilePlayer::SetWindowExt(QSizeF e) {
@@ -64,6 +117,11 @@ void TMetafilePlayer::SetViewportExt(QSizeF e) {
     if (e.width() != 0 && e.height() != 0) s_.vpExt = e;
 }
 
+void TMetafilePlayer::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom) {
+    if (xDenom == 0 || yDenom == 0) return;
+    SetViewportExt(QSizeF(s_.vpExt.width() * xNum / xDenom, s_.vpExt.height() * yNum / yDenom));
+}
+
 void TMetafilePlayer::ModifyWorldTransform(const QTransform& t, int mode) {
     switch (mode) {
     case 1: s_.world = QTransform(); break;
@@ -76,13 +134,8 @@ void TMetafilePlayer::ModifyWorldTransform(const QTransform& t, int mode) {
 
 QTransform TMetafilePlayer::LogicalToImage() const {
     double sx = 1, sy = 1;
-    QPointF vpOrg = s_.vpOrg;
-    if (windowFillsImage_) {
-        // the window is stretched over the whole image
-        sx = imageSize_.width() / s_.winExt.width();
-        sy = imageSize_.height() / s_.winExt.height();
-        vpOrg = QPointF();
-    } else if (const double unit = metricUnit(s_.mapMode); unit > 0) {
+    const QPointF vpOrg = s_.vpOrg;
+    if (const double unit = metricUnit(s_.mapMode); unit > 0) {
         sx = unit * pxPerMmX_;
         sy = -unit * pxPerMmY_;  // y grows upward
     } else if (s_.mapMode == 7 || s_.mapMode == 8) {
@@ -97,6 +150,24 @@ QTransform TMetafilePlayer::LogicalToImage() const {
     }
     const QTransform page(sx, 0, 0, sy, vpOrg.x() - s_.winOrg.x() * sx, vpOrg.y() - s_.winOrg.y() * sy);
     return s_.world * page * deviceToImage_;
+}
+
+// ---- budget
+
+bool TMetafilePlayer::NextRecord() {
+    if (--recordsLeft_ < 0) exhausted_ = true;
+    return !exhausted_;
+}
+
+bool TMetafilePlayer::spend(const QRectF& bounds, int passes) {
+    if (exhausted_) return false;
+    const QRectF seen = bounds.intersected(QRectF(QPointF(0, 0), QSizeF(imageSize_)));
+    // a figure outside the image costs little, but not nothing
+    const qint64 pixels =
+        seen.isEmpty() || !finite(seen) ? 1 : qint64(std::ceil(seen.width() + 1) * std::ceil(seen.height() + 1)) * passes;
+    pixelsLeft_ -= pixels;
+    if (pixelsLeft_ < 0) exhausted_ = true;
+    return !exhausted_;
 }
 
 // ---- state
@@ -130,15 +201,20 @@ void TMetafilePlayer::Select(const TMetaObject& o) {
     }
 }
 
-void TMetafilePlayer::SelectStock(uint32_t index) {
+std::optional<QBrush> TMetafilePlayer::StockBrush(uint32_t index) {
     static const int kGrey[] = {255, 192, 128, 64, 0};
-    if (index <= 4) s_.brush = QBrush(QColor(kGrey[index], kGrey[index], kGrey[index]));
-    else if (index == 5) s_.brush = QBrush(Qt::NoBrush);
+    if (index <= 4) return QBrush(QColor(kGrey[index], kGrey[index], kGrey[index]));
+    if (index == 5) return QBrush(Qt::NoBrush);
+    if (index == 18) return QBrush(Qt::white);  // the DC brush
+    return std::nullopt;
+}
+
+void TMetafilePlayer::SelectStock(uint32_t index) {
+    if (const auto brush = StockBrush(index)) s_.brush = *brush;
     else if (index == 6) s_.pen = TMetaPen{0, 0, Qt::white};
     else if (index == 7 || index == 19) s_.pen = TMetaPen{0, 0, Qt::black};
     else if (index == 8) s_.pen = TMetaPen{5, 0, Qt::black};
     else if (index >= 10 && index <= 17 && index != 15) s_.font.reset();  // the stock fonts: the default font
-    else if (index == 18) s_.brush = QBrush(Qt::white);
 }
 
 // ---- drawing
@@ -176,16 +252,24 @@ void TMetafilePlayer::figure(const QPainterPath& logical, bool fill, bool stroke
     }
     if (fill && s_.brush.style() != Qt::NoBrush) {
         shape.setFillRule(fillRule());
-        // a hatch on an opaque background fills the gaps with the background colour
-        const Qt::BrushStyle bs = s_.brush.style();
-        if (bs >= Qt::HorPattern && bs <= Qt::DiagCrossPattern && s_.bkMode != kTransparentBk)
-            p_.fillPath(shape, s_.bkColor);
-        p_.fillPath(shape, s_.brush);
+        fillShape(shape, s_.brush);
     }
     if (stroke) {
         const QPen pen = imagePen();
-        if (pen.style() != Qt::NoPen) p_.strokePath(shape, pen);
+        const double w = pen.widthF() / 2 + 1;
+        if (pen.style() != Qt::NoPen && spend(shape.controlPointRect().adjusted(-w, -w, w, w))) p_.strokePath(shape, pen);
     }
+}
+
+void TMetafilePlayer::fillShape(const QPainterPath& image, const QBrush& brush) {
+    if (brush.style() == Qt::NoBrush) return;
+    const QRectF bounds = image.controlPointRect();
+    const Qt::BrushStyle bs = brush.style();
+    const bool ground = bs >= Qt::HorPattern && bs <= Qt::DiagCrossPattern && s_.bkMode != kTransparentBk;
+    // the whole figure or nothing of it
+    if (!spend(bounds, ground ? 2 : 1)) return;
+    if (ground) p_.fillPath(image, s_.bkColor);
+    p_.fillPath(image, brush);
 }
 
 void TMetafilePlayer::MoveTo(QPointF p) {
@@ -396,6 +480,9 @@ void TMetafilePlayer::Text(QPointF at, const QString& text, const std::optional<
     case 24: break;                     // baseline
     default: dy = fm.ascent(); break;   // top
     }
+    if (!spend(QRectF(ref, QSizeF(width, fm.height())).adjusted(-width - fm.height(), -fm.height(), fm.height(), fm.height())))
+        return;
+    if (opaque && !spend(t.map(rectPath(*opaque)).controlPointRect())) return;
     p_.save();
     if (opaque) p_.fillPath(t.map(rectPath(*opaque)), s_.bkColor);
     if (clipped) p_.setClipPath(t.map(rectPath(*clipped)), Qt::IntersectClip);
@@ -413,11 +500,36 @@ void TMetafilePlayer::Text(QPointF at, const QString& text, const std::optional<
     }
 }
 
-void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRectF& source) {
+void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop) {
     if (recording_ || image.isNull() || !finite(dest) || !finite(source)) return;
+    const auto table = twoOperandTable(rop, true);
+    if (!table || *table == kTableKeep) return;  // with the brush too: not drawn
+    if (*table == kTableBlack || *table == kTableWhite || *table == kTableInvert) return PatBlt(dest, rop);
     const QRectF src = source.intersected(QRectF(image.rect()));
     if (src.width() <= 0 || src.height() <= 0 || dest.width() == 0 || dest.height() == 0) return;
+    if (!spend(LogicalToImage().mapRect(dest))) return;
     p_.save();
+    if (*table != kTableCopy) {
+        p_.setCompositionMode(rasterMode(*table));
+        usedRasterOps_ = true;
+        const QTransform t = LogicalToImage();
+        const QRectF target = t.mapRect(dest);
+        if (t.type() <= QTransform::TxScale && src == source && target.width() <= 4 * kMaxClipSide &&
+            target.height() <= 4 * kMaxClipSide) {
+            // the painter's raster operations are slow on a scaled image:
+            // the bitmap is scaled first, then combined pixel for pixel
+            const QRect whole(QPoint(int(std::lround(target.left())), int(std::lround(target.top()))),
+                              QPoint(int(std::lround(target.right())) - 1, int(std::lround(target.bottom())) - 1));
+            const QRect shown = whole & QRect(QPoint(0, 0), imageSize_);
+            if (shown.isEmpty()) return p_.restore();
+            const QPointF corner = t.map(dest.topLeft()), far = t.map(dest.bottomRight());
+            QImage scaled = image.copy(src.toAlignedRect())
+                                .mirrored(far.x() < corner.x(), far.y() < corner.y())
+                                .scaled(whole.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            p_.drawImage(shown.topLeft(), scaled, shown.translated(-whole.topLeft()));
+            return p_.restore();
+        }
+    }
     p_.setTransform(LogicalToImage());
     // a negative extent mirrors the bitmap; the part of the source outside
     // the bitmap stays empty
@@ -428,8 +540,63 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
 }
 
 void TMetafilePlayer::FillRect(const QRectF& dest, const QBrush& brush) {
+    if (recording_ || brush.style() == Qt::NoBrush || !finite(dest)) return;
+    const QPainterPath shape = LogicalToImage().map(rectPath(dest));
+    if (spend(shape.controlPointRect())) p_.fillPath(shape, brush);
+}
+
+void TMetafilePlayer::PatBlt(const QRectF& dest, uint32_t rop) {
+    if (recording_ || !finite(dest)) return;
+    const auto table = twoOperandTable(rop, false);
+    if (!table || *table == kTableKeep) return;  // with a bitmap too: not drawn
+    switch (*table) {
+    case kTableCopy: return FillRect(dest, s_.brush);
+    case kTableBlack: return FillRect(dest, QBrush(Qt::black));
+    case kTableWhite: return FillRect(dest, QBrush(Qt::white));
+    default: break;
+    }
+    const QPainterPath shape = LogicalToImage().map(rectPath(dest));
+    if (!spend(shape.controlPointRect())) return;
+    usedRasterOps_ = true;
+    p_.save();
+    p_.setCompositionMode(rasterMode(*table));
+    // the inversion takes no brush; the others combine the brush's colour
+    p_.fillPath(shape, *table == kTableInvert ? QBrush(Qt::white) : s_.brush);
+    p_.restore();
+}
+
+// ---- regions
+
+void TMetafilePlayer::FillRegion(const QRegion& region, const QBrush& brush) {
+    if (recording_) return;
+    QPainterPath shape;
+    shape.addRegion(pixelsOf(region, LogicalToImage()));
+    fillShape(shape, brush);
+}
+
+void TMetafilePlayer::FrameRegion(const QRegion& region, const QBrush& brush, QSizeF stroke) {
     if (recording_ || brush.style() == Qt::NoBrush) return;
-    p_.fillPath(LogicalToImage().map(rectPath(dest)), brush);
+    const QTransform t = LogicalToImage();
+    // the border's sides in whole image pixels, one at least
+    const auto side = [](double v) { return int(std::clamp(std::lround(std::abs(v)), 1L, long(kMaxClipSide))); };
+    const QRegion pixels = pixelsOf(region, t);
+    const int w = side(stroke.width() * std::hypot(t.m11(), t.m12()));
+    const int h = side(stroke.height() * std::hypot(t.m21(), t.m22()));
+    QPainterPath shape;
+    shape.addRegion(pixels - eroded(pixels, w, h));
+    fillShape(shape, brush);
+}
+
+void TMetafilePlayer::InvertRegion(const QRegion& region) {
+    if (recording_) return;
+    QPainterPath shape;
+    shape.addRegion(pixelsOf(region, LogicalToImage()));
+    if (shape.isEmpty() || !spend(shape.controlPointRect())) return;
+    usedRasterOps_ = true;
+    p_.save();
+    p_.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p_.fillPath(shape, Qt::white);
+    p_.restore();
 }
 
 // ---- paths
@@ -452,23 +619,25 @@ void TMetafilePlayer::FillPath() {
     if (recording_) return;
     QPainterPath shape = std::exchange(path_, QPainterPath());
     shape.setFillRule(fillRule());
-    if (s_.brush.style() != Qt::NoBrush) p_.fillPath(shape, s_.brush);
+    fillShape(shape, s_.brush);
 }
 
 void TMetafilePlayer::StrokePath() {
     if (recording_) return;
     const QPainterPath shape = std::exchange(path_, QPainterPath());
     const QPen pen = imagePen();
-    if (pen.style() != Qt::NoPen) p_.strokePath(shape, pen);
+    const double w = pen.widthF() / 2 + 1;
+    if (pen.style() != Qt::NoPen && spend(shape.controlPointRect().adjusted(-w, -w, w, w))) p_.strokePath(shape, pen);
 }
 
 void TMetafilePlayer::StrokeAndFillPath() {
     if (recording_) return;
     QPainterPath shape = std::exchange(path_, QPainterPath());
     shape.setFillRule(fillRule());
-    if (s_.brush.style() != Qt::NoBrush) p_.fillPath(shape, s_.brush);
+    fillShape(shape, s_.brush);
     const QPen pen = imagePen();
-    if (pen.style() != Qt::NoPen) p_.strokePath(shape, pen);
+    const double w = pen.widthF() / 2 + 1;
+    if (pen.style() != Qt::NoPen && spend(shape.controlPointRect().adjusted(-w, -w, w, w))) p_.strokePath(shape, pen);
 }
 
 void TMetafilePlayer::SelectClipPath(int mode) {

@@ -53,6 +53,15 @@ struct TMetaObject {
 constexpr int kTransparentBk = 1;
 constexpr int kAlternateFill = 1;
 constexpr int kCounterClockwise = 1;
+// The plain copy of a bitmap and of the brush.
+constexpr uint32_t kSrcCopy = 0x00CC0020;
+constexpr uint32_t kPatCopy = 0x00F00021;
+
+// The work one drawing may do: pixels touched by fills, strokes, text and
+// bitmaps (a figure counts the pixels of its bounds), and records played.
+// A file that asks for more stops there and shows what was drawn so far.
+constexpr qint64 kMetafilePixelBudget = qint64(1) << 27;
+constexpr qint64 kMetafileRecordBudget = qint64(1) << 22;
 
 class TMetafilePlayer {
 public:
@@ -65,8 +74,10 @@ public:
     const QTransform& DeviceToImage() const { return deviceToImage_; }
     // Reference device pixels per millimetre, for the metric map modes.
     void SetDeviceResolution(double pxPerMmX, double pxPerMmY);
-    // WMF: the window spans the whole image whatever the viewport says.
-    void SetWindowFillsImage(bool on) { windowFillsImage_ = on; }
+    // WMF: the picture's box in device units, as the playing program sets
+    // it up before the first record: window and viewport both on the box,
+    // mapped anisotropically, so a window the records set spans the box.
+    void StartOnBox(const QRectF& box);
     void SetMapMode(int mode) { s_.mapMode = mode; }
     void SetWindowOrg(QPointF p) { s_.winOrg = p; }
     void OffsetWindowOrg(QPointF d) { s_.winOrg += d; }
@@ -74,6 +85,8 @@ public:
     void ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
     void SetViewportOrg(QPointF p) { s_.vpOrg = p; }
     void SetViewportExt(QSizeF e);
+    void OffsetViewportOrg(QPointF d) { s_.vpOrg += d; }
+    void ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom);
     QSizeF WindowExt() const { return s_.winExt; }
     void SetWorldTransform(const QTransform& t) { s_.world = t; }
     // 1 identity, 2 left-multiply, 3 right-multiply, 4 set.
@@ -81,12 +94,23 @@ public:
     // Logical units to image pixels.
     QTransform LogicalToImage() const;
 
+    // --- budget
+    // Counts one record; false once the drawing has used up its budget.
+    bool NextRecord();
+    bool Exhausted() const { return exhausted_; }
+    // Whether a raster operation other than a copy or a fill was used: its
+    // result depends on what lies under the picture.
+    bool UsedRasterOps() const { return usedRasterOps_; }
+
     // --- state
     void SaveDC();
     void RestoreDC(int which);
     std::vector<TMetaObject>& Table() { return table_; }
     void Select(const TMetaObject& o);
     void SelectStock(uint32_t index);
+    // The brush of a stock object index (without its high bit); none for
+    // other stock objects.
+    static std::optional<QBrush> StockBrush(uint32_t index);
     void SetTextColor(QColor c) { s_.textColor = c; }
     void SetBkColor(QColor c) { s_.bkColor = c; }
     void SetBkMode(int mode) { s_.bkMode = mode; }
@@ -121,11 +145,22 @@ public:
     // with clipped the text stays inside it.
     void Text(QPointF at, const QString& text, const std::optional<QRectF>& opaque = {},
               const std::optional<QRectF>& clipped = {});
-    // A bitmap stretched over a rectangle; source in bitmap pixels.
-    void Bitmap(const QRectF& dest, const QImage& image, const QRectF& source);
+    // A bitmap stretched over a rectangle; source in bitmap pixels,
+    // combined with what is there by the raster operation.
+    void Bitmap(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop = kSrcCopy);
+    // A transfer without a bitmap: the rectangle takes the brush, black or
+    // white, or is combined with the brush or inverted, by the raster operation.
+    void PatBlt(const QRectF& dest, uint32_t rop);
     // A rectangle filled with the brush (a pattern copy) or a colour.
     void FillRect(const QRectF& dest, const QBrush& brush);
     const QBrush& Brush() const { return s_.brush; }
+
+    // --- regions, in logical units
+    void FillRegion(const QRegion& region, const QBrush& brush);
+    void PaintRegion(const QRegion& region) { FillRegion(region, s_.brush); }
+    // A border of the given width and height inside the region's edges.
+    void FrameRegion(const QRegion& region, const QBrush& brush, QSizeF stroke);
+    void InvertRegion(const QRegion& region);
 
     // --- paths: while one is open the figures are recorded, not drawn
     void BeginPath();
@@ -177,12 +212,21 @@ private:
     // mapped into the image.
     QRegion pixelsOf(const QPainterPath& image, Qt::FillRule rule) const;
     QRegion pixelsOf(const QRegion& region, const QTransform& toImage) const;
+    // Charges the pixels of bounds (image pixels), drawn over that many
+    // times, to the budget; false when they do not fit, which ends the drawing.
+    bool spend(const QRectF& bounds, int passes = 1);
+    // Fills image pixels with a brush; a hatch on an opaque background
+    // fills the gaps with the background colour.
+    void fillShape(const QPainterPath& image, const QBrush& brush);
 
     QPainter& p_;
     QSize imageSize_;
     QTransform deviceToImage_;
     double pxPerMmX_ = 96 / 25.4, pxPerMmY_ = 96 / 25.4;
-    bool windowFillsImage_ = false;
+    qint64 pixelsLeft_ = kMetafilePixelBudget;
+    qint64 recordsLeft_ = kMetafileRecordBudget;
+    bool exhausted_ = false;
+    bool usedRasterOps_ = false;
     TState s_;
     std::vector<TState> saved_;
     std::vector<TMetaObject> table_;

@@ -5,10 +5,6 @@
 
 namespace {
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr uint32_t kSrcCopy = 0x00CC0020;
-constexpr uint32_t kPatCopy = 0x00F00021;
-constexpr uint32_t kBlackness = 0x00000042;
-constexpr uint32_t kWhiteness = 0x00FF0062;
 // The most scans, and rectangles in all, a region may have.
 constexpr int kMaxRegionScans = 4096;
 constexpr int kMaxRegionRects = 4096;
@@ -23,7 +19,9 @@ enum : uint16_t {
     kScaleWindowExt = 0x0410, kExcludeClipRect = 0x0415, kIntersectClipRect = 0x0416, kEllipse = 0x0418,
     kRectangle = 0x041B, kTextOut = 0x0521, kPolyPolygon = 0x0538, kRoundRect = 0x061C, kPatBlt = 0x061D,
     kCreateRegion = 0x06FF, kArc = 0x0817, kPie = 0x081A, kChord = 0x0830, kDibBitBlt = 0x0940, kExtTextOut = 0x0A32,
-    kDibStretchBlt = 0x0B41, kSetDIBitsToDevice = 0x0D33, kStretchDIB = 0x0F43,
+    kDibStretchBlt = 0x0B41, kSetDIBitsToDevice = 0x0D33, kStretchDIB = 0x0F43, kSetViewportOrg = 0x020D,
+    kSetViewportExt = 0x020E, kOffsetViewportOrg = 0x0211, kScaleViewportExt = 0x0412, kInvertRegion = 0x012A,
+    kPaintRegion = 0x012B, kFillRegion = 0x0228, kFrameRegion = 0x0429,
     // objects that take a slot of the table and draw nothing here
     kCreatePalette = 0x00F7, kCreatePatternBrush = 0x01F9,
 };
@@ -88,10 +86,24 @@ QString latin1(const TMetaBytes& r, qsizetype off, int len) {
     return QString::fromLatin1(reinterpret_cast<const char*>(r.p + off), len);
 }
 
-void fill(TMetafilePlayer& pl, const QRectF& dest, uint32_t rop) {
-    if (rop == kPatCopy) pl.FillRect(dest, pl.Brush());
-    else if (rop == kBlackness) pl.FillRect(dest, QBrush(Qt::black));
-    else if (rop == kWhiteness) pl.FillRect(dest, QBrush(Qt::white));
+// The region and brush objects of the table at a record's parameters;
+// null when a slot holds another kind of object.
+const TMetaObject* objectOf(TMetafilePlayer& pl, int slot, TMetaObject::Kind kind) {
+    const size_t i = uint16_t(slot);
+    return i < pl.Table().size() && pl.Table()[i].kind == kind ? &pl.Table()[i] : nullptr;
+}
+
+void regionRecord(const TParams& p, uint16_t fn, TMetafilePlayer& pl) {
+    if (!p.has(fn == kFrameRegion ? 4 : fn == kFillRegion ? 2 : 1)) return;
+    const TMetaObject* region = objectOf(pl, p(0), TMetaObject::Region);
+    if (!region) return;
+    if (fn == kInvertRegion) return pl.InvertRegion(region->region);
+    if (fn == kPaintRegion) return pl.PaintRegion(region->region);
+    const TMetaObject* brush = objectOf(pl, p(1), TMetaObject::Brush);
+    if (!brush) return;
+    // frame: region, brush, height, width
+    if (fn == kFrameRegion) pl.FrameRegion(region->region, brush->brush, QSizeF(p(3), p(2)));
+    else pl.FillRegion(region->region, brush->brush);
 }
 
 // The source rectangle of a bitmap given from its bottom row.
@@ -109,29 +121,29 @@ void dibBitBlt(const TParams& p, const TMetaBytes& r, uint32_t words, uint16_t f
     if (words == uint32_t(fn >> 8) + 3) {
         if (!p.has(fn >> 8)) return;
         const int d = stretch ? 7 : 5;  // height, width, y, x of the destination
-        return fill(pl, QRectF(p(d + 3), p(d + 2), p(d + 1), p(d)), rop);
+        return pl.PatBlt(QRectF(p(d + 3), p(d + 2), p(d + 1), p(d)), rop);
     }
     const int fixed = stretch ? 10 : 8;
-    if (!p.has(fixed) || rop != kSrcCopy) return;
+    if (!p.has(fixed)) return;
     const TMetaBytes dib = r.from(6 + 2 * fixed);
     const QImage image = DecodePackedDib(dib);
     if (image.isNull()) return;
     if (stretch) {
         // rop, source height, width, y, x, destination height, width, y, x
-        pl.Bitmap(QRectF(p(9), p(8), p(7), p(6)), image, QRectF(p(5), p(4), p(3), p(2)));
+        pl.Bitmap(QRectF(p(9), p(8), p(7), p(6)), image, QRectF(p(5), p(4), p(3), p(2)), rop);
     } else {
         // rop, source y, x, height, width, destination y, x
-        pl.Bitmap(QRectF(p(7), p(6), p(5), p(4)), image, QRectF(p(3), p(2), p(5), p(4)));
+        pl.Bitmap(QRectF(p(7), p(6), p(5), p(4)), image, QRectF(p(3), p(2), p(5), p(4)), rop);
     }
 }
 
 void stretchDib(const TParams& p, const TMetaBytes& r, TMetafilePlayer& pl) {
     // rop, usage, source height, width, y, x, destination height, width, y, x, the bitmap
-    if (!p.has(11) || r.u32(6) != kSrcCopy || p(2) != 0) return;
+    if (!p.has(11) || p(2) != 0) return;
     const TMetaBytes dib = r.from(6 + 22);
     const QImage image = DecodePackedDib(dib);
     if (image.isNull()) return;
-    pl.Bitmap(QRectF(p(10), p(9), p(8), p(7)), image, fromBottom(dib, image, p(6), p(5), p(4), p(3)));
+    pl.Bitmap(QRectF(p(10), p(9), p(8), p(7)), image, fromBottom(dib, image, p(6), p(5), p(4), p(3)), r.u32(6));
 }
 
 void setDIBitsToDevice(const TParams& p, const TMetaBytes& r, TMetafilePlayer& pl) {
@@ -210,8 +222,15 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
         const TMetaBytes r = all.sub(off, qsizetype(words) * 2);
         off += qsizetype(words) * 2;
         const TParams p{r};
+        if (!pl.NextRecord()) return;
         switch (fn) {
         case kEof: return;
+        case kSetMapMode: if (p.has(1)) pl.SetMapMode(p(0)); break;
+        case kSetViewportOrg: if (p.has(2)) pl.SetViewportOrg(QPointF(p(1), p(0))); break;
+        case kSetViewportExt: if (p.has(2)) pl.SetViewportExt(QSizeF(p(1), p(0))); break;
+        case kOffsetViewportOrg: if (p.has(2)) pl.OffsetViewportOrg(QPointF(p(1), p(0))); break;
+        case kScaleViewportExt: if (p.has(4)) pl.ScaleViewportExt(p(3), p(2), p(1), p(0)); break;
+        case kInvertRegion: case kPaintRegion: case kFillRegion: case kFrameRegion: regionRecord(p, fn, pl); break;
         case kSetWindowOrg: if (p.has(2)) pl.SetWindowOrg(QPointF(p(1), p(0))); break;
         case kSetWindowExt: if (p.has(2)) pl.SetWindowExt(QSizeF(p(1), p(0))); break;
         case kOffsetWindowOrg: if (p.has(2)) pl.OffsetWindowOrg(QPointF(p(1), p(0))); break;
@@ -314,7 +333,7 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
         case kExtTextOut: extTextOut(p, r, pl); break;
         case kPatBlt:
             // rop, height, width, y, x
-            if (p.has(6)) fill(pl, QRectF(p(5), p(4), p(3), p(2)), r.u32(6));
+            if (p.has(6)) pl.PatBlt(QRectF(p(5), p(4), p(3), p(2)), r.u32(6));
             break;
         case kDibBitBlt: case kDibStretchBlt: dibBitBlt(p, r, words, fn, pl); break;
         case kStretchDIB: stretchDib(p, r, pl); break;

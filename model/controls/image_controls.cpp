@@ -306,10 +306,16 @@ QImage& TZxImage::Canvas() {
 
 void TZxImage::paintEvent(QPaintEvent*) {
     if (!ZxObject || !ZxObject->Properties) return;
-    const QImage image = currentImage();
+    QImage image = currentImage();
+    const QRect dest = DestRect();
+    // a metafile is drawn by its figures at the size it is shown, not scaled
+    // as pixels; its ground stays clear whatever Transparent says
+    const TGraphic* g = Properties<TZxImageBlock>().Picture.Graphic();
+    if (!canvas_ && !movie_ && g && g->GraphicClass() == TGraphicClass::Metafile && !image.isNull())
+        image = g->ImageAt(dest.size());
     {
         QPainter p(this);
-        if (!image.isNull()) p.drawImage(DestRect(), image);
+        if (!image.isNull()) p.drawImage(dest, image);
         if (DesignLook && IsRepImage) drawCornerBrackets(p);
     }
     if (DesignLook && !IsRepImage) DrawDesignFrame(*this);

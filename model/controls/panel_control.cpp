@@ -89,7 +89,7 @@ void TPanelBack::paintPicture(QPainter& p, int w, int h) const {
     switch (f_.BackImageStyle) {
     case psNormal: p.drawImage(0, 0, image); break;
     case psCenter: p.drawImage((w - gw) / 2, (h - gh) / 2, image); break;
-    case psStretch: p.drawImage(QRect(0, 0, w, h), image); break;
+    case psStretch: p.drawImage(QRect(0, 0, w, h), f_.Picture.ImageAt(QSize(w, h))); break;
     case psTile:
         // copies at (gw * i, gh * j) for i = 0 .. w div gw, j = 0 .. h div gh, in one
         // textured fill anchored at (0, 0) rather than one draw per copy

@@ -161,10 +161,11 @@ void TZxReportElement::paintEvent(QPaintEvent*) {
         drawFrame(p, r, rt->Frame);
     } else if (const auto* i = dynamic_cast<const TZxRepImageBlock*>(b)) {
         if (i->Picture.Graphic()) {
-            const QImage image = i->Picture.Graphic()->Image();
+            QImage image = i->Picture.Graphic()->Image();
             QRect target(QPoint(0, 0), image.size());
             if (i->Stretch) target = r;
             else if (i->Center) target.moveCenter(r.center());
+            if (i->Stretch) image = i->Picture.Graphic()->ImageAt(target.size());
             p.drawImage(target, image);
         }
     } else {

@@ -4,6 +4,7 @@
 #include "model/controls/image_controls.h"
 #include "platform/exceptions.h"
 #include "tests/controls/control_fixture.h"
+#include "tests/platform/metafile_builders.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QEnterEvent>
@@ -235,6 +236,30 @@ TEST_F(ImageControls, TransparentBitmapsLoseTheirBottomLeftColour) {
     const QImage painted = Painted(ControlOf<TZxImage>(*object));
     EXPECT_EQ(painted.pixelColor(5, 5), kUntouched);
     EXPECT_EQ(painted.pixelColor(1, 1), QColor(Qt::red));
+}
+
+TEST_F(ImageControls, MetafilesDrawSharpAtTheShownSizeOverTheGround) {
+    // a 100 x 50 EMF: a red rectangle at (10, 10)-(40, 30) and a blue line
+    // one pixel wide along y = 5
+    const QByteArray bytes = emf(emfRecord(39, {1, 0, 0x0000FF, 0}) + emfRecord(37, {1}) + emfRecord(37, {0x80000008}) +
+                                 emfRecord(43, {10, 10, 40, 30}) + emfRecord(38, {2, 0, 0, 0, 0xFF0000}) +
+                                 emfRecord(37, {2}) + emfRecord(87, {0, 0, 0, 0, 2, (5u << 16) | 50u, (5u << 16) | 90u}));
+    auto metafile = CreateGraphic(TGraphicClass::Metafile);
+    ASSERT_TRUE(metafile->LoadFromBytes(bytes));
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        TZxImageBlock b;
+        b.Stretch = true;
+        b.Transparent = transparent;
+        b.Picture = TPicture(metafile->Clone());
+        auto object = Load(otImage, b, {0, 0, 300, 150});
+        const QImage painted = Painted(ControlOf<TZxImage>(*object));
+        EXPECT_EQ(BoxOf(painted, Qt::red), QRect(30, 30, 90, 60));
+        // drawn by its figures: the line stays one pixel wide
+        EXPECT_EQ(CountOf(painted.copy(200, 0, 1, 40), Qt::blue), 1);
+        // the ground around the figures shows through either way
+        EXPECT_EQ(painted.pixelColor(200, 100), kUntouched);
+    }
 }
 
 TEST_F(ImageControls, AutoSizeFollowsThePictureOnly) {
