@@ -370,6 +370,13 @@ void TMainForm::DeletePage1Click() {
     TFormData* page = NodePage(pageNode);
     const int index = pageIndexOf(page);
     if (index < 0) return;
+    // a project without a page builds a program that shows nothing
+    if (Project.Forms.size() <= 1) {
+        MessageDlg(QStringLiteral("Delete form"),
+                   QStringLiteral("The only form of the project can not be deleted. A project needs at least one form."),
+                   mtInformation, mbOK);
+        return;
+    }
     if (MessageDlg(QStringLiteral("Delete form"), QStringLiteral("Delete current form, continue?"), mtConfirmation,
                    mbYesNo) != mrYes)
         return;
