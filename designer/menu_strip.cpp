@@ -1,6 +1,7 @@
 #include "designer/menu_strip.h"
 
 #include "platform/colors.h"
+#include "platform/menu_caption.h"
 #include "platform/menus.h"
 
 #include <QtGui/QFontMetrics>

@@ -6,6 +6,7 @@
 #include "model/action_records.h"
 #include "model/globals.h"
 #include "platform/dialogs.h"
+#include "platform/menu_caption.h"
 
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>

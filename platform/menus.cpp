@@ -10,17 +10,3 @@ TMenuItem& TMenuItem::Add() {
 void TMenuItem::Delete(int i) {
     if (i >= 0 && i < Count()) items_.erase(items_.begin() + i);
 }
-
-QString MenuCaptionText(const QString& caption) {
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] != u'&') {
-            text += caption[i];
-        } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
-            text += u'&';
-            ++i;
-        }
-    }
-    return text;
-}

@@ -53,10 +53,6 @@ private:
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };
 
-// A caption as a menu shows it: an "&" marks the next letter as the access
-// key and is not shown, "&&" shows one "&".
-QString MenuCaptionText(const QString& caption);
-
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 struct TStatusPanel {

@@ -7,6 +7,7 @@
 #include "editors/editor_service.h"
 #include "model/action_records.h"
 #include "model/globals.h"
+#include "platform/menu_caption.h"
 #include "player/page_window.h"
 #include "tests/designer/modal_script.h"
 
