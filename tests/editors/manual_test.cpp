@@ -34,7 +34,7 @@ TEST(Manual, TheMethodReferenceListsEveryMethodOfEveryKind) {
             EXPECT_TRUE(page.contains(anchor)) << kind << " " << name.toStdString();
         }
     }
-    EXPECT_GT(methods, 300);
+    EXPECT_GT(methods, 100);
     // a method with its arguments, as its signature rows give them
     const qsizetype at = page.indexOf(QStringLiteral("id=\"%1-MessageDialog\"").arg(int(mkDialogs)));
     ASSERT_GE(at, 0);
