@@ -6,6 +6,7 @@
 #include "model/globals.h"
 #include "player/page_window.h"
 
+#include <QtGui/QIcon>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
