@@ -39,6 +39,9 @@ public:
     void EndResize(const QPoint& point);
     // The page size the drag under way gives (the page's own size when none).
     QSize DraggedSize() const;
+    // Takes the page's window look and the surface's size again (after the
+    // page's border style, caption or size changed).
+    void FitToSurface();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,10 +49,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // Takes the page's window look and the surface's size again (after the
-    // page's border style, caption or size changed).
-    void FitToSurface();
 
 private:
     void applySize(const QSize& size);

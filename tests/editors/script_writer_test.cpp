@@ -1,5 +1,6 @@
 // The script writer's text, line by line, and its refusals.
 
+#include "editors/script/command_table.h"
 #include "editors/script/script_text.h"
 #include "tests/editors/script_fixture.h"
 
