@@ -22,11 +22,12 @@ QString KindTitle(int32_t kind) {
 QString RowText(const TSignatureRow& row) {
     QStringList types;
     const std::pair<char16_t, const char*> kinds[] = {{u's', "String"}, {u'i', "Int"},      {u'f', "Float"},
-                                                       {u'c', "Color"},  {u'd', "DateTime"}, {u'b', "Bool"},
-                                                       {u'a', "Array"}};
+                                                       {u'c', "Color"},  {u'd', "DateTime"}, {u'b', "Bool"}};
     for (const auto& [flag, name] : kinds)
         if (row.Has(flag)) types << QString::fromLatin1(name);
-    if (row.IsObject()) types << QStringLiteral("Object");
+    // "o" alone means an object; beside a value kind it only lets object variables through
+    if (row.IsObject() && types.isEmpty()) types << QStringLiteral("Object");
+    if (row.IsArray()) types << QStringLiteral("Array");
     QStringList notes;
     notes << (row.IsRequest() ? QStringLiteral("required") : QStringLiteral("may be omitted (~)"));
     if (row.IsVariable()) notes << QStringLiteral("a variable, which receives a result");
