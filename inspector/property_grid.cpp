@@ -217,13 +217,13 @@ bool TPropertyGrid::CommitEdit() {
 void TPropertyGrid::ShowRows(std::vector<TPropertyRow> rows) {
     model_.SetRows(std::move(rows));
     // the name column fits the longest name (drawn bold on the current row),
-    // leaving the value at least half the grid
+    // leaving the value some room
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     int widest = 0;
     for (int n = 1; n <= model_.RowCount(); ++n) widest = std::max(widest, metrics.horizontalAdvance(model_.Row(n).Key));
-    const int most = std::max(102, viewport()->width() / 2);
+    const int most = std::max(102, viewport()->width() - 60);
     setColumnWidth(0, std::clamp(widest + 12, 102, most));
 }
 

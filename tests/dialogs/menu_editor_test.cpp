@@ -292,5 +292,5 @@ TEST_F(MenuEditor, DeleteTakesTheSubTreeAndAScreenshotIsTaken) {
     });
     EXPECT_TRUE(EditMenu(menu));
     ASSERT_EQ(menu.Count(), 1);
-    EXPECT_EQ(menu.Items(0).Caption, QStringLiteral("Help"));
+    EXPECT_EQ(menu.Items(0).Caption, QStringLiteral("&Help"));
 }
