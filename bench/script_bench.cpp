@@ -66,10 +66,33 @@ void Run(benchmark::State& state, const QStringList& script) {
     state.counters["lines"] = static_cast<double>(script.size());
 }
 
+// One pasted line of state.range(0) characters that is all exponent signs
+// ("f = 1E-1E-...1E-1;"): the search for the additive operator must stay
+// one pass over the line, so the time grows in proportion to its length.
+void BM_ScriptExponentLine(benchmark::State& state) {
+    Project.AppScriptType = apstScript;
+    TPageFormBase page;
+    TPageScriptContext context(&page, false);
+    QString line = QStringLiteral("f = ");
+    while (line.size() < state.range(0)) line += QStringLiteral("1E-");
+    line += QStringLiteral("1;");
+    QStringList script = Header();
+    script << line << "}";
+    for (auto _ : state) {
+        TZxActions list;
+        TVariable locals(QString(), vtArray);
+        TScriptError error;
+        // the value is no number, so the check refuses it: the time to get there counts
+        benchmark::DoNotOptimize(ScriptsToActions(script, context, true, list, locals, error));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_ScriptFlat(benchmark::State& state) { Run(state, FlatScript()); }
 void BM_ScriptNested(benchmark::State& state) { Run(state, NestedScript()); }
 BENCHMARK(BM_ScriptFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptExponentLine)->RangeMultiplier(2)->Range(1 << 17, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "designer/right_sidebar.h"
 #include "designer/template_commands.h"
 #include "designer/settings.h"
+#include "designer/splash_dialogs.h"
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
@@ -20,6 +21,9 @@ int RunDesigner(const QStringList& arguments, const std::function<void(TMainForm
     ExeIniFileName = ExeDesignerIniFile();
     std::unique_ptr<IDesignerWindows> windows = MakeDesignerWindows();
     windows->ShowSplash();
+    // a box raised while the splash shows (a project that can not be read)
+    // must not open under it
+    InstallSplashFreeDialogs();
 
     TMainForm main(std::move(windows));
     InstallBuildRunCommands(main);

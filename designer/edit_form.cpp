@@ -3,6 +3,7 @@
 #include "designer/designer_globals.h"
 #include "designer/main_form.h"
 #include "designer/menu_strip.h"
+#include "designer/page_frame.h"
 #include "designer/surface_geometry.h"
 #include "model/controls/object_control.h"
 #include "model/globals.h"
@@ -72,6 +73,8 @@ void TEditForm::UpdateForm() {
     }
     PaintMenu();
     CancelEditFormResizeEvent = CancelEditFormMoveEvent = false;
+    // the window frame around the surface shows the page's caption, icon and border
+    if (auto* frame = qobject_cast<TPageFrame*>(parentWidget())) frame->FitToSurface();
     MouseDownGraphic = -1;
     image_ = QImage();
     DoRefresh();

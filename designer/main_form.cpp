@@ -5,6 +5,7 @@
 #include "designer/designer_services.h"
 #include "designer/edit_form.h"
 #include "designer/object_palette.h"
+#include "designer/page_frame.h"
 #include "designer/recent_projects.h"
 #include "designer/settings.h"
 #include "model/file_access.h"
@@ -266,9 +267,12 @@ void TMainForm::createRegions() {
     ScrollBox6->setObjectName(QStringLiteral("ScrollBox6"));
     ScrollBox6->setAutoFillBackground(true);
     ScrollBox5->setWidget(ScrollBox6);
-    editForm_ = new TEditForm(*zentrixForm_, ScrollBox6);
+    // the surface sits in the page's window frame, which shows and hides with it
+    auto* pageFrame = new TPageFrame(*zentrixForm_, ScrollBox6);
+    editForm_ = new TEditForm(*zentrixForm_, pageFrame);
     editForm_->MainForm = this;
     editForm_->hide();
+    pageFrame->SetSurface(editForm_);
     createSurfaceCommands();
 
     PageControl1 = new QTabWidget(Splitter2);

@@ -253,10 +253,12 @@ void TMainForm::ReRangeTreeNode(QTreeWidgetItem* node) {
 }
 
 void TMainForm::RangeForm() {
-    const int left = std::max(0, (ScrollBox6->width() - editForm_->width()) / 2);
-    const int top = std::max(0, (ScrollBox6->height() - editForm_->height()) / 2);
-    editForm_->move(left, top);
-    ScrollBox6->setMinimumSize(editForm_->size());
+    // the surface's window frame is what stands in the design area
+    QWidget* window = editForm_->parentWidget() != ScrollBox6 ? editForm_->parentWidget() : editForm_;
+    const int left = std::max(0, (ScrollBox6->width() - window->width()) / 2);
+    const int top = std::max(0, (ScrollBox6->height() - window->height()) / 2);
+    window->move(left, top);
+    ScrollBox6->setMinimumSize(window->size());
 }
 
 void TMainForm::UnselectZxObjects() {
@@ -370,6 +372,13 @@ void TMainForm::DeletePage1Click() {
     TFormData* page = NodePage(pageNode);
     const int index = pageIndexOf(page);
     if (index < 0) return;
+    // a project without a page builds a program that shows nothing
+    if (Project.Forms.size() <= 1) {
+        MessageDlg(QStringLiteral("Delete form"),
+                   QStringLiteral("The only form of the project can not be deleted. A project needs at least one form."),
+                   mtInformation, mbOK);
+        return;
+    }
     if (MessageDlg(QStringLiteral("Delete form"), QStringLiteral("Delete current form, continue?"), mtConfirmation,
                    mbYesNo) != mrYes)
         return;

@@ -123,7 +123,8 @@ void TMainForm::Database1Click() {
     SetProjectChanged(true);
 }
 
-void TMainForm::HelpDocument1Click() { openWithShell(ExeDir + QStringLiteral("/Quellarium.chm")); }
+// The manual: HTML pages beside the executable, opened with the desktop's handler.
+void TMainForm::HelpDocument1Click() { openWithShell(ExeDir + QStringLiteral("/manual/index.html")); }
 
 void TMainForm::TechnicalSupport1Click() { openWithShell(kSupportAddress); }
 

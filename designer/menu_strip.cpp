@@ -1,6 +1,7 @@
 #include "designer/menu_strip.h"
 
 #include "platform/colors.h"
+#include "platform/menu_caption.h"
 #include "platform/menus.h"
 
 #include <QtGui/QFontMetrics>
@@ -11,11 +12,10 @@ namespace {
 constexpr int kBitmapSize = 16;
 constexpr int kGap = 5;
 
-// The caption as the strip shows it: without any "&" (no access keys on a
-// picture), a blank when nothing is left.
+// The caption as the strip shows it: as a menu shows it, a blank when
+// nothing is left.
 QString stripCaption(const QString& caption) {
-    QString text = caption;
-    text.remove(QLatin1Char('&'));
+    const QString text = MenuCaptionText(caption);
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 } // namespace

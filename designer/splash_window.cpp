@@ -69,3 +69,11 @@ void CloseSplash() {
     ProSplashForm->FadeOutAndClose();
     ProSplashForm = nullptr;
 }
+
+void CloseSplashNow() {
+    if (!ProSplashForm) return;
+    TProSplashForm* splash = ProSplashForm;
+    ProSplashForm = nullptr;
+    splash->hide();
+    delete splash;
+}

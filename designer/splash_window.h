@@ -50,3 +50,6 @@ void ShowSplash();
 // When a splash window exists: starts its fade-out (after which it releases
 // itself) and forgets it.
 void CloseSplash();
+// When a splash window exists: hides and releases it at once, without a
+// fade, so that nothing shown next can end up under it.
+void CloseSplashNow();

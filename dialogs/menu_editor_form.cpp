@@ -6,6 +6,7 @@
 #include "model/action_records.h"
 #include "model/globals.h"
 #include "platform/dialogs.h"
+#include "platform/menu_caption.h"
 
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
@@ -37,25 +38,6 @@ void collect(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) {
     for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), out);
 }
 } // namespace
-
-QString MenuCaptionToText(const QString& caption) {
-    QString text;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) {
-            text += caption[i];
-        } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
-            text += QLatin1Char('&');
-            ++i;
-        }
-    }
-    return text;
-}
-
-QString MenuTextToCaption(const QString& text) {
-    QString caption = text;
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return caption;
-}
 
 TMenuTree::TMenuTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
@@ -263,7 +245,7 @@ QString TMenuEditorForm::GetNewItemName(QTreeWidgetItem* parent) const {
 }
 
 void TMenuEditorForm::renewText(TItemData& data) {
-    data.TreeNode->setText(0, data.Caption + QStringLiteral(" [") + data.Name + QStringLiteral("]"));
+    data.TreeNode->setText(0, MenuCaptionText(data.Caption) + QStringLiteral(" [") + data.Name + QStringLiteral("]"));
 }
 
 QTreeWidgetItem* TMenuEditorForm::addNode(QTreeWidgetItem* parent) {
@@ -284,7 +266,8 @@ void TMenuEditorForm::loadItem(const TMenuItem& item, QTreeWidgetItem* parent) {
     TItemData& d = *DataOf(node);
     d.Name = GetActionsStringName(item.Hint);
     StringToActions(item.Hint, &d.ClickActions);
-    d.Caption = MenuCaptionToText(item.Caption);
+    // kept as typed: "&" marks the access key, "&&" is a literal "&"
+    d.Caption = item.Caption;
     d.ShotCut = item.ShortCut;
     d.RadioItem = item.RadioItem;
     d.GroupIndex = item.GroupIndex;
@@ -303,7 +286,7 @@ void TMenuEditorForm::buildItem(QTreeWidgetItem* node, TMenuItem& parent) {
     TMenuItem& item = parent.Add();
     item.AutoHotkeysManual = true;
     item.Name = d.Name;
-    item.Caption = MenuTextToCaption(d.Caption);
+    item.Caption = d.Caption;
     item.ShortCut = d.ShotCut;
     item.RadioItem = d.RadioItem;
     item.GroupIndex = d.GroupIndex;

@@ -107,8 +107,3 @@ private:
 
 bool EditMenu(TMenuItem& menu);
 
-// A stored caption as the editor shows it: "&&" stands for "&", a single "&"
-// marks the hotkey and is dropped.
-QString MenuCaptionToText(const QString& caption);
-// The caption stored for an edited text: every "&" doubled.
-QString MenuTextToCaption(const QString& text);

@@ -194,6 +194,8 @@ public:
     QLabel* StatusModified;
 
 private:
+    // Fills the item list with the chosen category's items and the snippets.
+    void fillScriptItems();
     void buildActionsPage();
     void buildScriptPage();
     void buildPanel(QWidget* panel);

@@ -58,6 +58,8 @@ void TActionsForm::buildScriptPage() {
     Memo2->setMarginsForegroundColor(Qt::gray);
     Memo2->setLexer(new TScriptLexer(Memo2));
     Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
+    // a new line starts where the line before it started
+    Memo2->setAutoIndent(true);
     layout->addWidget(Memo2, 1);
     StatusBar1 = new QStatusBar(Scripts);
     StatusBar1->setSizeGripEnabled(false);
@@ -113,7 +115,7 @@ void TActionsForm::buildScriptPage() {
 bool TActionsForm::ActionsToScriptPage() {
     TZxActions list;
     ListViewToActions(list);
-    const TScriptWriteResult written = ActionsToScripts(list, Variables, IsSubActions);
+    const TScriptWriteResult written = ActionsToScripts(list, Variables, IsSubActions, projectWeb());
     if (!written.Ok) {
         ShowScriptWriteError(written.Message);
         return false;
@@ -219,10 +221,17 @@ void TActionsForm::FillScriptMethods() {
     add("AppCustomMethods", kCustomColor);
     if (onPage) add("FormVariables", kVariablesColor);
     add("AppVariables", kVariablesColor);
-    ComboBox5->setCurrentIndex(-1);
+    // the browser opens on its first category, not on empty lists
+    ComboBox5->setCurrentIndex(ComboBox5->count() > 0 ? 0 : -1);
+    fillScriptItems();
 }
 
 void TActionsForm::ComboBox5Change() {
+    fillScriptItems();
+    Memo2->setFocus();
+}
+
+void TActionsForm::fillScriptItems() {
     ListBox2->clear();
     ListBox3->clear();
     const int index = ComboBox5->currentIndex();
@@ -247,7 +256,6 @@ void TActionsForm::ComboBox5Change() {
         ListBox2->addItem(QString::fromLatin1(snippet));
         ListBox2->item(ListBox2->count() - 1)->setForeground(kKindColor);
     }
-    Memo2->setFocus();
 }
 
 QString TActionsForm::BuildMethodArgumentsHelp(int32_t kind, const QString& method, bool skipReceiver) {

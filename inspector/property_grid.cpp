@@ -1,5 +1,6 @@
 #include "inspector/property_grid.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
@@ -7,6 +8,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 namespace {
 constexpr TColor kGreyedCell = 0xF5F5F5;
@@ -214,7 +216,15 @@ bool TPropertyGrid::CommitEdit() {
 
 void TPropertyGrid::ShowRows(std::vector<TPropertyRow> rows) {
     model_.SetRows(std::move(rows));
-    setColumnWidth(0, 102);
+    // the name column fits the longest name (drawn bold on the current row),
+    // leaving the value some room
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int n = 1; n <= model_.RowCount(); ++n) widest = std::max(widest, metrics.horizontalAdvance(model_.Row(n).Key));
+    const int most = std::max(102, viewport()->width() - 60);
+    setColumnWidth(0, std::clamp(widest + 12, 102, most));
 }
 
 void TPropertyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

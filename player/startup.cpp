@@ -76,10 +76,17 @@ int runPlayer(const QStringList& arguments, const QString& exePath, const TWebPr
         shutDown(arguments);
         return 1;
     }
-    if (TerminateFlag || Project.Forms.empty()) {
-        // a failed login, the exit command, or a project without pages: no window
+    if (TerminateFlag) {
+        // a failed login or the exit command: no window
         shutDown(arguments);
         return 0;
+    }
+    if (Project.Forms.empty()) {
+        // nothing to show: say so rather than end without a word
+        MessageDlg(QStringLiteral("Error"),
+                   QStringLiteral("The application has no page to show. The application terminated."), mtError, mbOK);
+        shutDown(arguments);
+        return 1;
     }
     if (Project.ApplicationType == atWebStandAlone && web) {
         const int code = web();

@@ -70,8 +70,12 @@ void TChartSeriesForm::buildDataSourcePage() {
     const auto sourceBox = [&](const QString& caption, QString TChartSeriesCommon::*source) {
         TRefilledComboBox* box = fieldBox(caption);
         box->BeforeDropDown = [this, box] { fillFieldBox(*box); };
+        // a chosen field shows at once: the series is read again from its data set
         connect(box, &QComboBox::currentTextChanged, this, [this, source](const QString& text) {
-            apply([&](TChartSeries& s) { s.Common().*source = text; });
+            apply([&](TChartSeries& s) {
+                s.Common().*source = text;
+                reload(s);
+            });
         });
         return box;
     };

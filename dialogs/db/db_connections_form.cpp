@@ -12,6 +12,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <QtGui/QKeyEvent>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -86,6 +89,12 @@ std::optional<QString> CreateEmptyDatabase(const QString& path) {
     }
     QSqlDatabase::removeDatabase(connection);
     if (!error.isEmpty()) return error;
+    // the temporary file is private to its owner; the database gets the
+    // permissions any new file of the user gets
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(QFile::encodeName(temp.fileName()).constData(), 0666 & ~mask) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
     std::error_code ec;
     std::filesystem::rename(temp.fileName().toStdString(), target.absoluteFilePath().toStdString(), ec);
     if (ec) return QString::fromStdString(ec.message());

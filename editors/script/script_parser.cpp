@@ -319,15 +319,22 @@ private:
     }
 
     // The first "+" or "-" outside constants that is not an exponent sign; -1 when none.
+    // One pass over the text: an exponent sign does not restart the scan.
     bool FindAdditive(QStringView text, qsizetype& position) {
-        qsizetype from = 0;
-        for (;;) {
-            std::array<qsizetype, 2> at{};
-            if (!FindScriptDelimiters(text, u"+-", at.data(), from)) return Fail(kUnterminated);
-            position = at[0] < 0 ? at[1] : at[1] < 0 ? at[0] : std::min(at[0], at[1]);
-            if (position < 0 || !IsExponentSign(text, position)) return true;
-            from = position + 1;
+        position = -1;
+        char16_t quote = 0;  // the quote of the constant the scan is in; 0 outside
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if ((c == u'+' || c == u'-') && !IsExponentSign(text, i)) {
+                position = i;
+                return true;
+            }
         }
+        return quote == 0 || Fail(kUnterminated);
     }
 
     bool Additive(const QString& targetName, QStringView expression, TZxActions& target) {

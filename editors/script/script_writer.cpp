@@ -4,6 +4,7 @@
 #include "editors/script/command_table.h"
 #include "model/block_io.h"
 #include "editors/script/script_text.h"
+#include "editors/script/signature_row.h"
 
 namespace {
 // The text between the operands of the two-operand operations, by command.
@@ -27,7 +28,7 @@ const char* OperatorText(TCommandType c) {
 
 class TScriptWriter {
 public:
-    explicit TScriptWriter(TScriptWriteResult& result) : out_(result) {}
+    TScriptWriter(TScriptWriteResult& result, bool isWeb) : out_(result), isWeb_(isWeb) {}
 
     bool Block(const TZxActions& actions, int tabs, bool outermost) {
         if (tabs / 2 > kMaxScriptNesting) {
@@ -49,13 +50,46 @@ public:
     }
 
 private:
-    bool Refuse(TCommandType c) {
+    bool Refuse(TCommandType c, const QString& reason = QString()) {
         out_.Message = QStringLiteral("Can not convert \"") + GetCommandName(c) + QStringLiteral("\" action to script!");
+        if (!reason.isEmpty()) out_.Message += u' ' + reason;
         return false;
+    }
+
+    // A statement stands on one line: a value holding a line break would be
+    // cut in two and could not be read back.
+    static bool HasLineBreak(const TZxAction& a, bool withArguments) {
+        const auto broken = [](const QString& t) { return t.contains(u'\r') || t.contains(u'\n'); };
+        return broken(a.Param1) || broken(a.Param2) || (!withArguments && broken(a.Param3));
+    }
+
+    // The argument list of a method call: an empty cell is written "~" where
+    // the argument may be omitted; one that may not be omitted is refused.
+    bool Arguments(const TZxAction& a, qsizetype from, QString& text) {
+        const QStringList lines = SplitStoredLines(a.Param3);
+        const std::vector<TSignatureRow> rows = MethodSignatureRows(a.OptionInt, a.Param2, isWeb_);
+        QStringList written;
+        for (qsizetype i = from; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty()) {
+                written << lines[i];
+                continue;
+            }
+            const TSignatureRow* row = i < qsizetype(rows.size()) ? &rows[size_t(i)] : nullptr;
+            if (!row || row->IsRequest()) {
+                const QString name = row ? row->Name : QString::number(i - from + 1);
+                return Refuse(a.Command, QStringLiteral("The argument \"%1\" is empty and can not be omitted.").arg(name));
+            }
+            written << QStringLiteral("~");
+        }
+        text = written.join(QStringLiteral(", "));
+        return true;
     }
 
     bool Statement(const TZxAction& a, const QString& ind, int tabs) {
         const QString eq = QStringLiteral(" = ");
+        const bool call = a.Command == ctCallObjectMethod || a.Command == ctCallMethod;
+        if (HasLineBreak(a, call)) return Refuse(a.Command, QStringLiteral("A value holds a line break."));
+        QString arguments;
         switch (a.Command) {
         case ctIfThenElse:
             // a condition kind has no script form: it would come back as a variable test
@@ -69,11 +103,13 @@ private:
             out_.Lines << ind + QStringLiteral("loop (") + a.Param1 + QStringLiteral(", ") + a.Param2 + u')';
             return Block(*a.Actions1, tabs, false);
         case ctCallObjectMethod:
-            out_.Lines << ind + a.Param1 + u'.' + a.Param2 + u'(' + Arguments(a.Param3, 1) + QStringLiteral(");");
+            if (!Arguments(a, 1, arguments)) return false;
+            out_.Lines << ind + a.Param1 + u'.' + a.Param2 + u'(' + arguments + QStringLiteral(");");
             return true;
         case ctCallMethod:
+            if (!Arguments(a, 0, arguments)) return false;
             out_.Lines << ind + u'[' + GetMethodKindName(a.OptionInt) + QStringLiteral("].") + a.Param2 + u'(' +
-                              Arguments(a.Param3, 0) + QStringLiteral(");");
+                              arguments + QStringLiteral(");");
             return true;
         case ctCallCustomMethod: out_.Lines << ind + a.Param1 + u';'; return true;
         case ctAssign: out_.Lines << ind + a.Param1 + eq + a.Param2 + u';'; return true;
@@ -93,15 +129,12 @@ private:
         return Refuse(a.Command);
     }
 
-    static QString Arguments(const QString& stored, qsizetype from) {
-        return SplitStoredLines(stored).mid(from).join(QStringLiteral(", "));
-    }
-
     TScriptWriteResult& out_;
+    bool isWeb_;
 };
 } // namespace
 
-TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub) {
+TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub, bool isWeb) {
     TScriptWriteResult result;
     QStringList& lines = result.Lines;
     const bool hasLocals = !locals.ArrayValue.empty();
@@ -113,7 +146,7 @@ TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& 
     for (const PVariable& v : locals.ArrayValue)
         if (v) lines << GetVariableTypeName(v->VarType) + u' ' + v->VarName + u';';
     lines << QString() << QStringLiteral("`-----begin-----`");
-    TScriptWriter writer(result);
+    TScriptWriter writer(result, isWeb);
     if (!writer.Block(actions, 0, true)) return result;
     lines << QStringLiteral("`-----end-----`");
     result.Ok = true;

@@ -16,11 +16,15 @@ struct TScriptWriteResult {
     // the final "}" (0-based line and column).
     int CaretLine = -1;
     int CaretColumn = -1;
-    // On failure: "Can not convert "<display name>" action to script!"
+    // On failure: "Can not convert "<display name>" action to script!", and
+    // the reason when it is not the command itself (a value holding a line
+    // break, an empty argument that can not be omitted).
     QString Message;
 };
 
 // Writes a list. locals are the list's local variables (a vtArray
 // variable); isSub tells that the list is nested in another list, whose
-// variables these are.
-TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub);
+// variables these are. isWeb chooses the method signatures of web projects,
+// which tell the arguments that may be omitted.
+TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub,
+                                    bool isWeb = false);

@@ -144,6 +144,17 @@ TEST_F(StartedExecutable, AnErrorInTheStartActionsEndsTheProgramAfterItsReport) 
         << r.errors.toStdString();
 }
 
+TEST_F(StartedExecutable, AProjectWithoutAPageSaysWhyItEnds) {
+    Project.AppTitle = QStringLiteral("Empty");
+    const QString exe = Copy(QStringLiteral("Empty.exe"));
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+    const TRun r = Start(exe);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errors.contains(
+        QStringLiteral("[Error] The application has no page to show. The application terminated.")))
+        << r.errors.toStdString();
+}
+
 TEST_F(StartedExecutable, ThePlayerShowsItsFirstPageAndRunsItsShowActions) {
     TPageFormBase page;
     page.InitForm(QStringLiteral("First page"));

@@ -422,6 +422,26 @@ TEST_F(ChartSeriesEditor, FieldsAndCalculationStoreWhatTheirDialogsBuild) {
     EXPECT_EQ(points[1].Y, 20.0);
 }
 
+// A series bound to an open table shows its rows as soon as its fields are
+// chosen, not only after the project is opened again.
+TEST_F(ChartSeriesEditor, ChoosingAFieldReloadsTheSeries) {
+    openSales();
+    TZxDBChartBlock chart = ChartOf({stBar});
+    TChartSeries& s = chart.Series[0];
+    s.DataSourceType = dstDataSet;
+    s.DataSetName = QStringLiteral("Sales");
+    EXPECT_TRUE(Edit(chart, [&](Form& f) {
+        const int refreshesBefore = Refreshes();
+        f.YFieldBox->setEditText(QStringLiteral("Amount"));
+        EXPECT_FALSE(s.Points.empty()) << "the Y field alone shows the rows";
+        f.LabelsFieldBox->setEditText(QStringLiteral("Country"));
+        ASSERT_FALSE(s.Points.empty());
+        EXPECT_FALSE(s.Points[0].Label.isEmpty()) << "the labels field names the rows";
+        EXPECT_GT(Refreshes(), refreshesBefore) << "the surface shows it";
+        f.CloseButton->click();
+    }));
+}
+
 TEST_F(ChartSeriesEditor, AddDeleteAndClear) {
     TZxDBChartBlock chart = ChartOf({stLine});
     EXPECT_TRUE(Edit(chart, [this](Form& f) {

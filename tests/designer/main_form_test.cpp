@@ -407,14 +407,25 @@ TEST_F(MainForm, DeleteFormAsksAndLoadsThePageTheTreeSelectsNext) {
     ASSERT_NE(main->EditedPage(), nullptr);
     EXPECT_EQ(main->ZentrixForm().Caption, main->EditedPage()->FormName);
     EXPECT_EQ(TMainForm::NodePage(main->TreeView1->currentItem()), main->EditedPage());
-    // the only page can go too
+}
+
+// A project without a page builds a program that shows nothing: the last
+// page stays, and the refusal asks nothing first.
+TEST_F(MainForm, TheLastFormCanNotBeDeleted) {
+    main->AddPage1Click();
+    main->TreeView1->setCurrentItem(main->PageNode(1));
     TestDialogs().Expect(QStringLiteral("Delete form"), {}, mrYes);
     main->DeletePage1Click();
-    TestDialogs().Expect(QStringLiteral("Delete form"), {}, mrYes);
+    ASSERT_EQ(Project.Forms.size(), 1u);
+    const TFormData* last = Project.Forms[0].get();
+    main->TreeView1->setCurrentItem(main->PageNode(0));
+    TestDialogs().Expect(QStringLiteral("Delete form"),
+                         QStringLiteral("The only form of the project can not be deleted. A project needs at least one form."));
     main->DeletePage1Click();
-    EXPECT_TRUE(Project.Forms.empty());
-    EXPECT_EQ(main->TreeView1->currentItem(), Root());
-    EXPECT_FALSE(main->EditForm().isVisible());
+    ASSERT_EQ(Project.Forms.size(), 1u);
+    EXPECT_EQ(Project.Forms[0].get(), last);
+    EXPECT_EQ(TestDialogs().Shown().back().Icon, mtInformation);
+    EXPECT_EQ(main->EditedPage(), last);
 }
 
 TEST_F(MainForm, MovingPagesKeepsTheMainMarkOnTheFirstAndStopsAtTheEnds) {

@@ -9,6 +9,7 @@
 #include "tests/designer/designer_fixture.h"
 #include "web/window/web_main_form.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
@@ -155,13 +156,14 @@ TEST_F(Settings, DebugServesTheProjectFromTheServerWindowUntilItCloses) {
 TEST_F(Settings, HelpOpensTheDocumentAndAddressesThroughTheDesktopOpener) {
     ExeDir = Path(QStringLiteral("exe"));
     TestDialogs().Expect(QStringLiteral("Error"));
-    main->HelpDocument1Click();  // no help file beside the executable
-    WriteFile(Path(QStringLiteral("exe/Quellarium.chm")), "help");
+    main->HelpDocument1Click();  // no manual beside the executable
+    QDir().mkpath(Path(QStringLiteral("exe/manual")));
+    WriteFile(Path(QStringLiteral("exe/manual/index.html")), "help");
     main->HelpDocument1Click();
     main->TechnicalSupport1Click();
     main->VisitWebsite1Click();
     ASSERT_EQ(launcher.opened.size(), 3);
-    EXPECT_TRUE(launcher.opened[0].endsWith(QStringLiteral("/exe/Quellarium.chm")));
+    EXPECT_TRUE(launcher.opened[0].endsWith(QStringLiteral("/exe/manual/index.html")));
     EXPECT_EQ(launcher.opened[1], QStringLiteral("mailto:support@example.com"));
     EXPECT_TRUE(launcher.opened[2].startsWith(QStringLiteral("https://www.example.com")));
 }

@@ -4,6 +4,7 @@
 #include "designer/about_window.h"
 #include "designer/product_header.h"
 #include "designer/progress_window.h"
+#include "designer/splash_dialogs.h"
 #include "designer/splash_window.h"
 #include "designer/whats_new_window.h"
 #include "model/application.h"
@@ -57,6 +58,47 @@ TEST(ProgressWindow, AProjectWithoutPagesShowsMaximumZero) {
     EXPECT_EQ(ProgressForm->ProgressBar1->maximum(), 0);
     EXPECT_EQ(ProgressForm->ProgressBar1->minimum(), 0);
     CloseProgress();
+}
+
+namespace {
+// Records, for each dialog it is asked for, whether a splash was still there.
+class SplashWitness final : public IDialogService {
+public:
+    std::vector<bool> splashShown;
+    TModalResult MessageBox(const TMessageBoxRequest&) override { return note(mrOk); }
+    bool OpenFileName(const TOpenDialogRequest&, QString&) override { return note(false); }
+    bool SaveFileName(const TOpenDialogRequest&, QString&) override { return note(false); }
+    bool ChooseColor(TColor&) override { return note(false); }
+    bool ChooseFont(TFont&) override { return note(false); }
+    bool SelectFolder(const TFolderDialogRequest&, QString&) override { return note(false); }
+
+private:
+    template <class T>
+    T note(T result) {
+        splashShown.push_back(!ProSplashForm.isNull());
+        return result;
+    }
+};
+} // namespace
+
+// A box raised while the splash shows (the start-up's "Invalid file format."
+// of a project that can not be read) would open under the stay-on-top
+// splash: the splash goes at once, before the box, with no fade.
+TEST(SplashWindow, AnyDialogTakesTheSplashAwayFirst) {
+    auto witness = std::make_unique<SplashWitness>();
+    SplashWitness* seen = witness.get();
+    TSplashFreeDialogs dialogs(std::move(witness), &CloseSplashNow);
+    ShowSplash();
+    QPointer<TProSplashForm> splash = ProSplashForm;
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(dialogs.MessageBox(TMessageBoxRequest{}), mrOk);
+    EXPECT_TRUE(splash.isNull()) << "released before the box, not after a fade";
+    ShowSplash();
+    QString name;
+    EXPECT_FALSE(dialogs.OpenFileName(TOpenDialogRequest{}, name));
+    TColor color = 0;
+    EXPECT_FALSE(dialogs.ChooseColor(color));  // no splash left: shown as usual
+    EXPECT_EQ(seen->splashShown, (std::vector<bool>{false, false, false}));
 }
 
 TEST(SplashWindow, FadesInAndReleasesItselfAfterFadingOut) {

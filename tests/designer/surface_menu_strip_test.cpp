@@ -146,9 +146,14 @@ TEST_F(MenuStrip, PaintsBitmapsAndCaptionsOnTheMenuColour) {
     Surface().grab().save((QuellScreenshotDir() + QStringLiteral("/surface_menu_strip.png")));
 }
 
-TEST_F(MenuStrip, CaptionsShowWithoutTheirAmpersands) {
+// The strip shows a caption as the running menu does: an access-key "&" is
+// not shown, "&&" shows one "&".
+TEST_F(MenuStrip, CaptionsShowAsTheMenuShowsThem) {
     const QImage plain = StripWithCaption(QStringLiteral("File"));
-    for (const QString& caption : {QStringLiteral("&File"), QStringLiteral("Fi&le"), QStringLiteral("&&File")})
+    for (const QString& caption : {QStringLiteral("&File"), QStringLiteral("Fi&le")})
         EXPECT_TRUE(StripWithCaption(caption) == plain) << caption.toStdString();
     EXPECT_FALSE(StripWithCaption(QStringLiteral("Edit")) == plain);
+    const QImage literal = StripWithCaption(QStringLiteral("&&File"));
+    EXPECT_FALSE(literal == plain);
+    EXPECT_TRUE(literal == StripWithCaption(QStringLiteral("&&F&ile")));
 }

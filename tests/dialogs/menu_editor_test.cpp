@@ -7,6 +7,7 @@
 #include "editors/editor_service.h"
 #include "model/action_records.h"
 #include "model/globals.h"
+#include "platform/menu_caption.h"
 #include "player/page_window.h"
 #include "tests/designer/modal_script.h"
 
@@ -99,10 +100,11 @@ TEST(ShortCutText, EveryShortcutThePlayerBindsShowsAndCanBeTyped) {
         EXPECT_EQ(ShortCutToText(TShortCut(code)), QLatin1String(text)) << std::hex << code;
 }
 
-TEST(MenuCaptions, AmpersandsSurviveTheRoundTrip) {
-    EXPECT_EQ(MenuCaptionToText(QStringLiteral("&File")), QStringLiteral("File"));
-    EXPECT_EQ(MenuCaptionToText(QStringLiteral("Save && Exit")), QStringLiteral("Save & Exit"));
-    EXPECT_EQ(MenuTextToCaption(QStringLiteral("Save & Exit")), QStringLiteral("Save && Exit"));
+TEST(MenuCaptions, AnAmpersandMarksTheAccessKeyAndTwoShowOne) {
+    for (const auto& [caption, text] : {std::pair{"&File", "File"}, std::pair{"Save && Exit", "Save & Exit"},
+                                        std::pair{"E&xit", "Exit"}, std::pair{"&&&Tools", "&Tools"},
+                                        std::pair{"end&", "end"}, std::pair{"", ""}})
+        EXPECT_EQ(MenuCaptionText(QString::fromUtf8(caption)), QString::fromUtf8(text)) << caption;
 }
 
 TEST_F(MenuEditor, LoadsAndRebuildsCaptionsNamesAndSettings) {
@@ -125,7 +127,11 @@ TEST_F(MenuEditor, LoadsAndRebuildsCaptionsNamesAndSettings) {
     EXPECT_EQ(dump(menu), before);
 
     Modal().ThenOn<TMenuEditorForm>([](TMenuEditorForm& f) {
-        ASSERT_NE(nodeNamed(f, QStringLiteral("File [FileItem]")), nullptr);
+        QTreeWidgetItem* fileNode = nodeNamed(f, QStringLiteral("File [FileItem]"));
+        ASSERT_NE(fileNode, nullptr);
+        // the caption shows as typed; an "&" marks the access key
+        f.TreeView1->setCurrentItem(fileNode);
+        EXPECT_EQ(f.CaptionEdit->text(), QStringLiteral("&File"));
         QTreeWidgetItem* quit = nodeNamed(f, QStringLiteral("Save & Exit [Quit]"));
         ASSERT_NE(quit, nullptr);
         f.TreeView1->setCurrentItem(quit);
@@ -137,7 +143,7 @@ TEST_F(MenuEditor, LoadsAndRebuildsCaptionsNamesAndSettings) {
     });
     EXPECT_TRUE(EditMenu(menu));
     ASSERT_EQ(menu.Count(), 1);
-    EXPECT_EQ(menu.Items(0).Caption, QStringLiteral("File"));
+    EXPECT_EQ(menu.Items(0).Caption, QStringLiteral("&File"));
     const TMenuItem& rebuilt = menu.Items(0).Items(0);
     EXPECT_EQ(rebuilt.Caption, QStringLiteral("Save && Exit"));
     EXPECT_EQ(GetActionsStringName(rebuilt.Hint), QStringLiteral("Quit"));
@@ -286,5 +292,5 @@ TEST_F(MenuEditor, DeleteTakesTheSubTreeAndAScreenshotIsTaken) {
     });
     EXPECT_TRUE(EditMenu(menu));
     ASSERT_EQ(menu.Count(), 1);
-    EXPECT_EQ(menu.Items(0).Caption, QStringLiteral("Help"));
+    EXPECT_EQ(menu.Items(0).Caption, QStringLiteral("&Help"));
 }

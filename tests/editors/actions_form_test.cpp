@@ -12,6 +12,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtTest/QTest>
 
 using ActionsWindow = ActionEditorTest;
 
@@ -418,6 +419,25 @@ TEST_F(ActionsWindow, TheBrowserListsCategoriesAndInsertsAtTheCaret) {
         f.ButtonCancel->click();
     }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
+// The browser opens on its first category with its items listed, and a new
+// line of the script keeps the indentation of the line it was split from.
+TEST_F(ActionsWindow, TheScriptPageOpensReadyAndKeepsIndentation) {
+    TZxActions list;
+    EXPECT_FALSE(Edit(list, [](TActionsForm& f) {
+        EXPECT_EQ(f.ComboBox5->currentIndex(), 0);
+        EXPECT_EQ(f.ComboBox5->currentText(), "Form");
+        ASSERT_GT(f.ListBox2->count(), 3);  // the page's methods, then the three snippets
+        EXPECT_EQ(f.ListBox2->item(f.ListBox2->count() - 1)->text(), "loop");
+
+        f.PageControl1->setCurrentIndex(1);
+        f.Memo2->setText("{\n    count = 1;\n}");
+        f.Memo2->setCursorPosition(1, 14);
+        QTest::keyClick(f.Memo2, Qt::Key_Return);
+        EXPECT_EQ(f.Memo2->text(2), "    \n");
+        f.ButtonCancel->click();
+    }));
 }
 
 TEST_F(ActionsWindow, AListWithoutAPageOffersNoReceiversAndNoPageEntries) {

@@ -1,5 +1,6 @@
 // The script writer's text, line by line, and its refusals.
 
+#include "editors/script/command_table.h"
 #include "editors/script/script_text.h"
 #include "tests/editors/script_fixture.h"
 
@@ -118,4 +119,38 @@ TEST_F(ScriptWriter, RefusesListsNestedDeeperThanTheParserReads) {
     const TScriptWriteResult w = ActionsToScripts(nested(kMaxScriptNesting + 1), locals, false);
     EXPECT_FALSE(w.Ok);
     EXPECT_EQ(w.Message, "Blocks nested too deeply!");
+}
+
+// What the parser could not read back is refused when writing, with the reason.
+TEST_F(ScriptWriter, EmptyArgumentsAndLineBreaksAreSettledWhenWriting) {
+    const auto refusal = [](TCommandType c, const char* reason) {
+        return QStringLiteral("Can not convert \"") + GetCommandName(c) + QStringLiteral("\" action to script! ") +
+               QString::fromUtf8(reason);
+    };
+    struct Case {
+        TZxAction action;
+        const char* line;     // the written statement, or null when refused
+        QString message;      // the refusal
+    };
+    const Case cases[] = {
+        // an empty argument that may be omitted is written as omitted
+        {Act(ctCallMethod, {}, "MessageDialog", "'Hello'\r\n\r\n\r\n~\r\n", -4),
+         "  [Dialogs].MessageDialog('Hello', ~, ~, ~);", nullptr},
+        // one that must be given is refused by name
+        {Act(ctCallMethod, {}, "MessageDialog", "\r\n~\r\n~\r\n~\r\n", -4), nullptr,
+         refusal(ctCallMethod, "The argument \"Text\" is empty and can not be omitted.")},
+        {Act(ctAssign, "count", "'a\r\nb'"), nullptr, refusal(ctAssign, "A value holds a line break.")},
+        {Act(ctAdd, "count", "1", "'x\ny'"), nullptr, refusal(ctAdd, "A value holds a line break.")},
+    };
+    for (const Case& c : cases) {
+        TZxActions list;
+        list.Actions.push_back(c.action);
+        const TScriptWriteResult w = ActionsToScripts(list, locals, false);
+        EXPECT_EQ(w.Ok, c.line != nullptr) << c.action.Param2.toStdString();
+        if (c.line) {
+            EXPECT_TRUE(w.Lines.contains(QString::fromUtf8(c.line))) << w.Lines.join('|').toStdString();
+        } else {
+            EXPECT_EQ(w.Message, c.message);
+        }
+    }
 }

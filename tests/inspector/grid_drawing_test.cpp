@@ -113,3 +113,18 @@ TEST_F(GridDrawing, TheCellEditorAppliesEachKeystrokeAndValidatesWhenAnotherCell
     EXPECT_FALSE(main->ZentrixForm().FormFade);
     EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("False"));
 }
+
+// The sidebar's narrow grid cut long names ("TransparentCo"): the name
+// column fits the longest name, drawn bold, in the sidebar as it opens.
+TEST_F(GridDrawing, TheNameColumnFitsTheLongestName) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TPropertyGrid& grid = inspector->Grid();
+    main->ShowProperties();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("TransparentColor"));
+    ASSERT_GT(RowOf("TransparentColor"), 0);
+    EXPECT_GE(grid.columnWidth(0), needed);
+    EXPECT_LE(grid.columnWidth(0), std::max(102, grid.viewport()->width() - 60)) << "the value keeps some room";
+}

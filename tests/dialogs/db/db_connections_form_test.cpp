@@ -11,6 +11,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <sys/stat.h>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -293,4 +294,19 @@ TEST_F(DBConnectionsFormTest, EnterAddsAndEscapeAsksToDelete) {
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(list.size(), 1u);
     EXPECT_TRUE(form.isVisible());  // Escape does not close the dialog
+}
+
+// A created database gets the permissions of any new file of the user, not
+// the owner-only ones of the temporary file it was made in.
+TEST_F(DBConnectionsFormTest, CreatedDatabaseTakesTheUsersNewFilePermissions) {
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        const mode_t old = ::umask(mask);
+        const QString file = path(QStringLiteral("perm%1.db").arg(int(mask)));
+        const auto error = CreateEmptyDatabase(file);
+        ::umask(old);
+        ASSERT_EQ(error, std::nullopt);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
 }
