@@ -15,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -219,6 +220,7 @@ struct TSessionEntry {
     std::unique_ptr<TWebUserSession> Session;    // touched only on that thread
     quint64 RenderCounter = 0;                   // touched only on that thread
     std::string Address;                         // the client that made it
+    std::atomic<int> Running{0};                 // its tasks handed in and not yet ended
     // under the controller's lock:
     std::chrono::steady_clock::time_point LastAccess;
     bool Made = false;    // its objects exist
@@ -399,7 +401,8 @@ private:
         auto found = sessions_.end();
         for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
             const TSessionEntry& e = *it->second;
-            if (!e.Made || e.Posted || (address && e.Address != *address)) continue;
+            // a session whose task still runs (a first click) is no visitor to end
+            if (!e.Made || e.Posted || e.Running.load() > 0 || (address && e.Address != *address)) continue;
             if (found == sessions_.end() || e.LastAccess < found->second->LastAccess) found = it;
         }
         return found;
@@ -470,8 +473,13 @@ private:
 
     // Runs a task on the session's thread with the session current there.
     bool RunTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task) {
+        ++entry->Running;
         return entry->Executor->Run(
             [entry, task = std::move(task)] {
+                struct TEnded {
+                    TSessionEntry& e;
+                    ~TEnded() { --e.Running; }
+                } ended{*entry};
                 if (!entry->Session) return;
                 TCurrentSessionScope scope(entry->Session.get());
                 try {

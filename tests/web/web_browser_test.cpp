@@ -14,6 +14,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
@@ -165,8 +167,10 @@ TEST_F(WebServerTest, ChromiumSendsALargeMemoWholeAndIsToldOfOneTooLarge) {
 
     QString text;
     while (text.toUtf8().size() < 100 * 1024) text += QStringLiteral("漢字かな😀 <b>&amp;</b> naïve \"quoted\"\n");
-    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c0').focus();true")));
-    ASSERT_TRUE(browser.Send(QStringLiteral("Input.insertText"), QJsonObject{{QStringLiteral("text"), text}}));
+    // the text goes in as the page's own script would put it (typing it key
+    // by key would take minutes)
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c0').value=%1[0];true").arg(literal)));
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("c1")));
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Sent')>=0"), 15000));
     EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c0').value"))->toString(), text);
