@@ -185,6 +185,7 @@ TEST_F(WebServerTest, ChromiumSendsALargeMemoWholeAndIsToldOfOneTooLarge) {
 
     const QByteArray png = browser.Screenshot();
     ASSERT_FALSE(QImage::fromData(png).isNull());
+    QDir().mkpath(QuellScreenshotDir());
     QFile file(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_too_large.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
