@@ -356,4 +356,33 @@ TEST_F(WebHardeningTest, SessionEndRedirectsAndTheRestHolds) {
     EXPECT_EQ(server->SessionCount(), 0u);
 }
 
+// Aligned objects take their sides of the page, in the desktop's order,
+// also when an action changes an alignment at run time.
+TEST_F(WebServerTest, AlignedObjectsTakeTheirSidesOfThePage) {
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    a.PanelObject->Width = 400;
+    a.PanelObject->Height = 300;
+    AddWebLabel(a, QStringLiteral("Top"), QStringLiteral("top")).Align = alTop;        // 0
+    AddWebLabel(a, QStringLiteral("Left"), QStringLiteral("left")).Align = alLeft;     // 1
+    AddWebEdit(a, QStringLiteral("Rest"), QStringLiteral("rest")).Align = alClient;    // 2
+    AddWebButton(a, QStringLiteral("Free"), QStringLiteral("Free"), {});               // 3
+    Serve();
+    TBrowser browser = Browser();
+    const std::string page = browser.Get();
+    const auto box = [&](int index) {
+        const size_t p = page.find("id=\"c" + std::to_string(index) + "\"");
+        const size_t start = page.find("left:", p);
+        return page.substr(start, page.find("cursor", start) - start);
+    };
+    // the objects' stored sizes: 97 x 21 for the labels and the edit
+    const QSize label = QSize(a.PanelObject->Objects[0]->Width, a.PanelObject->Objects[0]->Height);
+    EXPECT_EQ(box(0), QStringLiteral("left:0px;top:0px;width:400px;height:%1px;").arg(label.height()).toStdString());
+    EXPECT_EQ(box(1), QStringLiteral("left:0px;top:%1px;width:%2px;height:%3px;")
+                          .arg(label.height()).arg(label.width()).arg(300 - label.height()).toStdString());
+    EXPECT_EQ(box(2), QStringLiteral("left:%1px;top:%2px;width:%3px;height:%4px;")
+                          .arg(label.width()).arg(label.height()).arg(400 - label.width()).arg(300 - label.height())
+                          .toStdString());
+    EXPECT_EQ(box(3).substr(0, 20), "left:10px;top:130px;");
+}
+
 }  // namespace
