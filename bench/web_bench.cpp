@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
     TWebServerSettings settings;
     settings.Host = "127.0.0.1";
     settings.Port = 0;
+    // every client here runs on 127.0.0.1
+    settings.MaxSessionsPerAddress = settings.MaxSessions;
+    settings.MaxConnectionsPerAddress = settings.MaxConnections;
     TIWServerController server(settings);
     if (!server.Start()) {
         std::printf("the server did not start\n");

@@ -17,6 +17,10 @@
 //    end the session, round after round; errors and lost values (target 0)
 //    and the heap at the end beside the heap after the first round (target:
 //    at most 10% more).
+// 4. Attacks: one session's page load alone, then while 64 slow clients
+//    trickle their headers and 4 clients guess passwords from many addresses
+//    (each guess a full check of a stored hash); target: the slowest load
+//    under attack within 100 ms of the median alone.
 
 #include "bench/web_session.h"
 #include "model/db_connection.h"
@@ -32,7 +36,9 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "player/page_form_base.h"
+#include "player/password_hash.h"
 #include "tests/support/page_objects.h"
+#include "tests/web/raw_http.h"
 #include "web/server_controller.h"
 
 #include <QtCore/QFile>
@@ -160,7 +166,7 @@ bool SessionRound(int port, const std::string& value) {
     if (!again || again->status != 200) return false;
     httplib::Params bye{{"_rc", CounterOf(again->body)}, {"_shown", "1"}, {"_click", std::to_string(kBye)}};
     auto end = c.Post("/", cookie, bye);
-    return end && end->status == 200;
+    return end && end->status == 303 && end->get_header_value("Location") == "/ended";
 }
 
 // The wrk script: each thread makes its share of the sessions; a new
@@ -283,6 +289,74 @@ TWrkResult RunWrk(const QString& wrk, const QString& scriptFile, const QString& 
 // --journal=MODE (the SQLite file's journal mode, default wal; delete, the
 // rollback journal, has a write wait for every other connection's reading
 // to end).
+// Milliseconds each of count page loads of one session takes.
+std::vector<double> PageLoads(httplib::Client& client, const std::string& cookie, int count) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        auto res = client.Get("/", {{"Cookie", "QSID=" + cookie}});
+        if (!res || res->status != 200) continue;
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double Quantile(const std::vector<double>& sorted, double q) {
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+}
+
+// 4. Page load of one session alone and under slow clients and login guesses.
+void AttackRun(int port) {
+    httplib::Client reader("127.0.0.1", port);
+    reader.set_keep_alive(true);
+    auto first = reader.Get("/");
+    if (!first || first->status != 200) {
+        std::printf("attack run: no page\n");
+        return;
+    }
+    const std::string cookie = CookieOf(first);
+    const std::vector<double> quiet = PageLoads(reader, cookie, 200);
+    // sessions made from now on start at a login page with a real hash
+    Project.UserName = QStringLiteral("bench");
+    Project.Password = HashLoginPassword(QStringLiteral("right"));
+    std::atomic<bool> stop{false};
+    std::atomic<long> guesses{0};
+    std::vector<std::unique_ptr<TRawConnection>> slow;
+    for (int i = 0; i < 64; ++i) {
+        slow.push_back(std::make_unique<TRawConnection>(port, "127.0.0.5"));
+        slow.back()->Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    std::vector<std::thread> guessers;
+    for (int t = 0; t < 4; ++t)
+        guessers.emplace_back([&, t] {
+            for (int i = 0; !stop; ++i) {
+                const std::string source = "127.0." + std::to_string(10 + t) + "." + std::to_string(1 + i % 250);
+                const auto page = RawRequest(port, source.c_str(), "GET", "/");
+                if (!page) continue;
+                RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+                           "_rc=" + RenderCounterOf(page->Body) + "&_login=ok&user=bench&password=wrong" + std::to_string(i));
+                ++guesses;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<double> attacked = PageLoads(reader, cookie, 200);
+    for (auto& c : slow) c->Send("X-Slow: 1\r\n");
+    const std::vector<double> more = PageLoads(reader, cookie, 200);
+    attacked.insert(attacked.end(), more.begin(), more.end());
+    std::sort(attacked.begin(), attacked.end());
+    stop = true;
+    for (auto& t : guessers) t.join();
+    Project.UserName.clear();
+    Project.Password.clear();
+    const double target = Quantile(quiet, 0.5) + 100;
+    std::printf("%-44s p50 %6.2f ms, p99 %6.2f ms\n", "page load alone", Quantile(quiet, 0.5), Quantile(quiet, 0.99));
+    std::printf("%-44s p50 %6.2f ms, p99 %6.2f ms, slowest %6.2f ms, %ld guesses checked (target: slowest at most %.0f ms): %s\n",
+                "page load under slow clients and logins", Quantile(attacked, 0.5), Quantile(attacked, 0.99),
+                attacked.empty() ? 0.0 : attacked.back(), guesses.load(), target,
+                !attacked.empty() && attacked.back() <= target ? "met" : "NOT MET");
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -308,6 +382,10 @@ int main(int argc, char** argv) {
     settings.Host = "127.0.0.1";
     settings.Port = 0;
     settings.MaxSessions = size_t(sessions) * 2 + 100;
+    // every client of the load runs on 127.0.0.1
+    settings.MaxSessionsPerAddress = settings.MaxSessions;
+    settings.MaxConnectionsPerAddress = size_t(sessions) + 100;
+    settings.MaxConnections = size_t(sessions) + 400;
     TIWServerController server(settings);
     if (!server.Start()) {
         std::printf("the server did not start\n");
@@ -397,7 +475,6 @@ int main(int argc, char** argv) {
         }
         const long heapLast = HeapBytes();
         const size_t left = server.SessionCount();
-        server.Stop();
         const std::multiset<std::string> stored = StoredNames(database);
         long lost = 0;
         for (const std::string& v : values) lost += stored.count(v) == 1 ? 0 : 1;
@@ -408,9 +485,9 @@ int main(int argc, char** argv) {
         std::printf("%-44s %6ld (target: 0): %s\n", "soak posted values lost", lost, lost == 0 ? "met" : "NOT MET");
         std::printf("%-44s %6.2fx (target: at most %.2fx): %s\n", "soak heap at the end / after the first round",
                     growth, kSoakGrowth, rounds > 1 && growth <= kSoakGrowth ? "met" : "NOT MET");
-    } else {
-        server.Stop();
     }
+    AttackRun(port);
+    server.Stop();
     GeneralForm->DBConnections.clear();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/align_layout.h"
 
+#include "platform/align_rects.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QResizeEvent>
@@ -18,77 +20,22 @@ bool isPlaced(TAlign a) { return a != alNone && a != alCustom; }
 // placing alignment that is not hidden.
 bool takesPart(const QWidget* w) { return !w->isWindow() && !w->isHidden() && isPlaced(ControlAlign(w)); }
 
-struct Placed {
-    QWidget* widget;
-    TAlign align;  // alTop..alClient: also the order in which alignments are taken
-    int key;       // position within the alignment, ascending
-    int order;     // child order, for ties
-};
-
-int sortKey(TAlign a, const QRect& g) {
-    switch (a) {
-    case alTop: return g.y();
-    case alBottom: return -(g.y() + g.height());
-    case alLeft: return g.x();
-    case alRight: return -(g.x() + g.width());
-    default: return 0;
-    }
-}
-
 // With known, the children whose alignment places them (an engine keeps
 // that set), so that the others need no look at their alignment.
 void alignPass(QWidget* container, const QSet<const QObject*>* known) {
-    std::vector<Placed> placed;
-    const QObjectList& children = container->children();
-    int order = 0;
-    for (QObject* o : children) {
+    std::vector<QWidget*> widgets;
+    std::vector<TAlignItem> items;
+    for (QObject* o : container->children()) {
         if (!o || !o->isWidgetType()) continue;
         auto* w = static_cast<QWidget*>(o);
-        ++order;
         if (known && !known->contains(o)) continue;
         if (!takesPart(w)) continue;
-        const TAlign a = ControlAlign(w);
-        placed.push_back({w, a, sortKey(a, w->geometry()), order});
+        widgets.push_back(w);
+        items.push_back({ControlAlign(w), w->geometry()});
     }
-    std::sort(placed.begin(), placed.end(), [](const Placed& x, const Placed& y) {
-        if (x.align != y.align) return x.align < y.align;
-        if (x.key != y.key) return x.key < y.key;
-        return x.order < y.order;
-    });
-
-    // The remaining rectangle as edges: it may turn inside out when controls
-    // overflow it, and widths and heights taken from it are clamped at 0.
-    const QRect client = container->contentsRect();
-    int left = client.left(), top = client.top();
-    int right = left + client.width(), bottom = top + client.height();
-    for (const Placed& p : placed) {
-        const QSize size = p.widget->size();
-        const int restWidth = std::max(0, right - left);
-        const int restHeight = std::max(0, bottom - top);
-        QRect target;
-        switch (p.align) {
-        case alTop:
-            target = QRect(left, top, restWidth, size.height());
-            top += size.height();
-            break;
-        case alBottom:
-            target = QRect(left, bottom - size.height(), restWidth, size.height());
-            bottom -= size.height();
-            break;
-        case alLeft:
-            target = QRect(left, top, size.width(), restHeight);
-            left += size.width();
-            break;
-        case alRight:
-            target = QRect(right - size.width(), top, size.width(), restHeight);
-            right -= size.width();
-            break;
-        default:
-            target = QRect(left, top, restWidth, restHeight);
-            break;
-        }
-        if (p.widget->geometry() != target) p.widget->setGeometry(target);
-    }
+    AlignRects(container->contentsRect(), items);
+    for (size_t i = 0; i < widgets.size(); ++i)
+        if (widgets[i]->geometry() != items[i].Bounds) widgets[i]->setGeometry(items[i].Bounds);
 }
 
 } // namespace

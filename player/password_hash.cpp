@@ -1,10 +1,12 @@
 #include "player/password_hash.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QList>
-#include <QtCore/QMessageAuthenticationCode>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringView>
+
+#include <openssl/evp.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,25 +63,14 @@ bool parseHash(const QString& stored, ParsedHash& p) {
 } // namespace
 
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength) {
-    constexpr int hLen = 32;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray out;
-    out.reserve(keyLength);
-    for (quint32 block = 1; out.size() < keyLength; ++block) {
-        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(index, 4);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (int k = 0; k < hLen; ++k) t[k] = char(t[k] ^ u[k]);
-        }
-        out.append(t.left(keyLength - out.size()));
-    }
+    QByteArray out(std::max(0, keyLength), Qt::Uninitialized);
+    if (out.isEmpty()) return out;
+    // libcrypto's PBKDF2 keeps the HMAC state between iterations, which makes
+    // a check some ten times faster than one built on a MAC object per round
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), std::max(1, iterations), EVP_sha256(), int(out.size()),
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return {};
     return out;
 }
 

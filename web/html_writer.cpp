@@ -16,7 +16,12 @@ void AppendEscaped(QString& out, const QString& text) {
         case '>': entity = "&gt;"; break;
         case '"': entity = "&quot;"; break;
         case '\'': entity = "&#39;"; break;
-        default: continue;
+        // a NUL or another control character the HTML text may not hold
+        // (all but tab, line feed and carriage return) shows as U+FFFD
+        default:
+            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') continue;
+            entity = "&#xFFFD;";
+            break;
         }
         out.append(run, p - run);
         out.append(QLatin1String(entity));

@@ -5,13 +5,20 @@
 #include "web/catalogue_web_host.h"
 #include "web/html_writer.h"
 #include "web/http_server.h"
+#include "web/login_checks.h"
+#include "web/login_throttle.h"
 #include "web/session_executor.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
 
 #include <QtCore/QRandomGenerator>
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -79,22 +86,116 @@ std::string NoticePage(const QString& text, const QString& link = {}, const QStr
 }
 
 void SendHtml(THttpResponse& res, const std::string& html, int status = 200) {
+    // the page's one script is allowed by its hash, nothing else runs
+    static const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src '" +
+                                      PageScriptHash().toStdString() +
+                                      "'; img-src 'self' data:; form-action 'self'; frame-ancestors 'none'";
     res.Status = status;
     res.SetHeader("Cache-Control", "no-store");
     res.SetHeader("X-Content-Type-Options", "nosniff");
-    res.SetHeader("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src 'self' data:; "
-                   "form-action 'self'; frame-ancestors 'none'");
+    res.SetHeader("Content-Security-Policy", policy);
     res.SetContent(html, "text/html; charset=utf-8");
 }
 
-void SendRedirect(THttpResponse& res) {
+void SendRedirect(THttpResponse& res, const char* location = "/") {
     res.Status = 303;
-    res.SetHeader("Location", "/");
+    res.SetHeader("Location", location);
     res.SetHeader("Cache-Control", "no-store");
 }
 
+// Many sessions and connections each hold a descriptor: the soft limit goes
+// up to the hard one.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
+
+// The session threads: a thread whose session ended is kept for the next new
+// session (after the task that frees the old session's objects, which its
+// queue runs first), so a stream of short visits makes no thread each; the
+// ones beyond those kept end here, off the request path, after the task they
+// run, which may take as long as an event run's budget.
+class TExecutorReaper {
+public:
+    TExecutorReaper() : thread_([this] { Work(); }) {}
+    ~TExecutorReaper() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    // A thread for a new session: a kept one, else a new one, counted until
+    // the reaper has ended it.
+    std::unique_ptr<TSessionExecutor> Make() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!kept_.empty()) {
+                std::unique_ptr<TSessionExecutor> executor = std::move(kept_.back());
+                kept_.pop_back();
+                return executor;
+            }
+            ++live_;
+        }
+        return std::make_unique<TSessionExecutor>();
+    }
+    // Takes the thread of an ended session; never waits.
+    void Adopt(std::unique_ptr<TSessionExecutor> executor) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!draining_ && kept_.size() < kKept) {
+                kept_.push_back(std::move(executor));
+                return;
+            }
+            queue_.push_back(std::move(executor));
+        }
+        wake_.notify_all();
+    }
+    // Ends every thread, kept ones too; waits until they have ended, false
+    // after limit.
+    bool Drain(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        draining_ = true;
+        for (auto& executor : kept_) queue_.push_back(std::move(executor));
+        kept_.clear();
+        wake_.notify_all();
+        const bool ended = wake_.wait_for(lock, limit, [this] { return live_ == 0; });
+        draining_ = false;
+        return ended;
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            std::unique_ptr<TSessionExecutor> executor = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            executor.reset();
+            lock.lock();
+            --live_;
+            wake_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    static constexpr size_t kKept = 64;
+    std::deque<std::unique_ptr<TSessionExecutor>> queue_;
+    std::vector<std::unique_ptr<TSessionExecutor>> kept_;
+    size_t live_ = 0;
+    bool draining_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 TWebServerSettings ProjectServerSettings() {
     TWebServerSettings s;
@@ -107,20 +208,34 @@ TWebServerSettings ProjectServerSettings() {
     return s;
 }
 
-// One live session: the objects (on its executor) and what the server keeps.
+// One live session: the objects (on its own thread) and what the server keeps.
 struct TSessionEntry {
-    int Executor = 0;
-    std::unique_ptr<TWebUserSession> Session;  // touched only on the executor
-    quint64 RenderCounter = 0;                 // touched only on the executor
+    explicit TSessionEntry(TExecutorReaper& reaper) : Reaper(reaper) {}
+    // the thread ends off the request path, after the task it may still run
+    ~TSessionEntry() {
+        if (Executor) Reaper.Adopt(std::move(Executor));
+    }
+    TExecutorReaper& Reaper;
+    std::unique_ptr<TSessionExecutor> Executor;  // the session's own thread
+    std::unique_ptr<TWebUserSession> Session;    // touched only on that thread
+    quint64 RenderCounter = 0;                   // touched only on that thread
+    std::string Address;                         // the client that made it
+    std::atomic<int> Running{0};                 // its tasks handed in and not yet ended
+    // under the controller's lock:
     std::chrono::steady_clock::time_point LastAccess;
+    bool Made = false;    // its objects exist
+    // it posted a form of the application's pages (a login counts, tries do
+    // not): it is not ended to make room
+    bool Posted = false;
 };
 
 class TIWServerController::TImpl {
 public:
-    explicit TImpl(TWebServerSettings settings) : settings_(std::move(settings)) {
+    explicit TImpl(TWebServerSettings settings)
+        : settings_(std::move(settings)),
+          throttle_(settings_.Clock ? TLoginThrottle::TClock(settings_.Clock) : TLoginThrottle::TClock()),
+          loginChecks_(settings_.LoginCheckThreads) {
         if (!settings_.Clock) settings_.Clock = [] { return std::chrono::steady_clock::now(); };
-        const int n = std::max(1, settings_.Executors);
-        for (int i = 0; i < n; ++i) executors_.push_back(std::make_unique<TSessionExecutor>());
     }
     ~TImpl() { Stop(); }
 
@@ -134,9 +249,17 @@ public:
             }
             Routes();
         }
+        RaiseDescriptorLimit();
         SetWebRuntime(std::make_unique<TWebRuntime>());
         SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
-        server_->Configure(settings_.WorkerThreads, settings_.MaxBodyBytes, int(settings_.ReadTimeout.count()));
+        THttpLimits limits;
+        limits.ReadyThreads = settings_.WorkerThreads;
+        limits.MaxConnections = settings_.MaxConnections;
+        limits.MaxConnectionsPerAddress = settings_.MaxConnectionsPerAddress;
+        limits.MaxBodyBytes = settings_.MaxBodyBytes;
+        limits.ReadTimeout = settings_.ReadTimeout;
+        limits.RequestDeadline = settings_.RequestDeadline;
+        server_->Configure(limits);
         if (settings_.Port == 0) {
             port_ = server_->BindToAnyPort(settings_.Host);
             if (port_ < 0) return false;
@@ -148,10 +271,23 @@ public:
         // a stop before the loop runs would be lost, so Start returns once it runs
         for (int waited = 0; waited < 5000 && !server_->IsRunning(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = false;
+        }
+        sweeper_ = std::thread([this] { SweepLoop(); });
         return server_->IsRunning();
     }
 
     void Stop() {
+        if (sweeper_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                stopping_ = true;
+            }
+            sweepWake_.notify_all();
+            sweeper_.join();
+        }
         if (listener_.joinable()) {
             server_->Stop();
             listener_.join();
@@ -160,9 +296,15 @@ public:
         {
             std::lock_guard lock(mutex_);
             sessions.swap(sessions_);
+            perAddress_.clear();
         }
-        for (auto& [id, entry] : sessions) EndSession(entry, true);
-        executors_.clear();  // drains the tasks handed in
+        // no request is under way any more: each session ends on its thread,
+        // which then ends here
+        for (auto& [id, entry] : sessions)
+            if (entry->Executor) entry->Executor->Run([entry = entry.get()] { entry->Session.reset(); }, settings_.TaskLimit);
+        sessions.clear();
+        // and the sessions ended before, whose threads may still be ending
+        reaper_.Drain(settings_.TaskLimit);
         SetWebRuntime(nullptr);
         if (port_ >= 0) SetCatalogueHost(nullptr);
     }
@@ -172,19 +314,28 @@ public:
         std::lock_guard lock(mutex_);
         return sessions_.size();
     }
+    size_t ConnectionCount() const { return server_ ? server_->ConnectionCount() : 0; }
 
 private:
+    using TSessions = std::map<std::string, std::shared_ptr<TSessionEntry>>;
+
     std::chrono::steady_clock::duration Timeout() const {
         return std::chrono::minutes(std::max(1, settings_.SessionTimeoutMinutes));
     }
 
-    // Frees the session's objects on its executor.
-    void EndSession(const std::shared_ptr<TSessionEntry>& entry, bool wait) {
-        auto task = [entry] { entry->Session.reset(); };
-        if (wait)
-            executors_[entry->Executor]->Run(task, settings_.TaskLimit);
-        else
-            executors_[entry->Executor]->Post(task);
+    // Frees the session's objects on its thread; the thread ends once no
+    // request holds the entry any more. Only queues: may run under the lock.
+    static void EndSession(const std::shared_ptr<TSessionEntry>& entry) {
+        if (entry->Executor) entry->Executor->Post([entry] { entry->Session.reset(); });
+    }
+
+    // Takes an entry out of the table; under the lock.
+    std::shared_ptr<TSessionEntry> Erase(TSessions::iterator it) {
+        std::shared_ptr<TSessionEntry> entry = std::move(it->second);
+        sessions_.erase(it);
+        auto count = perAddress_.find(entry->Address);
+        if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+        return entry;
     }
 
     // Drops the sessions idle for longer than the timeout.
@@ -194,24 +345,43 @@ private:
             std::lock_guard lock(mutex_);
             const auto now = settings_.Clock();
             for (auto it = sessions_.begin(); it != sessions_.end();) {
-                if (now - it->second->LastAccess > Timeout()) {
-                    ended.push_back(it->second);
-                    it = sessions_.erase(it);
-                } else {
+                if (it->second->Made && now - it->second->LastAccess > Timeout())
+                    ended.push_back(Erase(it++));
+                else
                     ++it;
-                }
             }
         }
-        for (auto& entry : ended) EndSession(entry, false);
+        for (auto& entry : ended) EndSession(entry);
     }
 
+    void SweepLoop() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            sweepWake_.wait_for(lock, settings_.SweepInterval);
+            if (stopping_) break;
+            lock.unlock();
+            Sweep();
+            lock.lock();
+        }
+    }
+
+    // The live session of that id; an idle one past its timeout ends here.
     std::shared_ptr<TSessionEntry> Find(const std::string& id) {
         if (id.empty()) return nullptr;
-        std::lock_guard lock(mutex_);
-        auto it = sessions_.find(id);
-        if (it == sessions_.end()) return nullptr;
-        it->second->LastAccess = settings_.Clock();
-        return it->second;
+        std::shared_ptr<TSessionEntry> ended;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = sessions_.find(id);
+            if (it == sessions_.end() || !it->second->Made) return nullptr;
+            const auto now = settings_.Clock();
+            if (now - it->second->LastAccess <= Timeout()) {
+                it->second->LastAccess = now;
+                return it->second;
+            }
+            ended = Erase(it);
+        }
+        EndSession(ended);
+        return nullptr;
     }
 
     void Remove(const std::string& id) {
@@ -220,28 +390,72 @@ private:
             std::lock_guard lock(mutex_);
             auto it = sessions_.find(id);
             if (it == sessions_.end()) return;
-            entry = it->second;
-            sessions_.erase(it);
+            entry = Erase(it);
         }
-        EndSession(entry, false);
+        EndSession(entry);
     }
 
-    // A new session, its objects made on its executor; empty id when the
-    // server is full or the session could not be made in time.
-    std::string Create() {
-        auto entry = std::make_shared<TSessionEntry>();
-        std::string id = NewSessionId();
+    // The session least recently used that never posted, of address when
+    // given; end() when there is none. Under the lock.
+    TSessions::iterator LeastUsedVisitor(const std::string* address) {
+        auto found = sessions_.end();
+        for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+            const TSessionEntry& e = *it->second;
+            // a session whose task still runs (a first click) is no visitor to end
+            if (!e.Made || e.Posted || e.Running.load() > 0 || (address && e.Address != *address)) continue;
+            if (found == sessions_.end() || e.LastAccess < found->second->LastAccess) found = it;
+        }
+        return found;
+    }
+
+    // A new session for a client at address, its objects made on its own
+    // thread; empty id when no room can be made or it was not made in time.
+    std::string Create(const std::string& address) {
+        auto entry = std::make_shared<TSessionEntry>(reaper_);
+        entry->Address = address;
+        const std::string id = NewSessionId();
+        std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
             std::lock_guard lock(mutex_);
-            if (sessions_.size() >= settings_.MaxSessions) return {};
-            entry->Executor = int(nextExecutor_++ % executors_.size());
+            // room is made from visitors who never posted, the longest idle first
+            if (auto count = perAddress_.find(address); count != perAddress_.end() &&
+                                                        count->second >= settings_.MaxSessionsPerAddress) {
+                auto victim = LeastUsedVisitor(&address);
+                if (victim == sessions_.end()) return {};
+                evicted.push_back(Erase(victim));
+            }
+            if (sessions_.size() >= settings_.MaxSessions) {
+                auto victim = LeastUsedVisitor(nullptr);
+                if (victim == sessions_.end()) {
+                    for (auto& e : evicted) EndSession(e);
+                    return {};
+                }
+                evicted.push_back(Erase(victim));
+            }
             entry->LastAccess = settings_.Clock();
+            sessions_[id] = entry;
+            ++perAddress_[address];
         }
-        if (!executors_[entry->Executor]->Run([entry] { entry->Session = std::make_unique<TWebUserSession>(); },
-                                              settings_.TaskLimit))
-            return {};
+        for (auto& e : evicted) EndSession(e);
+        entry->Executor = reaper_.Make();
+        TLoginChecks* checks = &loginChecks_;
+        const auto budget = settings_.RunBudget;
+        const bool made = entry->Executor->Run(
+            [entry, checks, budget] {
+                entry->Session = std::make_unique<TWebUserSession>();
+                entry->Session->LoginChecks = checks;
+                entry->Session->WebForm->RunBudget = budget;
+            },
+            settings_.TaskLimit);
         std::lock_guard lock(mutex_);
-        sessions_[id] = entry;
+        auto it = sessions_.find(id);
+        if (it == sessions_.end()) return {};
+        if (!made) {
+            EndSession(Erase(it));
+            return {};
+        }
+        entry->Made = true;
+        entry->LastAccess = settings_.Clock();
         return id;
     }
 
@@ -257,10 +471,15 @@ private:
         return fresh;
     }
 
-    // Runs a task on the session's executor with the session current there.
+    // Runs a task on the session's thread with the session current there.
     bool RunTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task) {
-        return executors_[entry->Executor]->Run(
+        ++entry->Running;
+        return entry->Executor->Run(
             [entry, task = std::move(task)] {
+                struct TEnded {
+                    TSessionEntry& e;
+                    ~TEnded() { --e.Running; }
+                } ended{*entry};
                 if (!entry->Session) return;
                 TCurrentSessionScope scope(entry->Session.get());
                 try {
@@ -287,13 +506,12 @@ private:
 
     void Routes() {
         server_->Get("/", [this](const THttpRequest& req, THttpResponse& res) {
-            Sweep();
             const std::string cookie = CookieOf(req);
             std::shared_ptr<TSessionEntry> entry = Find(cookie);
             std::string id = cookie;
             if (!entry) {
                 if (!cookie.empty()) return TimedOut(res);
-                id = Create();
+                id = Create(req.RemoteAddr);
                 if (id.empty()) return Busy(res);
                 entry = Find(id);
                 if (!entry) return TimedOut(res);
@@ -324,65 +542,102 @@ private:
             res.SetHeader("X-Content-Type-Options", "nosniff");
             res.SetContent(png->toStdString(), "image/png");
         });
+        // browsers ask for an icon with every page; there is none
+        server_->Get("/favicon.ico", [](const THttpRequest&, THttpResponse& res) {
+            res.Status = 204;
+            res.SetHeader("Cache-Control", "public, max-age=86400");
+        });
         server_->Get("/start", [this](const THttpRequest& req, THttpResponse& res) {
-            Sweep();
             Remove(CookieOf(req));
-            const std::string id = Create();
+            const std::string id = Create(req.RemoteAddr);
             if (id.empty()) return Busy(res);
             SetCookie(res, id);
             SendRedirect(res);
         });
-        server_->Post("/", [this](const THttpRequest& req, THttpResponse& res) {
-            Sweep();
-            const std::string id = CookieOf(req);
-            std::shared_ptr<TSessionEntry> entry = Find(id);
-            if (!entry) return TimedOut(res);
-            if (req.ContentType.rfind("application/x-www-form-urlencoded", 0) != 0) {
-                SendHtml(res, NoticePage(QStringLiteral("The form data could not be read.")), 400);
-                return;
-            }
-            TPostedFields fields;
-            for (const auto& [key, value] : req.Params)
-                fields.insert(QString::fromStdString(key), QString::fromStdString(value));
-            struct TOutcome {
-                bool ended = false;
-                bool loggedIn = false;
-                std::string page;
-            };
-            auto outcome = std::make_shared<TOutcome>();
-            const bool done = RunTask(entry, [entry, fields, outcome](TWebUserSession& s) {
-                // a post of another rendering (stale, replayed, another tab) runs nothing
-                bool ok = false;
-                const quint64 counter = fields.value(QStringLiteral("_rc")).toULongLong(&ok);
-                if (!ok || counter != entry->RenderCounter) return;
-                const bool wasLogin = s.WebForm->IsLoginPage();
-                s.WebForm->ApplyPost(fields);
-                if (s.Terminated) {
-                    outcome->ended = true;
-                    outcome->page = NoticePage(s.TerminateMessage, QStringLiteral("/start"), QStringLiteral("Start again"));
-                }
-                outcome->loggedIn = wasLogin && !s.WebForm->IsLoginPage();
-            });
-            if (!done) return Busy(res);
-            if (outcome->ended) {
-                Remove(id);
-                ClearCookie(res);
-                SendHtml(res, outcome->page);
-                return;
-            }
-            if (outcome->loggedIn) SetCookie(res, Renew(id));
-            SendRedirect(res);
+        // where a post that ended its session sends the browser
+        server_->Get("/ended", [](const THttpRequest&, THttpResponse& res) {
+            SendHtml(res, NoticePage(Project.TerminateMessage, QStringLiteral("/start"), QStringLiteral("Start again")));
         });
+        server_->Post("/", [this](const THttpRequest& req, THttpResponse& res) { Posted(req, res); });
     }
 
+    void Posted(const THttpRequest& req, THttpResponse& res) {
+        const std::string id = CookieOf(req);
+        std::shared_ptr<TSessionEntry> entry = Find(id);
+        if (!entry) return TimedOut(res);
+        if (req.BodyTooLarge) {
+            // nothing of the form is taken; the page says so
+            const QString text = QStringLiteral("The form was not sent: it holds more than the %1 KB the server takes.")
+                                     .arg(settings_.MaxBodyBytes / 1024);
+            if (!RunTask(entry, [text](TWebUserSession& s) { s.ShowMessage(text); })) return Busy(res);
+            return SendRedirect(res);
+        }
+        if (req.ContentType.rfind("application/x-www-form-urlencoded", 0) != 0) {
+            SendHtml(res, NoticePage(QStringLiteral("The form data could not be read.")), 400);
+            return;
+        }
+        TPostedFields fields;
+        for (const auto& [key, value] : req.Params) fields.Add(QString::fromStdString(key), QString::fromStdString(value));
+        // wrong logins from this address may have to wait
+        const bool loginTry = fields.contains(QStringLiteral("_login")) &&
+                              fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
+        const std::chrono::milliseconds wait = loginTry ? throttle_.Wait(req.RemoteAddr) : std::chrono::milliseconds(0);
+        struct TOutcome {
+            bool ended = false;
+            bool loggedIn = false;
+            bool loginFailed = false;
+            bool used = false;  // a form of the application's pages was applied
+        };
+        auto outcome = std::make_shared<TOutcome>();
+        const bool done = RunTask(entry, [entry, fields, outcome, wait](TWebUserSession& s) {
+            // a post of another rendering (stale, replayed, another tab) runs nothing
+            bool ok = false;
+            const quint64 counter = fields.value(QStringLiteral("_rc")).toULongLong(&ok);
+            if (!ok || counter != entry->RenderCounter) return;
+            const bool wasLogin = s.WebForm->IsLoginPage();
+            if (wasLogin && wait.count() > 0) {
+                const qint64 seconds = (wait.count() + 999) / 1000;
+                s.ShowMessage(QStringLiteral("Too many failed logins from your address. Please try again in %1 seconds.")
+                                  .arg(seconds));
+                return;
+            }
+            const int tries = s.WebForm->LoginCount;
+            s.WebForm->ApplyPost(fields);
+            outcome->ended = s.Terminated;
+            outcome->loggedIn = wasLogin && !s.WebForm->IsLoginPage();
+            outcome->loginFailed = wasLogin && s.WebForm->LoginCount > tries;
+            outcome->used = !wasLogin || outcome->loggedIn;
+        });
+        if (!done) return Busy(res);
+        if (outcome->used) {
+            std::lock_guard lock(mutex_);
+            entry->Posted = true;
+        }
+        if (outcome->loginFailed) throttle_.Failed(req.RemoteAddr);
+        if (outcome->loggedIn) throttle_.Succeeded(req.RemoteAddr);
+        if (outcome->ended) {
+            Remove(id);
+            ClearCookie(res);
+            return SendRedirect(res, "/ended");
+        }
+        if (outcome->loggedIn) SetCookie(res, Renew(id));
+        SendRedirect(res);
+    }
+
+    // the reaper goes last: the entries hand their threads to it
+    TExecutorReaper reaper_;
     TWebServerSettings settings_;
+    TLoginThrottle throttle_;
+    TLoginChecks loginChecks_;
     std::unique_ptr<IHttpServer> server_;
     std::thread listener_;
+    std::thread sweeper_;
+    std::condition_variable sweepWake_;
+    bool stopping_ = false;
     int port_ = -1;
-    std::vector<std::unique_ptr<TSessionExecutor>> executors_;
     mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<TSessionEntry>> sessions_;
-    size_t nextExecutor_ = 0;
+    TSessions sessions_;
+    std::map<std::string, size_t> perAddress_;
 };
 
 TIWServerController::TIWServerController(TWebServerSettings settings)
@@ -394,3 +649,4 @@ bool TIWServerController::Start() { return impl_->Start(); }
 int TIWServerController::Port() const { return impl_->Port(); }
 void TIWServerController::Stop() { impl_->Stop(); }
 size_t TIWServerController::SessionCount() const { return impl_->SessionCount(); }
+size_t TIWServerController::ConnectionCount() const { return impl_->ConnectionCount(); }

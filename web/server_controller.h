@@ -1,9 +1,9 @@
 #pragma once
 // The server of a designed web application: an HTTP server on the project's
 // port whose browser sessions each get a user session and a page form. A
-// session is known by an unguessable id in an HttpOnly cookie, lives on one
-// executor thread, and ends by the exit command, its timeout or the last
-// page's close.
+// session is known by an unguessable id in an HttpOnly cookie, runs on a
+// thread of its own, and ends by the exit command, its timeout, the last
+// page's close, or, while it has never posted, by making room for new ones.
 
 #include <chrono>
 #include <cstdint>
@@ -16,14 +16,27 @@ struct TWebServerSettings {
     std::string Host = "0.0.0.0";
     int Port = 8888;  // 0: any free port (tests)
     int SessionTimeoutMinutes = 10;
+    // Connection threads kept ready; more are made as connections come.
     int WorkerThreads = 32;
-    int Executors = 4;
     size_t MaxSessions = 1000;
+    size_t MaxSessionsPerAddress = 100;
+    size_t MaxConnections = 1000;
+    size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;
+    // One read or write without progress.
     std::chrono::seconds ReadTimeout{10};
+    // A whole request, and the writing of its answer.
+    std::chrono::milliseconds RequestDeadline{30000};
     // How long a worker waits for a session's task.
     std::chrono::milliseconds TaskLimit{60000};
-    // The time source of the session timeout; steady_clock when empty.
+    // How long one event run may take before it is stopped.
+    std::chrono::milliseconds RunBudget{30000};
+    // How often idle sessions are looked for.
+    std::chrono::milliseconds SweepInterval{10000};
+    // Password checks run at once (0: half the cores).
+    int LoginCheckThreads = 0;
+    // The time source of the session timeout and the login throttle;
+    // steady_clock when empty.
     std::function<std::chrono::steady_clock::time_point()> Clock;
 };
 
@@ -43,6 +56,8 @@ public:
     // Stops the server, lets the running tasks finish and ends the sessions.
     void Stop();
     size_t SessionCount() const;
+    // Open HTTP connections.
+    size_t ConnectionCount() const;
 
     class TImpl;
 

@@ -4,6 +4,8 @@
 #include "model/file_access.h"
 #include "model/globals.h"
 #include "player/name_lookup.h"
+#include "player/password_hash.h"
+#include "web/login_checks.h"
 #include "web/web_form.h"
 
 namespace {
@@ -137,4 +139,9 @@ void TWebUserSession::ShowMessage(const QString& text) { PendingMessages << text
 void TWebUserSession::Terminate(const QString& message) {
     Terminated = true;
     TerminateMessage = message;
+}
+
+bool TWebUserSession::CheckPassword(const QString& typed, const QString& stored) const {
+    if (!LoginChecks) return CheckLoginPassword(typed, stored);
+    return LoginChecks->Run([typed, stored] { return CheckLoginPassword(typed, stored); });
 }

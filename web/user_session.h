@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class TLoginChecks;
 class TWebForm;
 
 class TWebUserSession : public TIWUserSession {
@@ -39,6 +40,10 @@ public:
     int LastFormIndex() const;
     void GoBack();
 
+    // Whether typed is the stored login password; the check runs on the
+    // login threads when the server gave the session some.
+    bool CheckPassword(const QString& typed, const QString& stored) const;
+
     // Queues a text for the browser; shown on the next rendered page.
     void ShowMessage(const QString& text);
     // Ends the session; the browser is shown the text once.
@@ -60,6 +65,8 @@ public:
 
     // Messages waiting for the next page.
     QStringList PendingMessages;
+    // Where password checks run; none: on the calling thread.
+    TLoginChecks* LoginChecks = nullptr;
     bool Terminated = false;
     QString TerminateMessage;
 };

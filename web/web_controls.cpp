@@ -10,6 +10,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QRandomGenerator>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -270,6 +271,21 @@ public:
         const int index = value.toInt(&ok);
         if (ok && index >= 0 && index < b().Items.size()) b().ItemIndex = index;
     }
+    // A list box with multiple selection posts each selected item; the
+    // first of them becomes the item index.
+    void ApplyPostedValues(const QStringList& values) override {
+        if (kCombo || !MultiSelect()) return TWebControl::ApplyPostedValues(values);
+        selected_.clear();
+        for (const QString& value : values) {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (ok && index >= 0 && index < b().Items.size()) selected_.push_back(index);
+        }
+        std::sort(selected_.begin(), selected_.end());
+        selected_.erase(std::unique(selected_.begin(), selected_.end()), selected_.end());
+        b().ItemIndex = selected_.empty() ? -1 : selected_.front();
+        selectionIndex_ = b().ItemIndex;
+    }
     // the set-text command leaves lists and combos alone: no SetText here
     bool SetItemIndex(int32_t index) override {
         b().ItemIndex = index >= 0 && index < b().Items.size() ? index : -1;
@@ -296,14 +312,18 @@ protected:
         w.Open("select").Attr("id", FieldName()).Attr("name", FieldName());
         if (!kCombo) {
             w.Attr("size", std::max<int>(2, int(b().Items.size())));
-            if constexpr (!kCombo) w.Flag("multiple", b().MultiSelect);
+            w.Flag("multiple", MultiSelect());
         }
         w.Flag("disabled", !ZxObject->Enable);
         if (HasClickHook()) w.Attr("data-click", Tag);
         FocusFlag(w);
         w.Attr("style", box + CssFont(b().Font) + QStringLiteral("background:%1;").arg(CssColor(b().Color))).Close();
+        // the items the browser selected, while no action changed the index since
+        const bool multiple = MultiSelect() && selectionIndex_ == b().ItemIndex;
         for (qsizetype i = 0; i < b().Items.size(); ++i) {
-            w.Open("option").Attr("value", int(i)).Flag("selected", i == b().ItemIndex).Close();
+            const bool selected = multiple ? std::binary_search(selected_.begin(), selected_.end(), int(i))
+                                           : i == b().ItemIndex;
+            w.Open("option").Attr("value", int(i)).Flag("selected", selected).Close();
             w.Text(b().Items[i]).End("option");
         }
         w.End("select");
@@ -312,7 +332,14 @@ protected:
 private:
     static constexpr bool kCombo = Block::kKind == otComboBox;
     Block& b() const { return BlockOf<Block>(*ZxObject); }
+    bool MultiSelect() const {
+        if constexpr (kCombo) return false;
+        else return b().MultiSelect;
+    }
     TStrings* items_ = nullptr;  // a child of this control
+    // The items posted selected, ascending, and the item index they gave.
+    std::vector<int> selected_;
+    int selectionIndex_ = -2;
 };
 
 }  // namespace

@@ -31,6 +31,11 @@ public:
     // Takes the posted value of this control (present: the field was in the
     // form). Only called for visible, enabled controls the page rendered.
     virtual void ApplyPosted(const QString& value, bool present) {}
+    // Every value posted under the control's name (none: absent); a kind
+    // that takes one value gets the first.
+    virtual void ApplyPostedValues(const QStringList& values) {
+        ApplyPosted(values.isEmpty() ? QString() : values.first(), !values.isEmpty());
+    }
     // True when the browser may change this control's value.
     virtual bool Writable() const { return false; }
     // A click on this control reaches the server (the kind has a click hook

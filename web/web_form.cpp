@@ -5,7 +5,7 @@
 #include "model/project_file.h"
 #include "player/name_lookup.h"
 #include "player/page_size.h"
-#include "player/password_hash.h"
+#include "platform/align_rects.h"
 #include "web/user_session.h"
 #include "web/web_data.h"
 
@@ -30,6 +30,25 @@ QSize StoredPageSize(const TFormData& formData) {
     }
 }
 }  // namespace
+
+QString TPostedFields::value(const QString& name) const {
+    for (const auto& [key, v] : fields_)
+        if (key == name) return v;
+    return {};
+}
+
+QStringList TPostedFields::values(const QString& name) const {
+    QStringList list;
+    for (const auto& [key, v] : fields_)
+        if (key == name) list.append(v);
+    return list;
+}
+
+bool TPostedFields::contains(const QString& name) const {
+    for (const auto& field : fields_)
+        if (field.first == name) return true;
+    return false;
+}
 
 TWebForm::TWebForm(TWebUserSession& session)
     : WebObjects(NewZxObject()), PageObject(std::make_unique<TWebPageObject>(*this)), session_(session) {
@@ -212,7 +231,7 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
         const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
-        twin->ApplyPosted(fields.value(name), fields.contains(name));
+        twin->ApplyPostedValues(fields.values(name));
     }
     // a grid row, a link or a navigator button: for a shown, enabled data twin only
     const QString command = fields.value(QLatin1String(TWebDataControl::kCommandField));
@@ -232,7 +251,7 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
 void TWebForm::LoginClick(const QString& userName, const QString& password) {
     // both checks run whatever the first gives, so the time tells nothing
     const bool userOk = SameText(userName, Project.UserName);
-    const bool passwordOk = CheckLoginPassword(password, Project.Password);
+    const bool passwordOk = session_.CheckPassword(password, Project.Password);
     if (userOk && passwordOk) {
         InitMainPage();
         return;
@@ -241,6 +260,27 @@ void TWebForm::LoginClick(const QString& userName, const QString& password) {
         session_.ShowMessage(Project.LoginErrorMessage);
     else
         WebAppExit();
+}
+
+void TWebForm::AlignObjects() {
+    std::vector<TAlignItem> items;
+    for (const auto& twin : Twins) {
+        const TZxObject& o = *twin->ZxObject;
+        if (o.Visible && o.Align != alNone && o.Align != alCustom)
+            items.push_back({o.Align, QRect(o.Left, o.Top, o.Width, o.Height)});
+    }
+    if (items.empty()) return;
+    AlignRects(QRect(QPoint(0, 0), PageSize), items);
+    size_t i = 0;
+    for (const auto& twin : Twins) {
+        TZxObject& o = *twin->ZxObject;
+        if (!o.Visible || o.Align == alNone || o.Align == alCustom) continue;
+        const QRect& r = items[i++].Bounds;
+        o.Left = r.x();
+        o.Top = r.y();
+        o.Width = r.width();
+        o.Height = r.height();
+    }
 }
 
 void TWebForm::SubPageGoBack() {

@@ -9,8 +9,10 @@
 #include "web/catalogue_web_host.h"
 #include "web/web_controls.h"
 
-#include <QtCore/QMap>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QSize>
+#include <QtCore/QStringList>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -20,8 +22,23 @@ class TWebUserSession;
 // The form's size before a page is shown (the login page's).
 inline constexpr QSize kDefaultPageSize{555, 400};
 
-// What a browser posted with one form: field name to value.
-using TPostedFields = QMap<QString, QString>;
+// What a browser posted with one form: the fields in the order posted. A
+// name may come more than once (a list with several items selected).
+class TPostedFields {
+public:
+    void Add(const QString& name, const QString& value) { fields_.append({name, value}); }
+    // The first value posted under name; empty when there is none.
+    QString value(const QString& name) const;
+    // Every value posted under name, in order.
+    QStringList values(const QString& name) const;
+    bool contains(const QString& name) const;
+
+private:
+    QList<QPair<QString, QString>> fields_;
+};
+
+// The hash the page's one script is allowed by ("sha256-...").
+QString PageScriptHash();
 
 class TWebForm final : public IWebPageForm, public IDataSetForm {
 public:
@@ -71,6 +88,9 @@ public:
     void ApplyPost(const TPostedFields& fields);
     // The whole HTML page; renderCounter is posted back with the form.
     QString Render(quint64 renderCounter);
+    // Places the aligned objects of the page in its client area, in the
+    // order the desktop aligns them.
+    void AlignObjects();
 
     // Login page.
     bool IsLoginPage() const { return loginPage_; }

@@ -1,18 +1,23 @@
 // The HTML of a session's page: one form of the page's size holding one
-// absolutely positioned element per twin, the queued messages above it, and
-// a little compiled-in script that posts check boxes with a click list as
-// they change. The page loads nothing from elsewhere.
+// absolutely positioned element per twin, the queued messages laid over its
+// top, and a little compiled-in script that posts check boxes with a click
+// list as they change and puts a message away when it is clicked. The page
+// loads nothing from elsewhere, and runs no other script (the answer's
+// policy allows this one by its hash).
 
 #include "model/globals.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
+
+#include <QtCore/QCryptographicHash>
 
 namespace {
 
 const char kStyle[] =
     "body{margin:0;font-family:Tahoma,sans-serif}"
     "form.page{position:relative;margin:0}"
-    "div.messages{padding:6px 10px;background:#ffffe1;border-bottom:1px solid #aaa}"
+    "div.messages{position:fixed;top:0;left:0;right:0;z-index:1000;padding:6px 10px;background:#ffffe1;"
+    "border-bottom:1px solid #aaa;box-shadow:0 2px 6px rgba(0,0,0,.3);cursor:pointer}"
     "div.messages p{margin:2px 0}"
     "button,input,textarea,label{box-sizing:border-box;margin:0}";
 
@@ -20,7 +25,9 @@ const char kStyle[] =
 const char kScript[] =
     "document.addEventListener('change',function(e){var t=e.target;"
     "if(t&&t.dataset&&t.dataset.click!==undefined){var f=t.form,c=document.createElement('input');"
-    "c.type='hidden';c.name='_click';c.value=t.dataset.click;f.appendChild(c);f.submit();}});";
+    "c.type='hidden';c.name='_click';c.value=t.dataset.click;f.appendChild(c);f.submit();}});"
+    "document.addEventListener('click',function(e){var m=e.target.closest&&e.target.closest('div.messages');"
+    "if(m)m.remove();});";
 
 void Head(THtmlWriter& w, const QString& title) {
     w.Raw(QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"));
@@ -31,7 +38,8 @@ void Head(THtmlWriter& w, const QString& title) {
 
 void Messages(THtmlWriter& w, QStringList& messages) {
     if (messages.isEmpty()) return;
-    w.Open("div").Attr("class", QStringLiteral("messages")).Attr("role", QStringLiteral("alert")).Close();
+    w.Open("div").Attr("class", QStringLiteral("messages")).Attr("role", QStringLiteral("alert"));
+    w.Attr("title", QStringLiteral("Click to close")).Close();
     for (const QString& m : messages) w.Open("p").Close().Text(m).End("p");
     w.End("div");
     messages.clear();
@@ -67,7 +75,14 @@ void LoginControls(THtmlWriter& w) {
 
 }  // namespace
 
+QString PageScriptHash() {
+    static const QString hash = QStringLiteral("sha256-") +
+        QString::fromLatin1(QCryptographicHash::hash(QByteArray(kScript), QCryptographicHash::Sha256).toBase64());
+    return hash;
+}
+
 QString TWebForm::Render(quint64 renderCounter) {
+    if (!loginPage_) AlignObjects();
     THtmlWriter w;
     w.Reserve(8192);
     Head(w, loginPage_ ? Project.AppTitle : Title);

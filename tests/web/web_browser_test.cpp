@@ -4,6 +4,7 @@
 // the build folder.
 
 #include "player/password_hash.h"
+#include "tests/support/test_paths.h"
 #include "tests/web/cdp_browser.h"
 #include "tests/web/web_data_fixture.h"
 #include "model/kinds/choice.h"
@@ -13,6 +14,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
 
@@ -135,6 +139,54 @@ TEST_F(WebDataBrowser, ChromiumClicksAGridRowEditsTheRecordAndSeesItAfterReload)
     const QByteArray png = browser.Screenshot();
     ASSERT_FALSE(QImage::fromData(png).isNull()) << browser.Error.toStdString();
     QFile file(QDir::current().filePath(QStringLiteral("web_browser_data.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+}
+
+// A memo of 100 KB typed in the browser arrives whole; a form over the
+// server's limit gets a page of the same session that says so.
+TEST_F(WebServerTest, ChromiumSendsALargeMemoWholeAndIsToldOfOneTooLarge) {
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    a.PanelObject->Width = 420;
+    a.PanelObject->Height = 200;
+    auto memo = std::make_unique<TZxMemoBlock>();
+    TZxObject& memoObject = AddObject(a, QStringLiteral("Memo1"), otMemo, 10, 40, std::move(memo));
+    memoObject.Width = 400;
+    memoObject.Height = 100;
+    AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Send"),
+                 {Command(ctSetObjectText, QStringLiteral("Sent"), QStringLiteral("Label1"))})
+        .Top = 150;
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("Not sent")).Top = 150;
+    Serve();
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+
+    QString text;
+    while (text.toUtf8().size() < 100 * 1024) text += QStringLiteral("漢字かな😀 <b>&amp;</b> naïve \"quoted\"\n");
+    // the text goes in as the page's own script would put it (typing it key
+    // by key would take minutes)
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c0').value=%1[0];true").arg(literal)));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c1")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Sent')>=0"), 15000));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c0').value"))->toString(), text);
+
+    // over the limit: the page says so and keeps what the server had
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c0').value='x'.repeat(1200000);true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c1")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('The form was not sent')>=0"), 15000))
+        << browser.Evaluate(QStringLiteral("document.body.innerText"))->toString().toStdString();
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c0').value"))->toString(), text);
+    EXPECT_EQ(server->SessionCount(), 1u);
+
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    QDir().mkpath(QuellScreenshotDir());
+    QFile file(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_too_large.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png);
 }

@@ -106,13 +106,15 @@ TEST_F(WebPagesTest, ShowingAPageStopsTheListAndCloseGoesBack) {
     EXPECT_TRUE(Has(page, ">Hello<"));
     EXPECT_FALSE(Has(page, "Too late"));
 
-    // close on the first page ends the session with the terminate message
+    // close on the first page ends the session; the browser is sent on to
+    // the terminate message, so a reload posts nothing again
     const std::string ended = browser.Cookie;
     auto res = browser.Click(4);
     ASSERT_TRUE(res);
-    EXPECT_EQ(res->status, 200);
-    EXPECT_TRUE(Has(res->body, "Good bye."));
+    EXPECT_EQ(res->status, 303);
+    EXPECT_EQ(res->get_header_value("Location"), "/ended");
     EXPECT_TRUE(Has(res->get_header_value("Set-Cookie"), "Max-Age=0"));
+    EXPECT_TRUE(Has(browser.Get("/ended"), "Good bye."));
     EXPECT_EQ(server->SessionCount(), 0u);
     // the dead id gets the timeout page; the browser, which dropped it, a new session
     TBrowser replay = Browser();

@@ -67,7 +67,7 @@ TEST_F(WebSessionTest, CatalogueWebBranchesReachTheSession) {
     EXPECT_TRUE(Has(page, "<title>From the &lt;catalogue&gt;</title>"));
     auto res = browser.Click(6);
     ASSERT_TRUE(res);
-    EXPECT_TRUE(Has(res->body, "Good bye."));
+    EXPECT_TRUE(Has(browser.Get(res->get_header_value("Location")), "Good bye."));
     EXPECT_EQ(server->SessionCount(), 0u);
 }
 
@@ -106,7 +106,7 @@ TEST_F(WebSessionTest, PageHistory) {
         for (int index : c.clicks) {
             auto res = browser.Click(index);
             ASSERT_TRUE(res);
-            last = res->status == 303 ? browser.Get() : res->body;
+            last = browser.Get(res->get_header_value("Location"));
         }
         if (c.shows) {
             EXPECT_TRUE(Has(last, c.shows)) << last;
@@ -137,15 +137,21 @@ TEST_F(WebSessionTest, IdleSessionsEndAfterTheProjectTimeout) {
     EXPECT_EQ(server->SessionCount(), 0u);
 }
 
+// A full server makes room from the sessions that never posted; when every
+// session has posted, a new one is refused.
 TEST_F(WebSessionTest, FullServerSaysBusy) {
     TWebServerSettings settings;
     settings.MaxSessions = 1;
     Serve(settings);
-    TBrowser one = Browser(), two = Browser();
+    TBrowser one = Browser(), two = Browser(), three = Browser();
     one.Get();
-    EXPECT_TRUE(Has(two.Get(), "busy"));
-    EXPECT_EQ(two.LastStatus, 503);
-    EXPECT_TRUE(two.Cookie.empty());
+    EXPECT_TRUE(Has(two.Get(), "First page"));  // one only looked: it makes room
+    EXPECT_TRUE(Has(one.Get(), "href=\"/start\""));
+    two.Click(0);
+    EXPECT_TRUE(Has(three.Get(), "busy"));
+    EXPECT_EQ(three.LastStatus, 503);
+    EXPECT_TRUE(three.Cookie.empty());
+    EXPECT_TRUE(Has(two.Get(), "First page"));
 }
 
 TEST_F(WebSessionTest, BadRequestsChangeNothing) {
@@ -156,13 +162,15 @@ TEST_F(WebSessionTest, BadRequestsChangeNothing) {
     browser.Get();
     httplib::Client client("127.0.0.1", port);
     httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+    // a form over the limit applies nothing; the session's page says why
     auto big = client.Post("/", cookie, std::string(10000, 'a'), "application/x-www-form-urlencoded");
     ASSERT_TRUE(big);
-    EXPECT_EQ(big->status, 413);
+    EXPECT_EQ(big->status, 303);
+    EXPECT_TRUE(Has(browser.Get(), "The form was not sent"));
     auto text = client.Post("/", cookie, "_click=0", "text/plain");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->status, 400);
-    for (const char* path : {"/web.zqm", "/../web.zqm", "/%2e%2e/etc/passwd", "/favicon.ico"}) {
+    for (const char* path : {"/web.zqm", "/../web.zqm", "/%2e%2e/etc/passwd", "/favicon.ico/x"}) {
         auto res = client.Get(path);
         ASSERT_TRUE(res);
         EXPECT_TRUE(res->status == 404 || res->status == 400) << path << " " << res->status;
@@ -365,7 +373,8 @@ TEST_F(WebLoginTest, ThreeWrongTriesEndTheSession) {
     browser.Get();
     auto res = Login(browser, "admin", "z");
     ASSERT_TRUE(res);
-    EXPECT_TRUE(Has(res->body, "Good bye."));
+    EXPECT_EQ(res->get_header_value("Location"), "/ended");
+    EXPECT_TRUE(Has(browser.Get("/ended"), "Good bye."));
     EXPECT_EQ(server->SessionCount(), 0u);
     // a new browser session starts with three new tries
     TBrowser fresh = Browser();
