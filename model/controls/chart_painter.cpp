@@ -572,7 +572,9 @@ private:
             const double bx = right ? b.Box.center().x() : -b.Box.center().x();
             const double ay = up ? -a.Box.center().y() : a.Box.center().y();
             const double by = up ? -b.Box.center().y() : b.Box.center().y();
-            return ax + ay < bx + by;
+            // horizontal bars stand in rows, vertical ones in columns
+            const bool rows = a.Series->Type() == stHBar;
+            return rows ? std::pair(ay, ax) < std::pair(by, bx) : std::pair(ax, ay) < std::pair(bx, by);
         });
         for (const TJob& job : jobs) barAt(*job.Series, job.Point);
     }
