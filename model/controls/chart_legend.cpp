@@ -40,9 +40,14 @@ std::vector<TChartLegendLine> ChartLegendLines(const TZxDBChartBlock& chart) {
     const std::vector<int> listed = listedSeries(chart);
     if (listed.empty()) return out;
     const uint8_t style = chart.Legend.LegendStyle;
-    const bool values = style == kLegendStyleValues || (style != kLegendStyleSeries && style != kLegendStyleLastValues && listed.size() == 1);
+    // a chart with a pie draws that pie alone: the legend's values are its slices
+    int pie = -1;
+    for (const int i : listed)
+        if (chart.Series[i].SeriesType() == stPie && pie < 0) pie = i;
+    const bool automatic = style != kLegendStyleSeries && style != kLegendStyleLastValues && style != kLegendStyleValues;
+    const bool values = style == kLegendStyleValues || (automatic && (listed.size() == 1 || pie >= 0));
     if (values) {
-        const int index = listed.front();
+        const int index = pie >= 0 ? pie : listed.front();
         const TChartSeries& s = chart.Series[index];
         const QColor color = ChartSeriesColor(chart, index);
         if (const auto* pie = std::get_if<TPieSeriesPart>(&s.Part)) {

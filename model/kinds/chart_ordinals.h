@@ -42,8 +42,9 @@ constexpr uint8_t kLegendRight = 1;
 constexpr std::array<Qt::Alignment::Int, 4> kLegendAlignments = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignTop,
                                                                  Qt::AlignBottom};
 constexpr Qt::Alignment::Int kLegendAlignmentFallback = Qt::AlignRight;
-// Legend style: automatic (the points of a lone series, else the series),
-// series, values (of the first series), last values.
+// Legend style: automatic (the points of a lone series or of the pie a chart
+// draws, else the series), series, values (of the pie, else of the first
+// series), last values.
 constexpr uint8_t kLegendStyleSeries = 1, kLegendStyleValues = 2, kLegendStyleLastValues = 3;
 // Legend text style (a line of a point): plain, value left, value right,
 // percent left, percent right, X value; an unknown value shows value left.

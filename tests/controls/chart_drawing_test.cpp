@@ -427,3 +427,32 @@ TEST_F(ChartDrawing, EveryTypeFlatAndInDepthForAPersonToLookAt) {
     QDir().mkpath(QuellScreenshotDir());
     EXPECT_TRUE(sheet.save(QuellScreenshotDir() + QStringLiteral("/charts_2d_3d.png")));
 }
+
+TEST(ChartTexts, TheLegendListsPointsOrSeriesByItsStyle) {
+    const auto texts = [](const TZxDBChartBlock& chart) {
+        QStringList out;
+        for (const TChartLegendLine& line : ChartLegendLines(chart)) out << line.Text;
+        return out;
+    };
+    TZxDBChartBlock chart;
+    addSeries(chart, stBar, "0,10,A\r\n1,20,B").Common().Title = QStringLiteral("Sales");
+    chart.Legend.TextStyle = kLegendTextPlain;
+    EXPECT_EQ(texts(chart), (QStringList{"A", "B"}));  // a lone series: its points
+    chart.Legend.FirstValue = 1;
+    EXPECT_EQ(texts(chart), (QStringList{"B"}));
+    chart.Legend.FirstValue = 0;
+    addSeries(chart, stLine, "0,5").Common().Title = QStringLiteral("Costs");
+    EXPECT_EQ(texts(chart), (QStringList{"Sales", "Costs"}));
+    chart.Legend.LegendStyle = kLegendStyleLastValues;
+    chart.Legend.Inverted = true;
+    EXPECT_EQ(texts(chart), (QStringList{"5 Costs", "20 Sales"}));
+    chart.Legend.LegendStyle = 0;
+    chart.Legend.Inverted = false;
+    // a pie is drawn alone: the legend lists its slices, the merged one among them
+    TChartSeries& pie = addSeries(chart, stPie, "0,90,Big\r\n1,4,S1\r\n2,6,S2");
+    partOf<TPieSeriesPart>(pie).OtherSliceStyle = kOtherSliceBelowPercent;
+    partOf<TPieSeriesPart>(pie).OtherSliceValue = 10;
+    EXPECT_EQ(texts(chart), (QStringList{"Big", "Other"}));
+    pie.Common().ShowInLegend = false;
+    EXPECT_EQ(texts(chart), (QStringList{"Sales", "Costs"}));
+}
