@@ -405,7 +405,7 @@ TEST_F(ChartDrawing, TheControlAndTheReportContainerShowThePictureOfTheImage) {
 
 TEST_F(ChartDrawing, EveryTypeFlatAndInDepthForAPersonToLookAt) {
     const char* data[] = {"0,20,Q1\r\n1,35,Q2\r\n2,30,Q3\r\n3,45,Q4", "0,10,Q1\r\n1,25,Q2\r\n2,40,Q3\r\n3,22,Q4"};
-    QImage sheet(QSize(kChartSize.width() * 4, kChartSize.height() * 3), QImage::Format_RGB32);
+    QImage sheet(QSize(kChartSize.width() * 4, kChartSize.height() * 4), QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     for (int type = 0; type < kSeriesTypeCount; ++type)
@@ -423,6 +423,40 @@ TEST_F(ChartDrawing, EveryTypeFlatAndInDepthForAPersonToLookAt) {
             const int cell = type * 2 + deep;
             painter.drawImage(QPoint(cell % 4 * kChartSize.width(), cell / 4 * kChartSize.height()), RenderChartImage(chart, kChartSize));
         }
+    // the last row: bar styles, a rotated view, horizontal bars to 100 %, a pie with a merged slice
+    const auto cell = [&](int column, const TZxDBChartBlock& chart) {
+        painter.drawImage(QPoint(column * kChartSize.width(), 3 * kChartSize.height()), RenderChartImage(chart, kChartSize));
+    };
+    TZxDBChartBlock styles;
+    styles.Title.Text = {QStringLiteral("bar styles")};
+    for (const uint8_t style : {kBarPyramid, kBarInvPyramid, kBarCylinder, kBarEllipse, kBarArrow, kBarRectGradient})
+        partOf<TBarSeriesPart>(addSeries(styles, stBar, "0,20\r\n1,35")).BarStyle = style;
+    cell(0, styles);
+    TZxDBChartBlock rotated;
+    rotated.Title.Text = {QStringLiteral("rotated, perspective")};
+    rotated.Orthogonal = false;
+    rotated.Rotation = 330;
+    rotated.Elevation = 340;
+    rotated.Perspective = 40;
+    for (const char* d : data) addSeries(rotated, stBar, d);
+    cell(1, rotated);
+    TZxDBChartBlock percent;
+    percent.Title.Text = {QStringLiteral("stacked to 100 %")};
+    for (const char* d : data) {
+        TChartSeries& s = addSeries(percent, stHBar, d);
+        partOf<THorizBarSeriesPart>(s).MultiBar = kMultiBarStacked100;
+        s.Common().MarksVisible = true;
+        s.Common().MarksStyle = kMarksPercent;
+    }
+    cell(2, percent);
+    TZxDBChartBlock other;
+    other.Title.Text = {QStringLiteral("other slice below 10 %")};
+    TChartSeries& pie = addSeries(other, stPie, "0,50,A\r\n1,30,B\r\n2,6,C\r\n3,5,D\r\n4,9,E");
+    partOf<TPieSeriesPart>(pie).OtherSliceStyle = kOtherSliceBelowPercent;
+    partOf<TPieSeriesPart>(pie).OtherSliceValue = 10;
+    pie.Common().MarksVisible = true;
+    other.Legend.TextStyle = kLegendTextRightPercent;
+    cell(3, other);
     painter.end();
     QDir().mkpath(QuellScreenshotDir());
     EXPECT_TRUE(sheet.save(QuellScreenshotDir() + QStringLiteral("/charts_2d_3d.png")));
