@@ -273,8 +273,8 @@ private:
         const TDrawnSeries* shared[2] = {nullptr, nullptr};
         for (std::size_t i = 0; i < drawn_.size(); ++i) {
             const TDrawnSeries& d = drawn_[i];
-            const bool grouped = isBar(d.Type()) && barOf(*d.Series).Multi != kMultiBarNone &&
-                                 barOf(*bars[d.Type() == stHBar].front()->Series).Multi != kMultiBarNone;
+            // the first bar series' setting counts for its group
+            const bool grouped = isBar(d.Type()) && barOf(*bars[d.Type() == stHBar].front()->Series).Multi != kMultiBarNone;
             if (grouped && shared[d.Type() == stHBar]) {
                 band[i] = band[shared[d.Type() == stHBar] - drawn_.data()];
                 continue;
