@@ -1,28 +1,22 @@
 #pragma once
-// Draws a chart block and its series' points into an image with Qt Charts:
-// the chart control, report containers and the web runtime all show the
-// same picture. 3D settings, walls, rotation and perspective are kept in the
-// block but drawn flat.
+// Draws a chart block and its series' points: the chart control, report
+// containers, PrintChart and the web runtime all show this one picture.
 //
-// Qt Charts draws only on the GUI thread. Called there, the chart is drawn
-// at once; called from another thread, a copy of the block travels to the
-// GUI thread's event loop and the caller waits for the picture at most
-// timeoutMs. Without a widget application, or when the loop does not run
-// the job in time, the result is a null image. So the GUI thread itself
-// never waits for another thread here.
+// The drawing is plain QPainter work, so any thread draws its own picture at
+// once and never waits for the GUI thread (a web session's chart is drawn
+// on the session's thread however busy the GUI thread is). Without a GUI
+// application (no fonts) the result is a null image.
 
 #include "model/kinds/chart.h"
 
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
-constexpr int kChartRenderTimeoutMs = 10000;
-
 class QPainter;
 class QRectF;
 
-QImage RenderChartImage(const TZxDBChartBlock& block, QSize size, int timeoutMs = kChartRenderTimeoutMs);
+QImage RenderChartImage(const TZxDBChartBlock& block, QSize size);
 
 // Draws the chart, laid out at size, into target of a painter (a printer's
-// among them, which then keeps the texts as text). GUI thread only.
+// among them, which then keeps the texts as text).
 void DrawChart(const TZxDBChartBlock& block, QSize size, QPainter& painter, const QRectF& target);

@@ -34,24 +34,22 @@ constexpr std::array<Qt::BrushStyle, 8> kBrushStyles = {Qt::SolidPattern, Qt::No
 constexpr Qt::BrushStyle kBrushStyleFallback = Qt::SolidPattern;
 
 // Point marker: rectangle, circle, triangle, down triangle, cross, diagonal
-// cross, star, diamond, small dot. The drawn shapes are the scatter markers
-// Qt offers.
-enum class TMarkerShape : uint8_t { Rectangle, Circle, Triangle, Star, RotatedRectangle };
+// cross, star, diamond, small dot; an unknown value draws a rectangle.
 constexpr uint8_t kPointerRectangle = 0;
-constexpr std::array<TMarkerShape, 9> kPointerStyles = {
-    TMarkerShape::Rectangle, TMarkerShape::Circle, TMarkerShape::Triangle, TMarkerShape::Triangle,
-    TMarkerShape::Star,      TMarkerShape::Star,   TMarkerShape::Star,     TMarkerShape::RotatedRectangle,
-    TMarkerShape::Circle};
-constexpr TMarkerShape kPointerStyleFallback = TMarkerShape::Rectangle;
 
 // Legend alignment: left, right, top, bottom.
 constexpr uint8_t kLegendRight = 1;
 constexpr std::array<Qt::Alignment::Int, 4> kLegendAlignments = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignTop,
                                                                  Qt::AlignBottom};
 constexpr Qt::Alignment::Int kLegendAlignmentFallback = Qt::AlignRight;
-// Legend text style: plain, value left, value right, percent left, percent
-// right, X value. The legend shows the series titles; the style is kept.
-constexpr uint8_t kLegendTextLeftValue = 1;
+// Legend style: automatic (the points of a lone series or of the pie a chart
+// draws, else the series), series, values (of the pie, else of the first
+// series), last values.
+constexpr uint8_t kLegendStyleSeries = 1, kLegendStyleValues = 2, kLegendStyleLastValues = 3;
+// Legend text style (a line of a point): plain, value left, value right,
+// percent left, percent right, X value; an unknown value shows value left.
+constexpr uint8_t kLegendTextPlain = 0, kLegendTextLeftValue = 1, kLegendTextRightValue = 2,
+                  kLegendTextLeftPercent = 3, kLegendTextRightPercent = 4, kLegendTextXValue = 5;
 
 // Title alignment: left, right, centre.
 constexpr uint8_t kTitleCenter = 2;
@@ -77,9 +75,9 @@ constexpr TGradientLine kGradientDirectionFallback = {0, 0, 0, 1};
 constexpr uint8_t kBorderSingle = 1;
 
 // Axis label style: automatic, none, value, mark, text. "None" hides the
-// labels; every other style shows the values (or the point labels on a
-// category axis).
-constexpr uint8_t kAxisLabelsNone = 1;
+// labels; "value" labels the axis with values; the others show the points'
+// labels where the series on the axis have labels, else the values.
+constexpr uint8_t kAxisLabelsNone = 1, kAxisLabelsValue = 2;
 
 // The axes a series is drawn against. Horizontal: top, bottom, both;
 // vertical: left, right, both.
@@ -87,21 +85,28 @@ constexpr uint8_t kHorizAxisTop = 0, kHorizAxisBottom = 1;
 constexpr uint8_t kVertAxisLeft = 0, kVertAxisRight = 1;
 
 // Marks style: value, percent, label, label and percent, label and value,
-// legend, percent of total, label and percent of total, X value.
-constexpr uint8_t kMarksLabel = 2;
+// legend, percent of total, label and percent of total, X value; an unknown
+// value shows the label.
+constexpr uint8_t kMarksValue = 0, kMarksPercent = 1, kMarksLabel = 2, kMarksLabelPercent = 3,
+                  kMarksLabelValue = 4, kMarksLegend = 5, kMarksPercentTotal = 6, kMarksLabelPercentTotal = 7,
+                  kMarksXValue = 8;
 
 // Order of a series' values: none, ascending, descending.
 constexpr uint8_t kOrderNone = 0, kOrderAscending = 1, kOrderDescending = 2;
 
-// Bar style (rectangle, pyramid, inverted pyramid, cylinder, ellipse, arrow,
-// gradient rectangle): every style is drawn as a rectangle.
-constexpr uint8_t kBarRectangle = 0;
-// Several bar series: none (overlapping), side by side, stacked, stacked to 100 %.
-constexpr uint8_t kMultiBarSide = 1;
-// Several area series: none, stacked, stacked to 100 %. Drawn unstacked.
-constexpr uint8_t kMultiAreaNone = 0;
+// Bar style: rectangle, pyramid, inverted pyramid, cylinder, ellipse, arrow,
+// gradient rectangle; an unknown value draws a rectangle.
+constexpr uint8_t kBarRectangle = 0, kBarPyramid = 1, kBarInvPyramid = 2, kBarCylinder = 3, kBarEllipse = 4,
+                  kBarArrow = 5, kBarRectGradient = 6;
+// Several bar series (the first bar series' value counts for all): none
+// (each in its own depth, overlapping), side by side, stacked, stacked to
+// 100 %; an unknown value draws side by side.
+constexpr uint8_t kMultiBarNone = 0, kMultiBarSide = 1, kMultiBarStacked = 2, kMultiBarStacked100 = 3;
+// Several area series (the first area series' value counts): none, stacked,
+// stacked to 100 %.
+constexpr uint8_t kMultiAreaNone = 0, kMultiAreaStacked = 1, kMultiAreaStacked100 = 2;
 // The pie's grouping of small slices: none, below a percentage, below a value.
-constexpr uint8_t kOtherSliceNone = 0;
+constexpr uint8_t kOtherSliceNone = 0, kOtherSliceBelowPercent = 1, kOtherSliceBelowValue = 2;
 
 // The series' default colour: a point in it takes its series' colour.
 constexpr int32_t clTeeColor = 0x20000000;

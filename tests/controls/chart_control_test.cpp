@@ -1,22 +1,21 @@
-// The chart drawn by Qt Charts: each series type shows its colour, 3D
-// settings draw flat, the picture is the same from another thread, bad
-// values draw without harm, and the chart prints to a PDF file.
+// The chart's picture: each series type shows its colour, 3D settings
+// change the picture, bad values draw without harm, and the chart prints to
+// a PDF file.
 
 #include "model/controls/chart_control.h"
 #include "model/controls/chart_image.h"
 #include "platform/random.h"
 #include "tests/controls/control_fixture.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
-#include <thread>
+#include <functional>
+#include <vector>
 
 namespace {
 constexpr QSize kSize(361, 201);
@@ -67,47 +66,35 @@ TEST_F(ChartImages, EverySeriesTypeDrawsItsColour) {
     EXPECT_GT(pixelsNear(image.copy(0, 0, kSize.width(), 8), Qt::yellow, 60), 100);
 }
 
-TEST_F(ChartImages, ThreeDimensionalSettingsDrawFlat) {
+TEST_F(ChartImages, ThreeDimensionalSettingsChangeThePicture) {
     TZxDBChartBlock flat = oneSeries(stBar);
-    TZxDBChartBlock deep = flat;
-    deep.View3D = !deep.View3D;
-    deep.Orthogonal = false;
-    deep.Rotation = 10;
-    deep.Elevation = 20;
-    deep.Perspective = 90;
-    deep.Tilt = 45;
-    deep.Chart3DPercent = 100;
-    deep.View3DWalls = false;
-    deep.LeftWall.Color = clGreen;
-    deep.BottomWall.Size = 20;
-    EXPECT_EQ(RenderChartImage(deep, kSize), RenderChartImage(flat, kSize));
-}
-
-TEST_F(ChartImages, AnotherThreadGetsTheSamePicture) {
-    const TZxDBChartBlock chart = oneSeries(stArea);
-    const QImage direct = RenderChartImage(chart, kSize);
-    QImage fromThread;
-    bool done = false;
-    std::thread worker([&] {
-        fromThread = RenderChartImage(chart, kSize);
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
-    EXPECT_EQ(fromThread, direct);
-}
-
-TEST_F(ChartImages, ABlockedLoopGivesANullPictureAfterTheTimeout) {
-    const TZxDBChartBlock chart = oneSeries(stLine);
-    QImage fromThread = QImage(1, 1, QImage::Format_RGB32);
-    // the GUI thread waits here without running its loop
-    std::thread worker([&] { fromThread = RenderChartImage(chart, kSize, 50); });
-    worker.join();
-    EXPECT_TRUE(fromThread.isNull());
-    // the job that came too late runs harmlessly
-    QCoreApplication::processEvents();
+    flat.View3D = false;
+    const QImage plain = RenderChartImage(flat, kSize);
+    const auto changes = [&](auto edit) {
+        TZxDBChartBlock deep = flat;
+        deep.View3D = true;
+        edit(deep);
+        return RenderChartImage(deep, kSize) != plain;
+    };
+    EXPECT_TRUE(changes([](TZxDBChartBlock&) {}));
+    // the rotated forms differ from the orthogonal one and from each other
+    TZxDBChartBlock ortho = flat;
+    ortho.View3D = true;
+    const QImage orthogonal = RenderChartImage(ortho, kSize);
+    for (const auto& edit : std::vector<std::function<void(TZxDBChartBlock&)>>{
+             [](TZxDBChartBlock& c) { c.Orthogonal = false, c.Rotation = 330; },
+             [](TZxDBChartBlock& c) { c.Orthogonal = false, c.Elevation = 320; },
+             [](TZxDBChartBlock& c) { c.Orthogonal = false, c.Tilt = 20; },
+             [](TZxDBChartBlock& c) { c.Orthogonal = false, c.Perspective = 80; },
+             [](TZxDBChartBlock& c) { c.Zoom = 80; },
+             [](TZxDBChartBlock& c) { c.HorizOffset = 20; },
+             [](TZxDBChartBlock& c) { c.Chart3DPercent = 40; },
+             [](TZxDBChartBlock& c) { c.LeftWall.Color = clGreen; },
+             [](TZxDBChartBlock& c) { c.View3DWalls = false; }}) {
+        TZxDBChartBlock deep = ortho;
+        edit(deep);
+        EXPECT_NE(RenderChartImage(deep, kSize), orthogonal);
+    }
 }
 
 TEST_F(ChartImages, BadValuesDrawWithoutHarm) {

@@ -5,6 +5,7 @@
 // data-aware edit writes a changed value back, and browser text never
 // changes what a statement does.
 
+#include "model/controls/chart_image.h"
 #include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
@@ -202,7 +203,7 @@ TEST_P(WebDataPages, NavigatorShowsAndRunsOnlyItsVisibleButtonsAndARadioGroupWri
 }
 
 // The requests run on a thread of their own while this (the GUI) thread
-// runs its event loop, which draws the chart pictures the sessions ask for.
+// runs its event loop, as it does in the web player.
 template <typename Fn> auto WhileEventsRun(Fn fn) {
     auto done = std::async(std::launch::async, std::move(fn));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -245,6 +246,37 @@ TEST_P(WebDataPages, ChartDrawsTheTableRecordsIntoAPictureOfItsSize) {
             if (px.red() > 200 && px.green() < 60 && px.blue() < 60) ++red;
         }
     EXPECT_GT(red, 30);
+}
+
+// The session's thread draws the chart itself: the picture comes while
+// this (the GUI) thread only waits, and it is the desktop control's picture.
+TEST_P(WebDataPages, ChartPictureComesWhileTheGuiThreadIsBusyAndMatchesTheDesktop) {
+    TPageFormBase& page = AddPage(QStringLiteral("Chart"));
+    auto chart = std::make_unique<TZxDBChartBlock>();
+    for (const char* data : {"0,10,A\r\n1,40,B", "0,30,A\r\n1,15,B"}) {
+        TChartSeries* s = chart->AddChartSeries(stBar);
+        s->DataString = QString::fromLatin1(data);
+        s->Common().MarksVisible = true;
+        std::get<TBarSeriesPart>(s->Part).MultiBar = 2;  // stacked
+    }
+    TZxDBChartBlock desktop = *chart;
+    LoadChartData(desktop, {});
+    TZxObject& c = AddObject(page, QStringLiteral("C"), otDBChart, 10, 10, std::move(chart));
+    c.Width = 300;
+    c.Height = 180;
+    Serve();
+
+    TBrowser b = Browser();
+    const std::string png = std::async(std::launch::async, [&] {
+                                const std::string html = b.Get();
+                                const std::string key = "src=\"/img/";
+                                const size_t p = html.find(key);
+                                return p == std::string::npos ? std::string() : b.Get("/img/" + html.substr(p + key.size(), 16));
+                            }).get();
+    const QImage image = QImage::fromData(QByteArray::fromStdString(png), "PNG");
+    ASSERT_EQ(image.size(), QSize(300, 180));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
+              RenderChartImage(desktop, QSize(300, 180)).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_P(WebDataPages, ADataSetEventThatShowsAnotherPageWhileThePageOpensEndsTheWiring) {
