@@ -47,13 +47,6 @@ bool RunsOnWeb(int32_t kind) {
     }
 }
 
-// The kind as messages name it: its kind name, else its object type name.
-QString KindDisplayName(int32_t kind) {
-    QString name = GetMethodKindName(kind);
-    if (name.isEmpty() && kind >= 0) name = GetObjectTypeName(kind);
-    return name;
-}
-
 // The receiver's own flag, as a control or menu item holds it (not whether
 // its parents are enabled or shown); false for any other receiver.
 bool ReceiverFlag(QObject* receiver, TControlFlag flag, bool isWeb) {
@@ -142,13 +135,7 @@ void ExecuteMethod(int32_t kind, const QString& methodName, TMethodArgs& args, i
     if (count < 1 && kind != mkApp) return;
     const TGenericMethod* generic = HasGenericMethods(kind) ? FindGenericMethod(methodName) : nullptr;
     const TMethodKindEntry* entry = FindMethodKindEntry(kind);
-    if (entry && (!isWeb || RunsOnWeb(kind))) {
-        if (entry->ExecuteMethod)
-            entry->ExecuteMethod(methodName, args, count, isWeb);
-        else if (!entry->Built && !generic)
-            RaiseActionError(QStringLiteral("Method \"%1\" of \"%2\" is not supported yet.")
-                                 .arg(methodName, KindDisplayName(kind)));
-    }
+    if (entry && entry->ExecuteMethod && (!isWeb || RunsOnWeb(kind))) entry->ExecuteMethod(methodName, args, count, isWeb);
     // a kind's own executor runs first; kinds with their own "SetEnabled" or
     // "SetVisible" are among those without the generic methods
     if (generic) ExecuteGenericMethod(*generic, args, count, isWeb);

@@ -54,21 +54,20 @@ using TGetMethodNamesFn = void (*)(QStringList& list, bool isWeb);
 using TGetMethodArgumentsFn = void (*)(QStringList& rows, const QString& methodName, bool isWeb);
 using TExecuteMethodFn = void (*)(const QString& methodName, TMethodArgs& args, int count, bool isWeb);
 
-// One line of the kind table. A kind that is not built yet lists only what
-// the frame adds and answers every other method with an action error; a
-// built kind may have no routines at all (the tab sheet, the report bands).
+// One line of the kind table. A kind may have no routines at all (the tab
+// sheet, the report bands): it lists only what the frame adds, and a call
+// of any other method does nothing.
 struct TMethodKindEntry {
     TGetMethodNamesFn GetMethodNames = nullptr;
     TGetMethodArgumentsFn GetMethodArguments = nullptr;
     TExecuteMethodFn ExecuteMethod = nullptr;
-    bool Built = false;
 };
 constexpr TMethodKindEntry KindRoutines(TGetMethodNamesFn names, TGetMethodArgumentsFn arguments,
                                         TExecuteMethodFn execute) {
-    return {names, arguments, execute, true};
+    return {names, arguments, execute};
 }
 // A kind that has no routines of its own: only the frame's generic methods, or none.
-constexpr TMethodKindEntry kFrameOnlyKind{nullptr, nullptr, nullptr, true};
+constexpr TMethodKindEntry kFrameOnlyKind{nullptr, nullptr, nullptr};
 
 // The entry of a kind from -17 to 71; null for every other number.
 const TMethodKindEntry* FindMethodKindEntry(int32_t kind);

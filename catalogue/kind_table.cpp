@@ -34,8 +34,8 @@
 
 // One line per kind with routines:
 //     at(mkApp) = KindRoutines(&AppGetMethodNames, &AppGetMethodArguments, &AppExecuteMethod);
-// A kind left empty is not built yet: it lists only the frame's generic
-// methods (where it has them) and reports any other method as not supported.
+// Every kind has a line; a kind without routines lists only the frame's
+// generic methods (where it has them).
 TMethodKindTable BuiltInMethodKinds() {
     TMethodKindTable k{};
     const auto at = [&](int32_t kind) -> TMethodKindEntry& { return k[static_cast<size_t>(kind - kFirstMethodKind)]; };

@@ -154,7 +154,7 @@ void TPropertyInspector::showObjectAlign(TRows& rows, TZxObject& object) {
                            }));
     rows.push_back(BoolRow(QStringLiteral("Enabled"), object.Enable, [this, &object](bool v) {
         object.Enable = v;
-        // the design surface shows every control enabled, as the page's loader does
+        if (QWidget* control = widgetOf(object)) control->setEnabled(v);
         setEditChanged();
         refresh();
     }));

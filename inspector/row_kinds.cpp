@@ -78,7 +78,3 @@ TPropertyRow FontRow(const QString& key, std::function<TFont()> get, std::functi
     row.ShownFont = get;
     return row;
 }
-
-void EditorNotAvailable(const QString& editor) {
-    MessageDlg(QStringLiteral("Information"), QStringLiteral("The %1 is not available yet.").arg(editor), mtInformation);
-}

@@ -36,7 +36,3 @@ TPropertyRow ColorRow(const QString& key, std::function<TColor()> get, std::func
 // A font row: the font's name drawn in the font; the button opens the font
 // dialog and applies the chosen font.
 TPropertyRow FontRow(const QString& key, std::function<TFont()> get, std::function<void(const TFont&)> apply);
-
-// The rows whose editor comes with the object property dialogs: says that
-// the editor is not available yet; nothing changes.
-void EditorNotAvailable(const QString& editor);

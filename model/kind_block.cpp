@@ -49,7 +49,7 @@ using TBlockFactory = std::unique_ptr<TKindBlock> (*)();
 template <typename Block> std::unique_ptr<TKindBlock> make() { return std::make_unique<Block>(); }
 
 struct TKindEntry {
-    TBlockFactory Create = nullptr;  // null: the kind is not available yet
+    TBlockFactory Create = nullptr;
     TKindSize Size;
 };
 

@@ -162,7 +162,7 @@ bool readObjectInfo(TStream& s, TObjectInfo& info, int depth) {
 bool TDataObjectHost::CreateObjectControl(TZxObject& object, QObject*, TStream& stream) {
     auto block = CreateKindBlock(object.ObjectType);
     if (!block) {
-        ShowErrorMessage(QStringLiteral("Object kind \"%1\" is not supported yet.").arg(ObjectTypeName(object.ObjectType)));
+        ShowUnknownObjectType();
         return false;
     }
     object.Properties = std::move(block);
@@ -172,7 +172,7 @@ bool TDataObjectHost::CreateObjectControl(TZxObject& object, QObject*, TStream& 
 bool TDataObjectHost::SaveObjectBlock(TZxObject& object, TStream& stream) {
     if (!object.Properties) object.Properties = CreateKindBlock(object.ObjectType);
     if (!object.Properties) {
-        ShowErrorMessage(QStringLiteral("Object kind \"%1\" is not supported yet.").arg(ObjectTypeName(object.ObjectType)));
+        ShowUnknownObjectType();
         return false;
     }
     return object.Properties->SaveToStream(stream);

@@ -37,6 +37,16 @@ constexpr std::array<TColor, 31> kSysColors = {
     RGB(10, 36, 106),   // 29 menu highlight
     RGB(212, 208, 200), // 30 menu bar
 };
+
+// The default palette's twenty static colours, which a palette index
+// ($01000000 + index) names where no palette of its own is selected.
+constexpr std::array<TColor, 20> kDefaultPalette = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
+    RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240),
+    RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),
+    RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
+};
+constexpr TColor kPaletteIndexFlag = 0x01000000;
 } // namespace
 
 TColor GetSysColor(int index) {
@@ -44,7 +54,14 @@ TColor GetSysColor(int index) {
 }
 
 TColor ColorToRGB(TColor color) {
-    return color < 0 ? GetSysColor(color & 0xFF) : color;
+    if (color < 0) return GetSysColor(color & 0xFF);
+    if ((color & 0xFF000000) == kPaletteIndexFlag) {
+        // an index past the default palette's entries takes its first, as the system does
+        const int index = color & 0xFFFF;
+        return index < static_cast<int>(kDefaultPalette.size()) ? kDefaultPalette[index] : kDefaultPalette[0];
+    }
+    if ((color & 0xFF000000) == 0x02000000) return color & 0xFFFFFF;  // palette-relative: its RGB value
+    return color;
 }
 
 QColor ColorToQColor(TColor color) {

@@ -14,6 +14,7 @@
 #include "catalogue/method_kinds.h"
 #include "model/action_error.h"
 #include "model/controls/choice_controls.h"
+#include "model/controls/control_properties.h"
 #include "model/controls/panel_control.h"
 #include "model/controls/text_button_controls.h"
 #include "model/controls/text_entry_controls.h"
@@ -23,6 +24,7 @@
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/project_file.h"
+#include "model/property_commands.h"
 #include "model/report/report_export.h"
 #include "player/interpreter.h"
 #include "player/method_arguments.h"
@@ -38,50 +40,6 @@ const QString kScriptPanelPrefix = QStringLiteral("statusbar.");
 
 
 QString listPanelName(int i) { return kListPanelPrefix + QString::number(i) + QLatin1Char(']'); }
-
-bool takesFont(TObjectType t) {
-    switch (t) {
-    case otPanel: case otTabNotebook: case otGroupBox: case otScrollBox: case otStandardButton: case otSimpleText:
-    case otMemo:
-        return true;
-    default:
-        return (t >= otDBGrid && t <= otDBLookupComboBox) || (t >= otEdit && t <= otDateTimePicker);
-    }
-}
-
-bool takesColor(TObjectType t) {
-    switch (t) {
-    case otPanel: case otGroupBox: case otScrollBox: case otSplitter: case otSimpleText: case otMemo: case otRichText:
-        return true;
-    default:
-        return (t >= otDBGrid && t <= otDBChart) || (t >= otEdit && t <= otDateTimePicker);
-    }
-}
-
-// The stored font of a built kind's block, so that a save keeps what a
-// command set; null for kinds without one here.
-TFont* blockFont(TKindBlock* block) {
-    if (auto* b = dynamic_cast<TChoiceButtonFields*>(block)) return &b->Font;
-    if (auto* b = dynamic_cast<TItemListFields*>(block)) return &b->Font;
-    if (auto* b = dynamic_cast<TTextBoxFields*>(block)) return &b->Font;
-    if (auto* b = dynamic_cast<TZxDateTimePickerBlock*>(block)) return &b->Font;
-    if (auto* b = dynamic_cast<TZxMemoBlock*>(block)) return &b->Font;
-    if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(block)) return &b->Font;
-    if (auto* b = dynamic_cast<TZxStandardButtonBlock*>(block)) return &b->Font;
-    return nullptr;
-}
-
-TColor* blockColor(TKindBlock* block) {
-    if (auto* b = dynamic_cast<TChoiceButtonFields*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TZxListBoxBlock*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TZxComboBoxBlock*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TTextBoxFields*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TZxDateTimePickerBlock*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TZxMemoBlock*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TZxRichTextBlock*>(block)) return &b->Color;
-    if (auto* b = dynamic_cast<TZxSimpleTextBlock*>(block)) return &b->Color;
-    return nullptr;
-}
 
 // Counts the actions of a page in progress for the length of a scope.
 struct TRunning {
@@ -164,48 +122,17 @@ void TZentrixForm::reportCommand(const TZxAction& a) {
 void TZentrixForm::setObjectProperty(const TZxAction& a) {
     if (TZxObject* object = GetZxObjectFromName(a.Param2)) {
         TObjectControl* control = ObjectControlOf(*object);
-        QWidget* widget = control ? control->Widget() : nullptr;
-        if (!widget) return;
-        const TObjectType kind = object->ObjectType;
-        auto* panel = dynamic_cast<TZxPanel*>(control);
+        if (!control || !control->Widget() || !PropertyCommandActsOn(a.Command, object->ObjectType)) return;
         switch (a.Command) {
-        case ctSetObjectEnabled: widget->setEnabled(a.OptionBool); break;
-        case ctSetObjectVisible: widget->setVisible(a.OptionBool); break;
+        case ctSetObjectEnabled: SetControlEnabled(*control, a.OptionBool); break;
+        case ctSetObjectVisible: control->Widget()->setVisible(a.OptionBool); break;
         case ctSetObjectFont:
-            if (!a.Font || !takesFont(kind)) break;
-            if (panel) {
-                panel->SetFont(*a.Font);
-                break;
-            }
-            if (TFont* stored = blockFont(object->Properties.get())) *stored = *a.Font;
-            ApplyFont(*widget, *a.Font);
+            if (a.Font) SetControlFont(*control, *a.Font);  // an action without a font changes nothing
             break;
-        case ctSetObjectColor:
-            if (!takesColor(kind)) break;
-            if (panel) {
-                panel->SetColor(a.OptionInt);
-                break;
-            }
-            if (TColor* stored = blockColor(object->Properties.get())) *stored = a.OptionInt;
-            ApplyBackground(*widget, a.OptionInt);
-            if (auto* label = dynamic_cast<TZxSimpleText*>(control))
-                if (auto* block = dynamic_cast<TZxSimpleTextBlock*>(object->Properties.get()); block && block->Transparent)
-                    label->setAutoFillBackground(false);
-            break;
-        case ctSetObjectText:
-            if (panel) panel->PanelBack().SetCaption(a.Param1);
-            else if (auto* button = dynamic_cast<TZxStandardButton*>(control)) button->SetCaption(a.Param1);
-            else if (auto* label = dynamic_cast<TZxSimpleText*>(control)) label->setText(a.Param1);
-            else if (auto* edit = dynamic_cast<TZxEdit*>(control)) edit->setText(a.Param1);
-            else if (auto* check = dynamic_cast<TZxCheckBox*>(control)) check->setText(a.Param1);
-            else if (auto* radio = dynamic_cast<TZxRadioButton*>(control)) radio->setText(a.Param1);
-            else if (auto* memo = dynamic_cast<TZxMemo*>(control)) {
-                QString text = a.Param1;
-                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-                memo->setPlainText(text);
-            }
-            break;
-        default: break;  // the image object is not built: no object takes a picture yet
+        case ctSetObjectColor: SetControlColor(*control, a.OptionInt); break;
+        case ctSetObjectText: SetControlText(*control, a.Param1); break;
+        case ctSetObjectImage: SetControlPicture(*control, a.Picture ? &*a.Picture : nullptr); break;
+        default: break;
         }
         return;
     }

@@ -88,15 +88,10 @@ int runPlayer(const QStringList& arguments, const QString& exePath, const TWebPr
         shutDown(arguments);
         return 1;
     }
-    if (Project.ApplicationType == atWebStandAlone && web) {
+    if (Project.ApplicationType == atWebStandAlone) {
         const int code = web();
         shutDown(arguments);
         return code;
-    }
-    if (Project.ApplicationType == atWebStandAlone) {
-        MessageDlg(QStringLiteral("Error"), QStringLiteral("Web applications are not supported yet."), mtError, mbOK);
-        shutDown(arguments);
-        return 1;
     }
     int code = 0;
     {
@@ -143,12 +138,7 @@ int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer
 
     SetApplicationTitle(QStringLiteral("Brevanto Vantermill"));
     GeneralForm = std::make_unique<TGeneralForm>();
-    int code = 0;
-    if (designer)
-        code = designer(arguments);
-    else
-        MessageDlg(QStringLiteral("Information"), QStringLiteral("The designer is not available yet in this build."),
-                   mtInformation, mbOK);
+    const int code = designer(arguments);
     shutDown(arguments);
     return code;
 }

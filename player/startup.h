@@ -25,6 +25,5 @@ using TWebProgram = std::function<int()>;
 
 // Runs the program with its command-line arguments (the program's own path
 // first) and returns the process exit code. The caller has created the
-// QApplication. Without a designer program the designer role says that the
-// designer is not available and ends.
-int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer = {}, const TWebProgram& web = {});
+// QApplication. Both programs must be given.
+int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer, const TWebProgram& web);

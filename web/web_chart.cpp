@@ -29,6 +29,12 @@ public:
     }
     QString PictureId() const override { return id_; }
     QByteArray PicturePng() const override { return png_; }
+    // the chart's back colour: drawn again with it
+    bool SetColor(TColor color) override {
+        b().Color = color;
+        dirty_ = true;
+        return true;
+    }
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {

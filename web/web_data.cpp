@@ -136,6 +136,12 @@ class TWebDBCheckBox final : public TWebDBField<TZxDBCheckBoxBlock> {
 public:
     using TWebDBField::TWebDBField;
     bool Writable() const override { return true; }
+    // the stored colour is not shown; one an action sets is
+    bool SetColor(TColor color) override {
+        b().Color = color;
+        colorSet_ = true;
+        return true;
+    }
     void ApplyPosted(const QString&, bool present) override {
         TField* f = Field();
         if (!f || f->ReadOnly || !rendered_) return;
@@ -147,7 +153,8 @@ protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
         rendered_ = Field() != nullptr;
         shownChecked_ = IsChecked();
-        w.Open("label").Attr("style", box + CssFont(b().Font) + QStringLiteral("white-space:nowrap;")).Close();
+        const QString back = colorSet_ ? QStringLiteral("background:%1;").arg(CssColor(b().Color)) : QString();
+        w.Open("label").Attr("style", box + CssFont(b().Font) + QStringLiteral("white-space:nowrap;") + back).Close();
         w.Open("input").Attr("type", QStringLiteral("checkbox")).Attr("id", FieldName()).Attr("name", FieldName());
         w.Attr("value", QStringLiteral("1")).Flag("checked", shownChecked_).Flag("disabled", !ZxObject->Enable || !rendered_);
         FocusFlag(w);
@@ -168,6 +175,7 @@ private:
     }
     mutable bool rendered_ = false;
     mutable bool shownChecked_ = false;
+    bool colorSet_ = false;
 };
 
 }  // namespace

@@ -145,11 +145,18 @@ public:
     void BindDataSources(const TDataSourceFinder& find) override { source_ = find(b().DataSetName); }
     QString PictureId() const override { return id_; }
     QByteArray PicturePng() const override { return png_; }
+    // the control's colour, around the picture
+    bool SetColor(TColor color) override {
+        b().Color = color;
+        colorSet_ = true;
+        return true;
+    }
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
         Refresh();
         QString style = box + QStringLiteral("overflow:hidden;");
+        if (colorSet_) style += QStringLiteral("background:%1;").arg(CssColor(b().Color));
         if (b().BorderStyle != bsNone) style += QStringLiteral("border:1px solid #808080;box-sizing:border-box;");
         w.Open("div").Attr("id", FieldName()).Attr("style", style).Close();
         if (!id_.isEmpty()) w.Open("img").Attr("src", QStringLiteral("/img/") + id_).Attr("alt", QString()).Close();
@@ -177,6 +184,7 @@ private:
                                       .left(16));
     }
     TZxDBImageBlock& b() const { return BlockOf<TZxDBImageBlock>(*ZxObject); }
+    bool colorSet_ = false;  // the stored colour is not shown; one an action sets is
     mutable QByteArray hash_{"-"};
     mutable QByteArray png_;
     mutable QString id_;

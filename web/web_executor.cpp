@@ -7,6 +7,7 @@
 #include "model/kinds/image.h"
 #include "model/db_connection.h"
 #include "model/globals.h"
+#include "model/property_commands.h"
 #include "player/interpreter.h"
 #include "player/name_lookup.h"
 #include "web/user_session.h"
@@ -47,6 +48,11 @@ bool TWebForm::DoActions(const TZxActions* actions, TVariable* localVariables) {
 void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
     const int pageCount = int(Project.Forms.size());
     auto twinNamed = [&](const QString& name) -> TWebControl* { return ControlOf(GetZxObjectFromName(name)); };
+    // the twin a property command changes: only kinds the command acts on
+    auto propertyTarget = [&](const TZxAction& a) -> TWebControl* {
+        TWebControl* c = twinNamed(a.Param2);
+        return c && PropertyCommandActsOn(a.Command, c->ZxObject->ObjectType) ? c : nullptr;
+    };
     switch (action.Command) {
     case ctClosePage: SubPageGoBack(); break;
     case ctExit: WebAppExit(); break;
@@ -77,7 +83,8 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
         break;
     }
     case ctSetObjectEnabled:
-        if (TZxObject* o = GetZxObjectFromName(action.Param2)) o->Enable = action.OptionBool;
+        if (TZxObject* o = GetZxObjectFromName(action.Param2); o && PropertyCommandActsOn(action.Command, o->ObjectType))
+            o->Enable = action.OptionBool;
         break;
     case ctSetObjectVisible:
         if (TZxObject* o = GetZxObjectFromName(action.Param2);
@@ -85,18 +92,17 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
             o->Visible = action.OptionBool;
         break;
     case ctSetObjectFont:
-        if (action.Font)
-            if (TWebControl* c = twinNamed(action.Param2)) c->SetFont(*action.Font);
+        if (TWebControl* c = propertyTarget(action); c && action.Font) c->SetFont(*action.Font);
         break;
     case ctSetObjectColor:
-        if (TWebControl* c = twinNamed(action.Param2)) c->SetColor(action.OptionInt);
+        if (TWebControl* c = propertyTarget(action)) c->SetColor(action.OptionInt);
         break;
     case ctSetObjectText:
-        if (TWebControl* c = twinNamed(action.Param2)) c->SetText(action.Param1);
+        if (TWebControl* c = propertyTarget(action)) c->SetText(action.Param1);
         break;
     case ctSetObjectImage:
         // an image draws the action's picture into its size; no picture clears it
-        if (TWebControl* c = twinNamed(action.Param2); c && c->ZxObject->ObjectType == otImage) {
+        if (TWebControl* c = propertyTarget(action)) {
             const auto& block = static_cast<const TZxImageBlock&>(*c->ZxObject->Properties);
             if (action.Picture && action.Picture->HasGraphic())
                 c->SetWebPicture(DrawWebPicture(action.Picture->Image(), c->ZxObject->Width, c->ZxObject->Height,

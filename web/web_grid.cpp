@@ -51,7 +51,10 @@ protected:
         rows_.clear();
         if (b().WebRollOverColor != kWebNoColor)
             w.Raw(QStringLiteral("<style>#%1 tbody tr:hover td{background:%2}</style>").arg(id, CssColor(b().WebRollOverColor)));
-        QString style = box + CssFont(b().Font) + QStringLiteral("overflow:auto;background:%1;").arg(CssColor(b().Color));
+        // UseFrame: the rows scroll inside the grid's box; without it the whole table shows
+        QString style = box + CssFont(b().Font) +
+                        QStringLiteral("overflow:%1;background:%2;")
+                            .arg(b().WebUseFrame ? QStringLiteral("auto") : QStringLiteral("visible"), CssColor(b().Color));
         if (b().WebGridLines) style += QStringLiteral("border:1px solid #808080;");
         // focusable from a script only, so that an action can give it the focus
         w.Open("div").Attr("id", id).Attr("style", style).Attr("tabindex", -1);
@@ -63,7 +66,10 @@ protected:
             return;
         }
         const QString cellBorder = b().WebGridLines ? QStringLiteral("border:1px solid #c0c0c0;") : QString();
-        w.Open("table").Attr("style", QStringLiteral("border-collapse:collapse;")).Close();
+        // UseSize: the table takes the grid's width; without it, its own
+        w.Open("table")
+            .Attr("style", QStringLiteral("border-collapse:collapse;") + (b().WebUseSize ? QStringLiteral("width:100%;") : QString()))
+            .Close();
         // the columns: as designed, or one per field
         struct TCol {
             TField* Field;

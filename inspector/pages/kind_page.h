@@ -153,5 +153,5 @@ private:
 
 // A kind's page builder: appends the kind's own rows after "Name".
 using TKindPageBuilder = void (*)(TKindPage& page);
-// The builder of a kind, or null for a kind whose page is not built here.
+// The builder of a kind, or null for a kind without rows of its own.
 TKindPageBuilder KindPageBuilder(TObjectType kind);

@@ -25,13 +25,15 @@ TCheckBoxState fromQt(Qt::CheckState s) {
     }
 }
 
-// What the check box and the radio button share.
-void applyButton(QAbstractButton& button, const TChoiceButtonFields& f) {
+// What the check box and the radio button share; the look keeps where the
+// caption goes and whether it wraps, for the painting.
+void applyButton(QAbstractButton& button, const TChoiceButtonFields& f, TChoiceLook& look) {
     button.setText(f.Caption);
     ApplyFontAndBackground(button, f.Font, f.Color);
-    // the caption goes to the left of the box by mirroring the button
-    button.setLayoutDirection(f.Alignment == caCaptionLeftOfBox ? Qt::RightToLeft : Qt::LeftToRight);
+    look.CaptionLeft = f.Alignment == caCaptionLeftOfBox;
+    look.WordWrap = f.WordWrap;
     button.setFocusPolicy(tabFocus(f.TabStop));
+    button.update();
 }
 
 QStringList itemTexts(const QListWidget& list) {
@@ -66,7 +68,7 @@ TZxCheckBox::TZxCheckBox(QWidget* parent) : TZxWidget(parent) {}
 
 void TZxCheckBox::ApplyProperties() {
     const auto& b = Properties<TZxCheckBoxBlock>();
-    applyButton(*this, b);
+    applyButton(*this, b, look_);
     allowGrayed_ = b.AllowGrayed;
     // a stored grayed state shows even where the user may not choose it
     setTristate(b.AllowGrayed || b.State == cbGrayed);
@@ -80,6 +82,8 @@ void TZxCheckBox::StoreProperties() {
     b.State = fromQt(checkState());
     b.Checked = b.State == cbChecked;
 }
+
+void TZxCheckBox::paintEvent(QPaintEvent*) { PaintChoiceButton(*this, look_); }
 
 void TZxCheckBox::nextCheckState() {
     if (allowGrayed_) {
@@ -95,9 +99,15 @@ TZxRadioButton::TZxRadioButton(QWidget* parent) : TZxWidget(parent) {}
 
 void TZxRadioButton::ApplyProperties() {
     const auto& b = Properties<TZxRadioButtonBlock>();
-    applyButton(*this, b);
+    applyButton(*this, b, look_);
     setChecked(b.Checked);
 }
+
+void TZxRadioButton::nextCheckState() {
+    if (!isChecked()) QRadioButton::nextCheckState();
+}
+
+void TZxRadioButton::paintEvent(QPaintEvent*) { PaintChoiceButton(*this, look_); }
 
 void TZxRadioButton::StoreProperties() {
     auto& b = Properties<TZxRadioButtonBlock>();
@@ -174,8 +184,7 @@ void TZxComboBox::ApplyProperties() {
     setMaxVisibleItems(std::max(1, b.DropDownCount));
     setCurrentIndex(b.ItemIndex);  // outside the items: none
     setFocusPolicy(tabFocus(b.TabStop));
-    // a drop-down list is as tall as its font makes it, whatever height it is given
-    setFixedHeight(sizeHint().height());
+    KeepOneLine(*this);
 }
 
 void TZxComboBox::StoreProperties() {
@@ -211,6 +220,7 @@ void TZxColorBox::ApplyProperties() {
     itemHeight_ = std::max(1, b.ItemHeight);
     fillEntries();
     SetSelected(b.Selected);
+    KeepOneLine(*this);
 }
 
 void TZxColorBox::StoreProperties() {

@@ -2,6 +2,7 @@
 // Controls of the choice kinds: check box, radio button, list box, combo box
 // and colour box.
 
+#include "model/controls/choice_paint.h"
 #include "model/controls/object_control.h"
 #include "platform/colors.h"
 
@@ -20,9 +21,13 @@ protected:
     // Without AllowGrayed a click only checks and unchecks, also when the
     // box was stored grayed.
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* e) override;
+    // the whole control takes the click, caption included
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
     bool allowGrayed_ = false;
+    TChoiceLook look_;
 };
 
 class TZxRadioButton : public TZxWidget<QRadioButton> {
@@ -30,6 +35,16 @@ public:
     explicit TZxRadioButton(QWidget* parent = nullptr);
     void ApplyProperties() override;
     void StoreProperties() override;
+
+protected:
+    // A click checks the button; it never unchecks it, also when the button
+    // is alone on its container (Qt unchecks a lone exclusive button).
+    void nextCheckState() override;
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    TChoiceLook look_{.Radio = true};
 };
 
 class TZxListBox : public TZxWidget<QListWidget> {

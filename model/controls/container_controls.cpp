@@ -129,11 +129,7 @@ void TZxGroupBox::resizeEvent(QResizeEvent* e) {
     placeClient();
 }
 
-void TZxGroupBox::paintEvent(QPaintEvent* e) {
-    if (!ClassicLook()) {
-        QGroupBox::paintEvent(e);
-        return;
-    }
+void TZxGroupBox::paintEvent(QPaintEvent*) {
     const auto& b = Properties<TZxGroupBoxBlock>();
     QPainter p(this);
     p.setFont(font());

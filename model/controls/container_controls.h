@@ -48,8 +48,9 @@ public:
 };
 
 // A framed container with a caption; the children fill the area inside the
-// frame below the caption. On the design surface it is always drawn in the
-// classic look, elsewhere in the style's.
+// frame below the caption. It is drawn in the classic look (an etched frame
+// with the caption on its top line) on the design surface and in the player
+// alike.
 class TZxGroupBox : public TZxWidget<QGroupBox> {
 public:
     explicit TZxGroupBox(QWidget* parent = nullptr);
@@ -57,9 +58,6 @@ public:
     QWidget* ChildParent() override { return client_; }
     void ApplyProperties() override;
     void StoreProperties() override;
-    bool ClassicLook() const { return DesignLook || classic_; }
-    // Tests draw the classic look outside the designer too.
-    void SetClassicLook(bool v) { classic_ = v; update(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -68,7 +66,6 @@ protected:
 private:
     void placeClient();
     QWidget* client_;
-    bool classic_ = false;
 };
 
 // Scrolls its children; on the design surface it shows no scroll bars.

@@ -193,10 +193,14 @@ void TZxDBCheckBox::ApplyProperties() {
     const auto& b = block();
     setText(b.Caption);
     ApplyFontAndBackground(*this, b.Font, b.Color);
-    setLayoutDirection(b.Alignment == dcaLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    look_.CaptionLeft = b.Alignment == dcaLeftJustify;
+    look_.WordWrap = b.WordWrap;
     setFocusPolicy(tabStopPolicy(b.TabStop));
     bindField(b.DataField, b.ReadOnly);
+    update();
 }
+
+void TZxDBCheckBox::paintEvent(QPaintEvent*) { PaintChoiceButton(*this, look_); }
 
 void TZxDBCheckBox::DataChange() {
     setCheckState(Link.Active() ? CheckStateOfValue(Link.Value(), block().ValueChecked, block().ValueUnchecked)
@@ -298,6 +302,8 @@ void TZxDBComboBox::ApplyProperties() {
         addItems(b.Items);
     });
     bindField(b.DataField, b.ReadOnly);
+    // the simple style shows its list below the edit, in the stored height
+    if (b.Style != dcsSimple) KeepOneLine(*this);
 }
 
 void TZxDBComboBox::StoreProperties() {
@@ -514,6 +520,20 @@ void TZxDBLookupComboBox::ApplyProperties() {
     Link.ReadOnly = b.ReadOnly;
     Link.SetFieldName(b.DataField);
     readList();
+    KeepOneLine(*this);
+}
+
+void TZxDBLookupComboBox::showPopup() {
+    const auto& b = block();
+    view()->setMinimumWidth(b.DropDownWidth > 0 ? std::min(b.DropDownWidth, QWIDGETSIZE_MAX) : 0);
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (!popup || popup == window()) return;
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    int x = below.x();
+    if (b.DropDownAlign == taRightJustify) x = below.x() + width() - popup->width();
+    else if (b.DropDownAlign == taCenter) x = below.x() + (width() - popup->width()) / 2;
+    if (b.DropDownAlign != taLeftJustify) popup->move(x, popup->y());
 }
 
 void TZxDBLookupComboBox::keyPressEvent(QKeyEvent* e) {
@@ -570,6 +590,7 @@ void TZxDBRichText::ApplyProperties() {
     setVerticalScrollBarPolicy(policy(b.ScrollBars == ssVertical || b.ScrollBars == ssBoth));
     setReadOnly(b.ReadOnly);
     setFocusPolicy(tabStopPolicy(b.TabStop));
+    ApplyHideSelection(*this, b.HideSelection);
     bindField(b.DataField, b.ReadOnly);
 }
 

@@ -4,6 +4,7 @@
 // into that field (on leaving the control, or at once for the choices).
 
 #include "model/controls/data_link.h"
+#include "model/controls/choice_paint.h"
 #include "model/controls/object_control.h"
 #include "model/kinds/data_controls.h"
 #include "model/live_objects.h"
@@ -101,6 +102,11 @@ public:
 protected:
     void DataChange() override;
     void UpdateData() override;
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    TChoiceLook look_;
 };
 
 // Whether a field value means checked (Qt::Checked), unchecked or neither
@@ -205,6 +211,9 @@ protected:
     void DataChange() override;
     void UpdateData() override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The list drops down DropDownWidth wide (0: as wide as the box), its
+    // left edge, right edge or middle under the box's as DropDownAlign says.
+    void showPopup() override;
 
 private:
     void readList();

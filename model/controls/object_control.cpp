@@ -91,6 +91,17 @@ void ApplyFontAndBackground(QWidget& widget, const TFont& font, TColor color) {
     widget.setAutoFillBackground(color != clNone);
 }
 
+void ApplyHideSelection(QWidget& widget, bool hide) {
+    QPalette p = widget.palette();
+    const QColor highlight = p.color(QPalette::Active, hide ? QPalette::Base : QPalette::Highlight);
+    const QColor text = p.color(QPalette::Active, hide ? QPalette::Text : QPalette::HighlightedText);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, highlight);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    widget.setPalette(p);
+}
+
+void KeepOneLine(QWidget& box) { box.setFixedHeight(box.sizeHint().height()); }
+
 void DrawDesignFrame(QWidget& widget) {
     QPainter painter(&widget);
     QPen pen(ColorToQColor(DesignFrameColor()));

@@ -101,5 +101,13 @@ void ApplyFont(QWidget& widget, const TFont& font);
 void ApplyBackground(QWidget& widget, TColor color);
 // Both at once, with a single palette change.
 void ApplyFontAndBackground(QWidget& widget, const TFont& font, TColor color);
+// HideSelection: a view or text without the focus shows its selection as
+// plain text; otherwise the selection stays marked.
+void ApplyHideSelection(QWidget& widget, bool hide);
+
+// A drop-down box is one line tall, as its font makes it, whatever height
+// the record gives it.
+void KeepOneLine(QWidget& box);
+
 // The dotted frame that shape-less objects draw around themselves in the designer.
 void DrawDesignFrame(QWidget& widget);

@@ -4,9 +4,12 @@
 #include "platform/datetime.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QStyleOptionProgressBar>
 #include <QtWidgets/QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 Qt::Orientation orientationOf(TTrackBarOrientation o) { return o == trVertical ? Qt::Vertical : Qt::Horizontal; }
@@ -27,7 +30,9 @@ void TZxTrackBar::ApplyProperties() {
     setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
     setSingleStep(b.LineSize);
     setPageStep(b.PageSize);
-    setTickInterval(std::max(1, b.Frequency));
+    // manual ticks: only the two ends have one (no method adds others)
+    const int64_t span = std::abs(int64_t(b.Max) - int64_t(b.Min));
+    setTickInterval(b.TickStyle == tsManual ? int(std::clamp<int64_t>(span, 1, INT32_MAX)) : std::max(1, b.Frequency));
     if (b.TickStyle == tsNone)
         setTickPosition(NoTicks);
     else
@@ -96,6 +101,31 @@ void TZxProgressBar::ApplyProperties() {
         setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
     setValue(b.Min == b.Max ? 0 : clampTo(b.Position, b.Min, b.Max));
     setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);
+    smooth_ = b.Smooth;
+    update();
+}
+
+void TZxProgressBar::paintEvent(QPaintEvent* e) {
+    if (smooth_) return QProgressBar::paintEvent(e);
+    QPainter p(this);
+    QStyleOptionProgressBar groove;
+    initStyleOption(&groove);
+    style()->drawControl(QStyle::CE_ProgressBarGroove, &groove, &p, this);
+    const QRect inner = rect().adjusted(2, 2, -2, -2);
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const int length = horizontal ? inner.width() : inner.height();
+    const int span = maximum() - minimum();
+    if (length <= 0 || span <= 0) return;
+    const int filled = int(int64_t(length) * (value() - minimum()) / span);
+    // blocks two thirds as long as the bar is thick, two pixels apart
+    const int block = std::max(2, (horizontal ? inner.height() : inner.width()) * 2 / 3);
+    const QColor color = palette().color(QPalette::Highlight);
+    for (int at = 0; at < filled; at += block + 2) {
+        const int len = std::min(block, filled - at);
+        const QRect r = horizontal ? QRect(inner.left() + at, inner.top(), len, inner.height())
+                                   : QRect(inner.left(), inner.bottom() + 1 - at - len, inner.width(), len);
+        p.fillRect(r, color);
+    }
 }
 
 void TZxProgressBar::StoreProperties() {

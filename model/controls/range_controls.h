@@ -30,6 +30,14 @@ public:
     void ApplyProperties() override;
     void StoreProperties() override;
     void SetPosition(int position);
+
+protected:
+    // Without Smooth the bar fills with separate blocks, as the classic
+    // progress bar does; with it, one even band.
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool smooth_ = false;
 };
 
 // A borderless host holding a scroll bar that fills it: range, position and

@@ -2,6 +2,7 @@
 
 #include "model/kinds/text_entry.h"
 #include "platform/datetime.h"
+#include "platform/picker_format.h"
 
 #include <QtWidgets/QProxyStyle>
 #include <QtGui/QKeyEvent>
@@ -147,7 +148,7 @@ void TZxDateTimePicker::ApplyProperties() {
     const auto& b = Properties<TZxDateTimePickerBlock>();
     ApplyFontAndBackground(*this, b.Font, b.Color);
     setCalendarPopup(b.DateMode == dmComboBox && b.Kind == dtkDate);
-    QString format = b.Format;
+    QString format = PickerFormatToQt(b.Format);
     if (format.isEmpty()) {
         if (b.Kind == dtkTime)
             format = QStringLiteral("h:mm:ss AP");

@@ -42,12 +42,34 @@ QStringList subItemLines(const QString& stored) {
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
+// The list view's report: a tree view of one level that draws grid lines
+// around its cells when the list view asks for them.
+class TReportView final : public QTreeView {
+public:
+    bool GridLines = false;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QTreeView::drawRow(painter, option, index);
+        if (!GridLines) return;
+        painter->save();
+        painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+        const QRect r = option.rect;
+        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        for (int c = 0; c < header()->count(); ++c) {
+            const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+            painter->drawLine(x, r.top(), x, r.bottom());
+        }
+        painter->restore();
+    }
+};
+
 } // namespace
 
 // -- list view -------------------------------------------------------------
 
 TZxListView::TZxListView(QWidget* parent)
-    : TZxWidget(parent), stack_(new QStackedWidget(this)), list_(new QListView), report_(new QTreeView) {
+    : TZxWidget(parent), stack_(new QStackedWidget(this)), list_(new QListView), report_(new TReportView) {
     list_->setModel(&model_);
     report_->setModel(&model_);
     report_->setSelectionModel(list_->selectionModel());
@@ -109,6 +131,10 @@ void TZxListView::ApplyProperties() {
         v->setFrameShape(b.BorderStyle == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
         v->setIconSize(imageSize(b.ImageWidth, b.ImageHeight));
     }
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(report_)})
+        ApplyHideSelection(*v, b.HideSelection);
+    static_cast<TReportView*>(report_)->GridLines = b.GridLines;
+    report_->viewport()->update();
     report_->header()->setVisible(b.ShowColumnHeaders);
     report_->header()->setSectionsClickable(b.ColumnClick);
     report_->setSelectionBehavior(b.RowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
@@ -277,7 +303,6 @@ void TZxListView::MakeVisible(TViewEntry* item) {
 
 void TZxListView::SetViewStyle(TViewStyle style) {
     viewStyle_ = style;
-    const auto& b = Properties<TZxListViewBlock>();
     if (style == vsReport) {
         stack_->setCurrentWidget(report_);
         return;
@@ -288,8 +313,9 @@ void TZxListView::SetViewStyle(TViewStyle style) {
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
     list_->setMovement(QListView::Static);
-    const QSize full = imageSize(b.ImageWidth, b.ImageHeight);
-    list_->setIconSize(style == vsIcon ? full : QSize(16, 16));
+    // one picture size serves the large and the small icons: the view's own
+    // images' or its named image list's, which the report view keeps
+    list_->setIconSize(report_->iconSize());
 }
 
 void TZxListView::Sort(TSortType sort) {
@@ -344,9 +370,54 @@ void TZxTreeView::ApplyProperties() {
     setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     setFrameShape(b.BorderStyle == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
     setIconSize(imageSize(b.ImageWidth, b.ImageHeight));
-    setRootIsDecorated(b.ShowRoot && b.ShowButtons);
+    // the root level gets its branch column (lines and buttons) with ShowRoot
+    setRootIsDecorated(b.ShowRoot);
+    showButtons_ = b.ShowButtons;
+    showLines_ = b.ShowLines;
     setItemsExpandable(true);
     addNodes(nullptr, b.Nodes);
+}
+
+void TZxTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    const int indent = indentation();
+    if (indent <= 0 || rect.width() <= 0) return;
+    const bool root = rootIsDecorated();
+    const auto hasBranchColumn = [&](const QModelIndex& i) { return root || i.parent().isValid(); };
+    const auto hasNextSibling = [](const QModelIndex& i) { return i.sibling(i.row() + 1, 0).isValid(); };
+    painter->save();
+    QPen dots(QColor(0x80, 0x80, 0x80));
+    dots.setStyle(Qt::DotLine);
+    const int midY = rect.top() + rect.height() / 2;
+    // the node's own column: the rightmost one
+    int left = rect.right() + 1 - indent;
+    if (hasBranchColumn(index)) {
+        const int midX = left + indent / 2;
+        if (showLines_) {
+            painter->setPen(dots);
+            painter->drawLine(midX, midY, left + indent - 2, midY);
+            const bool first = !index.parent().isValid() && index.row() == 0;
+            painter->drawLine(midX, first ? midY : rect.top(), midX, hasNextSibling(index) ? rect.bottom() : midY);
+        }
+        if (showButtons_ && model()->hasChildren(index.sibling(index.row(), 0))) {
+            const QRect box(midX - 4, midY - 4, 8, 8);
+            painter->setPen(QColor(0x80, 0x80, 0x80));
+            painter->setBrush(ColorToQColor(Properties<TZxTreeViewBlock>().Color));
+            painter->drawRect(box);
+            painter->setPen(palette().color(QPalette::Text));
+            painter->drawLine(box.left() + 2, midY, box.right() - 2, midY);
+            if (!isExpanded(index.sibling(index.row(), 0))) painter->drawLine(midX, box.top() + 2, midX, box.bottom() - 2);
+        }
+    }
+    // the columns of the ancestors: a line where an ancestor has a sibling below
+    if (showLines_) {
+        painter->setPen(dots);
+        for (QModelIndex a = index.parent(); a.isValid() && hasBranchColumn(a); a = a.parent()) {
+            left -= indent;
+            if (left < rect.left()) break;
+            if (hasNextSibling(a)) painter->drawLine(left + indent / 2, rect.top(), left + indent / 2, rect.bottom());
+        }
+    }
+    painter->restore();
 }
 
 TTreeViewNode TZxTreeView::storeNode(QTreeWidgetItem* item) const {

@@ -132,9 +132,17 @@ public:
     void BuildListView(TZxListView& listView) const;
     void Sort(TSortType sort);
 
+protected:
+    // The classic branches at every level: dotted lines joining the nodes
+    // (ShowLines) and a plus or minus button on each node with children
+    // (ShowButtons).
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+
 private:
     void addNodes(QTreeWidgetItem* parent, const std::vector<TTreeViewNode>& nodes);
     TTreeViewNode storeNode(QTreeWidgetItem* item) const;
 
     QList<QImage> images_;
+    bool showButtons_ = true;
+    bool showLines_ = true;
 };

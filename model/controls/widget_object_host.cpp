@@ -8,10 +8,6 @@
 #include <algorithm>
 
 namespace {
-void notSupported(TObjectType kind) {
-    ShowErrorMessage(QStringLiteral("Object kind \"%1\" is not supported yet.").arg(ObjectTypeName(kind)));
-}
-
 // Qt keeps a rectangle's right and bottom edges as left + width - 1 in an
 // int, so stored bounds near the integer limits overflow there. A control is
 // placed within Qt's largest widget size (16,777,215) each way; the record
@@ -110,7 +106,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     if (stream || !object.Properties || object.Properties->ObjectType() != object.ObjectType) {
         auto block = CreateKindBlock(object.ObjectType);
         if (!block) {
-            notSupported(object.ObjectType);
+            ShowUnknownObjectType();
             return false;
         }
         ok = stream ? block->LoadFromStream(*stream) : true;
@@ -125,7 +121,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     }
     TObjectControl* control = CreateKindControl(object, childParentOf(parentControl, root_), context_);
     if (!control) {
-        notSupported(object.ObjectType);
+        ShowUnknownObjectType();
         return false;
     }
     if (!stream) control->TakeNewObjectDefaults();
@@ -153,7 +149,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
     }
     w->setToolTip(object.Hint.contains(QChar(1)) ? QString() : object.Hint);
     ApplyCursor(*w, object.Cursor);
-    w->setEnabled(object.Enable || context_.DesignLook);
+    w->setEnabled(object.Enable);  // on the design surface too: a disabled object looks disabled
     // on the design surface every object is shown, whatever the record says
     if (!adopted) w->setVisible((object.Visible && control->ShownAtRunTime()) || context_.DesignLook);
     ControlCreated(*control);
@@ -164,7 +160,7 @@ bool TWidgetObjectHost::SaveObjectBlock(TZxObject& object, TStream& stream) {
     if (TObjectControl* control = ObjectControlOf(object)) control->StoreProperties();
     if (!object.Properties) object.Properties = CreateKindBlock(object.ObjectType);
     if (!object.Properties) {
-        notSupported(object.ObjectType);
+        ShowUnknownObjectType();
         return false;
     }
     return object.Properties->SaveToStream(stream);

@@ -50,7 +50,7 @@ private:
     TMethodKindEntry old_;
 };
 
-constexpr TMethodKindEntry kNotBuilt{};
+constexpr TMethodKindEntry kNoRoutines{};
 
 class MethodCatalogueTest : public CatalogueTest {
 protected:
@@ -139,15 +139,13 @@ TEST_F(MethodCatalogueTest, EveryKindHasAnEntry) {
     for (int32_t kind = kFirstMethodKind; kind <= kLastMethodKind; ++kind) {
         const TMethodKindEntry* entry = FindMethodKindEntry(kind);
         ASSERT_NE(entry, nullptr) << kind;
-        const bool hasRoutine = entry->GetMethodNames || entry->GetMethodArguments || entry->ExecuteMethod;
-        if (frameOnly.count(kind)) {
-            EXPECT_TRUE(entry->Built) << kind;
-            EXPECT_FALSE(hasRoutine) << kind;
-        }
-        // an entry with routines counts as built
-        if (hasRoutine) {
-            EXPECT_TRUE(entry->Built) << kind;
-        }
+        // every kind but the frame-only ones lists and executes its own methods
+        const bool hasRoutines = entry->GetMethodNames && entry->GetMethodArguments && entry->ExecuteMethod;
+        const bool hasAny = entry->GetMethodNames || entry->GetMethodArguments || entry->ExecuteMethod;
+        if (frameOnly.count(kind))
+            EXPECT_FALSE(hasAny) << kind;
+        else
+            EXPECT_TRUE(hasRoutines) << kind;
     }
     for (const int32_t kind : {-18, 72, -1000, mkNone}) EXPECT_EQ(FindMethodKindEntry(kind), nullptr) << kind;
 }
@@ -171,7 +169,7 @@ TEST_F(MethodCatalogueTest, MethodListsOfFrameOnlyKinds) {
     EXPECT_EQ(Names(-1000), kGenericFour);
     EXPECT_TRUE(Names(otTabSheet).isEmpty());
     EXPECT_TRUE(Names(otRepBand).isEmpty());
-    TScopedKind notBuilt(mkStatusBarPanel, kNotBuilt);
+    TScopedKind notBuilt(mkStatusBarPanel, kNoRoutines);
     EXPECT_TRUE(Names(mkStatusBarPanel).isEmpty());
 }
 
@@ -188,8 +186,8 @@ TEST_F(MethodCatalogueTest, MethodListOfAKindWithRoutines) {
 TEST_F(MethodCatalogueTest, SignatureRows) {
     TScopedKind edit(otEdit, kStubKind);
     TScopedKind string(mkString, kStubKind);
-    TScopedKind tabSheetReceiver(otTimer, kNotBuilt);
-    TScopedKind button(otStandardButton, kNotBuilt);
+    TScopedKind tabSheetReceiver(otTimer, kNoRoutines);
+    TScopedKind button(otStandardButton, kNoRoutines);
     const struct {
         int32_t kind;
         const char* method;
@@ -292,31 +290,24 @@ TEST_F(MethodCatalogueTest, ResultsLandInTheCallersVariables) {
               QStringLiteral("Invalid variable type: \"n\"."));
 }
 
-TEST_F(MethodCatalogueTest, KindsNotBuiltYetReportTheirMethods) {
-    TScopedKind dialogs(mkDialogs, kNotBuilt);
-    TScopedKind fileAndDir(mkFileAndDir, kNotBuilt);
-    TScopedKind treeView(otTreeView, kNotBuilt);
-    TScopedKind edit(otEdit, kNotBuilt);
-    TScopedKind timer(otTimer, kNotBuilt);
+TEST_F(MethodCatalogueTest, KindsWithoutRoutinesAndUnknownMethodsDoNothing) {
+    TScopedKind dialogs(mkDialogs, kNoRoutines);
+    TScopedKind fileAndDir(mkFileAndDir, kNoRoutines);
+    TScopedKind edit(otEdit, kNoRoutines);
     TMethodArgs args = {Var("p", vtPointer), Raw("true")};
     const auto run = [&](int32_t kind, const char* method, bool isWeb = false) {
         return ErrorOf([&] { ExecuteMethod(kind, QString::fromLatin1(method), args, 2, isWeb); });
     };
-    EXPECT_EQ(run(mkDialogs, "MessageDialog"), QStringLiteral("Method \"MessageDialog\" of \"Dialogs\" is not supported yet."));
-    EXPECT_EQ(run(otTreeView, "AddItem"), QStringLiteral("Method \"AddItem\" of \"TreeView\" is not supported yet."));
-    EXPECT_EQ(run(otTimer, "SetEnabled"), QStringLiteral("Method \"SetEnabled\" of \"Timer\" is not supported yet."));
-    // the frame's own methods work already
+    EXPECT_EQ(run(mkDialogs, "MessageDialog"), std::nullopt);
+    // the frame's own methods work
     EXPECT_EQ(run(otEdit, "SetEnabled"), std::nullopt);
     // desktop services are not called on the web at all
     EXPECT_EQ(run(mkFileAndDir, "FileExists", true), std::nullopt);
-    // kinds without routines, and numbers of no kind, do nothing
+    // kinds without routines and numbers of no kind do nothing
     EXPECT_EQ(run(otTabSheet, "Anything"), std::nullopt);
     EXPECT_EQ(run(otTabNotebook, "Anything"), std::nullopt);
     EXPECT_EQ(run(100, "Anything"), std::nullopt);
     EXPECT_EQ(run(-100, "Anything"), std::nullopt);
-    // a web player drops the message
-    RunAsWebPlayer();
-    EXPECT_EQ(run(mkDialogs, "MessageDialog", true), std::nullopt);
 }
 
 // The generic methods on live controls and menu items.
@@ -402,7 +393,7 @@ TEST_F(GenericMethodsTest, CallsThatDoNothing) {
 }
 
 TEST_F(GenericMethodsTest, MenuItems) {
-    TScopedKind menuItem(mkMenuItem, kNotBuilt);
+    TScopedKind menuItem(mkMenuItem, kNoRoutines);
     TMenuItem item;
     TMenuItemReceiver receiver(item);
     int changes = 0;

@@ -60,7 +60,6 @@ TEST_F(ChoiceControls, CheckBoxClicksGrayOnlyWhenAllowed) {
     auto object = Load(otCheckBox, block);
     auto& box = ControlOf<TZxCheckBox>(*object);
     EXPECT_EQ(box.text(), QStringLiteral("Agree"));
-    EXPECT_EQ(box.layoutDirection(), Qt::RightToLeft);
     // stored grayed without AllowGrayed: clicks go to checked and unchecked only
     box.click();
     EXPECT_EQ(box.checkState(), Qt::Checked);
@@ -77,7 +76,6 @@ TEST_F(ChoiceControls, CheckBoxClicksGrayOnlyWhenAllowed) {
     block.Alignment = caCaptionRightOfBox;
     auto allowed = Load(otCheckBox, block);
     auto& tri = ControlOf<TZxCheckBox>(*allowed);
-    EXPECT_EQ(tri.layoutDirection(), Qt::LeftToRight);
     tri.click();
     EXPECT_EQ(tri.checkState(), Qt::PartiallyChecked);
     saved = Saved<TZxCheckBoxBlock>(*allowed);

@@ -100,19 +100,18 @@ TEST_F(Notebooks, ASheetOutsideANotebookFailsItsReadWithOneBox) {
 
 class GroupBoxes : public ContainerTest {};
 
-TEST_F(GroupBoxes, TheClassicLookOnTheDesignSurface) {
+TEST_F(GroupBoxes, TheClassicLookOnTheSurfaceAndInThePlayer) {
     auto stored = Object<TZxGroupBoxBlock>(QStringLiteral("GroupBox1"), {0, 0, 120, 80}, alNone, [](auto& b) {
         b.Caption = QStringLiteral("   Options");  // blank at first, where the frame breaks
         b.Color = RGB(200, 220, 240);
     });
     stored->Objects.push_back(Object<TZxPanelBlock>(QStringLiteral("Inner"), {0, 0, 10, 10}, alClient));
-    auto loaded = Load(*stored, true);
+    // the player draws it as the design surface does
+    auto loaded = Load(*stored, false);
     auto& box = ControlOf<TZxGroupBox>(*loaded);
     page.resize(200, 200);
     page.show();
-    ASSERT_TRUE(box.ClassicLook());
     const QImage img = box.grab().toImage();
-    box.grab().save(QStringLiteral("/tmp/quell_groupbox.png"));
     const int h = QFontMetrics(box.font()).height();
     const QColor shadow = ColorToQColor(clBtnShadow), highlight = ColorToQColor(clBtnHighlight);
     // the shadow line at half the caption's height less one, the highlight below it

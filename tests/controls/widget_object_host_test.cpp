@@ -83,13 +83,14 @@ TEST_F(WidgetObjectHost, TheStoredCursorShowsOverTheTextAreaToo) {
 }
 
 TEST_F(WidgetObjectHost, NewObjectsTakeTheirKindsCreationSize) {
-    // height 0: only the width is the kind's, the control keeps its own height
+    // height 0: only the width is the kind's, the control keeps its own height (the drop-down boxes
+    // are one line tall)
     const struct {
         TObjectType kind;
         QSize size;
     } cases[] = {{otStandardButton, {97, 25}}, {otSimpleText, {97, 17}},  {otMemo, {193, 193}},
                  {otRichText, {193, 193}},     {otBevel, {193, 193}},     {otListBox, {193, 193}},
-                 {otPanel, {193, 193}},        {otColorBox, {193, 25}},   {otDateTimePicker, {193, 193}},
+                 {otPanel, {193, 193}},        {otColorBox, {193, 0}},    {otDateTimePicker, {193, 193}},
                  {otEdit, {97, 0}},            {otCheckBox, {97, 0}},     {otRadioButton, {97, 0}},
                  {otMaskEdit, {97, 0}},        {otSpinEdit, {97, 0}},     {otComboBox, {193, 0}}};
     for (const auto& c : cases) {

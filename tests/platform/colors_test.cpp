@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Colors, SystemColorsResolveThroughTheFixedTableOthersPassUnchanged) {
+TEST(Colors, SystemAndPaletteColorsResolveThroughFixedTablesOthersPassUnchanged) {
     const struct {
         const char* what;
         TColor color;
@@ -22,6 +22,10 @@ TEST(Colors, SystemColorsResolveThroughTheFixedTableOthersPassUnchanged) {
         {"red", clRed, clRed},
         {"arbitrary rgb", RGB(1, 2, 3), RGB(1, 2, 3)},
         {"none", clNone, clNone},
+        {"palette index 13: red of the default palette", 0x0100000D, clRed},
+        {"palette index 9: sky blue", 0x01000009, RGB(166, 202, 240)},
+        {"palette index past the palette: its first entry", 0x01000020, clBlack},
+        {"palette-relative rgb", 0x02030201, RGB(1, 2, 3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
