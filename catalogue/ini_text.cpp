@@ -38,7 +38,10 @@ bool TIniText::Load(const QString& fileName) {
     if (!info.exists() && !info.isSymLink()) return true;
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.read(kMaxIniBytes + 1);
+    // the size first: the buffer is the file's, not the bound's
+    const qint64 size = file.size();
+    if (size > kMaxIniBytes) return false;
+    const QByteArray bytes = file.read(size + 1);
     if (bytes.size() > kMaxIniBytes || file.error() != QFileDevice::NoError) return false;
 
     if (bytes.startsWith("\xFF\xFE")) {

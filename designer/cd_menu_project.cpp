@@ -1,5 +1,6 @@
 #include "designer/cd_menu_project.h"
 
+#include "designer/build_run.h"
 #include "designer/cd_menu_autorun.h"
 #include "designer/modal_runner.h"
 #include "model/globals.h"
@@ -252,7 +253,9 @@ bool TCDMenuProjectForm::SetCDInfo(QString& cdl) {
     if (!Ok) return false;
     if (!IconFileName.isEmpty() && !copyIcon(folder, IconFileName)) return false;
     cdl = Edit4->text();
-    if (!QFileInfo::exists(folder + u'/' + Edit2->text()) &&
+    // the program is where the build writes it: the output folder when the
+    // project names one, else the project's folder
+    if (!QFileInfo::exists(GetOutputFileName()) &&
         !warn(QStringLiteral("The application file \"%1\" can not be found. Continue?").arg(Edit2->text())))
         return false;
     if (!QFileInfo::exists(autorunIcon(folder)) &&

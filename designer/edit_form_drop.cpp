@@ -79,7 +79,8 @@ std::optional<TPicture> shellIcon(const QString& path, bool large) {
 
 bool TEditForm::AcceptsFileDrop(int x, int y, const QString& path, bool isFolder) const {
     const TZxObject* top = GetTopObject(x, y);
-    if (!top || top == root()) return false;
+    // a locked object keeps what it has: it takes no drop
+    if (!top || top == root() || top->Locked) return false;
     return IsAcceptFileDrop(top->ObjectType, path, isFolder, Project.ApplicationType == atWebStandAlone);
 }
 

@@ -9,10 +9,12 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -47,7 +49,9 @@ bool WriteFormTemplate(const QString& fileName, TPageFormBase* form, const QImag
                        int32_t syntax, int32_t typeDetail) {
     if (!form || thumbnail.isNull()) return false;
     try {
-        TFileStream stream(fileName, fmCreate);
+        // made whole in memory and then put in place in one step, so a failed
+        // write leaves the template it replaces as it was
+        TMemoryStream stream;
         writeHeader(stream, web, syntax, typeDetail, 0);
         if (!form->SaveToStream(stream)) return false;
         const int64_t at = stream.Position();
@@ -56,8 +60,11 @@ bool WriteFormTemplate(const QString& fileName, TPageFormBase* form, const QImag
         buffer.open(QIODevice::WriteOnly);
         if (!thumbnail.save(&buffer, "BMP")) throw EWriteError(QStringLiteral("The thumbnail can not be written."));
         stream.WriteBytes(bmp);
-        stream.Seek(0, soBeginning);
+        stream.SetPosition(0);
         writeHeader(stream, web, syntax, typeDetail, static_cast<int32_t>(at));
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(stream.Bytes()) != stream.Size() || !file.commit())
+            throw EWriteError(QStringLiteral("The template can not be written."), errno ? errno : EIO);
         return true;
     } catch (const std::exception&) {
         ShowFileError(109, fileName);
@@ -98,7 +105,16 @@ bool ReadFormTemplate(const QString& fileName, TPageFormBase* form, bool project
                        mtInformation, mbOK);
         }
         stream.ReadInt32();  // thumbnail offset
-        if (!form->LoadFromStream(stream, false)) return false;
+        // a template loads whole or not at all: a damaged one gives the page
+        // back as it was
+        TMemoryStream before;
+        if (!form->SaveToStream(before)) return false;
+        if (!form->LoadFromStream(stream, false)) {
+            before.SetPosition(0);
+            form->LoadFromStream(before, false);
+            form->Caption = caption;
+            return false;
+        }
         form->Caption = caption;
         return true;
     } catch (const std::exception&) {
@@ -112,10 +128,10 @@ bool ReadTemplateThumbnail(const QString& fileName, QImage& thumbnail) {
         TFileStream stream(fileName, fmOpenRead);
         if (stream.Size() < 8 || stream.ReadInt32() != kFormTemplateMagic) return false;
         if (stream.Size() < kHeaderSize) throw EReadError(QStringLiteral("Short template header."));
-        stream.Seek(10, soBeginning);
+        stream.SetPosition(10);
         const int32_t at = stream.ReadInt32();
         if (at < kHeaderSize || at >= stream.Size()) throw EReadError(QStringLiteral("No thumbnail."));
-        stream.Seek(at, soBeginning);
+        stream.SetPosition(at);
         QByteArray bmp(static_cast<qsizetype>(stream.Size() - at), Qt::Uninitialized);
         stream.ReadBuffer(bmp.data(), bmp.size());
         QImage image;

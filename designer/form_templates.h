@@ -35,13 +35,15 @@ QString UserTemplatesFolder();
 QString NextTemplateFileName(const QString& folder);
 
 // Writes the template; false without a form or thumbnail, or when the page
-// cannot be written (a file error has been reported, internal number 109).
+// cannot be written (a file error has been reported, internal number 109);
+// a failed write leaves the file it would replace as it was.
 bool WriteFormTemplate(const QString& fileName, TPageFormBase* form, const QImage& thumbnail, bool web,
                        int32_t syntax, int32_t typeDetail);
 // Reads the template's page into form, which keeps its caption. Loading (not
 // preview) refuses a template of the other application type, and one of list
 // syntax for a project of script syntax, each with its box. Reports a wrong
-// magic ("File format error.") and file errors (110).
+// magic ("File format error.") and file errors (110). A damaged page leaves
+// the form as it was (its objects are read anew from what it held).
 bool ReadFormTemplate(const QString& fileName, TPageFormBase* form, bool projectWeb, bool preview,
                       int32_t projectTypeDetail, int32_t projectSyntax);
 // The template's thumbnail; false, silently, for a file that is not a

@@ -95,8 +95,14 @@ void TTemplateCommands::LoadTemplate1Click() {
     if (!page || TMainForm::NodePage(node) != page) return;
     TZentrixForm& form = main_.ZentrixForm();
     if (!ReadFormTemplate(file, &form, Project.ApplicationType == atWebStandAlone, false, Project.ApplicationTypeDetail,
-                          Project.AppScriptType))
+                          Project.AppScriptType)) {
+        // the page is as it was, in new records: the nodes and the surface follow them
+        form.PanelObject->TreeNode = node;
+        main_.ShowZxObjectSubTreeNode(node, *form.PanelObject);
+        main_.EditForm().UpdateForm();
+        main_.ShowProperties();
         return;
+    }
     if (!form.StoreFormData(page)) return;
     // the page's object nodes, the surface and the property grid follow
     form.PanelObject->TreeNode = node;

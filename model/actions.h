@@ -84,11 +84,8 @@ public:
     }
     TLazyActions(TLazyActions&&) noexcept = default;
     TLazyActions& operator=(TLazyActions&&) noexcept = default;
-    // Gives this place the list.
-    TLazyActions& operator=(TZxActions list) {
-        Edit() = std::move(list);
-        return *this;
-    }
+    // Gives this place the list (defined below, where an action is complete).
+    TLazyActions& operator=(TZxActions list);
 
     // The list, or an empty one while none is made.
     const TZxActions& operator*() const { return list_ ? *list_ : EmptyActions(); }
@@ -119,6 +116,11 @@ struct TZxAction {
     TLazyActions Actions1;  // then-branch, loop body
     TLazyActions Actions2;  // else-branch
 };
+
+inline TLazyActions& TLazyActions::operator=(TZxActions list) {
+    Edit() = std::move(list);
+    return *this;
+}
 
 struct TZxActionsGroup {
     TActionsVector ActionsGroup;

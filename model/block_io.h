@@ -32,6 +32,7 @@ public:
 
     void Int32(int32_t& v, int = 0) { s_.WriteInt32(v); }
     void UInt16(uint16_t& v, int = 0) { s_.WriteUInt16(v); }
+    void Int16(int16_t& v, int = 0) { s_.WriteInt16(v); }
     void Byte(uint8_t& v, int = 0) { s_.WriteByte(v); }
     void Bool(bool& v, int = 0) { s_.WriteBool(v); }
     void Color(TColor& v, int = 0) { s_.WriteInt32(v); }
@@ -68,6 +69,7 @@ public:
 
     void Int32(int32_t& v, int since = 0) { if (has(since)) v = s_.ReadInt32(); }
     void UInt16(uint16_t& v, int since = 0) { if (has(since)) v = s_.ReadUInt16(); }
+    void Int16(int16_t& v, int since = 0) { if (has(since)) v = s_.ReadInt16(); }
     void Byte(uint8_t& v, int since = 0) { if (has(since)) v = s_.ReadByte(); }
     void Bool(bool& v, int since = 0) { if (has(since)) v = s_.ReadBool(); }
     void Color(TColor& v, int since = 0) { if (has(since)) v = s_.ReadInt32(); }

@@ -27,8 +27,25 @@ QString SystemErrorMessage(int systemError) {
     return text;
 }
 
+QString FailureText(int systemError) {
+    if (systemError != 0) return SystemErrorMessage(systemError);
+    // no system call failed (a record cut short, a forged value): the
+    // system's text for code 0 would call the failure a success
+    QString text;
+    if (const std::exception_ptr caught = std::current_exception()) {
+        try {
+            std::rethrow_exception(caught);
+        } catch (const Exception& e) {
+            text = e.Message;
+        } catch (...) {
+        }
+    }
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.')) text.chop(1);
+    return text.isEmpty() ? QStringLiteral("The operation failed") : text;
+}
+
 QString CodedErrorText(int systemError, int site) {
-    return QStringLiteral("%1 (Error Code: %2/%3).").arg(SystemErrorMessage(systemError)).arg(systemError).arg(site);
+    return QStringLiteral("%1 (Error Code: %2/%3).").arg(FailureText(systemError)).arg(systemError).arg(site);
 }
 
 int FailureSystemError() {

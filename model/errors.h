@@ -35,8 +35,12 @@ void ShowErrorMessage(const QString& text);
 // The system's message for an error code (at most 256 characters, without
 // trailing blanks, line breaks and full stops); safe on any thread.
 QString SystemErrorMessage(int systemError);
-// The text for a caught failure: the system's message for the last error
-// code, " (Error Code: ", the code, "/", the site, ")."
+// What went wrong, for a box: the system's message for a code other than 0;
+// for 0 (no system call failed) the message of the exception being handled,
+// or "The operation failed", never the system's "Success".
+QString FailureText(int systemError);
+// The text for a caught failure: FailureText for the code, " (Error Code: ",
+// the code, "/", the site, ")."
 QString CodedErrorText(int systemError, int site);
 // The system error code of the failure being reported. Inside a handler of a
 // caught exception: the code of the failed call that raised it (0 when no

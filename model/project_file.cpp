@@ -39,7 +39,7 @@ void invalidFormat() {
 // The system's message for the last error, then the quoted file name.
 void cannotOpen(const QString& fileName) {
     const int code = errno;
-    ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(SystemErrorMessage(code), fileName));
+    ShowErrorMessage(QStringLiteral("%1 \"%2\" ").arg(FailureText(code), fileName));
 }
 
 // The folder part of an absolute path, as written ("/" for a file in the root).
@@ -114,7 +114,7 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
             for (int i = 0; i < 3; ++i)
                 if (!WriteStreamString(out, QString())) return false;
             ok = WriteProjectBody(out, source.get(), QStringLiteral("Save Project"));
-            if (ok && !out.Flush()) throw EWriteError(QStringLiteral("Cannot flush the project file"));
+            if (ok && !out.Flush()) throw EWriteError(QStringLiteral("Cannot flush the project file"), out.LastSystemError());
         }
         if (!ok) return false;  // the temporary file goes; the old file stays
         // keep the old file's permissions, then replace it in one step
@@ -152,39 +152,61 @@ bool ReadProjectFile(const QString& fileName) {
     });
 }
 
+namespace {
+// Cuts the executable back to its size before a failed append. The stream
+// is closed first: a write the system refused stays in its buffer and is
+// tried once more on closing, so the file is cut only after that.
+bool cutBack(std::unique_ptr<TFileStream>& exe, const QString& fileName, int64_t size) {
+    exe.reset();
+    return ::truncate(QFile::encodeName(fileName).constData(), static_cast<off_t>(size)) == 0;
+}
+} // namespace
+
 bool AppendProjectToExe(const QString& exeFileName, const QString& sourceFileName) {
     const TPagePlacement before;
-    const bool built = guardedFile(kSiteAppend, exeFileName, [&] {
+    bool restored = true;  // false: a failed build could not cut the executable back
+    bool built = false;
+    try {
         auto exe = OpenWithRetries([&] { return TryOpenForWrite(exeFileName); }, OpenRetries().WriteAttempts);
         if (!exe) exe = std::make_unique<TFileStream>(exeFileName, fmOpenWrite);  // raises the failure
         std::unique_ptr<TFileStream> source;
         if (!sourceFileName.isEmpty()) source = std::make_unique<TFileStream>(sourceFileName, fmOpenRead);
-        const int64_t start = exe->Seek(0, soEnd);
-        bool ok = false;
+        // the project goes after the executable's last byte, never over it
+        const int64_t start = exe->Size();
         try {
             if (start > std::numeric_limits<int32_t>::max())
                 throw EWriteError(QStringLiteral("The executable is too large"));
+            exe->SetPosition(start);
             exe->WriteInt32(kAppendedProjectMagic);
             exe->WriteInt32(0);
             exe->WriteInt64(0);
-            ok = WriteProjectBody(*exe, source.get(), QStringLiteral("Build"));
-            if (ok) {
+            built = WriteProjectBody(*exe, source.get(), QStringLiteral("Build"));
+            if (built) {
                 exe->WriteInt32(static_cast<int32_t>(start));
                 // bytes that never reach the disk fail the build like any other write
-                if (!exe->Flush()) throw EWriteError(QStringLiteral("Cannot flush the executable"));
+                if (!exe->Flush()) throw EWriteError(QStringLiteral("Cannot flush the executable"), exe->LastSystemError());
             }
         } catch (...) {
             const int err = errno;  // the box tells why the write failed, not why the cut did
-            try {
-                exe->SetSize(start);  // no body without a trailer is left behind
-            } catch (...) {
-            }
+            restored = cutBack(exe, exeFileName, start);  // no body without a trailer is left behind
             errno = err;
             throw;
         }
-        if (!ok) exe->SetSize(start);
-        return ok;
-    });
+        if (!built) {
+            // the body writer has shown its box; a cut that fails has a box of its own
+            if (!cutBack(exe, exeFileName, start)) {
+                restored = false;
+                throw EWriteError(QStringLiteral("Cannot cut the executable back"), errno);
+            }
+        }
+    } catch (...) {
+        built = false;
+        QString text = QStringLiteral("\"%1\", %2").arg(exeFileName, CodedErrorText(FailureSystemError(), kSiteAppend));
+        if (!restored)
+            text += QStringLiteral(" The executable could not be cut back to its size before the build and may be damaged: "
+                                   "build it again from a fresh copy.");
+        ShowErrorMessage(text);
+    }
     if (!built) before.Restore();
     return built;
 }

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include "platform/metafile.h"
+#include "platform/picture_bounds.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
@@ -85,12 +86,8 @@ QImage TGraphic::Image() const {
         if (class_ == TGraphicClass::Metafile) {
             img = RenderMetafile(bytes_);
         } else if (!bytes_.isEmpty()) {
-            QBuffer buf;
-            buf.setData(bytes_);
-            buf.open(QIODevice::ReadOnly);
-            QImageReader reader(&buf, info(class_).qtFormat ? QByteArray(info(class_).qtFormat) : QByteArray());
-            reader.setAutoTransform(false);
-            img = reader.read();
+            // a picture over the bounds shows as none
+            img = ReadBoundedImage(bytes_, info(class_).qtFormat);
         }
         decoded_ = img;
     }

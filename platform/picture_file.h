@@ -9,6 +9,8 @@
 #include <optional>
 
 // The picture of a file, or nothing with the reason in error: the file cannot
-// be opened, or it holds no picture that can be shown (a metafile is kept,
-// though it may not be drawable). An animated GIF is set to animate.
+// be opened, it is over the picture bounds (checked before it is read whole,
+// platform/picture_bounds.h), or it holds no picture that can be shown (a
+// metafile is kept, though it may not be drawable). An animated GIF is set to
+// animate.
 std::optional<TPicture> LoadPictureFile(const QString& fileName, QString& error);

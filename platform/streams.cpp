@@ -11,6 +11,10 @@ void TStream::readBufferSlow(void* buffer, int64_t count) {
         throw EReadError(QStringLiteral("Stream read error"), LastSystemError());
 }
 
+void TStream::seekFailed() const {
+    throw EStreamError(QStringLiteral("Stream seek error"), LastSystemError());
+}
+
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
     if (count < 0 || (count > 0 && Write(buffer, count) != count))
         throw EWriteError(QStringLiteral("Stream write error"), LastSystemError());
@@ -291,10 +295,20 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
         cursor_ = windowEnd_ - (windowEndPos_ - target);
         return target;
     }
+    // a failed seek leaves the position where it was, says why and gives -1
+    if (file_.isSequential()) {
+        systemError_ = ESPIPE;
+        return -1;
+    }
     const bool held = windowEnd_ != nullptr;
     clearWindow(windowEndPos_);
-    // a failed seek leaves the position where it was
-    if (!file_.seek(target) && held) file_.seek(current);
+    systemError_ = 0;
+    if (!file_.seek(target)) {
+        systemError_ = errno;
+        if (held) file_.seek(current);
+        windowEndPos_ = current;
+        return -1;
+    }
     windowEndPos_ = file_.pos();
     return windowEndPos_;
 }
@@ -309,6 +323,15 @@ void TFileStream::SetSize(int64_t newSize) {
 }
 
 bool TFileStream::Flush() {
-    if (!file_.flush()) return false;
-    return ::fsync(file_.handle()) == 0;
+    systemError_ = 0;
+    errno = 0;
+    if (!file_.flush()) {
+        systemError_ = errno ? errno : EIO;
+        return false;
+    }
+    if (::fsync(file_.handle()) != 0) {
+        systemError_ = errno;
+        return false;
+    }
+    return true;
 }

@@ -31,15 +31,20 @@ public:
 
     virtual int64_t Read(void* buffer, int64_t count) = 0;
     virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    // The new position; -1 when the stream cannot get there (it stays where it was).
     virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
     virtual int64_t Size() const = 0;
     virtual void SetSize(int64_t newSize) = 0;
-    // The system error code of the last read or write when a system call
+    // The system error code of the last read, write or seek when a system call
     // failed in it; 0 otherwise (a memory stream, a read at the end).
     virtual int LastSystemError() const { return 0; }
 
     int64_t Position() const { return windowEndPos_ - (windowEnd_ - cursor_); }
-    void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
+    // Moves to pos; a stream that cannot get there raises EStreamError, so a
+    // writer that goes back to fill in a header never writes at the wrong place.
+    void SetPosition(int64_t pos) {
+        if (Seek(pos, soBeginning) != pos) seekFailed();
+    }
     // Bytes between the position and the end; never negative.
     int64_t Remaining() const {
         const int64_t left = Size() - Position();
@@ -150,6 +155,7 @@ private:
         WriteBuffer(&v, sizeof v);
     }
     void readBufferSlow(void* buffer, int64_t count);
+    [[noreturn]] void seekFailed() const;
     // ReadCount's check against the stream's size, for a count the bytes
     // held do not settle.
     int32_t checkCount(int32_t n, int64_t minRecordBytes);

@@ -440,9 +440,11 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
     if (!DesignerEditMode()) {
         // the page's "OnCloseQuery" event may refuse through SetCanClose
         OnCloseQuery_CanClose = true;
-        // an error in the event is shown here and never leaves the handler
-        RunGuarded([this] { FireCustomEvent(static_cast<TPageFormBase*>(this), this, QStringLiteral("OnCloseQuery")); });
-        if (!OnCloseQuery_CanClose) {
+        // an error in the event is shown (here, or by the list that closes
+        // the page) and keeps the page open, as a refusal does
+        const bool ran = RunGuarded(
+            [this] { FireCustomEvent(static_cast<TPageFormBase*>(this), this, QStringLiteral("OnCloseQuery")); });
+        if (!ran || !OnCloseQuery_CanClose) {
             event->ignore();
             return;
         }

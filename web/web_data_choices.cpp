@@ -8,6 +8,7 @@
 #include "catalogue/web_control.h"
 #include "model/kinds/data_controls.h"
 #include "platform/data_set.h"
+#include "platform/picture_bounds.h"
 #include "web/web_data.h"
 
 #include <QtCore/QBuffer>
@@ -172,7 +173,7 @@ private:
         hash_ = hash;
         png_.clear();
         id_.clear();
-        const QImage picture = QImage::fromData(bytes);
+        const QImage picture = ReadBoundedImage(bytes);  // none over the picture bounds
         if (picture.isNull()) return;
         const QImage drawn = DrawWebPicture(picture, ZxObject->Width, ZxObject->Height, false, false);
         QBuffer buffer(&png_);

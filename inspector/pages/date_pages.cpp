@@ -31,13 +31,12 @@ void ShowDateTimePickerProperties(TKindPage& page) {
                           &D::DateFormat));
     page.Add(page.Font<D>(QStringLiteral("Font"), &D::Font));
     page.Add(page.FontColor<D>(QStringLiteral("FontColor"), &D::Font));
-    // the picker's stored block has no tab stop: the row sets the live control's
+    // the picker's stored block has no tab stop, so a value set here would be
+    // lost on save: the row shows the control's and is greyed
     QWidget* widget = page.Control() ? page.Control()->Widget() : nullptr;
-    page.Add(BoolRow(QStringLiteral("TabStop"), widget && (widget->focusPolicy() & Qt::TabFocus), [&page](bool v) {
-        if (QWidget* w = page.Control() ? page.Control()->Widget() : nullptr)
-            w->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
-        page.Changed(TRepaint::Yes);
-    }));
+    TPropertyRow tabStop = BoolRow(QStringLiteral("TabStop"), widget && (widget->focusPolicy() & Qt::TabFocus), [](bool) {});
+    tabStop.Enabled = false;
+    page.Add(std::move(tabStop));
     page.Add(page.Color<D>(QStringLiteral("BackColor"), &D::Color));
     page.Add(page.Bool<D>(QStringLiteral("SetValueNow"), &D::SetNow));
     page.Add(ButtonRow(QStringLiteral("DateTime"), pickerText(page.Block<D>()), [&page](QString& cell) {

@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/file_pickers.h"
+#include "platform/picture_bounds.h"
 #include "platform/picture_file.h"
 
 #include <QtGui/QClipboard>
@@ -10,8 +11,12 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 
-std::optional<TPicture> PictureOfBlob(const QByteArray& bytes) {
+std::optional<TPicture> PictureOfBlob(const QByteArray& bytes, QString* tooLarge) {
     if (bytes.isEmpty()) return TPicture();
+    if (QString error = PictureBoundsError(bytes); !error.isEmpty()) {
+        if (tooLarge) *tooLarge = error;
+        return std::nullopt;
+    }
     const auto cls = GraphicClassOfContent(bytes);
     if (!cls) return std::nullopt;
     std::shared_ptr<TGraphic> graphic = CreateGraphic(*cls);
@@ -80,8 +85,12 @@ void TZxDBImage::DataChange() {
     const TField* field = Link.Field();
     if (field && !Link.Value().isNull()) {
         const QByteArray bytes = Link.Value().toByteArray();
-        if (auto picture = PictureOfBlob(bytes)) {
+        QString tooLarge;
+        if (auto picture = PictureOfBlob(bytes, &tooLarge)) {
             picture_ = *picture;
+        } else if (!tooLarge.isEmpty()) {
+            // the record keeps its value; only the picture is not shown
+            ShowErrorMessage(QStringLiteral("The field \"%1\": %2").arg(field->FieldName(), tooLarge));
         } else {
             ShowErrorMessage(
                 QStringLiteral("The field \"%1\" holds no picture that can be shown.").arg(field->FieldName()));

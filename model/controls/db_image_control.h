@@ -38,5 +38,6 @@ private:
 };
 
 // The picture a blob holds; an empty picture for no bytes, nothing when the
-// bytes are of no graphic class that can be shown.
-std::optional<TPicture> PictureOfBlob(const QByteArray& bytes);
+// bytes are of no graphic class that can be shown, or when they are over the
+// picture bounds (platform/picture_bounds.h; tooLarge then says why).
+std::optional<TPicture> PictureOfBlob(const QByteArray& bytes, QString* tooLarge = nullptr);

@@ -112,7 +112,7 @@ void TZxImageButton::ApplyProperties() {
 void TZxImageButton::StoreProperties() {
     auto& b = Properties<TZxImageButtonBlock>();
     b.Hint = ZxObject->Hint;
-    b.Cursor = static_cast<uint16_t>(ZxObject->Cursor);
+    b.Cursor = static_cast<int16_t>(ZxObject->Cursor);
 }
 
 bool TZxImageButton::Flat() const {

@@ -120,11 +120,8 @@ TZxRichText::TZxRichText(QWidget* parent) : TZxWidget(parent) {
 }
 
 void TZxRichText::TakeNewObjectDefaults() {
+    // a new block already holds its empty document
     ZxObject->Cursor = crArrow;
-    // the content is what the control writes: for a new rich text that is
-    // its empty document, in RTF unless the block asks for plain text
-    auto& b = Properties<TZxRichTextBlock>();
-    if (b.Content.isEmpty() && !b.PlainText) b.Content = DocumentToRtf(*document());
 }
 
 void TZxRichText::ApplyProperties() {

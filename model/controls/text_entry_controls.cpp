@@ -117,7 +117,9 @@ void TZxSpinEdit::ApplyProperties() {
 void TZxSpinEdit::StoreProperties() {
     auto& b = Properties<TZxSpinEditBlock>();
     b.Value = value();
-    b.Text = text();
+    // the number itself: what the box shows is the mask of a password, and
+    // Qt writes the lowest value with group separators
+    b.Text = QString::number(b.Value);
 }
 
 TZxDateTimePicker::TZxDateTimePicker(QWidget* parent) : TZxWidget(parent) {

@@ -23,7 +23,7 @@ public:
     TPicture ImageOver;  // shown while the mouse is over the button
     // The button's own hint and cursor; the object record's are shown.
     QString Hint;
-    uint16_t Cursor = 0;  // an int16 cursor number, as its two bytes
+    int16_t Cursor = 0;
     TButtonStyle ButtonStyle = bsThemes;
     int32_t Margin = 10;
     TImageLayout Layout = ilLeft;
@@ -37,7 +37,7 @@ public:
         io.Picture(Image);
         io.Picture(ImageOver);
         io.String(Hint);
-        io.UInt16(Cursor);
+        io.Int16(Cursor);
         io.Enum(ButtonStyle, kButtonStyleCount);
         io.Int32(Margin);
         io.Enum(Layout, kImageLayoutCount);

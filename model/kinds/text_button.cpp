@@ -10,3 +10,11 @@ void TZxRichTextBlock::CheckContent() const {
     QTextDocument doc;
     if (!LoadRichTextBytes(Content, doc)) throw EInvalidData(QStringLiteral("Invalid rich text content"));
 }
+
+QByteArray TZxRichTextBlock::EmptyRichTextContent() {
+    static const QByteArray empty = [] {
+        QTextDocument doc;
+        return DocumentToRtf(doc);
+    }();
+    return empty;
+}

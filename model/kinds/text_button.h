@@ -41,6 +41,10 @@ public:
 // changes only through its methods, so read-only is not stored.
 class TZxRichTextBlock final : public TKindBlockOf<TZxRichTextBlock, otRichText, 0, 4069, 4070> {
 public:
+    // A new rich text holds an empty RTF document, also when it is stored
+    // before any control has shown it.
+    TZxRichTextBlock() : Content(EmptyRichTextContent()) {}
+
     // The content as the control saves it: an RTF document while PlainText is
     // off, plain text while it is on. Kept byte for byte until the text changes.
     QByteArray Content;
@@ -68,6 +72,8 @@ public:
     }
     // Throws EInvalidData when Content is a malformed RTF document.
     void CheckContent() const;
+    // The RTF form of an empty document, made once.
+    static QByteArray EmptyRichTextContent();
 };
 
 class TZxSimpleTextBlock final : public TKindBlockOf<TZxSimpleTextBlock, otSimpleText, 0, 4073, 4074> {

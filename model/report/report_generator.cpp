@@ -5,6 +5,7 @@
 #include "model/report/report_format.h"
 #include "platform/format.h"
 #include "platform/graphics.h"
+#include "platform/picture_bounds.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
@@ -404,7 +405,7 @@ struct TReportGenerator::TImpl {
         } else if (const auto* b = blockOf<TZxRepDBImageBlock>(e)) {
             IReportRecords* records = DataSet(b->DataSetName);
             QImage image;
-            if (records) image.loadFromData(records->FieldValue(b->DataField).toByteArray());
+            if (records) image = ReadBoundedImage(records->FieldValue(b->DataField).toByteArray());
             AddPicture(p, r, image, b->Center, b->Stretch);
             addFrame(p.Items, r, b->Frame, px);
         } else if (const auto* b = blockOf<TZxRepImageBlock>(e)) {

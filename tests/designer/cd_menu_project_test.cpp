@@ -134,3 +134,26 @@ TEST_F(CDMenuProject, BeforeADiscTheSettingsAreCheckedAndAutorunInfRewritten) {
     ProjectFileName.clear();
     EXPECT_FALSE(SetCDInfo(label));
 }
+
+TEST_F(CDMenuProject, TheProgramIsLookedForWhereTheBuildWritesIt) {
+    ProjectFileName = dir.filePath(QStringLiteral("Menu.zqm"));
+    QTemporaryDir output;
+    Project.AppOutputDir = output.path();
+    WriteFile(dir.filePath(QStringLiteral("autorun.ico")), "icon");
+    const auto confirm = [&] {
+        Modal().ThenOn<TCDMenuProjectForm>([&](TCDMenuProjectForm& f) { f.Button2->click(); });
+    };
+    QString label;
+    // only a stale copy in the project folder: the built program is missing
+    WriteFile(dir.filePath(QStringLiteral("Menu.exe")), "stale");
+    confirm();
+    TestDialogs().Expect(QStringLiteral("Warning"),
+                         QStringLiteral("The application file \"Menu.exe\" can not be found. Continue?"), mrNo);
+    EXPECT_FALSE(SetCDInfo(label));
+    // built into the output folder: no warning
+    WriteFile(output.filePath(QStringLiteral("Menu.exe")), "built");
+    confirm();
+    EXPECT_TRUE(SetCDInfo(label));
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    Project.AppOutputDir.clear();
+}

@@ -10,7 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 QByteArray ReadAll(const QString& path) {
@@ -160,4 +162,56 @@ TEST(TemplateThumbnail, APageIsFittedKeepingItsProportionsAndCentred) {
     EXPECT_EQ(icon.pixelColor(13, 23), QColor(Qt::white));
     EXPECT_EQ(icon.pixelColor(0, 1), QColor(Qt::blue));  // the badge
     EXPECT_EQ(icon.pixelColor(0, 0), QColor(0xE6, 0xE6, 0xE6));
+}
+
+TEST_F(FormTemplates, ADamagedTemplateLeavesThePageAsItWasAtEveryCut) {
+    // the page being edited: its caption, its button and its bytes
+    TPageFormBase target;
+    target.InitForm(QStringLiteral("Edited page"));
+    AddButton(target, QStringLiteral("Mine"));
+    const QByteArray before = PageBlob(target);
+
+    TPageFormBase big;
+    big.InitForm(QStringLiteral("Template page"));
+    AddButton(big, QStringLiteral("One"));
+    AddButton(big, QStringLiteral("Two"));
+    const QString file = dir.filePath(QStringLiteral("001"));
+    ASSERT_TRUE(WriteFormTemplate(file, &big, Filled({128, 96}, Qt::green), false, 1, 2));
+    const QByteArray bytes = ReadAll(file);
+    const int32_t thumbnailAt = Int32At(bytes, 10);
+    const QString damaged = dir.filePath(QStringLiteral("damaged"));
+    // cut inside the page blob, every few bytes
+    for (int cut = 15; cut < thumbnailAt; cut += 7) {
+        SCOPED_TRACE(cut);
+        WriteFile(damaged, bytes.left(cut));
+        TestDialogs().Reset();
+        TestDialogs().AllowAny();
+        EXPECT_FALSE(ReadFormTemplate(damaged, &target, false, false, 0, 1));
+        EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(PageBlob(target), before);
+    }
+}
+
+TEST_F(FormTemplates, AFailedWriteLeavesTheTemplateItReplaces) {
+    const QString file = Write(QStringLiteral("001"), false, 1);
+    const QByteArray good = ReadAll(file);
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Other page"));
+    AddButton(page, QStringLiteral("Other"));
+    TestDialogs().AllowAny();
+    // a disk that fills up after 100 bytes (files limited to that size)
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const bool written = WriteFormTemplate(file, &page, Filled({128, 96}, Qt::red), false, 1, 2);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_TRUE(TestDialogs().Shown()[0].Text.contains(QStringLiteral("109)"))) << TestDialogs().Shown()[0].Text.toStdString();
+    EXPECT_EQ(ReadAll(file), good);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // nothing half-written left
 }

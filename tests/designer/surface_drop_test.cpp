@@ -291,3 +291,19 @@ TEST_F(SurfaceDrop, MediaAndDocumentKindsTakeThePathsOfTheirItems) {
     EXPECT_EQ(document, Path(QStringLiteral("doc.pdf")));
     EXPECT_FALSE(Page().DataChanged);
 }
+
+TEST_F(SurfaceDrop, ALockedObjectTakesNoDrop) {
+    TZxObject* image = Add(otImage, QRect(40, 40, 100, 80));
+    TZxObject* button = Add(otStandardButton, QRect(200, 40, 97, 25));
+    image->Locked = true;
+    button->Locked = true;
+    main->SetEditChanged(false);
+    EXPECT_FALSE(Drop(Centre(*image), Path(QStringLiteral("pic.PNG")), false));
+    EXPECT_FALSE(Drop(Centre(*button), Path(QStringLiteral("notes.txt")), false));
+    EXPECT_FALSE(static_cast<TZxImageBlock&>(*image->Properties).Picture.HasGraphic());
+    EXPECT_TRUE(button->OnClickActions->Actions.empty());
+    EXPECT_FALSE(Page().DataChanged);
+    // unlocked, the same drop is taken
+    button->Locked = false;
+    EXPECT_TRUE(Drop(Centre(*button), Path(QStringLiteral("notes.txt")), false));
+}

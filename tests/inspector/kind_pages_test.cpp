@@ -533,6 +533,13 @@ TEST_F(KindPages, ImageListAsksBeforeEmptyingAndTimerKeepsItsInterval) {
     EXPECT_EQ(BlockOf<TZxTimerBlock>(timer).Interval, 1);
 }
 
+TEST_F(KindPages, ThePickersTabStopIsGreyedForItIsNotStored) {
+    Place(otDateTimePicker);
+    const TPropertyRow& row = Rows().Row(RowOf("TabStop"));
+    EXPECT_FALSE(row.Enabled);
+    EXPECT_FALSE(row.HasList());
+}
+
 TEST_F(KindPages, DatesShowInTheFixedFormatsWithAndWithoutValueFormat) {
     TZxObject& picker = Place(otDateTimePicker);
     auto& b = BlockOf<TZxDateTimePickerBlock>(picker);

@@ -17,6 +17,8 @@ public:
 
     void Int32(int32_t& v, int = 0) { v = v + 1000 + Next(); }
     void UInt16(uint16_t& v, int = 0) { v = static_cast<uint16_t>(v + 0x2000 + Next()); }
+    // a negative value, so a field read back unsigned shows
+    void Int16(int16_t& v, int = 0) { v = static_cast<int16_t>(-(100 + Next())); }
     void Byte(uint8_t& v, int = 0) { v = static_cast<uint8_t>(v + 1 + Next()); }
     void Bool(bool& v, int = 0) { v = !v; }
     void Color(TColor& v, int = 0) { v = RGB(Next(), 2, 3); }
@@ -112,6 +114,7 @@ public:
     TFieldFilterWriter(TStream& s, int lo, int hi) : TBlockWriter(s), lo_(lo), hi_(hi) {}
     void Int32(int32_t& v, int since = 0) { if (in(since)) TBlockWriter::Int32(v); }
     void UInt16(uint16_t& v, int since = 0) { if (in(since)) TBlockWriter::UInt16(v); }
+    void Int16(int16_t& v, int since = 0) { if (in(since)) TBlockWriter::Int16(v); }
     void Byte(uint8_t& v, int since = 0) { if (in(since)) TBlockWriter::Byte(v); }
     void Bool(bool& v, int since = 0) { if (in(since)) TBlockWriter::Bool(v); }
     void Color(TColor& v, int since = 0) { if (in(since)) TBlockWriter::Color(v); }

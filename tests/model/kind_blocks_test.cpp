@@ -104,8 +104,13 @@ template <> QByteArray Golden<TZxMemoBlock>() {
     return QByteArray("02000000") + kOnChangeGroup + "00" "00000000" + kDefaultFont + "00" "01" "02" "050000ff" "01" "01";
 }
 template <> QByteArray Golden<TZxRichTextBlock>() {
-    // no content, left, word wrap, rich text, vertical scroll bar, window colour, single border, no tab stop
-    return QByteArray("00000000") + "00000000" + kDefaultFont + "00" "01" "00" "02" "050000ff" "01" "00";
+    // an empty rich-text document, left, word wrap, rich text, vertical scroll
+    // bar, window colour, single border, no tab stop
+    QTextDocument empty;
+    const QByteArray rtf = DocumentToRtf(empty);
+    TMemoryStream count;
+    count.WriteInt32(static_cast<int32_t>(rtf.size()));
+    return QByteArray("00000000") + count.Bytes().toHex() + rtf.toHex() + kDefaultFont + "00" "01" "00" "02" "050000ff" "01" "00";
 }
 template <> QByteArray Golden<TZxSimpleTextBlock>() {
     // no caption, left, top, button face, transparent

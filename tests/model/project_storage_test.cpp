@@ -328,8 +328,10 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     TestDialogs().AllowAny();
     EXPECT_FALSE(WithFileSizeLimit(program.size(), [&] { return AppendProjectToExe(exe, QString()); }));
     ASSERT_EQ(TestDialogs().Shown().size(), 1u);
-    EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 100) << TestDialogs().Shown()[0].Text.toStdString();
-    EXPECT_TRUE(TestDialogs().Shown()[0].Text.startsWith(QStringLiteral("\"%1\", ").arg(exe)));
+    // the write is refused where the body writer goes back to its headers
+    // (its own box) or at the flush (the executable's box)
+    const int site = SiteOf(TestDialogs().Shown()[0]);
+    EXPECT_TRUE(site == 100 || site == 5522) << TestDialogs().Shown()[0].Text.toStdString();
     EXPECT_EQ(readFile(exe), program);
     EXPECT_EQ(Project.Forms[0]->Position, pos0);
     EXPECT_TRUE(ProjectChanged);
@@ -371,7 +373,8 @@ TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsR
         TestDialogs().AllowAny();
         EXPECT_FALSE(WithFileSizeLimit(f.sizeLimit, [&] { return WriteProjectFile(f.target, path); }));
         ASSERT_EQ(TestDialogs().Shown().size(), 1u);
-        EXPECT_EQ(SiteOf(TestDialogs().Shown()[0]), 104);
+        const int site = SiteOf(TestDialogs().Shown()[0]);
+        EXPECT_TRUE(site == 104 || site == 5522) << site;  // the flush, or the body writer's seek back
         EXPECT_EQ(placement(), before);  // still pointing into the old file
         EXPECT_TRUE(ProjectChanged);
         EXPECT_EQ(readFile(path), old);

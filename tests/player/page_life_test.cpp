@@ -1,3 +1,4 @@
+#include "model/action_error.h"
 #include "model/controls/panel_control.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -745,4 +746,36 @@ TEST_F(PageLife, APageWhoseObjectsFailToReadStillShowsItsRoot) {
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(root->isHidden());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Broken"));
+}
+
+// A page whose close query fails: its error is shown once and the page stays
+// open, as when the query refuses; once the query works the page closes.
+class FailingQueryPage : public TZentrixForm {
+public:
+    bool fail = true;
+    void DoAction(const TZxAction& action, TPageFormBase* modalForm, TVariable* localVariables) override {
+        if (action.Command == ctMessage && action.Param1 == QLatin1String("query") && fail)
+            throw EActionError(QStringLiteral("The query failed"));
+        TZentrixForm::DoAction(action, modalForm, localVariables);
+    }
+};
+
+TEST_F(PageLife, AnErrorInTheCloseQueryKeepsThePageOpen) {
+    FailingQueryPage form;
+    TMemoryStream blob(LifePage({}, List({Message("closed")})));
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    Record(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    TestDialogs().Reset();
+    TestDialogs().AllowAny();
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_TRUE(TestDialogs().Shown()[0].Text.contains(QStringLiteral("The query failed")));
+
+    form.fail = false;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(BoxTexts().mid(1), (QStringList{"query", "closed"}));
 }
