@@ -98,6 +98,8 @@ class TZxDBCheckBox : public TZxDataWidget<QCheckBox, TZxDBCheckBoxBlock> {
 public:
     explicit TZxDBCheckBox(QWidget* parent = nullptr);
     void ApplyProperties() override;
+    // how the box and its caption are drawn, as the block asks
+    const TChoiceLook& Look() const { return look_; }
 
 protected:
     void DataChange() override;

@@ -258,7 +258,7 @@ TEST_F(DataControlPages, PickRowsShowAndApplyTheirWords) {
     TZxObject& check = Place(otDBCheckBox);
     Pick("Alignment", "Left");
     EXPECT_EQ(BlockOf<TZxDBCheckBoxBlock>(check).Alignment, dcaLeftJustify);
-    EXPECT_EQ(ControlOf<TZxDBCheckBox>(check)->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(ControlOf<TZxDBCheckBox>(check)->Look().CaptionLeft);
     Rows().Type(RowOf("ValueChecked"), QStringLiteral("Y;Yes"));
     EXPECT_EQ(BlockOf<TZxDBCheckBoxBlock>(check).ValueChecked, QStringLiteral("Y;Yes"));
 
