@@ -18,7 +18,8 @@
 namespace {
 constexpr int kDataRole = Qt::UserRole;       // the page or object a node stands for
 constexpr int kImageRole = Qt::UserRole + 1;  // the node's icon number
-// A page node whose object nodes are not built yet (see FillPageNode).
+// A page node whose object nodes are made when it is first expanded (see
+// FillPageNode).
 constexpr int kUnfilledRole = Qt::UserRole + 2;
 
 // Runs body with the tree's own selection changes ignored.

@@ -40,7 +40,8 @@ void TPageFormBase::DoAction(const TZxAction& action, TPageFormBase* modalForm, 
         return;
     }
     if (isPageCommand(action.Command)) {
-        RaiseActionError(QStringLiteral("The command %1 is not supported yet.").arg(int(action.Command)));
+        // the page window (TZentrixForm) runs these; a page without one cannot
+        RaiseActionError(QStringLiteral("The command %1 needs a page window.").arg(int(action.Command)));
         return;
     }
     ExecuteAppCommand(action, this, modalForm, localVariables);

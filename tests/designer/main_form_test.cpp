@@ -350,7 +350,7 @@ TEST_F(MainForm, ThePagesNotLoadedGetTheirObjectNodesOnceWhenExpandedOrLoaded) {
         SCOPED_TRACE(expandFirst ? "expanded, then loaded" : "loaded directly");
         main->OpenProject(Path(QStringLiteral("lazy.zqm")));
         QTreeWidgetItem* node = Root()->child(1);
-        // not built yet, yet showing that there is something to expand
+        // its object nodes wait for the first expansion, yet it shows there is something to expand
         EXPECT_EQ(node->childCount(), 0);
         EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         EXPECT_EQ(Root()->child(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);

@@ -159,12 +159,12 @@ TEST_F(Interpreter, SelfCallingMethodEndsWithOneErrorInsteadOfACrash) {
 }
 
 TEST_F(Interpreter, AnErrorStopsTheListWithOneBoxButIsSilentInAWebPlayer) {
-    // a page command without support raises; the third action does not run
+    // a page command on a page without a window raises; the third action does not run
     TZxActions list = List({Message("first"), Command(ctClosePage), Message("third")});
     TestDialogs().Reset();
     TestDialogs().AllowAny();
     EXPECT_FALSE(RunActionsFromEvent(&list, &page, &list.Variables));
-    EXPECT_EQ(BoxTexts(), (QStringList{"first", "The command 0 is not supported yet."}));
+    EXPECT_EQ(BoxTexts(), (QStringList{"first", "The command 0 needs a page window."}));
 
     // without a page a page command does nothing at all
     TestDialogs().Reset();
