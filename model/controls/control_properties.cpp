@@ -32,53 +32,50 @@ void SetControlEnabled(TObjectControl& control, bool enabled) {
     if (auto* timer = dynamic_cast<TZxTimer*>(&control)) timer->SetTimerEnabled(enabled);
 }
 
-void SetControlFont(TObjectControl& control, const TFont& font) {
+namespace {
+// One property command on one control: a panel takes the value through its
+// own setter; other kinds store it in their block's field (a kind drawn from
+// its block applies itself again) or show it on their widget.
+template <typename Value, typename PanelSet, typename Field, typename Show>
+void setProperty(TObjectControl& control, TCommandType command, const Value& value, PanelSet panelSet, Field field,
+                 Show show) {
     TKindBlock* block = propertyBlockOf(control);
-    if (!block || !PropertyCommandActsOn(ctSetObjectFont, block->ObjectType())) return;
-    const TObjectType kind = block->ObjectType();
+    if (!block || !PropertyCommandActsOn(command, block->ObjectType())) return;
+    const bool reapplies = reappliesOwnBlock(block->ObjectType());
     if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
-        panel->SetFont(font);
+        panelSet(*panel, value);
         return panel->StoreProperties();
     }
-    if (reappliesOwnBlock(kind)) control.StoreProperties();
-    if (TFont* stored = BlockFontOf(*block)) *stored = font;
-    if (reappliesOwnBlock(kind)) return control.ApplyProperties();
-    QWidget& widget = *control.Widget();
-    ApplyFont(widget, font);
+    if (reapplies) control.StoreProperties();
+    if (auto* stored = field(*block)) *stored = value;
+    if (reapplies) return control.ApplyProperties();
+    show(control, value);
+}
+}  // namespace
+
+void SetControlFont(TObjectControl& control, const TFont& font) {
+    setProperty(
+        control, ctSetObjectFont, font, [](TZxPanel& panel, const TFont& f) { panel.SetFont(f); }, BlockFontOf,
+        [](TObjectControl& c, const TFont& f) { ApplyFont(*c.Widget(), f); });
 }
 
 void SetControlColor(TObjectControl& control, TColor color) {
-    TKindBlock* block = propertyBlockOf(control);
-    if (!block || !PropertyCommandActsOn(ctSetObjectColor, block->ObjectType())) return;
-    const TObjectType kind = block->ObjectType();
-    if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
-        panel->SetColor(color);
-        return panel->StoreProperties();
-    }
-    if (reappliesOwnBlock(kind)) control.StoreProperties();
-    if (TColor* stored = BlockColorOf(*block)) *stored = color;
-    if (reappliesOwnBlock(kind)) return control.ApplyProperties();
-    QWidget& widget = *control.Widget();
-    ApplyBackground(widget, color);
+    setProperty(
+        control, ctSetObjectColor, color, [](TZxPanel& panel, TColor c) { panel.SetColor(c); }, BlockColorOf,
+        [](TObjectControl& c, TColor value) { ApplyBackground(*c.Widget(), value); });
 }
 
 void SetControlText(TObjectControl& control, const QString& text) {
-    TKindBlock* block = propertyBlockOf(control);
-    if (!block || !PropertyCommandActsOn(ctSetObjectText, block->ObjectType())) return;
-    const TObjectType kind = block->ObjectType();
-    if (auto* panel = dynamic_cast<TZxPanel*>(&control)) {
-        panel->PanelBack().SetCaption(text);
-        return panel->StoreProperties();
-    }
-    if (reappliesOwnBlock(kind)) control.StoreProperties();
-    if (QString* stored = BlockTextOf(*block)) *stored = text;
-    if (reappliesOwnBlock(kind)) return control.ApplyProperties();
-    if (auto* edit = dynamic_cast<QLineEdit*>(control.Widget())) return edit->setText(text);
-    if (auto* memo = dynamic_cast<TZxMemo*>(&control)) {
-        QString lines = text;
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        memo->setPlainText(lines);
-    }
+    setProperty(
+        control, ctSetObjectText, text, [](TZxPanel& panel, const QString& t) { panel.PanelBack().SetCaption(t); },
+        BlockTextOf, [](TObjectControl& c, const QString& t) {
+            if (auto* edit = dynamic_cast<QLineEdit*>(c.Widget())) return edit->setText(t);
+            if (auto* memo = dynamic_cast<TZxMemo*>(&c)) {
+                QString lines = t;
+                lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                memo->setPlainText(lines);
+            }
+        });
 }
 
 void SetControlPicture(TObjectControl& control, const TPicture* picture) {
