@@ -58,5 +58,5 @@ QByteArray ChartDialogTest::Bytes(const TZxDBChartBlock& chart) {
 void ChartDialogTest::Screenshot(QWidget& window, const QString& name) {
     QDir().mkpath(QuellScreenshotDir());
     window.adjustSize();
-    window.grab().save((QuellScreenshotDir() + QStringLiteral("/")) + name + QStringLiteral(".png"));
+    window.grab().save(QuellScreenshotDir() + QStringLiteral("/") + name + QStringLiteral(".png"));
 }

@@ -490,5 +490,5 @@ TEST_F(ChartSeriesEditor, Screenshot) {
     });
     const QImage edited = RenderChartImage(chart, QSize(400, 260));
     ASSERT_FALSE(edited.isNull());
-    edited.save((QuellScreenshotDir() + QStringLiteral("/chart_series_edited_chart.png")));
+    edited.save(QuellScreenshotDir() + QStringLiteral("/chart_series_edited_chart.png"));
 }

@@ -42,6 +42,6 @@ TEST_F(ChartsMediaScreenshot, ChartAndMediaKinds) {
     page.show();
     const QImage shot = page.grab().toImage();
     QDir().mkpath(QuellScreenshotDir());
-    shot.save((QuellScreenshotDir() + QStringLiteral("/charts_media.png")));
+    shot.save(QuellScreenshotDir() + QStringLiteral("/charts_media.png"));
     EXPECT_EQ(shot.pixelColor(20, 300), QColor(Qt::black));  // the media player's display
 }

@@ -625,7 +625,7 @@ TEST_F(DataControls, ScreenshotOfABoundPage) {
     page.show();
     const QImage shot = page.grab().toImage();
     QDir().mkpath(QuellScreenshotDir());
-    shot.save((QuellScreenshotDir() + QStringLiteral("/data_controls.png")));
+    shot.save(QuellScreenshotDir() + QStringLiteral("/data_controls.png"));
     EXPECT_EQ(ControlOf<TZxDBEdit>(*loaded[2]).text(), QStringLiteral("Bob"));
     EXPECT_EQ(ControlOf<TZxDBCheckBox>(*loaded[3]).checkState(), Qt::Unchecked);
     EXPECT_EQ(ControlOf<TZxDBLookupComboBox>(*loaded[10]).currentText(), QStringLiteral("Paris"));

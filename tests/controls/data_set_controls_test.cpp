@@ -31,7 +31,7 @@ TEST_F(DataSetControls, IconsOnTheDesignSurfaceOnly) {
     control.render(&shot, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
     ControlOf<TZxDBQuery>(*query).render(&shot, QPoint(24, 0), QRegion(), QWidget::DrawChildren);
     QDir().mkpath(QuellScreenshotDir());
-    shot.save((QuellScreenshotDir() + QStringLiteral("/data_set_icons.png")));
+    shot.save(QuellScreenshotDir() + QStringLiteral("/data_set_icons.png"));
     // each shows its own picture
     EXPECT_NE(shot.pixel(12, 12), QColor(Qt::white).rgb());
     EXPECT_NE(shot.copy(0, 0, 24, 24), shot.copy(24, 0, 24, 24));

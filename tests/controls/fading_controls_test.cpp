@@ -182,7 +182,7 @@ TEST_F(FadingControls, EveryKindOnAPage) {
     page.show();
     const QImage shot = page.grab().toImage();
     QDir().mkpath(QuellScreenshotDir());
-    shot.save((QuellScreenshotDir() + QStringLiteral("/fading.png")));
+    shot.save(QuellScreenshotDir() + QStringLiteral("/fading.png"));
     // the shape's rounded rectangle shows its top gradient colour inside
     const QColor inside = shot.pixelColor(230 + 75, 10 + 12);
     EXPECT_GT(inside.red() + inside.green(), 300);

@@ -58,7 +58,7 @@ TEST_F(InputsScreenshot, RangeControlsCalendarImageButtonAndImage) {
     page.show();
     const QImage shot = page.grab().toImage();
     QDir().mkpath(QuellScreenshotDir());
-    shot.save((QuellScreenshotDir() + QStringLiteral("/inputs.png")));
+    shot.save(QuellScreenshotDir() + QStringLiteral("/inputs.png"));
     // the proportional image: a band across the middle of its box
     EXPECT_EQ(shot.pixelColor(265, 250), QColor(Qt::darkCyan));
     EXPECT_NE(shot.pixelColor(265, 214), QColor(Qt::darkCyan));

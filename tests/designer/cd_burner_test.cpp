@@ -87,7 +87,7 @@ void WaitIdle(const TCDBurnerForm& f) {
 void Screenshot(TCDBurnerForm& f, const char* name) {
     f.show();
     QDir().mkpath(QuellScreenshotDir());
-    f.grab().save((QuellScreenshotDir() + QStringLiteral("/")) + QString::fromLatin1(name));
+    f.grab().save(QuellScreenshotDir() + QStringLiteral("/") + QString::fromLatin1(name));
 }
 
 // Only Abort can be used while a job runs.

@@ -52,7 +52,7 @@ TEST_F(CDMenuProject, ANewProjectWritesAutorunInfIntoTheFolderAsTyped) {
         EXPECT_FALSE(f.CheckBox1->isEnabled());
         f.show();
         QDir().mkpath(QuellScreenshotDir());
-        f.grab().save((QuellScreenshotDir() + QStringLiteral("/cd_menu_project_options.png")));
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/cd_menu_project_options.png"));
         f.Edit1->setText(dir.path() + QStringLiteral("/"));
         f.Edit2->setText(QStringLiteral("Setup"));
         f.Edit4->setText(QStringLiteral("Holiday 2026"));

@@ -120,7 +120,7 @@ TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
     tree->resize(330, 220);
     QDir().mkpath(QuellScreenshotDir());
     const QImage shot = tree->grab().toImage();
-    shot.save((QuellScreenshotDir() + QStringLiteral("/cd_folder_browser.png")));
+    shot.save(QuellScreenshotDir() + QStringLiteral("/cd_folder_browser.png"));
     // the project file's row is drawn in blue, the program's is not
     const auto bluePixels = [&](const QString& name) {
         const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchRecursive);
@@ -137,7 +137,7 @@ TEST_F(RightSidebar, ShownForACDMenuProjectWithItsTemplates) {
     EXPECT_GT(bluePixels(QStringLiteral("Menu.zqm")), 20);
     EXPECT_EQ(bluePixels(QStringLiteral("Menu.exe")), 0);
     main->PageControl1->setCurrentIndex(1);
-    list->grab().save((QuellScreenshotDir() + QStringLiteral("/templates_list.png")));
+    list->grab().save(QuellScreenshotDir() + QStringLiteral("/templates_list.png"));
 
     main->HideRightSideBar();
     EXPECT_FALSE(main->PageControl1->isVisible());

@@ -148,7 +148,7 @@ TEST(PaletteScreenshot, ShowsTheArrowAndTheKindIcons) {
     QPainter painter(&all);
     for (int r = 0; r < rows; ++r) painter.drawImage(QPoint(0, r * bar.height()), bar, QRect(r * rowWidth, 0, rowWidth, bar.height()));
     painter.end();
-    all.save((QuellScreenshotDir() + QStringLiteral("/palette_all_kinds.png")));
+    all.save(QuellScreenshotDir() + QStringLiteral("/palette_all_kinds.png"));
     TObjectPalette web;
     TZentrixProject project;
     project.ApplicationType = atWebStandAlone;

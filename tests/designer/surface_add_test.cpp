@@ -160,7 +160,7 @@ TEST_F(SurfaceAdd, ANewReportIsHiddenOnThePageAndTakesTheUsualBandsOnYes) {
             inked = shown.pixelColor(x, y).lightness() < 100;
     EXPECT_TRUE(inked);
     QDir().mkpath(QuellScreenshotDir());
-    EXPECT_TRUE(shown.save((QuellScreenshotDir() + QStringLiteral("/report_bands.png"))));
+    EXPECT_TRUE(shown.save(QuellScreenshotDir() + QStringLiteral("/report_bands.png")));
 
     // No: a bare report
     TestDialogs().Expect(QStringLiteral("Report"), kBandsQuestion, mrNo);

@@ -112,5 +112,5 @@ TEST_F(SurfaceBars, TheBarsArePaintedOnTheSurface) {
     EXPECT_EQ(shown.pixelColor(MenuBar().right() - 3, MenuBar().bottom()), QColor(Qt::white));
     EXPECT_NE(shown.pixelColor(StatusBar().center().x(), StatusBar().center().y()), page);
     EXPECT_TRUE(QDir().mkpath(QuellScreenshotDir()));
-    shown.save((QuellScreenshotDir() + QStringLiteral("/surface_bars.png")));
+    shown.save(QuellScreenshotDir() + QStringLiteral("/surface_bars.png"));
 }

@@ -143,7 +143,7 @@ TEST_F(MenuStrip, PaintsBitmapsAndCaptionsOnTheMenuColour) {
     EXPECT_LT(inkBottom, textTop + metrics.height());
 
     EXPECT_TRUE(QDir().mkpath(QuellScreenshotDir()));
-    Surface().grab().save((QuellScreenshotDir() + QStringLiteral("/surface_menu_strip.png")));
+    Surface().grab().save(QuellScreenshotDir() + QStringLiteral("/surface_menu_strip.png"));
 }
 
 // The strip shows a caption as the running menu does: an access-key "&" is

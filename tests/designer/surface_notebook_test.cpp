@@ -78,7 +78,7 @@ TEST_F(SurfaceNotebook, NewTabSheetAddsASheetToTheSelectedNotebookOrTheSelectedS
     Add(otStandardButton, QRect(16, 16, 97, 25), second);
     main->TreeView1->setCurrentItem(NodeOf(*second));
     QDir().mkpath(QuellScreenshotDir());
-    EXPECT_TRUE(Surface().grab().save((QuellScreenshotDir() + QStringLiteral("/surface_notebook.png"))));
+    EXPECT_TRUE(Surface().grab().save(QuellScreenshotDir() + QStringLiteral("/surface_notebook.png")));
 }
 
 TEST_F(SurfaceNotebook, SelectingAnObjectOnAHiddenSheetShowsThatSheet) {

@@ -190,7 +190,7 @@ TEST_F(SurfaceTest, TheSelectionIsPaintedWithHandlesOverTheGrid) {
     // the panel is not selected: no handle at its corner
     EXPECT_NE(shown.pixelColor(Handle(*panel, 5) + QPoint(-2, -2)), QColor(0x80, 0x80, 0x80));
     QDir().mkpath(QuellScreenshotDir());
-    EXPECT_TRUE(shown.save((QuellScreenshotDir() + QStringLiteral("/design_surface.png"))));
+    EXPECT_TRUE(shown.save(QuellScreenshotDir() + QStringLiteral("/design_surface.png")));
 }
 
 TEST_F(SurfaceTest, NothingHappensWhileThePropertyGridRefusesItsValue) {

@@ -156,7 +156,7 @@ TEST_F(ImageEditor, PreviewLiesOnTheCheckerboard) {
         EXPECT_EQ(QColor(shot.pixel(10, 2)), QColor(Qt::white));
         EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(0xC0, 0xC0, 0xC0));
         QDir().mkpath(QuellScreenshotDir());
-        f.grab().save((QuellScreenshotDir() + QStringLiteral("/image_editor.png")));
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/image_editor.png"));
         f.CancelButton->click();
     });
     EXPECT_FALSE(EditImage(picture, false));

@@ -285,7 +285,7 @@ TEST_F(MenuEditor, DeleteTakesTheSubTreeAndAScreenshotIsTaken) {
         f.TreeView1->expandAll();
         f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("Open [Open]")));
         QDir().mkpath(QuellScreenshotDir());
-        f.grab().save((QuellScreenshotDir() + QStringLiteral("/menu_editor.png")));
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/menu_editor.png"));
         f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("File [File]")));
         f.DeleteButton->click();
         f.OkButton->click();

@@ -98,7 +98,7 @@ TEST_F(RichEditor, BoldAlignmentAndBulletsReachTheControlThroughRtf) {
         EXPECT_TRUE(f.CenterAlign->isChecked());
         EXPECT_TRUE(f.BulletsButton->isChecked());
         QDir().mkpath(QuellScreenshotDir());
-        f.grab().save((QuellScreenshotDir() + QStringLiteral("/rich_editor.png")));
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/rich_editor.png"));
         f.CancelButton->click();
     });
     EXPECT_FALSE(EditRichText(&control));

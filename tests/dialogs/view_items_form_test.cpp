@@ -125,7 +125,7 @@ TEST_F(ViewItemsEditor, ListItemsAreNamedFromOneAndOnlyOkAfterAChangeWritesBack)
         EXPECT_EQ(f.NameEdit->text(), QStringLiteral("ListItem2"));
         EXPECT_EQ(f.ListCopy()->ItemCount(), 3);
         QDir().mkpath(QuellScreenshotDir());
-        f.grab().save((QuellScreenshotDir() + QStringLiteral("/list_items_editor.png")));
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/list_items_editor.png"));
         f.OkButton->click();
     });
     EXPECT_TRUE(EditViewItems(list.get(), 0, 0));
@@ -154,7 +154,7 @@ TEST_F(ViewItemsEditor, TreeNamesAreUniqueAmongSiblingsOnly) {
         EXPECT_EQ(f.NameEdit->text(), QStringLiteral("TreeNode1"));
         EXPECT_EQ(f.SelectedEntry()->Node->parent()->text(0), QStringLiteral("TreeNode1"));
         QDir().mkpath(QuellScreenshotDir());
-        f.grab().save((QuellScreenshotDir() + QStringLiteral("/tree_items_editor.png")));
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/tree_items_editor.png"));
         f.OkButton->click();
     });
     EXPECT_TRUE(EditViewItems(tree.get(), 0, 0));
