@@ -1,0 +1,105 @@
+#include "property_grid/property_model.h"
+
+void TPropertyModel::SetRows(std::vector<TPropertyRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    pending_ = 0;
+    endResetModel();
+}
+
+int TPropertyModel::FindRow(const QString& key) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].Key == key) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void TPropertyModel::cellChanged(int n) {
+    const QModelIndex cell = index(n - 1, 1);
+    emit dataChanged(cell, cell);
+}
+
+void TPropertyModel::SetCellText(int n, const QString& text) {
+    Row(n).Value = text;
+    cellChanged(n);
+}
+
+void TPropertyModel::Type(int n, const QString& text) {
+    TPropertyRow& row = Row(n);
+    if (!row.Enabled) return;
+    row.Value = text;
+    cellChanged(n);
+    if (row.Validate) pending_ = n;
+    if (row.Change) row.Change(text);
+}
+
+void TPropertyModel::Choose(int n, const QString& word) {
+    if (!PickListOf(n).contains(word)) return;
+    Type(n, word);
+}
+
+bool TPropertyModel::Leave(int n) {
+    if (pending_ != n || n < 1 || n > RowCount()) return true;
+    pending_ = 0;
+    TPropertyRow& row = Row(n);
+    QString text = row.Value;
+    const bool ok = row.Validate(text);
+    SetCellText(n, text);
+    return ok;
+}
+
+bool TPropertyModel::Press(int n) {
+    TPropertyRow& row = Row(n);
+    if (!row.HasButton() || !row.Edit) return false;
+    QString text = row.Value;
+    if (!row.Edit(text)) return false;
+    // the handler may have rebuilt the rows (a renamed page, say)
+    if (n <= RowCount()) SetCellText(n, text);
+    return true;
+}
+
+void TPropertyModel::DoubleClick(int n) {
+    TPropertyRow& row = Row(n);
+    if (row.HasList()) {
+        const QStringList words = PickListOf(n);
+        if (words.isEmpty()) return;
+        const int at = words.indexOf(row.Value);
+        Type(n, words.at(at < 0 || at + 1 >= words.size() ? 0 : at + 1));
+        return;
+    }
+    if (row.HasButton()) Press(n);
+}
+
+QStringList TPropertyModel::PickListOf(int n) {
+    TPropertyRow& row = Row(n);
+    if (!row.Enabled) return {};
+    if (row.OnDemandList) return row.OnDemandList();
+    return row.PickList;
+}
+
+int TPropertyModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int TPropertyModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= RowCount()) return {};
+    const TPropertyRow& row = rows_[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return index.column() == 0 ? row.Key : row.Value;
+    return {};
+}
+
+QVariant TPropertyModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return section == 0 ? QStringLiteral("Name") : QStringLiteral("Value");
+}
+
+Qt::ItemFlags TPropertyModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // the key column is never edited; a greyed row offers nothing
+    const TPropertyRow& row = rows_[static_cast<size_t>(index.row())];
+    if (index.column() == 1 && row.Enabled && (row.Typable() || row.HasButton() || row.HasList()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}

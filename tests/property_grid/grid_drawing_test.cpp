@@ -1,0 +1,130 @@
+// What the grid draws: group icons, the current key bold, colour swatches,
+// fonts in their own font and greyed "Disabled" cells.
+
+#include "tests/property_grid/property_pane_fixture.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+
+class GridDrawing : public InspectorTest {
+protected:
+    QRect Cell(int n, int column) {
+        TPropertyGrid& grid = inspector->Grid();
+        QRect r = grid.visualRect(Rows().index(n - 1, column));
+        return r.translated(grid.viewport()->pos());
+    }
+};
+
+TEST_F(GridDrawing, ColourFontAndGreyedCellsArePaintedOverTheValue) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZentrixForm& form = main->ZentrixForm();
+    form.TransparentColorValue = clRed;
+    dynamic_cast<TZxPanelBlock&>(*form.PanelObject->Properties).Font.Color = clWhite;
+    main->ShowProperties();
+    TPropertyGrid& grid = inspector->Grid();
+    grid.resize(260, 900);
+    grid.setCurrentIndex(Rows().index(RowOf("Caption") - 1, 1));
+    EXPECT_EQ(Rows().Row(1).Icon, TMainForm::NodeImage(main->PageNode(0)));
+    EXPECT_EQ(Rows().Row(inspector->FormPanelRow).Icon, 22);
+    EXPECT_EQ(Rows().Row(inspector->LocationRow).Icon, 5);
+
+    QImage shot = grid.grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("property_grid_page_grid.png")));
+    const QRect colour = Cell(RowOf("TransparentColor"), 1);
+    EXPECT_EQ(shot.pixelColor(colour.left() + 8, colour.center().y()), QColor(Qt::red));
+    // a white font is written on a silver box
+    const QRect font = Cell(RowOf("Font"), 1);
+    EXPECT_EQ(shot.pixelColor(font.right() - 4, font.center().y()), QColor(0xC0, 0xC0, 0xC0));
+
+    // a web project greys what a web page cannot use
+    NewKind(true, apstScript);
+    SelectPage();
+    grid.resize(260, 400);
+    shot = grid.grab().toImage();
+    shot.save(QDir::current().filePath(QStringLiteral("property_grid_web_page_grid.png")));
+    const QRect greyed = Cell(RowOf("Cursor"), 1);
+    EXPECT_EQ(shot.pixelColor(greyed.right() - 3, greyed.center().y()), QColor(0xF5, 0xF5, 0xF5));
+}
+
+TEST_F(GridDrawing, OnlyTheCurrentRowsKeyIsBold) {
+    NewKind(false, apstScript);
+    SelectProject();
+    TPropertyGrid& grid = inspector->Grid();
+    grid.resize(260, 500);
+    auto inkOf = [&](int n) {
+        const QImage shot = grid.grab().toImage();
+        const QRect r = Cell(n, 0);
+        int ink = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left() + 17; x <= r.right(); ++x) ink += shot.pixelColor(x, y).lightness() < 128;
+        return ink;
+    };
+    const int row = RowOf("Description");
+    const int plain = inkOf(row);
+    grid.setCurrentIndex(Rows().index(row - 1, 1));
+    EXPECT_GT(inkOf(row), plain);
+    grid.setCurrentIndex(Rows().index(row, 1));
+    EXPECT_EQ(inkOf(row), plain);
+}
+
+TEST_F(GridDrawing, TheGridSitsUnderTheTreeOfTheMainWindow) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& button = AddObject(otStandardButton);
+    Select(button);
+    EXPECT_TRUE(inspector->Grid().isVisible());
+    EXPECT_TRUE(main->ValueEdit->isAncestorOf(&inspector->Grid()));
+    EXPECT_GT(inspector->Grid().mapTo(main.get(), QPoint(0, 0)).y(), main->TreeView1->mapTo(main.get(), QPoint(0, 0)).y());
+    // kept beside the test program for a look
+    EXPECT_TRUE(main->grab().toImage().save(QDir::current().filePath(QStringLiteral("property_grid_main_window.png"))));
+}
+
+TEST_F(GridDrawing, TheCellEditorAppliesEachKeystrokeAndValidatesWhenAnotherCellIsChosen) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TPropertyGrid& grid = inspector->Grid();
+    grid.setCurrentIndex(Rows().index(RowOf("Caption") - 1, 1));
+    auto* caption = qobject_cast<QLineEdit*>(grid.indexWidget(Rows().index(RowOf("Caption") - 1, 1)));
+    ASSERT_NE(caption, nullptr);
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Sal"));
+    EXPECT_EQ(main->ZentrixForm().Caption, QStringLiteral("Sal"));
+
+    const QModelIndex width = Rows().index(RowOf("Width") - 1, 1);
+    grid.setCurrentIndex(width);
+    auto* line = qobject_cast<QLineEdit*>(grid.indexWidget(width));
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("wide"));
+    EXPECT_EQ(main->ZentrixForm().Width, 696);
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("\"wide\" is not a valid value."));
+    grid.setCurrentIndex(Rows().index(RowOf("Height") - 1, 1));
+    EXPECT_EQ(InspectorTest::Cell("Width"), QStringLiteral("696"));
+
+    // a double click in a list cell steps to its next word
+    const QModelIndex fade = Rows().index(RowOf("Fade") - 1, 1);
+    grid.setCurrentIndex(fade);
+    auto* combo = qobject_cast<QComboBox*>(grid.indexWidget(fade));
+    ASSERT_NE(combo, nullptr);
+    QTest::mouseDClick(combo->lineEdit(), Qt::LeftButton);
+    EXPECT_FALSE(main->ZentrixForm().FormFade);
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("False"));
+}
+
+// The sidebar's narrow grid cut long names ("TransparentCo"): the name
+// column fits the longest name, drawn bold, in the sidebar as it opens.
+TEST_F(GridDrawing, TheNameColumnFitsTheLongestName) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TPropertyGrid& grid = inspector->Grid();
+    main->ShowProperties();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("TransparentColor"));
+    ASSERT_GT(RowOf("TransparentColor"), 0);
+    EXPECT_GE(grid.columnWidth(0), needed);
+    EXPECT_LE(grid.columnWidth(0), std::max(102, grid.viewport()->width() - 60)) << "the value keeps some room";
+}
