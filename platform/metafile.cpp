@@ -73,13 +73,18 @@ std::optional<QSize> MetafileSize(const QByteArray& bytes) {
 }
 
 namespace {
-// Plays the file into the image; whether a raster operation other than a
-// copy was used.
-bool play(const TMetaBytes& b, QImage& image) {
+// Plays the file, drawn at size, into the image, whose pixel (0, 0) stands
+// for the drawing's pixel at origin; the pixels raster operations other
+// than a copy touched.
+QRect play(const TMetaBytes& b, QImage& image, QSize size, QPoint origin = {}) {
     QPainter p(&image);
-    TMetafilePlayer pl(p, image.size());
+    if (!origin.isNull()) {
+        p.setWindow(QRect(origin, image.size()));
+        p.setViewport(image.rect());
+    }
+    TMetafilePlayer pl(p, size);
     if (const auto emf = ReadEmfHeader(b)) {
-        pl.SetDeviceToImage(emfDeviceToImage(*emf, image.size()));
+        pl.SetDeviceToImage(emfDeviceToImage(*emf, size));
         const QSizeF perMm = pixelsPerMm(*emf);
         pl.SetDeviceResolution(perMm.width(), perMm.height());
         pl.Table().resize(size_t(emf->handles));
@@ -98,32 +103,31 @@ bool play(const TMetaBytes& b, QImage& image) {
         if (box.width() == 0) box.setWidth(1);
         if (box.height() == 0) box.setHeight(1);
         pl.SetDeviceToImage(QTransform::fromTranslate(-box.left(), -box.top()) *
-                            QTransform::fromScale(image.width() / box.width(), image.height() / box.height()));
+                            QTransform::fromScale(size.width() / box.width(), size.height() / box.height()));
         pl.SetDeviceResolution(perMm, perMm);
         pl.StartOnBox(box);
         pl.Table().resize(size_t(start->objects));
         PlayWmf(b, *start, pl);
     }
-    return pl.UsedRasterOps();
+    return pl.RasterOpBounds();
 }
 
 // The picture's own colours and transparency from its drawings over a black
-// and over a white ground: where both agree the pixel is opaque; where the
-// ground shows through unchanged it is clear.
-QImage fromTwoGrounds(const QImage& onBlack, const QImage& onWhite) {
-    QImage out(onBlack.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < out.height(); ++y) {
+// and over a white ground, written into the image at origin: where both
+// agree the pixel is opaque; where the ground shows through unchanged it is
+// clear.
+void mergeGrounds(const QImage& onBlack, const QImage& onWhite, QImage& image, QPoint origin) {
+    for (int y = 0; y < onBlack.height(); ++y) {
         const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
         const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
-        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        auto* o = reinterpret_cast<QRgb*>(image.scanLine(origin.y() + y)) + origin.x();
+        for (int x = 0; x < onBlack.width(); ++x) {
             // how much of the white ground shows: the largest rise of a channel
             const int through = std::clamp(std::max({qRed(w[x]) - qRed(b[x]), qGreen(w[x]) - qGreen(b[x]), qBlue(w[x]) - qBlue(b[x])}), 0, 255);
             const int alpha = 255 - through;
             o[x] = qRgba(std::min(qRed(b[x]), alpha), std::min(qGreen(b[x]), alpha), std::min(qBlue(b[x]), alpha), alpha);
         }
     }
-    return out;
 }
 } // namespace
 
@@ -139,13 +143,17 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size) {
     QImage image = canvasFor(size);
     if (ReadEmfHeader(b) && EmfPlusOnly(b))
         qCWarning(lcMetafile, "An EMF+ only picture: its EMF+ records are not drawn, only its plain ones");
-    if (!play(b, image)) return image;
-    // raster operations combine with what lies under the picture: played
-    // again over black and over white, the difference tells what is clear
-    QImage onBlack = canvasFor(size), onWhite = canvasFor(size);
+    const QRect touched = play(b, image, image.size());
+    if (touched.isEmpty()) return image;
+    // raster operations combine with what lies under the picture: where they
+    // touched it, it is played again over black and over white, and the
+    // difference tells what is clear (elsewhere both agree with the first
+    // drawing)
+    QImage onBlack(touched.size(), QImage::Format_ARGB32_Premultiplied), onWhite(touched.size(), QImage::Format_ARGB32_Premultiplied);
     onBlack.fill(Qt::black);
     onWhite.fill(Qt::white);
-    play(b, onBlack);
-    play(b, onWhite);
-    return fromTwoGrounds(onBlack, onWhite);
+    play(b, onBlack, image.size(), touched.topLeft());
+    play(b, onWhite, image.size(), touched.topLeft());
+    mergeGrounds(onBlack, onWhite, image, touched.topLeft());
+    return image;
 }

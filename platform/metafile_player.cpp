@@ -170,6 +170,14 @@ bool TMetafilePlayer::spend(const QRectF& bounds, int passes) {
     return !exhausted_;
 }
 
+void TMetafilePlayer::rasterOpOn(const QRectF& bounds) {
+    if (!finite(bounds)) return;
+    const double limit = 4.0 * kMaxClipSide;
+    const QRectF kept = bounds.intersected(QRectF(-limit, -limit, 2 * limit, 2 * limit));
+    // a pixel more on each side for the rounding of the edges
+    rasterOpBounds_ |= kept.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), imageSize_);
+}
+
 // ---- state
 
 void TMetafilePlayer::SaveDC() {
@@ -511,9 +519,9 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
     p_.save();
     if (*table != kTableCopy) {
         p_.setCompositionMode(rasterMode(*table));
-        usedRasterOps_ = true;
         const QTransform t = LogicalToImage();
         const QRectF target = t.mapRect(dest);
+        rasterOpOn(target);
         if (t.type() <= QTransform::TxScale && src == source && target.width() <= 4 * kMaxClipSide &&
             target.height() <= 4 * kMaxClipSide) {
             // the painter's raster operations are slow on a scaled image:
@@ -557,7 +565,7 @@ void TMetafilePlayer::PatBlt(const QRectF& dest, uint32_t rop) {
     }
     const QPainterPath shape = LogicalToImage().map(rectPath(dest));
     if (!spend(shape.controlPointRect())) return;
-    usedRasterOps_ = true;
+    rasterOpOn(shape.controlPointRect());
     p_.save();
     p_.setCompositionMode(rasterMode(*table));
     // the inversion takes no brush; the others combine the brush's colour
@@ -592,7 +600,7 @@ void TMetafilePlayer::InvertRegion(const QRegion& region) {
     QPainterPath shape;
     shape.addRegion(pixelsOf(region, LogicalToImage()));
     if (shape.isEmpty() || !spend(shape.controlPointRect())) return;
-    usedRasterOps_ = true;
+    rasterOpOn(shape.controlPointRect());
     p_.save();
     p_.setCompositionMode(QPainter::RasterOp_NotDestination);
     p_.fillPath(shape, Qt::white);

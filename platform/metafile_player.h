@@ -98,9 +98,10 @@ public:
     // Counts one record; false once the drawing has used up its budget.
     bool NextRecord();
     bool Exhausted() const { return exhausted_; }
-    // Whether a raster operation other than a copy or a fill was used: its
-    // result depends on what lies under the picture.
-    bool UsedRasterOps() const { return usedRasterOps_; }
+    // The image pixels that raster operations other than a copy or a fill
+    // touched (empty when none did): there the result depends on what lies
+    // under the picture.
+    QRect RasterOpBounds() const { return rasterOpBounds_; }
 
     // --- state
     void SaveDC();
@@ -215,6 +216,8 @@ private:
     // Charges the pixels of bounds (image pixels), drawn over that many
     // times, to the budget; false when they do not fit, which ends the drawing.
     bool spend(const QRectF& bounds, int passes = 1);
+    // Notes that a raster operation combines with the image within bounds.
+    void rasterOpOn(const QRectF& bounds);
     // Fills image pixels with a brush; a hatch on an opaque background
     // fills the gaps with the background colour.
     void fillShape(const QPainterPath& image, const QBrush& brush);
@@ -226,7 +229,7 @@ private:
     qint64 pixelsLeft_ = kMetafilePixelBudget;
     qint64 recordsLeft_ = kMetafileRecordBudget;
     bool exhausted_ = false;
-    bool usedRasterOps_ = false;
+    QRect rasterOpBounds_;
     TState s_;
     std::vector<TState> saved_;
     std::vector<TMetaObject> table_;

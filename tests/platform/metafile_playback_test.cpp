@@ -129,6 +129,14 @@ TEST(MetafilePlayback, MaskedBitmapsShowThroughTheirMask) {
     // over a red rectangle the mask keeps the red where the picture is clear
     const QImage over = RenderMetafile(emf(kEmfRedNoPen + emfRecord(43, {0, 0, 100, 50}) + rows[0].records));
     EXPECT_EQ(missedSpots(over, {{20, 20, kRed}, {70, 20, kBlue}}), "");
+    // a masked bitmap away from the corner, over red and over nothing
+    const QByteArray inset = ropStretch(40, 10, 60, 40, mask, kSrcAnd) + ropStretch(40, 10, 60, 40, image, kSrcPaint);
+    EXPECT_EQ(missedSpots(RenderMetafile(emf(kEmfRedNoPen + emfRecord(43, {0, 0, 100, 50}) + inset)),
+                          {{10, 5, kRed}, {50, 30, kRed}, {68, 30, kRed}, {72, 30, kBlue}, {95, 45, kBlue}}),
+              "");
+    EXPECT_EQ(missedSpots(RenderMetafile(emf(kEmfRedNoPen + emfRecord(43, {0, 0, 20, 20}) + inset)),
+                          {{10, 5, kRed}, {30, 30, kClear}, {50, 30, kClear}, {72, 30, kBlue}}),
+              "");
 }
 
 TEST(MetafilePlayback, BrushAndDestinationOperations) {
