@@ -191,4 +191,54 @@ TEST_F(WebServerTest, ChromiumSendsALargeMemoWholeAndIsToldOfOneTooLarge) {
     file.write(png);
 }
 
+// A message floats over the top of the page: the controls under it keep
+// their places, it lies above them, and a click puts it away.
+TEST_F(WebServerTest, ChromiumShowsAMessageOverThePageWithoutMovingIt) {
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    a.PanelObject->Width = 420;
+    a.PanelObject->Height = 120;
+    AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Save"),
+                 {Action(ctMessage, QStringLiteral("The order was saved."))});  // c0, at 10, 10
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("Order 17"));       // c1
+    Serve();
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    const QString places = QStringLiteral(
+        "['c0','c1'].map(function(id){var r=document.getElementById(id).getBoundingClientRect();"
+        "return r.left+','+r.top+','+r.width+','+r.height}).join(' ')");
+    const QString before = browser.Evaluate(places)->toString();
+    // what lies at the centre of the button: the message once it is shown
+    const QString onTop = QStringLiteral(
+        "(function(){var r=document.getElementById('c0').getBoundingClientRect();"
+        "var e=document.elementFromPoint(r.left+r.width/2,r.top+r.height/2);"
+        "return e.closest('div.messages')?'message':e.id})()");
+    EXPECT_EQ(browser.Evaluate(onTop)->toString(), QStringLiteral("c0"));
+
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.querySelector('div.messages')"), 15000));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.querySelector('div.messages').innerText.trim()"))->toString(),
+              QStringLiteral("The order was saved."));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("getComputedStyle(document.querySelector('div.messages')).position"))
+                  ->toString(),
+              QStringLiteral("fixed"));
+    EXPECT_EQ(browser.Evaluate(places)->toString(), before);
+    EXPECT_EQ(browser.Evaluate(onTop)->toString(), QStringLiteral("message"));
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    QDir().mkpath(QuellScreenshotDir());
+    QFile file(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_message.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('div.messages').id='message';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("message")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!document.querySelector('div.messages')"), 15000));
+    EXPECT_EQ(browser.Evaluate(onTop)->toString(), QStringLiteral("c0"));
+    EXPECT_EQ(browser.Evaluate(places)->toString(), before);
+}
+
 }  // namespace

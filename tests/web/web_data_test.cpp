@@ -13,8 +13,11 @@
 #include "tests/web/web_data_fixture.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
+#include <atomic>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -502,3 +505,64 @@ TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
+
+namespace {
+class WebSlowQuery : public WebData {};
+}  // namespace
+
+// A query that keeps the database busy for seconds (a recursive count, as
+// real as a slow report) holds up its own session alone: other sessions,
+// reading the same database file, are answered meanwhile.
+TEST_F(WebSlowQuery, HoldsUpOnlyItsOwnSession) {
+    const auto countTo = [](qint64 n) {
+        return QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                              "SELECT count(*) AS n FROM c")
+            .arg(n);
+    };
+    // rows for about three seconds on this machine
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(Select(countTo(1'000'000), [](QSqlQuery& q) { q.next(); }));
+    const qint64 rows = qint64(1'000'000) * 3000 / std::max<qint64>(timer.elapsed(), 1);
+
+    TPageFormBase& page = AddPage(QStringLiteral("Report"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    auto name = std::make_unique<TZxDBTextBlock>();
+    name->DataSetName = QStringLiteral("T");
+    name->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DT"), otDBText, 10, 10, std::move(name));  // 1
+    auto q = std::make_unique<TZxDBQueryBlock>();
+    q->DatabaseName = QStringLiteral("Db");
+    q->SQL = countTo(rows);
+    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 2
+    AddWebButton(page, QStringLiteral("Run"), QStringLiteral("Run"), {Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
+    auto count = std::make_unique<TZxDBTextBlock>();
+    count->DataSetName = QStringLiteral("Q");
+    count->DataField = QStringLiteral("n");
+    AddObject(page, QStringLiteral("N"), otDBText, 10, 200, std::move(count));  // 4
+    Serve();
+
+    std::vector<TBrowser> others;
+    for (int i = 0; i < 6; ++i) {
+        others.push_back(Browser());
+        ASSERT_EQ(TextOf(others.back().Get(), 1), "Ada");
+    }
+    TBrowser reporter = Browser();
+    reporter.Get();
+    std::atomic<bool> done = false;
+    std::thread click([&] {
+        reporter.Click(3);
+        done = true;
+    });
+    // the statement is under way once the server holds the click
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (auto& b : others) {
+        QElapsedTimer answered;
+        answered.start();
+        EXPECT_EQ(TextOf(b.Get(), 1), "Ada");
+        EXPECT_LT(answered.elapsed(), 1000);
+    }
+    EXPECT_FALSE(done) << "the query ended before the other sessions were asked: nothing was shown";
+    click.join();
+    EXPECT_EQ(TextOf(reporter.Get(), 4), std::to_string(rows));
+}
