@@ -17,10 +17,11 @@
 //    end the session, round after round; errors and lost values (target 0)
 //    and the heap at the end beside the heap after the first round (target:
 //    at most 10% more).
-// 4. Attacks: one session's page load alone, then while 64 slow clients
-//    trickle their headers and 4 clients guess passwords from many addresses
-//    (each guess a full check of a stored hash); target: the slowest load
-//    under attack within 100 ms of the median alone.
+// 4. Attacks: one session's page load alone, then for three seconds while
+//    64 slow clients trickle their headers and 4 clients guess passwords
+//    from many addresses (each guess a full check of a stored hash); target:
+//    no load fails and the slowest under attack is within 100 ms of the
+//    median alone.
 
 #include "bench/web_session.h"
 #include "model/db_connection.h"
@@ -289,13 +290,17 @@ TWrkResult RunWrk(const QString& wrk, const QString& scriptFile, const QString& 
 // --journal=MODE (the SQLite file's journal mode, default wal; delete, the
 // rollback journal, has a write wait for every other connection's reading
 // to end).
-// Milliseconds each of count page loads of one session takes.
-std::vector<double> PageLoads(httplib::Client& client, const std::string& cookie, int count) {
+// Milliseconds each of count page loads of one session takes; loads without
+// a page are counted in failed.
+std::vector<double> PageLoads(httplib::Client& client, const std::string& cookie, int count, int* failed = nullptr) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
         auto res = client.Get("/", {{"Cookie", "QSID=" + cookie}});
-        if (!res || res->status != 200) continue;
+        if (!res || res->status != 200) {
+            if (failed) ++*failed;
+            continue;
+        }
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
@@ -340,10 +345,20 @@ void AttackRun(int port) {
             }
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::vector<double> attacked = PageLoads(reader, cookie, 200);
-    for (auto& c : slow) c->Send("X-Slow: 1\r\n");
-    const std::vector<double> more = PageLoads(reader, cookie, 200);
-    attacked.insert(attacked.end(), more.begin(), more.end());
+    // page loads for three seconds, while each slow client sends one more
+    // header line every half second
+    std::vector<double> attacked;
+    int failed = 0;
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    auto nextLine = Clock::now();
+    while (Clock::now() < end) {
+        if (Clock::now() >= nextLine) {
+            for (auto& c : slow) c->Send("X-Slow: 1\r\n");
+            nextLine += std::chrono::milliseconds(500);
+        }
+        const std::vector<double> some = PageLoads(reader, cookie, 20, &failed);
+        attacked.insert(attacked.end(), some.begin(), some.end());
+    }
     std::sort(attacked.begin(), attacked.end());
     stop = true;
     for (auto& t : guessers) t.join();
@@ -351,10 +366,11 @@ void AttackRun(int port) {
     Project.Password.clear();
     const double target = Quantile(quiet, 0.5) + 100;
     std::printf("%-44s p50 %6.2f ms, p99 %6.2f ms\n", "page load alone", Quantile(quiet, 0.5), Quantile(quiet, 0.99));
-    std::printf("%-44s p50 %6.2f ms, p99 %6.2f ms, slowest %6.2f ms, %ld guesses checked (target: slowest at most %.0f ms): %s\n",
+    std::printf("%-44s p50 %6.2f ms, p99 %6.2f ms, slowest %6.2f ms of %zu, %d failed, %ld guesses checked "
+                "(target: none failed, slowest at most %.0f ms): %s\n",
                 "page load under slow clients and logins", Quantile(attacked, 0.5), Quantile(attacked, 0.99),
-                attacked.empty() ? 0.0 : attacked.back(), guesses.load(), target,
-                !attacked.empty() && attacked.back() <= target ? "met" : "NOT MET");
+                attacked.empty() ? 0.0 : attacked.back(), attacked.size(), failed, guesses.load(), target,
+                !attacked.empty() && failed == 0 && attacked.back() <= target ? "met" : "NOT MET");
 }
 
 int main(int argc, char** argv) {
