@@ -20,7 +20,9 @@
 // idiomatic way (its "s = s + 'x'" times the C library's allocator).
 //
 // Options: --runs=N (rounds, default 7), --case=NAME (substring),
-// --keep=DIR (the built players are kept there, for a profiler).
+// --keep=DIR (the built players are kept there, for a profiler),
+// --program=PATH (the executable the players are copied from, to compare
+// another build; the one built beside this program by default).
 
 #include "catalogue/method_kinds.h"
 #include "model/general_form.h"
@@ -195,12 +197,12 @@ TRun run(const std::vector<std::string>& argv) {
 }
 
 // The player built for the case, or empty on failure.
-QString buildPlayer(const TCase& c, const QTemporaryDir& dir, const QString& ini) {
+QString buildPlayer(const TCase& c, const QTemporaryDir& dir, const QString& ini, const QString& program) {
     NewProject(false, false, apstNone, 0);
     Project.AppScriptType = apstNone;
     c.Build(c.Passes, ini);
     const QString exe = dir.filePath(QStringLiteral("Twin%1.exe").arg(&c - cases().data()));
-    if (!QFile::copy(QStringLiteral(QUELL_EXE_PATH), exe)) return {};
+    if (!QFile::copy(program, exe)) return {};
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
     if (!AppendProjectToExe(exe, QString())) return {};
     NewProject(false, false, apstNone, 0);
@@ -248,11 +250,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 7;
     std::string only;
-    QString keep;
+    QString keep, program = QStringLiteral(QUELL_EXE_PATH);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
         else if (std::strncmp(argv[i], "--case=", 7) == 0) only = argv[i] + 7;
         else if (std::strncmp(argv[i], "--keep=", 7) == 0) keep = QString::fromLocal8Bit(argv[i] + 7);
+        else if (std::strncmp(argv[i], "--program=", 10) == 0) program = QString::fromLocal8Bit(argv[i] + 10);
     }
     const bool haveLua = access(kLua, X_OK) == 0;
     if (!haveLua) std::printf("%s is not installed: the Lua twins are left out (scripts/setup installs it)\n", kLua);
@@ -271,7 +274,7 @@ int main(int argc, char** argv) {
     for (const TCase& c : cases()) {
         if (!only.empty() && std::string(c.Name).find(only) == std::string::npos) continue;
         const QString ini = dir.filePath(QStringLiteral("result.ini"));
-        const QString exe = buildPlayer(c, dir, ini);
+        const QString exe = buildPlayer(c, dir, ini, program);
         if (exe.isEmpty()) {
             std::printf("%s: the player could not be built\n", c.Name);
             failed = true;
