@@ -1,19 +1,9 @@
 // Quellarium.exe: the one executable. It starts as the designer or as the
 // player of the project appended to it (player/startup.h decides).
 
-#include "dialogs/dialog_editor_service.h"
-#include "designer/designer_program.h"
-#include "designer/main_form.h"
-#include "dialogs/chart/chart_brush_form.h"
-#include "dialogs/chart/chart_pen_form.h"
-#include "dialogs/chart/chart_editor_service.h"
-#include "dialogs/db/db_property_dialogs.h"
-#include "dialogs/db/select_fields_form.h"
-#include "property_grid/property_pane.h"
-#include "property_grid/pages/report_dialogs.h"
+#include "model/controls/module_loader.h"
 #include "platform/dialogs.h"
 #include "platform/qt_dialogs.h"
-#include "player/page_window.h"
 #include "player/startup.h"
 #include "web/window/web_program.h"
 
@@ -33,6 +23,19 @@ bool displayAvailable(int argc, char* argv[]) {
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// The designer lives in a module of its own, so that a player never loads
+// its libraries (app/designer_module.cpp).
+int runDesignerModule(const QStringList& arguments) {
+    QString error;
+    using Run = int (*)(const QStringList*);
+    const auto run = reinterpret_cast<Run>(ResolveModuleSymbol("libquell_designer.so", "QuellRunDesigner", &error));
+    if (!run) {
+        MessageDlg(QStringLiteral("Error"), error, mtError, mbOK);
+        return 1;
+    }
+    return run(&arguments);
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,15 +49,5 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());
-    return RunQuellarium(QCoreApplication::arguments(), [](const QStringList& arguments) {
-        // the property dialogs answer the editor calls of the inspector and editors
-        InstallDialogEditors();
-        InstallChartDialogs();
-        return RunDesigner(arguments, [](TMainForm& main) {
-            InstallPropertyInspector(main);
-            InstallDBDialogs([&main] { return main.ZentrixForm().PanelObject.get(); });
-            // the report pages' field chooser and the shape's pen and brush dialogs
-            SetReportPageDialogs({&SelectFields, &EditChartPen, &EditChartBrush});
-        });
-    }, &RunWebServer);
+    return RunQuellarium(QCoreApplication::arguments(), &runDesignerModule, &RunWebServer);
 }

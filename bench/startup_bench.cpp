@@ -92,7 +92,7 @@ bool Run(const QString& program) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRatio = 1.2;
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;

@@ -21,3 +21,40 @@ endfunction()
 function(quell_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# quell_packs_relocations(VAR LINKER): whether a program links with the linker
+# named (lld, bfd) and relative relocations packed; a linker that does not
+# know the option only warns, so warnings count as failures.
+function(quell_packs_relocations var linker)
+  if(DEFINED CACHE{${var}})
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/CMakeFiles/quell_relocations")
+  file(WRITE "${dir}/probe.cpp" "int value; int* pointer = &value; int main() { return *pointer; }\n")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -fPIE -pie -fuse-ld=${linker}
+                          -Wl,-z,pack-relative-relocs,--fatal-warnings "${dir}/probe.cpp" -o "${dir}/probe"
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0)
+    set(${var} ON CACHE INTERNAL "")
+  else()
+    set(${var} OFF CACHE INTERNAL "")
+  endif()
+  message(STATUS "Packed relative relocations with ${linker}: ${${var}}")
+endfunction()
+if(QUELL_LLD)
+  quell_packs_relocations(QUELL_LLD_RELR lld)
+endif()
+quell_packs_relocations(QUELL_BFD_RELR bfd)
+
+# quell_compact_relocations(TARGET): the target's relative relocations packed
+# into a compact table, where a linker here has it, so that a start-up reads a
+# fraction of the relocation bytes. The linker the build uses is asked first;
+# lld before version 15 does not have it (and its older form is refused by
+# the C library's loader), and then the system linker links the target.
+function(quell_compact_relocations target)
+  if(QUELL_LLD AND QUELL_LLD_RELR)
+    target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
+  elseif(QUELL_BFD_RELR)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()

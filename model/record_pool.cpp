@@ -51,10 +51,12 @@ thread_local TCurrent current;
 
 constexpr std::size_t roundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
-// Blocks are carved from chunks of 2 MB, aligned to their size and advised
-// for huge pages: the first use of a chunk's memory then costs one page
-// fault instead of one per 4 KB, and page faults are most of the time a
-// project takes to read into a fresh process. A freed block is handed out
+// Blocks are carved from chunks of 2 MB, aligned to their size. The first
+// chunk is left to ordinary pages, so that a small project touches only the
+// few 4 KB pages it fills (a huge page is zeroed whole on its first touch);
+// every later one is advised for huge pages: its first use then costs one
+// page fault instead of one per 4 KB, and page faults are most of the time a
+// large project takes to read into a fresh process. A freed block is handed out
 // again. A chunk whose last block is freed is kept for the next read: the
 // first one as it is, the others with their memory given back lazily (the
 // system takes it when it needs it, and until then it is used again without
@@ -86,6 +88,7 @@ struct TChunks {
     TChunkHead* Open = nullptr;  // chunks with a block to hand out
     std::size_t Empty = 0;       // chunks kept without a block in use
     std::size_t BlocksInUse = 0;
+    bool Grown = false;          // a chunk was made: the next ones use huge pages
 
     void link(TChunkHead* c) {
         c->Prev = nullptr;
@@ -110,7 +113,7 @@ TChunks& chunks() {
 }
 
 // Null when the system gives no memory.
-char* mapChunk() {
+char* mapChunk(bool hugePages) {
     // twice the size, so that an aligned chunk lies within; the rest goes back
     const std::size_t span = 2 * kChunkBytes;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -121,7 +124,8 @@ char* mapChunk() {
     if (const uintptr_t tail = start + span - (aligned + kChunkBytes))
         munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
     auto* chunk = reinterpret_cast<char*>(aligned);
-    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // only advice: without huge pages it works the same
+    // only advice: without huge pages it works the same
+    if (hugePages) madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
     return chunk;
 }
 
@@ -131,8 +135,9 @@ void* takeChunkBlock(TChunkHead*& chunk) {
     const std::lock_guard<std::mutex> locked(all.Lock);
     TChunkHead* c = all.Open;
     if (!c) {
-        char* memory = mapChunk();
+        char* memory = mapChunk(all.Grown);
         if (!memory) return nullptr;
+        all.Grown = true;
         c = new (std::nothrow) TChunkHead;
         if (!c) {
             munmap(memory, kChunkBytes);

@@ -10,8 +10,8 @@
 // usual, on any thread. A block goes when its last record goes; the place of a
 // record freed before is not used again, so a long-lived record keeps its
 // block's memory. Blocks are kept small (16 KB) so that this costs little.
-// Blocks come from chunks of 2 MB that use huge pages where the system gives
-// them; a chunk is kept while any of its blocks is, and a few emptied chunks
+// Blocks come from chunks of 2 MB; all but the first use huge pages where the
+// system gives them; a chunk is kept while any of its blocks is, and a few emptied chunks
 // are kept for the next read, their memory free for the system to take.
 
 #include "model/read_pool.h"

@@ -1,10 +1,13 @@
 #include "player/password_hash.h"
 
+#include <QtCore/QLibrary>
 #include <QtCore/QList>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringView>
+#include <QtCore/QtDebug>
 
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <algorithm>
 
@@ -32,6 +35,29 @@ bool fromBase64(QStringView text, QByteArray& out) {
     if (!decoded) return false;
     out = *decoded;
     return true;
+}
+
+// libcrypto is loaded with the first hash, not with the program: its
+// relocations would cost every start-up, and only a login needs it.
+struct TCrypto {
+    decltype(&PKCS5_PBKDF2_HMAC) Pbkdf2 = nullptr;
+    decltype(&EVP_sha256) Sha256 = nullptr;
+};
+
+const TCrypto& crypto() {
+    static const TCrypto loaded = [] {
+        TCrypto c;
+        QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        c.Pbkdf2 = reinterpret_cast<decltype(&PKCS5_PBKDF2_HMAC)>(library.resolve("PKCS5_PBKDF2_HMAC"));
+        c.Sha256 = reinterpret_cast<decltype(&EVP_sha256)>(library.resolve("EVP_sha256"));
+        if (!c.Pbkdf2 || !c.Sha256) {
+            qWarning("Passwords cannot be hashed: %s", qPrintable(library.errorString()));
+            c = {};
+        }
+        return c;
+    }();
+    return loaded;
 }
 
 struct ParsedHash {
@@ -65,11 +91,13 @@ bool parseHash(const QString& stored, ParsedHash& p) {
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength) {
     QByteArray out(std::max(0, keyLength), Qt::Uninitialized);
     if (out.isEmpty()) return out;
+    const TCrypto& c = crypto();
+    if (!c.Pbkdf2) return {};
     // libcrypto's PBKDF2 keeps the HMAC state between iterations, which makes
     // a check some ten times faster than one built on a MAC object per round
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), std::max(1, iterations), EVP_sha256(), int(out.size()),
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+    if (c.Pbkdf2(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                 int(salt.size()), std::max(1, iterations), c.Sha256(), int(out.size()),
+                 reinterpret_cast<unsigned char*>(out.data())) != 1)
         return {};
     return out;
 }

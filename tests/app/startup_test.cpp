@@ -191,3 +191,18 @@ TEST_F(StartedExecutable, WithoutADisplayItSaysSoInOneLineAndFails) {
         EXPECT_TRUE(given.errors.contains(QStringLiteral("Failed to load data."))) << given.errors.toStdString();
     }
 }
+
+// The designer's windows, editors and dialogs, and the text editor and disc
+// libraries behind them, are a module the designer role loads, and libcrypto
+// is loaded with the first password hash: a player starts without them.
+TEST(PlayerExecutable, StartsWithoutTheDesignersOrTheLoginsLibraries) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QuellExePath()});
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets"))) << libraries.toStdString();
+    for (const char* later : {"libqscintilla2", "libisofs", "libburn", "libdesigner.so", "libeditors.so",
+                              "libproperty_grid.so", "libdialogs.so", "libdb_dialogs.so", "libchart_dialogs.so",
+                              "libcrypto"})
+        EXPECT_FALSE(libraries.contains(QString::fromLatin1(later))) << later;
+}
