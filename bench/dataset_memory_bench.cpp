@@ -1,8 +1,9 @@
 // Peak memory of a 1,000,000-row table: a grid bound to the table paints its
-// first page, then the table is walked to its last record and back to the
-// first. Each case runs in a process of its own, beside the same program
-// that walks the table with a plain forward-only QSqlQuery loop instead
-// (target: peak RSS within 1.5x), on SQLite as the desktop reads it, SQLite
+// first page (the first figure), then the table is walked to its last record
+// and back to the first and the grid paints again, now with every row known
+// to it (the second). Each case runs in a process of its own, beside the
+// same program that walks the table with a plain forward-only QSqlQuery loop
+// instead (target: peak RSS within 1.5x for both), on SQLite as the desktop reads it, SQLite
 // as a web session reads it (a batch at a time, the file let go between
 // batches), and PostgreSQL (a private server, skipped when it cannot start).
 //
@@ -96,6 +97,7 @@ int runCase(const QString& mode, const QString& where) {
         source.SetDataSet(&table);
         grid.BindDataSources([&](const QString&) { return &source; });
         grid.grab();
+        std::printf("open %ld\n", peakRssKb());
         source.SetEnabled(false);  // the walk itself, as a script walks it
         TField* price = table.FieldByName(QStringLiteral("price"));
         double sum = 0;
@@ -114,6 +116,7 @@ int runCase(const QString& mode, const QString& where) {
 }
 
 struct TResult {
+    long Open = 0;
     long Rss = 0;
     long Rows = 0;
     double Seconds = 0;
@@ -128,12 +131,14 @@ TResult runChild(const QString& mode, const QString& where) {
     p.waitForFinished(-1);
     TResult r;
     r.Seconds = clock.nsecsElapsed() / 1e9;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("open ")) r.Open = line.mid(5).toLong();
         if (line.startsWith("rss ")) {
             const QList<QByteArray> w = line.split(' ');
             r.Rss = w.value(1).toLong();
             r.Rows = w.value(3).toLong();
         }
+    }
     if (r.Rss == 0) std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
     return r;
 }
@@ -144,7 +149,7 @@ long median(std::vector<long> v) {
 }
 
 void compare(const QString& title, const QString& mode, const QString& where, int runs, long expectedRows) {
-    std::vector<long> plain, set;
+    std::vector<long> plain, opened, set;
     double seconds = 0;
     bool rowsRight = true;
     for (int i = 0; i < runs; ++i) {
@@ -152,12 +157,16 @@ void compare(const QString& title, const QString& mode, const QString& where, in
         const TResult b = runChild(mode, where);
         plain.push_back(a.Rss);
         set.push_back(b.Rss);
+        opened.push_back(b.Open);
         seconds += b.Seconds;
         rowsRight = rowsRight && a.Rows == expectedRows && b.Rows == expectedRows;
     }
-    const double ratio = double(median(set)) / double(std::max(1L, median(plain)));
-    std::printf("%-40s plain loop %7ld kB, data set %7ld kB (%.1f s a run)\n", qPrintable(title), median(plain),
-                median(set), seconds / runs);
+    const double base = double(std::max(1L, median(plain)));
+    const double openRatio = double(median(opened)) / base, ratio = double(median(set)) / base;
+    std::printf("%-22s plain loop %7ld kB; data set: first grid page %7ld kB, walked %7ld kB (%.1f s a run)\n",
+                qPrintable(title), median(plain), median(opened), median(set), seconds / runs);
+    std::printf("%s: peak RSS of a %ld-row table opened with its first grid page / plain loop: %.2fx (target within 1.5x): %s\n",
+                qPrintable(title), expectedRows, openRatio, openRatio <= 1.5 ? "met" : "NOT MET");
     std::printf("%s: peak RSS of a %ld-row table walked through the data set / plain loop: %.2fx (target within 1.5x): %s\n",
                 qPrintable(title), expectedRows, ratio, ratio <= 1.5 && rowsRight ? "met" : "NOT MET");
 }

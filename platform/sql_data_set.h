@@ -27,7 +27,7 @@ public:
     // cursor a batch at a time. Other results are read whole when they run.
     bool ReadsAllAtOpen = false;
     // The records a batch holds.
-    static constexpr int kBatch = 1024;
+    static constexpr int kBatch = 4096;
 
 protected:
     void checkConnection() const;  // EDatabaseError when none or not open
