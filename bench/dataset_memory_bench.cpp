@@ -98,7 +98,7 @@ int runCase(const QString& mode, const QString& where) {
         grid.BindDataSources([&](const QString&) { return &source; });
         grid.grab();
         std::printf("open %ld\n", peakRssKb());
-        source.SetEnabled(false);  // the walk itself, as a script walks it
+        source.SetEnabled(false);  // the walk itself, as a script walks it (the grid still counts the rows read)
         TField* price = table.FieldByName(QStringLiteral("price"));
         double sum = 0;
         while (!table.Eof()) {

@@ -635,6 +635,7 @@ void TDataSet::placeInWindow(int index) {
 void TDataSet::keepAll() {
     if (!windowed_) return;
     const bool whole = base_ == 0 && (!held_ || heldAt_ < windowEnd());
+    const int before = known_;
     windowed_ = false;
     visible_.clear();
     held_.reset();
@@ -643,13 +644,18 @@ void TDataSet::keepAll() {
     if (whole) {
         for (size_t i = 0; i < records_.size(); ++i) visible_.push_back(static_cast<int>(i));
         fetchedAll_ = total_ >= 0 && windowEnd() >= total_;
+        if (knownCount() != before) emit RecordsChanged();
         return;
     }
-    // records before the window were let go: read from the first again
+    // records before the window were let go: read from the first again, as
+    // far as the current record
     records_.clear();
     nextId_ = 0;
     ++epoch_;
     InternalReposition(0);
+    while (static_cast<int>(visible_.size()) <= current_ && fetchOne()) {}
+    if (current_ >= static_cast<int>(visible_.size())) current_ = static_cast<int>(visible_.size()) - 1;
+    if (knownCount() != before) emit RecordsChanged();
 }
 
 void TDataSet::eraseAt(int index) {
@@ -1069,6 +1075,9 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
     if (!Active()) return {};
+    // a data set that lookup fields read is searched once per record shown:
+    // it keeps its records instead of reading them again each time
+    if (windowed_ && state_ == dsBrowse) keepAll();
     std::vector<TField*> fields;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     TField* result = FieldByName(resultFields.trimmed());

@@ -369,6 +369,11 @@ TEST_P(DataSet, TablesLargerThanTheWindowWalkSeekEditAndMark) {
         t->Last();
         EXPECT_EQ(name->AsString(), "last");
         EXPECT_EQ(t->RecordCount(), kRows);
+        // serving lookups: every record kept from now on, the current one stays
+        EXPECT_EQ(t->Lookup("id", 3, "name").toString(), "n3");
+        EXPECT_EQ(t->Lookup("id", kRows - 1, "name").toString(), QStringLiteral("n%1").arg(kRows - 1));
+        EXPECT_EQ(t->RecNo(), kRows);
+        EXPECT_EQ(name->AsString(), "last");
         // switching a filter on keeps the records the filter passes
         t->SetFilter("id < 4");
         t->SetFiltered(true);
