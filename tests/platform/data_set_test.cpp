@@ -599,3 +599,40 @@ TEST(SqliteFileSharing, ReadingAheadLetsGoOfTheFileAndAFailedCommitEndsItsTransa
     }
     for (const QString& name : names) QSqlDatabase::removeDatabase(name);
 }
+
+// A web session's table past its first batch still holds no statement between
+// batches, so another connection writes while it shows a record there; a
+// desktop table at the same record keeps the file.
+TEST(SqliteFileSharing, ReadingInBatchesLetsGoOfTheFileBetweenBatches) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("batches.db"));
+    const int rows = TSqlDataSet::kBatch * 2 + 10;
+    {
+        std::vector<QSqlDatabase> dbs;
+        for (const char* name : {"batch-reader", "batch-writer"}) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(name));
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
+            ASSERT_TRUE(db.open());
+            dbs.push_back(db);
+        }
+        QSqlQuery make(dbs[0]);
+        ASSERT_TRUE(make.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))"));
+        ASSERT_TRUE(make.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                             " INSERT INTO t SELECT i, 'n' || i FROM n").arg(rows)));
+        for (const bool web : {true, false}) {
+            SCOPED_TRACE(web ? "web reading" : "desktop reading");
+            TADOTable t;
+            t.SetConnection(dbs[0]);
+            t.TableName = QStringLiteral("t");
+            t.ReadsAllAtOpen = web;
+            t.Open();
+            t.SetRecNo(TSqlDataSet::kBatch + 5);
+            EXPECT_EQ(t.FieldByName("name")->AsString(), QStringLiteral("n%1").arg(TSqlDataSet::kBatch + 5));
+            EXPECT_EQ(QSqlQuery(dbs[1]).exec("UPDATE t SET name = 'written' WHERE id = 1"), web);
+            t.Last();
+            EXPECT_EQ(t.RecNo(), rows);
+        }
+    }
+    for (const char* name : {"batch-reader", "batch-writer"}) QSqlDatabase::removeDatabase(QLatin1String(name));
+}
