@@ -77,7 +77,10 @@ struct TLocateOptions {
 };
 
 // A mark of one record that stays valid while the record exists (inserts and
-// deletes of other records do not move it).
+// deletes of other records do not move it). In a data set that keeps a window
+// of records, a record that left the window is found again by its position
+// until this data set inserts or deletes a record; after that its mark is
+// "Record not found".
 struct TBookmark {
     int64_t Id = -1;
     bool IsNull() const { return Id < 0; }
