@@ -378,26 +378,23 @@ void TDataSet::Open() {
     try {
         const std::vector<TColumn> columns = InternalOpen();
         bindFields(columns);
-        records_.clear();
-        visible_.clear();
-        fetchedAll_ = false;
-        current_ = -1;
         state_ = dsBrowse;
-        fetchOne();
+        startReading();
     } catch (...) {
         try {
             InternalClose();
         } catch (...) {}
         records_.clear();
         visible_.clear();
+        held_.reset();
         if (!persistentFields_) fields_.clear();
         state_ = dsInactive;
         emit StateChanged();
         throw;
     }
-    current_ = visible_.empty() ? -1 : 0;
+    current_ = knownCount() == 0 ? -1 : 0;
     bof_ = true;
-    eof_ = visible_.empty();
+    eof_ = knownCount() == 0;
     emit StateChanged();
     emit LayoutChanged();
     notifyData(nullptr);
@@ -412,6 +409,9 @@ void TDataSet::Close() {
     InternalClose();
     records_.clear();
     visible_.clear();
+    held_.reset();
+    heldAt_ = -1;
+    windowed_ = false;
     editOld_.clear();
     current_ = -1;
     bof_ = eof_ = true;
@@ -508,17 +508,180 @@ void TDataSet::setValue(TField& f, const QVariant& v) {
 // -- records
 
 TDataSet::TRecord* TDataSet::current() {
-    if (current_ < 0 || current_ >= static_cast<int>(visible_.size())) return nullptr;
-    return records_[static_cast<size_t>(visible_[static_cast<size_t>(current_)])].get();
+    if (current_ < 0) return nullptr;
+    if (!windowed_) return current_ < static_cast<int>(visible_.size()) ? records_[static_cast<size_t>(visible_[static_cast<size_t>(current_)])].get() : nullptr;
+    return recAt(current_);
 }
 
 const TDataSet::TRecord* TDataSet::recordAt(int recNo) const {
-    if (recNo < 1 || recNo > static_cast<int>(visible_.size())) return nullptr;
-    return records_[static_cast<size_t>(visible_[static_cast<size_t>(recNo - 1)])].get();
+    if (recNo < 1 || recNo > knownCount()) return nullptr;
+    if (!windowed_) return records_[static_cast<size_t>(visible_[static_cast<size_t>(recNo - 1)])].get();
+    return const_cast<TDataSet*>(this)->recAt(recNo - 1);
+}
+
+int TDataSet::knownCount() const { return windowed_ ? known_ : static_cast<int>(visible_.size()); }
+
+bool TDataSet::wantsWindow() const {
+    return InternalCanReposition() && !(filtered_ && filterTree_) && !(masterSource_ && !masterFields_.isEmpty());
+}
+
+void TDataSet::startReading() {
+    records_.clear();
+    visible_.clear();
+    held_.reset();
+    heldAt_ = -1;
+    base_ = known_ = 0;
+    total_ = -1;
+    nextId_ = 0;
+    ++epoch_;
+    fetchedAll_ = false;
+    current_ = -1;
+    windowed_ = wantsWindow();
+    if (windowed_) recAt(0);
+    else fetchOne();
+}
+
+TDataSet::TRecord* TDataSet::loadedAt(int index) const {
+    if (index < 0) return nullptr;
+    if (!windowed_)
+        return index < static_cast<int>(visible_.size()) ? records_[static_cast<size_t>(visible_[static_cast<size_t>(index)])].get() : nullptr;
+    if (index >= base_ && index < windowEnd()) return records_[static_cast<size_t>(index - base_)].get();
+    if (held_ && heldAt_ == index) return held_.get();
+    return nullptr;
+}
+
+TDataSet::TRecord* TDataSet::recAt(int index) {
+    if (index < 0) return nullptr;
+    if (!windowed_) {
+        while (index >= static_cast<int>(visible_.size()))
+            if (!fetchOne()) return nullptr;
+        return records_[static_cast<size_t>(visible_[static_cast<size_t>(index)])].get();
+    }
+    if (TRecord* r = loadedAt(index)) return r;
+    if (total_ >= 0 && index >= total_) return nullptr;
+    const int end = windowEnd();
+    if (index < base_ || index - end >= kRecordWindow) {
+        // going back, or far ahead over records known to exist: read again
+        // from a little before the record (most of the window behind it when
+        // going back, as a grid scrolling up reads the rows above)
+        int start = index < base_ ? index - kRecordWindow * 3 / 4 : index - kRecordWindow / 4;
+        start = std::clamp(start, 0, std::max(0, known_ - 1));
+        if ((index < base_ || start > end) && !reposition(start)) return nullptr;
+    }
+    while (windowEnd() <= index)
+        if (!readNext()) return nullptr;
+    return loadedAt(index);
+}
+
+bool TDataSet::readNext() {
+    if (total_ >= 0 && windowEnd() >= total_) return false;
+    auto r = std::make_unique<TRecord>();
+    if (!InternalFetch(r->Raw)) {
+        // the end: fewer records than known when the database lost some
+        total_ = known_ = windowEnd();
+        return false;
+    }
+    const int index = windowEnd();
+    if (held_ && heldAt_ == index) {
+        r = std::move(held_);  // the current record, with its mark and values
+        heldAt_ = -1;
+    } else {
+        r->Raw.resize(static_cast<size_t>(columnCount_));
+        r->Id = (epoch_ << 32) | nextId_;
+        computeCalculated(*r);
+    }
+    ++nextId_;
+    records_.push_back(std::move(r));
+    known_ = std::max(known_, windowEnd());
+    trimWindow();
+    return true;
+}
+
+void TDataSet::trimWindow() {
+    while (static_cast<int>(records_.size()) > kRecordWindow) {
+        if (base_ == current_) {
+            if (state_ == dsEdit || state_ == dsInsert) return;  // the edited record stays in place
+            held_ = std::move(records_.front());
+            heldAt_ = base_;
+        }
+        records_.pop_front();
+        ++base_;
+    }
+}
+
+bool TDataSet::reposition(int start) {
+    // the record being edited or inserted is never dropped
+    if (state_ == dsEdit || state_ == dsInsert) return false;
+    if (current_ >= base_ && current_ < windowEnd()) {
+        held_ = std::move(records_[static_cast<size_t>(current_ - base_)]);
+        heldAt_ = current_;
+    }
+    records_.clear();
+    base_ = start;
+    nextId_ = start;
+    InternalReposition(start);
+    return true;
+}
+
+void TDataSet::placeInWindow(int index) {
+    // the window reaches the position (its end counts: a new record there
+    // comes before the next one read)
+    if (index >= base_ && index <= windowEnd()) return;
+    reposition(std::max(0, index - kRecordWindow / 2));
+    while (windowEnd() < index && readNext()) {}
+    if (index < base_ || index > windowEnd()) throw EDatabaseError(QStringLiteral("Record not found"));
+}
+
+void TDataSet::keepAll() {
+    if (!windowed_) return;
+    const bool whole = base_ == 0 && (!held_ || heldAt_ < windowEnd());
+    const int before = known_;
+    windowed_ = false;
+    visible_.clear();
+    held_.reset();
+    heldAt_ = -1;
+    fetchedAll_ = false;
+    if (whole) {
+        for (size_t i = 0; i < records_.size(); ++i) visible_.push_back(static_cast<int>(i));
+        fetchedAll_ = total_ >= 0 && windowEnd() >= total_;
+        if (knownCount() != before) emit RecordsChanged();
+        return;
+    }
+    // records before the window were let go: read from the first again, as
+    // far as the current record
+    records_.clear();
+    nextId_ = 0;
+    ++epoch_;
+    InternalReposition(0);
+    while (static_cast<int>(visible_.size()) <= current_ && fetchOne()) {}
+    if (current_ >= static_cast<int>(visible_.size())) current_ = static_cast<int>(visible_.size()) - 1;
+    if (knownCount() != before) emit RecordsChanged();
+}
+
+void TDataSet::eraseAt(int index) {
+    if (!windowed_) {
+        const int recordIndex = visible_[static_cast<size_t>(index)];
+        records_.erase(records_.begin() + recordIndex);
+        visible_.erase(visible_.begin() + index);
+        for (int& v : visible_)
+            if (v > recordIndex) --v;
+        return;
+    }
+    if (index >= base_ && index < windowEnd()) records_.erase(records_.begin() + (index - base_));
+    else if (index < base_) --base_;
+    if (held_ && heldAt_ == index) {
+        held_.reset();
+        heldAt_ = -1;
+    } else if (held_ && heldAt_ > index) {
+        --heldAt_;
+    }
+    --known_;
+    if (total_ >= 0) --total_;
 }
 
 bool TDataSet::fetchOne() {
     // reads records until one passes the filter and the master; false at the end
+    if (windowed_) return readNext();
     while (!fetchedAll_) {
         auto r = std::make_unique<TRecord>();
         if (!InternalFetch(r->Raw)) {
@@ -526,7 +689,7 @@ bool TDataSet::fetchOne() {
             break;
         }
         r->Raw.resize(static_cast<size_t>(columnCount_));
-        r->Id = nextId_++;
+        r->Id = (epoch_ << 32) | nextId_++;
         computeCalculated(*r);
         const bool accepted = acceptRecord(*r);
         records_.push_back(std::move(r));
@@ -539,32 +702,42 @@ bool TDataSet::fetchOne() {
 }
 
 void TDataSet::fetchAll() {
-    if (fetchedAll_) return;
-    const size_t before = visible_.size();
-    while (fetchOne()) {}
-    if (visible_.size() != before) emit RecordsChanged();
+    const int before = knownCount();
+    if (windowed_) {
+        if (total_ < 0) {
+            // from the end of what is known on, keeping only the window
+            if (known_ > windowEnd() && !recAt(known_ - 1)) return;
+            while (readNext()) {}
+        }
+    } else {
+        if (fetchedAll_) return;
+        while (fetchOne()) {}
+    }
+    if (knownCount() != before) emit RecordsChanged();
 }
 
-int TDataSet::FetchedCount() const { return Active() ? static_cast<int>(visible_.size()) : 0; }
-bool TDataSet::CanFetchMore() const { return Active() && !fetchedAll_; }
+int TDataSet::FetchedCount() const { return Active() ? knownCount() : 0; }
+bool TDataSet::CanFetchMore() const { return Active() && (windowed_ ? total_ < 0 : !fetchedAll_); }
 
 void TDataSet::FetchMore(int count) {
-    if (!Active()) return;
-    const size_t before = visible_.size();
-    while (count-- > 0 && fetchOne()) {}
-    if (visible_.size() != before) emit RecordsChanged();
+    if (!Active() || count <= 0) return;
+    const int before = knownCount();
+    if (windowed_) recAt(known_ + count - 1);
+    else
+        while (count-- > 0 && fetchOne()) {}
+    if (knownCount() != before) emit RecordsChanged();
 }
 
 int TDataSet::RecordCount() const {
     if (!Active()) return 0;
     const_cast<TDataSet*>(this)->fetchAll();
-    return static_cast<int>(visible_.size());
+    return knownCount();
 }
 
 bool TDataSet::IsEmpty() const {
     if (!Active()) return true;
-    if (!visible_.empty()) return false;
-    return !const_cast<TDataSet*>(this)->fetchOne();
+    if (knownCount() > 0) return false;
+    return !const_cast<TDataSet*>(this)->recAt(0);
 }
 
 int TDataSet::RecNo() const {
@@ -575,9 +748,12 @@ int TDataSet::RecNo() const {
 void TDataSet::SetRecNo(int recNo) {
     checkActive();
     checkBrowseMove();
-    while (recNo > static_cast<int>(visible_.size()) && fetchOne()) {}
-    if (visible_.empty()) return;
-    const int target = std::clamp(recNo, 1, static_cast<int>(visible_.size())) - 1;
+    int target = std::max(recNo, 1) - 1;
+    if (!recAt(target)) {
+        // past the end (now read): the last record
+        target = knownCount() - 1;
+        if (target < 0 || !recAt(target)) return;
+    }
     fire(BeforeScroll);
     current_ = target;
     bof_ = eof_ = false;
@@ -608,10 +784,10 @@ void TDataSet::First() {
     checkActive();
     checkBrowseMove();
     fire(BeforeScroll);
-    if (visible_.empty()) fetchOne();
-    current_ = visible_.empty() ? -1 : 0;
+    if (knownCount() == 0) recAt(0);
+    current_ = knownCount() == 0 ? -1 : 0;
     bof_ = true;
-    eof_ = visible_.empty();
+    eof_ = knownCount() == 0;
     notifyScroll();
     fire(AfterScroll);
 }
@@ -621,9 +797,9 @@ void TDataSet::Last() {
     checkBrowseMove();
     fire(BeforeScroll);
     fetchAll();
-    current_ = static_cast<int>(visible_.size()) - 1;
+    current_ = knownCount() - 1;
     eof_ = true;
-    bof_ = visible_.empty();
+    bof_ = knownCount() == 0;
     notifyScroll();
     fire(AfterScroll);
 }
@@ -637,13 +813,13 @@ int TDataSet::MoveBy(int distance) {
     fire(BeforeScroll);
     int moved = 0;
     if (distance > 0 && !eof_) {
-        const size_t before = visible_.size();
+        const int before = knownCount();
         while (moved < distance) {
-            if (current_ + 1 >= static_cast<int>(visible_.size()) && !fetchOne()) break;
+            if (windowed_ ? !recAt(current_ + 1) : current_ + 1 >= static_cast<int>(visible_.size()) && !fetchOne()) break;
             ++current_;
             ++moved;
         }
-        if (visible_.size() != before) emit RecordsChanged();
+        if (knownCount() != before) emit RecordsChanged();
         if (moved > 0) bof_ = false;
         if (moved < distance) eof_ = true;
     } else if (distance < 0 && !bof_) {
@@ -694,16 +870,25 @@ void TDataSet::Insert() {
     fire(BeforeScroll);
     auto r = std::make_unique<TRecord>();
     r->Raw.resize(static_cast<size_t>(columnCount_));
-    r->Id = nextId_++;
+    r->Id = (int64_t(1) << 62) | nextInsertId_++;
     r->New = true;
+    ++epoch_;
     // the new record goes before the current one (at the end of an empty set)
-    int at = current_ < 0 ? static_cast<int>(visible_.size()) : current_;
-    const int recordIndex = at < static_cast<int>(visible_.size()) ? visible_[static_cast<size_t>(at)]
-                                                                    : static_cast<int>(records_.size());
-    records_.insert(records_.begin() + recordIndex, std::move(r));
-    for (int& v : visible_)
-        if (v >= recordIndex) ++v;
-    visible_.insert(visible_.begin() + at, recordIndex);
+    const int at = current_ < 0 ? knownCount() : current_;
+    if (windowed_) {
+        placeInWindow(at);
+        if (held_ && heldAt_ >= at) ++heldAt_;
+        records_.insert(records_.begin() + (at - base_), std::move(r));
+        ++known_;
+        if (total_ >= 0) ++total_;
+    } else {
+        const int recordIndex = at < static_cast<int>(visible_.size()) ? visible_[static_cast<size_t>(at)]
+                                                                        : static_cast<int>(records_.size());
+        records_.insert(records_.begin() + recordIndex, std::move(r));
+        for (int& v : visible_)
+            if (v >= recordIndex) ++v;
+        visible_.insert(visible_.begin() + at, recordIndex);
+    }
     current_ = at;
     bof_ = eof_ = false;
     modified_ = false;
@@ -748,13 +933,9 @@ void TDataSet::Cancel() {
     if (state_ != dsEdit && state_ != dsInsert) return;
     fire(BeforeCancel);
     if (state_ == dsInsert) {
-        const int recordIndex = visible_[static_cast<size_t>(current_)];
-        records_.erase(records_.begin() + recordIndex);
-        visible_.erase(visible_.begin() + current_);
-        for (int& v : visible_)
-            if (v > recordIndex) --v;
-        if (current_ >= static_cast<int>(visible_.size())) current_ = static_cast<int>(visible_.size()) - 1;
-        eof_ = bof_ = visible_.empty();
+        eraseAt(current_);
+        if (current_ >= knownCount()) current_ = knownCount() - 1;
+        eof_ = bof_ = knownCount() == 0;
         emit RecordsChanged();
     } else if (TRecord* r = current()) {
         r->Raw = editOld_;
@@ -778,17 +959,13 @@ void TDataSet::Delete() {
     if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     fire(BeforeDelete);
     fire(BeforeScroll);
-    const int recordIndex = visible_[static_cast<size_t>(current_)];
-    InternalDelete(records_[static_cast<size_t>(recordIndex)]->Raw);
-    records_.erase(records_.begin() + recordIndex);
-    visible_.erase(visible_.begin() + current_);
-    for (int& v : visible_)
-        if (v > recordIndex) --v;
-    if (current_ >= static_cast<int>(visible_.size())) {
-        if (!fetchOne()) current_ = static_cast<int>(visible_.size()) - 1;
-    }
-    eof_ = visible_.empty() || current_ == static_cast<int>(visible_.size()) - 1 ? visible_.empty() : false;
-    bof_ = visible_.empty();
+    if (windowed_) placeInWindow(current_);
+    InternalDelete(current()->Raw);
+    ++epoch_;
+    eraseAt(current_);
+    if (current_ >= knownCount() && !recAt(current_)) current_ = knownCount() - 1;
+    eof_ = knownCount() == 0;
+    bof_ = knownCount() == 0;
     emit RecordsChanged();
     notifyScroll();
     fire(AfterDelete);
@@ -804,26 +981,23 @@ void TDataSet::Refresh() {
     InternalClose();
     const std::vector<TColumn> columns = InternalOpen();
     bindFields(columns);
-    records_.clear();
-    visible_.clear();
-    fetchedAll_ = false;
-    current_ = -1;
-    fetchOne();
+    startReading();
     // find the record that was current by its values
     int found = -1;
     if (!currentRaw.empty()) {
         for (int i = 0;; ++i) {
-            if (i >= static_cast<int>(visible_.size()) && !fetchOne()) break;
-            if (records_[static_cast<size_t>(visible_[static_cast<size_t>(i)])]->Raw == currentRaw) {
+            const TRecord* r = recAt(i);
+            if (!r) break;
+            if (r->Raw == currentRaw) {
                 found = i;
                 break;
             }
         }
     }
     (void)mark;
-    current_ = found >= 0 ? found : (visible_.empty() ? -1 : 0);
+    current_ = found >= 0 ? found : (knownCount() == 0 ? -1 : 0);
     bof_ = current_ <= 0;
-    eof_ = visible_.empty();
+    eof_ = knownCount() == 0;
     emit LayoutChanged();
     emit RecordsChanged();
     notifyScroll();
@@ -879,14 +1053,15 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     if (fields.empty()) throw EDatabaseError(QStringLiteral("Field '' not found"));
     const std::vector<QVariant> keys = keyList(keyValues, fields.size());
-    const size_t before = visible_.size();
+    const int before = knownCount();
     for (int i = 0;; ++i) {
-        if (i >= static_cast<int>(visible_.size()) && !fetchOne()) break;
-        const TRecord& r = *records_[static_cast<size_t>(visible_[static_cast<size_t>(i)])];
+        const TRecord* found = recAt(i);
+        if (!found) break;
+        const TRecord& r = *found;
         bool all = true;
         for (size_t k = 0; k < fields.size() && all; ++k) all = keyMatches(*fields[k], valueOf(*fields[k], r), keys[k], options);
         if (!all) continue;
-        if (visible_.size() != before) emit RecordsChanged();
+        if (knownCount() != before) emit RecordsChanged();
         fire(BeforeScroll);
         current_ = i;
         bof_ = eof_ = false;
@@ -894,19 +1069,23 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         fire(AfterScroll);
         return true;
     }
-    if (visible_.size() != before) emit RecordsChanged();
+    if (knownCount() != before) emit RecordsChanged();
     return false;
 }
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
     if (!Active()) return {};
+    // a data set that lookup fields read is searched once per record shown:
+    // it keeps its records instead of reading them again each time
+    if (windowed_ && state_ == dsBrowse) keepAll();
     std::vector<TField*> fields;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     TField* result = FieldByName(resultFields.trimmed());
     const std::vector<QVariant> keys = keyList(keyValues, fields.size());
     for (int i = 0;; ++i) {
-        if (i >= static_cast<int>(visible_.size()) && !fetchOne()) break;
-        const TRecord& r = *records_[static_cast<size_t>(visible_[static_cast<size_t>(i)])];
+        const TRecord* found = recAt(i);
+        if (!found) break;
+        const TRecord& r = *found;
         bool all = !fields.empty();
         for (size_t k = 0; k < fields.size() && all; ++k) all = keyMatches(*fields[k], valueOf(*fields[k], r), keys[k], {});
         if (all) return valueOf(*result, r);
@@ -916,29 +1095,42 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
 
 TBookmark TDataSet::GetBookmark() const {
     if (!Active() || current_ < 0) return {};
-    return {records_[static_cast<size_t>(visible_[static_cast<size_t>(current_)])]->Id};
+    const TRecord* r = const_cast<TDataSet*>(this)->current();
+    return r ? TBookmark{r->Id} : TBookmark{};
+}
+
+int TDataSet::bookmarkIndex(const TBookmark& mark) {
+    if (!windowed_) {
+        for (size_t i = 0; i < visible_.size(); ++i)
+            if (records_[static_cast<size_t>(visible_[i])]->Id == mark.Id) return static_cast<int>(i);
+        return -1;
+    }
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (records_[i]->Id == mark.Id) return base_ + static_cast<int>(i);
+    if (held_ && held_->Id == mark.Id) return heldAt_;
+    // a record read before the last inserts and deletes has a mark of an
+    // older count and is not found; else the mark holds its position
+    if ((mark.Id >> 32) != epoch_) return -1;
+    const int index = static_cast<int>(mark.Id & 0xffffffff);
+    const TRecord* r = recAt(index);
+    return r && r->Id == mark.Id ? index : -1;
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& mark) const {
     if (!Active() || mark.IsNull()) return false;
-    for (int v : visible_)
-        if (records_[static_cast<size_t>(v)]->Id == mark.Id) return true;
-    return false;
+    return const_cast<TDataSet*>(this)->bookmarkIndex(mark) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& mark) {
     checkActive();
     checkBrowseMove();
-    for (size_t i = 0; i < visible_.size(); ++i)
-        if (records_[static_cast<size_t>(visible_[i])]->Id == mark.Id) {
-            fire(BeforeScroll);
-            current_ = static_cast<int>(i);
-            bof_ = eof_ = false;
-            notifyScroll();
-            fire(AfterScroll);
-            return;
-        }
-    throw EDatabaseError(QStringLiteral("Record not found"));
+    const int index = bookmarkIndex(mark);
+    if (index < 0) throw EDatabaseError(QStringLiteral("Record not found"));
+    fire(BeforeScroll);
+    current_ = index;
+    bof_ = eof_ = false;
+    notifyScroll();
+    fire(AfterScroll);
 }
 
 // -- filter and master
@@ -999,13 +1191,16 @@ bool TDataSet::acceptRecord(const TRecord& r) const {
 
 void TDataSet::rebuildVisible() {
     if (state_ == dsEdit || state_ == dsInsert) Cancel();
-    visible_.clear();
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (acceptRecord(*records_[i])) visible_.push_back(static_cast<int>(i));
-    if (visible_.empty()) fetchOne();
-    current_ = visible_.empty() ? -1 : 0;
+    if (windowed_ && !wantsWindow()) keepAll();
+    if (!windowed_) {
+        visible_.clear();
+        for (size_t i = 0; i < records_.size(); ++i)
+            if (acceptRecord(*records_[i])) visible_.push_back(static_cast<int>(i));
+        if (visible_.empty()) fetchOne();
+    }
+    current_ = knownCount() == 0 ? -1 : 0;
     bof_ = true;
-    eof_ = visible_.empty();
+    eof_ = knownCount() == 0;
     emit RecordsChanged();
     fire(BeforeScroll);
     notifyScroll();

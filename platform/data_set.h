@@ -4,10 +4,16 @@
 // Data sources link data-aware controls, grids, charts and reports to a data
 // set. The concrete data sets over Qt SQL are in platform/sql_data_set.h.
 //
-// Records are read from the database lazily: an open data set holds the
-// records fetched so far; moving past the last fetched record, Last and
-// RecordCount fetch the rest. A grid may ask FetchedCount and FetchMore so
-// that its first paint never reads the whole table.
+// Records are read from the database lazily: moving past the last fetched
+// record, Last and RecordCount fetch the rest. A grid may ask FetchedCount and
+// FetchMore so that its first paint never reads the whole table.
+// When the reader can run its statement again from a given record (the data
+// sets over SQL), an unfiltered data set without a master keeps only a window
+// of kRecordWindow records (and the current one) in memory: a record outside
+// it is read again from the database. Such a re-read shows the records as the
+// database has them then, so a record this data set inserted appears where
+// the database orders it. A filtered or detail data set keeps every record it
+// has read.
 //
 // Events (std::function, one handler each) fire in this order:
 //   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll
@@ -34,6 +40,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,7 +77,10 @@ struct TLocateOptions {
 };
 
 // A mark of one record that stays valid while the record exists (inserts and
-// deletes of other records do not move it).
+// deletes of other records do not move it). In a data set that keeps a window
+// of records, a record that left the window is found again by its position
+// until this data set inserts or deletes a record; after that its mark is
+// "Record not found".
 struct TBookmark {
     int64_t Id = -1;
     bool IsNull() const { return Id < 0; }
@@ -306,6 +316,16 @@ protected:
     virtual void InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) = 0;
     virtual void InternalDelete(const std::vector<QVariant>& values) = 0;
     virtual bool InternalCanModify() const { return true; }
+    // Whether InternalReposition works; the data set then keeps only a window
+    // of records.
+    virtual bool InternalCanReposition() const { return false; }
+    // Runs the statement again (or moves its cursor) so that the next
+    // InternalFetch reads the record after the first skip records.
+    virtual void InternalReposition(int skip) { (void)skip; }
+
+public:
+    // The records a windowed data set keeps in memory besides the current one.
+    static constexpr int kRecordWindow = 2048;
 
 private:
     struct TRecord;
@@ -322,6 +342,20 @@ private:
     void checkBrowseMove();
     bool fetchOne();
     void fetchAll();
+    // -- the records by their 0-based position among the shown ones
+    int knownCount() const;          // records read or known to exist so far
+    TRecord* recAt(int index);       // reads it when needed; null past the end
+    TRecord* loadedAt(int index) const;  // without reading; null when not in memory
+    bool readNext();                 // windowed: the next record onto the window's end
+    void trimWindow();
+    bool reposition(int start);      // windowed: the window starts again at start
+    int windowEnd() const { return base_ + static_cast<int>(records_.size()); }
+    bool wantsWindow() const;
+    void startReading();             // the first record after an open or refresh
+    void keepAll();
+    void placeInWindow(int index);   // windowed, browsing: the window covers index                  // windowed to keeping every record (filter or master set)
+    void eraseAt(int index);
+    int bookmarkIndex(const TBookmark& mark);  // the record's position; -1 when gone         // drops the record at index (cancelled insert, delete)
     bool acceptRecord(const TRecord& r) const;
     void computeCalculated(TRecord& r);
     void moveTo(int index);  // index into visible_, with scroll events
@@ -336,8 +370,16 @@ private:
     struct TFilterNode;
     std::vector<std::unique_ptr<TField>> fields_;
     bool persistentFields_ = false;
-    std::vector<std::unique_ptr<TRecord>> records_;  // fetched records
-    std::vector<int> visible_;                       // indexes of records_ that pass filter and master
+    std::deque<std::unique_ptr<TRecord>> records_;  // fetched records; windowed: the window
+    std::vector<int> visible_;                      // indexes of records_ that pass filter and master (not windowed)
+    bool windowed_ = false;
+    int base_ = 0;    // windowed: the position of records_.front()
+    int known_ = 0;   // windowed: records known to exist
+    int total_ = -1;  // windowed: all records once the end was read, else -1
+    std::unique_ptr<TRecord> held_;  // windowed: the current record while outside the window
+    int heldAt_ = -1;
+    int64_t epoch_ = 0;  // counts inserts and deletes: a record read again after one gets a new mark
+    int64_t nextInsertId_ = 0;
     int current_ = -1;                               // index into visible_
     bool bof_ = true, eof_ = true;
     bool fetchedAll_ = true;

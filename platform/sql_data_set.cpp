@@ -1,6 +1,7 @@
 #include "platform/sql_data_set.h"
 
 #include <QtCore/QHash>
+#include <atomic>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -55,7 +56,11 @@ TFieldType SqliteDeclaredFieldType(const QString& declared) {
     return ftFloat;  // numeric affinity: DECIMAL, NUMERIC and any other word
 }
 
-TSqlDataSet::~TSqlDataSet() = default;
+TSqlDataSet::~TSqlDataSet() {
+    try {
+        closeServerCursor();
+    } catch (...) {}
+}
 
 // SQLite reads a result row by row while other statements run on the same
 // connection. The network drivers may hold only one pending result per
@@ -97,27 +102,175 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
     return columns;
 }
 
-std::vector<TDataSet::TColumn> TSqlDataSet::openCursor(const QString& table) {
+namespace {
+// A statement that yields rows and can stand inside a cursor or a subquery.
+bool looksLikeSelect(const QString& sql) {
+    static const QRegularExpression select(QStringLiteral(R"(^\s*\(*\s*(select|with|values|table)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
+QString withoutTrailingSemicolon(QString sql) {
+    sql = sql.trimmed();
+    while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+std::atomic<int> cursorCounter{0};  // names the server-side cursors of this process
+} // namespace
+
+std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, const std::vector<QVariant>& values,
+                                                          const QString& table, bool ownStatement, bool mustSelect) {
     readAhead_.clear();
     readAheadAt_ = 0;
-    columns_ = columnsOf(*cursor_, table);
-    if (ReadsAllAtOpen && readsLazily()) {
-        std::vector<QVariant> row;
-        while (fetchFrom(*cursor_, row)) readAhead_.push_back(row);
-        cursor_.reset();
+    columns_.clear();
+    position_ = 0;
+    lastBatch_ = false;
+    statement_ = sql;
+    values_ = values;
+    ownStatement_ = ownStatement;
+    wraps_ = false;
+    wroteSinceDeclare_ = false;
+    const QString driver = db_.driverName();
+    if (driver == QLatin1String("QPSQL") && values.empty() && looksLikeSelect(sql)) {
+        // a cursor kept past the end of the transaction: the server holds
+        // the rows, this process a batch of them
+        const QString name = QStringLiteral("quell_cursor_%1").arg(++cursorCounter);
+        QSqlQuery declare(db_);
+        if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withoutTrailingSemicolon(sql)))) {
+            serverCursor_ = name;
+            reading_ = TReading::ServerCursor;
+            readBatch();
+            return columns_;
+        }
+        // not a statement a cursor takes (or it fails): run as it stands
     }
+    cursor_.emplace(db_);
+    const bool lazy = readsLazily();
+    cursor_->setForwardOnly(lazy);
+    if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
+    for (const QVariant& v : values) cursor_->addBindValue(v);
+    execChecked(*cursor_);
+    if (mustSelect && !cursor_->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
+    columns_ = columnsOf(*cursor_, table);
+    if (!lazy) {
+        reading_ = TReading::Whole;
+        return columns_;
+    }
+    if (!ReadsAllAtOpen) {
+        reading_ = TReading::Statement;
+        return columns_;
+    }
+    // the first batch from the statement just run; the next ones from the
+    // statement run again past the records read (a query inside a
+    // subquery, when SQLite takes it there; else every record now)
+    reading_ = TReading::Batches;
+    if (!ownStatement_ && looksLikeSelect(sql)) {
+        QSqlQuery probe(db_);
+        wraps_ = probe.prepare(QStringLiteral("SELECT * FROM (%1) LIMIT 1 OFFSET 0").arg(withoutTrailingSemicolon(sql)));
+    }
+    std::vector<QVariant> row;
+    const bool all = !ownStatement_ && !wraps_;
+    while ((all || static_cast<int>(readAhead_.size()) < kBatch) && fetchFrom(*cursor_, row)) readAhead_.push_back(row);
+    lastBatch_ = all || static_cast<int>(readAhead_.size()) < kBatch;
+    cursor_.reset();
     return columns_;
 }
 
+void TSqlDataSet::runStatement(int skip, int limit) {
+    cursor_.emplace(db_);
+    cursor_->setForwardOnly(true);
+    QString sql = statement_;
+    int skipHere = 0;
+    if (ownStatement_)
+        sql = QStringLiteral("%1 LIMIT %2 OFFSET %3").arg(sql).arg(limit).arg(skip);
+    else if (wraps_)
+        sql = QStringLiteral("SELECT * FROM (%1) LIMIT %2 OFFSET %3").arg(withoutTrailingSemicolon(sql)).arg(limit).arg(skip);
+    else
+        skipHere = skip;
+    if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
+    for (const QVariant& v : values_) cursor_->addBindValue(v);
+    execChecked(*cursor_);
+    while (skipHere-- > 0 && cursor_->next()) {}
+}
+
+void TSqlDataSet::readBatch() {
+    readAhead_.clear();
+    readAheadAt_ = 0;
+    if (reading_ == TReading::ServerCursor) {
+        QSqlQuery fetch(db_);
+        if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kBatch).arg(serverCursor_)))
+            throw EDatabaseError(fetch.lastError().text().trimmed());
+        if (columns_.empty()) columns_ = columnsOf(fetch);
+        std::vector<QVariant> row;
+        while (fetchFrom(fetch, row)) readAhead_.push_back(row);
+    } else {
+        runStatement(position_, kBatch);
+        std::vector<QVariant> row;
+        while (static_cast<int>(readAhead_.size()) < kBatch && fetchFrom(*cursor_, row)) readAhead_.push_back(row);
+        cursor_.reset();
+    }
+    lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
+}
+
 bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) {
-    if (cursor_) return fetchFrom(*cursor_, row);
+    if (reading_ == TReading::Whole || reading_ == TReading::Statement) {
+        if (!cursor_ || !fetchFrom(*cursor_, row)) return false;
+        ++position_;
+        return true;
+    }
     if (readAheadAt_ >= readAhead_.size()) {
-        readAhead_.clear();
-        readAheadAt_ = 0;
-        return false;
+        if (lastBatch_) {
+            readAhead_.clear();
+            readAheadAt_ = 0;
+            return false;
+        }
+        readBatch();
+        if (readAhead_.empty()) return false;
     }
     row = std::move(readAhead_[readAheadAt_++]);
+    ++position_;
     return true;
+}
+
+bool TSqlDataSet::InternalCanReposition() const {
+    return reading_ == TReading::Statement || reading_ == TReading::ServerCursor ||
+           (reading_ == TReading::Batches && (ownStatement_ || wraps_));
+}
+
+void TSqlDataSet::InternalReposition(int skip) {
+    readAhead_.clear();
+    readAheadAt_ = 0;
+    position_ = skip;
+    lastBatch_ = false;
+    switch (reading_) {
+    case TReading::Whole: break;
+    case TReading::Statement:
+        runStatement(skip, -1);
+        break;
+    case TReading::Batches: break;  // the next fetch reads the batch
+    case TReading::ServerCursor: {
+        QSqlQuery move(db_);
+        if (wroteSinceDeclare_) {
+            // the cursor's rows are those of its start: this data set's own
+            // writes since then show only in a new one
+            move.exec(QStringLiteral("CLOSE %1").arg(serverCursor_));
+            if (!move.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2")
+                               .arg(serverCursor_, withoutTrailingSemicolon(statement_))))
+                throw EDatabaseError(move.lastError().text().trimmed());
+            wroteSinceDeclare_ = false;
+        }
+        if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(serverCursor_)))
+            throw EDatabaseError(move.lastError().text().trimmed());
+        break;
+    }
+    }
+}
+
+void TSqlDataSet::closeServerCursor() {
+    if (serverCursor_.isEmpty()) return;
+    if (db_.isValid() && db_.isOpen()) QSqlQuery(db_).exec(QStringLiteral("CLOSE %1").arg(serverCursor_));
+    serverCursor_.clear();
 }
 
 bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
@@ -138,6 +291,8 @@ bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
 
 void TSqlDataSet::InternalClose() {
     cursor_.reset();
+    closeServerCursor();
+    reading_ = TReading::Whole;
     readAhead_.clear();
     readAheadAt_ = 0;
     columns_.clear();
@@ -153,6 +308,7 @@ bool isBlobColumn(TFieldType t) { return t == ftBlob || t == ftGraphic; }
 
 void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values) {
     checkConnection();
+    wroteSinceDeclare_ = true;
     QStringList names, marks;
     std::vector<QVariant> bound;
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -211,6 +367,7 @@ QString whereOf(const QSqlDatabase& db, const QString& table, const std::vector<
 
 void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
     checkConnection();
+    wroteSinceDeclare_ = true;
     QStringList sets;
     std::vector<QVariant> bound;
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -270,6 +427,7 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
 
 void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& values) {
     checkConnection();
+    wroteSinceDeclare_ = true;
     std::vector<QVariant> bound;
     const QString where = whereOf(db_, table, columns_, values, bound);
     QSqlQuery q(db_);
@@ -318,11 +476,7 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
     }
     QString sql = QStringLiteral("SELECT * FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    cursor_.emplace(db_);
-    cursor_->setForwardOnly(readsLazily());
-    if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
-    execChecked(*cursor_);
-    return openCursor(table);
+    return startReading(sql, {}, table, true, false);
 }
 
 bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
@@ -341,13 +495,7 @@ void TADOTable::InternalDelete(const std::vector<QVariant>& values) {
 
 std::vector<TDataSet::TColumn> TADOQuery::InternalOpen() {
     checkConnection();
-    cursor_.emplace(db_);
-    cursor_->setForwardOnly(readsLazily());
-    if (!cursor_->prepare(SQL)) throw EDatabaseError(cursor_->lastError().text().trimmed());
-    for (const QVariant& v : Parameters) cursor_->addBindValue(v);
-    execChecked(*cursor_);
-    if (!cursor_->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
-    return openCursor(db_.driverName() == QLatin1String("QSQLITE") ? baseTable() : QString());
+    return startReading(SQL, Parameters, db_.driverName() == QLatin1String("QSQLITE") ? baseTable() : QString(), false, true);
 }
 
 bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }

@@ -18,11 +18,16 @@ public:
     // The database the data set reads; an invalid handle when none.
     QSqlDatabase Connection() const { return db_; }
     void SetConnection(const QSqlDatabase& db) { db_ = db; }
-    // On SQLite the records are read as they are needed, and the file stays
-    // locked against other connections' writes while a statement is partly
-    // read. A data set shared with other writers (a web session's) reads
-    // every record when it opens instead and lets go of the file at once.
+    // How records are read. On SQLite the statement is read as records are
+    // needed, and the file stays locked against other connections' writes
+    // while a statement is partly read. A data set shared with other writers
+    // (a web session's) sets ReadsAllAtOpen: it reads a batch of records,
+    // ends the statement at once, and runs it again for the next batch. On
+    // PostgreSQL a SELECT without parameters is read through a server-side
+    // cursor a batch at a time. Other results are read whole when they run.
     bool ReadsAllAtOpen = false;
+    // The records a batch holds.
+    static constexpr int kBatch = 4096;
 
 protected:
     void checkConnection() const;  // EDatabaseError when none or not open
@@ -34,11 +39,16 @@ protected:
     // columns (when given) type the ones the driver reports as text.
     std::vector<TColumn> columnsOf(const QSqlQuery& query, const QString& table = {}) const;
     bool fetchFrom(QSqlQuery& query, std::vector<QVariant>& row);
-    // The columns of the cursor just run; with ReadsAllAtOpen on SQLite the
-    // records are read here and the statement ends.
-    std::vector<TColumn> openCursor(const QString& table);
+    // Runs a SELECT statement for reading: sql with its bound values; table
+    // types the columns on SQLite; whole: the statement is the table's own,
+    // which takes LIMIT and OFFSET as it stands. EDatabaseError when it fails,
+    // or (select) when it returns no records.
+    std::vector<TColumn> startReading(const QString& sql, const std::vector<QVariant>& values, const QString& table,
+                                      bool ownStatement, bool mustSelect);
     bool fetchNext(std::vector<QVariant>& row);
     void InternalClose() override;
+    bool InternalCanReposition() const override;
+    void InternalReposition(int skip) override;
     // Writes to the named table; the columns are those of the open data set.
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
@@ -48,9 +58,24 @@ protected:
 
     QSqlDatabase db_;
     std::optional<QSqlQuery> cursor_;
-    std::vector<std::vector<QVariant>> readAhead_;  // records read at open, not yet fetched
+    std::vector<std::vector<QVariant>> readAhead_;  // records of the batch, not yet fetched
     size_t readAheadAt_ = 0;
     std::vector<TColumn> columns_;
+
+private:
+    enum class TReading { Whole, Statement, Batches, ServerCursor };
+    void runStatement(int skip, int limit);  // SQLite: the statement from record skip + 1
+    void readBatch();
+    void closeServerCursor();
+    TReading reading_ = TReading::Whole;
+    QString statement_;  // the SELECT being read, and its values
+    std::vector<QVariant> values_;
+    bool ownStatement_ = false;  // a table's own statement: LIMIT and OFFSET go after it
+    bool wraps_ = false;         // a query read in batches from "SELECT * FROM (...)"
+    int position_ = 0;           // the record the next fetch reads (0-based)
+    bool lastBatch_ = false;
+    QString serverCursor_;       // PostgreSQL: the cursor's name
+    bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
 };
 
 class TADOTable : public TSqlDataSet {

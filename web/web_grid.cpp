@@ -94,10 +94,12 @@ protected:
             w.End("th");
         }
         w.End("tr").End("thead").Open("tbody").Close();
-        const int count = set->IsEmpty() ? 0 : set->RecordCount();
         const int current = set->RecNo();
         const int first = b().WebFromStart ? 1 : std::max(1, current);
         const int limit = b().WebRowLimit > 0 ? std::min(b().WebRowLimit, kMaxGridRows) : kMaxGridRows;
+        // read as far as the rows shown, never the whole table
+        if (set->FetchedCount() < first + limit - 1) set->FetchMore(first + limit - 1 - set->FetchedCount());
+        const int count = set->IsEmpty() ? 0 : set->FetchedCount();
         for (int recNo = first; recNo <= count && int(rows_.size()) < limit; ++recNo) {
             const int row = int(rows_.size());
             rows_.push_back(recNo);

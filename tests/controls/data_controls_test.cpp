@@ -16,6 +16,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtTest/QTest>
 
 namespace {
@@ -555,6 +556,39 @@ TEST_F(DataControls, AGridReadsOnlyTheRowsItShows) {
     grid.scrollToBottom();
     QApplication::processEvents();
     EXPECT_GT(grid.GridModel().rowCount(), 1);
+}
+
+// Rows far outside the data set's window of records are read again for the
+// rows the grid shows, while the current record stays where it is.
+TEST_F(DataControls, AGridScrolledFarIntoALargeTableShowsTheRowsThere) {
+    constexpr int kRows = TDataSet::kRecordWindow * 8;
+    Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, label VARCHAR(20))");
+    Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                        " INSERT INTO big SELECT i, 'row ' || i FROM n").arg(kRows));
+    auto big = Table("big");
+    TDataSource source;
+    source.SetDataSet(big.get());
+    TZxDBGridBlock b;
+    b.DataSetName = QStringLiteral("Big");
+    auto object = Load(otDBGrid, b, {0, 0, 300, 200});
+    auto& grid = ControlOf<TZxDBGrid>(*object);
+    grid.BindDataSources([&](const QString&) { return &source; });
+    page.resize(400, 300);
+    page.show();
+    big->Last();
+    const QAbstractItemModel& model = grid.GridModel();
+    ASSERT_EQ(model.rowCount(), kRows);
+    for (const int row : {kRows / 2, 3, kRows - 8, kRows / 3}) {
+        grid.scrollTo(model.index(row, 1), QAbstractItemView::PositionAtTop);
+        grid.grab();
+        EXPECT_EQ(model.index(row, 1).data().toString(), QStringLiteral("row %1").arg(row + 1));
+        EXPECT_EQ(model.index(row + 5, 0).data().toString(), QString::number(row + 6));
+    }
+    EXPECT_EQ(big->RecNo(), kRows);
+    EXPECT_EQ(big->FieldByName("label")->AsString(), QStringLiteral("row %1").arg(kRows));
+    grid.horizontalScrollBar()->setValue(0);
+    QDir().mkpath(QuellScreenshotDir());
+    EXPECT_TRUE(grid.grab().save(QuellScreenshotDir() + QStringLiteral("/grid_far_into_a_large_table.png")));
 }
 
 TEST_F(DataControls, ScreenshotOfABoundPage) {

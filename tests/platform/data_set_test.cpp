@@ -303,6 +303,88 @@ TEST_P(DataSet, LocateAndBookmarks) {
     EXPECT_THROW(t->GotoBookmark(mark), EDatabaseError);
 }
 
+// A table of two and a half windows: records outside the window are read
+// again from the database, in desktop and in web session reading.
+TEST_P(DataSet, TablesLargerThanTheWindowWalkSeekEditAndMark) {
+    constexpr int kRows = TDataSet::kRecordWindow * 5 / 2;
+    exec("DROP TABLE IF EXISTS big");
+    exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    exec(GetParam() == Backend::SQLite
+             ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                              " INSERT INTO big SELECT i, 'n' || i FROM n").arg(kRows)
+             : QStringLiteral("INSERT INTO big SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(kRows));
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web ? "web reading" : "desktop reading");
+        auto t = table("big");
+        t->ReadsAllAtOpen = web;
+        t->Open();
+        TField* name = t->FieldByName("name");
+        const TBookmark early = t->GetBookmark();
+        int walked = 0;
+        for (; !t->Eof(); t->Next())
+            if (name->AsString() == QStringLiteral("n%1").arg(++walked)) continue;
+            else ADD_FAILURE() << "record " << walked << " reads " << name->AsString().toStdString();
+        EXPECT_EQ(walked, kRows);
+        EXPECT_EQ(t->RecordCount(), kRows);
+        for (int i = 0; i < 3; ++i) t->Prior();  // back over records still held
+        EXPECT_EQ(name->AsString(), QStringLiteral("n%1").arg(kRows - 3));
+        // far back, far ahead and back again: read again where they are
+        for (const int recNo : {2, kRows - 1, 7, kRows + 50}) {
+            t->SetRecNo(recNo);
+            const int at = std::min(recNo, kRows);
+            EXPECT_EQ(t->RecNo(), at);
+            EXPECT_EQ(name->AsString(), QStringLiteral("n%1").arg(at));
+            EXPECT_EQ(name->DisplayTextAt(at - 1 > 0 ? at - 1 : 1), QStringLiteral("n%1").arg(std::max(at - 1, 1)));
+        }
+        t->GotoBookmark(early);
+        EXPECT_EQ(t->RecNo(), 1);
+        EXPECT_EQ(name->AsString(), "n1");
+        // an edit of an early record shows after the window moved away and back
+        t->SetRecNo(10);
+        t->Edit();
+        name->SetAsString(web ? "web ten" : "ten");
+        t->Post();
+        const TBookmark ten = t->GetBookmark();
+        t->Last();
+        EXPECT_TRUE(t->Locate("id", 10));
+        EXPECT_EQ(name->AsString(), web ? "web ten" : "ten");
+        t->Last();
+        t->GotoBookmark(ten);
+        EXPECT_EQ(t->FieldByName("id")->AsInteger(), 10);
+        // a delete far from the start, then the count and the neighbours
+        t->SetRecNo(kRows - 100);
+        t->Delete();
+        EXPECT_EQ(t->FieldByName("id")->AsInteger(), kRows - 99);
+        t->First();
+        EXPECT_EQ(t->RecordCount(), kRows - 1);
+        t->SetRecNo(kRows - 100);
+        EXPECT_EQ(t->FieldByName("id")->AsInteger(), kRows - 99);
+        // an appended record stays in place until read again
+        t->Append();
+        t->FieldByName("id")->SetAsInteger(kRows + 1);
+        name->SetAsString("last");
+        t->Post();
+        EXPECT_EQ(t->RecNo(), kRows);
+        t->First();
+        t->Last();
+        EXPECT_EQ(name->AsString(), "last");
+        EXPECT_EQ(t->RecordCount(), kRows);
+        // serving lookups: every record kept from now on, the current one stays
+        EXPECT_EQ(t->Lookup("id", 3, "name").toString(), "n3");
+        EXPECT_EQ(t->Lookup("id", kRows - 1, "name").toString(), QStringLiteral("n%1").arg(kRows - 1));
+        EXPECT_EQ(t->RecNo(), kRows);
+        EXPECT_EQ(name->AsString(), "last");
+        // switching a filter on keeps the records the filter passes
+        t->SetFilter("id < 4");
+        t->SetFiltered(true);
+        EXPECT_EQ(column(*t, "id"), (QStringList{"1", "2", "3"}));
+        t->Close();
+        exec(QStringLiteral("UPDATE big SET name = 'n10' WHERE id = 10"));
+        exec(QStringLiteral("INSERT INTO big VALUES (%1, 'n%1')").arg(kRows - 100));
+        exec(QStringLiteral("DELETE FROM big WHERE id = %1").arg(kRows + 1));
+    }
+}
+
 TEST_P(DataSet, CalculatedAndLookupFields) {
     auto cities = table("cities", "code");
     cities->Open();
@@ -516,4 +598,41 @@ TEST(SqliteFileSharing, ReadingAheadLetsGoOfTheFileAndAFailedCommitEndsItsTransa
         EXPECT_EQ(ahead->FieldByName("name")->AsString(), "n50");
     }
     for (const QString& name : names) QSqlDatabase::removeDatabase(name);
+}
+
+// A web session's table past its first batch still holds no statement between
+// batches, so another connection writes while it shows a record there; a
+// desktop table at the same record keeps the file.
+TEST(SqliteFileSharing, ReadingInBatchesLetsGoOfTheFileBetweenBatches) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("batches.db"));
+    const int rows = TSqlDataSet::kBatch * 2 + 10;
+    {
+        std::vector<QSqlDatabase> dbs;
+        for (const char* name : {"batch-reader", "batch-writer"}) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(name));
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
+            ASSERT_TRUE(db.open());
+            dbs.push_back(db);
+        }
+        QSqlQuery make(dbs[0]);
+        ASSERT_TRUE(make.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))"));
+        ASSERT_TRUE(make.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                             " INSERT INTO t SELECT i, 'n' || i FROM n").arg(rows)));
+        for (const bool web : {true, false}) {
+            SCOPED_TRACE(web ? "web reading" : "desktop reading");
+            TADOTable t;
+            t.SetConnection(dbs[0]);
+            t.TableName = QStringLiteral("t");
+            t.ReadsAllAtOpen = web;
+            t.Open();
+            t.SetRecNo(TSqlDataSet::kBatch + 5);
+            EXPECT_EQ(t.FieldByName("name")->AsString(), QStringLiteral("n%1").arg(TSqlDataSet::kBatch + 5));
+            EXPECT_EQ(QSqlQuery(dbs[1]).exec("UPDATE t SET name = 'written' WHERE id = 1"), web);
+            t.Last();
+            EXPECT_EQ(t.RecNo(), rows);
+        }
+    }
+    for (const char* name : {"batch-reader", "batch-writer"}) QSqlDatabase::removeDatabase(QLatin1String(name));
 }
