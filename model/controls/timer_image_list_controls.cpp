@@ -81,7 +81,10 @@ TZxImageList::~TZxImageList() { animation_.stop(); }
 
 const TPicture* TZxImageList::Icon() const { return GeneralForm ? &GeneralForm->Image_ImageList() : nullptr; }
 
-void TZxImageList::ApplyProperties() { update(); }
+void TZxImageList::ApplyProperties() {
+    update();
+    emit PicturesChanged();
+}
 
 TImageList& TZxImageList::ImageList() { return Properties<TZxImageListBlock>().Images; }
 
