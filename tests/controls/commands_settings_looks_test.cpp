@@ -346,6 +346,25 @@ TEST_F(CommandsSettingsLooks, TrackBarThumbAndBorderAndScrollBarPage) {
     QScrollBar* inner = ControlOf<TZxScrollBar>(*half).ScrollBar();
     inner->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(inner->value(), 7);
+
+    // stored extremes draw without overflowing
+    for (const int v : {INT32_MIN, -1, 0, INT32_MAX}) {
+        SCOPED_TRACE(v);
+        auto stored = Object<TZxTrackBarBlock>(QStringLiteral("T"), {0, 0, 150, 60}, alNone, [&](auto& b) {
+            b.ThumbLength = v;
+            b.BorderWidth = v;
+            b.Min = INT32_MIN;
+            b.Max = INT32_MAX;
+        });
+        EXPECT_FALSE(WidgetOf(*Load(*stored))->grab().isNull());
+        auto bar = Object<TZxScrollBarBlock>(QStringLiteral("S"), {0, 0, 200, 17}, alNone, [&](auto& b) {
+            b.PageSize = v;
+            b.Min = v == 0 ? INT32_MIN : 0;
+            b.Max = INT32_MAX;
+        });
+        auto loaded = Load(*bar);
+        EXPECT_FALSE(ControlOf<TZxScrollBar>(*loaded).ScrollBar()->grab().isNull());
+    }
 }
 
 TEST_F(CommandsSettingsLooks, HotTrackingDrawsTheItemUnderTheMouse) {
