@@ -68,8 +68,7 @@ bool TZentrixForm::LoadPage(int index) {
 namespace {
 // The live image-list object of that name on the page; null for none.
 TZxImageList* pageImageListObject(const TPageFormBase& page, const QString& name) {
-    const TZxObject* object = name.isEmpty() ? nullptr : page.GetZxObjectFromName(name);
-    return object && object->ObjectType == otImageList ? dynamic_cast<TZxImageList*>(ObjectControlOf(*object)) : nullptr;
+    return name.isEmpty() ? nullptr : ImageListObjectOf(page.GetZxObjectFromName(name));
 }
 
 // List and tree views that name an image list of the page share its pictures.

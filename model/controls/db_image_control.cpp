@@ -166,12 +166,13 @@ void TZxDBImage::paintEvent(QPaintEvent*) {
         client.adjust(1, 1, -1, -1);
     }
     if (!loaded_) {
-        // the picture waits for a double click: the field's name stands in
+        // the picture waits for a double click: the field's label stands in
         if (const TField* field = Link.Field()) {
             p.setFont(font());
             p.setPen(palette().color(QPalette::WindowText));
             p.setClipRect(client);
-            p.drawText(client, Qt::AlignCenter, QStringLiteral("(%1)").arg(field->FieldName()));
+            const QString label = field->DisplayLabel.isEmpty() ? field->FieldName() : field->DisplayLabel;
+            p.drawText(client, Qt::AlignCenter, QStringLiteral("(%1)").arg(label));
         }
         return;
     }

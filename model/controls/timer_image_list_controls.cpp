@@ -88,6 +88,11 @@ void TZxImageList::ApplyProperties() {
 
 TImageList& TZxImageList::ImageList() { return Properties<TZxImageListBlock>().Images; }
 
+TZxImageList* ImageListObjectOf(const TZxObject* object) {
+    if (!object || object->ObjectType != otImageList) return nullptr;
+    return dynamic_cast<TZxImageList*>(ObjectControlOf(*object));
+}
+
 void TZxImageList::RunTrayStep() {
     auto& b = Properties<TZxImageListBlock>();
     if (!b.TrayStepDue) return;

@@ -97,3 +97,7 @@ private:
     bool animate_ = false;
     int shown_ = 0;
 };
+
+// The live image list of an image-list object; null for none, another kind
+// or an object without its control.
+TZxImageList* ImageListObjectOf(const TZxObject* object);

@@ -19,8 +19,7 @@ using L = TZxListViewBlock;
 
 // The page's image-list object of that name, if any.
 TZxImageList* namedImageList(TKindPage& page, const QString& name) {
-    const TZxObject* object = name.isEmpty() ? nullptr : page.Main().ZentrixForm().GetZxObjectFromName(name);
-    return object && object->ObjectType == otImageList ? dynamic_cast<TZxImageList*>(ObjectControlOf(*object)) : nullptr;
+    return name.isEmpty() ? nullptr : ImageListObjectOf(page.Main().ZentrixForm().GetZxObjectFromName(name));
 }
 
 QString imageListName(TKindPage& page) {
