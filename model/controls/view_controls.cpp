@@ -384,11 +384,14 @@ void TZxListView::resizeEvent(QResizeEvent* e) {
 
 // -- tree view -------------------------------------------------------------
 
-TZxTreeView::TZxTreeView(QWidget* parent) : TZxWidget(parent) {
+TZxTreeView::TZxTreeView(QWidget* parent) : TZxWidget(parent), hotTrack_(new THotTrackDelegate(this)) {
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(18, 18));
+    // a hot-tracked node is drawn in the hot colour and underlined
+    hotTrack_->Styles = htUnderlineHot;
+    setItemDelegate(hotTrack_);
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { notifyChange(); });
 }
 
@@ -423,6 +426,9 @@ void TZxTreeView::ApplyProperties() {
     setRootIsDecorated(b.ShowRoot);
     showButtons_ = b.ShowButtons;
     showLines_ = b.ShowLines;
+    hotTrack_->HotTrack = b.HotTrack;
+    setMouseTracking(b.HotTrack);
+    viewport()->setAttribute(Qt::WA_Hover, b.HotTrack);
     setItemsExpandable(true);
     addNodes(nullptr, b.Nodes);
 }

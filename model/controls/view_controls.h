@@ -151,6 +151,7 @@ private:
     void addNodes(QTreeWidgetItem* parent, const std::vector<TTreeViewNode>& nodes);
     TTreeViewNode storeNode(QTreeWidgetItem* item) const;
 
+    THotTrackDelegate* hotTrack_;
     QMetaObject::Connection shared_;
     QList<QImage> images_;
     bool showButtons_ = true;

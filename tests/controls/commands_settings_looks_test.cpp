@@ -429,6 +429,43 @@ TEST_F(CommandsSettingsLooks, HotTrackingDrawsTheItemUnderTheMouse) {
     const Seen cold = hover(true, htUnderlineCold);
     EXPECT_GT(cold.darkCold, on.darkCold + 20) << "the cold item is underlined";
     EXPECT_EQ(cold.cursor, Qt::ArrowCursor);
+
+    // a tree view's node under the mouse, with HotTrack only
+    const auto treeHover = [&](bool hotTrack) {
+        TTreeViewNode a, b;
+        a.Item.Caption = QStringLiteral("Hovered node");
+        b.Item.Caption = QStringLiteral("Another node");
+        auto stored = Object<TZxTreeViewBlock>(QStringLiteral("T"), {0, 0, 200, 120}, alNone, [&](auto& block) {
+            block.HotTrack = hotTrack;
+            block.Color = clWhite;
+            block.Font.Color = clBlack;
+            block.Nodes = {a, b};
+        });
+        auto loaded = Load(*stored);
+        auto& tree = ControlOf<TZxTreeView>(*loaded);
+        page.resize(300, 200);
+        page.show();
+        const QRect hot = tree.visualItemRect(tree.topLevelItem(0));
+        const QRect other = tree.visualItemRect(tree.topLevelItem(1));
+        QHoverEvent move(QEvent::HoverMove, QPointF(hot.center()), QPointF(tree.viewport()->mapToGlobal(hot.center())),
+                         QPointF(-1, -1));
+        QApplication::sendEvent(tree.viewport(), &move);
+        const QImage img = tree.viewport()->grab().toImage();
+        img.save(QuellScreenshotDir() + QStringLiteral("/tree_hot_track_%1.png").arg(int(hotTrack)));
+        int hotBlue = 0, otherBlue = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                const bool blue = c.blue() > 150 && c.red() < 100;
+                hotBlue += blue && hot.contains(x, y);
+                otherBlue += blue && other.contains(x, y);
+            }
+        return std::pair{hotBlue, otherBlue};
+    };
+    const auto [hotOn, otherOn] = treeHover(true);
+    EXPECT_GT(hotOn, 20);
+    EXPECT_EQ(otherOn, 0);
+    EXPECT_EQ(treeHover(false).first, 0);
 }
 
 TEST_F(CommandsSettingsLooks, ThePdfReaderShowsItsColourInThePlayer) {

@@ -124,7 +124,7 @@ const TKnownBlock kKnown[] = {
     {otColorBox, 8, ""},
     {otTrackBar, 16, ""},
     {otProgressBar, 8, "Step BorderWidth"},
-    {otTreeView, 16, "HotTrack"},
+    {otTreeView, 16, ""},
     {otListView, 20, ""},
     {otMediaPlayer, 5, ""},
     {otImageList, 9, ""},
