@@ -6,10 +6,14 @@
 #include "model/kinds/choice.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/data_controls.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/grid_navigator.h"
 #include "model/kinds/image.h"
 #include "model/kinds/media.h"
+#include "model/kinds/panel.h"
 #include "model/kinds/range.h"
+#include "model/kinds/report.h"
+#include "model/kinds/report_elements.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/timer_image_list.h"
@@ -56,8 +60,8 @@ struct TKnownBlock {
     const char* StoredOnly;  // the fields nothing applies, separated by spaces
 };
 
-// The kinds the standard, data-aware, range, view, media and icon-only
-// controls show.
+// Every kind whose block lists its fields once (the chart, the data sets,
+// the variable list and the web browser read and write theirs by hand).
 std::map<TObjectType, int> CountedBlocks() {
     return {
         {otTabNotebook, FieldCount<TZxTabNotebookBlock>()}, {otTabSheet, FieldCount<TZxTabSheetBlock>()},
@@ -84,6 +88,17 @@ std::map<TObjectType, int> CountedBlocks() {
         {otImageList, FieldCount<TZxImageListBlock>()}, {otTimer, FieldCount<TZxTimerBlock>()},
         {otScrollBar, FieldCount<TZxScrollBarBlock>()}, {otMonthCalendar, FieldCount<TZxMonthCalendarBlock>()},
         {otFlashPlayer, FieldCount<TZxFlashPlayerBlock>()}, {otPDFReader, FieldCount<TZxPDFReaderBlock>()},
+        {otPanel, FieldCount<TZxPanelBlock>()}, {otLabel, FieldCount<TZxLabelBlock>()},
+        {otText, FieldCount<TZxTextBlock>()}, {otFadeButton, FieldCount<TZxFadeButtonBlock>()},
+        {otShape, FieldCount<TZxShapeBlock>()}, {otBalloon, FieldCount<TZxBalloonBlock>()},
+        {otNote, FieldCount<TZxNoteBlock>()}, {otSlideShow, FieldCount<TZxSlideShowBlock>()},
+        {otReport, FieldCount<TZxReportBlock>()}, {otRepBand, FieldCount<TZxRepBandBlock>()},
+        {otRepSubDetailBand, FieldCount<TZxRepSubDetailBandBlock>()}, {otRepLabel, FieldCount<TZxRepLabelBlock>()},
+        {otRepDBText, FieldCount<TZxRepDBTextBlock>()}, {otRepSysData, FieldCount<TZxRepSysDataBlock>()},
+        {otRepShape, FieldCount<TZxRepShapeBlock>()}, {otRepExpr, FieldCount<TZxRepExprBlock>()},
+        {otRepMemo, FieldCount<TZxRepMemoBlock>()}, {otRepDBRichText, FieldCount<TZxRepDBRichTextBlock>()},
+        {otRepRichText, FieldCount<TZxRepRichTextBlock>()}, {otRepDBImage, FieldCount<TZxRepDBImageBlock>()},
+        {otRepImage, FieldCount<TZxRepImageBlock>()}, {otRepContainer, FieldCount<TZxRepContainerBlock>()},
     };
 }
 
@@ -133,6 +148,28 @@ const TKnownBlock kKnown[] = {
     {otMonthCalendar, 2, ""},
     {otFlashPlayer, 5, "ContextMenu Loop"},
     {otPDFReader, 3, ""},
+    {otPanel, 14, ""},
+    {otLabel, 36, ""},
+    {otText, 38, ""},
+    {otFadeButton, 16, ""},
+    {otShape, 21, ""},
+    {otBalloon, 16, ""},
+    {otNote, 17, ""},
+    {otSlideShow, 13, ""},
+    {otReport, 90, ""},
+    {otRepBand, 15, "LinkBandName"},
+    {otRepSubDetailBand, 19, "LinkBandName"},
+    {otRepLabel, 16, ""},
+    {otRepDBText, 19, ""},
+    {otRepSysData, 15, ""},
+    {otRepShape, 14, ""},
+    {otRepExpr, 18, ""},
+    {otRepMemo, 16, ""},
+    {otRepDBRichText, 13, ""},
+    {otRepRichText, 12, ""},
+    {otRepDBImage, 11, ""},
+    {otRepImage, 4, ""},
+    {otRepContainer, 4, ""},
 };
 
 QStringList DocLines() {
@@ -158,7 +195,8 @@ TEST(UnreadFields, EveryFieldIsAppliedOrDocumentedAsStoredOnly) {
             const QString name = QLatin1Char('`') + field + QLatin1Char('`');
             const bool documented = std::any_of(doc.begin(), doc.end(), [&](const QString& line) {
                 return line.contains(name) && (line.contains(QLatin1String("stored only")) ||
-                                               line.contains(QLatin1String("kept in the block")));
+                                               line.contains(QLatin1String("kept in the block")) ||
+                                               line.contains(QLatin1String("applied nowhere")));
             });
             EXPECT_TRUE(documented) << field.toStdString() << " is not listed as stored only in docs/platform.md";
         }
