@@ -1,6 +1,7 @@
 #include "player/page_window.h"
 
 #include "model/controls/panel_control.h"
+#include "model/controls/timer_image_list_controls.h"
 #include "model/controls/view_controls.h"
 #include "model/globals.h"
 #include "model/kinds/views.h"
@@ -65,21 +66,23 @@ bool TZentrixForm::LoadPage(int index) {
 }
 
 namespace {
-// List and tree views that name an image list of the page show its pictures.
+// The live image-list object of that name on the page; null for none.
+TZxImageList* pageImageListObject(const TPageFormBase& page, const QString& name) {
+    return name.isEmpty() ? nullptr : ImageListObjectOf(page.GetZxObjectFromName(name));
+}
+
+// List and tree views that name an image list of the page share its pictures.
 void bindImageLists(const TPageFormBase& page, TZxObject& parent) {
     for (const auto& child : parent.Objects) {
-        QString name;
         // only the two view kinds take image lists (a cast is slow beside the walk)
         if (child->ObjectType != otListView && child->ObjectType != otTreeView) {
             // nothing to bind
         } else if (auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(*child))) {
-            name = static_cast<const TZxListViewBlock&>(*child->Properties).ImageListName;
-            if (const TImageList* images = name.isEmpty() ? nullptr : page.GetImageListFromName(name))
-                list->UseImageList(*images);
+            if (auto* images = pageImageListObject(page, static_cast<const TZxListViewBlock&>(*child->Properties).ImageListName))
+                list->ShareImageList(images);
         } else if (auto* tree = dynamic_cast<TZxTreeView*>(ObjectControlOf(*child))) {
-            name = static_cast<const TZxTreeViewBlock&>(*child->Properties).ImageListName;
-            if (const TImageList* images = name.isEmpty() ? nullptr : page.GetImageListFromName(name))
-                tree->UseImageList(*images);
+            if (auto* images = pageImageListObject(page, static_cast<const TZxTreeViewBlock&>(*child->Properties).ImageListName))
+                tree->ShareImageList(images);
         }
         bindImageLists(page, *child);
     }

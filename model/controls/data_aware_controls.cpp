@@ -416,14 +416,15 @@ bool clearOnNullValueKey(TDataLink& link, uint16_t nullValueKey, const QKeyEvent
 }
 } // namespace
 
-void TLookupList::Read(TDataSet* list, const QString& keyField, const QString& listField) {
+void TLookupList::Read(TDataSet* list, const QString& keyField, const QString& listField, int listFieldIndex) {
     Keys.clear();
     Texts.clear();
     if (!list || !list->Active()) return;
-    // several shown fields are separated by ";"; the list shows the first
     const TField* key = list->FindField(keyField);
     if (!key) return;
-    const TField* shown = list->FindField(listField.section(QLatin1Char(';'), 0, 0).trimmed());
+    const QStringList names = listField.split(QLatin1Char(';'));
+    const int at = listFieldIndex >= 0 && listFieldIndex < names.size() ? listFieldIndex : 0;
+    const TField* shown = list->FindField(names[at].trimmed());
     if (!shown) shown = key;
     const int count = list->RecordCount();
     for (int recNo = 1; recNo <= count; ++recNo) {
@@ -473,7 +474,8 @@ void TZxDBLookupListBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void TZxDBLookupListBox::readList() {
-    list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString());
+    list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString(),
+               ZxObject ? block().ListFieldIndex : 0);
     quietly(showing_, [&] {
         clear();
         addItems(list_.Texts);
@@ -542,7 +544,8 @@ void TZxDBLookupComboBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void TZxDBLookupComboBox::readList() {
-    list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString());
+    list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString(),
+               ZxObject ? block().ListFieldIndex : 0);
     quietly(showing_, [&] {
         clear();
         addItems(list_.Texts);

@@ -174,10 +174,12 @@ private:
 bool IsShortCutKey(uint16_t shortCut, const QKeyEvent& e);
 
 // What the two lookup kinds share: the list read from the list data set
-// (the key and the shown text of each record).
+// (the key and the shown text of each record). Of several list fields
+// (separated by ";") the one at listFieldIndex is shown, and so searched
+// while typing; an index past the last shows the first.
 class TLookupList {
 public:
-    void Read(TDataSet* list, const QString& keyField, const QString& listField);
+    void Read(TDataSet* list, const QString& keyField, const QString& listField, int listFieldIndex = 0);
     int IndexOfKey(const QVariant& key) const;
     QVariantList Keys;
     QStringList Texts;

@@ -82,6 +82,14 @@ void TZxDBImage::UpdateMenuItems() {
 
 void TZxDBImage::DataChange() {
     picture_.Clear();
+    loaded_ = false;
+    if (!ZxObject || block().AutoDisplay) LoadPicture();
+    else update();
+}
+
+void TZxDBImage::LoadPicture() {
+    picture_.Clear();
+    loaded_ = true;
     const TField* field = Link.Field();
     if (field && !Link.Value().isNull()) {
         const QByteArray bytes = Link.Value().toByteArray();
@@ -103,7 +111,7 @@ bool TZxDBImage::storeImage(const QImage& image) {
     if (image.isNull() || !Link.Edit()) return false;
     const auto bitmap = GraphicFromImage(TGraphicClass::Bitmap, image);
     if (!Link.SetValue(bitmap->Bytes())) return false;
-    DataChange();
+    LoadPicture();  // a picture put in shows whatever AutoDisplay says
     return true;
 }
 
@@ -127,7 +135,7 @@ void TZxDBImage::CopyToClipboard() {
 void TZxDBImage::CutToClipboard() {
     if (!picture_.HasGraphic()) return;
     CopyToClipboard();
-    if (Link.Edit() && Link.SetValue(QVariant())) DataChange();
+    if (Link.Edit() && Link.SetValue(QVariant())) LoadPicture();
 }
 
 void TZxDBImage::PasteFromClipboard() {
@@ -139,7 +147,13 @@ void TZxDBImage::keyPressEvent(QKeyEvent* e) {
     else if (e->matches(QKeySequence::Cut)) CutToClipboard();
     else if (e->matches(QKeySequence::Paste)) PasteFromClipboard();
     else if (e->key() == Qt::Key_L && e->modifiers() == Qt::ControlModifier) LoadFromFile();
+    else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !loaded_) LoadPicture();
     else QWidget::keyPressEvent(e);
+}
+
+void TZxDBImage::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!loaded_) LoadPicture();
+    QWidget::mouseDoubleClickEvent(e);
 }
 
 void TZxDBImage::paintEvent(QPaintEvent*) {
@@ -150,6 +164,17 @@ void TZxDBImage::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(QPalette::Dark));
         p.drawRect(client.adjusted(0, 0, -1, -1));
         client.adjust(1, 1, -1, -1);
+    }
+    if (!loaded_) {
+        // the picture waits for a double click: the field's label stands in
+        if (const TField* field = Link.Field()) {
+            p.setFont(font());
+            p.setPen(palette().color(QPalette::WindowText));
+            p.setClipRect(client);
+            const QString label = field->DisplayLabel.isEmpty() ? field->FieldName() : field->DisplayLabel;
+            p.drawText(client, Qt::AlignCenter, QStringLiteral("(%1)").arg(label));
+        }
+        return;
     }
     if (!picture_.HasGraphic()) return;
     const QImage image = picture_.Image();

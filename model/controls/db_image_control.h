@@ -1,7 +1,9 @@
 #pragma once
 // The data-aware picture: shows the picture held in a blob field of the
 // current record (any of the graphic classes, judged by the bytes) and puts
-// pictures into it from a file or the clipboard, stored as a bitmap.
+// pictures into it from a file or the clipboard, stored as a bitmap. Without
+// AutoDisplay a new record shows the field's name in parentheses until a
+// double click or Enter loads its picture.
 
 #include "model/controls/data_aware_controls.h"
 #include "platform/graphics.h"
@@ -23,17 +25,22 @@ public:
     void CopyToClipboard();
     // Writes the clipboard's picture into the field; nothing without one.
     void PasteFromClipboard();
+    // Shows the current record's picture (what AutoDisplay does by itself).
+    void LoadPicture();
+    bool PictureLoaded() const { return loaded_; }
 
 protected:
     void DataChange() override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     // Writes a picture into the field as a bitmap; false when the field
     // cannot be changed.
     bool storeImage(const QImage& image);
     TPicture picture_;
+    bool loaded_ = false;
     QMenu* popMenu_ = nullptr;
 };
 

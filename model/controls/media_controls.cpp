@@ -35,6 +35,16 @@ void setWhiteBackground(QWidget& w, TColor color) {
     w.setPalette(p);
 }
 
+// The page view's background around and between the pages: every role a
+// view may fill its area with takes the colour.
+void setViewBackground(QWidget& view, TColor color) {
+    QPalette p = view.palette();
+    const QColor c = ColorToQColor(color);
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Dark, QPalette::Mid, QPalette::Button})
+        p.setColor(role, c);
+    view.setPalette(p);
+}
+
 void setBorder(QFrame& frame, bool single) {
     frame.setFrameStyle(single ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     frame.setLineWidth(1);
@@ -72,6 +82,7 @@ void TZxPDFReader::ApplyProperties() {
     const auto& b = Properties<TZxPDFReaderBlock>();
     setWhiteBackground(*this, b.Color);
     setBorder(*this, b.BorderStyle == bsSingle);
+    if (PDFReader) setViewBackground(*PDFReader, b.Color);
 }
 
 void TZxPDFReader::BlockLoaded() { Run(); }
@@ -100,6 +111,7 @@ void TZxPDFReader::Run() {
     // the live control exists, so the message stays hidden
     MessageLabel->setText(QStringLiteral("Adobe Reader is not installed.\r\nPlease click here to get it."));
     setFrameStyle(QFrame::NoFrame);
+    setViewBackground(*PDFReader, Properties<TZxPDFReaderBlock>().Color);
     fillClient(*this, PDFReader);
     const QString path = ResolveLocalPath(Properties<TZxPDFReaderBlock>().FileName, QStringLiteral("PDFReader"), false);
     if (!path.isEmpty() && QFileInfo(path).isFile()) view_->Load(path);

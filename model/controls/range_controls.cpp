@@ -4,6 +4,7 @@
 #include "platform/datetime.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleOptionProgressBar>
 #include <QtWidgets/QStyleOptionSlider>
 #include <algorithm>
@@ -16,16 +17,47 @@ Qt::Orientation orientationOf(TTrackBarOrientation o) { return o == trVertical ?
 
 // The value a control of the range shows for a stored position.
 int clampTo(int value, int lo, int hi) { return std::clamp(value, std::min(lo, hi), std::max(lo, hi)); }
+
+// Bounds that keep a stored length or border drawable.
+constexpr int kMaxThumbLength = 1000;
+constexpr int kMaxBorderWidth = 1000;
 } // namespace
 
-TZxTrackBar::TZxTrackBar(QWidget* parent) : TZxWidget(parent) {
+// The application's style with the thumb of one track bar: ThumbLength
+// across the groove and about half as long along it, as the classic thumb.
+class TThumbStyle final : public QProxyStyle {
+public:
+    int ThumbLength = 20;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_SliderThickness:
+        case PM_SliderControlThickness: return ThumbLength;
+        case PM_SliderLength: return std::max(3, ThumbLength / 2 + 1);
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+TZxTrackBar::TZxTrackBar(QWidget* parent) : TZxWidget(parent), thumbStyle_(new TThumbStyle) {
+    thumbStyle_->setParent(this);
+    setStyle(thumbStyle_);
     connect(this, &QSlider::valueChanged, this, [this] { notifyChange(); });
+}
+
+void TZxTrackBar::initStyleOption(QStyleOptionSlider* option) const {
+    QSlider::initStyleOption(option);
+    const int border = std::min({border_, (width() - 1) / 2, (height() - 1) / 2});
+    if (border > 0) option->rect = rect().adjusted(border, border, -border, -border);
 }
 
 TZxTrackBar::~TZxTrackBar() { disconnect(this, nullptr, nullptr, nullptr); }
 
 void TZxTrackBar::ApplyProperties() {
     const auto& b = Properties<TZxTrackBarBlock>();
+    // a length of 0 or below keeps the least thumb the style can draw
+    thumbStyle_->ThumbLength = std::clamp(b.ThumbLength, 5, kMaxThumbLength);
+    border_ = std::clamp(b.BorderWidth, 0, kMaxBorderWidth);
     setOrientation(orientationOf(b.Orientation));
     setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
     setSingleStep(b.LineSize);
@@ -139,7 +171,15 @@ void TZxProgressBar::SetPosition(int position) {
     setValue(b.Min == b.Max ? 0 : b.Position);
 }
 
-TZxScrollBar::TZxScrollBar(QWidget* parent) : TZxWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)) {
+void TPagedScrollBar::initStyleOption(QStyleOptionSlider* option) const {
+    QScrollBar::initStyleOption(option);
+    // the thumb covers PageSize of the range and the page: at most all of it
+    const int64_t whole = int64_t(maximum()) - minimum() + 1;
+    const int64_t room = int64_t(INT32_MAX) - (int64_t(maximum()) - minimum());
+    option->pageStep = int(std::clamp<int64_t>(PageSize, 0, std::min(whole, room)));
+}
+
+TZxScrollBar::TZxScrollBar(QWidget* parent) : TZxWidget(parent), bar_(new TPagedScrollBar(Qt::Horizontal, this)) {
     bar_->setPageStep(10);
     connect(bar_, &QScrollBar::valueChanged, this, [this] { notifyChange(); });
 }
@@ -156,6 +196,8 @@ void TZxScrollBar::ApplyProperties() {
     bar_->setOrientation(b.Kind == sbVertical ? Qt::Vertical : Qt::Horizontal);
     bar_->setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
     bar_->setValue(clampTo(b.Position, b.Min, b.Max));
+    bar_->PageSize = b.PageSize;
+    bar_->update();
     bar_->setPageStep(b.LargeChange);
     bar_->setSingleStep(b.SmallChange);
     setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::NoFocus);

@@ -10,7 +10,11 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 
-// A slider that also shows the selection range and can hide its thumb.
+class TThumbStyle;
+
+// A slider that also shows the selection range and can hide its thumb. Its
+// thumb is ThumbLength across the groove, and the slider keeps BorderWidth
+// clear on every side.
 class TZxTrackBar : public TZxWidget<QSlider> {
 public:
     explicit TZxTrackBar(QWidget* parent = nullptr);
@@ -22,6 +26,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // the slider lies inside the border, for painting and the mouse alike
+    void initStyleOption(QStyleOptionSlider* option) const override;
+
+private:
+    TThumbStyle* thumbStyle_;
+    int border_ = 0;
 };
 
 class TZxProgressBar : public TZxWidget<QProgressBar> {
@@ -40,6 +50,18 @@ private:
     bool smooth_ = false;
 };
 
+// The inner bar of a scroll bar object: its thumb shows PageSize out of the
+// range (the style's least thumb for 0), while a page step still moves it by
+// LargeChange.
+class TPagedScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    int PageSize = 0;
+
+protected:
+    void initStyleOption(QStyleOptionSlider* option) const override;
+};
+
 // A borderless host holding a scroll bar that fills it: range, position and
 // steps belong to the inner bar, the tab stop and the object to the host.
 class TZxScrollBar : public TZxWidget<QWidget> {
@@ -54,7 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QScrollBar* bar_;
+    TPagedScrollBar* bar_;
 };
 
 class TZxMonthCalendar : public TZxWidget<QCalendarWidget> {

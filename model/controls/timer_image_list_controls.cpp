@@ -81,9 +81,17 @@ TZxImageList::~TZxImageList() { animation_.stop(); }
 
 const TPicture* TZxImageList::Icon() const { return GeneralForm ? &GeneralForm->Image_ImageList() : nullptr; }
 
-void TZxImageList::ApplyProperties() { update(); }
+void TZxImageList::ApplyProperties() {
+    update();
+    emit PicturesChanged();
+}
 
 TImageList& TZxImageList::ImageList() { return Properties<TZxImageListBlock>().Images; }
+
+TZxImageList* ImageListObjectOf(const TZxObject* object) {
+    if (!object || object->ObjectType != otImageList) return nullptr;
+    return dynamic_cast<TZxImageList*>(ObjectControlOf(*object));
+}
 
 void TZxImageList::RunTrayStep() {
     auto& b = Properties<TZxImageListBlock>();

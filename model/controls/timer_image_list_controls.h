@@ -46,11 +46,15 @@ private:
 };
 
 class TZxImageList : public TZxIconObject, public IImageListObject {
+    Q_OBJECT
 public:
     explicit TZxImageList(QWidget* parent = nullptr);
     ~TZxImageList() override;
     void ApplyProperties() override;
     TImageList& ImageList() override;
+    // Tells the views that show the list that its pictures or their size
+    // changed (after an edit of the block).
+    void NotifyPicturesChanged() { emit PicturesChanged(); }
 
     // Tray operations.
     void TraySetVisible(bool visible);
@@ -78,6 +82,9 @@ public:
     TNotify OnMouseUp;
     std::function<void(QPoint globalPos)> OnContextMenu;
 
+signals:
+    void PicturesChanged();
+
 protected:
     const TPicture* Icon() const override;
 
@@ -90,3 +97,7 @@ private:
     bool animate_ = false;
     int shown_ = 0;
 };
+
+// The live image list of an image-list object; null for none, another kind
+// or an object without its control.
+TZxImageList* ImageListObjectOf(const TZxObject* object);

@@ -1,5 +1,6 @@
 #include "model/controls/view_controls.h"
 
+#include "model/controls/timer_image_list_controls.h"
 #include "model/kinds/views.h"
 #include "platform/colors.h"
 
@@ -8,6 +9,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeView>
 #include <algorithm>
 
@@ -66,10 +68,30 @@ protected:
 
 } // namespace
 
+// The items of a list view with hot tracking: the item under the mouse is
+// drawn in the hot colour, underlined with htUnderlineHot; the others are
+// underlined with htUnderlineCold.
+class THotTrackDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool HotTrack = false;
+    uint8_t Styles = 0;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!HotTrack) return;
+        const bool hot = option->state & QStyle::State_MouseOver;
+        if (hot) option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
+        if (Styles & (hot ? htUnderlineHot : htUnderlineCold)) option->font.setUnderline(true);
+    }
+};
+
 // -- list view -------------------------------------------------------------
 
 TZxListView::TZxListView(QWidget* parent)
-    : TZxWidget(parent), stack_(new QStackedWidget(this)), list_(new QListView), report_(new TReportView) {
+    : TZxWidget(parent), stack_(new QStackedWidget(this)), list_(new QListView), report_(new TReportView),
+      hotTrack_(new THotTrackDelegate(this)) {
     list_->setModel(&model_);
     report_->setModel(&model_);
     report_->setSelectionModel(list_->selectionModel());
@@ -78,6 +100,12 @@ TZxListView::TZxListView(QWidget* parent)
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(report_)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setItemDelegate(hotTrack_);
+        // with htHandPoint the pointer is a hand over the items
+        connect(v, &QAbstractItemView::entered, this, [this, v] {
+            if (hotTrack_->HotTrack && (hotTrack_->Styles & htHandPoint)) v->viewport()->setCursor(Qt::PointingHandCursor);
+        });
+        connect(v, &QAbstractItemView::viewportEntered, this, [v] { v->viewport()->unsetCursor(); });
     }
     stack_->addWidget(list_);
     stack_->addWidget(report_);
@@ -131,8 +159,15 @@ void TZxListView::ApplyProperties() {
         v->setFrameShape(b.BorderStyle == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
         v->setIconSize(imageSize(b.ImageWidth, b.ImageHeight));
     }
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(report_)})
+    hotTrack_->HotTrack = b.HotTrack;
+    hotTrack_->Styles = uint8_t(b.HotTrackStyles);
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(report_)}) {
         ApplyHideSelection(*v, b.HideSelection);
+        // the views learn where the mouse is only while it is tracked
+        v->setMouseTracking(b.HotTrack);
+        v->viewport()->setAttribute(Qt::WA_Hover, b.HotTrack);
+        if (!b.HotTrack) v->viewport()->unsetCursor();
+    }
     static_cast<TReportView*>(report_)->GridLines = b.GridLines;
     report_->viewport()->update();
     report_->header()->setVisible(b.ShowColumnHeaders);
@@ -236,6 +271,20 @@ void TZxListView::UseImageList(const TImageList& list) {
     for (int i = 0; i < ItemCount(); ++i) SetImageIndex(Item(i), Item(i)->Record.ImageIndex);
 }
 
+void TZxListView::ShareImageList(TZxImageList* list) {
+    disconnect(shared_);
+    shared_ = {};
+    if (!list) return;
+    UseImageList(list->ImageList());
+    // changed pictures show at the indexes the items have now
+    shared_ = connect(list, &TZxImageList::PicturesChanged, this, [this, list] {
+        const TImageList& pictures = list->ImageList();
+        images_ = QList<QImage>(pictures.Images.begin(), pictures.Images.end());
+        for (QAbstractItemView* v : ItemViews()) v->setIconSize(imageSize(pictures.Width, pictures.Height));
+        for (int i = 0; i < ItemCount(); ++i) SetImageIndex(Item(i), ImageIndex(Item(i)));
+    });
+}
+
 TViewEntry* TZxListView::Selected() const {
     const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? nullptr : Item(selected.first().row());
@@ -335,11 +384,14 @@ void TZxListView::resizeEvent(QResizeEvent* e) {
 
 // -- tree view -------------------------------------------------------------
 
-TZxTreeView::TZxTreeView(QWidget* parent) : TZxWidget(parent) {
+TZxTreeView::TZxTreeView(QWidget* parent) : TZxWidget(parent), hotTrack_(new THotTrackDelegate(this)) {
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(18, 18));
+    // a hot-tracked node is drawn in the hot colour and underlined
+    hotTrack_->Styles = htUnderlineHot;
+    setItemDelegate(hotTrack_);
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { notifyChange(); });
 }
 
@@ -374,6 +426,9 @@ void TZxTreeView::ApplyProperties() {
     setRootIsDecorated(b.ShowRoot);
     showButtons_ = b.ShowButtons;
     showLines_ = b.ShowLines;
+    hotTrack_->HotTrack = b.HotTrack;
+    setMouseTracking(b.HotTrack);
+    viewport()->setAttribute(Qt::WA_Hover, b.HotTrack);
     setItemsExpandable(true);
     addNodes(nullptr, b.Nodes);
 }
@@ -539,6 +594,20 @@ void TZxTreeView::UseImageList(const TImageList& list) {
     images_ = QList<QImage>(list.Images.begin(), list.Images.end());
     setIconSize(imageSize(list.Width, list.Height));
     for (TViewEntry* node : Nodes()) SetNodeImageIndex(node, node->Record.ImageIndex);
+}
+
+void TZxTreeView::ShareImageList(TZxImageList* list) {
+    disconnect(shared_);
+    shared_ = {};
+    if (!list) return;
+    UseImageList(list->ImageList());
+    // changed pictures show at the indexes the nodes have now
+    shared_ = connect(list, &TZxImageList::PicturesChanged, this, [this, list] {
+        const TImageList& pictures = list->ImageList();
+        images_ = QList<QImage>(pictures.Images.begin(), pictures.Images.end());
+        setIconSize(imageSize(pictures.Width, pictures.Height));
+        for (TViewEntry* node : Nodes()) SetNodeImageIndex(node, NodeImageIndex(node));
+    });
 }
 
 TViewEntry* TZxTreeView::SelectedNode() const { return EntryOf(currentItem()); }

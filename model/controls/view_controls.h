@@ -18,6 +18,8 @@
 class QListView;
 class QStackedWidget;
 class QTreeView;
+class THotTrackDelegate;
+class TZxImageList;
 class TZxListView;
 class TZxTreeView;
 
@@ -57,6 +59,10 @@ public:
     // Shows the pictures of a named image list in place of its own; each item
     // shows the image its record names.
     void UseImageList(const TImageList& list);
+    // Shows an image-list object's pictures as UseImageList does, and shows
+    // them again whenever they change; null ends the sharing (the pictures
+    // shown stay until the next Rebuild).
+    void ShareImageList(TZxImageList* list);
 
     TViewEntry* Selected() const;
     void SetSelected(TViewEntry* item, bool selected);
@@ -95,6 +101,8 @@ private:
     QStackedWidget* stack_;
     QListView* list_;
     QTreeView* report_;
+    THotTrackDelegate* hotTrack_;
+    QMetaObject::Connection shared_;
     QList<QImage> images_;
     TViewStyle viewStyle_ = vsIcon;
 };
@@ -125,6 +133,7 @@ public:
     void SetNodeImageIndex(TViewEntry* node, int index);
     // As the list view's.
     void UseImageList(const TImageList& list);
+    void ShareImageList(TZxImageList* list);
     const QList<QImage>& Images() const { return images_; }
     TViewEntry* SelectedNode() const;
     // Fills the list view with copies of the selected node's items, each
@@ -142,6 +151,8 @@ private:
     void addNodes(QTreeWidgetItem* parent, const std::vector<TTreeViewNode>& nodes);
     TTreeViewNode storeNode(QTreeWidgetItem* item) const;
 
+    THotTrackDelegate* hotTrack_;
+    QMetaObject::Connection shared_;
     QList<QImage> images_;
     bool showButtons_ = true;
     bool showLines_ = true;

@@ -5,12 +5,18 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
+#include "model/controls/timer_image_list_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/timer_image_list.h"
 #include "platform/dialogs.h"
 
 namespace {
 using L = TZxImageListBlock;
+
+// The views that share the list show its pictures as they are now.
+void picturesChanged(TKindPage& page) {
+    if (auto* list = dynamic_cast<TZxImageList*>(page.Control())) list->NotifyPicturesChanged();
+}
 
 // A list holding pictures is emptied only when the user agrees.
 bool mayEmpty(const L& b, const QString& caption) {
@@ -30,6 +36,7 @@ TPropertyRow imageSizeRow(TKindPage& page, const QString& key, int TImageList::*
         if (value && *value != b.Images.*side && mayEmpty(b, key)) {
             b.Images.Images.clear();
             b.Images.*side = static_cast<int>(*value);
+            picturesChanged(page);
             page.Changed(TRepaint::Yes);
         }
         text = QString::number(b.Images.*side);
@@ -49,6 +56,7 @@ void ShowImageListProperties(TKindPage& page) {
                            b.Images.Images.clear();
                            b.TransparentColor = color;
                            cell = ColorRowText(color);
+                           picturesChanged(page);
                            page.Changed(TRepaint::Yes);
                            return true;
                        });
@@ -61,6 +69,7 @@ void ShowImageListProperties(TKindPage& page) {
         L& b = page.Block<L>();
         if (!Editors().EditImageList(b.Images, b.TransparentColor)) return false;
         cell = marker();
+        picturesChanged(page);
         page.Changed(TRepaint::Yes);
         return true;
     }));

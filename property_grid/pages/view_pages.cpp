@@ -6,6 +6,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
+#include "model/controls/timer_image_list_controls.h"
 #include "model/controls/view_controls.h"
 #include "model/kinds/views.h"
 #include "player/page_window.h"
@@ -16,9 +17,9 @@ namespace {
 using T = TZxTreeViewBlock;
 using L = TZxListViewBlock;
 
-// The pictures of the page's image-list object of that name, if any.
-const TImageList* namedImageList(TKindPage& page, const QString& name) {
-    return name.isEmpty() ? nullptr : page.Main().ZentrixForm().GetImageListFromName(name);
+// The page's image-list object of that name, if any.
+TZxImageList* namedImageList(TKindPage& page, const QString& name) {
+    return name.isEmpty() ? nullptr : ImageListObjectOf(page.Main().ZentrixForm().GetZxObjectFromName(name));
 }
 
 QString imageListName(TKindPage& page) {
@@ -28,13 +29,13 @@ QString imageListName(TKindPage& page) {
 // Shows the view's images again: its own rebuilt, then the named list's
 // pictures when that list exists. A tree expands the levels when asked.
 void reshow(TKindPage& page, bool expand, bool ownOnly = false) {
-    const TImageList* named = ownOnly ? nullptr : namedImageList(page, imageListName(page));
+    TZxImageList* named = ownOnly ? nullptr : namedImageList(page, imageListName(page));
     if (auto* tree = dynamic_cast<TZxTreeView*>(page.Control())) {
         tree->Rebuild(expand);
-        if (named) tree->UseImageList(*named);
+        tree->ShareImageList(named);
     } else if (auto* list = dynamic_cast<TZxListView*>(page.Control())) {
         list->Rebuild();
-        if (named) list->UseImageList(*named);
+        list->ShareImageList(named);
     }
 }
 
@@ -117,9 +118,9 @@ template <typename B> TPropertyRow imagesRow(TKindPage& page) {
     row.Change = [&page](const QString& text) {
         page.Block<B>().ImageListName = text;
         page.Changed(TRepaint::No);
-        if (const TImageList* list = namedImageList(page, text)) {
-            if (auto* tree = dynamic_cast<TZxTreeView*>(page.Control())) tree->UseImageList(*list);
-            else if (auto* view = dynamic_cast<TZxListView*>(page.Control())) view->UseImageList(*list);
+        if (TZxImageList* list = namedImageList(page, text)) {
+            if (auto* tree = dynamic_cast<TZxTreeView*>(page.Control())) tree->ShareImageList(list);
+            else if (auto* view = dynamic_cast<TZxListView*>(page.Control())) view->ShareImageList(list);
             page.Changed(TRepaint::Yes);
         }
     };

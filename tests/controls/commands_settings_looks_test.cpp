@@ -2,13 +2,19 @@
 // radio button faces on dark colours, captions left of the box and wrapped,
 // a lone radio button clicked again, one-line drop-down boxes, the
 // date-time picker's own format letters and disabled objects on the design
-// surface.
+// surface, the track bar's thumb and border, the scroll bar's page, hot
+// tracking in list views, the PDF reader's colour and image lists shared with
+// the views.
 
 #include "model/controls/choice_controls.h"
 #include "model/controls/data_aware_controls.h"
+#include "model/controls/media_controls.h"
+#include "model/controls/timer_image_list_controls.h"
 #include "model/controls/text_entry_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
+#include "model/kinds/media.h"
+#include "model/kinds/timer_image_list.h"
 #include "model/kinds/range.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/views.h"
@@ -19,7 +25,11 @@
 #include "tests/controls/container_fixture.h"
 #include "tests/support/test_paths.h"
 
+#include "model/globals.h"
+
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 
 namespace {
@@ -266,4 +276,264 @@ TEST_F(CommandsSettingsLooks, ListGridLinesAndProgressBlocks) {
     };
     EXPECT_GT(bar(false), 10);
     EXPECT_LT(bar(true), 4);
+}
+
+namespace {
+// The rows (or columns) of img, in r, holding a pixel unlike the colour at
+// the corner of r.
+int RowsMarked(const QImage& img, const QRect& r, bool columns = false) {
+    const QColor back = img.pixelColor(r.topLeft());
+    int n = 0;
+    for (int a = columns ? r.left() : r.top(); a <= (columns ? r.right() : r.bottom()); ++a) {
+        bool marked = false;
+        for (int b = columns ? r.top() : r.left(); b <= (columns ? r.bottom() : r.right()) && !marked; ++b)
+            marked = img.pixelColor(columns ? a : b, columns ? b : a) != back;
+        n += marked;
+    }
+    return n;
+}
+} // namespace
+
+TEST_F(CommandsSettingsLooks, TrackBarThumbAndBorderAndScrollBarPage) {
+    page.resize(300, 200);
+    page.show();
+    // the thumb, at the left end, is as tall as ThumbLength; the border keeps
+    // the slider off the edges
+    const auto track = [&](int thumb, int border) {
+        auto stored = Object<TZxTrackBarBlock>(QStringLiteral("T"), {0, 0, 150, 60}, alNone, [&](auto& b) {
+            b.ThumbLength = thumb;
+            b.BorderWidth = border;
+            b.TickStyle = tsNone;
+        });
+        auto loaded = Load(*stored);
+        const QImage img = WidgetOf(*loaded)->grab().toImage();
+        img.save(QuellScreenshotDir() + QStringLiteral("/track_thumb_%1_border_%2.png").arg(thumb).arg(border));
+        return img;
+    };
+    const QImage thin = track(12, 0), thick = track(36, 0), framed = track(20, 12);
+    // the thumb's column, near the left end (the groove alone is a few pixels tall)
+    const int thinRows = RowsMarked(thin, QRect(0, 0, 6, 60).translated(2, 0));
+    const int thickRows = RowsMarked(thick, QRect(0, 0, 6, 60).translated(2, 0));
+    EXPECT_GE(thinRows, 8);
+    EXPECT_GE(thickRows, thinRows + 18);
+    EXPECT_EQ(RowsMarked(framed, QRect(0, 0, 11, 60), true), 0) << "nothing drawn in the left border";
+    EXPECT_GT(RowsMarked(framed, QRect(12, 0, 10, 60), true), 0);
+    EXPECT_GT(RowsMarked(thin, QRect(0, 0, 11, 60), true), 0);
+
+    // the scroll bar's thumb shows PageSize; a page step still moves by LargeChange
+    const auto bar = [&](int pageSize) {
+        auto stored = Object<TZxScrollBarBlock>(QStringLiteral("S"), {0, 0, 200, 17}, alNone, [&](auto& b) {
+            b.PageSize = pageSize;
+            b.LargeChange = 7;
+        });
+        return Load(*stored);
+    };
+    const auto thumbColumns = [&](TZxObject& loaded) {
+        const QImage img = ControlOf<TZxScrollBar>(loaded).ScrollBar()->grab().toImage();
+        img.save(QuellScreenshotDir() + QStringLiteral("/scroll_page_%1.png")
+                                            .arg(static_cast<const TZxScrollBarBlock&>(*loaded.Properties).PageSize));
+        // the groove's colour, right of the thumb (which stands at the left)
+        const QColor groove = img.pixelColor(img.width() - 25, img.height() / 2);
+        int n = 0;
+        for (int x = 20; x < img.width() - 20; ++x) n += img.pixelColor(x, img.height() / 2) != groove;
+        return n;
+    };
+    auto small = bar(0), half = bar(50), whole = bar(1000);
+    const int least = thumbColumns(*small), halfThumb = thumbColumns(*half);
+    EXPECT_LT(least, 40);
+    EXPECT_GT(halfThumb, least + 30);
+    EXPECT_GT(thumbColumns(*whole), halfThumb) << "a page beyond the range fills the track";
+    QScrollBar* inner = ControlOf<TZxScrollBar>(*half).ScrollBar();
+    inner->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(inner->value(), 7);
+
+    // stored extremes draw without overflowing
+    for (const int v : {INT32_MIN, -1, 0, INT32_MAX}) {
+        SCOPED_TRACE(v);
+        auto stored = Object<TZxTrackBarBlock>(QStringLiteral("T"), {0, 0, 150, 60}, alNone, [&](auto& b) {
+            b.ThumbLength = v;
+            b.BorderWidth = v;
+            b.Min = INT32_MIN;
+            b.Max = INT32_MAX;
+        });
+        EXPECT_FALSE(WidgetOf(*Load(*stored))->grab().isNull());
+        auto bar = Object<TZxScrollBarBlock>(QStringLiteral("S"), {0, 0, 200, 17}, alNone, [&](auto& b) {
+            b.PageSize = v;
+            b.Min = v == 0 ? INT32_MIN : 0;
+            b.Max = INT32_MAX;
+        });
+        auto loaded = Load(*bar);
+        EXPECT_FALSE(ControlOf<TZxScrollBar>(*loaded).ScrollBar()->grab().isNull());
+    }
+}
+
+TEST_F(CommandsSettingsLooks, HotTrackingDrawsTheItemUnderTheMouse) {
+    const auto list = [&](bool hotTrack, uint8_t styles) {
+        return Object<TZxListViewBlock>(QStringLiteral("L"), {0, 0, 200, 120}, alNone, [&](auto& b) {
+            b.ViewStyle = vsList;
+            b.HotTrack = hotTrack;
+            b.HotTrackStyles = THotTrackStyles(styles);
+            b.Color = clWhite;
+            b.Font.Color = clBlack;
+            TListViewItem item;
+            item.Caption = QStringLiteral("Hovered item");
+            TListViewItem other;
+            other.Caption = QStringLiteral("Another item");
+            b.Items = {item, other};
+        });
+    };
+    struct Seen {
+        int blueHot = 0, blueCold = 0, darkCold = 0;
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+    };
+    const auto hover = [&](bool hotTrack, uint8_t styles) {
+        auto stored = list(hotTrack, styles);
+        auto loaded = Load(*stored);
+        auto& view = ControlOf<TZxListView>(*loaded);
+        page.resize(300, 200);
+        page.show();
+        QAbstractItemView& v = view.View();
+        const QRect hot = v.visualRect(v.model()->index(0, 0));
+        const QRect cold = v.visualRect(v.model()->index(1, 0));
+        QHoverEvent move(QEvent::HoverMove, QPointF(hot.center()), QPointF(v.viewport()->mapToGlobal(hot.center())),
+                         QPointF(-1, -1));
+        QApplication::sendEvent(v.viewport(), &move);
+        QMouseEvent mouse(QEvent::MouseMove, QPointF(hot.center()), QPointF(v.viewport()->mapToGlobal(hot.center())),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v.viewport(), &mouse);
+        const QImage img = v.viewport()->grab().toImage();
+        img.save(QuellScreenshotDir() + QStringLiteral("/list_hot_track_%1_%2.png").arg(int(hotTrack)).arg(styles));
+        const auto count = [&](const QRect& r, auto&& test) {
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) n += test(img.pixelColor(x, y));
+            return n;
+        };
+        const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 100; };
+        const auto dark = [](const QColor& c) { return qGray(c.rgb()) < 100; };
+        Seen seen;
+        seen.blueHot = count(hot, blue);
+        seen.blueCold = count(cold, blue);
+        seen.darkCold = count(cold, dark);
+        seen.cursor = v.viewport()->cursor().shape();
+        return seen;
+    };
+    const Seen off = hover(false, htHandPoint | htUnderlineHot | htUnderlineCold);
+    EXPECT_EQ(off.blueHot, 0);
+    EXPECT_EQ(off.cursor, Qt::ArrowCursor);
+    const Seen on = hover(true, htHandPoint | htUnderlineHot);
+    EXPECT_GT(on.blueHot, 20);
+    EXPECT_EQ(on.blueCold, 0);
+    EXPECT_EQ(on.cursor, Qt::PointingHandCursor);
+    EXPECT_EQ(on.darkCold, off.darkCold) << "the cold item is not underlined";
+    const Seen cold = hover(true, htUnderlineCold);
+    EXPECT_GT(cold.darkCold, on.darkCold + 20) << "the cold item is underlined";
+    EXPECT_EQ(cold.cursor, Qt::ArrowCursor);
+
+    // a tree view's node under the mouse, with HotTrack only
+    const auto treeHover = [&](bool hotTrack) {
+        TTreeViewNode a, b;
+        a.Item.Caption = QStringLiteral("Hovered node");
+        b.Item.Caption = QStringLiteral("Another node");
+        auto stored = Object<TZxTreeViewBlock>(QStringLiteral("T"), {0, 0, 200, 120}, alNone, [&](auto& block) {
+            block.HotTrack = hotTrack;
+            block.Color = clWhite;
+            block.Font.Color = clBlack;
+            block.Nodes = {a, b};
+        });
+        auto loaded = Load(*stored);
+        auto& tree = ControlOf<TZxTreeView>(*loaded);
+        page.resize(300, 200);
+        page.show();
+        const QRect hot = tree.visualItemRect(tree.topLevelItem(0));
+        const QRect other = tree.visualItemRect(tree.topLevelItem(1));
+        QHoverEvent move(QEvent::HoverMove, QPointF(hot.center()), QPointF(tree.viewport()->mapToGlobal(hot.center())),
+                         QPointF(-1, -1));
+        QApplication::sendEvent(tree.viewport(), &move);
+        const QImage img = tree.viewport()->grab().toImage();
+        img.save(QuellScreenshotDir() + QStringLiteral("/tree_hot_track_%1.png").arg(int(hotTrack)));
+        int hotBlue = 0, otherBlue = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                const bool blue = c.blue() > 150 && c.red() < 100;
+                hotBlue += blue && hot.contains(x, y);
+                otherBlue += blue && other.contains(x, y);
+            }
+        return std::pair{hotBlue, otherBlue};
+    };
+    const auto [hotOn, otherOn] = treeHover(true);
+    EXPECT_GT(hotOn, 20);
+    EXPECT_EQ(otherOn, 0);
+    EXPECT_EQ(treeHover(false).first, 0);
+}
+
+TEST_F(CommandsSettingsLooks, ThePdfReaderShowsItsColourInThePlayer) {
+    IsDesigner = false;
+    IsTestRun = false;
+    auto stored = Object<TZxPDFReaderBlock>(QStringLiteral("P"), {0, 0, 160, 100}, alNone,
+                                            [](auto& b) { b.Color = 0x00FF00; });
+    auto loaded = Load(*stored);
+    auto& reader = ControlOf<TZxPDFReader>(*loaded);
+    ASSERT_TRUE(reader.HasReaderControl());
+    const QImage img = reader.grab().toImage();
+    img.save(QuellScreenshotDir() + QStringLiteral("/pdf_reader_colour.png"));
+    EXPECT_EQ(img.pixelColor(80, 50), QColor(0, 255, 0));
+}
+
+TEST_F(CommandsSettingsLooks, PicturesEditedInAnImageListShowInTheViewsSharingIt) {
+    auto listObject = Object<TZxImageListBlock>(QStringLiteral("Images"), {0, 0, 24, 24});
+    auto images = Load(*listObject, true);
+    auto& imageList = ControlOf<TZxImageList>(*images);
+    auto view = Load(*Object<TZxListViewBlock>(QStringLiteral("L"), {0, 0, 200, 120}, alNone, [](auto& b) {
+        b.ViewStyle = vsReport;
+        TListViewItem item;
+        item.ImageIndex = 1;  // a picture the list does not hold yet
+        b.Items = {item};
+    }));
+    TTreeViewNode node;
+    node.Item.ImageIndex = 1;
+    auto tree = Load(*Object<TZxTreeViewBlock>(QStringLiteral("T"), {0, 0, 200, 120}, alNone,
+                                                [&](auto& b) { b.Nodes = {node}; }));
+    auto& listView = ControlOf<TZxListView>(*view);
+    auto& treeView = ControlOf<TZxTreeView>(*tree);
+    listView.ShareImageList(&imageList);
+    treeView.ShareImageList(&imageList);
+    const auto listIcon = [&] { return listView.View().model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>(); };
+    const auto treeIcon = [&] { return treeView.topLevelItem(0)->icon(0); };
+    EXPECT_TRUE(listIcon().isNull());
+    EXPECT_TRUE(treeIcon().isNull());
+
+    // two pictures added (as the image list editor does), 20 x 20
+    QImage red(20, 20, QImage::Format_RGB32), blue(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    TImageList& pictures = imageList.ImageList();
+    pictures.Width = pictures.Height = 20;
+    pictures.Images = {red, blue};
+    imageList.NotifyPicturesChanged();
+    ASSERT_FALSE(listIcon().isNull());
+    EXPECT_EQ(listIcon().pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
+    ASSERT_FALSE(treeIcon().isNull());
+    EXPECT_EQ(treeIcon().pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(listView.View().iconSize(), QSize(20, 20));
+
+    // an index changed at run time is kept when the pictures change again
+    listView.SetImageIndex(listView.Item(0), 0);
+    pictures.Images[0].fill(Qt::green);
+    imageList.NotifyPicturesChanged();
+    EXPECT_EQ(listIcon().pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::green));
+
+    // sharing ended: later edits leave the view alone
+    listView.ShareImageList(nullptr);
+    pictures.Images.clear();
+    imageList.NotifyPicturesChanged();
+    EXPECT_FALSE(listIcon().isNull());
+    EXPECT_TRUE(treeIcon().isNull());
+}
+
+// Qt's PDF view leaks its gesture recogniser and page renderer thread with
+// every view (as in the media tests).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QScroller::grabGesture\nleak:libQt6Pdf.so\nleak:libfontconfig.so\n";
 }

@@ -1,7 +1,9 @@
 // List and tree views on a page: the actions of selected items and nodes,
 // the list view a tree fills, and the image lists they name.
 
+#include "model/controls/timer_image_list_controls.h"
 #include "model/controls/view_controls.h"
+#include "model/kinds/timer_image_list.h"
 #include "model/kinds/views.h"
 #include "model/live_objects.h"
 #include "model/object_records.h"
@@ -65,15 +67,23 @@ QByteArray ViewsPage(const QString& imageList = {}, bool sortedReport = false) {
     list->Properties = std::move(listBlock);
     page.PanelObject->Objects.push_back(std::move(tree));
     page.PanelObject->Objects.push_back(std::move(list));
+    if (!imageList.isEmpty()) {
+        // the image list the views name, with a red and a green picture
+        auto images = NewZxObject();
+        images->ObjectName = imageList;
+        images->ObjectType = otImageList;
+        images->Width = images->Height = 24;
+        auto imagesBlock = std::make_unique<TZxImageListBlock>();
+        for (QColor c : {QColor(Qt::red), QColor(Qt::green)}) {
+            QImage img(16, 16, QImage::Format_RGB32);
+            img.fill(c);
+            imagesBlock->Images.Images.push_back(img);
+        }
+        images->Properties = std::move(imagesBlock);
+        page.PanelObject->Objects.push_back(std::move(images));
+    }
     return PageBlob(page);
 }
-
-// An image-list object as the page sees it.
-class TStandInImageList final : public QObject, public IImageListObject {
-public:
-    TImageList& ImageList() override { return list; }
-    TImageList list;
-};
 } // namespace
 
 class PageViews : public ModelTest {
@@ -140,29 +150,28 @@ TEST_F(PageViews, ATreeFillsItsListWithoutTheListsChangeEvent) {
     form.close();
 }
 
-TEST_F(PageViews, ANamedImageListReplacesTheViewsOwnImages) {
+TEST_F(PageViews, ANamedImageListIsSharedWithTheViews) {
     TZentrixForm form;
     TMemoryStream blob(ViewsPage(QStringLiteral("Images")));
     ASSERT_TRUE(form.LoadFromStream(blob, false));
-    auto standIn = NewZxObject();
-    standIn->ObjectName = QStringLiteral("Images");
-    standIn->ObjectType = otImageList;
-    auto* live = new TStandInImageList;
-    standIn->ObjectControl = live;
-    for (QColor c : {QColor(Qt::red), QColor(Qt::green)}) {
-        QImage img(16, 16, QImage::Format_RGB32);
-        img.fill(c);
-        live->list.Images.push_back(img);
-    }
-    form.PanelObject->Objects.push_back(std::move(standIn));
-    form.PageLoaded(true);
     auto& list = ViewOf<TZxListView>(form, "List");
     auto& tree = ViewOf<TZxTreeView>(form, "Tree");
     // each entry shows the image its record names
     EXPECT_EQ(list.ImageIndex(list.Item(0)), 1);
+    ASSERT_EQ(list.Images().size(), 2);
     EXPECT_EQ(list.Images()[1].pixelColor(4, 4), QColor(Qt::green));
     EXPECT_EQ(tree.NodeImageIndex(tree.NodeAt(0)), 1);
     EXPECT_EQ(tree.Images().size(), 2);
+
+    // pictures edited in the list later show in both views
+    auto& images = ViewOf<TZxImageList>(form, "Images");
+    images.ImageList().Images[1].fill(Qt::blue);
+    images.ImageList().Images.push_back(images.ImageList().Images[0]);
+    images.NotifyPicturesChanged();
+    ASSERT_EQ(list.Images().size(), 3);
+    EXPECT_EQ(list.Images()[1].pixelColor(4, 4), QColor(Qt::blue));
+    EXPECT_EQ(tree.Images().size(), 3);
+    EXPECT_EQ(tree.Images()[1].pixelColor(4, 4), QColor(Qt::blue));
 }
 
 TEST_F(PageViews, AfterAPageSwitchTheListShowsItsStyleAndOrder) {

@@ -164,6 +164,32 @@ TEST_F(ViewPages, ImagesNamePickedAtOnceAndFallsBackWhenLeft) {
     EXPECT_EQ(view.Images().size(), 0);
 }
 
+TEST_F(ViewPages, ANamedImageListEditedLaterShowsInTheView) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& images = AddObject(otImageList, 200, 16);
+    auto& pictures = BlockOf<TZxImageListBlock>(images).Images;
+    QImage red(pictures.Width, pictures.Height, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    pictures.Images = {red, red};
+    TZxObject& list = AddObject(otListView);
+    Select(list);
+    auto& view = ControlOf<TZxListView>(list);
+    Rows().Type(RowOf("Images"), images.ObjectName);
+    ASSERT_EQ(view.Images().size(), 2);
+
+    // a new picture size empties the list, in the view as well
+    Select(images);
+    TestDialogs().Expect(QStringLiteral("ImageWidth"), QStringLiteral("Delete all the images from the image list?"), mrYes);
+    const int width = RowOf("ImageWidth");
+    Rows().Type(width, QStringLiteral("20"));
+    EXPECT_TRUE(Rows().Leave(width));
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    EXPECT_EQ(pictures.Width, 20);
+    EXPECT_EQ(view.Images().size(), 0);
+    EXPECT_EQ(view.View().iconSize(), QSize(20, 16));
+}
+
 TEST_F(ViewPages, ItemsColumnsHotTrackAndAssociatedListView) {
     TZxObject& tree = Place(otTreeView);
     // a cancelled editor changes nothing
