@@ -3,6 +3,7 @@
 #include "designer/modal_runner.h"
 #include "dialogs/db/button_bar.h"
 #include "dialogs/db/create_table_sql.h"
+#include "dialogs/db/named_records.h"
 #include "dialogs/db/object_field_names.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
@@ -192,40 +193,21 @@ void TDBTableCalFieldsForm::showTerm(TTermPanel& panel) {
 }
 
 void TDBTableCalFieldsForm::AddClick() {
-    QStringList names;
-    for (const auto& f : Fields) names << f.FieldName;
     TTableCalField f;
-    f.FieldName = NextFreeName(QStringLiteral("CalculatedField"), names);
     f.FieldType = ftCurrency;
     f.FieldSize = 20;
-    Fields.push_back(f);
-    List->addItem(f.FieldName);
     Changed = true;
-    List->setCurrentRow(int(Fields.size()) - 1);
+    TNamedRecords(Fields, *List).Add(f, QStringLiteral("CalculatedField"));
 }
 
 void TDBTableCalFieldsForm::DeleteClick() {
-    const int row = List->currentRow();
-    if (row < 0 || row >= int(Fields.size())) return;
-    Fields.erase(Fields.begin() + row);
-    {
-        const QSignalBlocker block(List);
-        delete List->takeItem(row);
-        List->setCurrentRow(-1);
-    }
+    if (!TNamedRecords(Fields, *List).DeleteCurrent()) return;
     Changed = true;
     showField();
 }
 
 void TDBTableCalFieldsForm::ClearClick() {
-    if (MessageDlg(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the fields?"), mtConfirmation,
-                   mbYesNo) != mrYes)
-        return;
-    Fields.clear();
-    {
-        const QSignalBlocker block(List);
-        List->clear();
-    }
+    if (!TNamedRecords(Fields, *List).Clear()) return;
     Changed = true;
     showField();
 }

@@ -3,6 +3,7 @@
 #include "designer/modal_runner.h"
 #include "dialogs/db/button_bar.h"
 #include "dialogs/db/create_table_sql.h"
+#include "dialogs/db/named_records.h"
 #include "dialogs/db/object_field_names.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
@@ -151,36 +152,21 @@ void TDBTableFieldsForm::showField() {
 }
 
 void TDBTableFieldsForm::AddClick() {
-    QStringList names;
-    for (const auto& f : Fields) names << f.FieldName;
     TTableField f;
-    f.FieldName = NextFreeName(QStringLiteral("LookupField"), names);
     f.FieldType = ftWideString;
     f.FieldSize = 20;
-    Fields.push_back(f);
-    List->addItem(f.FieldName);
     Changed = true;
-    List->setCurrentRow(int(Fields.size()) - 1);
+    TNamedRecords(Fields, *List).Add(f, QStringLiteral("LookupField"));
 }
 
 void TDBTableFieldsForm::DeleteClick() {
-    const int row = List->currentRow();
-    if (row < 0 || row >= int(Fields.size())) return;
-    Fields.erase(Fields.begin() + row);
-    const QSignalBlocker block(List);
-    delete List->takeItem(row);
+    if (!TNamedRecords(Fields, *List).DeleteCurrent()) return;
     Changed = true;
-    List->setCurrentRow(-1);
     showField();
 }
 
 void TDBTableFieldsForm::ClearClick() {
-    if (MessageDlg(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the fields?"), mtConfirmation,
-                   mbYesNo) != mrYes)
-        return;
-    Fields.clear();
-    const QSignalBlocker block(List);
-    List->clear();
+    if (!TNamedRecords(Fields, *List).Clear()) return;
     Changed = true;
     showField();
 }
