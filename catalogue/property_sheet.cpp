@@ -19,15 +19,9 @@ namespace {
 using P = TSheetProperty;
 using T = TSheetType;
 
-constexpr std::array<TSheetPosition, 21> kLabelSheet = {{
-    {P::Caption, "Caption", T::String},
-    {P::Font, "Font", T::Object},
-    {P::FontColor, "FontColor", T::Color},
-    {P::Alignment, "Alignment", T::String, -1, "Left,Right,Center"},
-    {P::Layout, "Layout", T::String, -1, "Top,Bottom,Center", true},
-    {P::BackColor, "BackColor", T::Color},
-    {P::Transparent, "Transparent", T::Boolean},
-    {P::WindowTitleBar, "WindowTitleBar", T::Boolean, -1, nullptr, true},
+// What every sheet ends with: the alignment, the state, the cursor and hint,
+// the place and size, and the click events.
+constexpr std::array<TSheetPosition, 13> kCommonTail = {{
     {P::Align, "Align", T::String, 9, "%align"},
     {P::Enabled, "Enabled", T::Boolean},
     {P::Visible, "Visible", T::Boolean},
@@ -43,7 +37,26 @@ constexpr std::array<TSheetPosition, 21> kLabelSheet = {{
     {P::OnDoubleClick, "OnDoubleClick", T::None},
 }};
 
-constexpr std::array<TSheetPosition, 20> kButtonSheet = {{
+template <std::size_t N>
+constexpr std::array<TSheetPosition, N + kCommonTail.size()> WithCommonTail(const std::array<TSheetPosition, N>& head) {
+    std::array<TSheetPosition, N + kCommonTail.size()> sheet{};
+    for (std::size_t i = 0; i < N; ++i) sheet[i] = head[i];
+    for (std::size_t i = 0; i < kCommonTail.size(); ++i) sheet[N + i] = kCommonTail[i];
+    return sheet;
+}
+
+constexpr std::array<TSheetPosition, 8> kLabelHead = {{
+    {P::Caption, "Caption", T::String},
+    {P::Font, "Font", T::Object},
+    {P::FontColor, "FontColor", T::Color},
+    {P::Alignment, "Alignment", T::String, -1, "Left,Right,Center"},
+    {P::Layout, "Layout", T::String, -1, "Top,Bottom,Center", true},
+    {P::BackColor, "BackColor", T::Color},
+    {P::Transparent, "Transparent", T::Boolean},
+    {P::WindowTitleBar, "WindowTitleBar", T::Boolean, -1, nullptr, true},
+}};
+
+constexpr std::array<TSheetPosition, 7> kButtonHead = {{
     {P::Caption, "Caption", T::String},
     {P::Font, "Font", T::Object},
     {P::FontColor, "FontColor", T::Color},
@@ -51,19 +64,6 @@ constexpr std::array<TSheetPosition, 20> kButtonSheet = {{
     {P::Cancel, "Cancel", T::Boolean, -1, nullptr, true},
     {P::TabStop, "TabStop", T::Boolean, -1, nullptr, true},
     {P::WordWrap, "WordWrap", T::Boolean, -1, nullptr, true},
-    {P::Align, "Align", T::String, 9, "%align"},
-    {P::Enabled, "Enabled", T::Boolean},
-    {P::Visible, "Visible", T::Boolean},
-    {P::Locked, "Locked", T::None},
-    {P::Cursor, "Cursor", T::String, 8, "%cursor"},
-    {P::Hint, "Hint", T::String},
-    {P::PopupMenu, "PopupMenu", T::None},
-    {P::Left, "left", T::Integer, 5},
-    {P::Top, "Top", T::Integer},
-    {P::Width, "Width", T::Integer},
-    {P::Height, "Height", T::Integer},
-    {P::OnClick, "OnClick", T::None, 6},
-    {P::OnDoubleClick, "OnDoubleClick", T::None},
 }};
 
 QString TypeLetter(TSheetType type) {
@@ -396,8 +396,14 @@ std::optional<TSheetValue> WebPositionValue(IWebControl& control, TSheetProperty
 
 } // namespace
 
-std::span<const TSheetPosition> LabelSheet() { return kLabelSheet; }
-std::span<const TSheetPosition> ButtonSheet() { return kButtonSheet; }
+std::span<const TSheetPosition> LabelSheet() {
+    static constexpr auto sheet = WithCommonTail(kLabelHead);
+    return sheet;
+}
+std::span<const TSheetPosition> ButtonSheet() {
+    static constexpr auto sheet = WithCommonTail(kButtonHead);
+    return sheet;
+}
 
 void AppendSheetRows(QStringList& rows, std::span<const TSheetPosition> sheet, bool set, bool isWeb) {
     for (const TSheetPosition& p : sheet) rows << SheetRow(p, set, isWeb);

@@ -2,41 +2,21 @@
 // The "ListView Column Editor": a list view's report columns as rows of
 // caption, alignment and width, written back only after OK with a change.
 
+#include "dialogs/caption_rows.h"
 #include "model/kinds/view_items.h"
 
-#include <QtWidgets/QDialog>
 #include <vector>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTreeWidget;
-
-class TListColumnForm : public QDialog {
+class TListColumnForm : public TCaptionRowsForm {
     Q_OBJECT
 public:
     explicit TListColumnForm(QWidget* parent = nullptr);
     // True when OK was pressed after a change; the columns are then replaced.
     bool EditListViewColumn(std::vector<TListColumn>& columns);
 
-    QTreeWidget* ListView1;
-    QLineEdit* CaptionEdit;
-    QComboBox* AlignmentBox;
-    QSpinBox* WidthEdit;
-    QPushButton* AddButton;
-    QPushButton* DeleteButton;
-    QPushButton* ClearButton;
-    QPushButton* OkButton;
-    QPushButton* CancelButton;
-    bool Ok = false;
-    bool Changed = false;
-    bool Showing = false;
-
-private:
-    void showRow();
-    void addRow(const QString& caption, const QString& alignment, const QString& width);
-    void writeCell(int column, const QString& text);
+protected:
+    QTreeWidgetItem* addRow(const QString& caption, const QString& alignment, const QString& width) override;
+    void addNewRow() override;
 };
 
 bool EditListViewColumn(std::vector<TListColumn>& columns);

@@ -2,6 +2,7 @@
 
 #include "designer/designer_images.h"
 #include "designer/modal_runner.h"
+#include "editors/button_column.h"
 #include "editors/editor_service.h"
 #include "model/actions.h"
 #include "model/globals.h"
@@ -25,12 +26,6 @@ const QString kClose = QStringLiteral("Close");
 
 bool IsScript() { return Project.AppScriptType == apstScript; }
 
-QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(75);
-    return button;
-}
 } // namespace
 
 // --- form
@@ -57,25 +52,19 @@ TCustomMethodsForm::TCustomMethodsForm(QWidget* parent) : QDialog(parent) {
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     NameEdit->installEventFilter(this);
-    ActionsButton = Button(QStringLiteral("Actions..."), QStringLiteral("ActionsButton"), this);
+    ActionsButton = EditorButton(QStringLiteral("Actions..."), QStringLiteral("ActionsButton"), this);
     nameRow->addWidget(NameLabel);
     nameRow->addWidget(NameEdit, 1);
     nameRow->addWidget(ActionsButton);
     left->addLayout(nameRow);
 
-    auto* buttons = new QVBoxLayout;
-    CloseButton = Button(QStringLiteral("Close"), QStringLiteral("CloseButton"), this);
-    CloseButton->setDefault(true);
-    AddButton = Button(QStringLiteral("Add"), QStringLiteral("AddButton"), this);
-    DeleteButton = Button(QStringLiteral("Delete..."), QStringLiteral("DeleteButton"), this);
-    ClearButton = Button(QStringLiteral("Clear..."), QStringLiteral("ClearButton"), this);
-    UpButton = Button(QStringLiteral("Up"), QStringLiteral("UpButton"), this);
-    DownButton = Button(QStringLiteral("Down"), QStringLiteral("DownButton"), this);
-    buttons->addWidget(CloseButton);
-    buttons->addSpacing(12);
-    for (QPushButton* b : {AddButton, DeleteButton, ClearButton, UpButton, DownButton}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    CloseButton = EditorButton(QStringLiteral("Close"), QStringLiteral("CloseButton"), this);
+    AddButton = EditorButton(QStringLiteral("Add"), QStringLiteral("AddButton"), this);
+    DeleteButton = EditorButton(QStringLiteral("Delete..."), QStringLiteral("DeleteButton"), this);
+    ClearButton = EditorButton(QStringLiteral("Clear..."), QStringLiteral("ClearButton"), this);
+    UpButton = EditorButton(QStringLiteral("Up"), QStringLiteral("UpButton"), this);
+    DownButton = EditorButton(QStringLiteral("Down"), QStringLiteral("DownButton"), this);
+    AddButtonColumn(*layout, {CloseButton}, {AddButton, DeleteButton, ClearButton, UpButton, DownButton});
 
     connect(CloseButton, &QPushButton::clicked, this, &TCustomMethodsForm::reject);
     connect(AddButton, &QPushButton::clicked, this, [this] { AddClick(); });

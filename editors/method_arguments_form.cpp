@@ -4,6 +4,7 @@
 #include "designer/designer_images.h"
 #include "designer/modal_runner.h"
 #include "editors/argument_grid_delegate.h"
+#include "editors/button_column.h"
 #include "editors/editor_service.h"
 #include "model/actions.h"
 #include "model/block_io.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int kVariableImage = 71;
 constexpr int kKeyRole = Qt::UserRole;
 
-QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(75);
-    return button;
-}
 } // namespace
 
 TMethodArgumentsForm::TMethodArgumentsForm(QWidget* parent) : QDialog(parent) {
@@ -48,17 +43,11 @@ TMethodArgumentsForm::TMethodArgumentsForm(QWidget* parent) : QDialog(parent) {
     ValueListEditor1->setItemDelegate(delegate_);
     layout->addWidget(ValueListEditor1, 1);
 
-    auto* buttons = new QVBoxLayout;
-    OkButton = Button(QStringLiteral("&OK"), QStringLiteral("OkButton"), this);
-    OkButton->setDefault(true);
-    CancelButton = Button(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
-    SelectButton = Button(QStringLiteral("Select..."), QStringLiteral("SelectButton"), this);
-    VariablesButton = Button(QStringLiteral("Variables..."), QStringLiteral("VariablesButton"), this);
-    for (QPushButton* b : {OkButton, CancelButton}) buttons->addWidget(b);
-    buttons->addSpacing(12);
-    for (QPushButton* b : {SelectButton, VariablesButton}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    OkButton = EditorButton(QStringLiteral("&OK"), QStringLiteral("OkButton"), this);
+    CancelButton = EditorButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
+    SelectButton = EditorButton(QStringLiteral("Select..."), QStringLiteral("SelectButton"), this);
+    VariablesButton = EditorButton(QStringLiteral("Variables..."), QStringLiteral("VariablesButton"), this);
+    AddButtonColumn(*layout, {OkButton, CancelButton}, {SelectButton, VariablesButton});
 
     connect(OkButton, &QPushButton::clicked, this, [this] {
         Ok = true;

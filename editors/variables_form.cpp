@@ -2,6 +2,7 @@
 
 #include "designer/designer_images.h"
 #include "designer/modal_runner.h"
+#include "editors/button_column.h"
 #include "editors/value_texts.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
@@ -49,13 +50,6 @@ std::unique_ptr<TZxObject> ColorBoxRecord() {
     block->DropDownCount = 12;
     record->Properties = std::move(block);
     return record;
-}
-
-QPushButton* Button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(75);
-    return button;
 }
 
 // Date-time pickers cover the years 100 to 9999.
@@ -138,21 +132,14 @@ TVariablesForm::TVariablesForm(QWidget* parent) : QDialog(parent), colorBoxRecor
     form->addRow(ValueLabel, valueRow);
     left->addWidget(area);
 
-    auto* buttons = new QVBoxLayout;
-    OkButton = Button(QStringLiteral("&OK"), QStringLiteral("OkButton"), this);
-    OkButton->setDefault(true);
-    CancelButton = Button(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
-    AddButton = Button(QStringLiteral("Add"), QStringLiteral("AddButton"), this);
-    DeleteButton = Button(QStringLiteral("Delete"), QStringLiteral("DeleteButton"), this);
-    ClearButton = Button(QStringLiteral("Clear..."), QStringLiteral("ClearButton"), this);
-    UpButton = Button(QStringLiteral("Up"), QStringLiteral("UpButton"), this);
-    DownButton = Button(QStringLiteral("Down"), QStringLiteral("DownButton"), this);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    buttons->addSpacing(12);
-    for (QPushButton* b : {AddButton, DeleteButton, ClearButton, UpButton, DownButton}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    OkButton = EditorButton(QStringLiteral("&OK"), QStringLiteral("OkButton"), this);
+    CancelButton = EditorButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
+    AddButton = EditorButton(QStringLiteral("Add"), QStringLiteral("AddButton"), this);
+    DeleteButton = EditorButton(QStringLiteral("Delete"), QStringLiteral("DeleteButton"), this);
+    ClearButton = EditorButton(QStringLiteral("Clear..."), QStringLiteral("ClearButton"), this);
+    UpButton = EditorButton(QStringLiteral("Up"), QStringLiteral("UpButton"), this);
+    DownButton = EditorButton(QStringLiteral("Down"), QStringLiteral("DownButton"), this);
+    AddButtonColumn(*layout, {OkButton, CancelButton}, {AddButton, DeleteButton, ClearButton, UpButton, DownButton});
 
     connect(OkButton, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 
 #include "model/db_connection.h"
 #include "model/globals.h"
+#include "model/kinds/data_set_commands.h"
 #include "platform/format.h"
 #include "player/custom_events.h"
 #include "player/page_form_base.h"
@@ -17,8 +18,6 @@ TZxDataSetBlock* dataSetBlock(TZxObject& o) {
     if (o.ObjectType != otDBQuery && o.ObjectType != otDBTable) return nullptr;
     return dynamic_cast<TZxDataSetBlock*>(o.Properties.get());
 }
-
-bool isDateTime(const TField& f) { return f.IsDateTime(); }
 } // namespace
 
 TZxObject* TPageFormBase::DataSetOwner(const TDataSet* dataSet) const {
@@ -135,8 +134,6 @@ void TPageFormBase::DataSetCalcFields(TDataSet& dataSet) {
 }
 
 void TPageFormBase::DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) {
-    text = sender.AsString();
-    if (!displayText) return;
     // the object that owns the field's data set, at any depth (an action may
     // open a nested table or query object)
     TZxDataSetBlock* b = nullptr;
@@ -148,30 +145,8 @@ void TPageFormBase::DBDataSetFieldGetText(TField& sender, QString& text, bool di
             else find(*child);
         }
     };
-    if (PanelObject) find(*PanelObject);
-    if (!b) return;
-    const TFieldFormat* format = nullptr;
-    for (const TFieldFormat& f : b->FieldFormats)
-        if (f.FieldName == sender.FieldName()) {
-            format = &f;
-            break;
-        }
-    if (!format || format->Format.isEmpty()) return;
-    if ((sender.IsNumeric() || isDateTime(sender)) && sender.IsNull()) {
-        text.clear();  // no value shows nothing, not a formatted zero
-        return;
-    }
-    if (sender.IsNumeric()) {
-        text = FormatFloat(format->Format, sender.AsFloat());
-    } else if (isDateTime(sender)) {
-        try {
-            text = FormatDateTime(format->Format, sender.AsDateTime());
-        } catch (const EConvertError&) {
-            text = sender.AsString();
-        }
-    } else {
-        text = QString(format->Format).replace(QStringLiteral("~"), sender.AsString(), Qt::CaseInsensitive);
-    }
+    if (displayText && PanelObject) find(*PanelObject);
+    text = FormattedFieldText(sender, b, displayText);
 }
 
 void TPageFormBase::CloseDataSets() {

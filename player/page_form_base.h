@@ -4,6 +4,7 @@
 // page, and DoAction, which runs one action on the page. The player's page
 // window derives from it; tests use it directly, without widgets.
 
+#include "model/kinds/data_set_commands.h"
 #include "model/kinds/database.h"
 #include "model/live_objects.h"
 #include "model/object_host.h"
@@ -17,9 +18,6 @@
 #include <QtCore/QStringList>
 #include <memory>
 #include <vector>
-
-// Whether the command acts on a table or query object's data set.
-bool ActsOnDataSet(TCommandType command);
 
 class TPageFormBase : public IPageForm, public IDataSetForm {
 public:
@@ -52,9 +50,9 @@ public:
     // do without controls.
     void SyncObjectState(TZxObject& object) override {}
 
-    // The data-set commands (player/db_commands.cpp): the data set of the
-    // table or query object named Param1; nothing for any other object.
-    void DoDataSetAction(const TZxAction& action);
+    // The data-set commands (model/kinds/data_set_commands.h): the data set
+    // of the table or query object named Param1; nothing for any other object.
+    void DoDataSetAction(const TZxAction& action) { RunDataSetCommand(*this, action, TPageLevel::Desktop); }
 
     // --- database wiring (player/db_wiring.cpp) ---
     // After a page has been read: links the top-level table and query

@@ -46,11 +46,7 @@ public:
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
-        static const char* aligns[] = {"left", "right", "center"};
-        QString style = box + CssFont(b().Font) + QStringLiteral("white-space:pre;overflow:hidden;text-align:") +
-                        QLatin1String(aligns[b().Alignment % 3]) + QLatin1Char(';');
-        if (!b().Transparent) style += QStringLiteral("background:%1;").arg(CssColor(b().Color));
-        w.Open("span").Attr("id", FieldName()).Attr("style", style).Close().Text(b().Caption).End("span");
+        RenderTextSpan(w, box, FieldName(), {b().Font, b().Alignment, false, b().Transparent, b().Color}, b().Caption);
     }
 
 private:
@@ -367,6 +363,15 @@ QObject* TWebControl::WebFontObject() {
 void TWebControl::FocusFlag(THtmlWriter& w) const {
     w.Flag("autofocus", focusRequested_);
     focusRequested_ = false;
+}
+
+void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text) {
+    static const char* aligns[] = {"left", "right", "center"};
+    QString style = box + CssFont(look.Font) + QStringLiteral("overflow:hidden;text-align:") +
+                    QLatin1String(aligns[look.Alignment % 3]) + QLatin1Char(';');
+    style += look.WordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
+    if (!look.Transparent) style += QStringLiteral("background:%1;").arg(CssColor(look.Color));
+    w.Open("span").Attr("id", id).Attr("style", style).Close().Text(text).End("span");
 }
 
 void TWebControl::Render(THtmlWriter& w) const {

@@ -78,6 +78,18 @@ private:
     TWebFontReceiver* fontReceiver_ = nullptr;  // a child of this control
 };
 
+// How a span of text looks: a label, or the text of a data-aware text.
+struct TWebTextLook {
+    const TFont& Font;
+    TAlignment Alignment;
+    bool WordWrap;     // the text breaks at the span's width
+    bool Transparent;  // no background
+    TColor Color;
+};
+
+// Writes a span of text with the given id at the control's box.
+void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text);
+
 // The twin of a record of one of the plain kinds; null for a kind without one.
 std::unique_ptr<TWebControl> CreateWebControl(TZxObject& record, int index);
 // True for the kinds a web page shows.

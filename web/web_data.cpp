@@ -64,12 +64,7 @@ public:
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
-        static const char* aligns[] = {"left", "right", "center"};
-        QString style = box + CssFont(b().Font) + QStringLiteral("overflow:hidden;text-align:") +
-                        QLatin1String(aligns[b().Alignment % 3]) + QLatin1Char(';');
-        style += b().WordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
-        if (!b().Transparent) style += QStringLiteral("background:%1;").arg(CssColor(b().Color));
-        w.Open("span").Attr("id", FieldName()).Attr("style", style).Close().Text(FieldText()).End("span");
+        RenderTextSpan(w, box, FieldName(), {b().Font, b().Alignment, b().WordWrap, b().Transparent, b().Color}, FieldText());
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "model/db_records.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/data_set_commands.h"
 #include "model/kinds/database.h"
 #include "platform/format.h"
 #include "player/name_lookup.h"
@@ -140,30 +141,6 @@ void TWebForm::DoCustomEvents(TZxObject* object, const QString& eventName) {
 }
 
 void TWebForm::DBDataSetFieldGetText(TField& sender, QString& text, bool displayText) {
-    text = sender.AsString();
-    if (!displayText) return;
-    TZxObject* owner = DataSetOwner(sender.DataSet());
-    if (!owner) return;
-    const TFieldFormat* format = nullptr;
-    for (const TFieldFormat& f : DataSetBlock(*owner)->FieldFormats)
-        if (f.FieldName == sender.FieldName()) {
-            format = &f;
-            break;
-        }
-    if (!format || format->Format.isEmpty()) return;
-    if ((sender.IsNumeric() || sender.IsDateTime()) && sender.IsNull()) {
-        text.clear();  // no value shows nothing, not a formatted zero
-        return;
-    }
-    if (sender.IsNumeric()) {
-        text = FormatFloat(format->Format, sender.AsFloat());
-    } else if (sender.IsDateTime()) {
-        try {
-            text = FormatDateTime(format->Format, sender.AsDateTime());
-        } catch (const EConvertError&) {
-            text = sender.AsString();
-        }
-    } else {
-        text = QString(format->Format).replace(QStringLiteral("~"), sender.AsString(), Qt::CaseInsensitive);
-    }
+    TZxObject* owner = displayText ? DataSetOwner(sender.DataSet()) : nullptr;
+    text = FormattedFieldText(sender, owner ? DataSetBlock(*owner) : nullptr, displayText);
 }

@@ -1,41 +1,10 @@
-// The data-set commands of the web executor: open, close, move, edit and
-// post the data set of a table or query object of the page, run a query's
-// statement, page a grid, set a field from another object and locate a record.
+// The data-set commands of the web executor: paging a grid here, the others
+// through the routine the desktop page shares (model/kinds/data_set_commands.h).
 
-#include "model/kinds/choice.h"
+#include "model/kinds/data_set_commands.h"
 #include "model/kinds/grid_navigator.h"
-#include "model/kinds/text_button.h"
-#include "model/kinds/text_entry.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
-
-#include <optional>
-
-namespace {
-// The value a memo, edit, check box, radio button, list or combo box of the
-// page offers a field; none for another kind or no object.
-std::optional<QVariant> WebObjectValue(const TZxObject* o) {
-    if (!o || !o->Properties) return std::nullopt;
-    const TKindBlock& block = *o->Properties;
-    switch (o->ObjectType) {
-    case otMemo: return QVariant(static_cast<const TZxMemoBlock&>(block).Lines);
-    case otEdit: return QVariant(static_cast<const TZxEditBlock&>(block).Text);
-    case otCheckBox: return QVariant(static_cast<const TZxCheckBoxBlock&>(block).Checked);
-    case otRadioButton: return QVariant(static_cast<const TZxRadioButtonBlock&>(block).Checked);
-    case otListBox:
-    case otComboBox: {
-        const bool list = o->ObjectType == otListBox;
-        const TItemListFields& items = list ? static_cast<const TItemListFields&>(static_cast<const TZxListBoxBlock&>(block))
-                                            : static_cast<const TItemListFields&>(static_cast<const TZxComboBoxBlock&>(block));
-        const int index = list ? static_cast<const TZxListBoxBlock&>(block).ItemIndex
-                               : static_cast<const TZxComboBoxBlock&>(block).ItemIndex;
-        if (index < 0 || index >= items.Items.size()) return QVariant(QString());
-        return QVariant(index < items.Values.size() ? items.Values[index] : items.Items[index]);
-    }
-    default: return std::nullopt;
-    }
-}
-}  // namespace
 
 bool TWebForm::DoDataSetCommand(const TZxAction& a) {
     if (a.Command == ctDBGridNextPage || a.Command == ctDBGridPriorPage) {
@@ -55,47 +24,7 @@ bool TWebForm::DoDataSetCommand(const TZxAction& a) {
             set->MoveBy(a.Command == ctDBGridNextPage ? grid.WebRowLimit : -grid.WebRowLimit);
         return true;
     }
-    const bool dataSetCommand = (a.Command >= ctOpenDataSet && a.Command <= ctDataSetRefresh) ||
-                                a.Command == ctExecuteSQL || a.Command == ctSetDataSetFieldValue ||
-                                a.Command == ctDataSetLocate;
-    if (!dataSetCommand) return false;
-    TZxObject* o = GetZxObjectFromName(a.Param1);
-    if (!o || (o->ObjectType != otDBQuery && o->ObjectType != otDBTable)) return true;
-    auto* block = dynamic_cast<TZxDataSetBlock*>(o->Properties.get());
-    if (!block) return true;
-    auto* query = dynamic_cast<TZxDBQueryBlock*>(block);
-    auto* table = dynamic_cast<TZxDBTableBlock*>(block);
-    TSqlDataSet& set = block->DataSet();
-    if (RunDataSetMove(set, a.Command)) return true;
-    switch (a.Command) {
-    case ctOpenDataSet:
-    case ctCloseDataSet: {
-        const bool act = a.Command == ctOpenDataSet;
-        if (query) query->DoActive(this, act, 0);
-        else if (table) table->DoActive(act, 0);
-        break;
-    }
-    case ctExecuteSQL:
-        if (query) query->DoExecuteSQL(this, 0);
-        break;
-    case ctSetDataSetFieldValue:
-    case ctDataSetLocate: {
-        if (!set.Active() || a.Param2.isEmpty()) break;
-        TField* field = set.FindField(a.Param2);
-        const TZxObject* from = GetZxObjectFromName(a.Param3);
-        const std::optional<QVariant> value = WebObjectValue(from);
-        if (!field || !value) break;
-        if (a.Command == ctSetDataSetFieldValue) {
-            if (from->ObjectType == otCheckBox || from->ObjectType == otRadioButton) field->SetAsBoolean(value->toBool());
-            else field->SetAsString(value->toString());
-        } else {
-            TLocateOptions options;
-            options.PartialKey = a.OptionBool;
-            set.Locate(field->FieldName(), *value, options);
-        }
-        break;
-    }
-    default: break;
-    }
+    if (!ActsOnDataSet(a.Command)) return false;
+    RunDataSetCommand(*this, a, TPageLevel::Web);
     return true;
 }

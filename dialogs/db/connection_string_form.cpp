@@ -1,6 +1,7 @@
 #include "dialogs/db/connection_string_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 #include "model/db_connection.h"
 #include "platform/dialogs.h"
 
@@ -71,15 +72,7 @@ TConnectionStringForm::TConnectionStringForm(const QString& connectionString, QW
     pages_->addWidget(odbc);
     layout->addWidget(pages_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    TButtonBar(*this, *layout).OkCancel(*this, OKButton, CancelButton);
     connect(DriverBox, &QComboBox::currentIndexChanged, pages_, &QStackedWidget::setCurrentIndex);
     connect(BrowseButton, &QPushButton::clicked, this, [this] {
         TOpenDialogRequest request;

@@ -1,6 +1,7 @@
 #include "dialogs/db/db_grid_options_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -20,18 +21,10 @@ TDBGridOptionsForm::TDBGridOptionsForm(uint16_t options, QWidget* parent) : QDia
         Boxes[size_t(i)] = box;
         layout->addWidget(box);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, [this] {
+    TButtonBar(*this, *layout).OkCancel(*this, OKButton, CancelButton, [this] {
         Ok = true;
         accept();
     });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 uint16_t TDBGridOptionsForm::Options() const {

@@ -1,6 +1,7 @@
 #include "dialogs/db/field_formats_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 #include "dialogs/db/object_field_names.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
@@ -39,25 +40,11 @@ TFieldFormatsForm::TFieldFormatsForm(const std::vector<TFieldFormat>& formats, c
     layout->addLayout(grid);
     layout->addWidget(new QLabel(
         QStringLiteral("Samples:  integer and float: #,##0.##; DateTime: mm/dd/yyy hh:nn:ss; others: The value is: ~"), this));
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](const QString& text, void (TFieldFormatsForm::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
-    };
-    AddButton = button(QStringLiteral("&Add"), &TFieldFormatsForm::AddClick);
-    DeleteButton = button(QStringLiteral("&Delete"), &TFieldFormatsForm::DeleteClick);
-    ClearButton = button(QStringLiteral("C&lear..."), &TFieldFormatsForm::ClearClick);
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    TButtonBar buttons(*this, *layout);
+    AddButton = buttons.Add(QStringLiteral("&Add"), [this] { AddClick(); });
+    DeleteButton = buttons.Add(QStringLiteral("&Delete"), [this] { DeleteClick(); });
+    ClearButton = buttons.Add(QStringLiteral("C&lear..."), [this] { ClearClick(); });
+    buttons.OkCancel(*this, OKButton, CancelButton);
 
     for (size_t i = 0; i < Formats.size(); ++i) {
         new QTreeWidgetItem(List);

@@ -1,6 +1,7 @@
 #include "dialogs/db/select_fields_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 #include "platform/data_set.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -17,16 +18,8 @@ TSelectFieldsForm::TSelectFieldsForm(const TDataSet& dataSet, QWidget* parent) :
     for (const auto& f : dataSet.Fields()) List->addItem(f->FieldName());
     layout->addWidget(List, 1);
     layout->addWidget(new QLabel(QStringLiteral("Hold Ctrl or Shift key to select more than one line"), this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &TSelectFieldsForm::OKClick);
+    TButtonBar(*this, *layout).OkCancel(*this, OKButton, CancelButton, [this] { OKClick(); });
     connect(List, &QListWidget::itemDoubleClicked, this, &TSelectFieldsForm::OKClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     resize(300, 360);
 }
 

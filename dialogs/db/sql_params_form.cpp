@@ -1,6 +1,7 @@
 #include "dialogs/db/sql_params_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 #include "dialogs/db/create_table_sql.h"
 #include "dialogs/db/object_field_names.h"
 #include "editors/editor_service.h"
@@ -65,25 +66,11 @@ TSQLParamsForm::TSQLParamsForm(const std::vector<TSQLParam>& params, const TPage
     grid->addWidget(FieldLabel, 2, 0);
     grid->addWidget(FieldBox, 2, 1);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](const QString& text, void (TSQLParamsForm::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
-    };
-    AddButton = button(QStringLiteral("Add"), &TSQLParamsForm::AddClick);
-    DeleteButton = button(QStringLiteral("Delete"), &TSQLParamsForm::DeleteClick);
-    ClearButton = button(QStringLiteral("Clear"), &TSQLParamsForm::ClearClick);
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    TButtonBar buttons(*this, *layout);
+    AddButton = buttons.Add(QStringLiteral("Add"), [this] { AddClick(); });
+    DeleteButton = buttons.Add(QStringLiteral("Delete"), [this] { DeleteClick(); });
+    ClearButton = buttons.Add(QStringLiteral("Clear"), [this] { ClearClick(); });
+    buttons.OkCancel(*this, OKButton, CancelButton);
     connect(SelectButton, &QPushButton::clicked, this, &TSQLParamsForm::SelectClick);
 
     for (size_t i = 0; i < Params.size(); ++i) {

@@ -1,7 +1,9 @@
 #include "dialogs/db/table_cal_fields_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 #include "dialogs/db/create_table_sql.h"
+#include "dialogs/db/named_records.h"
 #include "dialogs/db/object_field_names.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
@@ -38,18 +40,10 @@ TDBTableCalFieldsForm::TDBTableCalFieldsForm(const std::vector<TTableCalField>& 
     auto* left = new QVBoxLayout;
     List = new QListWidget(this);
     left->addWidget(List, 1);
-    auto* rowButtons = new QHBoxLayout;
-    const auto button = [&](QBoxLayout* layout, const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        layout->addWidget(b);
-        return b;
-    };
-    AddButton = button(rowButtons, QStringLiteral("Add..."), [this] { AddClick(); });
-    DeleteButton = button(rowButtons, QStringLiteral("Delete"), [this] { DeleteClick(); });
-    ClearButton = button(rowButtons, QStringLiteral("Clear..."), [this] { ClearClick(); });
-    left->addLayout(rowButtons);
+    TButtonBar rowButtons(*this, *left);
+    AddButton = rowButtons.Add(QStringLiteral("Add..."), [this] { AddClick(); });
+    DeleteButton = rowButtons.Add(QStringLiteral("Delete"), [this] { DeleteClick(); });
+    ClearButton = rowButtons.Add(QStringLiteral("Clear..."), [this] { ClearClick(); });
     top->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
@@ -69,16 +63,8 @@ TDBTableCalFieldsForm::TDBTableCalFieldsForm(const std::vector<TTableCalField>& 
     buildPanel(Plus, QStringLiteral("Plus Fields:"), props, fieldNames);
     buildPanel(Minus, QStringLiteral("Minus Fields:"), props, fieldNames);
     right->addWidget(Properties, 1);
-    auto* closeButtons = new QHBoxLayout;
-    closeButtons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    closeButtons->addWidget(OKButton);
-    closeButtons->addWidget(CancelButton);
-    right->addLayout(closeButtons);
+    TButtonBar(*this, *right).OkCancel(*this, OKButton, CancelButton);
     top->addLayout(right, 2);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& f : Fields) List->addItem(f.FieldName);
     connect(List, &QListWidget::currentRowChanged, this, [this] { showField(); });
@@ -125,15 +111,8 @@ void TDBTableCalFieldsForm::buildPanel(TTermPanel& panel, const QString& title, 
         });
     }
     box->addLayout(parts);
-    auto* buttons = new QHBoxLayout;
-    const auto button = [&](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, Properties);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
-    };
-    panel.AddButton = button(QStringLiteral("Add"), [this, &panel] {
+    TButtonBar buttons(*Properties, *box);
+    panel.AddButton = buttons.Add(QStringLiteral("Add"), [this, &panel] {
         auto* list = terms(panel);
         if (!list) return;
         list->push_back({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
@@ -141,7 +120,7 @@ void TDBTableCalFieldsForm::buildPanel(TTermPanel& panel, const QString& title, 
         Changed = true;
         panel.List->setCurrentRow(int(list->size()) - 1);
     });
-    panel.DeleteButton = button(QStringLiteral("Delete"), [this, &panel] {
+    panel.DeleteButton = buttons.Add(QStringLiteral("Delete"), [this, &panel] {
         auto* list = terms(panel);
         const int row = panel.List->currentRow();
         if (!list || row < 0 || row >= int(list->size())) return;
@@ -149,14 +128,13 @@ void TDBTableCalFieldsForm::buildPanel(TTermPanel& panel, const QString& title, 
         Changed = true;
         showTerms(panel);
     });
-    panel.ClearButton = button(QStringLiteral("Clear"), [this, &panel] {
+    panel.ClearButton = buttons.Add(QStringLiteral("Clear"), [this, &panel] {
         auto* list = terms(panel);
         if (!list) return;
         list->clear();
         Changed = true;
         showTerms(panel);
     });
-    box->addLayout(buttons);
     static_cast<QBoxLayout*>(into)->addLayout(box);
     connect(panel.List, &QListWidget::currentRowChanged, this, [this, &panel] { showTerm(panel); });
 }
@@ -215,40 +193,21 @@ void TDBTableCalFieldsForm::showTerm(TTermPanel& panel) {
 }
 
 void TDBTableCalFieldsForm::AddClick() {
-    QStringList names;
-    for (const auto& f : Fields) names << f.FieldName;
     TTableCalField f;
-    f.FieldName = NextFreeName(QStringLiteral("CalculatedField"), names);
     f.FieldType = ftCurrency;
     f.FieldSize = 20;
-    Fields.push_back(f);
-    List->addItem(f.FieldName);
     Changed = true;
-    List->setCurrentRow(int(Fields.size()) - 1);
+    TNamedRecords(Fields, *List).Add(f, QStringLiteral("CalculatedField"));
 }
 
 void TDBTableCalFieldsForm::DeleteClick() {
-    const int row = List->currentRow();
-    if (row < 0 || row >= int(Fields.size())) return;
-    Fields.erase(Fields.begin() + row);
-    {
-        const QSignalBlocker block(List);
-        delete List->takeItem(row);
-        List->setCurrentRow(-1);
-    }
+    if (!TNamedRecords(Fields, *List).DeleteCurrent()) return;
     Changed = true;
     showField();
 }
 
 void TDBTableCalFieldsForm::ClearClick() {
-    if (MessageDlg(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the fields?"), mtConfirmation,
-                   mbYesNo) != mrYes)
-        return;
-    Fields.clear();
-    {
-        const QSignalBlocker block(List);
-        List->clear();
-    }
+    if (!TNamedRecords(Fields, *List).Clear()) return;
     Changed = true;
     showField();
 }

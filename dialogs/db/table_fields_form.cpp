@@ -1,7 +1,9 @@
 #include "dialogs/db/table_fields_form.h"
 
 #include "designer/modal_runner.h"
+#include "dialogs/db/button_bar.h"
 #include "dialogs/db/create_table_sql.h"
+#include "dialogs/db/named_records.h"
 #include "dialogs/db/object_field_names.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
@@ -59,18 +61,10 @@ TDBTableFieldsForm::TDBTableFieldsForm(const std::vector<TTableField>& fields, c
     auto* left = new QVBoxLayout;
     List = new QListWidget(this);
     left->addWidget(List, 1);
-    auto* rowButtons = new QHBoxLayout;
-    const auto button = [&](QBoxLayout* layout, const QString& text, void (TDBTableFieldsForm::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        layout->addWidget(b);
-        return b;
-    };
-    AddButton = button(rowButtons, QStringLiteral("Add..."), &TDBTableFieldsForm::AddClick);
-    DeleteButton = button(rowButtons, QStringLiteral("Delete"), &TDBTableFieldsForm::DeleteClick);
-    ClearButton = button(rowButtons, QStringLiteral("Clear..."), &TDBTableFieldsForm::ClearClick);
-    left->addLayout(rowButtons);
+    TButtonBar rowButtons(*this, *left);
+    AddButton = rowButtons.Add(QStringLiteral("Add..."), [this] { AddClick(); });
+    DeleteButton = rowButtons.Add(QStringLiteral("Delete"), [this] { DeleteClick(); });
+    ClearButton = rowButtons.Add(QStringLiteral("Clear..."), [this] { ClearClick(); });
     top->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
@@ -100,16 +94,8 @@ TDBTableFieldsForm::TDBTableFieldsForm(const std::vector<TTableField>& fields, c
     form->addRow(QStringLiteral("Lookup Key Fields:"), LookupKeyFieldsBox);
     form->addRow(QStringLiteral("Lookup Result Field:"), LookupResultBox);
     right->addWidget(Properties, 1);
-    auto* closeButtons = new QHBoxLayout;
-    closeButtons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    closeButtons->addWidget(OKButton);
-    closeButtons->addWidget(CancelButton);
-    right->addLayout(closeButtons);
+    TButtonBar(*this, *right).OkCancel(*this, OKButton, CancelButton);
     top->addLayout(right, 1);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     for (const auto& f : Fields) List->addItem(f.FieldName);
     connect(List, &QListWidget::currentRowChanged, this, [this] { showField(); });
@@ -166,36 +152,21 @@ void TDBTableFieldsForm::showField() {
 }
 
 void TDBTableFieldsForm::AddClick() {
-    QStringList names;
-    for (const auto& f : Fields) names << f.FieldName;
     TTableField f;
-    f.FieldName = NextFreeName(QStringLiteral("LookupField"), names);
     f.FieldType = ftWideString;
     f.FieldSize = 20;
-    Fields.push_back(f);
-    List->addItem(f.FieldName);
     Changed = true;
-    List->setCurrentRow(int(Fields.size()) - 1);
+    TNamedRecords(Fields, *List).Add(f, QStringLiteral("LookupField"));
 }
 
 void TDBTableFieldsForm::DeleteClick() {
-    const int row = List->currentRow();
-    if (row < 0 || row >= int(Fields.size())) return;
-    Fields.erase(Fields.begin() + row);
-    const QSignalBlocker block(List);
-    delete List->takeItem(row);
+    if (!TNamedRecords(Fields, *List).DeleteCurrent()) return;
     Changed = true;
-    List->setCurrentRow(-1);
     showField();
 }
 
 void TDBTableFieldsForm::ClearClick() {
-    if (MessageDlg(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the fields?"), mtConfirmation,
-                   mbYesNo) != mrYes)
-        return;
-    Fields.clear();
-    const QSignalBlocker block(List);
-    List->clear();
+    if (!TNamedRecords(Fields, *List).Clear()) return;
     Changed = true;
     showField();
 }

@@ -213,58 +213,18 @@ void TZxShape::SetPicture(const TPicture& picture) {
 
 QImage TZxShape::Render(int w, int h) const { return BuildShapeImage(look_, w, h); }
 
-TZxBalloon::TZxBalloon(QWidget* parent) : TFadeImageControl(parent) {
-    ShowPendingText = [this](const QString& t) { SetCaption(t); };
+TZxBalloon::TZxBalloon(QWidget* parent) : TFadeCaptionControl(parent) {
     setMinimumSize(40, 40);
     created_ = true;
     resize(193, 65);
     BuildImage();
 }
 
-void TZxBalloon::ApplyProperties() {
-    look_ = Properties<TZxBalloonBlock>();
-    FadeParam = look_.FadeParam;
-    ShowRest();
-}
-
-void TZxBalloon::StoreProperties() {
-    auto& b = Properties<TZxBalloonBlock>();
-    b = look_;
-    b.FadeParam = FadeParam;
-}
-
-void TZxBalloon::SetCaption(const QString& caption) {
-    look_.Caption = caption;
-    BuildImage();
-}
-
-QImage TZxBalloon::Render(int w, int h) const { return BuildBalloonImage(look_, w, h); }
-
-TZxNote::TZxNote(QWidget* parent) : TFadeImageControl(parent) {
-    ShowPendingText = [this](const QString& t) { SetCaption(t); };
+TZxNote::TZxNote(QWidget* parent) : TFadeCaptionControl(parent) {
     created_ = true;
     resize(193, 193);
     BuildImage();
 }
-
-void TZxNote::ApplyProperties() {
-    look_ = Properties<TZxNoteBlock>();
-    FadeParam = look_.FadeParam;
-    ShowRest();
-}
-
-void TZxNote::StoreProperties() {
-    auto& b = Properties<TZxNoteBlock>();
-    b = look_;
-    b.FadeParam = FadeParam;
-}
-
-void TZxNote::SetCaption(const QString& caption) {
-    look_.Caption = caption;
-    BuildImage();
-}
-
-QImage TZxNote::Render(int w, int h) const { return BuildNoteImage(look_, w, h); }
 
 // ---- the text kinds
 

@@ -12,6 +12,7 @@
 #include "model/controls/object_control.h"
 #include "model/fade_engine.h"
 #include "model/kinds/fading.h"
+#include "model/shape_renderers.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -124,34 +125,45 @@ private:
     TFrameLook look_;
 };
 
-class TZxBalloon : public TFadeImageControl {
+// A fading picture of a caption, drawn from its block by build: the balloon
+// and the note.
+template <typename Block, QImage (*build)(const Block&, int, int)>
+class TFadeCaptionControl : public TFadeImageControl {
 public:
-    explicit TZxBalloon(QWidget* parent = nullptr);
-    void ApplyProperties() override;
-    void StoreProperties() override;
-    void SetCaption(const QString& caption);
+    explicit TFadeCaptionControl(QWidget* parent) : TFadeImageControl(parent) {
+        ShowPendingText = [this](const QString& t) { SetCaption(t); };
+    }
+    void ApplyProperties() override {
+        look_ = this->template Properties<Block>();
+        FadeParam = look_.FadeParam;
+        ShowRest();
+    }
+    void StoreProperties() override {
+        auto& b = this->template Properties<Block>();
+        b = look_;
+        b.FadeParam = FadeParam;
+    }
+    void SetCaption(const QString& caption) {
+        look_.Caption = caption;
+        BuildImage();
+    }
     QString Caption() const { return look_.Caption; }
 
 protected:
-    QImage Render(int w, int h) const override;
+    QImage Render(int w, int h) const override { return build(look_, w, h); }
 
 private:
-    TZxBalloonBlock look_;
+    Block look_;
 };
 
-class TZxNote : public TFadeImageControl {
+class TZxBalloon : public TFadeCaptionControl<TZxBalloonBlock, &BuildBalloonImage> {
+public:
+    explicit TZxBalloon(QWidget* parent = nullptr);
+};
+
+class TZxNote : public TFadeCaptionControl<TZxNoteBlock, &BuildNoteImage> {
 public:
     explicit TZxNote(QWidget* parent = nullptr);
-    void ApplyProperties() override;
-    void StoreProperties() override;
-    void SetCaption(const QString& caption);
-    QString Caption() const { return look_.Caption; }
-
-protected:
-    QImage Render(int w, int h) const override;
-
-private:
-    TZxNoteBlock look_;
 };
 
 // The label and text: anti-aliased text whose effect alpha fades.

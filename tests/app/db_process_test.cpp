@@ -3,6 +3,8 @@
 // the grid, moves the query to its last record and writes a field to an ini
 // file.
 
+#include "tests/support/page_objects.h"
+#include "tests/support/sqlite_connection.h"
 #include "tests/support/test_paths.h"
 #include "catalogue/method_kinds.h"
 #include "model/db_connection.h"
@@ -41,34 +43,18 @@ protected:
 };
 
 TZxObject& Add(TPageFormBase& page, const QString& name, TObjectType type) {
-    auto o = NewZxObject();
-    o->ObjectName = name;
-    o->ObjectType = type;
-    o->Left = o->Top = 10;
-    o->Width = type == otStandardButton ? 97 : 24;
-    o->Height = type == otStandardButton ? 25 : 24;
-    o->Properties = CreateKindBlock(type);
-    page.PanelObject->Objects.push_back(std::move(o));
-    return *page.PanelObject->Objects.back();
+    TZxObject& o = AddObject(page, name, type, 10, 10, CreateKindBlock(type));
+    o.Width = type == otStandardButton ? 97 : 24;
+    o.Height = type == otStandardButton ? 25 : 24;
+    return o;
 }
 } // namespace
 
 TEST_F(DatabaseApplication, AButtonMovesTheQueryToItsLastRecordAndWritesAField) {
     const QString dbFile = dir.filePath(QStringLiteral("shop.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("process-fixture"));
-        db.setDatabaseName(dbFile);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada'), (2, 'Bob'), (3, 'Cy')")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("process-fixture"));
-    auto c = std::make_unique<TZxDBConnection>();
-    c->DBConnectionName = QStringLiteral("Db");
-    c->DBConnectionString = dbFile;
-    c->DBConnected = true;
-    GeneralForm->DBConnections.push_back(std::move(c));
+    MakeSqliteFile(dbFile, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)",
+                            "INSERT INTO customers VALUES (1, 'Ada'), (2, 'Bob'), (3, 'Cy')"});
+    AddSqliteConnection(QStringLiteral("Db"), dbFile).DBConnected = true;
 
     const QString ini = dir.filePath(QStringLiteral("result.ini"));
     TPageFormBase page;

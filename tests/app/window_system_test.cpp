@@ -2,6 +2,7 @@
 // X server of its own (Xvfb) with openbox managing its windows, its windows
 // read back with the window system's own tools (xdotool, xwininfo, xprop).
 
+#include "tests/support/page_objects.h"
 #include "tests/support/test_paths.h"
 #include "model/action_records.h"
 #include "model/general_form.h"
@@ -327,18 +328,13 @@ TEST_F(WindowSystem, AFadeReachesTheWindowSystemStepByStep) {
 namespace {
 // Adds a top-level object of the kind with its creation block, one row below
 // the objects added before; the caller fills the block.
-template <typename Block> Block& AddObject(TPageFormBase& page, TObjectType type, const QString& name) {
-    auto object = NewZxObject();
-    object->ObjectName = name;
-    object->ObjectType = type;
-    object->Left = 10;
-    object->Top = 10 + 40 * static_cast<int>(page.PanelObject->Objects.size());
-    object->Width = 150;
-    object->Height = 30;
+template <typename Block> Block& AddBlockObject(TPageFormBase& page, TObjectType type, const QString& name) {
     auto block = std::make_unique<Block>();
     Block& result = *block;
-    object->Properties = std::move(block);
-    page.PanelObject->Objects.push_back(std::move(object));
+    TZxObject& object = AddObject(page, name, type, 10, 10 + 40 * static_cast<int>(page.PanelObject->Objects.size()),
+                                  std::move(block));
+    object.Width = 150;
+    object.Height = 30;
     return result;
 }
 
@@ -365,18 +361,18 @@ TEST_F(WindowSystem, TheKeyboardReachesDefaultAndCancelButtonsMenusAndControlsIn
     open.Caption = QStringLiteral("&Open");
     const TZxActions opened = List({Message("opened")});
     ASSERT_TRUE(ActionsToString(QStringLiteral("Open"), &opened, open.Hint));
-    AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit1"));
-    auto& ok = AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("OkButton"));
+    AddBlockObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit1"));
+    auto& ok = AddBlockObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("OkButton"));
     ok.Caption = QStringLiteral("OK");
     ok.Default = true;
     page.PanelObject->Objects.back()->OnClickActions = List({Message("ok")});
-    auto& cancel = AddObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("CancelButton"));
+    auto& cancel = AddBlockObject<TZxStandardButtonBlock>(page, otStandardButton, QStringLiteral("CancelButton"));
     cancel.Caption = QStringLiteral("Cancel");
     cancel.Cancel = true;
     page.PanelObject->Objects.back()->OnClickActions = List({Message("cancel")});
-    OnChange(AddObject<TZxMemoBlock>(page, otMemo, QStringLiteral("Memo1")).CustomEvents, "memo changed");
-    AddObject<TZxDateTimePickerBlock>(page, otDateTimePicker, QStringLiteral("Picker1")).DateTime = 45000.0;
-    OnChange(AddObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit2")).CustomEvents, "edit2 changed");
+    OnChange(AddBlockObject<TZxMemoBlock>(page, otMemo, QStringLiteral("Memo1")).CustomEvents, "memo changed");
+    AddBlockObject<TZxDateTimePickerBlock>(page, otDateTimePicker, QStringLiteral("Picker1")).DateTime = 45000.0;
+    OnChange(AddBlockObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit2")).CustomEvents, "edit2 changed");
     TMemoryStream blob;
     ASSERT_TRUE(page.SaveToStream(blob));
     AddPage(caption, blob.Bytes());

@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "platform/sql_data_set.h"
 #include "tests/chart_dialogs/chart_dialog_fixture.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -86,9 +87,8 @@ TEST_F(ChartEditorService, AChangeIsReportedAndAnObjectOfAnotherKindOpensNothing
 TEST_F(ChartEditorService, AfterTheSeriesEditorTheControlFollowsTheDataSetsTheSeriesNowRead) {
     QTemporaryDir dir;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("series-relink"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("r.db")));
-        ASSERT_TRUE(db.open());
+        TSqliteDb sqlite(dir.filePath(QStringLiteral("r.db")));
+        QSqlDatabase& db = sqlite.Db();
         QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (y REAL)"));
         QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (1), (2), (3)"));
         TADOQuery query;
@@ -120,5 +120,4 @@ TEST_F(ChartEditorService, AfterTheSeriesEditorTheControlFollowsTheDataSetsTheSe
         query.Close();
         object.reset();  // before the page that holds its control
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("series-relink"));
 }

@@ -2,6 +2,8 @@
 // series property, the data source page with its checks of the data set and
 // its connection, and adding, deleting and clearing series.
 
+#include "tests/support/page_objects.h"
+#include "tests/support/sqlite_connection.h"
 #include "tests/support/test_paths.h"
 #include "dialogs/chart/chart_calc_form.h"
 #include "dialogs/chart/chart_dialog_parts.h"
@@ -66,22 +68,9 @@ protected:
             ownsGeneralForm_ = true;
         }
         const QString file = dir_.filePath(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("series_setup"));
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER, Amount REAL, Country TEXT)"));
-            q.exec(QStringLiteral("INSERT INTO Orders VALUES (1, 10.5, 'DE'), (2, 20, 'FR')"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("series_setup"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Shop");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file;
-        connection = c.get();
-        GeneralForm->DBConnections.push_back(std::move(c));
+        MakeSqliteFile(file, {"CREATE TABLE Orders (Id INTEGER, Amount REAL, Country TEXT)",
+                              "INSERT INTO Orders VALUES (1, 10.5, 'DE'), (2, 20, 'FR')"});
+        connection = &AddSqliteConnection(QStringLiteral("Shop"), file);
 
         table = &addObject(QStringLiteral("Sales"), otDBTable).Properties;
         sales().DatabaseName = QStringLiteral("Shop");
@@ -99,14 +88,7 @@ protected:
         if (ownsGeneralForm_) GeneralForm.reset();
         ChartDialogTest::TearDown();
     }
-    TZxObject& addObject(const QString& name, TObjectType kind) {
-        auto object = NewZxObject();
-        object->ObjectName = name;
-        object->ObjectType = kind;
-        object->Properties = CreateKindBlock(kind);
-        page.PanelObject->Objects.push_back(std::move(object));
-        return *page.PanelObject->Objects.back();
-    }
+    TZxObject& addObject(const QString& name, TObjectType kind) { return AddKindObject(*page.PanelObject, name, kind); }
     TZxDBTableBlock& sales() { return static_cast<TZxDBTableBlock&>(**table); }
     void openSales() {
         connection->DoOpen(0);

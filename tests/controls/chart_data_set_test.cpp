@@ -6,32 +6,32 @@
 #include "model/kinds/chart_data_set.h"
 #include "platform/sql_data_set.h"
 #include "tests/controls/control_fixture.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 class ChartDataSets : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("chart-data"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("chart.db")));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("CREATE TABLE sales (quarter VARCHAR(4), x DOUBLE PRECISION, amount DOUBLE PRECISION, "
-                           "cost DOUBLE PRECISION)"));
-        ASSERT_TRUE(q.exec("INSERT INTO sales VALUES ('Q1', 1, 20, 5), ('Q2', 2, NULL, 6), ('Q3', 3, 30, 7)"));
-        ASSERT_TRUE(q.exec("CREATE TABLE orders (id INTEGER, country TEXT, amount DOUBLE PRECISION, sold DATETIME, "
-                           "day DATE)"));
-        ASSERT_TRUE(q.exec("INSERT INTO orders VALUES (1, 'DE', 10, '2023-01-15 09:30:00', '2023-01-15'), "
-                           "(2, 'FR', 20, '2023-01-20 14:00:00', '2023-01-20'), "
-                           "(3, 'de', 5, '2023-02-03 09:10:00', '2023-02-03'), "
-                           "(4, 'DE', NULL, '2023-04-01 08:00:00', '2023-04-01'), "
-                           "(5, NULL, 7, '2024-03-15 14:45:00', '2024-03-15'), "
-                           "(6, 'FR', 3, NULL, NULL)"));
+        sqlite.emplace(dir.filePath(QStringLiteral("chart.db")));
+        db = sqlite->Db();
+        sqlite->Exec({"CREATE TABLE sales (quarter VARCHAR(4), x DOUBLE PRECISION, amount DOUBLE PRECISION, "
+                      "cost DOUBLE PRECISION)",
+                      "INSERT INTO sales VALUES ('Q1', 1, 20, 5), ('Q2', 2, NULL, 6), ('Q3', 3, 30, 7)",
+                      "CREATE TABLE orders (id INTEGER, country TEXT, amount DOUBLE PRECISION, sold DATETIME, "
+                      "day DATE)",
+                      "INSERT INTO orders VALUES (1, 'DE', 10, '2023-01-15 09:30:00', '2023-01-15'), "
+                      "(2, 'FR', 20, '2023-01-20 14:00:00', '2023-01-20'), "
+                      "(3, 'de', 5, '2023-02-03 09:10:00', '2023-02-03'), "
+                      "(4, 'DE', NULL, '2023-04-01 08:00:00', '2023-04-01'), "
+                      "(5, NULL, 7, '2024-03-15 14:45:00', '2024-03-15'), "
+                      "(6, 'FR', 3, NULL, NULL)"});
         query = std::make_unique<TADOQuery>();
         query->SetConnection(db);
         query->SQL = QStringLiteral("SELECT quarter, x, amount, cost FROM sales ORDER BY x");
@@ -40,12 +40,12 @@ protected:
     void TearDown() override {
         source.SetDataSet(nullptr);
         query.reset();
-        db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("chart-data"));
+        sqlite.reset();
         ControlTest::TearDown();
     }
     QTemporaryDir dir;
+    std::optional<TSqliteDb> sqlite;
     QSqlDatabase db;
     std::unique_ptr<TADOQuery> query;
     TDataSource source;

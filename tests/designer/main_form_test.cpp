@@ -13,6 +13,7 @@
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlQuery>
@@ -536,9 +537,8 @@ TEST_F(MainForm, ClosingWritesTheRecentListAndReopenOffersTheFilesThatExist) {
 TEST_F(MainForm, ClosingClosesTheEditedPagesTablesAndQueries) {
     const QString file = Path(QStringLiteral("shop.db"));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("close-test"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
+        TSqliteDb sqlite(file);
+        QSqlDatabase& db = sqlite.Db();
         ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)")));
         TZentrixForm& form = main->ZentrixForm();
         auto& table = static_cast<TZxDBTableBlock&>(
@@ -559,7 +559,6 @@ TEST_F(MainForm, ClosingClosesTheEditedPagesTablesAndQueries) {
         EXPECT_FALSE(table.Table.Active());
         EXPECT_FALSE(query.Query.Active());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("close-test"));
 }
 
 TEST_F(MainForm, AnOldVersionProjectIsConvertedPageByPage) {

@@ -2,7 +2,9 @@
 
 #include "dialogs/list_column_form.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/test_paths.h"
 
+#include <QtCore/QDir>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -29,6 +31,8 @@ TEST_F(ColumnEditor, NewColumnAndCenterRoundTrip) {
         EXPECT_EQ(f.CaptionEdit->text(), QStringLiteral("New Column"));
         EXPECT_EQ(f.AlignmentBox->currentText(), QStringLiteral("Left"));
         EXPECT_EQ(f.WidthEdit->value(), 100);
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/list_column_editor.png"));
         f.OkButton->click();
     });
     EXPECT_TRUE(EditListViewColumn(columns));

@@ -2,7 +2,9 @@
 
 #include "dialogs/status_bar_form.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/test_paths.h"
 
+#include <QtCore/QDir>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -43,6 +45,8 @@ TEST_F(StatusBarEditor, RowsShowAlignmentNamesAndNamesFollowTheRowCount) {
         EXPECT_EQ(f.AlignmentBox->currentText(), QStringLiteral("Right"));
         EXPECT_EQ(f.WidthEdit->value(), 60);
         EXPECT_FALSE(f.Changed);
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/status_bar_editor.png"));
         f.DeleteButton->click();
         f.AddButton->click();
         EXPECT_EQ(f.ListView1->topLevelItem(2)->text(0), QStringLiteral("Panel2"));

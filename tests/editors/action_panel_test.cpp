@@ -10,6 +10,8 @@
 #include "model/kind_block.h"
 #include "model/kinds/database.h"
 #include "tests/editors/action_editor_fixture.h"
+#include "tests/support/page_objects.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -338,27 +340,11 @@ TEST_F(ActionPanel, FieldNamesOfTablesAndQueries) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("shop.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("panel-fixture"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("panel-fixture"));
+    MakeSqliteFile(file, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"});
     auto savedForm = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
-    auto connection = std::make_unique<TZxDBConnection>();
-    connection->DBConnectionName = QStringLiteral("Shop");
-    connection->DBConnectionType = dctAccess;
-    connection->DBConnectionString = file;
-    TZxDBConnection& shop = *connection;
-    GeneralForm->DBConnections.push_back(std::move(connection));
+    TZxDBConnection& shop = AddSqliteConnection(QStringLiteral("Shop"), file);
     const auto dataSet = [this](const char* name, TObjectType type, const char* database) -> TZxDataSetBlock& {
-        auto made = NewZxObject();
-        made->ObjectName = QString::fromLatin1(name);
-        made->ObjectType = type;
-        made->Properties = CreateKindBlock(type);
-        page.PanelObject->Objects.push_back(std::move(made));
-        TZxObject& o = *page.PanelObject->Objects.back();
+        TZxObject& o = AddKindObject(*page.PanelObject, QString::fromLatin1(name), type);
         auto& block = static_cast<TZxDataSetBlock&>(*o.Properties);
         block.DatabaseName = QString::fromLatin1(database);
         return block;

@@ -14,6 +14,7 @@
 #include "model/object_records.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/page_objects.h"
 
 #include <deque>
 #include <functional>
@@ -133,21 +134,12 @@ protected:
         v->StringValue = s;
         return v;
     }
-    static TZxObject& AddObject(TZxObject& parent, const QString& name, TObjectType type) {
-        auto o = NewZxObject();
-        o->ObjectName = name;
-        o->ObjectType = type;
-        parent.Objects.push_back(std::move(o));
-        return *parent.Objects.back();
-    }
     // A list box or combo box object with items.
     template <typename Block>
     static TZxObject& AddItemList(TZxObject& parent, const QString& name, TObjectType type, const QStringList& items) {
-        TZxObject& o = AddObject(parent, name, type);
         auto block = std::make_unique<Block>();
         block->Items = items;
-        o.Properties = std::move(block);
-        return o;
+        return AddObject(parent, name, type, std::move(block));
     }
 
     static QByteArray Bytes(const std::vector<PVariable>& list) {

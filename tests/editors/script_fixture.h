@@ -12,6 +12,7 @@
 #include "model/object_records.h"
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/page_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,9 @@ protected:
         ModelTest::SetUp();
         savedSyntax_ = Project.AppScriptType;
         Project.AppScriptType = apstScript;
-        addObject(*page.PanelObject, "Button1", otStandardButton);
-        TZxObject& panel = addObject(*page.PanelObject, "Panel1", otPanel);
-        addObject(panel, "Edit1", otEdit);
+        AddObject(*page.PanelObject, "Button1", otStandardButton);
+        TZxObject& panel = AddObject(*page.PanelObject, "Panel1", otPanel);
+        AddObject(panel, "Edit1", otEdit);
         TMenuItem& item = page.MainMenu->Add();
         item.Caption = "Save";
         item.Hint = QStringLiteral("Save") + QChar(1);
@@ -83,12 +84,5 @@ protected:
     TVariable locals{QString(), vtArray};
 
 private:
-    static TZxObject& addObject(TZxObject& parent, const QString& name, TObjectType type) {
-        auto o = NewZxObject();
-        o->ObjectName = name;
-        o->ObjectType = type;
-        parent.Objects.push_back(std::move(o));
-        return *parent.Objects.back();
-    }
     TAppScriptType savedSyntax_ = apstNone;
 };

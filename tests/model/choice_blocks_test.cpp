@@ -9,22 +9,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace {
-template <typename Block> QByteArray BlockBytes(const Block& b) {
-    TMemoryStream s;
-    EXPECT_TRUE(b.SaveToStream(s));
-    return s.Bytes();
-}
-
-template <typename Block> Block Reloaded(const Block& b) {
-    TMemoryStream s(BlockBytes(b));
-    Block back;
-    EXPECT_TRUE(back.LoadFromStream(s));
-    EXPECT_EQ(s.Remaining(), 0);
-    return back;
-}
-} // namespace
-
 class ChoiceBlocks : public ModelTest {};
 
 TEST_F(ChoiceBlocks, ColorBoxWithABadGroupKeepsWhatCameBeforeIt) {

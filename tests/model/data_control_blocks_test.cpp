@@ -9,20 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <typename Block> QByteArray BlockBytes(const Block& b) {
-    TMemoryStream s;
-    EXPECT_TRUE(b.SaveToStream(s));
-    return s.Bytes();
-}
-
-template <typename Block> Block Reloaded(const Block& b) {
-    TMemoryStream s(BlockBytes(b));
-    Block back;
-    EXPECT_TRUE(back.LoadFromStream(s));
-    EXPECT_EQ(s.Remaining(), 0);
-    return back;
-}
-
 // The grid's option word: after the version (4), the web fields (21), border
 // (1), colour (4), empty data-set name (4), fixed colour (4) and font (26).
 constexpr qsizetype kGridOptionsAt = 4 + 21 + 1 + 4 + 4 + 4 + 26;

@@ -4,6 +4,7 @@
 
 #include "model/kinds/database.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
@@ -233,9 +234,8 @@ TEST_F(DBBlocks, FieldTypeNamesAndDefaultFields) {
 }
 
 TEST_F(DBBlocks, CalculatedTermsResolveFieldsAndNumbers) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cal-terms"));
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    ASSERT_TRUE(db.open());
+    TSqliteDb sqlite;
+    QSqlDatabase& db = sqlite.Db();
     {
         TADOQuery q;
         q.SetConnection(db);
@@ -258,8 +258,6 @@ TEST_F(DBBlocks, CalculatedTermsResolveFieldsAndNumbers) {
         TTableCalField total{"T", ftFloat, 0, {{"10", "", ""}, {"5", "", ""}}, {{"3", "", ""}}};
         EXPECT_DOUBLE_EQ(CalculatedFieldValue(&q, total), 12);
     }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("cal-terms"));
 }
 
 TEST(SQLParameters, OneLeftToRightPassOverWholeNames) {

@@ -2,6 +2,7 @@
 #include "model/general_form.h"
 #include "model/services.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/test_files.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -14,13 +15,6 @@
 namespace {
 const QString kDbCaption = QStringLiteral("Database Connection");
 const QString kInfo = QStringLiteral("Information");
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray utf16le(const QString& text, bool bom) {
     QByteArray out = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();
@@ -81,7 +75,7 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     // An empty file is a valid empty SQLite database.
     QString emptyDatabase(const QString& name) {
-        writeFile(path(name), {});
+        WriteFileBytes(path(name), {});
         return path(name);
     }
 
@@ -281,14 +275,14 @@ TEST_F(DBConnectionTest, DataLinkFileIsReadAndOpened) {
     for (bool bom : {true, false}) {
         SCOPED_TRACE(bom ? "with BOM" : "without BOM");
         const QString udl = path(bom ? QStringLiteral("bom.udl") : QStringLiteral("plain.udl"));
-        writeFile(udl, utf16le(text, bom));
+        WriteFileBytes(udl, utf16le(text, bom));
         EXPECT_EQ(ReadDataLinkFile(udl), std::optional<QString>(expected));
         auto c = connection(QStringLiteral("Link"), dctFile, udl);
         EXPECT_TRUE(c->DoOpen(2));
     }
 
     const QString noString = path(QStringLiteral("empty.udl"));
-    writeFile(noString, utf16le(QStringLiteral("[oledb]\r\n; only a comment\r\n"), true));
+    WriteFileBytes(noString, utf16le(QStringLiteral("[oledb]\r\n; only a comment\r\n"), true));
     QString problem;
     EXPECT_EQ(ReadDataLinkFile(noString, &problem), std::nullopt);
     EXPECT_EQ(problem, QStringLiteral("The data-link file holds no connection string."));
@@ -307,7 +301,7 @@ TEST_F(DBConnectionTest, DataLinkFileIsReadAndOpened) {
     for (const auto& k : eightBit) {
         SCOPED_TRACE(k.what);
         const QString udl = path(QStringLiteral("eight.udl"));
-        writeFile(udl, k.bytes);
+        WriteFileBytes(udl, k.bytes);
         problem.clear();
         EXPECT_EQ(ReadDataLinkFile(udl, &problem), std::nullopt);
         EXPECT_EQ(problem, QStringLiteral("The data-link file is not UTF-16 text."));
@@ -401,9 +395,9 @@ TEST_F(DBConnectionTest, ProviderSelectsTheDriver) {
 
 TEST_F(DBConnectionTest, FailedOpenNeverShowsTheConnectionString) {
     const QString notADatabase = path(QStringLiteral("garbage.db"));
-    writeFile(notADatabase, QByteArray(4096, 'x'));
+    WriteFileBytes(notADatabase, QByteArray(4096, 'x'));
     const QString udl = path(QStringLiteral("secret.udl"));
-    writeFile(udl, utf16le(QStringLiteral("[oledb]\r\nProvider=Nobody;Password=secret\r\n"), true));
+    WriteFileBytes(udl, utf16le(QStringLiteral("[oledb]\r\nProvider=Nobody;Password=secret\r\n"), true));
     const struct {
         const char* what;
         TDBConnectionType type;
@@ -554,7 +548,7 @@ TEST_F(DBConnectionTest, JetFileIsNamedAsNotSQLite) {
         QByteArray bytes("\x00\x01\x00\x00", 4);
         bytes += format;
         bytes += QByteArray(4096, '\x07');
-        writeFile(file, bytes);
+        WriteFileBytes(file, bytes);
         auto c = connection(QStringLiteral("Legacy"), dctAccess, file);
         try {
             c->DoOpen(2);

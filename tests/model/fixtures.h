@@ -68,6 +68,22 @@ template <typename Writer> QByteArray Written(Writer&& write) {
     return s.Bytes();
 }
 
+// A kind block's stored bytes.
+template <typename Block> QByteArray BlockBytes(const Block& b) {
+    TMemoryStream s;
+    EXPECT_TRUE(b.SaveToStream(s));
+    return s.Bytes();
+}
+
+// A kind block written and read back; the read takes every byte.
+template <typename Block> Block Reloaded(const Block& b) {
+    TMemoryStream s(BlockBytes(b));
+    Block back;
+    EXPECT_TRUE(back.LoadFromStream(s));
+    EXPECT_EQ(s.Remaining(), 0);
+    return back;
+}
+
 // The site code at the end of an error box's text: "... (Error Code: C/S).".
 inline int SiteOf(const TMessageBoxRequest& box) {
     static const QRegularExpression re(QStringLiteral("/(\\d+)\\)\\.$"));

@@ -28,12 +28,6 @@
 #include <set>
 
 namespace {
-template <typename Block> QByteArray BlockBytes(const Block& b) {
-    TMemoryStream s;
-    EXPECT_TRUE(b.SaveToStream(s));
-    return s.Bytes();
-}
-
 // Latin-1 text as the hex of its UTF-16LE code units.
 QByteArray utf16Hex(const QByteArray& latin1) {
     QByteArray out;

@@ -5,6 +5,7 @@
 #include "model/project_file.h"
 #include "model/stream_primitives.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/test_files.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -17,39 +18,6 @@
 #include <sys/resource.h>
 
 namespace {
-QByteArray randomBytes(int n, quint32 seed) {
-    QRandomGenerator rng(seed);
-    QByteArray b(n, Qt::Uninitialized);
-    for (char& c : b) c = char(rng.bounded(256));
-    return b;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// Runs body with files limited to `bytes` bytes: a write beyond fails as on a
-// full disk (even for root, whom a read-only folder does not stop).
-template <typename Body> auto WithFileSizeLimit(rlim_t bytes, Body&& body) {
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    auto result = body();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
-}
-
 // A page form that keeps the blob it is given.
 struct BlobForm : IPageForm {
     bool LoadFromStream(TStream& s, bool) override {
@@ -84,7 +52,7 @@ protected:
         Project.Reserved1 = 2.5;
         Project.ApplicationTypeDetail = 30;
         Project.UserName = QStringLiteral("admin");
-        Project.AppIconFileStream = randomBytes(40, 7);
+        Project.AppIconFileStream = RandomBytes(40, 7);
         Project.Variables.push_back(IntVar(QStringLiteral("count"), 3));
         Project.CustomMethods.ActionsGroup.push_back(RichActions());
         Project.OnStartActions = RichActions();
@@ -94,7 +62,7 @@ protected:
             f->WebFormCaption = QStringLiteral("Caption %1").arg(i);
             f->WebFormObjectsPosition = 12;
             f->ObjectInfo = {QStringLiteral("Root%1").arg(i), otPanel, {{QStringLiteral("E"), otEdit, {}}}};
-            f->FormInfoData = randomBytes(100 + 37 * i, i);
+            f->FormInfoData = RandomBytes(100 + 37 * i, i);
             Project.Forms.push_back(std::move(f));
         }
     }
@@ -107,7 +75,7 @@ protected:
 
     // Every page's blob as found at its header's position in the file.
     void ExpectBlobsAt(const QString& file, const std::vector<QByteArray>& blobs) {
-        const QByteArray bytes = readFile(file);
+        const QByteArray bytes = ReadFileBytes(file);
         ASSERT_EQ(Project.Forms.size(), blobs.size());
         for (size_t i = 0; i < blobs.size(); ++i) {
             const TFormData& f = *Project.Forms[i];
@@ -124,7 +92,7 @@ protected:
 TEST_F(ProjectStorage, FileHeaderAndFormHeaderGoldenBytes) {
     const QString path = dir.filePath("p.zqm");
     ASSERT_TRUE(WriteProjectFile(path, QString()));
-    EXPECT_EQ(readFile(path).left(24).toHex(),
+    EXPECT_EQ(ReadFileBytes(path).left(24).toHex(),
               QByteArray("4aa12000" "00000000" "00000000" "00000000" "00000000" "02000000"));
 
     TFormData f;
@@ -149,7 +117,7 @@ TEST_F(ProjectStorage, ProjectFileRoundTripsWithEveryBlobAtItsPosition) {
         const QString path = dir.filePath(QStringLiteral("p%1.zqm").arg(pages));
         ASSERT_TRUE(WriteProjectFile(path, QString()));
         EXPECT_FALSE(ProjectChanged);
-        const QByteArray first = readFile(path);
+        const QByteArray first = ReadFileBytes(path);
 
         ASSERT_TRUE(ReadProjectFile(path));
         EXPECT_EQ(Project.AppTitle, QStringLiteral("My App"));
@@ -157,7 +125,7 @@ TEST_F(ProjectStorage, ProjectFileRoundTripsWithEveryBlobAtItsPosition) {
         EXPECT_EQ(Project.Reserved1, 2.5);
         EXPECT_EQ(Project.ApplicationTypeDetail, 30);
         EXPECT_EQ(Project.UserName, QStringLiteral("admin"));
-        EXPECT_EQ(Project.AppIconFileStream, randomBytes(40, 7));
+        EXPECT_EQ(Project.AppIconFileStream, RandomBytes(40, 7));
         ASSERT_EQ(Project.Variables.size(), 1u);
         EXPECT_EQ(Project.Variables[0]->IntValue, 3);
         EXPECT_EQ(Project.OnStartActions.Actions.size(), 2u);
@@ -169,7 +137,7 @@ TEST_F(ProjectStorage, ProjectFileRoundTripsWithEveryBlobAtItsPosition) {
         // written again from the file itself (no blob in memory): the same bytes
         ProjectFileName = path;
         ASSERT_TRUE(WriteProjectFile(path, path));
-        EXPECT_EQ(readFile(path), first);
+        EXPECT_EQ(ReadFileBytes(path), first);
     }
     IsDesigner = false;
 }
@@ -206,10 +174,10 @@ TEST_F(ProjectStorage, BuiltExecutableLoadsAndAForgedTrailerIsRefused) {
     MakeProject(3);
     const auto blobs = Blobs();
     const QString exe = dir.filePath("app.exe");
-    const QByteArray program = randomBytes(5000, 1);
-    writeFile(exe, program);
+    const QByteArray program = RandomBytes(5000, 1);
+    WriteFileBytes(exe, program);
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
-    const QByteArray built = readFile(exe);
+    const QByteArray built = ReadFileBytes(exe);
     EXPECT_EQ(built.left(5000), program);
     EXPECT_EQ(built.right(4).toHex(), QByteArray("88130000"));  // 5000
     EXPECT_EQ(built.mid(5000, 4).toHex(), QByteArray("21990800"));
@@ -229,7 +197,7 @@ TEST_F(ProjectStorage, BuiltExecutableLoadsAndAForgedTrailerIsRefused) {
     for (int32_t trailer : {4999, 5001, -5, 0x7FFFFFF0, int32_t(built.size())}) {
         QByteArray forged = built;
         qToLittleEndian<int32_t>(trailer, forged.data() + forged.size() - 4);
-        writeFile(exe, forged);
+        WriteFileBytes(exe, forged);
         TestDialogs().Expect(QStringLiteral("File Format"), QStringLiteral("Invalid file format."));
         EXPECT_FALSE(LoadProjectFromExe(exe)) << trailer;
         EXPECT_TRUE(Project.Forms.empty());
@@ -242,10 +210,10 @@ TEST_F(ProjectStorage, TruncatedFilesFailWithOneBoxAtEveryOffset) {
     const QString path = dir.filePath("p.zqm");
     const QString exe = dir.filePath("app.exe");
     ASSERT_TRUE(WriteProjectFile(path, QString()));
-    writeFile(exe, randomBytes(64, 3));
+    WriteFileBytes(exe, RandomBytes(64, 3));
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
-    const QByteArray file = readFile(path);
-    const QByteArray built = readFile(exe);
+    const QByteArray file = ReadFileBytes(path);
+    const QByteArray built = ReadFileBytes(exe);
 
     const QString cut = dir.filePath("cut");
     // Everything up to the page blobs is read at load time; a cut inside the
@@ -253,7 +221,7 @@ TEST_F(ProjectStorage, TruncatedFilesFailWithOneBoxAtEveryOffset) {
     ASSERT_TRUE(ReadProjectFile(path));
     const int blobsAt = Project.Forms[0]->Position;
     for (int n = 0; n < blobsAt; ++n) {
-        writeFile(cut, file.left(n));
+        WriteFileBytes(cut, file.left(n));
         TestDialogs().Reset();
         TestDialogs().AllowAny();
         ASSERT_FALSE(ReadProjectFile(cut)) << n;
@@ -261,7 +229,7 @@ TEST_F(ProjectStorage, TruncatedFilesFailWithOneBoxAtEveryOffset) {
     }
     IsDesigner = false;
     for (int n = 0; n < built.size(); ++n) {
-        writeFile(cut, built.left(n));
+        WriteFileBytes(cut, built.left(n));
         TestDialogs().Reset();
         TestDialogs().AllowAny();
         ASSERT_FALSE(LoadProjectFromExe(cut)) << n;
@@ -277,7 +245,7 @@ TEST_F(ProjectStorage, ACorruptByteBeforeTheBlobsIsReadOrRefusedWithOneBox) {
     MakeProject(2);
     const QString path = dir.filePath("p.zqm");
     ASSERT_TRUE(WriteProjectFile(path, QString()));
-    const QByteArray file = readFile(path);
+    const QByteArray file = ReadFileBytes(path);
     ASSERT_TRUE(ReadProjectFile(path));
     const int blobsAt = Project.Forms[0]->Position;
     const QString corruptPath = dir.filePath("corrupt");
@@ -287,7 +255,7 @@ TEST_F(ProjectStorage, ACorruptByteBeforeTheBlobsIsReadOrRefusedWithOneBox) {
             SCOPED_TRACE(testing::Message() << at << " set to " << int(static_cast<unsigned char>(value)));
             QByteArray corrupt = file;
             corrupt[at] = value;
-            writeFile(corruptPath, corrupt);
+            WriteFileBytes(corruptPath, corrupt);
             TestDialogs().Reset();
             TestDialogs().AllowAny();
             if (!ReadProjectFile(corruptPath)) EXPECT_EQ(TestDialogs().Shown().size(), 1u);
@@ -300,7 +268,7 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     MakeProject(2);
     const QString path = dir.filePath("p.zqm");
     ASSERT_TRUE(WriteProjectFile(path, QString()));
-    const QByteArray good = readFile(path);
+    const QByteArray good = ReadFileBytes(path);
     const int32_t pos0 = Project.Forms[0]->Position;
 
     // the second page's blob is in no memory and no source: the save fails
@@ -308,17 +276,17 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     Project.Forms[0]->FormInfoData = QByteArray("changed");
     TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
     EXPECT_FALSE(WriteProjectFile(path, QString()));
-    EXPECT_EQ(readFile(path), good);                 // the old file is whole
+    EXPECT_EQ(ReadFileBytes(path), good);                 // the old file is whole
     EXPECT_EQ(Project.Forms[0]->Position, pos0);     // positions still point into it
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
 
     // a failed append leaves the executable as it was
     const QString exe = dir.filePath("app.exe");
-    const QByteArray program = randomBytes(300, 2);
-    writeFile(exe, program);
+    const QByteArray program = RandomBytes(300, 2);
+    WriteFileBytes(exe, program);
     TestDialogs().Expect(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"));
     EXPECT_FALSE(AppendProjectToExe(exe, QString()));
-    EXPECT_EQ(readFile(exe), program);
+    EXPECT_EQ(ReadFileBytes(exe), program);
 
     // the whole project is written but cannot reach the disk: one box naming
     // the executable, which is left as it was, and the pages keep their places
@@ -332,7 +300,7 @@ TEST_F(ProjectStorage, FailedWritesKeepPositionsAndOldFiles) {
     // (its own box) or at the flush (the executable's box)
     const int site = SiteOf(TestDialogs().Shown()[0]);
     EXPECT_TRUE(site == 100 || site == 5522) << TestDialogs().Shown()[0].Text.toStdString();
-    EXPECT_EQ(readFile(exe), program);
+    EXPECT_EQ(ReadFileBytes(exe), program);
     EXPECT_EQ(Project.Forms[0]->Position, pos0);
     EXPECT_TRUE(ProjectChanged);
 }
@@ -346,7 +314,7 @@ TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsR
     // as the designer holds a project: headers read, blobs left in the file
     ASSERT_TRUE(ReadProjectFile(path));
     ProjectFileName = path;
-    const QByteArray old = readFile(path);
+    const QByteArray old = ReadFileBytes(path);
     // a longer title moves every blob of the next file further on
     Project.AppTitle = QStringLiteral("A much longer title than before");
     ProjectChanged = true;
@@ -377,7 +345,7 @@ TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsR
         EXPECT_TRUE(site == 104 || site == 5522) << site;  // the flush, or the body writer's seek back
         EXPECT_EQ(placement(), before);  // still pointing into the old file
         EXPECT_TRUE(ProjectChanged);
-        EXPECT_EQ(readFile(path), old);
+        EXPECT_EQ(ReadFileBytes(path), old);
         EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
     }
@@ -391,7 +359,7 @@ TEST_F(ProjectStorage, SaveThatCannotReachItsFileKeepsPositionsAndTheNextSaveIsR
     for (size_t i = 0; i < blobs.size(); ++i) Project.Forms[i]->FormInfoData = blobs[i];
     const QString fresh = dir.filePath("fresh.zqm");
     ASSERT_TRUE(WriteProjectFile(fresh, QString()));
-    EXPECT_EQ(readFile(path), readFile(fresh));
+    EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(fresh));
     IsDesigner = false;
 }
 
@@ -424,23 +392,23 @@ TEST_F(ProjectStorage, SavingThroughALinkWritesTheLinkedFile) {
         EXPECT_EQ(QFile::permissions(real), permissions);
         ASSERT_TRUE(ReadProjectFile(real));
         EXPECT_EQ(Project.AppTitle, QStringLiteral("Saved through a link"));
-        Project.Forms[0]->FormInfoData = readFile(real).mid(Project.Forms[0]->Position, Project.Forms[0]->Length);
+        Project.Forms[0]->FormInfoData = ReadFileBytes(real).mid(Project.Forms[0]->Position, Project.Forms[0]->Length);
     }
     // a link to a file not made yet makes it
     ASSERT_TRUE(WriteProjectFile(dangling, QString()));
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
-    EXPECT_EQ(readFile(dir.filePath("real/q.zqm")), readFile(real));
+    EXPECT_EQ(ReadFileBytes(dir.filePath("real/q.zqm")), ReadFileBytes(real));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);  // the links only
     EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST_F(ProjectStorage, FileThatIsNotAProjectAndAFileTooNew) {
     const QString path = dir.filePath("x.zqm");
-    writeFile(path, QByteArray::fromHex("4aa1200001000000"));
+    WriteFileBytes(path, QByteArray::fromHex("4aa1200001000000"));
     TestDialogs().Expect(QStringLiteral("Information"),
                          QStringLiteral("The file is too new to read, maybe you need install newest version of the software."));
     EXPECT_FALSE(ReadProjectFile(path));
-    writeFile(path, QByteArray("not a project"));
+    WriteFileBytes(path, QByteArray("not a project"));
     TestDialogs().Expect(QStringLiteral("File Format"), QStringLiteral("Invalid file format."));
     EXPECT_FALSE(ReadProjectFile(path));
     EXPECT_TRUE(Project.Forms.empty());
@@ -522,7 +490,7 @@ TEST_F(ProjectStorage, WebPageFormGetsPageVariablesMethodsAndObjects) {
     const int64_t objectsAt = blob.Position();
     blob.WriteBytes("objects!");
     const QString path = dir.filePath("app.exe");
-    writeFile(path, QByteArray(10, 'x') + blob.Bytes());
+    WriteFileBytes(path, QByteArray(10, 'x') + blob.Bytes());
     ProjectFileName = path;
 
     struct WebForm : IWebPageForm {

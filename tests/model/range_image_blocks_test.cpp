@@ -16,11 +16,6 @@
 #include <limits>
 
 namespace {
-template <typename Block> QByteArray BlockBytes(const Block& b) {
-    TMemoryStream s;
-    EXPECT_TRUE(b.SaveToStream(s));
-    return s.Bytes();
-}
 template <typename Block> bool LoadBlock(Block& b, const QByteArray& bytes) {
     TMemoryStream s(bytes);
     return b.LoadFromStream(s);

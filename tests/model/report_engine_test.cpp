@@ -8,6 +8,7 @@
 #include "tests/model/report_fixture.h"
 
 #include "platform/sql_data_set.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -359,9 +360,8 @@ TEST_F(ReportEngine, ReportsReadTablesThroughTheDataLayer) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_test"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("shop.db")));
-        ASSERT_TRUE(db.open());
+        TSqliteDb sqlite(dir.filePath(QStringLiteral("shop.db")));
+        QSqlDatabase& db = sqlite.Db();
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER, Amount REAL, Note TEXT)")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Orders VALUES (1, 2.5, 'first'), (2, 4, NULL), (3, 10, 'x')")));
@@ -386,5 +386,4 @@ TEST_F(ReportEngine, ReportsReadTablesThroughTheDataLayer) {
         EXPECT_EQ(PageTexts(pages[0]), (QStringList{"1", "first", "2", "", "3", "x", "16.5"}));
         table.Close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("report_test"));
 }

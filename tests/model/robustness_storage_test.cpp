@@ -14,6 +14,7 @@
 #include "platform/picture_file.h"
 #include "platform/rtf.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/test_files.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -29,39 +30,6 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray noiseBytes(int n, quint32 seed) {
-    QRandomGenerator rng(seed);
-    QByteArray b(n, Qt::Uninitialized);
-    for (char& c : b) c = char(rng.bounded(256));
-    return b;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// Runs body with files limited to `bytes` bytes: every write beyond fails as
-// on a full disk, also for root.
-template <typename Body> auto withFileLimit(rlim_t bytes, Body&& body) {
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    auto result = body();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
-}
-
 // A stream in memory that refuses its n-th seek, or every write past a
 // byte count, as a pipe or a failing device does.
 class TFaultyStream final : public TStream {
@@ -117,7 +85,7 @@ protected:
             auto f = std::make_unique<TFormData>();
             f->FormName = QStringLiteral("Page%1").arg(i);
             f->ObjectInfo = {QStringLiteral("Root%1").arg(i), otPanel, {}};
-            f->FormInfoData = noiseBytes(blobBytes, i + 1);
+            f->FormInfoData = RandomBytes(blobBytes, i + 1);
             Project.Forms.push_back(std::move(f));
         }
     }
@@ -188,46 +156,46 @@ TEST_F(StorageFaults, AFileThatCannotSeekRaisesTheStreamError) {
 TEST_F(StorageFaults, AFailedBuildAtEveryStepLeavesTheExecutableByteForByte) {
     MakeProject(3, 20000);  // beyond the file buffer: writes fail on the way and at the flush
     const QString exe = dir.filePath("app.exe");
-    const QByteArray program = noiseBytes(3000, 99);
+    const QByteArray program = RandomBytes(3000, 99);
     // the size of a whole build, from a copy
     const QString copy = dir.filePath("copy.exe");
-    putFile(copy, program);
+    WriteFileBytes(copy, program);
     ASSERT_TRUE(AppendProjectToExe(copy, QString()));
     const qint64 built = QFileInfo(copy).size();
     QFile::remove(copy);
     for (auto& f : Project.Forms) f->Position = f->Length = 0;
     ProjectChanged = true;
     const auto before = Placement();
-    putFile(exe, program);
+    WriteFileBytes(exe, program);
     TestDialogs().AllowAny();
     for (rlim_t limit = program.size(); limit < rlim_t(built); limit += 4099) {
         SCOPED_TRACE(testing::Message() << "limit " << limit);
-        EXPECT_FALSE(withFileLimit(limit, [&] { return AppendProjectToExe(exe, QString()); }));
+        EXPECT_FALSE(WithFileSizeLimit(limit, [&] { return AppendProjectToExe(exe, QString()); }));
         ExpectOneFailureBox();
-        EXPECT_EQ(fileBytes(exe), program);
+        EXPECT_EQ(ReadFileBytes(exe), program);
         EXPECT_EQ(Placement(), before);
         EXPECT_TRUE(ProjectChanged);
     }
     // without the limit the same build works
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
-    EXPECT_TRUE(fileBytes(exe).startsWith(program));
-    EXPECT_EQ(fileBytes(exe).size(), built);
+    EXPECT_TRUE(ReadFileBytes(exe).startsWith(program));
+    EXPECT_EQ(ReadFileBytes(exe).size(), built);
 }
 
 TEST_F(StorageFaults, AFailedSaveAtEveryStepLeavesTheOldFileWhole) {
     MakeProject(3, 20000);
     const QString path = dir.filePath("p.zqm");
     ASSERT_TRUE(WriteProjectFile(path, QString()));
-    const QByteArray good = fileBytes(path);
+    const QByteArray good = ReadFileBytes(path);
     Project.AppTitle = QStringLiteral("Changed");
     ProjectChanged = true;
     const auto before = Placement();
     TestDialogs().AllowAny();
     for (rlim_t limit = 0; limit < rlim_t(good.size()); limit += 4099) {
         SCOPED_TRACE(testing::Message() << "limit " << limit);
-        EXPECT_FALSE(withFileLimit(limit, [&] { return WriteProjectFile(path, QString()); }));
+        EXPECT_FALSE(WithFileSizeLimit(limit, [&] { return WriteProjectFile(path, QString()); }));
         ExpectOneFailureBox();
-        EXPECT_EQ(fileBytes(path), good);
+        EXPECT_EQ(ReadFileBytes(path), good);
         EXPECT_EQ(Placement(), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
     }
@@ -339,12 +307,12 @@ TEST_F(StorageFaults, PicturesOverTheBoundsAreRefusedBeforeTheyAreReadWhole) {
     EXPECT_FALSE(LoadPictureFile(sparse, error));
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
     const QString declared = dir.filePath("declared.png");
-    putFile(declared, pngDeclaring(100000, 100000));
+    WriteFileBytes(declared, pngDeclaring(100000, 100000));
     EXPECT_FALSE(LoadPictureFile(declared, error));
     EXPECT_TRUE(error.contains(QStringLiteral("declared.png"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
     const QString fine = dir.filePath("fine.png");
-    putFile(fine, PngBytes(3, 3));
+    WriteFileBytes(fine, PngBytes(3, 3));
     EXPECT_TRUE(LoadPictureFile(fine, error));
     EXPECT_TRUE(TestDialogs().Shown().empty());
 }

@@ -8,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <typename Block> QByteArray BlockBytes(const Block& b) {
-    TMemoryStream s;
-    EXPECT_TRUE(b.SaveToStream(s));
-    return s.Bytes();
-}
-
 TZxActionsGroup storedGroup() {
     TZxActionsGroup g;
     g.ActionsGroup.push_back(RichActions());

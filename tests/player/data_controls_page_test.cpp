@@ -15,6 +15,7 @@
 #include "player/page_window.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -42,21 +43,9 @@ protected:
         savedForm_ = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
         ASSERT_TRUE(dir_.isValid());
         const QString file = dir_.filePath(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("controls-fixture"));
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* sql : {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT)",
-                                    "INSERT INTO customers VALUES (1, 'Ada', 'LON'), (2, 'Bob', 'PAR'), (3, 'Cy', 'LON')"})
-                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("controls-fixture"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Db");
-        c->DBConnectionString = file;
-        connection_ = c.get();
-        GeneralForm->DBConnections.push_back(std::move(c));
+        MakeSqliteFile(file, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT)",
+                              "INSERT INTO customers VALUES (1, 'Ada', 'LON'), (2, 'Bob', 'PAR'), (3, 'Cy', 'LON')"});
+        connection_ = &AddSqliteConnection(QStringLiteral("Db"), file);
         ASSERT_TRUE(connection_->DoOpen(0));
 
         TPageFormBase page;

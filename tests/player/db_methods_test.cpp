@@ -10,6 +10,7 @@
 #include "player/page_window.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -38,22 +39,10 @@ protected:
         savedForm_ = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
         ASSERT_TRUE(dir_.isValid());
         const QString file = dir_.filePath(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("methods-fixture"));
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* sql : {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER, photo BLOB)",
-                                    "INSERT INTO customers (id, name, price, qty) VALUES (1, 'Ada', 2.7, 4), (2, 'O''Brien', 1, 1),"
-                                    " (3, 'Cy', 10, 3)"})
-                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("methods-fixture"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Db");
-        c->DBConnectionString = file;
-        connection_ = c.get();
-        GeneralForm->DBConnections.push_back(std::move(c));
+        MakeSqliteFile(file, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER, photo BLOB)",
+                              "INSERT INTO customers (id, name, price, qty) VALUES (1, 'Ada', 2.7, 4), (2, 'O''Brien', 1, 1),"
+                              " (3, 'Cy', 10, 3)"});
+        connection_ = &AddSqliteConnection(QStringLiteral("Db"), file);
         ASSERT_TRUE(connection_->DoOpen(0));
 
         TPageFormBase page;

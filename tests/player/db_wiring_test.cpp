@@ -11,7 +11,9 @@
 #include "player/interpreter.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/page_objects.h"
 #include "tests/support/pg_server.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -20,14 +22,6 @@
 namespace {
 const QString kInfo = QStringLiteral("Information");
 
-TZxObject& AddObject(TZxObject& parent, const QString& name, TObjectType type) {
-    auto o = NewZxObject();
-    o->ObjectName = name;
-    o->ObjectType = type;
-    o->Properties = CreateKindBlock(type);
-    parent.Objects.push_back(std::move(o));
-    return *parent.Objects.back();
-}
 template <typename Block> Block& BlockOf(TZxObject& o) { return static_cast<Block&>(*o.Properties); }
 
 class DBPage : public ModelTest {
@@ -37,28 +31,14 @@ protected:
         savedForm_ = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
         ASSERT_TRUE(dir_.isValid());
         file_ = dir_.filePath(QStringLiteral("shop.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-            db.setDatabaseName(file_);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* sql : {
-                     "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER, city TEXT)",
-                     "INSERT INTO customers VALUES (1, 'Ada', 2.5, 4, 'LON'), (2, 'O''Brien', 1234.5, 1, 'DUB'),"
-                     " (3, 'Cy', 10, 3, 'PAR')",
-                     "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer INTEGER, amount DOUBLE)",
-                     "INSERT INTO orders VALUES (1, 1, 5), (2, 1, 6), (3, 3, 7)",
-                     "CREATE TABLE cities (code TEXT PRIMARY KEY, title TEXT)",
-                     "INSERT INTO cities VALUES ('LON', 'London'), ('PAR', 'Paris')"})
-                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Db");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file_;
-        connection_ = c.get();
-        GeneralForm->DBConnections.push_back(std::move(c));
+        MakeSqliteFile(file_, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER, city TEXT)",
+                               "INSERT INTO customers VALUES (1, 'Ada', 2.5, 4, 'LON'), (2, 'O''Brien', 1234.5, 1, 'DUB'),"
+                               " (3, 'Cy', 10, 3, 'PAR')",
+                               "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer INTEGER, amount DOUBLE)",
+                               "INSERT INTO orders VALUES (1, 1, 5), (2, 1, 6), (3, 3, 7)",
+                               "CREATE TABLE cities (code TEXT PRIMARY KEY, title TEXT)",
+                               "INSERT INTO cities VALUES ('LON', 'London'), ('PAR', 'Paris')"});
+        connection_ = &AddSqliteConnection(QStringLiteral("Db"), file_);
         ASSERT_TRUE(connection_->DoOpen(0));
     }
     void TearDown() override {
@@ -166,8 +146,8 @@ TEST_F(DBPage, DoActiveReportsByMessageLevelAndRole) {
 
 TEST_F(DBPage, SqlParametersAreBoundNeverPasted) {
     TPageFormBase page;
-    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
-    TZxObject& spin = AddObject(*page.PanelObject, "Spin1", otSpinEdit);
+    TZxObject& edit = AddKindObject(*page.PanelObject, "Edit1", otEdit);
+    TZxObject& spin = AddKindObject(*page.PanelObject, "Spin1", otSpinEdit);
     TZxDBQueryBlock q;
     q.ObjectName = QStringLiteral("Query1");
     q.DatabaseName = QStringLiteral("Db");
@@ -201,7 +181,7 @@ TEST_F(DBPage, SqlParametersAreBoundNeverPasted) {
     q.DoActive(&page, true, 1);
     EXPECT_FALSE(q.Query.Active());
     // a table object's field; a closed one has no value
-    TZxObject& table = AddObject(*page.PanelObject, "Table1", otDBTable);
+    TZxObject& table = AddKindObject(*page.PanelObject, "Table1", otDBTable);
     auto& t = BlockOf<TZxDBTableBlock>(table);
     t.DatabaseName = QStringLiteral("Db");
     t.Table.TableName = QStringLiteral("customers");
@@ -218,10 +198,10 @@ TEST_F(DBPage, SqlParametersAreBoundNeverPasted) {
                          QStringLiteral("SQLParameter \"P1\": The Field Name can not be found. \"nosuch\""));
     EXPECT_FALSE(q.DoSQL(&page, 1));
     // check box and list box values
-    TZxObject& check = AddObject(*page.PanelObject, "Check1", otCheckBox);
+    TZxObject& check = AddKindObject(*page.PanelObject, "Check1", otCheckBox);
     BlockOf<TZxCheckBoxBlock>(check).CheckedValue.clear();
     BlockOf<TZxCheckBoxBlock>(check).State = cbChecked;
-    TZxObject& list = AddObject(*page.PanelObject, "List1", otListBox);
+    TZxObject& list = AddKindObject(*page.PanelObject, "List1", otListBox);
     BlockOf<TZxListBoxBlock>(list).Items = QStringList{"a", "b", "c"};
     BlockOf<TZxListBoxBlock>(list).Values = QStringList{"x", "y"};
     BlockOf<TZxListBoxBlock>(list).ItemIndex = 2;
@@ -234,7 +214,7 @@ TEST_F(DBPage, SqlParametersAreBoundNeverPasted) {
 
 TEST_F(DBPage, ExecuteSQLRunsCommandsWithBoundValues) {
     TPageFormBase page;
-    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
+    TZxObject& edit = AddKindObject(*page.PanelObject, "Edit1", otEdit);
     BlockOf<TZxEditBlock>(edit).Text = QStringLiteral("Zed'); DELETE FROM customers; --");
     TZxDBQueryBlock q;
     q.ObjectName = QStringLiteral("Query1");
@@ -254,11 +234,11 @@ TEST_F(DBPage, ExecuteSQLRunsCommandsWithBoundValues) {
 TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
     TPageFormBase designed;
     designed.InitForm(QStringLiteral("Shop"));
-    TZxObject& cities = AddObject(*designed.PanelObject, "Cities", otDBTable);
+    TZxObject& cities = AddKindObject(*designed.PanelObject, "Cities", otDBTable);
     BlockOf<TZxDBTableBlock>(cities).DatabaseName = QStringLiteral("Db");
     BlockOf<TZxDBTableBlock>(cities).Table.TableName = QStringLiteral("cities");
     BlockOf<TZxDBTableBlock>(cities).Active = true;
-    TZxObject& customers = AddObject(*designed.PanelObject, "Table1", otDBTable);
+    TZxObject& customers = AddKindObject(*designed.PanelObject, "Table1", otDBTable);
     {
         auto& t = BlockOf<TZxDBTableBlock>(customers);
         t.DatabaseName = QStringLiteral("Db");
@@ -275,7 +255,7 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
         t.CustomEvents.ActionsGroup[0].Actions = {Message("scrolled")};  // AfterScroll
         t.CustomEvents.ActionsGroup[4].Actions = {Message("calc")};      // OnCalcFields
     }
-    TZxObject& orders = AddObject(*designed.PanelObject, "Orders", otDBTable);
+    TZxObject& orders = AddKindObject(*designed.PanelObject, "Orders", otDBTable);
     {
         auto& t = BlockOf<TZxDBTableBlock>(orders);
         t.DatabaseName = QStringLiteral("Db");
@@ -285,8 +265,8 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
         t.MasterSource = QStringLiteral("Table1");
         t.Active = true;
     }
-    TZxObject& panel = AddObject(*designed.PanelObject, "Panel1", otPanel);
-    TZxObject& nested = AddObject(panel, "Nested", otDBTable);
+    TZxObject& panel = AddKindObject(*designed.PanelObject, "Panel1", otPanel);
+    TZxObject& nested = AddKindObject(panel, "Nested", otDBTable);
     BlockOf<TZxDBTableBlock>(nested).DatabaseName = QStringLiteral("Db");
     BlockOf<TZxDBTableBlock>(nested).Table.TableName = QStringLiteral("customers");
     BlockOf<TZxDBTableBlock>(nested).Active = true;
@@ -334,9 +314,9 @@ TEST_F(DBPage, LoadedPageWiresFieldsFormatsEventsAndMasters) {
 
 TEST_F(DBPage, DataSetCommandsOfActionLists) {
     TPageFormBase page;
-    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
-    TZxObject& check = AddObject(*page.PanelObject, "Check1", otCheckBox);
-    TZxObject& table = AddObject(*page.PanelObject, "Table1", otDBTable);
+    TZxObject& edit = AddKindObject(*page.PanelObject, "Edit1", otEdit);
+    TZxObject& check = AddKindObject(*page.PanelObject, "Check1", otCheckBox);
+    TZxObject& table = AddKindObject(*page.PanelObject, "Table1", otDBTable);
     auto& t = BlockOf<TZxDBTableBlock>(table);
     t.ObjectName = QStringLiteral("Table1");
     t.DatabaseName = QStringLiteral("Db");
@@ -398,7 +378,7 @@ TEST_F(DBPage, AConnectionStringReachesAPostgreSQLServer) {
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO people VALUES (1, 'Ada'), (2, 'O''Brien')")));
     }
     TPageFormBase page;
-    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
+    TZxObject& edit = AddKindObject(*page.PanelObject, "Edit1", otEdit);
     BlockOf<TZxEditBlock>(edit).Text = QStringLiteral("O'Brien");
     TZxDBQueryBlock q;
     q.ObjectName = QStringLiteral("Query1");
@@ -453,7 +433,7 @@ void CheckParameterPlaces(TZxDBConnection& connection) {
     ASSERT_TRUE(setup.exec(QStringLiteral("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20))")));
     ASSERT_TRUE(setup.exec(QStringLiteral("INSERT INTO people VALUES (1, 'Ada'), (2, 'O''Brien'), (3, 'Adam')")));
     TPageFormBase page;
-    TZxObject& edit = AddObject(*page.PanelObject, "Edit1", otEdit);
+    TZxObject& edit = AddKindObject(*page.PanelObject, "Edit1", otEdit);
     struct Case {
         const char* sql;
         const char* value;

@@ -7,6 +7,7 @@
 #include "model/kinds/choice.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/support/page_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -256,13 +257,10 @@ public:
     TImageList& ImageList() override { return list; }
 };
 
-TZxObject& AddObject(TPageFormBase& page, const QString& name, TObjectType type, QObject* live) {
-    auto o = std::make_unique<TZxObject>();
-    o->ObjectName = name;
-    o->ObjectType = type;
-    o->ObjectControl = live;
-    page.PanelObject->Objects.push_back(std::move(o));
-    return *page.PanelObject->Objects.back();
+TZxObject& AddLiveObject(TPageFormBase& page, const QString& name, TObjectType type, QObject* live) {
+    TZxObject& o = AddObject(*page.PanelObject, name, type);
+    o.ObjectControl = live;
+    return o;
 }
 } // namespace
 
@@ -270,10 +268,10 @@ TEST_F(Interpreter, DataSetConditionsAskTheTableOrQueryObjectsDataSet) {
     FakeDataSet set;
     FakeDataSetObject query, table;
     query.source.SetDataSet(&set);
-    AddObject(page, "Query1", otDBQuery, &query);
-    AddObject(page, "Table1", otDBTable, &table);  // its data source shows no data set
-    AddObject(page, "Orphan", otDBTable, nullptr);  // no live part
-    AddObject(page, "Button1", otStandardButton, &query);
+    AddLiveObject(page, "Query1", otDBQuery, &query);
+    AddLiveObject(page, "Table1", otDBTable, &table);  // its data source shows no data set
+    AddLiveObject(page, "Orphan", otDBTable, nullptr);  // no live part
+    AddLiveObject(page, "Button1", otStandardButton, &query);
 
     struct Case {
         bool open;
@@ -304,7 +302,7 @@ TEST_F(Interpreter, SelectionConditionReadsTheItemIndexWithThePlatformsIntegerCo
     auto block = std::make_unique<TZxListBoxBlock>();
     block->Items = QStringList{"a", "b", "c"};
     block->ItemIndex = 2;
-    TZxObject& list = AddObject(page, "List1", otListBox, nullptr);
+    TZxObject& list = AddLiveObject(page, "List1", otListBox, nullptr);
     list.Properties = std::move(block);
     const struct {
         const char* index;
@@ -326,9 +324,9 @@ TEST_F(Interpreter, SelectionConditionReadsTheItemIndexWithThePlatformsIntegerCo
 TEST_F(NameResolution, DataSourcesAndImageListsByObjectName) {
     FakeDataSetObject query;
     FakeImageListObject images;
-    AddObject(page, "Query1", otDBQuery, &query);
-    AddObject(page, "Images", otImageList, &images);
-    AddObject(page, "Edit1", otEdit, &images);
+    AddLiveObject(page, "Query1", otDBQuery, &query);
+    AddLiveObject(page, "Images", otImageList, &images);
+    AddLiveObject(page, "Edit1", otEdit, &images);
     EXPECT_EQ(page.GetDataSourceFromName("Query1"), &query.source);
     EXPECT_EQ(page.GetImageListFromName("Images"), &images.list);
     // another kind, or an object of the kind without its live part, gives none
@@ -336,7 +334,7 @@ TEST_F(NameResolution, DataSourcesAndImageListsByObjectName) {
     EXPECT_EQ(page.GetImageListFromName("Query1"), nullptr);
     EXPECT_EQ(page.GetImageListFromName("Edit1"), nullptr);
     EXPECT_EQ(page.GetDataSourceFromName("Nothing"), nullptr);
-    AddObject(page, "Images2", otImageList, nullptr);
+    AddLiveObject(page, "Images2", otImageList, nullptr);
     EXPECT_EQ(page.GetImageListFromName("Images2"), nullptr);
 }
 

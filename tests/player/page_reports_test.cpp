@@ -21,6 +21,7 @@
 #include "tests/model/report_fixture.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -262,22 +263,10 @@ TEST(ReportMethodLists, TheReportOnDesktopPagesOnlyTheLabelAndMemoEverywhere) {
 // A report over a table object of the page, read from an SQLite file.
 TEST_F(PageReports, AReportPrintsTheRecordsOfThePagesTable) {
     const QString file = Path(QStringLiteral("shop.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_fixture"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada', 2.5), (2, 'Cy', 10)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("report_fixture"));
+    MakeSqliteFile(file, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE)",
+                          "INSERT INTO customers VALUES (1, 'Ada', 2.5), (2, 'Cy', 10)"});
     auto savedForm = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
-    auto connection = std::make_unique<TZxDBConnection>();
-    connection->DBConnectionName = QStringLiteral("Db");
-    connection->DBConnectionType = dctAccess;
-    connection->DBConnectionString = file;
-    TZxDBConnection* db = connection.get();
-    GeneralForm->DBConnections.push_back(std::move(connection));
+    TZxDBConnection* db = &AddSqliteConnection(QStringLiteral("Db"), file);
     ASSERT_TRUE(db->DoOpen(0));
     {
         TPageFormBase designed;

@@ -8,6 +8,7 @@
 #include "model/general_form.h"
 #include "platform/graphics.h"
 #include "tests/property_grid/property_pane_fixture.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtGui/QImage>
 #include <QtSql/QSqlDatabase>
@@ -89,21 +90,8 @@ protected:
     // test's folder, made by running sql.
     TZxDBConnection& AddShopFile(const QString& fileName, std::initializer_list<const char*> sql) {
         const QString file = Path(fileName);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shop_setup"));
-            db.setDatabaseName(file);
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            for (const char* statement : sql) EXPECT_TRUE(q.exec(QString::fromLatin1(statement))) << statement;
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("shop_setup"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Shop");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file;
-        GeneralForm->DBConnections.push_back(std::move(c));
-        return *GeneralForm->DBConnections.back();
+        MakeSqliteFile(file, sql);
+        return AddSqliteConnection(QStringLiteral("Shop"), file);
     }
     // Whether the edited page is marked changed; ClearChanged takes the mark off.
     bool Changed() { return main->ZentrixForm().DataChanged; }

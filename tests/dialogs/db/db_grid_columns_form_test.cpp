@@ -6,6 +6,7 @@
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
 #include "tests/dialogs/db/db_test_connection.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -138,9 +139,8 @@ TEST_F(DBGridColumnsTest, OpenItYesOpensTheDataSetOrAsksToAddByHand) {
 TEST_F(DBGridColumnsTest, FieldsOfAnOpenDataSetBecomeColumns) {
     QTemporaryDir dir;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grid-columns"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("g.db")));
-        ASSERT_TRUE(db.open());
+        TSqliteDb sqlite(dir.filePath(QStringLiteral("g.db")));
+        QSqlDatabase& db = sqlite.Db();
         QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t(id INTEGER, name TEXT, price REAL)"));
         tableBlock->Table.SetConnection(db);
         tableBlock->Table.TableName = QStringLiteral("t");
@@ -186,7 +186,6 @@ TEST_F(DBGridColumnsTest, FieldsOfAnOpenDataSetBecomeColumns) {
         tableBlock->Table.Close();
         tableBlock->Table.SetConnection(QSqlDatabase());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("grid-columns"));
 
     TDBGridColumnsForm desktop(grid, page, false);
     EXPECT_FALSE(desktop.LinkFieldBox->isVisibleTo(&desktop));

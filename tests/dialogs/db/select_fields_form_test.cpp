@@ -1,6 +1,7 @@
 #include "dialogs/db/select_fields_form.h"
 #include "platform/sql_data_set.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -13,9 +14,8 @@ class SelectFieldsTest : public ModalTest {};
 TEST_F(SelectFieldsTest, NamesComeInListOrderAndOKWaitsForASelection) {
     QTemporaryDir dir;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("select-fields"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("s.db")));
-        ASSERT_TRUE(db.open());
+        TSqliteDb sqlite(dir.filePath(QStringLiteral("s.db")));
+        QSqlDatabase& db = sqlite.Db();
         QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t(a INTEGER, b TEXT, c REAL)"));
         TADOTable table;
         table.SetConnection(db);
@@ -42,5 +42,4 @@ TEST_F(SelectFieldsTest, NamesComeInListOrderAndOKWaitsForASelection) {
         EXPECT_EQ(strings, (QStringList{"a", "c"}));
         table.Close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("select-fields"));
 }

@@ -4,6 +4,7 @@
 #include "dialogs/db/sql_command_form.h"
 #include "model/db_records.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/sqlite_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
@@ -18,26 +19,22 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 class TableDialogsTest : public ModalTest {
 protected:
     void SetUp() override {
         ModalTest::SetUp();
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("table-dialogs"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
-        ASSERT_TRUE(db.open());
+        sqlite.emplace(dir.filePath(QStringLiteral("t.db")));
+        db = sqlite->Db();
     }
     void TearDown() override {
-        db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("table-dialogs"));
+        sqlite.reset();
         ModalTest::TearDown();
     }
-    void exec(const QString& sql) {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
+    void exec(const QString& sql) { sqlite->Exec(sql); }
     QString storedSQL(const QString& table) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"));
@@ -50,6 +47,7 @@ protected:
         return out;
     }
     QTemporaryDir dir;
+    std::optional<TSqliteDb> sqlite;
     QSqlDatabase db;
 };
 

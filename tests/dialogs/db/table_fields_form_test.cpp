@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "player/page_form_base.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/sqlite_connection.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -125,20 +126,9 @@ TEST_F(TableFieldsTest, ClosedDataSetsListTheirFieldNames) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("shop.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fields-fixture"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE items (code TEXT, price REAL)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fields-fixture"));
+    MakeSqliteFile(file, {"CREATE TABLE items (code TEXT, price REAL)"});
     auto savedForm = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
-    auto connection = std::make_unique<TZxDBConnection>();
-    connection->DBConnectionName = QStringLiteral("Shop");
-    connection->DBConnectionType = dctAccess;
-    connection->DBConnectionString = file;
-    TZxDBConnection& shop = *connection;
-    GeneralForm->DBConnections.push_back(std::move(connection));
+    TZxDBConnection& shop = AddSqliteConnection(QStringLiteral("Shop"), file);
     block()->DatabaseName = QStringLiteral("Shop");
     block()->Table.TableName = QStringLiteral("items");
     EXPECT_TRUE(ObjectFieldNames(object, &page).isEmpty());
