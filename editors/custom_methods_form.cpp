@@ -39,12 +39,7 @@ TCustomMethodsForm::TCustomMethodsForm(QWidget* parent) : QDialog(parent) {
     ListView1 = new TRowMoveList(this);
     ListView1->OnDrop = [this](int row) { ListDragDrop(row); };
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Actions")});
-    ListView1->setColumnWidth(0, 300);
-    ListView1->setColumnWidth(1, 140);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->SetColumns({QStringLiteral("Name"), QStringLiteral("Actions")}, {300, 140});
     ListView1->setMinimumSize(460, 240);
     left->addWidget(ListView1, 1);
     auto* nameRow = new QHBoxLayout;

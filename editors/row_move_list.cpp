@@ -8,6 +8,14 @@ TRowMoveList::TRowMoveList(QWidget* parent) : QTreeWidget(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TRowMoveList::SetColumns(const QStringList& captions, const QList<int>& widths) {
+    setHeaderLabels(captions);
+    for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
 }
 
 void TRowMoveList::dragEnterEvent(QDragEnterEvent* event) {

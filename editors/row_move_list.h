@@ -10,7 +10,9 @@
 class TRowMoveList : public QTreeWidget {
     Q_OBJECT
 public:
+    // A list of single rows without a root, one row chosen at a time.
     explicit TRowMoveList(QWidget* parent = nullptr);
+    void SetColumns(const QStringList& captions, const QList<int>& widths);
     std::function<void(int targetRow)> OnDrop;
 
 protected:

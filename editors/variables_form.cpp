@@ -71,13 +71,7 @@ TVariablesForm::TVariablesForm(QWidget* parent) : QDialog(parent), colorBoxRecor
     ListView1 = new TRowMoveList(this);
     ListView1->OnDrop = [this](int row) { ListDragDrop(row); };
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")});
-    ListView1->setColumnWidth(0, 200);
-    ListView1->setColumnWidth(1, 100);
-    ListView1->setColumnWidth(2, 150);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->SetColumns({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")}, {200, 100, 150});
     ListView1->setMinimumSize(470, 220);
     left->addWidget(ListView1, 1);
 

@@ -440,22 +440,58 @@ int TLookupList::IndexOfKey(const QVariant& key) const {
     return -1;
 }
 
-TZxDBLookupListBox::TZxDBLookupListBox(QWidget* parent) : TZxDataWidget(parent) {
+template <typename Base, typename Block>
+TZxDBLookupWidget<Base, Block>::TZxDBLookupWidget(QWidget* parent) : TZxDataWidget<Base, Block>(parent) {
     listLink_.OnStateChange = [this] { readList(); };
-    connect(this, &QListWidget::currentRowChanged, this, [this] { onRowChosen(*this, showing_, Link); });
 }
 
-QString TZxDBLookupListBox::ListDataSetName() const { return ZxObject ? block().ListDataSetName : QString(); }
+template <typename Base, typename Block> QString TZxDBLookupWidget<Base, Block>::ListDataSetName() const {
+    return this->ZxObject ? this->block().ListDataSetName : QString();
+}
 
-void TZxDBLookupListBox::BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) {
-    Link.SetDataSource(sourceOf(DataSetName()));
+template <typename Base, typename Block>
+void TZxDBLookupWidget<Base, Block>::BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) {
+    this->Link.SetDataSource(sourceOf(this->DataSetName()));
     listLink_.SetDataSource(sourceOf(ListDataSetName()));
     // the list follows the list data set's records, not its moves
     if (TDataSet* list = listLink_.DataSet()) {
-        connect(list, &TDataSet::RecordsChanged, this, &TZxDBLookupListBox::readList, Qt::UniqueConnection);
-        connect(list, &TDataSet::LayoutChanged, this, &TZxDBLookupListBox::readList, Qt::UniqueConnection);
+        QObject::connect(list, &TDataSet::RecordsChanged, this, &TZxDBLookupWidget::readList, Qt::UniqueConnection);
+        QObject::connect(list, &TDataSet::LayoutChanged, this, &TZxDBLookupWidget::readList, Qt::UniqueConnection);
     }
     readList();
+}
+
+template <typename Base, typename Block> void TZxDBLookupWidget<Base, Block>::keyPressEvent(QKeyEvent* e) {
+    if (this->ZxObject && clearOnNullValueKey(this->Link, this->block().NullValueKey, *e)) return;
+    Base::keyPressEvent(e);
+}
+
+template <typename Base, typename Block> void TZxDBLookupWidget<Base, Block>::readList() {
+    const bool stored = this->ZxObject != nullptr;
+    list_.Read(listLink_.DataSet(), stored ? this->block().KeyField : QString(),
+               stored ? this->block().ListField : QString(), stored ? this->block().ListFieldIndex : 0);
+    quietly(showing_, [&] {
+        this->clear();
+        this->addItems(list_.Texts);
+    });
+    DataChange();
+}
+
+template <typename Base, typename Block> void TZxDBLookupWidget<Base, Block>::DataChange() {
+    const int row = this->Link.Active() ? list_.IndexOfKey(this->Link.Value()) : -1;
+    quietly(showing_, [&] { showRow(row); });
+}
+
+template <typename Base, typename Block> void TZxDBLookupWidget<Base, Block>::UpdateData() {
+    const int row = shownRow();
+    if (row >= 0 && row < list_.Keys.size()) this->Link.SetValue(list_.Keys[row]);
+}
+
+template class TZxDBLookupWidget<QListWidget, TZxDBLookupListBoxBlock>;
+template class TZxDBLookupWidget<QComboBox, TZxDBLookupComboBoxBlock>;
+
+TZxDBLookupListBox::TZxDBLookupListBox(QWidget* parent) : TZxDBLookupWidget(parent) {
+    connect(this, &QListWidget::currentRowChanged, this, [this] { onRowChosen(*this, showing_, Link); });
 }
 
 void TZxDBLookupListBox::ApplyProperties() {
@@ -468,50 +504,11 @@ void TZxDBLookupListBox::ApplyProperties() {
     readList();
 }
 
-void TZxDBLookupListBox::keyPressEvent(QKeyEvent* e) {
-    if (ZxObject && clearOnNullValueKey(Link, block().NullValueKey, *e)) return;
-    QListWidget::keyPressEvent(e);
-}
-
-void TZxDBLookupListBox::readList() {
-    list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString(),
-               ZxObject ? block().ListFieldIndex : 0);
-    quietly(showing_, [&] {
-        clear();
-        addItems(list_.Texts);
-    });
-    DataChange();
-}
-
-void TZxDBLookupListBox::DataChange() {
-    const int row = Link.Active() ? list_.IndexOfKey(Link.Value()) : -1;
-    quietly(showing_, [&] { setCurrentRow(row); });
-}
-
-void TZxDBLookupListBox::UpdateData() {
-    const int row = currentRow();
-    if (row >= 0 && row < list_.Keys.size()) Link.SetValue(list_.Keys[row]);
-}
-
-TZxDBLookupComboBox::TZxDBLookupComboBox(QWidget* parent) : TZxDataWidget(parent) {
-    listLink_.OnStateChange = [this] { readList(); };
+TZxDBLookupComboBox::TZxDBLookupComboBox(QWidget* parent) : TZxDBLookupWidget(parent) {
     connect(this, &QComboBox::activated, this, [this] {
         if (Link.Modified()) Link.UpdateRecord();
         else Link.Reset();
     });
-}
-
-QString TZxDBLookupComboBox::ListDataSetName() const { return ZxObject ? block().ListDataSetName : QString(); }
-
-void TZxDBLookupComboBox::BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) {
-    Link.SetDataSource(sourceOf(DataSetName()));
-    listLink_.SetDataSource(sourceOf(ListDataSetName()));
-    // the list follows the list data set's records, not its moves
-    if (TDataSet* list = listLink_.DataSet()) {
-        connect(list, &TDataSet::RecordsChanged, this, &TZxDBLookupComboBox::readList, Qt::UniqueConnection);
-        connect(list, &TDataSet::LayoutChanged, this, &TZxDBLookupComboBox::readList, Qt::UniqueConnection);
-    }
-    readList();
 }
 
 void TZxDBLookupComboBox::ApplyProperties() {
@@ -536,31 +533,6 @@ void TZxDBLookupComboBox::showPopup() {
     if (b.DropDownAlign == taRightJustify) x = below.x() + width() - popup->width();
     else if (b.DropDownAlign == taCenter) x = below.x() + (width() - popup->width()) / 2;
     if (b.DropDownAlign != taLeftJustify) popup->move(x, popup->y());
-}
-
-void TZxDBLookupComboBox::keyPressEvent(QKeyEvent* e) {
-    if (ZxObject && clearOnNullValueKey(Link, block().NullValueKey, *e)) return;
-    QComboBox::keyPressEvent(e);
-}
-
-void TZxDBLookupComboBox::readList() {
-    list_.Read(listLink_.DataSet(), ZxObject ? block().KeyField : QString(), ZxObject ? block().ListField : QString(),
-               ZxObject ? block().ListFieldIndex : 0);
-    quietly(showing_, [&] {
-        clear();
-        addItems(list_.Texts);
-    });
-    DataChange();
-}
-
-void TZxDBLookupComboBox::DataChange() {
-    const int index = Link.Active() ? list_.IndexOfKey(Link.Value()) : -1;
-    quietly(showing_, [&] { setCurrentIndex(index); });
-}
-
-void TZxDBLookupComboBox::UpdateData() {
-    const int index = currentIndex();
-    if (index >= 0 && index < list_.Keys.size()) Link.SetValue(list_.Keys[index]);
 }
 
 // -- rich text ---------------------------------------------------------------------

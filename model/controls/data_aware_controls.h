@@ -185,10 +185,11 @@ public:
     QStringList Texts;
 };
 
-class TZxDBLookupListBox : public TZxDataWidget<QListWidget, TZxDBLookupListBoxBlock> {
+// The lookup list box and combo box: the field's value is the key of the
+// chosen row; the rows come from the list data set.
+template <typename Base, typename Block> class TZxDBLookupWidget : public TZxDataWidget<Base, Block> {
 public:
-    explicit TZxDBLookupListBox(QWidget* parent = nullptr);
-    void ApplyProperties() override;
+    explicit TZxDBLookupWidget(QWidget* parent = nullptr);
     QString ListDataSetName() const;
     void BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) override;
 
@@ -196,34 +197,36 @@ protected:
     void DataChange() override;
     void UpdateData() override;
     void keyPressEvent(QKeyEvent* e) override;
-
-private:
     void readList();
+    // The row shown as chosen (-1: none), as the base widget calls it.
+    virtual int shownRow() const = 0;
+    virtual void showRow(int row) = 0;
     TDataLink listLink_;
     TLookupList list_;
     bool showing_ = false;
 };
 
-class TZxDBLookupComboBox : public TZxDataWidget<QComboBox, TZxDBLookupComboBoxBlock> {
+class TZxDBLookupListBox : public TZxDBLookupWidget<QListWidget, TZxDBLookupListBoxBlock> {
+public:
+    explicit TZxDBLookupListBox(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+
+protected:
+    int shownRow() const override { return currentRow(); }
+    void showRow(int row) override { setCurrentRow(row); }
+};
+
+class TZxDBLookupComboBox : public TZxDBLookupWidget<QComboBox, TZxDBLookupComboBoxBlock> {
 public:
     explicit TZxDBLookupComboBox(QWidget* parent = nullptr);
     void ApplyProperties() override;
-    QString ListDataSetName() const;
-    void BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) override;
 
 protected:
-    void DataChange() override;
-    void UpdateData() override;
-    void keyPressEvent(QKeyEvent* e) override;
     // The list drops down DropDownWidth wide (0: as wide as the box), its
     // left edge, right edge or middle under the box's as DropDownAlign says.
     void showPopup() override;
-
-private:
-    void readList();
-    TDataLink listLink_;
-    TLookupList list_;
-    bool showing_ = false;
+    int shownRow() const override { return currentIndex(); }
+    void showRow(int row) override { setCurrentIndex(row); }
 };
 
 class TZxDBRichText : public TZxDataWidget<QTextEdit, TZxDBRichTextBlock> {
