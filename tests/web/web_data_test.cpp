@@ -15,6 +15,14 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <future>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QUELL_LEAK_CHECK 1
+#else
+#define QUELL_LEAK_CHECK 0
+#endif
 
 namespace {
 
@@ -499,6 +507,38 @@ TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
     EXPECT_EQ(TextOf(html, 1), "");
     EXPECT_EQ(html.find("Ada"), std::string::npos);
     EXPECT_EQ(html.find("after the panel"), std::string::npos);
+}
+
+// The server stops while sessions with open tables are alive, one of them
+// still running a click: every session is freed whole, on its own thread and
+// after the click has ended, and nothing it held is left behind.
+TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
+    TPageFormBase& page = AddPage(QStringLiteral("Busy"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    AddNameText(page, QStringLiteral("T"), 50);                // 1
+    Project.Variables.push_back(BoolVar(QStringLiteral("Flag"), false));
+    TZxAction loop = Command(ctWhileDo, QStringLiteral("~~Flag"));
+    loop.Actions1 = List({Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True"))});
+    AddWebButton(page, QStringLiteral("Spin"), QStringLiteral("Spin"),
+                 {Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True")), loop});  // 2
+    TWebServerSettings settings;
+    settings.RunBudget = std::chrono::milliseconds(1500);
+    settings.TaskLimit = std::chrono::milliseconds(200);
+    Serve(settings);
+    std::vector<TBrowser> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(Browser());
+        EXPECT_NE(idle.back().Get().find("Ada"), std::string::npos);
+    }
+    TBrowser spinner = Browser();
+    spinner.Get();
+    std::thread click([&] { spinner.Click(2); });
+    // the click outlasts its request: the server answers after its task limit
+    click.join();
+    server.reset();
+#if QUELL_LEAK_CHECK
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
