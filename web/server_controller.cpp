@@ -305,7 +305,7 @@ public:
         // left alive past the stop would end on a server that is gone.
         const std::chrono::milliseconds limit = settings_.TaskLimit + settings_.RunBudget;
         for (auto& [id, entry] : sessions)
-            if (entry->Executor) entry->Executor->Run([entry] { entry->Session.reset(); }, limit);
+            if (entry->Executor) entry->Executor->Run([held = entry] { held->Session.reset(); }, limit);
         sessions.clear();
         // and the sessions ended before, whose threads may still be ending
         reaper_.Drain(limit);
