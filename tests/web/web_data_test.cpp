@@ -14,15 +14,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtSql/QSqlDatabase>
 #include <future>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define QUELL_LEAK_CHECK 1
-#else
-#define QUELL_LEAK_CHECK 0
-#endif
 
 namespace {
 
@@ -525,6 +519,8 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     settings.RunBudget = std::chrono::milliseconds(1500);
     settings.TaskLimit = std::chrono::milliseconds(200);
     Serve(settings);
+    // each session opens the project's connections as its own
+    QStringList before = QSqlDatabase::connectionNames();
     std::vector<TBrowser> idle;
     for (int i = 0; i < 3; ++i) {
         idle.push_back(Browser());
@@ -535,10 +531,13 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     std::thread click([&] { spinner.Click(2); });
     // the click outlasts its request: the server answers after its task limit
     click.join();
+    EXPECT_GT(QSqlDatabase::connectionNames().size(), before.size() + 3);
     server.reset();
-#if QUELL_LEAK_CHECK
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
-#endif
+    // every session, the busy one too, is gone with everything it held
+    QStringList after = QSqlDatabase::connectionNames();
+    before.sort();
+    after.sort();
+    EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
