@@ -1,6 +1,7 @@
 #include "designer/main_form.h"
 #include "web/window/web_main_form.h"
 
+#include "designer/command_icons.h"
 #include "designer/designer_globals.h"
 #include "designer/designer_services.h"
 #include "designer/edit_form.h"
@@ -201,19 +202,19 @@ void TMainForm::createToolBar() {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(16, 16));
-    auto button = [this](const QString& hint, QAction* command) {
-        QAction* a = ToolBar1->addAction(hint);
+    auto button = [this](const QString& hint, QAction* command, TCommandIcon icon) {
+        QAction* a = ToolBar1->addAction(CommandIcon(icon), hint);
         a->setToolTip(hint);
         connect(a, &QAction::triggered, command, &QAction::trigger);
         return a;
     };
-    button(QStringLiteral("New Project"), NewProject2);
-    button(QStringLiteral("Open"), Open1);
-    button(QStringLiteral("Save"), Save1);
-    button(QStringLiteral("Build"), Build1);
-    button(QStringLiteral("Run"), Run1);
+    button(QStringLiteral("New Project"), NewProject2, TCommandIcon::NewProject);
+    button(QStringLiteral("Open"), Open1, TCommandIcon::Open);
+    button(QStringLiteral("Save"), Save1, TCommandIcon::Save);
+    button(QStringLiteral("Build"), Build1, TCommandIcon::Build);
+    button(QStringLiteral("Run"), Run1, TCommandIcon::Run);
     ToolBar1->addSeparator();
-    ToolButton10 = ToolBar1->addAction(QStringLiteral("Database"));
+    ToolButton10 = ToolBar1->addAction(CommandIcon(TCommandIcon::Database), QStringLiteral("Database"));
     connect(ToolButton10, &QAction::triggered, this, [this] {
         // a CD-menu project burns its disc instead
         if (Project.ApplicationType == atNormal && Project.ApplicationTypeDetail == 2)
@@ -222,11 +223,11 @@ void TMainForm::createToolBar() {
             Database1Click();
     });
     ToolBar1->addSeparator();
-    button(QStringLiteral("Copy"), Copy1);
-    button(QStringLiteral("Paste"), Paste1);
+    button(QStringLiteral("Copy"), Copy1, TCommandIcon::Copy);
+    button(QStringLiteral("Paste"), Paste1, TCommandIcon::Paste);
     ToolBar1->addSeparator();
-    button(QStringLiteral("Add Form"), AddPage1);
-    button(QStringLiteral("Preview Form"), PreviewPage1);
+    button(QStringLiteral("Add Form"), AddPage1, TCommandIcon::AddForm);
+    button(QStringLiteral("Preview Form"), PreviewPage1, TCommandIcon::PreviewForm);
     ToolBar1->addSeparator();
     // the palette, spanning the rest of the tool bar
     PageScroller1 = new TObjectPalette(ToolBar1);
@@ -254,6 +255,9 @@ void TMainForm::createRegions() {
     // every node is one line of text beside a small icon: the tree lays out
     // without measuring each row
     TreeView1->setUniformRowHeights(true);
+    // a name wider than the sidebar scrolls instead of being cut short
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TMainForm::treeCurrentChanged);
     connect(TreeView1, &QTreeWidget::itemExpanded, this, &TMainForm::FillPageNode);
     ValueEdit = new QWidget(Splitter1);
@@ -284,7 +288,7 @@ void TMainForm::createRegions() {
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setStretchFactor(2, 0);
-    Splitter2->setSizes({213, 800, 189});
+    Splitter2->setSizes({kSidebarWidth, 800, 189});
     setCentralWidget(Splitter2);
 
     StatusPanel0 = new QLabel(this);
@@ -306,6 +310,13 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     const bool fresh = IsFreshProject;
     LoadSettings();
+    QList<int> sizes = Splitter2->sizes();
+    const int width = LoadSidebarWidth();
+    if (sizes.size() == 3 && sizes[0] != width) {
+        sizes[1] += sizes[0] - width;
+        sizes[0] = width;
+        Splitter2->setSizes(sizes);
+    }
     QPalette area = ScrollBox6->palette();
     area.setColor(QPalette::Window, ColorToQColor(DesignBackgroundColor));
     ScrollBox6->setPalette(area);
@@ -384,6 +395,7 @@ bool TMainForm::formCloseQuery() {
 
 void TMainForm::formClose() {
     SaveRecentProjects();
+    if (!ScrollBox2->isHidden()) SaveSidebarWidth(ScrollBox2->width());
     // the edited page's tables and queries let go of their connections
     // before the project (and with it the connections) is cleared
     zentrixForm_->CloseDataSets();

@@ -2,6 +2,7 @@
 // and the hidden "Debug..." item.
 
 #include "catalogue/shell_kind.h"
+#include "designer/command_icons.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
 #include "designer/object_palette.h"
@@ -223,6 +224,7 @@ void setRightSideBarItems(TMainForm& main, bool visible) {
     main.RightSidebar1->setChecked(visible);
     main.PageControl1->setVisible(visible);
     main.ToolButton10->setText(visible ? QStringLiteral("Burn CD/DVD") : QStringLiteral("Database"));
+    main.ToolButton10->setIcon(CommandIcon(visible ? TCommandIcon::BurnDisc : TCommandIcon::Database));
     main.ToolButton10->setToolTip(main.ToolButton10->text());
 }
 } // namespace

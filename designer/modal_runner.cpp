@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 
+#include <QtWidgets/QApplication>
+
 #include <cstdio>
 
 namespace {
@@ -16,7 +18,16 @@ std::unique_ptr<IModalRunner>& installed() {
 }
 } // namespace
 
-int QtModalRunner::Run(QDialog& dialog) { return dialog.exec(); }
+int QtModalRunner::Run(QDialog& dialog) {
+    // a dialog without an owner opens over the window the user works in,
+    // the same place each time, rather than wherever the window manager puts it
+    if (!dialog.parentWidget() && !dialog.isVisible())
+        if (const QWidget* active = QApplication::activeWindow(); active && active != &dialog) {
+            const QSize size = dialog.size().expandedTo(dialog.sizeHint());
+            dialog.move(active->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+    return dialog.exec();
+}
 
 int AutoModalRunner::Run(QDialog& dialog) {
     std::fprintf(stderr, "[%s] (window)\n", dialog.windowTitle().toLocal8Bit().constData());

@@ -5,8 +5,10 @@
 #include "designer/pickers/dialog_buttons.h"
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 TSelectAppTypeForm::TSelectAppTypeForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("New Project"));
@@ -26,6 +28,14 @@ TSelectAppTypeForm::TSelectAppTypeForm(QWidget* parent) : QDialog(parent) {
         item->setIcon(0, QIcon(ProjectKindPixmap(kind.Icon)));
     }
     ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    // each column as wide as its longest text, and the window wide enough for both
+    for (int column = 0; column < 2; ++column) {
+        const int least = ListView1->columnWidth(column);
+        ListView1->resizeColumnToContents(column);
+        ListView1->setColumnWidth(column, std::max(least, ListView1->columnWidth(column) + 8));
+    }
+    ListView1->setMinimumWidth(ListView1->columnWidth(0) + ListView1->columnWidth(1) + ListView1->frameWidth() * 2 +
+                               ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     layout->addWidget(ListView1);
     const TOkCancel buttons = AddOkCancel(*this, *layout, Ok);
     Button1 = buttons.Ok;
@@ -34,8 +44,7 @@ TSelectAppTypeForm::TSelectAppTypeForm(QWidget* parent) : QDialog(parent) {
     disconnect(Button1, &QPushButton::clicked, nullptr, nullptr);
     connect(Button1, &QPushButton::clicked, this, &TSelectAppTypeForm::confirm);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TSelectAppTypeForm::confirm);
-    // wide enough for the captions and descriptions in this font
-    resize(600, 300);
+    resize(sizeHint().expandedTo(QSize(600, 300)));
 }
 
 int TSelectAppTypeForm::SelectedEntry() const {

@@ -5,6 +5,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
+#include <algorithm>
 
 namespace {
 const QString kSettings = QStringLiteral("SETTINGS");
@@ -38,4 +39,18 @@ void SaveSettings() {
         ini.WriteInteger(kSettings, QStringLiteral("GRIDSIZEX"), GridSizeX) &&
         ini.WriteInteger(kSettings, QStringLiteral("GRIDSIZEY"), GridSizeY) &&
         ini.WriteInteger(kSettings, QStringLiteral("BACKGROUNDCOLOR"), DesignBackgroundColor);
+}
+
+namespace {
+int boundedSidebarWidth(int width) { return std::clamp(width, 120, 1200); }
+}  // namespace
+
+int LoadSidebarWidth() {
+    const TIniFile ini(IniFileName);
+    return boundedSidebarWidth(ini.ReadInteger(kSettings, QStringLiteral("SIDEBARWIDTH"), kSidebarWidth));
+}
+
+void SaveSidebarWidth(int width) {
+    TIniFile ini(IniFileName);
+    ini.WriteInteger(kSettings, QStringLiteral("SIDEBARWIDTH"), boundedSidebarWidth(width));
 }

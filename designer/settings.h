@@ -19,3 +19,11 @@ QString ExeDesignerIniFile();
 void LoadSettings();
 // Writes the five settings into IniFileName.
 void SaveSettings();
+
+// The left sidebar's designed width.
+inline constexpr int kSidebarWidth = 213;
+// The width the user gave the left sidebar (key SIDEBARWIDTH of section
+// SETTINGS), kept between 120 and 1200 pixels; kSidebarWidth when missing.
+int LoadSidebarWidth();
+// Writes it; a failure is ignored like the other settings'.
+void SaveSidebarWidth(int width);

@@ -25,8 +25,10 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // The glyph of a command group the designer's image list does not draw: a
@@ -170,7 +172,12 @@ void TActionsForm::buildActionsPage() {
     ListView1 = new TActionListView(TabSheet1);
     ListView1->setColumnCount(2);
     ListView1->setHeaderLabels({QStringLiteral("Action Type"), QStringLiteral("Settings")});
-    ListView1->setColumnWidth(0, 120);
+    // the command column fits the longest command name beside its icon
+    int commandWidth = 120;
+    for (int c = 0; c < kCommandTypeCount; ++c)
+        commandWidth = std::max(commandWidth, ListView1->fontMetrics().horizontalAdvance(GetCommandName(TCommandType(c))) +
+                                                  ListView1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, ListView1) + 24);
+    ListView1->setColumnWidth(0, commandWidth);
     ListView1->setColumnWidth(1, 290);
     ListView1->header()->setStretchLastSection(false);
     ListView1->setRootIsDecorated(false);

@@ -298,13 +298,17 @@ public:
             sessions.swap(sessions_);
             perAddress_.clear();
         }
-        // no request is under way any more: each session ends on its thread,
-        // which then ends here
+        // no request is under way any more, but a task a request stopped
+        // waiting for may still run, up to its run budget: each session ends
+        // on its thread after it. The task holds the entry, so nothing is
+        // freed under a running task, and the stop waits for it: a session
+        // left alive past the stop would end on a server that is gone.
+        const std::chrono::milliseconds limit = settings_.TaskLimit + settings_.RunBudget;
         for (auto& [id, entry] : sessions)
-            if (entry->Executor) entry->Executor->Run([entry = entry.get()] { entry->Session.reset(); }, settings_.TaskLimit);
+            if (entry->Executor) entry->Executor->Run([held = entry] { held->Session.reset(); }, limit);
         sessions.clear();
         // and the sessions ended before, whose threads may still be ending
-        reaper_.Drain(settings_.TaskLimit);
+        reaper_.Drain(limit);
         SetWebRuntime(nullptr);
         if (port_ >= 0) SetCatalogueHost(nullptr);
     }

@@ -10,6 +10,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -55,8 +56,12 @@ TChartSeriesForm::TChartSeriesForm(TPageFormBase* page, QWidget* parent) : QDial
     EmptyFrame->setObjectName(QStringLiteral("EmptyFrame"));
     EmptyFrame->setFrameShape(QFrame::StyledPanel);
     EmptyFrame->setMinimumSize(360, 300);
-    right->addWidget(PageControl);
-    right->addWidget(EmptyFrame);
+    // one place for both, as large as the larger: the dialog keeps its size
+    // whether a series is shown or not
+    SeriesPages = new QStackedWidget(this);
+    SeriesPages->addWidget(EmptyFrame);
+    SeriesPages->addWidget(PageControl);
+    right->addWidget(SeriesPages);
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch();
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
@@ -116,12 +121,10 @@ TChartSeries* TChartSeriesForm::Selected() const {
 void TChartSeriesForm::showSeries() {
     TChartSeries* series = Selected();
     if (!series) {
-        PageControl->hide();
-        EmptyFrame->show();
+        SeriesPages->setCurrentWidget(EmptyFrame);
         return;
     }
-    EmptyFrame->hide();
-    PageControl->show();
+    SeriesPages->setCurrentWidget(PageControl);
     PageControl->setCurrentIndex(pgGeneral);
     Showing = true;
     for (const auto& fill : fillers_) fill(*series);

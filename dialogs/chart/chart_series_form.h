@@ -18,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
 class TChartColorBox;
@@ -65,6 +66,7 @@ public:
     QTreeWidget* SeriesList;
     QTabWidget* PageControl;
     QFrame* EmptyFrame;
+    QStackedWidget* SeriesPages;
     QComboBox* CursorBox;
     QComboBox* DataSourceTypeBox;
     TRefilledComboBox* DataSetBox;

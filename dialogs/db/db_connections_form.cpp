@@ -15,7 +15,10 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -28,9 +31,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QStyle>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,6 +45,19 @@ const QString kAttached = QStringLiteral("There are dataset objects associated w
 
 // The application's error box for a failure of the database provider.
 void showError(const Exception& e) { MessageDlg(QStringLiteral("Error"), e.Message, mtError); }
+
+// The "Active" column's mark: a green lamp for a connected connection, an
+// unlit grey one otherwise.
+QIcon ConnectionStateIcon(bool connected) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(connected ? QColor(0x1b, 0x6e, 0x20) : QColor(0x80, 0x80, 0x80), 1.2));
+    p.setBrush(connected ? QColor(0x3c, 0xc8, 0x46) : QColor(0xf4, 0xf4, 0xf4));
+    p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    return QIcon(pixmap);
+}
 
 QString diskPath(const QString& setting) {
     QString p = setting;
@@ -125,9 +142,18 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
     List = new QTreeWidget(this);
     List->setRootIsDecorated(false);
     List->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Type"), QStringLiteral("Settings")});
+    // the columns' least widths; a kind name that needs more gets it
     List->setColumnWidth(0, 100);
     List->setColumnWidth(2, 100);
     List->setColumnWidth(3, 150);
+    // the lamp and "False", the wider of the two words
+    List->setColumnWidth(1, std::max(List->header()->sectionSizeHint(1),
+                                     List->fontMetrics().horizontalAdvance(QStringLiteral("False")) + 16 + 20));
+    int typeWidth = 100;
+    for (const TDBConnectionType type : {dctAccess, dctFile, dctString})
+        typeWidth = std::max(typeWidth, List->fontMetrics().horizontalAdvance(DBConnectionTypeName(type)) + 16);
+    List->setColumnWidth(2, typeWidth);
+    List->setMinimumWidth(List->columnWidth(0) + List->columnWidth(1) + typeWidth + 150 + List->frameWidth() * 2);
     left->addWidget(List, 1);
     auto* hint = new QLabel(QStringLiteral("If you use the relative path for connection file, you can use '\\' instead of the "
                                            "application path. For example: \\demo.udl"),
@@ -135,8 +161,17 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
     hint->setWordWrap(true);
     left->addWidget(hint);
 
+    // the property area keeps its place while hidden, so the first
+    // connection added does not move the buttons; the panel of an active
+    // connection lies over the whole area
     PropertyArea = new QWidget(this);
-    auto* grid = new QGridLayout(PropertyArea);
+    QSizePolicy keep = PropertyArea->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    PropertyArea->setSizePolicy(keep);
+    auto* stack = new QStackedLayout(PropertyArea);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    auto* fields = new QWidget(PropertyArea);
+    auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);
     NameEdit = new QLineEdit(PropertyArea);
     TypeBox = new QComboBox(PropertyArea);
@@ -159,11 +194,17 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Timeout:"), PropertyArea), 4, 0);
     grid->addWidget(TimeoutEdit, 4, 1);
     grid->addWidget(LoginPromptBox, 5, 1);
+    grid->setRowStretch(6, 1);
     ActivePanel = new QLabel(QStringLiteral("Can not edit the properties, the database connection is active..."), PropertyArea);
     ActivePanel->setWordWrap(true);
+    ActivePanel->setAlignment(Qt::AlignCenter);
+    ActivePanel->setMargin(12);
     ActivePanel->setFrameShape(QFrame::Panel);
-    grid->addWidget(ActivePanel, 6, 0, 1, 3);
-    grid->setRowStretch(7, 1);
+    ActivePanel->setFrameShadow(QFrame::Raised);
+    ActivePanel->setAutoFillBackground(true);
+    stack->addWidget(fields);
+    stack->addWidget(ActivePanel);
+    stack->setCurrentWidget(ActivePanel);
 
     auto* right = new QVBoxLayout;
     right->addWidget(PropertyArea, 1);
@@ -221,7 +262,7 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
     for (const auto& c : list_) fillRow(*new QTreeWidgetItem(List), *c);
     if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
     showProperties();
-    resize(640, 360);
+    resize(sizeHint().expandedTo(QSize(640, 360)));
 }
 
 TZxDBConnection* TDBConnectionsForm::Selected() const {
@@ -232,7 +273,7 @@ TZxDBConnection* TDBConnectionsForm::Selected() const {
 void TDBConnectionsForm::fillRow(QTreeWidgetItem& item, const TZxDBConnection& c) const {
     const bool on = c.Connected();
     item.setText(0, c.DBConnectionName);
-    item.setIcon(1, style()->standardIcon(on ? QStyle::SP_DialogYesButton : QStyle::SP_DialogNoButton));
+    item.setIcon(1, ConnectionStateIcon(on));
     item.setText(1, on ? QStringLiteral("True") : QStringLiteral("False"));
     item.setText(2, DBConnectionTypeName(c.DBConnectionType));
     // the list shows no password; the "Connection:" box keeps the real text

@@ -584,7 +584,9 @@ private:
         const bool horizontal = d.Type() == stHBar;
         {
             const TChartPoint& pt = d.Series->Points[i];
-            const auto [start, width] = barSpan(d, b, pt.X);
+            // plain names, not a structured binding: the lambda below captures them
+            const std::pair<double, double> span = barSpan(d, b, pt.X);
+            const double start = span.first, width = span.second;
             const double base = valPixel(d, d.Base[i]), top = valPixel(d, d.Top[i]);
             // the bar in its own frame: u from the base (0) to the top (1), v across
             const auto frame = [&](double u, double v) {

@@ -22,6 +22,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -473,4 +474,27 @@ TEST_F(ChartSeriesEditor, Screenshot) {
     const QImage edited = RenderChartImage(chart, QSize(400, 260));
     ASSERT_FALSE(edited.isNull());
     edited.save(QuellScreenshotDir() + QStringLiteral("/chart_series_edited_chart.png"));
+}
+
+// The dialog has one size whether a series is shown or not: adding the first
+// series grows nothing.
+TEST_F(ChartSeriesEditor, TheDialogKeepsItsSizeWhenTheFirstSeriesIsAdded) {
+    TZxDBChartBlock chart;
+    EXPECT_TRUE(Edit(chart, [this](Form& f) {
+        f.show();
+        QApplication::processEvents();
+        const QSize empty = f.size();
+        EXPECT_GE(empty.width(), f.PageControl->sizeHint().width());
+        Modal().ThenOn<TSelectSeriesForm>([](TSelectSeriesForm& d) {
+            d.SeriesList->setCurrentRow(stBar);
+            d.findChild<QPushButton*>(QStringLiteral("OK"))->click();
+        });
+        f.AddButton->click();
+        ASSERT_FALSE(f.PageControl->isHidden());
+        QApplication::processEvents();
+        EXPECT_EQ(f.size(), empty);
+        // nothing the pages need now is more than the dialog had
+        EXPECT_EQ(f.minimumSizeHint().boundedTo(empty), f.minimumSizeHint());
+        f.CloseButton->click();
+    }));
 }

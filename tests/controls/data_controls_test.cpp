@@ -47,7 +47,7 @@ TEST(NavigatorRules, ButtonsEnableByPositionStateAndRights) {
     const struct {
         const char* name;
         TNavigatorState state;
-        uint16_t enabled;
+        int enabled;  // the masks or'ed together are ints
     } cases[] = {
         {"closed", {}, 0},
         {"first of several", {true, true, false, false, false, true}, bits({nbNext, nbLast}) | changes},

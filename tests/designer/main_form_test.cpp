@@ -17,7 +17,9 @@
 
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -652,4 +654,81 @@ TEST_F(MainForm, ScreenshotOfAProjectWithTwoPages) {
     const QImage shot = main->grab().toImage();
     // kept beside the test program for a look
     EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("designer_main_window.png"))));
+}
+
+namespace {
+QImage IconImage(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
+} // namespace
+
+// Each command of the tool bar shows its own picture beside the palette; the
+// database button turns into the burn button in a CD-menu project.
+TEST_F(MainForm, EveryCommandButtonShowsItsOwnPicture) {
+    QList<QImage> pictures;
+    QStringList hints;
+    for (QAction* a : main->ToolBar1->actions()) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        ASSERT_FALSE(a->icon().isNull());
+        const QImage picture = IconImage(a->icon());
+        EXPECT_FALSE(pictures.contains(picture)) << "drawn alike";
+        pictures << picture;
+        hints << a->toolTip();
+        // the button shows the picture, the hint tells the command
+        auto* button = qobject_cast<QToolButton*>(main->ToolBar1->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    EXPECT_EQ(hints, (QStringList{"New Project", "Open", "Save", "Build", "Run", "Database", "Copy", "Paste", "Add Form",
+                                  "Preview Form"}));
+
+    const QImage database = IconImage(main->ToolButton10->icon());
+    QDir(dir.path()).mkdir(QStringLiteral("cd"));
+    windows->appKinds.push_back({atNormal, apstScript, 2});
+    windows->cdMenu = TCDMenuSettings{Path(QStringLiteral("cd")), QStringLiteral("menu"), false, false};
+    main->NewProject2Click();
+    EXPECT_EQ(main->ToolButton10->toolTip(), QStringLiteral("Burn CD/DVD"));
+    const QImage burn = IconImage(main->ToolButton10->icon());
+    EXPECT_NE(burn, database);
+    EXPECT_FALSE(pictures.contains(burn));
+    windows->appKinds.push_back({atNormal, apstScript, 0});
+    main->NewProject2Click();
+    EXPECT_EQ(IconImage(main->ToolButton10->icon()), database);
+}
+
+// The left sidebar keeps the width the user dragged it to from one session
+// to the next; a width out of reason in the file is brought back within bounds.
+TEST_F(MainForm, TheSidebarKeepsItsWidthAcrossSessions) {
+    EXPECT_EQ(main->ScrollBox2->width(), 213);
+    main->Splitter2->setSizes({340, main->Splitter2->sizes()[1] - 127, 0});
+    ASSERT_EQ(main->ScrollBox2->width(), 340);
+    main->close();
+    EXPECT_EQ(ReadIni(QStringLiteral("SETTINGS"), QStringLiteral("SIDEBARWIDTH")), QStringLiteral("340"));
+    main.reset();
+    Start();
+    EXPECT_EQ(main->ScrollBox2->width(), 340);
+
+    const struct {
+        const char* stored;
+        int width;
+    } rows[] = {{"5", 120}, {"99999", 1200}, {"wide", 213}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        main.reset();
+        ASSERT_TRUE(TIniFile(IniFileName).WriteString(QStringLiteral("SETTINGS"), QStringLiteral("SIDEBARWIDTH"),
+                                                      QString::fromLatin1(row.stored)));
+        Start();
+        main->resize(1800, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(main->Splitter2->sizes()[0], row.width);
+    }
+}
+
+// A project name wider than the sidebar is shown whole: the tree scrolls.
+TEST_F(MainForm, TheTreeShowsLongNamesWhole) {
+    Project.AppTitle = QStringLiteral("A desktop application whose title is much wider than the sidebar");
+    main->ShowTree();
+    QApplication::processEvents();
+    const int needed = main->TreeView1->visualItemRect(Root()).left() +
+                       main->TreeView1->fontMetrics().horizontalAdvance(Root()->text(0));
+    EXPECT_GE(main->TreeView1->columnWidth(0), needed);
 }

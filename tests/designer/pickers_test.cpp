@@ -7,6 +7,10 @@
 #include "designer/pickers/grid_size_dialog.h"
 #include "designer/pickers/list_picker.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/test_paths.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QApplication>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCalendarWidget>
@@ -225,4 +229,24 @@ TEST_F(PickerTest, NewProjectKindConfirmsOnADoubleClick) {
     EXPECT_TRUE(SelectAppType(type, syntax, detail));
     EXPECT_EQ(type, atWebStandAlone);
     EXPECT_EQ(syntax, apstNone);
+}
+
+// Every kind's caption and description show whole, beside each other.
+TEST_F(PickerTest, NewProjectKindShowsItsTextsWhole) {
+    TSelectAppTypeForm f;
+    f.show();
+    QApplication::processEvents();
+    QTreeWidget& view = *f.ListView1;
+    for (int row = 0; row < view.topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = view.topLevelItem(row);
+        SCOPED_TRACE(item->text(0).toStdString());
+        for (int column = 0; column < 2; ++column) {
+            const QRect cell = view.visualRect(view.model()->index(row, column));
+            const int text = view.fontMetrics().horizontalAdvance(item->text(column)) + (column == 0 ? view.iconSize().width() : 0);
+            EXPECT_GT(cell.width(), text);
+            EXPECT_LE(cell.right(), view.viewport()->width()) << "in view without scrolling";
+        }
+    }
+    QDir().mkpath(QuellScreenshotDir());
+    f.grab().save(QDir(QuellScreenshotDir()).filePath(QStringLiteral("new_project_kind.png")));
 }

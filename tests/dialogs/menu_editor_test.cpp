@@ -179,11 +179,11 @@ TEST_F(MenuEditor, NewNamesFollowTheSyntax) {
     add(add(menu, QStringLiteral("Other"), QStringLiteral("Other")), QStringLiteral("b"), QStringLiteral("MenuItem2"));
     for (const auto& [syntax, expected] : {std::pair{apstNone, "MenuItem2"}, std::pair{apstScript, "MenuItem4"}}) {
         Project.AppScriptType = syntax;
-        Modal().ThenOn<TMenuEditorForm>([expected](TMenuEditorForm& f) {
+        Modal().ThenOn<TMenuEditorForm>([name = expected](TMenuEditorForm& f) {
             f.TreeView1->setCurrentItem(nodeNamed(f, QStringLiteral("Top [Top]")));
             f.AddSubButton->click();
             EXPECT_EQ(f.TreeView1->currentItem()->text(0),
-                      QStringLiteral("%1 [%1]").arg(QLatin1String(expected)));
+                      QStringLiteral("%1 [%1]").arg(QLatin1String(name)));
             f.CancelButton->click();
         });
         EXPECT_FALSE(EditMenu(menu));

@@ -3,6 +3,7 @@
 
 #include "tests/support/test_paths.h"
 #include "catalogue/method_kinds.h"
+#include "editors/script/command_table.h"
 #include "designer/designer_globals.h"
 #include "model/clipboard.h"
 #include "model/globals.h"
@@ -13,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtTest/QTest>
+#include <QtWidgets/QStyle>
 
 using ActionsWindow = ActionEditorTest;
 
@@ -501,6 +503,20 @@ TEST_F(ActionsWindow, Screenshots) {
         f.ComboBox5->setCurrentText("[Dialogs]");
         f.ComboBox5Change();
         f.grab().save(dir + "/actions_script.png");
+        f.ButtonCancel->click();
+    }));
+}
+
+// The command column shows every command's name whole beside its icon.
+TEST_F(ActionsWindow, TheCommandColumnFitsEveryCommandName) {
+    TZxActions list;
+    EXPECT_FALSE(Edit(list, [](TActionsForm& f) {
+        const QFontMetrics metrics = f.ListView1->fontMetrics();
+        const int icon = f.ListView1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, f.ListView1);
+        for (int c = 0; c < kCommandTypeCount; ++c) {
+            const QString name = GetCommandName(TCommandType(c));
+            EXPECT_GT(f.ListView1->columnWidth(0), metrics.horizontalAdvance(name) + icon) << name.toStdString();
+        }
         f.ButtonCancel->click();
     }));
 }

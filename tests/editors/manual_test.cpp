@@ -9,6 +9,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,4 +60,17 @@ TEST(Manual, TheCommandReferenceListsEveryCommandAndTheIndexLinksBoth) {
     EXPECT_TRUE(index.contains(QStringLiteral("href=\"methods.html\"")));
     EXPECT_TRUE(index.contains(QStringLiteral("href=\"commands.html\"")));
     EXPECT_FALSE(ManualPage(QStringLiteral("manual.css")).isEmpty());
+}
+
+// Every picture the first page shows ships beside it as a picture.
+TEST(Manual, ThePicturesOfTheIndexShipWithIt) {
+    const QString index = ManualPage(QStringLiteral("index.html"));
+    ASSERT_FALSE(index.isEmpty());
+    const QString folder = QFileInfo(QuellExePath()).absolutePath() + QStringLiteral("/manual/");
+    int pictures = 0;
+    for (auto it = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(index); it.hasNext(); ++pictures) {
+        const QString name = it.next().captured(1);
+        EXPECT_FALSE(QImage(folder + name).isNull()) << name.toStdString();
+    }
+    EXPECT_GE(pictures, 3);
 }

@@ -15,6 +15,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QImage>
+#include <QtSql/QSqlDatabase>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -502,6 +503,43 @@ TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
     EXPECT_EQ(TextOf(html, 1), "");
     EXPECT_EQ(html.find("Ada"), std::string::npos);
     EXPECT_EQ(html.find("after the panel"), std::string::npos);
+}
+
+// The server stops while sessions with open tables are alive, one of them
+// still running a click: every session is freed whole, on its own thread and
+// after the click has ended, and nothing it held is left behind.
+TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
+    TPageFormBase& page = AddPage(QStringLiteral("Busy"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    AddNameText(page, QStringLiteral("T"), 50);                // 1
+    Project.Variables.push_back(BoolVar(QStringLiteral("Flag"), false));
+    TZxAction loop = Command(ctWhileDo, QStringLiteral("~~Flag"));
+    loop.Actions1 = List({Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True"))});
+    AddWebButton(page, QStringLiteral("Spin"), QStringLiteral("Spin"),
+                 {Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True")), loop});  // 2
+    TWebServerSettings settings;
+    settings.RunBudget = std::chrono::milliseconds(1500);
+    settings.TaskLimit = std::chrono::milliseconds(200);
+    Serve(settings);
+    // each session opens the project's connections as its own
+    QStringList before = QSqlDatabase::connectionNames();
+    std::vector<TBrowser> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(Browser());
+        EXPECT_NE(idle.back().Get().find("Ada"), std::string::npos);
+    }
+    TBrowser spinner = Browser();
+    spinner.Get();
+    std::thread click([&] { spinner.Click(2); });
+    // the click outlasts its request: the server answers after its task limit
+    click.join();
+    EXPECT_GT(QSqlDatabase::connectionNames().size(), before.size() + 3);
+    server.reset();
+    // every session, the busy one too, is gone with everything it held
+    QStringList after = QSqlDatabase::connectionNames();
+    before.sort();
+    after.sort();
+    EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);

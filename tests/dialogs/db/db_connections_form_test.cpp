@@ -13,14 +13,19 @@
 #include <QtCore/QTemporaryDir>
 #include <sys/stat.h>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTreeWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 class DBConnectionsFormTest : public ModalTest {
@@ -309,4 +314,56 @@ TEST_F(DBConnectionsFormTest, CreatedDatabaseTakesTheUsersNewFilePermissions) {
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
     }
+}
+
+// The dialog as the user sees it: adding the first connection moves no
+// button, every kind name and the settings column show whole, the two states
+// of "Active" look different, and the panel of an active connection lies over
+// the whole property area.
+TEST_F(DBConnectionsFormTest, TheDialogKeepsItsLayoutAndShowsItsTextsWhole) {
+    TDBConnectionsForm form(list);
+    form.show();
+    QApplication::processEvents();
+    const QSize size = form.size();
+    const QRect add = form.AddButton->geometry(), close = form.CloseButton->geometry();
+    form.AddClick();
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(form.AddButton->geometry(), add);
+    EXPECT_EQ(form.CloseButton->geometry(), close);
+
+    const QFontMetrics metrics = form.List->fontMetrics();
+    for (const TDBConnectionType type : {dctAccess, dctFile, dctString})
+        EXPECT_GT(form.List->columnWidth(2), metrics.horizontalAdvance(DBConnectionTypeName(type)));
+    EXPECT_GT(form.List->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("False")) + 16) << "lamp and word";
+    const int settingsLeft = form.List->header()->sectionViewportPosition(3);
+    EXPECT_LE(settingsLeft + 100, form.List->viewport()->width()) << "the settings column is in view";
+
+    const QString file = path(QStringLiteral("look.db"));
+    ASSERT_FALSE(CreateEmptyDatabase(file));
+    form.AddClick();
+    form.ConnectionEdit->setText(file);
+    form.ConnectClick();
+    ASSERT_TRUE(list[1]->Connected());
+    QApplication::processEvents();
+    const QImage on = form.List->topLevelItem(1)->icon(1).pixmap(16, 16).toImage();
+    const QImage off = form.List->topLevelItem(0)->icon(1).pixmap(16, 16).toImage();
+    ASSERT_FALSE(on.isNull());
+    ASSERT_FALSE(off.isNull());
+    const QColor lit = on.pixelColor(8, 8), unlit = off.pixelColor(8, 8);
+    EXPECT_GT(lit.green(), lit.red() + 60) << "a connected one shows a green lamp";
+    EXPECT_LT(std::abs(unlit.green() - unlit.red()), 20) << "a closed one a grey one";
+
+    EXPECT_EQ(form.ActivePanel->geometry(), form.PropertyArea->rect());
+    for (const QPoint at : {form.NameEdit->mapTo(form.PropertyArea, form.NameEdit->rect().center()),
+                            form.TimeoutEdit->mapTo(form.PropertyArea, form.TimeoutEdit->rect().center()),
+                            form.PropertyArea->rect().center()}) {
+        const QWidget* top = form.PropertyArea->childAt(at);
+        EXPECT_TRUE(top == form.ActivePanel || form.ActivePanel->isAncestorOf(top));
+    }
+    QDir().mkpath(QuellScreenshotDir());
+    form.grab().save(QDir(QuellScreenshotDir()).filePath(QStringLiteral("db_connections_active.png")));
+    form.DisconnectClick();
+    form.List->setCurrentItem(form.List->topLevelItem(0));
+    EXPECT_EQ(form.size(), size);
 }
