@@ -4,7 +4,7 @@
 // would). Prints images per second of each and the ratio of their times per
 // image (target: the workers within 1.5x of direct).
 
-#include "model/controls/chart_image.h"
+#include "controls/chart_image.h"
 #include "platform/random.h"
 
 #include <QtCore/QElapsedTimer>

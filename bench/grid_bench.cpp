@@ -5,7 +5,7 @@
 //
 // Options: --rows=N (default 100000), --runs=N (default 5).
 
-#include "model/controls/grid_control.h"
+#include "controls/grid_control.h"
 #include "model/kinds/grid_navigator.h"
 #include "model/records.h"
 #include "platform/sql_data_set.h"

@@ -6,9 +6,9 @@
 
 #include "model/kinds/report_elements.h"
 #include "model/records.h"
-#include "model/report/report_export.h"
-#include "model/report/report_generator.h"
-#include "model/report/report_painter.h"
+#include "report/report_export.h"
+#include "report/report_generator.h"
+#include "report/report_painter.h"
 
 #include <benchmark/benchmark.h>
 

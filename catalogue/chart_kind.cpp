@@ -4,7 +4,7 @@
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
 #include "model/action_error.h"
-#include "model/controls/chart_control.h"
+#include "controls/chart_control.h"
 #include "platform/format.h"
 
 #include <array>

@@ -6,8 +6,8 @@
 #include "catalogue/font_kind.h"
 #include "catalogue/method_rows.h"
 #include "model/action_error.h"
-#include "model/controls/container_controls.h"
-#include "model/controls/panel_control.h"
+#include "controls/container_controls.h"
+#include "controls/panel_control.h"
 #include "model/kinds/containers.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 // reads nil.
 
 #include "catalogue/host.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 
 // The control's font receiver; null when the control has no record.
 TFontReceiver* ControlFont(TObjectControl& control);

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/host.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 
 #include <QtWidgets/QWidget>
 

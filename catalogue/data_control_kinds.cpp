@@ -6,9 +6,9 @@
 #include "catalogue/string_list.h"
 #include "catalogue/strings_kind.h"
 #include "catalogue/web_control.h"
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/db_image_control.h"
-#include "model/controls/grid_control.h"
+#include "controls/data_aware_controls.h"
+#include "controls/db_image_control.h"
+#include "controls/grid_control.h"
 #include "model/kinds/grid_navigator.h"
 #include "platform/data_set.h"
 

@@ -4,7 +4,7 @@
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
 #include "catalogue/web_control.h"
-#include "model/controls/data_set_controls.h"
+#include "controls/data_set_controls.h"
 
 #include <QtCore/QFile>
 #include <array>

@@ -4,7 +4,7 @@
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
 #include "model/block_io.h"
-#include "model/controls/fading_controls.h"
+#include "controls/fading_controls.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "catalogue/web_control.h"
 #include "model/kinds/image.h"
 #include "model/action_error.h"
-#include "model/controls/image_controls.h"
+#include "controls/image_controls.h"
 #include "platform/graphics.h"
 #include "platform/picture_file.h"
 

@@ -9,7 +9,7 @@
 #include "catalogue/web_control.h"
 #include "model/kinds/text_button.h"
 #include "model/action_error.h"
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 
 #include <array>
 

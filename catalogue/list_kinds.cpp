@@ -7,7 +7,7 @@
 #include "catalogue/strings_kind.h"
 #include "catalogue/web_control.h"
 #include "model/kinds/choice.h"
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "catalogue/arguments.h"
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
-#include "model/controls/media_controls.h"
+#include "controls/media_controls.h"
 
 #include <array>
 

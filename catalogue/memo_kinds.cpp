@@ -7,7 +7,7 @@
 #include "catalogue/text_file.h"
 #include "catalogue/web_control.h"
 #include "model/action_error.h"
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 #include "model/kinds/text_button.h"
 #include "platform/rtf.h"
 

@@ -5,7 +5,7 @@
 #include "catalogue/control_methods.h"
 #include "catalogue/web_control.h"
 #include "model/action_error.h"
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 #include "model/cursors.h"
 #include "model/kinds/text_button.h"
 #include "platform/align_layout.h"

@@ -4,7 +4,7 @@
 // and the reading and writing of a position on the live control.
 
 #include "catalogue/catalogue.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 
 #include <span>
 

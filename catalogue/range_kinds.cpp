@@ -3,9 +3,9 @@
 #include "catalogue/arguments.h"
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
-#include "model/controls/choice_controls.h"
-#include "model/controls/range_controls.h"
-#include "model/controls/timer_image_list_controls.h"
+#include "controls/choice_controls.h"
+#include "controls/range_controls.h"
+#include "controls/timer_image_list_controls.h"
 
 #include <array>
 

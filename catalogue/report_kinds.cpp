@@ -4,9 +4,9 @@
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
 #include "model/block_io.h"
-#include "model/controls/report_controls.h"
+#include "controls/report_controls.h"
 #include "model/kinds/report_elements.h"
-#include "model/report/report_export.h"
+#include "report/report_export.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "catalogue/host.h"
 #include "catalogue/method_rows.h"
 #include "model/block_io.h"
-#include "model/controls/slide_show_control.h"
+#include "controls/slide_show_control.h"
 #include "model/paths.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "catalogue/control_methods.h"
 #include "catalogue/method_rows.h"
 #include "model/action_error.h"
-#include "model/controls/view_controls.h"
+#include "controls/view_controls.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "designer/menu_strip.h"
 #include "designer/page_frame.h"
 #include "designer/surface_geometry.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "model/globals.h"
 #include "platform/align_layout.h"
 #include "player/page_window.h"

@@ -6,7 +6,7 @@
 #include "designer/add_rules.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "model/kinds/report_elements.h"
 #include "platform/dialogs.h"
 #include "player/name_lookup.h"

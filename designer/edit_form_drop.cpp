@@ -11,7 +11,7 @@
 #include "designer/file_drop.h"
 #include "designer/main_form.h"
 #include "designer/right_sidebar.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "model/globals.h"
 #include "model/kinds/fading.h"
 #include "model/kinds/image.h"

@@ -5,7 +5,7 @@
 #include "designer/main_form.h"
 #include "designer/menu_strip.h"
 #include "designer/surface_geometry.h"
-#include "model/controls/container_controls.h"
+#include "controls/container_controls.h"
 #include "model/globals.h"
 #include "player/page_window.h"
 

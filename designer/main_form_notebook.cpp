@@ -3,7 +3,7 @@
 
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
-#include "model/controls/container_controls.h"
+#include "controls/container_controls.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
 

@@ -8,7 +8,7 @@
 #include "designer/object_palette.h"
 #include "designer/surface_geometry.h"
 #include "model/clipboard.h"
-#include "model/controls/panel_control.h"
+#include "controls/panel_control.h"
 #include "model/globals.h"
 #include "model/object_records.h"
 #include "platform/dialogs.h"

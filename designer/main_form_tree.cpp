@@ -4,7 +4,7 @@
 #include "designer/designer_globals.h"
 #include "designer/edit_form.h"
 #include "designer/main_form.h"
-#include "model/controls/container_controls.h"
+#include "controls/container_controls.h"
 #include "model/globals.h"
 #include "model/project_body.h"
 #include "model/project_file.h"

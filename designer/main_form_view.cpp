@@ -8,7 +8,7 @@
 #include "designer/object_palette.h"
 #include "designer/right_sidebar.h"
 #include "designer/settings.h"
-#include "model/controls/panel_control.h"
+#include "controls/panel_control.h"
 #include "model/globals.h"
 #include "model/services.h"
 #include "platform/dialogs.h"

@@ -8,7 +8,7 @@
 #include "model/kinds/choice.h"
 #include "model/names.h"
 #include "model/object_records.h"
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "player/page_form_base.h"

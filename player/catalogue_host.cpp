@@ -6,8 +6,8 @@
 #include "player/page_window.h"
 #include "player/report_runner.h"
 
-#include "model/controls/report_controls.h"
-#include "model/report/report_export.h"
+#include "controls/report_controls.h"
+#include "report/report_export.h"
 
 QObject* TPlayerCatalogueHost::CallingPage() {
     // a page form without a window (none in the player) is no receiver

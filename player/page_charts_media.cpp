@@ -5,8 +5,8 @@
 #include "player/page_window.h"
 
 #include "model/action_error.h"
-#include "model/controls/chart_control.h"
-#include "model/controls/media_controls.h"
+#include "controls/chart_control.h"
+#include "controls/media_controls.h"
 #include "model/kinds/media.h"
 
 #include <QtPrintSupport/QPrinter>

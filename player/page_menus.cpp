@@ -8,7 +8,7 @@
 #include "player/page_window.h"
 
 #include "model/action_records.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "platform/shortcut_keys.h"
 #include "player/interpreter.h"
 

@@ -2,12 +2,12 @@
 // control's events by its kind, and the handlers that run the object's
 // action lists, including the dragging of the window by a MoveHandle object.
 
-#include "model/controls/fading_controls.h"
-#include "model/controls/panel_control.h"
-#include "model/controls/slide_show_control.h"
-#include "model/controls/text_button_controls.h"
-#include "model/controls/timer_image_list_controls.h"
-#include "model/controls/view_controls.h"
+#include "controls/fading_controls.h"
+#include "controls/panel_control.h"
+#include "controls/slide_show_control.h"
+#include "controls/text_button_controls.h"
+#include "controls/timer_image_list_controls.h"
+#include "controls/view_controls.h"
 #include "model/globals.h"
 #include "model/kinds/views.h"
 #include "player/custom_events.h"

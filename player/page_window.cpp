@@ -1,8 +1,8 @@
 #include "player/page_window.h"
 
-#include "model/controls/panel_control.h"
-#include "model/controls/timer_image_list_controls.h"
-#include "model/controls/view_controls.h"
+#include "controls/panel_control.h"
+#include "controls/timer_image_list_controls.h"
+#include "controls/view_controls.h"
 #include "model/globals.h"
 #include "model/kinds/views.h"
 #include "model/project_file.h"

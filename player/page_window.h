@@ -8,7 +8,7 @@
 // action raised on the spot, by the list that ran the action.
 
 #include "catalogue/host.h"
-#include "model/controls/widget_object_host.h"
+#include "controls/widget_object_host.h"
 #include "player/page_form_base.h"
 
 #include <QtCore/QPointer>

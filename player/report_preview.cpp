@@ -1,7 +1,7 @@
 #include "player/report_preview.h"
 
 #include "model/errors.h"
-#include "model/report/report_painter.h"
+#include "report/report_painter.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>

@@ -4,7 +4,7 @@
 // with zoom and paging buttons, a page counter and the progress. Closing it
 // stops a generation still running and frees the window.
 
-#include "model/report/report_generator.h"
+#include "report/report_generator.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>

@@ -3,7 +3,7 @@
 // objects, containers take the look of the page's charts and panels, and the
 // pages go to the preview window, the printer or an export file.
 
-#include "model/report/report_generator.h"
+#include "report/report_generator.h"
 
 class TPageFormBase;
 class QPrinter;

@@ -8,7 +8,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/row_kinds.h"
-#include "model/controls/panel_control.h"
+#include "controls/panel_control.h"
 #include "model/globals.h"
 #include "platform/dialogs.h"
 #include "player/page_window.h"

@@ -3,7 +3,7 @@
 // table or query of the page read its records again when that data set
 // changes, and the picture is drawn anew on the next render.
 
-#include "model/controls/chart_image.h"
+#include "controls/chart_image.h"
 #include "model/kinds/chart_data_set.h"
 #include "platform/data_set.h"
 #include "web/web_data.h"

@@ -2,7 +2,7 @@
 
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 #include "model/gradients.h"
 #include "model/kinds/choice.h"
 #include "model/object_records.h"

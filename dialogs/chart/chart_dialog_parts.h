@@ -3,7 +3,7 @@
 // of a floating-point setting into an integer control, and the pen and
 // pattern buttons' round trip through the pen and brush dialogs.
 
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 #include "model/kinds/chart_parts.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "dialogs/chart/chart_wall_form.h"
 #include "editors/chart_editors.h"
 #include "editors/editor_service.h"
-#include "model/controls/chart_control.h"
+#include "controls/chart_control.h"
 #include "model/records.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 #include "model/globals.h"
 #include "model/kinds/image.h"
 #include "model/kinds/text_button.h"

@@ -7,7 +7,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
-#include "model/controls/slide_show_control.h"
+#include "controls/slide_show_control.h"
 #include "model/kinds/fading.h"
 #include "platform/dialogs.h"
 

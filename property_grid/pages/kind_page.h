@@ -7,7 +7,7 @@
 // says so, repaints the design surface.
 
 #include "property_grid/row_kinds.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "model/records.h"
 #include "platform/graphics.h"
 

@@ -5,7 +5,7 @@
 
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
-#include "model/controls/fading_controls.h"
+#include "controls/fading_controls.h"
 #include "model/kinds/fading.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
-#include "model/controls/timer_image_list_controls.h"
+#include "controls/timer_image_list_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/timer_image_list.h"
 #include "platform/dialogs.h"

@@ -6,8 +6,8 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
-#include "model/controls/timer_image_list_controls.h"
-#include "model/controls/view_controls.h"
+#include "controls/timer_image_list_controls.h"
+#include "controls/view_controls.h"
 #include "model/kinds/views.h"
 #include "player/page_window.h"
 

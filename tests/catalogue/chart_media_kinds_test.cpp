@@ -3,8 +3,8 @@
 
 #include "catalogue/chart_kind.h"
 #include "catalogue/media_kinds.h"
-#include "model/controls/chart_control.h"
-#include "model/controls/media_controls.h"
+#include "controls/chart_control.h"
+#include "controls/media_controls.h"
 #include "model/globals.h"
 #include "tests/catalogue/control_methods_fixture.h"
 #include "tests/controls/fake_media_backend.h"

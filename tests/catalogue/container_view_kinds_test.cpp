@@ -2,9 +2,9 @@
 // their items and nodes, on live controls.
 
 #include "catalogue/host.h"
-#include "model/controls/container_controls.h"
-#include "model/controls/panel_control.h"
-#include "model/controls/view_controls.h"
+#include "controls/container_controls.h"
+#include "controls/panel_control.h"
+#include "controls/view_controls.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/views.h"

@@ -2,9 +2,9 @@
 // catalogue's dispatch, on controls bound to a SQLite table.
 
 #include "catalogue/data_control_kinds.h"
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/db_image_control.h"
-#include "model/controls/grid_control.h"
+#include "controls/data_aware_controls.h"
+#include "controls/db_image_control.h"
+#include "controls/grid_control.h"
 #include "tests/catalogue/control_methods_fixture.h"
 #include "tests/controls/data_controls_fixture.h"
 

@@ -1,7 +1,7 @@
 // Methods of the fading kinds, called through ExecuteMethod on live controls.
 
 #include "catalogue/fading_kinds.h"
-#include "model/controls/fading_controls.h"
+#include "controls/fading_controls.h"
 #include "model/kinds/fading.h"
 #include "tests/catalogue/control_methods_fixture.h"
 

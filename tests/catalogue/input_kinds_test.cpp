@@ -2,8 +2,8 @@
 // radio button, list box and combo box on live controls.
 
 #include "catalogue/input_kinds.h"
-#include "model/controls/choice_controls.h"
-#include "model/controls/text_entry_controls.h"
+#include "controls/choice_controls.h"
+#include "controls/text_entry_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/text_entry.h"
 #include "platform/datetime.h"

@@ -2,7 +2,7 @@
 // controls, with their property sheets and the font they hand out.
 
 #include "catalogue/label_button_kinds.h"
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 #include "model/kinds/text_button.h"
 #include "platform/align_layout.h"
 #include "tests/catalogue/control_methods_fixture.h"

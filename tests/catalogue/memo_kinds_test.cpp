@@ -3,7 +3,7 @@
 
 #include "catalogue/memo_kinds.h"
 #include "catalogue/text_file.h"
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 #include "model/kinds/text_button.h"
 #include "tests/catalogue/control_methods_fixture.h"
 

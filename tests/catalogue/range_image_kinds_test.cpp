@@ -2,11 +2,11 @@
 // the timer and the image list, called through ExecuteMethod on live controls.
 
 #include "catalogue/image_kind.h"
-#include "model/controls/choice_controls.h"
-#include "model/controls/image_controls.h"
-#include "model/controls/range_controls.h"
-#include "model/controls/timer_image_list_controls.h"
-#include "model/controls/widget_object_host.h"
+#include "controls/choice_controls.h"
+#include "controls/image_controls.h"
+#include "controls/range_controls.h"
+#include "controls/timer_image_list_controls.h"
+#include "controls/widget_object_host.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/range.h"
 #include "model/kinds/timer_image_list.h"

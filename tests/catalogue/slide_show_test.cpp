@@ -2,7 +2,7 @@
 // methods through ExecuteMethod.
 
 #include "catalogue/slide_show_kind.h"
-#include "model/controls/slide_show_control.h"
+#include "controls/slide_show_control.h"
 #include "model/globals.h"
 #include "model/kinds/fading.h"
 #include "tests/catalogue/control_methods_fixture.h"

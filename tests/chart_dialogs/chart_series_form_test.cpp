@@ -10,7 +10,7 @@
 #include "dialogs/chart/chart_series_form.h"
 #include "dialogs/chart/chart_single_record_form.h"
 #include "dialogs/chart/select_series_form.h"
-#include "model/controls/chart_image.h"
+#include "controls/chart_image.h"
 #include "model/cursors.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"

@@ -2,8 +2,8 @@
 // change the picture, bad values draw without harm, and the chart prints to
 // a PDF file.
 
-#include "model/controls/chart_control.h"
-#include "model/controls/chart_image.h"
+#include "controls/chart_control.h"
+#include "controls/chart_image.h"
 #include "platform/random.h"
 #include "tests/controls/control_fixture.h"
 

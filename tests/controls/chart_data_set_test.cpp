@@ -2,7 +2,7 @@
 // record's fields as points, calculated sources grouping and summing the
 // records, and reloading when the query moves or closes.
 
-#include "model/controls/chart_control.h"
+#include "controls/chart_control.h"
 #include "model/kinds/chart_data_set.h"
 #include "platform/sql_data_set.h"
 #include "tests/controls/control_fixture.h"

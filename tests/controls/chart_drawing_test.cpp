@@ -3,11 +3,11 @@
 // pies' merged and exploded slices, 3D faces, the same picture from any
 // thread, and the texts a printed chart carries (read back by pdftotext).
 
-#include "model/controls/chart_control.h"
-#include "model/controls/chart_image.h"
-#include "model/controls/chart_paint.h"
-#include "model/controls/chart_scale.h"
-#include "model/controls/chart_text.h"
+#include "controls/chart_control.h"
+#include "controls/chart_image.h"
+#include "controls/chart_paint.h"
+#include "controls/chart_scale.h"
+#include "controls/chart_text.h"
 #include "platform/datetime.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/support/test_paths.h"

@@ -2,8 +2,8 @@
 // picture for a person to look at.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/chart_control.h"
-#include "model/controls/media_controls.h"
+#include "controls/chart_control.h"
+#include "controls/media_controls.h"
 #include "model/globals.h"
 #include "tests/controls/control_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 #include "model/kinds/choice.h"
 #include "tests/controls/control_fixture.h"
 

@@ -2,8 +2,8 @@
 // lookup lists' ListFieldIndex (the field shown, which Qt's typing search
 // then looks through) and the picture's AutoDisplay.
 
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/db_image_control.h"
+#include "controls/data_aware_controls.h"
+#include "controls/db_image_control.h"
 #include "model/kinds/data_controls.h"
 #include "tests/controls/data_controls_fixture.h"
 

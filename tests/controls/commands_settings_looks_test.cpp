@@ -6,11 +6,11 @@
 // tracking in list views, the PDF reader's colour and image lists shared with
 // the views.
 
-#include "model/controls/choice_controls.h"
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/media_controls.h"
-#include "model/controls/timer_image_list_controls.h"
-#include "model/controls/text_entry_controls.h"
+#include "controls/choice_controls.h"
+#include "controls/data_aware_controls.h"
+#include "controls/media_controls.h"
+#include "controls/timer_image_list_controls.h"
+#include "controls/text_entry_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/media.h"
@@ -18,8 +18,8 @@
 #include "model/kinds/range.h"
 #include "model/kinds/text_entry.h"
 #include "model/kinds/views.h"
-#include "model/controls/range_controls.h"
-#include "model/controls/view_controls.h"
+#include "controls/range_controls.h"
+#include "controls/view_controls.h"
 #include "platform/colors.h"
 #include "platform/picker_format.h"
 #include "tests/controls/container_fixture.h"

@@ -1,6 +1,6 @@
 // Tab notebooks, group boxes, scroll boxes and splitters on a page.
 
-#include "model/controls/container_controls.h"
+#include "controls/container_controls.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/panel.h"
 #include "platform/align_layout.h"

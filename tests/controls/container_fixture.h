@@ -2,7 +2,7 @@
 // Pages of nested objects read with live controls, for the container and
 // view tests.
 
-#include "model/controls/widget_object_host.h"
+#include "controls/widget_object_host.h"
 #include "model/kind_block.h"
 #include "model/object_records.h"
 #include "tests/model/fixtures.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Loads objects with live controls the way a page does, for control tests.
 
-#include "model/controls/object_control.h"
-#include "model/controls/widget_object_host.h"
+#include "controls/object_control.h"
+#include "controls/widget_object_host.h"
 #include "model/object_records.h"
 #include "tests/model/fixtures.h"
 

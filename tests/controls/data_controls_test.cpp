@@ -1,10 +1,10 @@
 // The grid, the navigator and the data-aware controls over a SQLite table.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/db_image_control.h"
-#include "model/controls/grid_control.h"
-#include "model/controls/navigator_control.h"
+#include "controls/data_aware_controls.h"
+#include "controls/db_image_control.h"
+#include "controls/grid_control.h"
+#include "controls/navigator_control.h"
 #include "tests/controls/data_controls_fixture.h"
 
 #include <QtCore/QBuffer>

@@ -2,7 +2,7 @@
 // with the object's block (and its data set) behind them.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/data_set_controls.h"
+#include "controls/data_set_controls.h"
 #include "model/general_form.h"
 #include "tests/controls/control_fixture.h"
 

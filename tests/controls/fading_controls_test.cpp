@@ -2,8 +2,8 @@
 // size change, mouse alphas, and how each kind looks.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/fading_controls.h"
-#include "model/controls/image_controls.h"
+#include "controls/fading_controls.h"
+#include "controls/image_controls.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/platform/metafile_builders.h"
 

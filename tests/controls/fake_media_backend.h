@@ -3,7 +3,7 @@
 // length is known at once or later, and the test ends the media or makes
 // the device fail.
 
-#include "model/controls/media_backend.h"
+#include "controls/media_backend.h"
 
 #include <QtCore/QSet>
 

@@ -1,7 +1,7 @@
 // The image and the image button: where pictures and captions go, and what
 // the pixels show.
 
-#include "model/controls/image_controls.h"
+#include "controls/image_controls.h"
 #include "platform/exceptions.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/platform/metafile_builders.h"

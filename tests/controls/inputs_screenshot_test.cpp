@@ -2,8 +2,8 @@
 // look at.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/image_controls.h"
-#include "model/controls/range_controls.h"
+#include "controls/image_controls.h"
+#include "controls/range_controls.h"
 #include "model/kinds/range.h"
 #include "tests/controls/control_fixture.h"
 

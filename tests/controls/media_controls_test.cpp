@@ -3,9 +3,9 @@
 // browser.
 
 #include "model/action_error.h"
-#include "model/controls/media_controls.h"
-#include "model/controls/module_loader.h"
-#include "model/controls/pdf_view.h"
+#include "controls/media_controls.h"
+#include "controls/module_loader.h"
+#include "controls/pdf_view.h"
 #include "model/globals.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/controls/fake_media_backend.h"

@@ -1,5 +1,5 @@
-#include "model/controls/panel_control.h"
-#include "model/controls/text_entry_controls.h"
+#include "controls/panel_control.h"
+#include "controls/text_entry_controls.h"
 #include "model/gradients.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_entry.h"

@@ -1,8 +1,8 @@
 // The track bar, progress bar, scroll bar, month calendar and timer on a page.
 
-#include "model/controls/range_controls.h"
+#include "controls/range_controls.h"
 #include "model/general_form.h"
-#include "model/controls/timer_image_list_controls.h"
+#include "controls/timer_image_list_controls.h"
 #include "model/kinds/range.h"
 #include "model/kinds/timer_image_list.h"
 #include "tests/controls/control_fixture.h"

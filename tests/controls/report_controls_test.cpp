@@ -1,6 +1,6 @@
 // The report controls on the design surface: the band names.
 
-#include "model/controls/report_controls.h"
+#include "controls/report_controls.h"
 #include "model/kinds/report_elements.h"
 
 #include <QtGui/QImage>

@@ -1,4 +1,4 @@
-#include "model/controls/text_button_controls.h"
+#include "controls/text_button_controls.h"
 #include "model/kinds/text_button.h"
 #include "platform/rtf.h"
 #include "tests/controls/control_fixture.h"

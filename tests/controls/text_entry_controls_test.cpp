@@ -1,4 +1,4 @@
-#include "model/controls/text_entry_controls.h"
+#include "controls/text_entry_controls.h"
 #include "model/kinds/text_entry.h"
 #include "tests/controls/control_fixture.h"
 

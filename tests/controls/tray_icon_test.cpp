@@ -1,6 +1,6 @@
 // The image list's tray icon, shown through a stand-in of the desktop's tray.
 
-#include "model/controls/timer_image_list_controls.h"
+#include "controls/timer_image_list_controls.h"
 #include "model/kinds/timer_image_list.h"
 #include "tests/controls/control_fixture.h"
 

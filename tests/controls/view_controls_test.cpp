@@ -1,7 +1,7 @@
 // List and tree views: their entries' records, images, levels and the list
 // a tree fills.
 
-#include "model/controls/view_controls.h"
+#include "controls/view_controls.h"
 #include "model/kinds/views.h"
 #include "model/stream_primitives.h"
 #include "tests/controls/container_fixture.h"

@@ -1,9 +1,9 @@
 // Controls made by the widget object host: what a new object (made without a
 // stored block) takes, and what a loaded one shows of its record.
 
-#include "model/controls/choice_controls.h"
-#include "model/controls/text_button_controls.h"
-#include "model/controls/text_entry_controls.h"
+#include "controls/choice_controls.h"
+#include "controls/text_button_controls.h"
+#include "controls/text_entry_controls.h"
 #include "model/kind_block.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/text_button.h"

@@ -1,7 +1,7 @@
 // The colour picker: its palette, its readout and where a colour can come from.
 
 #include "designer/pickers/color_picker.h"
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 #include "tests/designer/modal_script.h"
 
 #include <QtTest/QTest>

@@ -3,7 +3,7 @@
 // align commands.
 
 #include "model/clipboard.h"
-#include "model/controls/panel_control.h"
+#include "controls/panel_control.h"
 #include "model/kinds/text_button.h"
 #include "model/object_records.h"
 #include "tests/designer/surface_fixture.h"

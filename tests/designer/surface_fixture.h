@@ -6,7 +6,7 @@
 #include "designer/menu_strip.h"
 #include "designer/object_palette.h"
 #include "designer/surface_geometry.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"

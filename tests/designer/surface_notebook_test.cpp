@@ -3,7 +3,7 @@
 // added onto a notebook.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/container_controls.h"
+#include "controls/container_controls.h"
 #include "model/kinds/containers.h"
 #include "tests/designer/surface_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "editors/value_texts.h"
 #include "editors/variables_form.h"
-#include "model/controls/choice_controls.h"
+#include "controls/choice_controls.h"
 #include "platform/format.h"
 #include "tests/editors/editor_fixture.h"
 

@@ -2,9 +2,9 @@
 // the player loads from its stored page: the page binds them to its table
 // after loading, and their methods run through call-object-method actions.
 
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/grid_control.h"
-#include "model/controls/navigator_control.h"
+#include "controls/data_aware_controls.h"
+#include "controls/grid_control.h"
+#include "controls/navigator_control.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"
 #include "model/kinds/data_controls.h"

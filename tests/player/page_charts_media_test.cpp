@@ -2,8 +2,8 @@
 // once the page is read, the media players' start after the fade-in, and
 // the PrintChart command.
 
-#include "model/controls/chart_control.h"
-#include "model/controls/media_controls.h"
+#include "controls/chart_control.h"
+#include "controls/media_controls.h"
 #include "model/kinds/chart.h"
 #include "model/kinds/media.h"
 #include "player/interpreter.h"

@@ -3,8 +3,8 @@
 // there and shows a picture that cannot be read in one box; its mouse
 // handlers set the mouse alphas.
 
-#include "model/controls/fading_controls.h"
-#include "model/controls/slide_show_control.h"
+#include "controls/fading_controls.h"
+#include "controls/slide_show_control.h"
 #include "model/kind_block.h"
 #include "model/kinds/fading.h"
 #include "model/object_records.h"

@@ -1,8 +1,8 @@
 // Timers, track bars and image lists on a loaded page: their events reach the
 // page's action lists in the player, and not on the design surface.
 
-#include "model/controls/range_controls.h"
-#include "model/controls/timer_image_list_controls.h"
+#include "controls/range_controls.h"
+#include "controls/timer_image_list_controls.h"
 #include "model/kind_block.h"
 #include "model/kinds/range.h"
 #include "model/kinds/timer_image_list.h"

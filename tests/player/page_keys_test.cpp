@@ -6,7 +6,7 @@
 #include "model/kind_block.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "model/object_records.h"
 #include "player/page_window.h"
 #include "tests/model/fixtures.h"

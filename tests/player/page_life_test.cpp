@@ -1,5 +1,5 @@
 #include "model/action_error.h"
-#include "model/controls/panel_control.h"
+#include "controls/panel_control.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/object_records.h"

@@ -1,8 +1,8 @@
 // The object factory's common steps and the page window's object event
 // handlers, driven on loaded pages with real widgets.
 
-#include "model/controls/panel_control.h"
-#include "model/controls/widget_object_host.h"
+#include "controls/panel_control.h"
+#include "controls/widget_object_host.h"
 #include "model/kind_block.h"
 #include "model/object_records.h"
 #include "player/custom_events.h"

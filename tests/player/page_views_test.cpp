@@ -1,8 +1,8 @@
 // List and tree views on a page: the actions of selected items and nodes,
 // the list view a tree fills, and the image lists they name.
 
-#include "model/controls/timer_image_list_controls.h"
-#include "model/controls/view_controls.h"
+#include "controls/timer_image_list_controls.h"
+#include "controls/view_controls.h"
 #include "model/kinds/timer_image_list.h"
 #include "model/kinds/views.h"
 #include "model/live_objects.h"

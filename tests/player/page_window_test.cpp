@@ -1,5 +1,5 @@
 #include "model/kind_block.h"
-#include "model/controls/panel_control.h"
+#include "controls/panel_control.h"
 #include "model/kinds/text_button.h"
 #include "model/object_records.h"
 #include "model/project_file.h"

@@ -2,9 +2,9 @@
 // in a web page alike: the kinds each command names change, the others stay
 // as they were, and both executors give the same stored result.
 
-#include "model/controls/container_controls.h"
-#include "model/controls/image_controls.h"
-#include "model/controls/timer_image_list_controls.h"
+#include "controls/container_controls.h"
+#include "controls/image_controls.h"
+#include "controls/timer_image_list_controls.h"
 #include "model/general_form.h"
 #include "model/kind_block.h"
 #include "model/kinds/image.h"

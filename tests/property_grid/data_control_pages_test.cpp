@@ -3,8 +3,8 @@
 // lists with their messages, the value rules, and controls bound through the
 // page to a table of a SQLite file the test makes.
 
-#include "model/controls/data_aware_controls.h"
-#include "model/controls/db_image_control.h"
+#include "controls/data_aware_controls.h"
+#include "controls/db_image_control.h"
 #include "model/db_connection.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/database.h"

@@ -4,8 +4,8 @@
 // for a connection, and the navigator's and grid's values.
 
 #include "tests/support/test_paths.h"
-#include "model/controls/grid_control.h"
-#include "model/controls/navigator_control.h"
+#include "controls/grid_control.h"
+#include "controls/navigator_control.h"
 #include "model/globals.h"
 #include "tests/property_grid/data_pages_fixture.h"
 

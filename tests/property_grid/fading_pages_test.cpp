@@ -3,8 +3,8 @@
 // what new objects show, and what typing, choosing and the dialogs do to the
 // block and the live control.
 
-#include "model/controls/fading_controls.h"
-#include "model/controls/slide_show_control.h"
+#include "controls/fading_controls.h"
+#include "controls/slide_show_control.h"
 #include "model/kinds/fading.h"
 #include "tests/property_grid/kind_page_fixture.h"
 

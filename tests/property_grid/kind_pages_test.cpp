@@ -2,11 +2,11 @@
 // offered words, what they show for controls in given states, and what
 // choosing, typing and the dialogs do to the kind block and its control.
 
-#include "model/controls/container_controls.h"
-#include "model/controls/panel_control.h"
+#include "controls/container_controls.h"
+#include "controls/panel_control.h"
 #include "model/kinds/containers.h"
 #include "model/kinds/image.h"
-#include "model/controls/media_controls.h"
+#include "controls/media_controls.h"
 #include "model/kinds/media.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/range.h"

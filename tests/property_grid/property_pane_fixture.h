@@ -6,7 +6,7 @@
 #include "designer/edit_form.h"
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
-#include "model/controls/object_control.h"
+#include "controls/object_control.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/view_items.h"
 #include "platform/graphics.h"

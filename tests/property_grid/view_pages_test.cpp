@@ -2,7 +2,7 @@
 // chosen by name, the items and columns editors, and views that keep their
 // images when a row is applied.
 
-#include "model/controls/view_controls.h"
+#include "controls/view_controls.h"
 #include "model/kinds/timer_image_list.h"
 #include "model/kinds/views.h"
 #include "tests/property_grid/kind_page_fixture.h"

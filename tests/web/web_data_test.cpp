@@ -5,7 +5,7 @@
 // data-aware edit writes a changed value back, and browser text never
 // changes what a statement does.
 
-#include "model/controls/chart_image.h"
+#include "controls/chart_image.h"
 #include "model/kinds/chart.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"

@@ -1,0 +1,103 @@
+#pragma once
+// Controls of the choice kinds: check box, radio button, list box, combo box
+// and colour box.
+
+#include "controls/choice_paint.h"
+#include "controls/object_control.h"
+#include "platform/colors.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+
+class TZxCheckBox : public TZxWidget<QCheckBox> {
+public:
+    explicit TZxCheckBox(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+protected:
+    // Without AllowGrayed a click only checks and unchecks, also when the
+    // box was stored grayed.
+    void nextCheckState() override;
+    void paintEvent(QPaintEvent* e) override;
+    // the whole control takes the click, caption included
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    bool allowGrayed_ = false;
+    TChoiceLook look_;
+};
+
+class TZxRadioButton : public TZxWidget<QRadioButton> {
+public:
+    explicit TZxRadioButton(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+protected:
+    // A click checks the button; it never unchecks it, also when the button
+    // is alone on its container (Qt unchecks a lone exclusive button).
+    void nextCheckState() override;
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    TChoiceLook look_{.Radio = true};
+};
+
+class TZxListBox : public TZxWidget<QListWidget> {
+public:
+    explicit TZxListBox(QWidget* parent = nullptr);
+    ~TZxListBox() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+    // The selected item (with multiple selection: the focused one); -1 none.
+    int ItemIndex() const;
+    // Selects the item (with multiple selection: focuses it and leaves the
+    // selection); an index outside the items leaves none selected.
+    void SetItemIndex(int index);
+    // The value for the page's database commands (SelectedItemValue).
+    QString DatabaseValue() const;
+
+    // Value texts parallel to the items; item methods change only the items.
+    QStringList Values;
+};
+
+class TZxComboBox : public TZxWidget<QComboBox> {
+public:
+    explicit TZxComboBox(QWidget* parent = nullptr);
+    ~TZxComboBox() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index) { setCurrentIndex(index); }
+    QString DatabaseValue() const;
+
+    QStringList Values;
+};
+
+class TZxColorBox : public TZxWidget<QComboBox> {
+public:
+    explicit TZxColorBox(QWidget* parent = nullptr);
+    ~TZxColorBox() override;
+    void TakeNewObjectDefaults() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+    // The colour of the selected entry; the stored one while none is selected.
+    TColor Selected() const;
+    // Selects the entry of that colour value. A colour the list lacks goes into
+    // the custom entry when the style has one, else into a new entry at the end.
+    void SetSelected(TColor color);
+
+private:
+    void fillEntries();
+    int addEntry(const QString& name, TColor color);
+
+    uint8_t style_ = 0;
+    int itemHeight_ = 16;
+};

@@ -1,0 +1,140 @@
+#include "controls/data_link.h"
+
+#include "model/errors.h"
+
+bool RunDataStep(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const Exception& e) {
+        ShowErrorMessage(e.Message);
+        return false;
+    }
+}
+
+TDataLink::TDataLink(QObject* owner) : QObject(owner) {}
+
+void TDataLink::SetDataSource(TDataSource* source) {
+    if (source_ == source) return;
+    if (source_) disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    modified_ = false;
+    if (source) {
+        connect(source, &TDataSource::DataChange, this, [this](TField* field) {
+            // the link's own steps (starting an edit, writing the field) tell the control nothing
+            if (writing_ || (field && field->FieldName().compare(field_, Qt::CaseInsensitive) != 0)) return;
+            if (!field) modified_ = false;  // another record, or the record read again
+            dataChanged();
+        });
+        connect(source, &TDataSource::StateChange, this, [this] {
+            // a cancel, a post or a close ends what the user typed
+            if (!Editing() && modified_) {
+                modified_ = false;
+                dataChanged();
+            }
+            if (OnStateChange) OnStateChange();
+        });
+        connect(source, &TDataSource::UpdateData, this, &TDataLink::UpdateRecord);
+        connect(source, &QObject::destroyed, this, [this] {
+            if (OnStateChange) OnStateChange();
+            dataChanged();
+        });
+    }
+    if (OnStateChange) OnStateChange();
+    dataChanged();
+}
+
+void TDataLink::SetFieldName(const QString& field) {
+    if (field_ == field) return;
+    field_ = field;
+    modified_ = false;
+    dataChanged();
+}
+
+bool TDataLink::DataSetActive() const {
+    const TDataSet* set = DataSet();
+    return set && set->Active();
+}
+
+TField* TDataLink::Field() const { return DataSetActive() ? DataSet()->FindField(field_) : nullptr; }
+
+bool TDataLink::Editing() const {
+    const TDataSet* set = DataSet();
+    return set && (set->State() == dsEdit || set->State() == dsInsert);
+}
+
+// The field while there is a record to show (none in an empty data set).
+TField* TDataLink::recordField() const {
+    TField* f = Field();
+    return f && (DataSet()->RecNo() > 0 || Editing()) ? f : nullptr;
+}
+
+QVariant TDataLink::Value() const {
+    const TField* f = recordField();
+    return f ? f->Value() : QVariant();
+}
+
+QString TDataLink::DisplayText() const {
+    const TField* f = recordField();
+    return f ? f->DisplayText() : QString();
+}
+
+QString TDataLink::EditText() const {
+    const TField* f = recordField();
+    return f ? f->Text() : QString();
+}
+
+bool TDataLink::CanModify() const {
+    const TField* f = Field();
+    return f && !ReadOnly && !f->ReadOnly && f->FieldKind() == fkData && DataSet()->CanModify();
+}
+
+bool TDataLink::Edit() {
+    if (!CanModify()) return false;
+    if (Editing()) return true;
+    return run([this] { DataSet()->Edit(); }) && Editing();
+}
+
+bool TDataLink::Modified() {
+    if (!Edit()) return false;
+    modified_ = true;
+    return true;
+}
+
+void TDataLink::UpdateRecord() {
+    if (!modified_ || !Active()) return;
+    modified_ = false;
+    if (OnUpdateData) OnUpdateData();
+}
+
+void TDataLink::Reset() {
+    modified_ = false;
+    dataChanged();
+}
+
+bool TDataLink::run(const std::function<void()>& step) {
+    writing_ = true;
+    const bool ok = RunDataStep(step);
+    writing_ = false;
+    return ok;
+}
+
+bool TDataLink::SetValue(const QVariant& value) {
+    TField* f = Field();
+    if (!f || !Edit()) return false;
+    const bool ok = run([&] { f->SetValue(value); });
+    if (!ok) modified_ = true;  // the user's text stays, to be put right
+    return ok;
+}
+
+bool TDataLink::SetText(const QString& text) {
+    TField* f = Field();
+    if (!f || !Edit()) return false;
+    const bool ok = run([&] { f->SetText(text); });
+    if (!ok) modified_ = true;
+    return ok;
+}
+
+void TDataLink::dataChanged() {
+    if (OnDataChange) OnDataChange();
+}

@@ -1,0 +1,336 @@
+#include "controls/grid_control.h"
+
+#include "platform/dialogs.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+
+namespace {
+Qt::Alignment horizontal(TAlignment a) {
+    switch (a) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// The column a field gets when the grid's columns were not designed.
+TGridColumn fieldColumn(const TField& field, const TZxDBGridBlock* block) {
+    TGridColumn c;
+    c.Design.FieldName = field.FieldName();
+    c.Design.TitleCaption = field.DisplayLabel.isEmpty() ? field.FieldName() : field.DisplayLabel;
+    c.Design.Alignment = field.IsNumeric() ? taRightJustify : taLeftJustify;
+    c.Design.ReadOnly = field.ReadOnly;
+    if (block) {
+        c.Design.Color = block->Color;
+        c.Design.Font = block->Font;
+        c.Design.TitleColor = block->FixedColor;
+        c.Design.TitleFont = block->TitleFont;
+    }
+    // characters of the field's width in the grid's font, within reason
+    const int chars = field.DisplayWidth > 0 ? field.DisplayWidth : field.Size > 0 ? field.Size : 10;
+    c.Design.Width = std::clamp(chars, 4, 40) * 7 + 4;
+    return c;
+}
+} // namespace
+
+// -- model -------------------------------------------------------------------
+
+void TDataSetGridModel::SetDataSet(TDataSet* dataSet) {
+    if (dataSet_ == dataSet) return;
+    if (dataSet_) disconnect(dataSet_, nullptr, this, nullptr);
+    dataSet_ = dataSet;
+    if (dataSet) {
+        connect(dataSet, &TDataSet::LayoutChanged, this, &TDataSetGridModel::Reload);
+        connect(dataSet, &TDataSet::RecordsChanged, this, &TDataSetGridModel::rowsChanged);
+        connect(dataSet, &TDataSet::StateChanged, this, [this] {
+            if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+        });
+        connect(dataSet, &TDataSet::FieldChanged, this, [this] {
+            const int row = dataSet_ ? dataSet_->RecNo() - 1 : -1;
+            if (row >= 0 && row < rows_ && !columns_.empty())
+                emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
+        });
+        connect(dataSet, &QObject::destroyed, this, &TDataSetGridModel::Reload);
+    }
+    Reload();
+}
+
+void TDataSetGridModel::SetDesign(const TZxDBGridBlock* block) {
+    block_ = block;
+    Reload();
+}
+
+void TDataSetGridModel::Reload() {
+    beginResetModel();
+    columns_.clear();
+    if (block_ && !block_->Columns.empty()) {
+        for (const TDBGridColumn& d : block_->Columns) columns_.push_back({d, true});
+    } else if (dataSet_ && dataSet_->Active()) {
+        for (const auto& field : dataSet_->Fields())
+            if (field->Visible) columns_.push_back(fieldColumn(*field, block_));
+    }
+    rows_ = readFirstRows();
+    endResetModel();
+}
+
+int TDataSetGridModel::readFirstRows() {
+    if (!dataSet_) return 0;
+    // enough rows for a screen; the view asks for more as it scrolls
+    const int missing = kFirstRows - dataSet_->FetchedCount();
+    if (missing > 0 && dataSet_->CanFetchMore()) {
+        fetching_ = true;
+        RunDataStep([&] { dataSet_->FetchMore(missing); });
+        fetching_ = false;
+    }
+    return dataSet_->FetchedCount();
+}
+
+void TDataSetGridModel::rowsChanged() {
+    if (fetching_) return;  // fetchMore tells the view itself
+    beginResetModel();
+    rows_ = readFirstRows();
+    endResetModel();
+}
+
+TField* TDataSetGridModel::FieldOf(int column) const {
+    if (!dataSet_ || !dataSet_->Active() || column < 0 || column >= static_cast<int>(columns_.size())) return nullptr;
+    return dataSet_->FindField(columns_[column].Design.FieldName);
+}
+
+int TDataSetGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int TDataSetGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant TDataSetGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= static_cast<int>(columns_.size())) return {};
+    const TDBGridColumn& c = columns_[index.column()].Design;
+    const TField* field = FieldOf(index.column());
+    const int recNo = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole: return field ? field->DisplayTextAt(recNo) : QVariant();
+    case Qt::EditRole: {
+        if (!field) return {};
+        // the current record shows its edit text, with the edits made so far
+        if (recNo == dataSet_->RecNo()) return field->Text();
+        return field->ValueAt(recNo).toString();
+    }
+    case Qt::FontRole: return c.Font.ToQFont();
+    case Qt::ForegroundRole: return c.Font.QtColor();
+    case Qt::BackgroundRole: return ColorToQColor(c.Color);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(horizontal(c.Alignment) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant TDataSetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        // the indicator: the current record, and whether it is edited or new
+        if (role != Qt::DisplayRole || !dataSet_ || section + 1 != dataSet_->RecNo()) return {};
+        switch (dataSet_->State()) {
+        case dsEdit: return QStringLiteral("I");
+        case dsInsert: return QStringLiteral("*");
+        default: return QString(QChar(0x25B6));
+        }
+    }
+    if (section < 0 || section >= static_cast<int>(columns_.size())) return {};
+    const TDBGridColumn& c = columns_[section].Design;
+    switch (role) {
+    case Qt::DisplayRole: return c.TitleCaption.isEmpty() ? c.FieldName : c.TitleCaption;
+    case Qt::FontRole: return c.TitleFont.ToQFont();
+    case Qt::ForegroundRole: return c.TitleFont.QtColor();
+    case Qt::BackgroundRole: return ColorToQColor(c.TitleColor);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(horizontal(c.TitleAlignment) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+Qt::ItemFlags TDataSetGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TField* field = FieldOf(index.column());
+    if (Editable && field && !field->ReadOnly && field->FieldKind() == fkData && !columns_[index.column()].Design.ReadOnly &&
+        dataSet_->CanModify())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TDataSetGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    TField* field = FieldOf(index.column());
+    TDataSet* set = dataSet_.data();
+    if (data(index, Qt::EditRole).toString() == value.toString()) return false;  // nothing typed
+    return RunDataStep([&] {
+        if (set->RecNo() != index.row() + 1) set->SetRecNo(index.row() + 1);
+        set->Edit();
+        field->SetText(value.toString());
+    });
+}
+
+bool TDataSetGridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && dataSet_ && dataSet_->CanFetchMore();
+}
+
+void TDataSetGridModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    fetching_ = true;
+    RunDataStep([&] { dataSet_->FetchMore(256); });
+    fetching_ = false;
+    const int now = dataSet_ ? dataSet_->FetchedCount() : 0;
+    if (now <= rows_) return;
+    beginInsertRows({}, rows_, now - 1);
+    rows_ = now;
+    endInsertRows();
+}
+
+// -- delegate ------------------------------------------------------------------
+
+QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+    const auto& columns = model_.Columns();
+    if (index.column() < static_cast<int>(columns.size()) && !columns[index.column()].Design.PickList.isEmpty()) {
+        const TDBGridColumn& c = columns[index.column()].Design;
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems(c.PickList);
+        box->setMaxVisibleItems(std::max(1, c.DropDownRows));
+        box->setFont(c.Font.ToQFont());
+        return box;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void TDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        box->setCurrentText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+// -- grid ------------------------------------------------------------------------
+
+TZxDBGrid::TZxDBGrid(QWidget* parent) : TZxWidget(parent) {
+    setModel(&model_);
+    setItemDelegate(new TDBGridDelegate(model_, this));
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumWidth(12);
+    link_.OnDataChange = [this] { showCurrentRecord(); };
+    link_.OnStateChange = [this] {
+        if (model_.DataSet() != link_.DataSet()) model_.SetDataSet(link_.DataSet());
+        showCurrentRecord();
+    };
+}
+
+uint16_t TZxDBGrid::options() const { return ZxObject ? Properties<TZxDBGridBlock>().Options : kDefaultDBGridOptions; }
+
+void TZxDBGrid::ApplyProperties() {
+    const auto& b = Properties<TZxDBGridBlock>();
+    const uint16_t o = b.Options;
+    ApplyFontAndBackground(*this, b.Font, b.Color);
+    setFrameShape(b.BorderStyle == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
+    horizontalHeader()->setVisible(o & dgTitles);
+    verticalHeader()->setVisible(o & dgIndicator);
+    horizontalHeader()->setSectionResizeMode((o & dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    horizontalHeader()->setFont(b.TitleFont.ToQFont());
+    // one colour for the title row and the indicator column
+    const QString fixed = ColorToQColor(b.FixedColor).name();
+    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }").arg(fixed));
+    verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }").arg(fixed));
+    // Qt draws both kinds of grid lines or neither
+    setShowGrid(o & (dgColLines | dgRowLines));
+    setTabKeyNavigation(o & dgTabs);
+    setSelectionBehavior((o & dgRowSelect) ? SelectRows : SelectItems);
+    setSelectionMode((o & dgMultiSelect) ? ExtendedSelection : SingleSelection);
+    const bool editing = (o & dgEditing) && !b.ReadOnly;
+    model_.Editable = editing;
+    EditTriggers triggers = NoEditTriggers;
+    if (editing) {
+        triggers = DoubleClicked | EditKeyPressed | AnyKeyPressed;
+        if (o & dgAlwaysShowEditor) triggers |= CurrentChanged;
+    }
+    setEditTriggers(triggers);
+    if (o & dgAlwaysShowSelection) {
+        QPalette p = palette();
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+        setPalette(p);
+    }
+    setFocusPolicy(b.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    model_.SetDesign(&b);
+    for (int i = 0; i < model_.columnCount(); ++i) setColumnWidth(i, model_.Columns()[i].Design.Width);
+    showCurrentRecord();
+}
+
+void TZxDBGrid::BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) {
+    link_.SetDataSource(sourceOf(Properties<TZxDBGridBlock>().DataSetName));
+    model_.SetDataSet(link_.DataSet());
+    for (int i = 0; i < model_.columnCount(); ++i) setColumnWidth(i, model_.Columns()[i].Design.Width);
+    showCurrentRecord();
+}
+
+void TZxDBGrid::showCurrentRecord() {
+    if (model_.DataSet() != link_.DataSet()) model_.SetDataSet(link_.DataSet());
+    const TDataSet* set = link_.DataSet();
+    const int row = set && set->Active() ? set->RecNo() - 1 : -1;
+    if (row < 0 || row >= model_.rowCount()) return;
+    if (currentIndex().row() == row) {
+        viewport()->update();
+        return;
+    }
+    following_ = true;
+    const int column = std::max(0, currentIndex().column());
+    setCurrentIndex(model_.index(row, column));
+    following_ = false;
+}
+
+void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    TDataSet* set = link_.DataSet();
+    if (following_ || !current.isValid() || !set || !set->Active() || current.row() == previous.row()) return;
+    // another row: the data set moves there, posting the edited record
+    if (set->RecNo() != current.row() + 1 && !RunDataStep([&] { set->SetRecNo(current.row() + 1); }))
+        showCurrentRecord();
+}
+
+void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
+    TDataSet* set = link_.DataSet();
+    if (set && set->Active() && state() != EditingState) {
+        if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier && model_.Editable &&
+            set->CanModify() && !set->IsEmpty()) {
+            if ((options() & dgConfirmDelete) &&
+                Dialogs().MessageBox({QStringLiteral("Confirm"), QStringLiteral("Delete record?"), mtConfirmation,
+                                      mbOKCancel, mrOk}) != mrOk)
+                return;
+            RunDataStep([&] { set->Delete(); });
+            return;
+        }
+        if (e->key() == Qt::Key_Escape && (set->State() == dsEdit || set->State() == dsInsert)) {
+            RunDataStep([&] { set->Cancel(); });
+            return;
+        }
+        if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && model_.Editable && set->CanModify()) {
+            RunDataStep([&] { set->Insert(); });
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TZxDBGrid::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    // leaving the grid drops a new record nothing was typed into
+    TDataSet* set = link_.DataSet();
+    if ((options() & dgCancelOnExit) && set && set->State() == dsInsert && !set->Modified() && state() != EditingState)
+        RunDataStep([&] { set->Cancel(); });
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The grid: a table view over the records of its data set. Its columns are
+// the designed ones of its block, or one per visible field when none were
+// designed; each column's fonts, colours, alignment, pick list and read-only
+// flag reach the view through the model and the delegate. Rows are read as
+// the view scrolls to them (the first paint never reads the whole table).
+// The current row is the data set's current record; an edited row is posted
+// when another row becomes current.
+
+#include "controls/data_link.h"
+#include "controls/object_control.h"
+#include "model/kinds/grid_navigator.h"
+#include "model/live_objects.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTableView>
+
+// What one shown column is: a designed column, or the defaults for a field.
+struct TGridColumn {
+    TDBGridColumn Design;
+    bool Designed = false;
+};
+
+class TDataSetGridModel final : public QAbstractTableModel {
+public:
+    explicit TDataSetGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    // The data set and the grid's columns (none designed: one per visible field).
+    void SetDataSet(TDataSet* dataSet);
+    TDataSet* DataSet() const { return dataSet_.data(); }
+    void SetDesign(const TZxDBGridBlock* block);
+    // Reads the columns and the rows fetched so far again.
+    void Reload();
+    const std::vector<TGridColumn>& Columns() const { return columns_; }
+    // The field shown in a column; null when the data set has none of that name.
+    TField* FieldOf(int column) const;
+    bool Editable = true;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    static constexpr int kFirstRows = 64;
+    void rowsChanged();
+    int readFirstRows();
+    QPointer<TDataSet> dataSet_;
+    const TZxDBGridBlock* block_ = nullptr;
+    std::vector<TGridColumn> columns_;
+    int rows_ = 0;
+    bool fetching_ = false;
+};
+
+// Gives a column with a pick list a drop-down editor of its entries.
+class TDBGridDelegate final : public QStyledItemDelegate {
+public:
+    explicit TDBGridDelegate(TDataSetGridModel& model, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), model_(model) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    TDataSetGridModel& model_;
+};
+
+class TZxDBGrid : public TZxWidget<QTableView>, public IDataAwareControl {
+public:
+    explicit TZxDBGrid(QWidget* parent = nullptr);
+    void ApplyProperties() override;
+    void BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) override;
+    TDataSource* DataSource() const { return link_.DataSource(); }
+    TDataSetGridModel& GridModel() { return model_; }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void showCurrentRecord();
+    uint16_t options() const;
+    TDataLink link_;
+    TDataSetGridModel model_;
+    bool following_ = false;  // moving the view to the data set's record
+};

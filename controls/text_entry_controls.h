@@ -1,0 +1,50 @@
+#pragma once
+// Controls of the text-entry kinds: edit, mask edit, spin edit, date-time picker.
+
+#include "controls/object_control.h"
+
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
+
+class TZxEdit : public TZxWidget<QLineEdit> {
+public:
+    explicit TZxEdit(QWidget* parent = nullptr);
+    ~TZxEdit() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+};
+
+class TZxMaskEdit : public TZxWidget<QLineEdit> {
+public:
+    explicit TZxMaskEdit(QWidget* parent = nullptr);
+    ~TZxMaskEdit() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+};
+
+class TZxSpinEdit : public TZxWidget<QSpinBox> {
+public:
+    explicit TZxSpinEdit(QWidget* parent = nullptr);
+    ~TZxSpinEdit() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+};
+
+// One stop in the page's Tab order: Tab leaves it, Left and Right go from
+// field to field and Up and Down change the field.
+class TZxDateTimePicker : public TZxWidget<QDateTimeEdit> {
+public:
+    explicit TZxDateTimePicker(QWidget* parent = nullptr);
+    ~TZxDateTimePicker() override;
+    void ApplyProperties() override;
+    void StoreProperties() override;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// Converts a stored input mask ("!99/99/0000;1;_": mask, keep-literals flag,
+// blank character) to Qt's input-mask form.
+QString EditMaskToQt(const QString& editMask);

@@ -1,0 +1,266 @@
+#include "report/report_export.h"
+
+#include "report/report_painter.h"
+#include "report/report_spreadsheet.h"
+#include "report/report_metafile.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/rtf.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextBlockFormat>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+struct TFormat {
+    int Id;
+    const char* Filter;
+    const char* Extension;
+};
+constexpr TFormat kFormats[] = {
+    {refPDF, "PDF Files (*.pdf)|*.pdf", "pdf"},          {refRichText, "RichText Files (*.rtf)|*.rtf", "rtf"},
+    {refExcel, "Excel Files (*.xls)|*.xls", "xls"},      {refText, "Text Files (*.txt)|*.txt", "txt"},
+    {refMetafile, "WMF Files (*.wmf)|*.wmf", "wmf"},     {refCSV, "CSV Files (*.csv)|*.csv", "csv"},
+};
+const TFormat* formatOf(int id) {
+    for (const TFormat& f : kFormats)
+        if (f.Id == id) return &f;
+    return nullptr;
+}
+
+// Writes a file through a temporary beside it; the target changes only on commit.
+class TSafeFile {
+public:
+    explicit TSafeFile(const QString& name) : file_(name) {
+        if (!file_.open(QIODevice::WriteOnly))
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file_.errorString()));
+    }
+    QIODevice& Device() { return file_; }
+    void Write(const QByteArray& bytes) {
+        if (file_.write(bytes) != bytes.size()) fail();
+    }
+    void Commit() {
+        if (!file_.commit()) fail();
+    }
+
+private:
+    [[noreturn]] void fail() {
+        const QString error = file_.errorString();
+        file_.cancelWriting();
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file_.fileName(), error));
+    }
+    QSaveFile file_;
+};
+
+std::vector<TReportPage> allPages(TReportGenerator& generator) {
+    std::vector<TReportPage> pages;
+    TReportPage page;
+    while (generator.NextPage(page)) pages.push_back(std::move(page));
+    return pages;
+}
+
+QString csvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+void writePdf(const QString& fileName, TReportGenerator& generator) {
+    // a document needs a page: a report without one writes no file
+    TReportPage page;
+    if (!generator.NextPage(page)) return;
+    TSafeFile file(fileName);
+    {
+        QPdfWriter pdf(&file.Device());
+        pdf.setResolution(72);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        bool first = true;
+        do {
+            pdf.setPageSize(QPageSize(page.Size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            if (first) {
+                if (!painter.begin(&pdf)) throw EWriteError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
+            } else {
+                pdf.newPage();
+            }
+            first = false;
+            // the writer's resolution may round the page: keep points as points
+            painter.resetTransform();
+            painter.scale(pdf.resolution() / 72.0, pdf.resolution() / 72.0);
+            PaintReportPage(painter, page);
+        } while (generator.NextPage(page));
+        painter.end();
+    }
+    file.Commit();
+}
+
+QString numberedName(const QString& fileName, int page) {
+    if (page == 1) return fileName;
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix();
+    QString base = fileName;
+    if (!suffix.isEmpty()) base.chop(suffix.size() + 1);
+    return base + QStringLiteral("_%1").arg(page) + (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+} // namespace
+
+bool IsReportExportFilter(int filterId) { return formatOf(filterId) != nullptr; }
+
+QString ReportExportFilterText(int filterId) {
+    const TFormat* f = formatOf(filterId);
+    return f ? QString::fromLatin1(f->Filter) : QString();
+}
+
+QString ReportExportExtension(int filterId) {
+    const TFormat* f = formatOf(filterId);
+    return f ? QString::fromLatin1(f->Extension) : QString();
+}
+
+std::vector<QStringList> ReportPageRows(const TReportPage& page) {
+    std::map<int, std::vector<const TReportItem*>> bands;
+    for (const TReportItem& i : page.Items)
+        if (i.Kind == TReportItemKind::Text || i.Kind == TReportItemKind::RichText) bands[i.Band].push_back(&i);
+    std::vector<QStringList> rows;
+    for (auto& [band, items] : bands) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const TReportItem* a, const TReportItem* b) { return a->Rect.left() < b->Rect.left(); });
+        QStringList row;
+        for (const TReportItem* i : items) {
+            if (i->Kind == TReportItemKind::Text) {
+                row << i->Text;
+            } else {
+                QTextDocument doc;
+                LoadRichTextBytes(i->Rtf, doc);
+                row << doc.toPlainText();
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QByteArray ReportPagesToText(const std::vector<TReportPage>& pages) {
+    // ten characters to the inch and six lines: a text's place on the page
+    // gives its column and line
+    constexpr double kColumn = 7.2, kLine = 12.0;
+    QByteArray out;
+    for (size_t n = 0; n < pages.size(); ++n) {
+        if (n > 0) out += '\f';
+        std::map<int, QString> lines;
+        for (const TReportItem& i : pages[n].Items) {
+            QString text;
+            if (i.Kind == TReportItemKind::Text) text = i.Text;
+            else if (i.Kind == TReportItemKind::RichText) {
+                QTextDocument doc;
+                LoadRichTextBytes(i.Rtf, doc);
+                text = doc.toPlainText();
+            } else continue;
+            const int column = std::max(0, static_cast<int>(std::lround(i.Rect.left() / kColumn)));
+            int line = std::max(0, static_cast<int>(std::lround(i.Rect.top() / kLine)));
+            // characters that fit the element's width; one line per text line
+            const int width = std::max(1, static_cast<int>(std::lround(i.Rect.width() / kColumn)));
+            for (const QString& part : text.split(u'\n')) {
+                QString& l = lines[line++];
+                const QString piece = part.left(width);
+                if (l.size() < column + piece.size()) l = l.leftJustified(column + piece.size(), u' ');
+                l.replace(column, piece.size(), piece);
+            }
+        }
+        int next = 0;
+        for (const auto& [line, text] : lines) {
+            for (; next < line; ++next) out += "\r\n";
+            QString trimmed = text;
+            while (trimmed.endsWith(u' ')) trimmed.chop(1);
+            out += trimmed.toUtf8() + "\r\n";
+            next = line + 1;
+        }
+    }
+    return out;
+}
+
+QByteArray ReportPagesToCsv(const std::vector<TReportPage>& pages) {
+    QByteArray out;
+    for (const TReportPage& page : pages)
+        for (const QStringList& row : ReportPageRows(page)) {
+            QStringList fields;
+            for (const QString& t : row) fields << csvField(t);
+            out += fields.join(u',').toUtf8() + "\r\n";
+        }
+    return out;
+}
+
+QByteArray ReportPagesToRtf(const std::vector<TReportPage>& pages) {
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    bool firstBlock = true;
+    for (size_t n = 0; n < pages.size(); ++n) {
+        bool firstOnPage = true;
+        for (const QStringList& row : ReportPageRows(pages[n])) {
+            QTextBlockFormat format;
+            if (firstOnPage && n > 0) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            if (firstBlock) cursor.setBlockFormat(format);
+            else cursor.insertBlock(format);
+            cursor.insertText(row.join(u'\t'));
+            firstBlock = false;
+            firstOnPage = false;
+        }
+    }
+    return DocumentToRtf(doc);
+}
+
+void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& generator) {
+    switch (filterId) {
+    case refPDF:
+        writePdf(fileName, generator);
+        return;
+    case refMetafile: {
+        // one file per page, each written whole before the next
+        TReportPage page;
+        for (int n = 1; generator.NextPage(page); ++n) {
+            TSafeFile file(numberedName(fileName, n));
+            file.Write(ReportPageToWmf(page));
+            file.Commit();
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    QByteArray bytes;
+    const std::vector<TReportPage> pages = allPages(generator);
+    switch (filterId) {
+    case refRichText: bytes = ReportPagesToRtf(pages); break;
+    case refExcel: bytes = ReportPagesToXls(pages); break;
+    case refText: bytes = ReportPagesToText(pages); break;
+    case refCSV: bytes = ReportPagesToCsv(pages); break;
+    default: return;
+    }
+    TSafeFile file(fileName);
+    file.Write(bytes);
+    file.Commit();
+}
+
+void ExportReportWithDialog(const TZxObject& report, const TReportContext& context, int filterId) {
+    if (!IsReportExportFilter(filterId)) return;
+    TOpenDialogRequest request;
+    request.Filter = ReportExportFilterText(filterId);
+    request.DefaultExt = ReportExportExtension(filterId);
+    QString fileName;
+    if (!Dialogs().SaveFileName(request, fileName) || fileName.isEmpty()) return;
+    TReportGenerator generator(report, context);
+    WriteReportFile(filterId, fileName, generator);
+}
+
+void ExportReportToFile(const TZxObject& report, const TReportContext& context, int filterId,
+                        const QString& fileName) {
+    if (fileName.isEmpty() || !IsReportExportFilter(filterId)) return;
+    TReportGenerator generator(report, context);
+    WriteReportFile(filterId, fileName, generator);
+}
