@@ -146,18 +146,6 @@ QString JoinStoredLines(const QStringList& lines) {
     return text;
 }
 
-bool RunBlock(int site, const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const ENestedFailure&) {
-        return false;
-    } catch (...) {
-        ShowCodedError(site);
-        return false;
-    }
-}
-
 std::optional<int32_t> ReadBlockVersion(TStream& stream, int32_t current) {
     const int32_t v = stream.ReadInt32();
     if (v < 0 || v > current) {

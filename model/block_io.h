@@ -7,6 +7,7 @@
 // version: the reader skips it in older blocks, leaving its creation default.
 
 #include "model/actions.h"
+#include "model/errors.h"
 #include "model/types.h"
 #include "platform/colors.h"
 #include "platform/font.h"
@@ -113,7 +114,19 @@ QString JoinStoredLines(const QStringList& lines);
 
 // Runs a block's writer or reader with the block rules: exceptions are
 // reported once with the site code, nested failures end the block quietly.
-bool RunBlock(int site, const std::function<void()>& body);
+// A template, so that a block's body is called directly rather than through
+// a function object made for each block read.
+template <typename Body> bool RunBlock(int site, Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (const ENestedFailure&) {
+        return false;
+    } catch (...) {
+        ShowCodedError(site);
+        return false;
+    }
+}
 // Reads and checks a block's version: a version outside 0..current shows the
 // data-error box and gives nothing.
 std::optional<int32_t> ReadBlockVersion(TStream& stream, int32_t current);

@@ -58,13 +58,20 @@ constexpr std::size_t roundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlig
 // page fault instead of one per 4 KB, and page faults are most of the time a
 // large project takes to read into a fresh process. A freed block is handed out
 // again. A chunk whose last block is freed is kept for the next read: the
-// first one as it is, the others with their memory given back lazily (the
-// system takes it when it needs it, and until then it is used again without
-// new page faults), up to kKeptChunks emptied chunks in all; beyond them a
-// chunk is unmapped.
+// first kKeptWholeChunks as they are, the others with their memory given back
+// lazily (the system takes it when it needs it), up to kKeptChunks emptied
+// chunks in all; beyond them a chunk is unmapped. Memory given back lazily
+// costs again when it is written next: the system marks its pages clean, and
+// the first write to each page sets them dirty again (on a virtual machine
+// that keeps its own page tables, each such write stops the guest), and that
+// was a third of the time a project of 10,000 objects took to read again.
+// Keeping 16 MB as they are lets a project of that size be closed and read
+// again, or page after page be shown and dropped, without it.
 constexpr std::size_t kChunkBytes = std::size_t(2) << 20;
 constexpr std::size_t kBlocksPerChunk = kChunkBytes / kBlockBytes;
 constexpr std::size_t kKeptChunks = 32;
+constexpr std::size_t kKeptWholeChunks = 8;
+static_assert(kKeptWholeChunks >= 1 && kKeptWholeChunks < kKeptChunks);
 
 struct TFreeBlock {
     TFreeBlock* Next;
@@ -165,7 +172,7 @@ void giveChunkBlock(void* block, TChunkHead* c) {
     TChunks& all = chunks();
     const std::lock_guard<std::mutex> locked(all.Lock);
     --all.BlocksInUse;
-    if (--c->Used == 0 && all.Empty > 0) {
+    if (--c->Used == 0 && all.Empty >= kKeptWholeChunks) {
         if (all.Empty == kKeptChunks) {
             if (c->Listed) all.unlink(c);
             QUELL_UNPOISON(c->Memory, kChunkBytes);
@@ -182,8 +189,8 @@ void giveChunkBlock(void* block, TChunkHead* c) {
         if (!c->Listed) all.link(c);
         return;
     }
-    // the first chunk emptied is kept as it is: a project or page read and
-    // dropped again and again (small ones most often) costs no system call
+    // the first chunks emptied are kept as they are: a project or page read
+    // and dropped again and again costs no system call and no page fault
     if (c->Used == 0) ++all.Empty;
     auto* freed = static_cast<TFreeBlock*>(block);
     freed->Next = c->Free;

@@ -12,7 +12,8 @@
 // block's memory. Blocks are kept small (16 KB) so that this costs little.
 // Blocks come from chunks of 2 MB; all but the first use huge pages where the
 // system gives them; a chunk is kept while any of its blocks is, and a few emptied chunks
-// are kept for the next read, their memory free for the system to take.
+// are kept for the next read, the first 16 MB of them as they are and the
+// rest with their memory free for the system to take.
 
 #include "model/read_pool.h"
 
