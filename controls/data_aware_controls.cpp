@@ -1,5 +1,6 @@
 #include "controls/data_aware_controls.h"
 
+#include "controls/alignment.h"
 #include "model/errors.h"
 #include "model/file_pickers.h"
 #include "platform/rtf.h"
@@ -12,14 +13,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-Qt::Alignment horizontal(TAlignment a) {
-    switch (a) {
-    case taRightJustify: return Qt::AlignRight;
-    case taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-    }
-}
-
 Qt::FocusPolicy tabStopPolicy(bool tabStop) { return tabStop ? Qt::StrongFocus : Qt::ClickFocus; }
 
 QString withCase(const QString& text, TEditCharCase c) {
@@ -49,7 +42,7 @@ void TZxDBText::ApplyProperties() {
     const auto& b = block();
     ApplyFontAndBackground(*this, b.Font, b.Color);
     setAutoFillBackground(!b.Transparent);
-    setAlignment(horizontal(b.Alignment) | Qt::AlignTop);
+    setAlignment(HorizontalAlignment(b.Alignment) | Qt::AlignTop);
     setWordWrap(b.WordWrap);
     bindField(b.DataField, true);
     if (b.AutoSize) adjustSize();
@@ -555,7 +548,7 @@ TZxDBRichText::TZxDBRichText(QWidget* parent) : TZxDataWidget(parent) {
 void TZxDBRichText::ApplyProperties() {
     const auto& b = block();
     ApplyBackground(*this, b.Color);
-    setAlignment(horizontal(b.Alignment));
+    setAlignment(HorizontalAlignment(b.Alignment));
     setFrameShape(b.BorderStyle == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
     setLineWrapMode(b.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     const auto policy = [&](bool on) {

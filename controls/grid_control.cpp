@@ -1,5 +1,6 @@
 #include "controls/grid_control.h"
 
+#include "controls/alignment.h"
 #include "platform/dialogs.h"
 
 #include <QtGui/QKeyEvent>
@@ -7,14 +8,6 @@
 #include <QtWidgets/QHeaderView>
 
 namespace {
-Qt::Alignment horizontal(TAlignment a) {
-    switch (a) {
-    case taRightJustify: return Qt::AlignRight;
-    case taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-    }
-}
-
 // The column a field gets when the grid's columns were not designed.
 TGridColumn fieldColumn(const TField& field, const TZxDBGridBlock* block) {
     TGridColumn c;
@@ -121,7 +114,7 @@ QVariant TDataSetGridModel::data(const QModelIndex& index, int role) const {
     case Qt::FontRole: return c.Font.ToQFont();
     case Qt::ForegroundRole: return c.Font.QtColor();
     case Qt::BackgroundRole: return ColorToQColor(c.Color);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(horizontal(c.Alignment) | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(HorizontalAlignment(c.Alignment) | Qt::AlignVCenter);
     default: return {};
     }
 }
@@ -143,7 +136,7 @@ QVariant TDataSetGridModel::headerData(int section, Qt::Orientation orientation,
     case Qt::FontRole: return c.TitleFont.ToQFont();
     case Qt::ForegroundRole: return c.TitleFont.QtColor();
     case Qt::BackgroundRole: return ColorToQColor(c.TitleColor);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(horizontal(c.TitleAlignment) | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(HorizontalAlignment(c.TitleAlignment) | Qt::AlignVCenter);
     default: return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "controls/text_button_controls.h"
 
+#include "controls/alignment.h"
 #include "controls/shared_palettes.h"
 #include "model/kinds/text_button.h"
 #include "platform/rtf.h"
@@ -13,14 +14,6 @@
 #include <initializer_list>
 
 namespace {
-Qt::Alignment horizontalAlignment(TAlignment a) {
-    switch (a) {
-    case taRightJustify: return Qt::AlignRight;
-    case taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-    }
-}
-
 Qt::Alignment verticalAlignment(TTextLayout l) {
     switch (l) {
     case tlCenter: return Qt::AlignVCenter;
@@ -45,7 +38,7 @@ void applyTabStop(QWidget& w, bool tabStop) { w.setFocusPolicy(tabStop ? Qt::Str
 // The alignment of paragraphs that set none of their own.
 void applyDefaultAlignment(QTextDocument& doc, TAlignment a) {
     QTextOption option = doc.defaultTextOption();
-    option.setAlignment(horizontalAlignment(a));
+    option.setAlignment(HorizontalAlignment(a));
     doc.setDefaultTextOption(option);
 }
 
@@ -165,7 +158,7 @@ void TZxSimpleText::ApplyProperties() {
     const auto& b = Properties<TZxSimpleTextBlock>();
     ApplyFontAndBackground(*this, b.Font, b.Color);
     if (b.Transparent) setAutoFillBackground(false);
-    setAlignment(horizontalAlignment(b.Alignment) | verticalAlignment(b.Layout));
+    setAlignment(HorizontalAlignment(b.Alignment) | verticalAlignment(b.Layout));
     setText(b.Caption);
 }
 
