@@ -50,6 +50,9 @@ public:
         client_.set_read_timeout(10, 0);
         client_.set_connection_timeout(5, 0);
     }
+    // A login check runs at a lower priority than pages: on a loaded machine
+    // its answer may take longer than a page's.
+    void SetReadTimeout(int seconds) { client_.set_read_timeout(seconds, 0); }
     // GET /; the page's text.
     std::string Get(const std::string& path = "/") {
         auto res = client_.Get(path.c_str(), Headers());

@@ -275,6 +275,7 @@ TEST_F(WebHardeningTest, LoginChecksDoNotDelayOtherSessions) {
     for (int i = 0; i < 4; ++i) {
         guessers.push_back(Browser());
         guessers.back().Get();
+        guessers.back().SetReadTimeout(120);
     }
     std::atomic<int> running{4};
     std::vector<std::thread> logins;
