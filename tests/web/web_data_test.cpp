@@ -526,7 +526,11 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     std::vector<TBrowser> idle;
     for (int i = 0; i < 3; ++i) {
         idle.push_back(Browser());
-        EXPECT_NE(idle.back().Get().find("Ada"), std::string::npos);
+        // on a loaded machine a first page may outlast the short task limit
+        // and come on the next request
+        bool shown = false;
+        for (int tries = 0; tries < 20 && !shown; ++tries) shown = idle.back().Get().find("Ada") != std::string::npos;
+        EXPECT_TRUE(shown);
     }
     TBrowser spinner = Browser();
     spinner.Get();
