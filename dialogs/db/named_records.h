@@ -25,6 +25,13 @@ public:
         list_.addItem(record.FieldName);
         list_.setCurrentRow(int(records_.size()) - 1);
     }
+    // Appends a new record of fieldType, 20 wide (see Add).
+    template <typename Type> void AddNew(Type fieldType, const QString& prefix) {
+        Record record;
+        record.FieldType = fieldType;
+        record.FieldSize = 20;
+        Add(record, prefix);
+    }
     // Takes the current record out and leaves none selected; false when
     // there is none.
     bool DeleteCurrent() {

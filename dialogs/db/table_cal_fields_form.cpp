@@ -193,21 +193,16 @@ void TDBTableCalFieldsForm::showTerm(TTermPanel& panel) {
 }
 
 void TDBTableCalFieldsForm::AddClick() {
-    TTableCalField f;
-    f.FieldType = ftCurrency;
-    f.FieldSize = 20;
     Changed = true;
-    TNamedRecords(Fields, *List).Add(f, QStringLiteral("CalculatedField"));
+    TNamedRecords(Fields, *List).AddNew(ftCurrency, QStringLiteral("CalculatedField"));
 }
 
-void TDBTableCalFieldsForm::DeleteClick() {
-    if (!TNamedRecords(Fields, *List).DeleteCurrent()) return;
-    Changed = true;
-    showField();
-}
+void TDBTableCalFieldsForm::DeleteClick() { listChanged(TNamedRecords(Fields, *List).DeleteCurrent()); }
 
-void TDBTableCalFieldsForm::ClearClick() {
-    if (!TNamedRecords(Fields, *List).Clear()) return;
+void TDBTableCalFieldsForm::ClearClick() { listChanged(TNamedRecords(Fields, *List).Clear()); }
+
+void TDBTableCalFieldsForm::listChanged(bool changed) {
+    if (!changed) return;
     Changed = true;
     showField();
 }

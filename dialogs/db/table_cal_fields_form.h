@@ -45,6 +45,8 @@ public:
     static QString TermText(const TCalFieldParam& term);
 
 private:
+    // After a delete or clear: the form is changed and shows the chosen field.
+    void listChanged(bool changed);
     TTableCalField* selected();
     std::vector<TCalFieldParam>* terms(const TTermPanel& panel);
     void buildPanel(TTermPanel& panel, const QString& title, QLayout* into, const QStringList& fieldNames);

@@ -152,21 +152,16 @@ void TDBTableFieldsForm::showField() {
 }
 
 void TDBTableFieldsForm::AddClick() {
-    TTableField f;
-    f.FieldType = ftWideString;
-    f.FieldSize = 20;
     Changed = true;
-    TNamedRecords(Fields, *List).Add(f, QStringLiteral("LookupField"));
+    TNamedRecords(Fields, *List).AddNew(ftWideString, QStringLiteral("LookupField"));
 }
 
-void TDBTableFieldsForm::DeleteClick() {
-    if (!TNamedRecords(Fields, *List).DeleteCurrent()) return;
-    Changed = true;
-    showField();
-}
+void TDBTableFieldsForm::DeleteClick() { listChanged(TNamedRecords(Fields, *List).DeleteCurrent()); }
 
-void TDBTableFieldsForm::ClearClick() {
-    if (!TNamedRecords(Fields, *List).Clear()) return;
+void TDBTableFieldsForm::ClearClick() { listChanged(TNamedRecords(Fields, *List).Clear()); }
+
+void TDBTableFieldsForm::listChanged(bool changed) {
+    if (!changed) return;
     Changed = true;
     showField();
 }

@@ -40,6 +40,8 @@ public:
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 
 private:
+    // After a delete or clear: the form is changed and shows the chosen field.
+    void listChanged(bool changed);
     TTableField* selected();
     void showField();
     void edited();
