@@ -3,11 +3,10 @@
 
 #include "controls/module_loader.h"
 #include "platform/dialogs.h"
+#include "platform/program_application.h"
 #include "platform/qt_dialogs.h"
 #include "player/startup.h"
 #include "web/window/web_program.h"
-
-#include <QtWidgets/QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,15 @@ bool displayAvailable(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Options such as "-platform" or "-style" belong to the GUI application,
+// which takes them out of the arguments: a program given any option makes
+// it at once, so the program's own arguments read as they always did.
+bool optionsGiven(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-') return true;
+    return false;
 }
 
 // The designer lives in a module of its own, so that a player never loads
@@ -46,7 +54,9 @@ int main(int argc, char* argv[]) {
     // Qt::AA_ShareOpenGLContexts is not set: the application would make an
     // OpenGL context at start-up, loading the OpenGL driver in every program;
     // the web browser object makes it before it loads the web engine.
-    QApplication app(argc, argv);
+    // The program starts on a core application; RunQuellarium makes the GUI
+    // one as soon as the designer, a window or a box needs it.
+    TProgramApplication app(argc, argv, optionsGiven(argc, argv));
     // boxes are real windows, unless a test asked for one stderr line each
     if (!AutoDialogsRequested()) SetDialogService(std::make_unique<QtDialogService>());
     return RunQuellarium(QCoreApplication::arguments(), &runDesignerModule, &RunWebServer);

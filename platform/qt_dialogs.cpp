@@ -1,5 +1,7 @@
 #include "platform/qt_dialogs.h"
 
+#include "platform/program_application.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -85,6 +87,7 @@ QMessageBox::Icon iconOf(TMsgDlgType t) {
 } // namespace
 
 TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
+    EnsureGuiApplication();
     TMessageBox box(iconOf(r.Icon), r.Caption, r.Text, QMessageBox::NoButton, QApplication::activeWindow());
     const TMsgDlgButtons buttons = r.Buttons ? r.Buttons : TMsgDlgButtons(mbOK);
     std::vector<std::pair<QAbstractButton*, TModalResult>> added;
@@ -148,14 +151,17 @@ bool runFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
 } // namespace
 
 bool QtDialogService::OpenFileName(const TOpenDialogRequest& r, QString& fileName) {
+    EnsureGuiApplication();
     return runFileDialog(r, fileName, false);
 }
 
 bool QtDialogService::SaveFileName(const TOpenDialogRequest& r, QString& fileName) {
+    EnsureGuiApplication();
     return runFileDialog(r, fileName, true);
 }
 
 bool QtDialogService::ChooseColor(TColor& color) {
+    EnsureGuiApplication();
     // Qt's colour dialog always shows its full form (basic and custom colours)
     const QColor chosen = QColorDialog::getColor(ColorToQColor(ColorToRGB(color)), QApplication::activeWindow());
     if (!chosen.isValid()) return false;
@@ -164,6 +170,7 @@ bool QtDialogService::ChooseColor(TColor& color) {
 }
 
 bool QtDialogService::ChooseFont(TFont& font) {
+    EnsureGuiApplication();
     // Qt's font dialog has no colour choice: the colour is kept
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), QApplication::activeWindow());
@@ -180,6 +187,7 @@ bool QtDialogService::ChooseFont(TFont& font) {
 }
 
 bool QtDialogService::SelectFolder(const TFolderDialogRequest& r, QString& folder) {
+    EnsureGuiApplication();
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), r.Caption, r.StartDir);
     if (chosen.isEmpty()) return false;
     folder = QDir::toNativeSeparators(chosen);
@@ -187,6 +195,7 @@ bool QtDialogService::SelectFolder(const TFolderDialogRequest& r, QString& folde
 }
 
 bool QtDialogService::PrinterSetup(const TPrinterSetupRequest& r, QString& printerName) {
+    EnsureGuiApplication();
     QPrinter printer;
     if (!r.PrinterName.isEmpty()) printer.setPrinterName(r.PrinterName);
     QPrintDialog dialog(&printer, QApplication::activeWindow());

@@ -10,11 +10,13 @@
 #include "model/known_folders.h"
 #include "platform/caller_token.h"
 #include "platform/dialogs.h"
+#include "platform/program_application.h"
 #include "platform/version_block.h"
 #include "player/catalogue_host.h"
 #include "player/interpreter.h"
 #include "player/login_dialog.h"
 #include "player/page_window.h"
+#include "player/windowless_start.h"
 
 #include <QtWidgets/QApplication>
 
@@ -69,6 +71,9 @@ int runPlayer(const QStringList& arguments, const QString& exePath, const TWebPr
     SetApplicationTitle(Project.AppTitle);
     // pages opened by the start actions and the catalogue's page methods
     SetCatalogueHost(std::make_unique<TPlayerCatalogueHost>());
+    // a start that only computes (and may end the program) runs before the
+    // window system is set up; a box it shows sets it up then
+    if (!StartRunsWithoutWindows()) EnsureGuiApplication();
     LoginAtStart();
     if (!TerminateFlag &&
         !RunActionsFromEvent(&Project.OnStartActions, nullptr, &Project.OnStartActions.Variables)) {
@@ -81,6 +86,7 @@ int runPlayer(const QStringList& arguments, const QString& exePath, const TWebPr
         shutDown(arguments);
         return 0;
     }
+    EnsureGuiApplication();
     if (Project.Forms.empty()) {
         // nothing to show: say so rather than end without a word
         MessageDlg(QStringLiteral("Error"),
@@ -136,6 +142,7 @@ int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer
     IsDesigner = IsDesignerRole(ExeFileName, block ? block->Value(kVerOriginalFilename) : QString());
     if (!IsDesigner) return runPlayer(arguments, exePath, web);
 
+    EnsureGuiApplication();
     SetApplicationTitle(QStringLiteral("Brevanto Vantermill"));
     GeneralForm = std::make_unique<TGeneralForm>();
     const int code = designer(arguments);

@@ -25,5 +25,7 @@ using TWebProgram = std::function<int()>;
 
 // Runs the program with its command-line arguments (the program's own path
 // first) and returns the process exit code. The caller has created the
-// QApplication. Both programs must be given.
+// application: a core one in a TProgramApplication (platform/program_application.h),
+// made a GUI one here as soon as the program needs it, or a GUI one. Both
+// programs must be given.
 int RunQuellarium(const QStringList& arguments, const TDesignerProgram& designer, const TWebProgram& web);

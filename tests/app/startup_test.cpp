@@ -3,6 +3,7 @@
 // platform with the automatic dialog service (one stderr line per box).
 
 #include "tests/support/test_paths.h"
+#include "catalogue/method_kinds.h"
 #include "model/action_records.h"
 #include "model/general_form.h"
 #include "model/project_body.h"
@@ -171,6 +172,63 @@ TEST_F(StartedExecutable, ThePlayerShowsItsFirstPageAndRunsItsShowActions) {
     const TRun r = Start(exe);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(QStringLiteral("[Caption] shown"))) << r.errors.toStdString();
+}
+
+// A start that only computes and ends the program runs before the window
+// system is set up: it does its work even where no platform plug-in can be
+// loaded. A start that shows a box needs the window system first.
+TEST_F(StartedExecutable, AStartThatOnlyComputesNeedsNoWindowSystem) {
+    const QString ini = dir.filePath(QStringLiteral("result.ini"));
+    TZxAction write = Command(ctCallMethod, {}, QStringLiteral("IniFileWrite"), mkFileAndDir);
+    write.Param3 = ini + QStringLiteral("\r\nResult\r\nValue\r\ndone\r\n");
+    const auto noPlugin = [](QProcessEnvironment& env) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+    };
+    const auto run = [&](TZxActions start, const QString& name) {
+        QFile::remove(ini);
+        Project.OnStartActions = std::move(start);
+        const QString exe = Copy(name);
+        EXPECT_TRUE(AppendProjectToExe(exe, QString()));
+        return Start(exe, noPlugin);
+    };
+    const auto written = [&] {
+        QFile file(ini);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    const TRun batch = run(List({write, Command(ctExit)}), QStringLiteral("Batch.exe"));
+    EXPECT_EQ(batch.exitCode, 0) << batch.errors.toStdString();
+    EXPECT_EQ(written(), QStringLiteral("[Result]\nValue=done\n"));
+
+    const TRun greeter = run(List({Message(QStringLiteral("hello")), write, Command(ctExit)}), QStringLiteral("Box.exe"));
+    EXPECT_NE(greeter.exitCode, 0);
+    EXPECT_TRUE(greeter.errors.contains(QStringLiteral("nosuchplatform"))) << greeter.errors.toStdString();
+    EXPECT_EQ(written(), QString());
+}
+
+// The window system set up after such a start keeps what the start set: a
+// box with no caption of its own still shows the application's title.
+TEST_F(StartedExecutable, APageAfterAWindowlessStartKeepsTheApplicationTitle) {
+    Project.AppTitle = QStringLiteral("Greeter");
+    Project.OnStartActions = List({Action(ctAssign, QStringLiteral("~~n"), QStringLiteral("1"))});
+    Project.Variables = {NewVariable(QStringLiteral("n"), vtInteger)};
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("First page"));
+    TZxAction box = Command(ctCallMethod, {}, QStringLiteral("MessageDialog"), mkDialogs);
+    box.Param3 = QStringLiteral("shown\r\n");
+    page.OnShowActions = List({box, Command(ctExit)});
+    TMemoryStream blob;
+    ASSERT_TRUE(page.SaveToStream(blob));
+    auto form = std::make_unique<TFormData>();
+    form->FormName = QStringLiteral("Page1");
+    form->FormInfoData = blob.Bytes();
+    Project.Forms.push_back(std::move(form));
+    const QString exe = Copy(QStringLiteral("Titled.exe"));
+    ASSERT_TRUE(AppendProjectToExe(exe, QString()));
+
+    const TRun r = Start(exe);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("[Greeter] shown"))) << r.errors.toStdString();
 }
 
 TEST_F(StartedExecutable, WithoutADisplayItSaysSoInOneLineAndFails) {
