@@ -13,6 +13,7 @@
 #include "player/startup.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -160,12 +161,7 @@ TEST_F(StartedExecutable, ThePlayerShowsItsFirstPageAndRunsItsShowActions) {
     TPageFormBase page;
     page.InitForm(QStringLiteral("First page"));
     page.OnShowActions = List({Message(QStringLiteral("shown")), Command(ctExit)});
-    TMemoryStream blob;
-    ASSERT_TRUE(page.SaveToStream(blob));
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Page1");
-    form->FormInfoData = blob.Bytes();
-    Project.Forms.push_back(std::move(form));
+    AddProjectPage(QStringLiteral("Page1"), PageBlob(page));
     const QString exe = Copy(QStringLiteral("Shower.exe"));
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
 
@@ -217,12 +213,7 @@ TEST_F(StartedExecutable, APageAfterAWindowlessStartKeepsTheApplicationTitle) {
     TZxAction box = Command(ctCallMethod, {}, QStringLiteral("MessageDialog"), mkDialogs);
     box.Param3 = QStringLiteral("shown\r\n");
     page.OnShowActions = List({box, Command(ctExit)});
-    TMemoryStream blob;
-    ASSERT_TRUE(page.SaveToStream(blob));
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Page1");
-    form->FormInfoData = blob.Bytes();
-    Project.Forms.push_back(std::move(form));
+    AddProjectPage(QStringLiteral("Page1"), PageBlob(page));
     const QString exe = Copy(QStringLiteral("Titled.exe"));
     ASSERT_TRUE(AppendProjectToExe(exe, QString()));
 

@@ -9,6 +9,7 @@
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
@@ -66,12 +67,7 @@ TEST_F(WindowTitles, APageAndABoxShowExactlyTheirCaptions) {
     TZxAction hello = Message(QStringLiteral("hello"));
     hello.Param2 = QStringLiteral("Greeting");
     page.OnShowActions = List({hello});
-    TMemoryStream blob;
-    ASSERT_TRUE(page.SaveToStream(blob));
-    auto form = std::make_unique<TFormData>();
-    form->FormName = QStringLiteral("Page1");
-    form->FormInfoData = blob.Bytes();
-    Project.Forms.push_back(std::move(form));
+    AddProjectPage(QStringLiteral("Page1"), PageBlob(page));
     const QString exe = dir.filePath(QStringLiteral("Greeter.exe"));
     ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
