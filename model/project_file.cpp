@@ -316,8 +316,8 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
     const QString fileName = ProjectFileName;
     // a desktop page in the designer is read through the file the project
     // holds open; a failed read does not leave it held
-    std::unique_lock<std::mutex> locked;
     const std::shared_ptr<TPageFile> pageFile = IsDesigner && pageForm && !webForm ? Project.PageFile : nullptr;
+    std::unique_lock<std::mutex> locked;  // after pageFile: unlocked before pageFile may go
     TFileStream* held = pageFile ? pageFile->Take(fileName, locked) : nullptr;
     bool holdAfter = false;
     std::unique_ptr<TFileStream> file;
