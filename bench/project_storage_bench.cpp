@@ -29,7 +29,9 @@
 // large allocation, which is the plain read's buffer, and the plain read
 // would be charged for the project read's teardown.
 //
-// Options: --runs=N (pairs per scale, default 9), --quick (1k and 10k only).
+// Options: --runs=N (pairs per scale, default 9), --quick (1k and 10k only),
+// --reads-only=N (only N reads of the 10,000-object project, nothing printed:
+// for a profiler), --objects=K (with --reads-only: a project of K objects).
 
 #include "bench/bench_support.h"
 #include "model/general_form.h"
@@ -68,7 +70,7 @@
 namespace {
 
 constexpr int kObjectsPerPage = 100;  // the root panel included
-constexpr double kReadTargetRatio = 3.0;
+constexpr double kReadTargetRatio = 4.0;
 // The cost per object at 100,000 objects over the cost at 1,000: reading must
 // not get slower per object as the project grows.
 constexpr double kScalingTarget = 1.3;
@@ -445,6 +447,8 @@ int main(int argc, char** argv) {
     IsDesigner = true;
 
     int runs = 9;
+    int readsOnly = 0;
+    int readsOnlyObjects = 10000;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--first-read=", 13) == 0) {
@@ -453,6 +457,9 @@ int main(int argc, char** argv) {
             return rc;
         }
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        else if (std::strncmp(argv[i], "--reads-only=", 13) == 0) readsOnly = std::max(1, std::atoi(argv[i] + 13));
+        else if (std::strncmp(argv[i], "--objects=", 10) == 0)
+            readsOnlyObjects = std::max(kObjectsPerPage, std::atoi(argv[i] + 10));
         else if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     }
 
@@ -460,6 +467,13 @@ int main(int argc, char** argv) {
     if (!dir.isValid()) {
         std::printf("cannot create a temporary directory\n");
         return 1;
+    }
+    if (readsOnly > 0) {
+        const TFixture f = buildFixture(dir, readsOnlyObjects);
+        bool ok = f.Error.isEmpty();
+        for (int r = 0; ok && r < readsOnly; ++r) ok = timeRead(f) >= 0;
+        GeneralForm.reset();
+        return ok ? 0 : 1;
     }
     std::vector<int> sizes = {1000, 10000};
     if (!quick) sizes.push_back(100000);

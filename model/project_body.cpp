@@ -332,6 +332,7 @@ void NewProject(bool createFirstPage, bool isWeb, TAppScriptType scriptType, int
     }
     p.AppIconFileStream.clear();
     p.Forms.clear();
+    p.PageFile.reset();  // the closed project's file is not held open
     ClearActions(p.OnStartActions);
     ClearActions(p.OnExitActions);
     ClearActions(p.ReservedActions);

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +83,13 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
+// The stat fields that change when a file is replaced or written to.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 template <typename Body> bool guardedFile(int site, const QString& fileName, Body&& body) {
     try {
         return body();
@@ -88,6 +97,62 @@ template <typename Body> bool guardedFile(int site, const QString& fileName, Bod
         ShowFileError(site, fileName);
         return false;
     }
+}
+} // namespace
+
+// The designer reads a project's pages one after another, and again as the
+// user moves between them: the file stays open for them while the project is
+// open, rather than being opened and closed for each page. The open file is
+// used only while its name still leads to it unchanged (the same file, size
+// and times as when it was opened), so a page reads exactly what opening the
+// name again would read; otherwise the page is read through a fresh open,
+// which is then held instead. Between reads the stream holds no buffer.
+class TPageFile {
+public:
+    // The held stream, locked for the caller, when fileName still leads to
+    // it unchanged; otherwise (or while another thread reads through it)
+    // null and nothing locked.
+    TFileStream* Take(const QString& fileName, std::unique_lock<std::mutex>& locked) {
+        std::unique_lock<std::mutex> lock(lock_, std::try_to_lock);
+        if (!lock.owns_lock() || !stream_ || fileName != fileName_) return nullptr;
+        struct stat now {};
+        if (::stat(nativeName_.constData(), &now) != 0 || !sameFile(now, opened_)) {
+            stream_.reset();
+            return nullptr;
+        }
+        locked = std::move(lock);
+        return stream_.get();
+    }
+    // Holds stream, open on fileName, in place of any held before.
+    void Hold(std::unique_ptr<TFileStream> stream, const QString& fileName) {
+        const std::unique_lock<std::mutex> lock(lock_, std::try_to_lock);
+        if (!lock.owns_lock()) return;
+        stream_.reset();
+        struct stat opened {};
+        if (::fstat(stream->Handle(), &opened) != 0) return;
+        stream->ReleaseReadBuffer();
+        stream_ = std::move(stream);
+        fileName_ = fileName;
+        nativeName_ = QFile::encodeName(fileName);
+        opened_ = opened;
+    }
+    // Closes the held stream (the caller holds the lock from Take).
+    void Drop() { stream_.reset(); }
+
+private:
+    std::mutex lock_;
+    QString fileName_;
+    QByteArray nativeName_;  // fileName_ as the system takes it
+    struct stat opened_ {};
+    std::unique_ptr<TFileStream> stream_;
+};
+
+namespace {
+// Hands a stream the designer has read the project or a page through to the
+// open project, for its next page.
+void holdForPages(std::unique_ptr<TFileStream> stream, const QString& fileName) {
+    if (!Project.PageFile) Project.PageFile = std::make_shared<TPageFile>();
+    Project.PageFile->Hold(std::move(stream), fileName);
 }
 } // namespace
 
@@ -124,6 +189,7 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
             throw EWriteError(QStringLiteral("Cannot replace the project file"));
         temp->setAutoRemove(false);
         syncFolder(folder);
+        Project.PageFile.reset();  // it may hold the file just replaced
         return true;
     });
     // the pages keep pointing into the old file until the new one is in its place
@@ -134,7 +200,8 @@ bool WriteProjectFile(const QString& fileName, const QString& sourceFileName) {
 bool ReadProjectFile(const QString& fileName) {
     NewProject(false, false, apstNone, 0);
     return guardedFile(kSiteReadFile, fileName, [&] {
-        TFileStream in(fileName, fmOpenRead);
+        auto file = std::make_unique<TFileStream>(fileName, fmOpenRead);
+        TFileStream& in = *file;
         if (in.Size() < 4 || in.ReadInt32() != kProjectFileMagic) {
             invalidFormat();
             return false;
@@ -148,7 +215,9 @@ bool ReadProjectFile(const QString& fileName) {
         QString reserved;
         for (int i = 0; i < 3; ++i)
             if (!ReadStreamString(in, reserved)) return false;
-        return ReadProjectBody(in);
+        if (!ReadProjectBody(in)) return false;
+        if (IsDesigner) holdForPages(std::move(file), fileName);
+        return true;
     });
 }
 
@@ -245,10 +314,20 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
                   int64_t dataPosition, int64_t length) {
     const TReadPoolScope pooled;
     const QString fileName = ProjectFileName;
-    return guardedFile(kSitePageBlob, fileName, [&] {
-        std::unique_ptr<TFileStream> file;
-        if (IsDesigner) {
+    // a desktop page in the designer is read through the file the project
+    // holds open; a failed read does not leave it held
+    const std::shared_ptr<TPageFile> pageFile = IsDesigner && pageForm && !webForm ? Project.PageFile : nullptr;
+    std::unique_lock<std::mutex> locked;  // after pageFile: unlocked before pageFile may go
+    TFileStream* held = pageFile ? pageFile->Take(fileName, locked) : nullptr;
+    bool holdAfter = false;
+    std::unique_ptr<TFileStream> file;
+    const bool ok = guardedFile(kSitePageBlob, fileName, [&] {
+        if (held) {
+            // read as through a fresh open: from the file, not from bytes held
+            held->ReleaseReadBuffer();
+        } else if (IsDesigner) {
             file = std::make_unique<TFileStream>(fileName, fmOpenRead);
+            holdAfter = pageForm && !webForm;
         } else {
             file = OpenWithRetries([&] { return TryOpenExeForRead(fileName); }, OpenRetries().ExeReadAttempts);
             if (!file) {
@@ -256,27 +335,35 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
                 return false;
             }
         }
+        TFileStream& in = held ? *held : *file;
         auto seekInside = [&](int64_t pos) {
-            if (pos < 0 || pos >= file->Size()) throw EReadError(QStringLiteral("Page data lies outside its file"));
-            file->SetPosition(pos);
+            if (pos < 0 || pos >= in.Size()) throw EReadError(QStringLiteral("Page data lies outside its file"));
+            in.SetPosition(pos);
         };
         if (webForm) {
             if (dataPosition != 0) {
                 seekInside(dataPosition);
-                if (!ReadVariableList(*file, webForm->Variables)) return false;
-                if (!ReadActionsGroup(*file, webForm->CustomMethods) || !ReadActionsGroup(*file, webForm->CustomEvents))
+                if (!ReadVariableList(in, webForm->Variables)) return false;
+                if (!ReadActionsGroup(in, webForm->CustomMethods) || !ReadActionsGroup(in, webForm->CustomEvents))
                     return false;
             }
             seekInside(position);
-            return webForm->LoadFromStream(*file);
+            return webForm->LoadFromStream(in);
         }
         if (pageForm) {
             seekInside(position);
-            if (length > 0) file->ReadAhead(length);
-            return pageForm->LoadFromStream(*file, isGotoPage);
+            if (length > 0) in.ReadAhead(length);
+            return pageForm->LoadFromStream(in, isGotoPage);
         }
         return false;
     });
+    if (held) {
+        if (ok) held->ReleaseReadBuffer();
+        else pageFile->Drop();
+    } else if (ok && holdAfter) {
+        holdForPages(std::move(file), fileName);
+    }
+    return ok;
 }
 
 bool LoadPageData(const TFormData* formData, IPageForm* form, bool isGotoPage) {

@@ -88,6 +88,10 @@ struct TSpecialFolderInfo {
     QString FolderName;
 };
 
+// The project file held open for reading the pages of the open project
+// (model/project_file.cpp).
+class TPageFile;
+
 // The open project. One instance exists: the global Project.
 struct TZentrixProject {
     QString AppTitle;
@@ -123,4 +127,6 @@ struct TZentrixProject {
     std::vector<PVariable> Variables;
     TZxActionsGroup CustomMethods;
     TZxActionsGroup CustomEvents;
+    // Never stored; goes with the project (NewProject).
+    std::shared_ptr<TPageFile> PageFile;
 };

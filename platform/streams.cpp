@@ -175,6 +175,18 @@ TFileStream::~TFileStream() {
     }
 }
 
+void TFileStream::ReleaseReadBuffer() {
+    clearWindow(windowEndPos_);  // no system call: the position goes where the file stands
+    if (!buffer_) return;
+    if (bufferMemory_ <= kKeptBufferBytes && bufferMemory_ > spareBuffer.Size) {
+        spareBuffer.Bytes = std::move(buffer_);
+        spareBuffer.Size = bufferMemory_;
+    }
+    buffer_.reset();
+    bufferBytes_ = 0;
+    bufferMemory_ = 0;
+}
+
 TFileStream::TFileStream(const QString& fileName, int mode) : file_(fileName) {
     QIODevice::OpenMode qmode;
     if ((mode & 0xFF00) == fmCreate)

@@ -228,6 +228,14 @@ public:
     // into the read buffer with one read (no further than the end of the file).
     // Only the buffering changes; reads, seeks and errors behave as without it.
     void ReadAhead(int64_t count);
+    // Gives up the read buffer (to the next stream opened on this thread, as
+    // closing does) and forgets the bytes it held: a stream kept open between
+    // reads holds no memory, and reads the file again after. The position
+    // moves to where the file stands (the end of the bytes last read into the
+    // buffer): set it before the next read.
+    void ReleaseReadBuffer();
+    // The system's handle of the open file.
+    int Handle() const { return file_.handle(); }
 
     // Bytes of the usual read buffer.
     static constexpr int64_t kReadBufferBytes = 64 * 1024;

@@ -142,6 +142,78 @@ TEST_F(ProjectStorage, ProjectFileRoundTripsWithEveryBlobAtItsPosition) {
     IsDesigner = false;
 }
 
+namespace {
+// The descriptors of this process open on the file whose canonical path is
+// target, or on a file once there and since removed or replaced.
+int OpenDescriptorsOn(const QString& target) {
+    int n = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == target || fd.symLinkTarget() == target + QStringLiteral(" (deleted)")) ++n;
+    return n;
+}
+} // namespace
+
+// The designer reads page after page through the file its project holds
+// open: always what the file's name leads to now, and never beyond the
+// project's life.
+TEST_F(ProjectStorage, PagesReadThroughTheHeldFileFollowTheFileAndCloseWithTheProject) {
+    IsDesigner = true;
+    MakeProject(3);
+    const auto blobs = Blobs();
+    const QString path = dir.filePath("p.zqm");
+    ASSERT_TRUE(WriteProjectFile(path, QString()));
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    ASSERT_TRUE(ReadProjectFile(path));
+    ProjectFileName = path;
+    auto readPage = [](int i) {
+        BlobForm form;
+        form.expected = Project.Forms[size_t(i)]->Length;
+        EXPECT_TRUE(LoadPageData(Project.Forms[size_t(i)].get(), &form, false)) << i;
+        return form.blob;
+    };
+    for (int i : {0, 2, 1, 1}) EXPECT_EQ(readPage(i), blobs[size_t(i)]) << i;
+    EXPECT_EQ(OpenDescriptorsOn(canonical), 1);
+
+    // another program replaces the file (same places, other page bytes), or
+    // writes into it: the next read gets the new bytes
+    QByteArray bytes = ReadFileBytes(path);
+    const TFormData& page1 = *Project.Forms[1];
+    for (int k = 0; k < page1.Length; ++k) bytes[page1.Position + k] = char(~bytes[page1.Position + k]);
+    const QString other = dir.filePath("other.zqm");
+    WriteFileBytes(other, bytes);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    EXPECT_EQ(readPage(1), bytes.mid(page1.Position, page1.Length));
+    EXPECT_EQ(OpenDescriptorsOn(canonical), 1);  // the new file, not the replaced one
+    EXPECT_EQ(readPage(0), blobs[0]);
+    {
+        QFile inPlace(path);
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(inPlace.seek(page1.Position));
+        ASSERT_EQ(inPlace.write(blobs[1]), blobs[1].size());
+    }
+    EXPECT_EQ(readPage(1), blobs[1]);
+
+    // a file gone: the read fails with its box, as a fresh open would
+    ASSERT_TRUE(QFile::remove(path));
+    TestDialogs().AllowAny();
+    BlobForm form;
+    form.expected = page1.Length;
+    EXPECT_FALSE(LoadPageData(&page1, &form, false));
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_EQ(OpenDescriptorsOn(canonical), 0);
+
+    // closing the project lets go of its file
+    TestDialogs().Reset();
+    WriteFileBytes(path, bytes);
+    ASSERT_TRUE(ReadProjectFile(path));
+    EXPECT_EQ(readPage(2), blobs[2]);
+    EXPECT_EQ(OpenDescriptorsOn(canonical), 1);
+    NewProject(false, false, apstNone, 0);
+    EXPECT_EQ(OpenDescriptorsOn(canonical), 0);
+    IsDesigner = false;
+}
+
 TEST_F(ProjectStorage, OlderBodiesGetDefaults) {
     // a version-0 body: no variables or groups, no web and login settings
     TMemoryStream body;
