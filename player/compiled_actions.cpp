@@ -5,6 +5,7 @@
 #include "platform/format.h"
 
 #include <QtCore/QStringView>
+#include <atomic>
 
 void TCompiledOperand::Reset(const QString& param) {
     *this = TCompiledOperand();
@@ -47,7 +48,14 @@ const QString& TCompiledOperand::Unquoted() {
     return unquoted_;
 }
 
+namespace {
+std::atomic<uint64_t> LastChecksNumber{0};
+}
+
+void TCompiledChecks::Forget() { current_ = LastChecksNumber.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 void TCompiledAction::Reset(const TZxAction& a) {
+    Checked = 0;
     Operands[0].Reset(a.Param1);
     Operands[1].Reset(a.Param2);
     Operands[2].Reset(a.Param3);

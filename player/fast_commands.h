@@ -25,10 +25,11 @@ inline double NumberOf(const TVariable& v) {
 
 // The variable a compiled operand names in the scopes numbered scope (null:
 // none, a constant): remembered, or looked up and remembered.
-inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope, TPageFormBase* form,
-                                    const TVariable* locals) {
+[[gnu::always_inline]] inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope,
+                                                           TPageFormBase* form, const TVariable* locals) {
     TVariable* v = nullptr;
-    if (operand.Remembered(scope, v)) return v;
+    if (operand.Remembered(scope, v)) [[likely]]
+        return v;
     return FindAndRememberOperand(operand, scope, form, locals);
 }
 
@@ -43,9 +44,10 @@ inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope, T
 class TFastCommand {
 public:
     TFastCommand(TCompiledAction& compiled, TPageFormBase* form, TVariable* locals, uint64_t& scope)
-        : compiled_(compiled), form_(form), locals_(locals), scope_(scope) {}
+        : compiled_(compiled), form_(form), locals_(locals), scope_(scope),
+          checked_(compiled.Checked == TCompiledChecks::Current()) {}
 
-    bool Run(TCommandType command) {
+    [[gnu::always_inline]] bool Run(TCommandType command) {
         if (scope_ == 0) scope_ = NumberListScopes(form_, locals_);
         switch (command) {
         case ctAdd: case ctSub: case ctMul: return Arithmetic(command);
@@ -56,13 +58,15 @@ public:
 
 private:
     // The variable the parameter names (null: none); false for the omitted mark.
-    bool Operand(int which, TVariable*& v) {
+    [[gnu::always_inline]] bool Operand(int which, TVariable*& v) {
         TCompiledOperand& c = compiled_.Operand(which);
         if (c.Omitted()) return false;
+        // answers checked since nothing could change them are taken as they are
+        if (checked_ && c.RememberedUnchecked(scope_, v)) return true;
         v = RememberedOperand(c, scope_, form_, locals_);
         return true;
     }
-    bool IntegerOperand(int which, int32_t& value) {
+    [[gnu::always_inline]] bool IntegerOperand(int which, int32_t& value) {
         TVariable* v = nullptr;
         if (!Operand(which, v)) return false;
         if (!v) return compiled_.Operand(which).Integer(value);
@@ -99,7 +103,7 @@ private:
         return true;
     }
 
-    bool Concatenation(TVariable& t) {
+    [[gnu::noinline]] bool Concatenation(TVariable& t) {
         TVariable* a = nullptr;
         TVariable* b = nullptr;
         const QString* x = nullptr;
@@ -131,7 +135,7 @@ private:
         return true;
     }
 
-    bool Arithmetic(TCommandType command) {
+    [[gnu::always_inline]] bool Arithmetic(TCommandType command) {
         TVariable* t = nullptr;
         if (!Operand(1, t) || !t) return false;
         if (t->VarType == vtString && command == ctAdd) return Concatenation(*t);
@@ -144,7 +148,7 @@ private:
         return true;
     }
 
-    bool Order(TCommandType command) {
+    [[gnu::noinline]] bool Order(TCommandType command) {
         TVariable* t = nullptr;
         TVariable* a = nullptr;
         if (!Operand(1, t) || !t || (t->VarType != vtBoolean && t->VarType != vtNil)) return false;
@@ -168,12 +172,19 @@ private:
     TPageFormBase* form_;
     TVariable* locals_;
     uint64_t& scope_;
+    const bool checked_;
 };
 
 // Runs a variable command of a running list: the common shapes here, any
 // other through RunCompiledVariableCommand.
-inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+[[gnu::always_inline]] inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
                                    TVariable* locals, uint64_t& scope) {
-    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) return;
+    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) {
+        compiled.Checked = TCompiledChecks::Current();
+        return;
+    }
+    // the general command may change what remembered answers depend on
+    TCompiledChecks::Forget();
     RunCompiledVariableCommand(action, compiled, form, locals, scope);
+    TCompiledChecks::Forget();
 }
