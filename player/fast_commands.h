@@ -44,25 +44,34 @@ inline double NumberOf(const TVariable& v) {
 class TFastCommand {
 public:
     TFastCommand(TCompiledAction& compiled, TPageFormBase* form, TVariable* locals, uint64_t& scope)
-        : compiled_(compiled), form_(form), locals_(locals), scope_(scope),
+        : compiled_(compiled), form_(form), locals_(locals), listScope_(scope), scope_(scope),
           checked_(compiled.Checked == TCompiledChecks::Current()) {}
 
+    // True when the command ran here; the action's answers then count as
+    // checked until the next TCompiledChecks::Forget.
     [[gnu::always_inline]] bool Run(TCommandType command) {
-        if (scope_ == 0) scope_ = NumberListScopes(form_, locals_);
+        if (scope_ == 0) scope_ = listScope_ = NumberListScopes(form_, locals_);
+        bool done = false;
         switch (command) {
-        case ctAdd: case ctSub: case ctMul: return Arithmetic(command);
-        case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: return Order(command);
-        default: return false;
+        case ctAdd: done = Arithmetic<ctAdd>(); break;
+        case ctSub: done = Arithmetic<ctSub>(); break;
+        case ctMul: done = Arithmetic<ctMul>(); break;
+        case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: done = Order(command); break;
+        default: break;
         }
+        if (done && !checked_) compiled_.Checked = TCompiledChecks::Current();
+        return done;
     }
 
 private:
     // The variable the parameter names (null: none); false for the omitted mark.
     [[gnu::always_inline]] bool Operand(int which, TVariable*& v) {
         TCompiledOperand& c = compiled_.Operand(which);
-        if (c.Omitted()) return false;
-        // answers checked since nothing could change them are taken as they are
+        // answers checked since nothing could change them are taken as they
+        // are (a checked action has no omitted operand: every shape here
+        // fails on one)
         if (checked_ && c.RememberedUnchecked(scope_, v)) return true;
+        if (c.Omitted()) return false;
         v = RememberedOperand(c, scope_, form_, locals_);
         return true;
     }
@@ -103,7 +112,7 @@ private:
         return true;
     }
 
-    [[gnu::noinline]] bool Concatenation(TVariable& t) {
+    [[gnu::always_inline]] bool Concatenation(TVariable& t) {
         TVariable* a = nullptr;
         TVariable* b = nullptr;
         const QString* x = nullptr;
@@ -135,10 +144,12 @@ private:
         return true;
     }
 
-    [[gnu::always_inline]] bool Arithmetic(TCommandType command) {
+    template <TCommandType command>
+    [[gnu::always_inline]] bool Arithmetic() {
         TVariable* t = nullptr;
         if (!Operand(1, t) || !t) return false;
-        if (t->VarType == vtString && command == ctAdd) return Concatenation(*t);
+        if constexpr (command == ctAdd)
+            if (t->VarType == vtString) return Concatenation(*t);
         if (t->VarType != vtInteger) return false;
         int32_t x = 0, y = 0;
         if (!IntegerOperand(2, x) || !IntegerOperand(3, y)) return false;
@@ -148,7 +159,7 @@ private:
         return true;
     }
 
-    [[gnu::noinline]] bool Order(TCommandType command) {
+    [[gnu::always_inline]] bool Order(TCommandType command) {
         TVariable* t = nullptr;
         TVariable* a = nullptr;
         if (!Operand(1, t) || !t || (t->VarType != vtBoolean && t->VarType != vtNil)) return false;
@@ -171,7 +182,8 @@ private:
     TCompiledAction& compiled_;
     TPageFormBase* form_;
     TVariable* locals_;
-    uint64_t& scope_;
+    uint64_t& listScope_;
+    uint64_t scope_;  // the list's, read once: the commands here never change it
     const bool checked_;
 };
 
@@ -179,10 +191,7 @@ private:
 // other through RunCompiledVariableCommand.
 [[gnu::always_inline]] inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
                                    TVariable* locals, uint64_t& scope) {
-    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) {
-        compiled.Checked = TCompiledChecks::Current();
-        return;
-    }
+    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) return;
     // the general command may change what remembered answers depend on
     TCompiledChecks::Forget();
     RunCompiledVariableCommand(action, compiled, form, locals, scope);

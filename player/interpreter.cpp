@@ -145,7 +145,7 @@ public:
     TLoopBody(const TZxActions& body, TPageFormBase* form, TVariable* locals, uint64_t* scope)
         : body_(body), form_(form), locals_(locals), scope_(scope) {}
 
-    void Pass() {
+    [[gnu::always_inline]] void Pass() {
         if (!scope_) {
             RunActions(&body_, form_, nullptr, locals_);
             return;
