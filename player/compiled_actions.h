@@ -141,7 +141,8 @@ public:
     TCompiledAction* Entry(const TZxActions& list, size_t i) {
         if (list.Actions.data() != data_ || std::to_address(list.Actions.end()) != end_) return nullptr;
         TCompiledAction& e = entries_[i];
-        if (e.Checked != TCompiledChecks::Current() && !e.Holds(list.Actions[i])) e.Reset(list.Actions[i]);
+        if (e.Checked != TCompiledChecks::Current()) [[unlikely]]
+            if (!e.Holds(list.Actions[i])) e.Reset(list.Actions[i]);
         return &e;
     }
 

@@ -50,7 +50,8 @@ public:
     // True when the command ran here; the action's answers then count as
     // checked until the next TCompiledChecks::Forget.
     [[gnu::always_inline]] bool Run(TCommandType command) {
-        if (scope_ == 0) scope_ = listScope_ = NumberListScopes(form_, locals_);
+        if (scope_ == 0) [[unlikely]]
+            scope_ = listScope_ = NumberListScopes(form_, locals_);
         bool done = false;
         switch (command) {
         case ctAdd: done = Arithmetic<ctAdd>(); break;
@@ -70,7 +71,8 @@ private:
         // answers checked since nothing could change them are taken as they
         // are (a checked action has no omitted operand: every shape here
         // fails on one)
-        if (checked_ && c.RememberedUnchecked(scope_, v)) return true;
+        if (checked_ && c.RememberedUnchecked(scope_, v)) [[likely]]
+            return true;
         if (c.Omitted()) return false;
         v = RememberedOperand(c, scope_, form_, locals_);
         return true;
@@ -191,7 +193,8 @@ private:
 // other through RunCompiledVariableCommand.
 [[gnu::always_inline]] inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
                                    TVariable* locals, uint64_t& scope) {
-    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) return;
+    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) [[likely]]
+        return;
     // the general command may change what remembered answers depend on
     TCompiledChecks::Forget();
     RunCompiledVariableCommand(action, compiled, form, locals, scope);
