@@ -49,10 +49,21 @@ const QString& TCompiledOperand::Unquoted() {
 }
 
 namespace {
+// The numbers handed out so far. Each thread takes a range of them at a time:
+// a list's start and most actions ask for a new number, and a shared counter
+// changed every time would cost more than the checks it spares.
 std::atomic<uint64_t> LastChecksNumber{0};
+constexpr uint64_t kChecksNumbersTaken = uint64_t{1} << 16;
 }
 
-void TCompiledChecks::Forget() { current_ = LastChecksNumber.fetch_add(1, std::memory_order_relaxed) + 1; }
+void TCompiledChecks::Forget() {
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = LastChecksNumber.fetch_add(kChecksNumbersTaken, std::memory_order_relaxed);
+        end = next + kChecksNumbersTaken;
+    }
+    current_ = ++next;  // from the range's first number + 1 to its end: never 0
+}
 
 void TCompiledAction::Reset(const TZxAction& a) {
     Checked = 0;

@@ -37,7 +37,7 @@ public:
     // scopes numbered scope; null when the answer must be looked up again
     // (Found then tells nothing). found is set to whether the text named a
     // variable at all: a constant is remembered as naming none.
-    bool Remembered(uint64_t scope, TVariable*& variable) const {
+    [[gnu::always_inline]] bool Remembered(uint64_t scope, TVariable*& variable) const {
         if (scope_ != scope) return false;
         if (!found_) {
             variable = nullptr;
