@@ -6,6 +6,7 @@
 //
 // Cases:
 //   counter      while go: i := i + 1; go := i < n   (1,000,000 passes)
+//   counted      repeat n: a := a + 1; b := b + 2     (10,000,000 passes)
 //   method call  while go: call the project method "Step" (i := i + 1);
 //                go := i < n                            (300,000 passes)
 //   string       while go: s := s + "x"; i := i + 1; go := i < n
@@ -89,6 +90,21 @@ double runCounter(int passes) {
     return list.Variables.ArrayValue[0]->IntValue == passes ? t : -1;
 }
 
+// repeat ~n: ~a := ~a + 1; ~b := ~b + 2
+double runCounted(int passes) {
+    Project.AppScriptType = apstNone;
+    TZxActions list;
+    list.Variables.ArrayValue = {variable("n", vtInteger, passes), variable("a", vtInteger, 0),
+                                 variable("b", vtInteger, 0)};
+    TZxAction loop = command(ctLoop, "~n");
+    loop.Actions1.Edit().Actions = {command(ctAdd, "~a", "~a", "1"), command(ctAdd, "~b", "~b", "2")};
+    list.Actions = {loop};
+    const double t = timeList(list);
+    return list.Variables.ArrayValue[1]->IntValue == passes && list.Variables.ArrayValue[2]->IntValue == 2 * passes
+               ? t
+               : -1;
+}
+
 // A project method "Step" adds one to the project variable i; the loop
 // calls it and compares.
 double runMethodCall(int passes) {
@@ -149,6 +165,8 @@ const std::vector<TCase>& cases() {
     static const std::vector<TCase> all = {
         {"counter", 1000000, runCounter, QStringLiteral(" while go:\n  i=i+1\n  go=i<n\n"),
          QStringLiteral("i=0\nn=%1\ngo=True\n"), {}},
+        {"counted", 10000000, runCounted, QStringLiteral(" for _ in range(n):\n  a=a+1\n  b=b+2\n"),
+         QStringLiteral("a=0\nb=0\nn=%1\n"), {}},
         {"method call", 300000, runMethodCall, QStringLiteral(" while go:\n  step()\n  go=i<n\n"),
          QStringLiteral("go=True\n"), QStringLiteral("i=0\nn=%1\ndef step():\n global i\n i=i+1\n")},
         {"string", 50000, runString,

@@ -5,6 +5,7 @@
 #include "platform/format.h"
 
 #include <QtCore/QStringView>
+#include <atomic>
 
 void TCompiledOperand::Reset(const QString& param) {
     *this = TCompiledOperand();
@@ -47,7 +48,25 @@ const QString& TCompiledOperand::Unquoted() {
     return unquoted_;
 }
 
+namespace {
+// The numbers handed out so far. Each thread takes a range of them at a time:
+// a list's start and most actions ask for a new number, and a shared counter
+// changed every time would cost more than the checks it spares.
+std::atomic<uint64_t> LastChecksNumber{0};
+constexpr uint64_t kChecksNumbersTaken = uint64_t{1} << 16;
+}
+
+void TCompiledChecks::Forget() {
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = LastChecksNumber.fetch_add(kChecksNumbersTaken, std::memory_order_relaxed);
+        end = next + kChecksNumbersTaken;
+    }
+    current_ = ++next;  // from the range's first number + 1 to its end: never 0
+}
+
 void TCompiledAction::Reset(const TZxAction& a) {
+    Checked = 0;
     Operands[0].Reset(a.Param1);
     Operands[1].Reset(a.Param2);
     Operands[2].Reset(a.Param3);

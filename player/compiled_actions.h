@@ -37,7 +37,7 @@ public:
     // scopes numbered scope; null when the answer must be looked up again
     // (Found then tells nothing). found is set to whether the text named a
     // variable at all: a constant is remembered as naming none.
-    bool Remembered(uint64_t scope, TVariable*& variable) const {
+    [[gnu::always_inline]] bool Remembered(uint64_t scope, TVariable*& variable) const {
         if (scope_ != scope) return false;
         if (!found_) {
             variable = nullptr;
@@ -50,6 +50,14 @@ public:
         return true;
     }
     void Remember(uint64_t scope, const PVariable& found);
+    // The answer remembered for the scopes numbered scope, taken without
+    // Remembered's checks: only for an operand of an action whose checks
+    // passed since the last TCompiledChecks::Forget (TCompiledAction::Checked).
+    bool RememberedUnchecked(uint64_t scope, TVariable*& variable) const {
+        if (scope_ != scope) return false;
+        variable = raw_;  // null for a name that found none
+        return true;
+    }
 
     // The text as an integer, a float and a Boolean constant; false when it
     // is not one. Parsed on first use.
@@ -90,9 +98,29 @@ private:
     QString unquoted_;
 };
 
+// Tells whether nothing that a remembered answer depends on can have changed
+// since an action's answers were last checked. Between two calls of Forget
+// only the variable commands of a list's own inline path run (see
+// player/fast_commands.h): they change values and nothing else, neither a
+// variable's name nor its life, a list of variables, an action or its texts.
+// Forget is called when a list starts and after every other action. The
+// numbers are drawn from one counter, so that a number seen on one thread is
+// never current on another.
+class TCompiledChecks {
+public:
+    static uint64_t Current() { return current_; }
+    static void Forget();
+
+private:
+    static inline thread_local uint64_t current_ = 0;
+};
+
 // One action: its three parameters (index 1 to 3).
 struct TCompiledAction {
     std::array<TCompiledOperand, 3> Operands;
+    // The TCompiledChecks number under which the action's texts and every
+    // answer it used were found good; 0: not since it was compiled.
+    uint64_t Checked = 0;
 
     TCompiledOperand& Operand(int which) { return Operands[static_cast<size_t>(which - 1)]; }
     bool Holds(const TZxAction& a) const {
@@ -113,7 +141,8 @@ public:
     TCompiledAction* Entry(const TZxActions& list, size_t i) {
         if (list.Actions.data() != data_ || std::to_address(list.Actions.end()) != end_) return nullptr;
         TCompiledAction& e = entries_[i];
-        if (!e.Holds(list.Actions[i])) e.Reset(list.Actions[i]);
+        if (e.Checked != TCompiledChecks::Current()) [[unlikely]]
+            if (!e.Holds(list.Actions[i])) e.Reset(list.Actions[i]);
         return &e;
     }
 

@@ -25,10 +25,11 @@ inline double NumberOf(const TVariable& v) {
 
 // The variable a compiled operand names in the scopes numbered scope (null:
 // none, a constant): remembered, or looked up and remembered.
-inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope, TPageFormBase* form,
-                                    const TVariable* locals) {
+[[gnu::always_inline]] inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope,
+                                                           TPageFormBase* form, const TVariable* locals) {
     TVariable* v = nullptr;
-    if (operand.Remembered(scope, v)) return v;
+    if (operand.Remembered(scope, v)) [[likely]]
+        return v;
     return FindAndRememberOperand(operand, scope, form, locals);
 }
 
@@ -43,26 +44,40 @@ inline TVariable* RememberedOperand(TCompiledOperand& operand, uint64_t scope, T
 class TFastCommand {
 public:
     TFastCommand(TCompiledAction& compiled, TPageFormBase* form, TVariable* locals, uint64_t& scope)
-        : compiled_(compiled), form_(form), locals_(locals), scope_(scope) {}
+        : compiled_(compiled), form_(form), locals_(locals), listScope_(scope), scope_(scope),
+          checked_(compiled.Checked == TCompiledChecks::Current()) {}
 
-    bool Run(TCommandType command) {
-        if (scope_ == 0) scope_ = NumberListScopes(form_, locals_);
+    // True when the command ran here; the action's answers then count as
+    // checked until the next TCompiledChecks::Forget.
+    [[gnu::always_inline]] bool Run(TCommandType command) {
+        if (scope_ == 0) [[unlikely]]
+            scope_ = listScope_ = NumberListScopes(form_, locals_);
+        bool done = false;
         switch (command) {
-        case ctAdd: case ctSub: case ctMul: return Arithmetic(command);
-        case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: return Order(command);
-        default: return false;
+        case ctAdd: done = Arithmetic<ctAdd>(); break;
+        case ctSub: done = Arithmetic<ctSub>(); break;
+        case ctMul: done = Arithmetic<ctMul>(); break;
+        case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: done = Order(command); break;
+        default: break;
         }
+        if (done && !checked_) compiled_.Checked = TCompiledChecks::Current();
+        return done;
     }
 
 private:
     // The variable the parameter names (null: none); false for the omitted mark.
-    bool Operand(int which, TVariable*& v) {
+    [[gnu::always_inline]] bool Operand(int which, TVariable*& v) {
         TCompiledOperand& c = compiled_.Operand(which);
+        // answers checked since nothing could change them are taken as they
+        // are (a checked action has no omitted operand: every shape here
+        // fails on one)
+        if (checked_ && c.RememberedUnchecked(scope_, v)) [[likely]]
+            return true;
         if (c.Omitted()) return false;
         v = RememberedOperand(c, scope_, form_, locals_);
         return true;
     }
-    bool IntegerOperand(int which, int32_t& value) {
+    [[gnu::always_inline]] bool IntegerOperand(int which, int32_t& value) {
         TVariable* v = nullptr;
         if (!Operand(which, v)) return false;
         if (!v) return compiled_.Operand(which).Integer(value);
@@ -99,7 +114,7 @@ private:
         return true;
     }
 
-    bool Concatenation(TVariable& t) {
+    [[gnu::always_inline]] bool Concatenation(TVariable& t) {
         TVariable* a = nullptr;
         TVariable* b = nullptr;
         const QString* x = nullptr;
@@ -131,10 +146,12 @@ private:
         return true;
     }
 
-    bool Arithmetic(TCommandType command) {
+    template <TCommandType command>
+    [[gnu::always_inline]] bool Arithmetic() {
         TVariable* t = nullptr;
         if (!Operand(1, t) || !t) return false;
-        if (t->VarType == vtString && command == ctAdd) return Concatenation(*t);
+        if constexpr (command == ctAdd)
+            if (t->VarType == vtString) return Concatenation(*t);
         if (t->VarType != vtInteger) return false;
         int32_t x = 0, y = 0;
         if (!IntegerOperand(2, x) || !IntegerOperand(3, y)) return false;
@@ -144,7 +161,7 @@ private:
         return true;
     }
 
-    bool Order(TCommandType command) {
+    [[gnu::always_inline]] bool Order(TCommandType command) {
         TVariable* t = nullptr;
         TVariable* a = nullptr;
         if (!Operand(1, t) || !t || (t->VarType != vtBoolean && t->VarType != vtNil)) return false;
@@ -167,13 +184,19 @@ private:
     TCompiledAction& compiled_;
     TPageFormBase* form_;
     TVariable* locals_;
-    uint64_t& scope_;
+    uint64_t& listScope_;
+    uint64_t scope_;  // the list's, read once: the commands here never change it
+    const bool checked_;
 };
 
 // Runs a variable command of a running list: the common shapes here, any
 // other through RunCompiledVariableCommand.
-inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+[[gnu::always_inline]] inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
                                    TVariable* locals, uint64_t& scope) {
-    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) return;
+    if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) [[likely]]
+        return;
+    // the general command may change what remembered answers depend on
+    TCompiledChecks::Forget();
     RunCompiledVariableCommand(action, compiled, form, locals, scope);
+    TCompiledChecks::Forget();
 }

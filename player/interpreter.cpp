@@ -80,10 +80,15 @@ bool HasPendingError() {
     return false;
 }
 
-// Lets the pending error of an inner event travel on from the running list.
-void RethrowPendingError() {
-    if (!g_anyPendingError) return;  // the usual case, checked after every action
+[[gnu::noinline, gnu::cold]] void rethrowPendingErrorOfLevel() {
     if (std::exception_ptr e = TakePendingError()) std::rethrow_exception(e);
+}
+
+// Lets the pending error of an inner event travel on from the running list.
+// Asked after every action, so the usual case is one test in place.
+[[gnu::always_inline]] inline void RethrowPendingError() {
+    if (g_anyPendingError) [[unlikely]]
+        rethrowPendingErrorOfLevel();
 }
 
 // Shows the message of an error that ended a chain of lists; other kinds
@@ -140,7 +145,7 @@ public:
     TLoopBody(const TZxActions& body, TPageFormBase* form, TVariable* locals, uint64_t* scope)
         : body_(body), form_(form), locals_(locals), scope_(scope) {}
 
-    void Pass() {
+    [[gnu::always_inline]] void Pass() {
         if (!scope_) {
             RunActions(&body_, form_, nullptr, locals_);
             return;
@@ -307,6 +312,8 @@ void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* moda
         RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
         return;
     }
+    // anything may have changed since this thread's last list
+    TCompiledChecks::Forget();
     TCompiledList* compiled = TCompiledList::For(actions);
     const TCompiledList::TRun run(compiled);
     runActionsOf(actions, compiled, form, modalForm, locals, scope);
@@ -331,6 +338,7 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
             else
                 executeAppCommand(action, nullptr, modalForm, locals, &scope);
             scope = 0;
+            TCompiledChecks::Forget();
         }
         // an error of a list this action ran on the spot ends this list too
         RethrowPendingError();

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 
 class Interpreter : public InterpreterTest {};
 
@@ -527,6 +530,51 @@ TEST_F(NameResolution, ACompiledListFollowsChangedActionsAndRenamesWithinARun) {
     RunActions(&renameThenAdd, &page, nullptr, &locals);
     EXPECT_EQ(page.GetVariable("~r")->IntValue, 1001);
     EXPECT_EQ(page.GetVariable("~b")->IntValue, 5);
+}
+
+namespace {
+// A dialog service whose message boxes run the test's code: an action of a
+// running list that changes what the list's names and texts stand for.
+class HookedBoxes final : public IDialogService {
+public:
+    explicit HookedBoxes(std::function<void()> hook) : hook_(std::move(hook)) {}
+    TModalResult MessageBox(const TMessageBoxRequest&) override {
+        hook_();
+        return mrOk;
+    }
+    bool OpenFileName(const TOpenDialogRequest&, QString&) override { return false; }
+    bool SaveFileName(const TOpenDialogRequest&, QString&) override { return false; }
+    bool ChooseColor(TColor&) override { return false; }
+    bool ChooseFont(TFont&) override { return false; }
+    bool SelectFolder(const TFolderDialogRequest&, QString&) override { return false; }
+
+private:
+    std::function<void()> hook_;
+};
+} // namespace
+
+// From its second pass on, a loop's arithmetic runs on what its first pass
+// found, unchecked; another action of the body that puts a new variable in
+// the old one's place (the lists' storage and lengths unchanged) or gives an
+// action another text must be seen by the next pass.
+TEST_F(NameResolution, ALoopSeesAVariableReplacedAndATextChangedByItsOtherActions) {
+    auto r = IntVar("r", 0);
+    Project.Variables = {IntVar("n", 3), IntVar("x", 1), r};
+    TZxAction loop = Command(ctLoop, "~~n");
+    loop.Actions1 = List({Action(ctAdd, "~~r", "~~r", "~~x"), Action(ctAdd, "~~r", "~~r", "1"), Message("change")});
+    TZxActions list = List({loop});
+    int pass = 0;
+    struct TRestore {
+        std::unique_ptr<IDialogService> previous;
+        ~TRestore() { SetDialogService(std::move(previous)); }
+    } restore{SetDialogService(std::make_unique<HookedBoxes>([&] {
+        ++pass;
+        Project.Variables[1] = IntVar("x", 10 * pass);  // the old x is freed
+        list.Actions[0].Actions1.Edit().Actions[1].Param3 = QString::number(100 * pass);
+    }))};
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(pass, 3);
+    EXPECT_EQ(r->IntValue, (1 + 1) + (10 + 100) + (20 + 200));
 }
 
 // Joining texts writes into the target's own memory when it fits; a variable
