@@ -260,6 +260,7 @@ int main(int argc, char** argv) {
     const bool haveLua = access(kLua, X_OK) == 0;
     if (!haveLua) std::printf("%s is not installed: the Lua twins are left out (scripts/setup installs it)\n", kLua);
     if (!GeneralForm) GeneralForm = std::make_unique<TGeneralForm>();
+    if (!keep.isEmpty()) QDir().mkpath(keep);
     QTemporaryDir dir(keep.isEmpty() ? QDir::tempPath() + QStringLiteral("/twins-XXXXXX") : keep + QStringLiteral("/twins-XXXXXX"));
     dir.setAutoRemove(keep.isEmpty());
     // the built players run without a window and answer any box at once
