@@ -7,6 +7,7 @@
 #include "model/kinds/choice.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/support/box_hook_dialogs.h"
 #include "tests/support/page_objects.h"
 
 #include <gtest/gtest.h>
@@ -532,27 +533,6 @@ TEST_F(NameResolution, ACompiledListFollowsChangedActionsAndRenamesWithinARun) {
     EXPECT_EQ(page.GetVariable("~b")->IntValue, 5);
 }
 
-namespace {
-// A dialog service whose message boxes run the test's code: an action of a
-// running list that changes what the list's names and texts stand for.
-class HookedBoxes final : public IDialogService {
-public:
-    explicit HookedBoxes(std::function<void()> hook) : hook_(std::move(hook)) {}
-    TModalResult MessageBox(const TMessageBoxRequest&) override {
-        hook_();
-        return mrOk;
-    }
-    bool OpenFileName(const TOpenDialogRequest&, QString&) override { return false; }
-    bool SaveFileName(const TOpenDialogRequest&, QString&) override { return false; }
-    bool ChooseColor(TColor&) override { return false; }
-    bool ChooseFont(TFont&) override { return false; }
-    bool SelectFolder(const TFolderDialogRequest&, QString&) override { return false; }
-
-private:
-    std::function<void()> hook_;
-};
-} // namespace
-
 // From its second pass on, a loop's arithmetic runs on what its first pass
 // found, unchecked; another action of the body that puts a new variable in
 // the old one's place (the lists' storage and lengths unchanged) or gives an
@@ -567,7 +547,7 @@ TEST_F(NameResolution, ALoopSeesAVariableReplacedAndATextChangedByItsOtherAction
     struct TRestore {
         std::unique_ptr<IDialogService> previous;
         ~TRestore() { SetDialogService(std::move(previous)); }
-    } restore{SetDialogService(std::make_unique<HookedBoxes>([&] {
+    } restore{SetDialogService(std::make_unique<BoxHookDialogs>([&] {
         ++pass;
         Project.Variables[1] = IntVar("x", 10 * pass);  // the old x is freed
         list.Actions[0].Actions1.Edit().Actions[1].Param3 = QString::number(100 * pass);

@@ -13,6 +13,7 @@
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/box_hook_dialogs.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
@@ -202,25 +203,6 @@ TEST_F(PageFading, ASlideShowsPictureAndOnChangeComeAtTheTurningPoint) {
     EXPECT_EQ(TestDialogs().Shown().size(), 1u);
 }
 
-namespace {
-// Answers every box with OK and runs a step while the box is up.
-class TBoxStepService final : public IDialogService {
-public:
-    std::function<void()> OnBox;
-    int Boxes = 0;
-    TModalResult MessageBox(const TMessageBoxRequest&) override {
-        ++Boxes;
-        if (OnBox) std::exchange(OnBox, nullptr)();
-        return mrOk;
-    }
-    bool OpenFileName(const TOpenDialogRequest&, QString&) override { return false; }
-    bool SaveFileName(const TOpenDialogRequest&, QString&) override { return false; }
-    bool ChooseColor(TColor&) override { return false; }
-    bool ChooseFont(TFont&) override { return false; }
-    bool SelectFolder(const TFolderDialogRequest&, QString&) override { return false; }
-};
-} // namespace
-
 TEST_F(PageFading, ASlideShowFreedByItsOnChangeIsNotTouchedAfterIt) {
     TZentrixForm form;
     Load(form);
@@ -235,8 +217,8 @@ TEST_F(PageFading, ASlideShowFreedByItsOnChangeIsNotTouchedAfterIt) {
     ASSERT_TRUE(graphic->LoadFromBytes(PngBytes(3, 3)));
     show.Pending.ChangePicture = true;
     show.Pending.PictureForChange = TPicture(std::move(graphic));
-    auto boxes = std::make_unique<TBoxStepService>();
-    TBoxStepService& service = *boxes;
+    auto boxes = std::make_unique<BoxHookDialogs>();
+    BoxHookDialogs& service = *boxes;
     service.OnBox = [object] { delete object->ObjectControl.data(); };
     auto saved = SetDialogService(std::move(boxes));
     TickToBottom(show);
