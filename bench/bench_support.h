@@ -1,10 +1,13 @@
 #pragma once
 // Shared by the benchmarks: a small deterministic generator (xorshift), so
-// the generated data does not depend on the standard library's distributions.
+// the generated data does not depend on the standard library's distributions,
+// and the median of a set of timings.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class TMix {
 public:
@@ -22,3 +25,11 @@ public:
 private:
     uint32_t state_;
 };
+
+// The middle value, or the mean of the two middle ones; 0 for none.
+inline double MedianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}

@@ -24,6 +24,8 @@
 //
 // Options: --runs=N (pairs per case, default 7), --case=NAME (substring).
 
+#include "bench/bench_actions.h"
+#include "bench/bench_support.h"
 #include "model/globals.h"
 #include "player/interpreter.h"
 
@@ -41,21 +43,6 @@
 namespace {
 constexpr double kTargetRatio = 1.0;  // the interpreter's time over Python's
 const QString kPython = QStringLiteral("/usr/bin/python3");
-
-TZxAction command(TCommandType c, const QString& p1, const QString& p2 = {}, const QString& p3 = {}) {
-    TZxAction a;
-    a.Command = c;
-    a.Param1 = p1;
-    a.Param2 = p2;
-    a.Param3 = p3;
-    return a;
-}
-
-PVariable variable(const QString& name, TVariableType type, int value) {
-    auto v = NewVariable(name, type);
-    v->IntValue = value;
-    return v;
-}
 
 // One case: builds its program (project variables and methods too), runs it
 // and checks what it computed; gives the seconds taken, or a negative value
@@ -81,10 +68,10 @@ double timeList(TZxActions& list) {
 double runCounter(int passes) {
     Project.AppScriptType = apstNone;
     TZxActions list;
-    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
-                                 variable("go", vtBoolean, -1)};
-    TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Edit().Actions = {command(ctAdd, "~i", "~i", "1"), command(ctLess, "~go", "~i", "~n")};
+    list.Variables.ArrayValue = {BenchVariable("i", vtInteger, 0), BenchVariable("n", vtInteger, passes),
+                                 BenchVariable("go", vtBoolean, -1)};
+    TZxAction loop = BenchCommand(ctWhileDo, "~go");
+    loop.Actions1.Edit().Actions = {BenchCommand(ctAdd, "~i", "~i", "1"), BenchCommand(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
     const double t = timeList(list);
     return list.Variables.ArrayValue[0]->IntValue == passes ? t : -1;
@@ -94,10 +81,10 @@ double runCounter(int passes) {
 double runCounted(int passes) {
     Project.AppScriptType = apstNone;
     TZxActions list;
-    list.Variables.ArrayValue = {variable("n", vtInteger, passes), variable("a", vtInteger, 0),
-                                 variable("b", vtInteger, 0)};
-    TZxAction loop = command(ctLoop, "~n");
-    loop.Actions1.Edit().Actions = {command(ctAdd, "~a", "~a", "1"), command(ctAdd, "~b", "~b", "2")};
+    list.Variables.ArrayValue = {BenchVariable("n", vtInteger, passes), BenchVariable("a", vtInteger, 0),
+                                 BenchVariable("b", vtInteger, 0)};
+    TZxAction loop = BenchCommand(ctLoop, "~n");
+    loop.Actions1.Edit().Actions = {BenchCommand(ctAdd, "~a", "~a", "1"), BenchCommand(ctAdd, "~b", "~b", "2")};
     list.Actions = {loop};
     const double t = timeList(list);
     return list.Variables.ArrayValue[1]->IntValue == passes && list.Variables.ArrayValue[2]->IntValue == 2 * passes
@@ -109,16 +96,16 @@ double runCounted(int passes) {
 // calls it and compares.
 double runMethodCall(int passes) {
     Project.AppScriptType = apstNone;
-    Project.Variables = {variable("i", vtInteger, 0), variable("n", vtInteger, passes)};
+    Project.Variables = {BenchVariable("i", vtInteger, 0), BenchVariable("n", vtInteger, passes)};
     Project.CustomMethods.ActionsGroup.clear();
     TZxActions step;
     step.StringParam = QStringLiteral("Step");
-    step.Actions = {command(ctAdd, "~~i", "~~i", "1")};
+    step.Actions = {BenchCommand(ctAdd, "~~i", "~~i", "1")};
     Project.CustomMethods.ActionsGroup.push_back(std::move(step));
     TZxActions list;
-    list.Variables.ArrayValue = {variable("go", vtBoolean, -1)};
-    TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Edit().Actions = {command(ctCallCustomMethod, "Step"), command(ctLess, "~go", "~~i", "~~n")};
+    list.Variables.ArrayValue = {BenchVariable("go", vtBoolean, -1)};
+    TZxAction loop = BenchCommand(ctWhileDo, "~go");
+    loop.Actions1.Edit().Actions = {BenchCommand(ctCallCustomMethod, "Step"), BenchCommand(ctLess, "~go", "~~i", "~~n")};
     list.Actions = {loop};
     const double t = timeList(list);
     const bool ok = Project.Variables[0]->IntValue == passes;
@@ -132,11 +119,11 @@ double runString(int passes) {
     Project.AppScriptType = apstNone;
     TZxActions list;
     auto s = NewVariable("s", vtString);
-    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
-                                 variable("go", vtBoolean, -1), s};
-    TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Edit().Actions = {command(ctAdd, "~s", "~s", "x"), command(ctAdd, "~i", "~i", "1"),
-                             command(ctLess, "~go", "~i", "~n")};
+    list.Variables.ArrayValue = {BenchVariable("i", vtInteger, 0), BenchVariable("n", vtInteger, passes),
+                                 BenchVariable("go", vtBoolean, -1), s};
+    TZxAction loop = BenchCommand(ctWhileDo, "~go");
+    loop.Actions1.Edit().Actions = {BenchCommand(ctAdd, "~s", "~s", "x"), BenchCommand(ctAdd, "~i", "~i", "1"),
+                             BenchCommand(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
     const double t = timeList(list);
     return s->StringValue.size() == passes ? t : -1;
@@ -149,11 +136,11 @@ double runShortString(int passes) {
     auto a = NewVariable("a", vtString), b = NewVariable("b", vtString), t = NewVariable("t", vtString);
     a->StringValue = QStringLiteral("order ");
     b->StringValue = QStringLiteral("number");
-    list.Variables.ArrayValue = {variable("i", vtInteger, 0), variable("n", vtInteger, passes),
-                                 variable("go", vtBoolean, -1), a, b, t};
-    TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Edit().Actions = {command(ctAdd, "~t", "~a", "~b"), command(ctAdd, "~i", "~i", "1"),
-                             command(ctLess, "~go", "~i", "~n")};
+    list.Variables.ArrayValue = {BenchVariable("i", vtInteger, 0), BenchVariable("n", vtInteger, passes),
+                                 BenchVariable("go", vtBoolean, -1), a, b, t};
+    TZxAction loop = BenchCommand(ctWhileDo, "~go");
+    loop.Actions1.Edit().Actions = {BenchCommand(ctAdd, "~t", "~a", "~b"), BenchCommand(ctAdd, "~i", "~i", "1"),
+                             BenchCommand(ctLess, "~go", "~i", "~n")};
     list.Actions = {loop};
     const double time = timeList(list);
     return t->StringValue == QStringLiteral("order number") && list.Variables.ArrayValue[0]->IntValue == passes
@@ -207,13 +194,6 @@ double runPython(const QString& script) {
     return ok ? seconds : -1;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 struct TResult {
     std::string Label;
     double Ratio;
@@ -255,10 +235,10 @@ int main(int argc, char** argv) {
             ratioFn.push_back(a / d);
         }
         if (ours.empty()) continue;
-        std::printf("%-12s %8d %12.1f %12.1f %12.1f %9.2f %9.2f\n", c.Name, c.Passes, median(ours) * 1e3,
-                    median(python) * 1e3, median(pythonFn) * 1e3, median(ratioTop), median(ratioFn));
-        results.push_back({std::string(c.Name) + " / python top level", median(ratioTop)});
-        results.push_back({std::string(c.Name) + " / python in a function", median(ratioFn)});
+        std::printf("%-12s %8d %12.1f %12.1f %12.1f %9.2f %9.2f\n", c.Name, c.Passes, MedianOf(ours) * 1e3,
+                    MedianOf(python) * 1e3, MedianOf(pythonFn) * 1e3, MedianOf(ratioTop), MedianOf(ratioFn));
+        results.push_back({std::string(c.Name) + " / python top level", MedianOf(ratioTop)});
+        results.push_back({std::string(c.Name) + " / python in a function", MedianOf(ratioFn)});
     }
     std::printf("\nmedian of %d paired runs; below 1 the actions are faster\n", runs);
     for (const TResult& r : results)

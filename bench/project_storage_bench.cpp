@@ -384,13 +384,6 @@ double timeRecordFloor(int objects) {
     return secondsSince(start);
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 struct TScale {
     int Objects = 0;
     double ReadSeconds = 0;  // medians
@@ -507,9 +500,9 @@ int main(int argc, char** argv) {
         }
         TScale s;
         s.Objects = f.Objects;
-        s.ReadSeconds = median(reads);
-        s.RawSeconds = median(raws);
-        s.Ratio = median(ratios);
+        s.ReadSeconds = MedianOf(reads);
+        s.RawSeconds = MedianOf(raws);
+        s.Ratio = MedianOf(ratios);
         s.NsPerObject = s.ReadSeconds * 1e9 / f.Objects;
         scales.push_back(s);
         std::printf("%-9d %11lld %9.2f %9.2f %9.2f %10.0f %12.0f\n", f.Objects, static_cast<long long>(f.FileBytes),
@@ -528,9 +521,9 @@ int main(int argc, char** argv) {
         firstReads.push_back(read);
         firstRatios.push_back(read / raw);
     }
-    std::printf("first read of 10000 objects in a fresh process: %.2f ms\n", median(firstReads) * 1e3);
+    std::printf("first read of 10000 objects in a fresh process: %.2f ms\n", MedianOf(firstReads) * 1e3);
     std::printf("making and dropping only the records and texts of 10000 objects: %.2fx the plain read\n",
-                median(floorRatios));
+                MedianOf(floorRatios));
 
     std::printf("\nmedian of %d paired runs, teardown included\n", runs);
     for (const TScale& s : scales) {
@@ -538,7 +531,7 @@ int main(int argc, char** argv) {
         const std::string what = "read / plain read at " + std::to_string(s.Objects) + " objects";
         printVerdict(what.c_str(), s.Ratio, kReadTargetRatio);
     }
-    printVerdict("first read / plain read at 10000 objects", median(firstRatios), kReadTargetRatio);
+    printVerdict("first read / plain read at 10000 objects", MedianOf(firstRatios), kReadTargetRatio);
     const TScale& small = scales.front();
     const TScale& large = scales.back();
     const std::string growth = "cost per object, " + std::to_string(large.Objects) + " over " +

@@ -5,6 +5,7 @@
 // in QT_QPA_PLATFORM (offscreen when unset), by turns; the times include
 // process start and end.
 
+#include "bench/bench_support.h"
 #include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kind_block.h"
@@ -94,12 +95,6 @@ bool Run(const QString& program) {
 
 constexpr double kTargetRatio = 1.2;
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 } // namespace
 
 // Starts the built player and the plain program by turns, so that both see
@@ -142,9 +137,9 @@ int main(int argc, char** argv) {
         plainTimes.push_back(b);
         ratios.push_back(a / b);
     }
-    const double ratio = median(ratios);
-    std::printf("player %.1f ms, plain widgets program %.1f ms (medians of %d paired starts)\n", median(player) / 1e6,
-                median(plainTimes) / 1e6, runs);
+    const double ratio = MedianOf(ratios);
+    std::printf("player %.1f ms, plain widgets program %.1f ms (medians of %d paired starts)\n", MedianOf(player) / 1e6,
+                MedianOf(plainTimes) / 1e6, runs);
     const std::string what = "start-up / plain widgets program (" + QGuiApplication::platformName().toStdString() + ")";
     std::printf("%-44s %6.2fx (target: within %.1fx): %s\n", what.c_str(), ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "met" : "NOT MET");

@@ -24,6 +24,8 @@
 // --program=PATH (the executable the players are copied from, to compare
 // another build; the one built beside this program by default).
 
+#include "bench/bench_actions.h"
+#include "bench/bench_support.h"
 #include "catalogue/method_kinds.h"
 #include "model/general_form.h"
 #include "model/globals.h"
@@ -51,24 +53,9 @@ namespace {
 const char* const kPython = "/usr/bin/python3";
 const char* const kLua = "/usr/bin/lua5.4";
 
-TZxAction command(TCommandType c, const QString& p1, const QString& p2 = {}, const QString& p3 = {}) {
-    TZxAction a;
-    a.Command = c;
-    a.Param1 = p1;
-    a.Param2 = p2;
-    a.Param3 = p3;
-    return a;
-}
-
-PVariable variable(const QString& name, TVariableType type, int value = 0) {
-    auto v = NewVariable(name, type);
-    v->IntValue = value;
-    return v;
-}
-
 // repeat ~n: body
 TZxAction repeat(std::vector<TZxAction> body) {
-    TZxAction loop = command(ctLoop, QStringLiteral("~n"), QStringLiteral("~"));
+    TZxAction loop = BenchCommand(ctLoop, QStringLiteral("~n"), QStringLiteral("~"));
     for (TZxAction& a : body) loop.Actions1.Edit().Actions.push_back(std::move(a));
     return loop;
 }
@@ -76,7 +63,7 @@ TZxAction repeat(std::vector<TZxAction> body) {
 // Writes the value of the variable named (an integer or a text) into the
 // ini file under [Result] Value.
 TZxAction writeResult(const QString& iniFile, const QString& name, bool text) {
-    TZxAction a = command(ctCallMethod, {}, QStringLiteral("IniFileWrite"));
+    TZxAction a = BenchCommand(ctCallMethod, {}, QStringLiteral("IniFileWrite"));
     a.OptionInt = mkFileAndDir;
     a.Param3 = iniFile + QStringLiteral("\r\nResult\r\nValue\r\n") +
                (text ? name + QStringLiteral("\r\n") : QStringLiteral("~\r\n") + name + QStringLiteral("\r\n"));
@@ -86,42 +73,42 @@ TZxAction writeResult(const QString& iniFile, const QString& name, bool text) {
 void startActions(std::vector<TZxAction> actions, std::vector<PVariable> variables) {
     Project.OnStartActions.Actions.clear();
     for (TZxAction& a : actions) Project.OnStartActions.Actions.push_back(std::move(a));
-    Project.OnStartActions.Actions.push_back(command(ctExit, {}));
+    Project.OnStartActions.Actions.push_back(BenchCommand(ctExit, {}));
     Project.OnStartActions.Variables.ArrayValue = std::move(variables);
 }
 
 void buildStartUp(int, const QString& ini) {
-    auto v = variable(QStringLiteral("v"), vtInteger, 1);
+    auto v = BenchVariable(QStringLiteral("v"), vtInteger, 1);
     startActions({writeResult(ini, QStringLiteral("~v"), false)}, {v});
 }
 
 void buildCounted(int passes, const QString& ini) {
-    startActions({repeat({command(ctAdd, "~a", "~a", "1"), command(ctAdd, "~b", "~b", "2")}),
-                  command(ctAdd, "~c", "~a", "~b"), writeResult(ini, QStringLiteral("~c"), false)},
-                 {variable("n", vtInteger, passes), variable("a", vtInteger), variable("b", vtInteger),
-                  variable("c", vtInteger)});
+    startActions({repeat({BenchCommand(ctAdd, "~a", "~a", "1"), BenchCommand(ctAdd, "~b", "~b", "2")}),
+                  BenchCommand(ctAdd, "~c", "~a", "~b"), writeResult(ini, QStringLiteral("~c"), false)},
+                 {BenchVariable("n", vtInteger, passes), BenchVariable("a", vtInteger), BenchVariable("b", vtInteger),
+                  BenchVariable("c", vtInteger)});
 }
 
 void buildWhile(int passes, const QString& ini) {
-    TZxAction loop = command(ctWhileDo, "~go");
-    loop.Actions1.Edit().Actions = {command(ctAdd, "~i", "~i", "1"), command(ctLess, "~go", "~i", "~n")};
+    TZxAction loop = BenchCommand(ctWhileDo, "~go");
+    loop.Actions1.Edit().Actions = {BenchCommand(ctAdd, "~i", "~i", "1"), BenchCommand(ctLess, "~go", "~i", "~n")};
     startActions({loop, writeResult(ini, QStringLiteral("~i"), false)},
-                 {variable("i", vtInteger), variable("n", vtInteger, passes), variable("go", vtBoolean, -1)});
+                 {BenchVariable("i", vtInteger), BenchVariable("n", vtInteger, passes), BenchVariable("go", vtBoolean, -1)});
 }
 
 void buildString(int passes, const QString& ini) {
-    startActions({repeat({command(ctAdd, "~s", "~s", "x")}), writeResult(ini, QStringLiteral("~s"), true)},
-                 {variable("n", vtInteger, passes), NewVariable("s", vtString)});
+    startActions({repeat({BenchCommand(ctAdd, "~s", "~s", "x")}), writeResult(ini, QStringLiteral("~s"), true)},
+                 {BenchVariable("n", vtInteger, passes), NewVariable("s", vtString)});
 }
 
 void buildMethodCall(int passes, const QString& ini) {
-    Project.Variables = {variable("i", vtInteger)};
+    Project.Variables = {BenchVariable("i", vtInteger)};
     TZxActions step;
     step.StringParam = QStringLiteral("Step");
-    step.Actions = {command(ctAdd, "~~i", "~~i", "1")};
+    step.Actions = {BenchCommand(ctAdd, "~~i", "~~i", "1")};
     Project.CustomMethods.ActionsGroup.push_back(std::move(step));
-    startActions({repeat({command(ctCallCustomMethod, "Step")}), writeResult(ini, QStringLiteral("~~i"), false)},
-                 {variable("n", vtInteger, passes)});
+    startActions({repeat({BenchCommand(ctCallCustomMethod, "Step")}), writeResult(ini, QStringLiteral("~~i"), false)},
+                 {BenchVariable("n", vtInteger, passes)});
 }
 } // namespace
 
@@ -225,13 +212,6 @@ long long playerResult(const QString& ini) {
     return -1;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 std::string loadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return "?";
@@ -311,11 +291,11 @@ int main(int argc, char** argv) {
             }
         }
         if (ours.empty()) continue;
-        std::printf("%-13s %9d %11.1f %11.1f %11.1f %9.2f %9.2f\n", c.Name, c.Passes, median(ours) * 1e3,
-                    median(py) * 1e3, haveLua ? median(lu) * 1e3 : 0.0, median(ratioPy),
-                    haveLua ? median(ratioLua) : 0.0);
-        verdicts.push_back({std::string(c.Name) + " / python3", median(ratioPy), c.PythonTarget});
-        if (haveLua && c.LuaTarget > 0) verdicts.push_back({std::string(c.Name) + " / lua5.4", median(ratioLua), c.LuaTarget});
+        std::printf("%-13s %9d %11.1f %11.1f %11.1f %9.2f %9.2f\n", c.Name, c.Passes, MedianOf(ours) * 1e3,
+                    MedianOf(py) * 1e3, haveLua ? MedianOf(lu) * 1e3 : 0.0, MedianOf(ratioPy),
+                    haveLua ? MedianOf(ratioLua) : 0.0);
+        verdicts.push_back({std::string(c.Name) + " / python3", MedianOf(ratioPy), c.PythonTarget});
+        if (haveLua && c.LuaTarget > 0) verdicts.push_back({std::string(c.Name) + " / lua5.4", MedianOf(ratioLua), c.LuaTarget});
     }
     std::printf("\nCPU time of each process, medians of %d rounds (machine load now: %s)\n", runs, loadAverage().c_str());
     for (const TVerdict& v : verdicts)

@@ -81,10 +81,13 @@ void TZxDBImage::UpdateMenuItems() {
 }
 
 void TZxDBImage::DataChange() {
+    if (!ZxObject || block().AutoDisplay) {
+        LoadPicture();
+        return;
+    }
     picture_.Clear();
     loaded_ = false;
-    if (!ZxObject || block().AutoDisplay) LoadPicture();
-    else update();
+    update();
 }
 
 void TZxDBImage::LoadPicture() {

@@ -264,10 +264,13 @@ void TZxListView::Rebuild() {
     Sort(b.SortType);
 }
 
-void TZxListView::UseImageList(const TImageList& list) {
+void TZxListView::takePictures(const TImageList& list) {
     images_ = QList<QImage>(list.Images.begin(), list.Images.end());
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(report_)})
-        v->setIconSize(imageSize(list.Width, list.Height));
+    for (QAbstractItemView* v : ItemViews()) v->setIconSize(imageSize(list.Width, list.Height));
+}
+
+void TZxListView::UseImageList(const TImageList& list) {
+    takePictures(list);
     for (int i = 0; i < ItemCount(); ++i) SetImageIndex(Item(i), Item(i)->Record.ImageIndex);
 }
 
@@ -278,9 +281,7 @@ void TZxListView::ShareImageList(TZxImageList* list) {
     UseImageList(list->ImageList());
     // changed pictures show at the indexes the items have now
     shared_ = connect(list, &TZxImageList::PicturesChanged, this, [this, list] {
-        const TImageList& pictures = list->ImageList();
-        images_ = QList<QImage>(pictures.Images.begin(), pictures.Images.end());
-        for (QAbstractItemView* v : ItemViews()) v->setIconSize(imageSize(pictures.Width, pictures.Height));
+        takePictures(list->ImageList());
         for (int i = 0; i < ItemCount(); ++i) SetImageIndex(Item(i), ImageIndex(Item(i)));
     });
 }
@@ -590,9 +591,13 @@ void TZxTreeView::SetNodeImageIndex(TViewEntry* node, int index) {
     node->Node->setIcon(0, index >= 0 && index < images_.size() ? iconOf(images_[index]) : QIcon());
 }
 
-void TZxTreeView::UseImageList(const TImageList& list) {
+void TZxTreeView::takePictures(const TImageList& list) {
     images_ = QList<QImage>(list.Images.begin(), list.Images.end());
     setIconSize(imageSize(list.Width, list.Height));
+}
+
+void TZxTreeView::UseImageList(const TImageList& list) {
+    takePictures(list);
     for (TViewEntry* node : Nodes()) SetNodeImageIndex(node, node->Record.ImageIndex);
 }
 
@@ -603,9 +608,7 @@ void TZxTreeView::ShareImageList(TZxImageList* list) {
     UseImageList(list->ImageList());
     // changed pictures show at the indexes the nodes have now
     shared_ = connect(list, &TZxImageList::PicturesChanged, this, [this, list] {
-        const TImageList& pictures = list->ImageList();
-        images_ = QList<QImage>(pictures.Images.begin(), pictures.Images.end());
-        setIconSize(imageSize(pictures.Width, pictures.Height));
+        takePictures(list->ImageList());
         for (TViewEntry* node : Nodes()) SetNodeImageIndex(node, NodeImageIndex(node));
     });
 }

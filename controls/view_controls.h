@@ -94,6 +94,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Takes the list's pictures and size; the items' pictures are set after.
+    void takePictures(const TImageList& list);
     QStandardItem* rowItem(const TViewEntry* item) const;
     void applyColumns();
 
@@ -148,6 +150,8 @@ protected:
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
+    // Takes the list's pictures and size; the nodes' pictures are set after.
+    void takePictures(const TImageList& list);
     void addNodes(QTreeWidgetItem* parent, const std::vector<TTreeViewNode>& nodes);
     TTreeViewNode storeNode(QTreeWidgetItem* item) const;
 

@@ -50,7 +50,7 @@ protected:
     // first, the alignment and width after it.
     TCaptionRowsForm(QWidget* parent, const QStringList& headers, int first);
     // Appends a row with the texts, and the editor's own columns.
-    virtual QTreeWidgetItem* addRow(const QString& caption, const QString& alignment, const QString& width) = 0;
+    virtual void addRow(const QString& caption, const QString& alignment, const QString& width) = 0;
     // The row Add appends.
     virtual void addNewRow() = 0;
     // Shows rows and runs the dialog; the rows it ends with when OK was

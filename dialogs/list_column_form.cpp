@@ -26,11 +26,10 @@ TListColumnForm::TListColumnForm(QWidget* parent)
     resize(440, 340);
 }
 
-QTreeWidgetItem* TListColumnForm::addRow(const QString& caption, const QString& alignment, const QString& width) {
+void TListColumnForm::addRow(const QString& caption, const QString& alignment, const QString& width) {
     static const QIcon icon = columnIcon();
     auto* item = new QTreeWidgetItem(ListView1, {caption, alignment, width});
     item->setIcon(0, icon);
-    return item;
 }
 
 void TListColumnForm::addNewRow() { addRow(QStringLiteral("New Column"), QStringLiteral("Left"), QStringLiteral("100")); }

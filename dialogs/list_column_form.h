@@ -15,7 +15,7 @@ public:
     bool EditListViewColumn(std::vector<TListColumn>& columns);
 
 protected:
-    QTreeWidgetItem* addRow(const QString& caption, const QString& alignment, const QString& width) override;
+    void addRow(const QString& caption, const QString& alignment, const QString& width) override;
     void addNewRow() override;
 };
 

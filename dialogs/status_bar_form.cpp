@@ -14,14 +14,13 @@ TStatusBarForm::TStatusBarForm(QWidget* parent)
     resize(460, 360);
 }
 
-QTreeWidgetItem* TStatusBarForm::addRow(const QString& caption, const QString& alignment, const QString& width) {
+void TStatusBarForm::addRow(const QString& caption, const QString& alignment, const QString& width) {
     // the name is the row's index when it is added; names are shown only
     auto* item = new QTreeWidgetItem(ListView1);
     item->setText(0, QStringLiteral("Panel%1").arg(ListView1->topLevelItemCount() - 1));
     item->setText(1, caption);
     item->setText(2, alignment);
     item->setText(3, width);
-    return item;
 }
 
 void TStatusBarForm::addNewRow() {

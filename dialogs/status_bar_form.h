@@ -15,7 +15,7 @@ public:
     bool EditStatusBar(std::vector<TStatusPanel>& st);
 
 protected:
-    QTreeWidgetItem* addRow(const QString& caption, const QString& alignment, const QString& width) override;
+    void addRow(const QString& caption, const QString& alignment, const QString& width) override;
     void addNewRow() override;
 };
 

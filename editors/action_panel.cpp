@@ -67,7 +67,6 @@ const QStringList kOutputs = {"Printer", "PDF File (.pdf)", "RichText File (.rtf
 constexpr std::array<int32_t, 5> kOutputValues = {1, 0, 2, 3, 4};
 
 bool IsDataSetCommand(TCommandType c) { return c >= ctOpenDataSet && c <= ctDataSetRefresh; }
-bool IsVariableCommand(TCommandType c) { return c >= ctAssign && c <= ctArrayGetElement; }
 
 int StrToIntOrMinusOne(const QString& text) {
     bool ok = false;

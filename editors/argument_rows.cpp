@@ -5,8 +5,6 @@
 
 #include <map>
 
-bool IsVariableOperation(TCommandType command) { return command >= ctAssign && command <= ctArrayGetElement; }
-
 QStringList FixedArgumentKeys(TCommandType command) {
     const QString boolResult = QStringLiteral("vbr:~~Arg1(Result, boolean variable)");
     const QString boolArg2 = QStringLiteral("vbr:~~Arg2(Boolean variable)");

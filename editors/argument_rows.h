@@ -12,9 +12,6 @@
 
 class TPageFormBase;
 
-// The variable operations: ctAssign to ctArrayGetElement.
-bool IsVariableOperation(TCommandType command);
-
 // The two or three signature keys of a variable operation's rows; empty for
 // any other command.
 QStringList FixedArgumentKeys(TCommandType command);

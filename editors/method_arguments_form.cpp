@@ -107,7 +107,7 @@ bool TMethodArgumentsForm::EditMethodVariables(const QString& Cap, TPageFormBase
         const QStringList lines = SplitStoredLines(ZxAction.Param3);
         for (qsizetype i = 0; i < keys.size(); ++i) addRow(keys[i], i < lines.size() ? lines[i] : QStringLiteral("~"));
         if (ZxAction.Command == ctCallObjectMethod) ValueListEditor1->item(0, 1)->setText(ZxAction.Param1);
-    } else if (IsVariableOperation(ZxAction.Command)) {
+    } else if (IsVariableCommand(ZxAction.Command)) {
         const QStringList keys = FixedArgumentKeys(ZxAction.Command);
         const QString params[] = {ZxAction.Param1, ZxAction.Param2, ZxAction.Param3};
         for (qsizetype i = 0; i < keys.size(); ++i) addRow(keys[i], params[i]);

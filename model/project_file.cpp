@@ -316,19 +316,16 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
     const QString fileName = ProjectFileName;
     // a desktop page in the designer is read through the file the project
     // holds open; a failed read does not leave it held
-    const std::shared_ptr<TPageFile> pageFile = IsDesigner && pageForm && !webForm ? Project.PageFile : nullptr;
+    const bool designedPage = IsDesigner && pageForm && !webForm;
+    const std::shared_ptr<TPageFile> pageFile = designedPage ? Project.PageFile : nullptr;
     std::unique_lock<std::mutex> locked;  // after pageFile: unlocked before pageFile may go
+    // a held stream holds no bytes: it reads from the file, as a fresh open would
     TFileStream* held = pageFile ? pageFile->Take(fileName, locked) : nullptr;
-    bool holdAfter = false;
     std::unique_ptr<TFileStream> file;
     const bool ok = guardedFile(kSitePageBlob, fileName, [&] {
-        if (held) {
-            // read as through a fresh open: from the file, not from bytes held
-            held->ReleaseReadBuffer();
-        } else if (IsDesigner) {
+        if (!held && IsDesigner) {
             file = std::make_unique<TFileStream>(fileName, fmOpenRead);
-            holdAfter = pageForm && !webForm;
-        } else {
+        } else if (!held) {
             file = OpenWithRetries([&] { return TryOpenExeForRead(fileName); }, OpenRetries().ExeReadAttempts);
             if (!file) {
                 cannotOpen(fileName);
@@ -360,7 +357,7 @@ bool ReadPageBlob(IPageForm* pageForm, IWebPageForm* webForm, int64_t position, 
     if (held) {
         if (ok) held->ReleaseReadBuffer();
         else pageFile->Drop();
-    } else if (ok && holdAfter) {
+    } else if (ok && designedPage) {
         holdForPages(std::move(file), fileName);
     }
     return ok;

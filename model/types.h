@@ -40,6 +40,10 @@ enum TCommandType : uint8_t {
 };
 constexpr int kCommandTypeCount = 82;
 
+// The variable commands: assignment, arithmetic, comparisons, conversions
+// and the array commands.
+constexpr bool IsVariableCommand(TCommandType c) { return c >= ctAssign && c <= ctArrayGetElement; }
+
 enum TVariableType : uint8_t {
     vtNil, vtString, vtInteger, vtFloat, vtDateTime, vtColor, vtBoolean, vtPointer, vtArray, vtRaw,
 };

@@ -168,7 +168,9 @@ std::unique_ptr<char[]> takeBuffer(int64_t size, int64_t& memory) {
 }
 } // namespace
 
-TFileStream::~TFileStream() {
+TFileStream::~TFileStream() { giveBackBuffer(); }
+
+void TFileStream::giveBackBuffer() {
     if (buffer_ && bufferMemory_ <= kKeptBufferBytes && bufferMemory_ > spareBuffer.Size) {
         spareBuffer.Bytes = std::move(buffer_);
         spareBuffer.Size = bufferMemory_;
@@ -178,10 +180,7 @@ TFileStream::~TFileStream() {
 void TFileStream::ReleaseReadBuffer() {
     clearWindow(windowEndPos_);  // no system call: the position goes where the file stands
     if (!buffer_) return;
-    if (bufferMemory_ <= kKeptBufferBytes && bufferMemory_ > spareBuffer.Size) {
-        spareBuffer.Bytes = std::move(buffer_);
-        spareBuffer.Size = bufferMemory_;
-    }
+    giveBackBuffer();
     buffer_.reset();
     bufferBytes_ = 0;
     bufferMemory_ = 0;

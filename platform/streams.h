@@ -248,6 +248,9 @@ private:
     void dropReadBuffer();
     // Reads the next block into the (exhausted) buffer; false at the end.
     bool refill();
+    // Leaves the buffer to the next stream opened on this thread when it is
+    // the largest such one so far and not too large.
+    void giveBackBuffer();
     // Start of the buffer as a stream position (the window must be set).
     int64_t bufferStartPos() const { return windowEndPos_ - (windowEnd_ - buffer_.get()); }
 

@@ -191,12 +191,11 @@ private:
 
 // Runs a variable command of a running list: the common shapes here, any
 // other through RunCompiledVariableCommand.
-[[gnu::always_inline]] inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
-                                   TVariable* locals, uint64_t& scope) {
+[[gnu::always_inline]] inline void RunListVariableCommand(const TZxAction& action, TCompiledAction& compiled,
+                                                          TPageFormBase* form, TVariable* locals, uint64_t& scope) {
     if (TFastCommand(compiled, form, locals, scope).Run(action.Command)) [[likely]]
         return;
-    // the general command may change what remembered answers depend on
-    TCompiledChecks::Forget();
     RunCompiledVariableCommand(action, compiled, form, locals, scope);
+    // the general command may have changed what remembered answers depend on
     TCompiledChecks::Forget();
 }

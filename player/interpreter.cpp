@@ -120,8 +120,6 @@ PVariable controlVariable(const QString& name, TPageFormBase* form, TVariable* l
     return FindProjectVariable(name);
 }
 
-bool isVariableCommand(TCommandType c) { return c >= ctAssign && c <= ctArrayGetElement; }
-
 void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
              uint64_t& scope);
 void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
@@ -329,7 +327,7 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
         if (actions.Actions.data() + i >= std::to_address(actions.Actions.end())) return;
         if (TerminateFlag) return;
         const TZxAction& action = actions.Actions[i];
-        TCompiledAction* entry = compiled && isVariableCommand(action.Command) ? compiled->Entry(actions, i) : nullptr;
+        TCompiledAction* entry = compiled && IsVariableCommand(action.Command) ? compiled->Entry(actions, i) : nullptr;
         if (entry) {
             RunListVariableCommand(action, *entry, form, locals, scope);
         } else {
@@ -382,7 +380,7 @@ void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
     case ctApplicationRestore: CatalogueHost().RestoreApplication(); break;
     case ctShellExecute: shellExecute(a); break;
     default:
-        if (isVariableCommand(a.Command)) {
+        if (IsVariableCommand(a.Command)) {
             QString ignored;
             ExecuteVariableCommand(a, form, nullptr, nullptr, locals, false, ignored);
         }

@@ -3,6 +3,7 @@
 #include "model/globals.h"
 #include "platform/dialogs.h"
 #include "player/password_hash.h"
+#include "player/windowless_start.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -134,7 +135,7 @@ bool ShowLogin(const QString& UserName, const QString& Password, const QString& 
 }
 
 bool LoginAtStart() {
-    if (!TerminateFlag && Project.ApplicationType == atNormal && !Project.UserName.isEmpty()) {
+    if (!TerminateFlag && LoginBoxAtStart()) {
         if (!ShowLogin(Project.UserName, Project.Password, Project.UserLabel, Project.PasswordLabel,
                        Project.LoginTitle, Project.AppTitle, Project.LoginErrorMessage,
                        Project.LoginButtonCaption, Project.CancelButtonCaption))

@@ -65,12 +65,11 @@ bool TZentrixForm::LoadPage(int index) {
     return LoadPageData(Project.Forms[static_cast<size_t>(index)].get(), this, false);
 }
 
-namespace {
-// The live image-list object of that name on the page; null for none.
-TZxImageList* pageImageListObject(const TPageFormBase& page, const QString& name) {
+TZxImageList* PageImageListObject(const TPageFormBase& page, const QString& name) {
     return name.isEmpty() ? nullptr : ImageListObjectOf(page.GetZxObjectFromName(name));
 }
 
+namespace {
 // List and tree views that name an image list of the page share its pictures.
 void bindImageLists(const TPageFormBase& page, TZxObject& parent) {
     for (const auto& child : parent.Objects) {
@@ -78,10 +77,10 @@ void bindImageLists(const TPageFormBase& page, TZxObject& parent) {
         if (child->ObjectType != otListView && child->ObjectType != otTreeView) {
             // nothing to bind
         } else if (auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(*child))) {
-            if (auto* images = pageImageListObject(page, static_cast<const TZxListViewBlock&>(*child->Properties).ImageListName))
+            if (auto* images = PageImageListObject(page, static_cast<const TZxListViewBlock&>(*child->Properties).ImageListName))
                 list->ShareImageList(images);
         } else if (auto* tree = dynamic_cast<TZxTreeView*>(ObjectControlOf(*child))) {
-            if (auto* images = pageImageListObject(page, static_cast<const TZxTreeViewBlock&>(*child->Properties).ImageListName))
+            if (auto* images = PageImageListObject(page, static_cast<const TZxTreeViewBlock&>(*child->Properties).ImageListName))
                 tree->ShareImageList(images);
         }
         bindImageLists(page, *child);

@@ -15,6 +15,12 @@
 #include <QtWidgets/QMainWindow>
 #include <memory>
 
+class TZxImageList;
+
+// The live image-list object of that name on the page; null for none (or an
+// empty name).
+TZxImageList* PageImageListObject(const TPageFormBase& page, const QString& name);
+
 class TZentrixForm : public QMainWindow, public TPageFormBase, public ICataloguePage {
     Q_OBJECT
 public:

@@ -8,8 +8,6 @@
 #include <unordered_set>
 
 namespace {
-bool isVariableCommand(TCommandType c) { return c >= ctAssign && c <= ctArrayGetElement; }
-
 // the method kinds whose routines only compute or touch files
 bool windowlessMethodKind(int32_t kind) { return kind == mkString || kind == mkFileAndDir || kind == mkRandom; }
 
@@ -23,7 +21,7 @@ public:
 
 private:
     bool Action(const TZxAction& a) {
-        if (isVariableCommand(a.Command)) return true;
+        if (IsVariableCommand(a.Command)) return true;
         switch (a.Command) {
         case ctExit: return true;
         case ctIfThenElse: return List(*a.Actions1) && List(*a.Actions2);
@@ -48,8 +46,8 @@ private:
 
 bool RunsWithoutWindows(const TZxActions& list) { return TWindowlessCheck().List(list); }
 
+bool LoginBoxAtStart() { return Project.ApplicationType == atNormal && !Project.UserName.isEmpty(); }
+
 bool StartRunsWithoutWindows() {
-    // the login box comes before the start actions (player/login_dialog.h)
-    if (Project.ApplicationType == atNormal && !Project.UserName.isEmpty()) return false;
-    return RunsWithoutWindows(Project.OnStartActions);
+    return !LoginBoxAtStart() && RunsWithoutWindows(Project.OnStartActions);
 }

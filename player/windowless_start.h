@@ -12,6 +12,11 @@ struct TZxActions;
 // custom method that is not found, makes the answer false.
 bool RunsWithoutWindows(const TZxActions& list);
 
+// True when the project asks for a user name and password before its start
+// actions: a desktop project with a user name (a web project asks on its
+// pages).
+bool LoginBoxAtStart();
+
 // True when the project's start needs no window: no login box, and start
 // actions that run without windows.
 bool StartRunsWithoutWindows();

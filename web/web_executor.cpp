@@ -175,7 +175,7 @@ void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
     }
     default:
         if (DoDataSetCommand(action)) break;
-        if (action.Command >= ctAssign && action.Command <= ctArrayGetElement) {
+        if (IsVariableCommand(action.Command)) {
             QString message;
             ExecuteVariableCommand(action, nullptr, this, &session_, localVariables, false, message);
         }

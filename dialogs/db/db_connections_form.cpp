@@ -144,7 +144,6 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
     List->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Active"), QStringLiteral("Type"), QStringLiteral("Settings")});
     // the columns' least widths; a kind name that needs more gets it
     List->setColumnWidth(0, 100);
-    List->setColumnWidth(2, 100);
     List->setColumnWidth(3, 150);
     // the lamp and "False", the wider of the two words
     List->setColumnWidth(1, std::max(List->header()->sectionSizeHint(1),

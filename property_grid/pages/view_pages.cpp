@@ -19,7 +19,7 @@ using L = TZxListViewBlock;
 
 // The page's image-list object of that name, if any.
 TZxImageList* namedImageList(TKindPage& page, const QString& name) {
-    return name.isEmpty() ? nullptr : ImageListObjectOf(page.Main().ZentrixForm().GetZxObjectFromName(name));
+    return PageImageListObject(page.Main().ZentrixForm(), name);
 }
 
 QString imageListName(TKindPage& page) {
