@@ -3,6 +3,7 @@
 // shows, and the box must be the window the user sees and clicks.
 
 #include "tests/app/x_display.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_paths.h"
 
 #include <QtCore/QFile>
@@ -17,11 +18,7 @@ TEST(SplashStacking, TheStartUpBoxIsOnTopOfTheSplashAndTakesTheClick) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString project = dir.filePath(QStringLiteral("damaged.zqm"));
-    {
-        QFile file(project);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64, 'x'));
-    }
+    WriteFileBytes(project, QByteArray(64, 'x'));
     QProcess designer;
     QProcessEnvironment env = x.Environment();
     env.remove(QStringLiteral("QUELLARIUM_AUTO_DIALOGS"));  // real boxes

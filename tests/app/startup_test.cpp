@@ -2,6 +2,7 @@
 // names, with and without a project appended, started under the offscreen
 // platform with the automatic dialog service (one stderr line per box).
 
+#include "tests/support/test_files.h"
 #include "tests/support/test_paths.h"
 #include "catalogue/method_kinds.h"
 #include "model/action_records.h"
@@ -187,10 +188,7 @@ TEST_F(StartedExecutable, AStartThatOnlyComputesNeedsNoWindowSystem) {
         EXPECT_TRUE(AppendProjectToExe(exe, QString()));
         return Start(exe, noPlugin);
     };
-    const auto written = [&] {
-        QFile file(ini);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    };
+    const auto written = [&] { return QString::fromUtf8(ReadFileBytes(ini)); };
 
     const TRun batch = run(List({write, Command(ctExit)}), QStringLiteral("Batch.exe"));
     EXPECT_EQ(batch.exitCode, 0) << batch.errors.toStdString();

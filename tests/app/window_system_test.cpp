@@ -16,6 +16,7 @@
 #include "player/page_form_base.h"
 #include "tests/model/fixtures.h"
 #include "tests/player/action_builders.h"
+#include "tests/player/page_builders.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -44,9 +45,7 @@ QByteArray PlacedPage(const QString& caption, TFormPosition position, int margin
     page.FormPosition = position;
     page.FormPositionMargin = margin;
     page.OnShowActions = onShow;
-    TMemoryStream blob;
-    EXPECT_TRUE(page.SaveToStream(blob));
-    return blob.Bytes();
+    return PageBlob(page);
 }
 
 class WindowSystem : public ModelTest {
@@ -61,12 +60,6 @@ protected:
         Stop(player_);
         NewProject(false, false, apstNone, 0);
         ModelTest::TearDown();
-    }
-    void AddPage(const QString& name, const QByteArray& blob) {
-        auto form = std::make_unique<TFormData>();
-        form->FormName = name;
-        form->FormInfoData = blob;
-        Project.Forms.push_back(std::move(form));
     }
     // Builds the project into a copy of the executable and starts it on the display.
     void StartPlayer() {
@@ -132,7 +125,7 @@ TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt
         openOthers.Actions.push_back(Command(ctShowPage, QString::fromLatin1(rows[i].caption)));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const QString caption = QString::fromLatin1(rows[i].caption);
-        AddPage(caption, PlacedPage(caption, rows[i].position, rows[i].margin, i == 0 ? openOthers : TZxActions{}));
+        AddProjectPage(caption, PlacedPage(caption, rows[i].position, rows[i].margin, i == 0 ? openOthers : TZxActions{}));
     }
     StartPlayer();
 
@@ -166,14 +159,12 @@ TEST_F(WindowSystem, AFadeReachesTheWindowSystemStepByStep) {
     // the main page opens a page that fades in, and out as it closes itself
     // 2.5 s after its fade-in
     const QString fading = QStringLiteral("Fading page");
-    AddPage(QStringLiteral("Main page"), PlacedPage(QStringLiteral("Main page"), fpLeftTopCorner, 0,
+    AddProjectPage(QStringLiteral("Main page"), PlacedPage(QStringLiteral("Main page"), fpLeftTopCorner, 0,
                                                      List({Command(ctShowPage, fading, {}, 2500)})));
     TPageFormBase page;
     page.InitForm(fading);
     page.FormFade = true;
-    TMemoryStream blob;
-    ASSERT_TRUE(page.SaveToStream(blob));
-    AddPage(fading, blob.Bytes());
+    AddProjectPage(fading, PageBlob(page));
     StartPlayer();
 
     qulonglong window = 0;
@@ -267,9 +258,7 @@ TEST_F(WindowSystem, TheKeyboardReachesDefaultAndCancelButtonsMenusAndControlsIn
     OnChange(AddBlockObject<TZxMemoBlock>(page, otMemo, QStringLiteral("Memo1")).CustomEvents, "memo changed");
     AddBlockObject<TZxDateTimePickerBlock>(page, otDateTimePicker, QStringLiteral("Picker1")).DateTime = 45000.0;
     OnChange(AddBlockObject<TZxEditBlock>(page, otEdit, QStringLiteral("Edit2")).CustomEvents, "edit2 changed");
-    TMemoryStream blob;
-    ASSERT_TRUE(page.SaveToStream(blob));
-    AddPage(caption, blob.Bytes());
+    AddProjectPage(caption, PageBlob(page));
     StartPlayer();
 
     qulonglong window = 0;

@@ -6,8 +6,8 @@
 #include "controls/db_image_control.h"
 #include "model/kinds/data_controls.h"
 #include "tests/controls/data_controls_fixture.h"
+#include "tests/model/fixtures.h"
 
-#include <QtCore/QBuffer>
 #include <QtTest/QTest>
 
 class CommandsSettingsData : public DataControlTest {};
@@ -48,12 +48,7 @@ TEST_F(CommandsSettingsData, LookupListsShowTheFieldAtListFieldIndex) {
 }
 
 TEST_F(CommandsSettingsData, APictureWithoutAutoDisplayWaitsForADoubleClick) {
-    QImage red(8, 6, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = PngBytes(8, 6);  // red
     QSqlQuery q(db_);
     q.prepare(QStringLiteral("UPDATE items SET pic = ?"));
     q.addBindValue(png);

@@ -4,15 +4,14 @@
 #include "designer/form_templates.h"
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
+#include "tests/support/test_files.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 QByteArray ReadAll(const QString& path) {
@@ -200,15 +199,8 @@ TEST_F(FormTemplates, AFailedWriteLeavesTheTemplateItReplaces) {
     AddButton(page, QStringLiteral("Other"));
     TestDialogs().AllowAny();
     // a disk that fills up after 100 bytes (files limited to that size)
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const bool written = WriteFormTemplate(file, &page, Filled({128, 96}, Qt::red), false, 1, 2);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    const bool written =
+        WithFileSizeLimit(100, [&] { return WriteFormTemplate(file, &page, Filled({128, 96}, Qt::red), false, 1, 2); });
     EXPECT_FALSE(written);
     ASSERT_EQ(TestDialogs().Shown().size(), 1u);
     EXPECT_TRUE(TestDialogs().Shown()[0].Text.contains(QStringLiteral("109)"))) << TestDialogs().Shown()[0].Text.toStdString();

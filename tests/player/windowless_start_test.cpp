@@ -8,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-TZxAction MethodCall(int32_t kind, const QString& name) {
-    TZxAction a = Command(ctCallMethod, {}, name, kind);
-    return a;
-}
-
 TZxAction Branch(TZxActions then, TZxActions otherwise) {
     TZxAction a = Command(ctIfThenElse, QStringLiteral("~go"));
     a.Actions1 = std::move(then);
@@ -61,13 +56,14 @@ TEST_F(WindowlessStart, OnlyCommandsThatNeverShowAnythingRunWithoutWindows) {
                Action(ctIntToStr, "~s", "~a"), Command(ctExit)}),
          true},
         {"string, file and random methods",
-         ::List({MethodCall(mkString, "Length"), MethodCall(mkFileAndDir, "IniFileWrite"), MethodCall(mkRandom, "Random")}),
+         ::List({Command(ctCallMethod, {}, "Length", mkString), Command(ctCallMethod, {}, "IniFileWrite", mkFileAndDir),
+                 Command(ctCallMethod, {}, "Random", mkRandom)}),
          true},
         {"a box", ::List({add, Message(QStringLiteral("hello"))}), false},
         {"a box in an else branch", ::List({Branch(::List({add}), ::List({Message(QStringLiteral("hello"))}))}), false},
         {"a box in a loop body", ::List({Repeat(ctLoop, ::List({Message(QStringLiteral("hello"))}))}), false},
-        {"a dialog method", ::List({MethodCall(mkDialogs, "OpenDialog")}), false},
-        {"an object's method", ::List({MethodCall(otEdit, "Clear")}), false},
+        {"a dialog method", ::List({Command(ctCallMethod, {}, "OpenDialog", mkDialogs)}), false},
+        {"an object's method", ::List({Command(ctCallMethod, {}, "Clear", otEdit)}), false},
         {"a page shown", ::List({Command(ctShowPage, QStringLiteral("Page1"))}), false},
         {"a program started", ::List({Command(ctShellExecute, QStringLiteral("ls"))}), false},
         {"a method calling itself, called twice", ::List({Command(ctCallCustomMethod, QStringLiteral("Twice"))}), true},

@@ -4,9 +4,8 @@
 #include "property_grid/data_pick_lists.h"
 #include "model/db_connection.h"
 #include "tests/property_grid/property_pane_fixture.h"
+#include "tests/support/sqlite_connection.h"
 
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlQuery>
 
 class DataPickLists : public InspectorTest {
 protected:
@@ -17,19 +16,8 @@ protected:
     // A closed connection "Sales" to a database file holding the table "Orders".
     void AddSales() {
         const QString file = Path("sales.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pick_setup"));
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
-            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Orders (Id INTEGER)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("pick_setup"));
-        auto c = std::make_unique<TZxDBConnection>();
-        c->DBConnectionName = QStringLiteral("Sales");
-        c->DBConnectionType = dctAccess;
-        c->DBConnectionString = file;
-        GeneralForm->DBConnections.push_back(std::move(c));
+        MakeSqliteFile(file, {"CREATE TABLE Orders (Id INTEGER)"});
+        AddSqliteConnection(QStringLiteral("Sales"), file);
     }
 };
 

@@ -4,6 +4,7 @@
 // the build folder.
 
 #include "player/password_hash.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/web/cdp_browser.h"
 #include "tests/web/web_data_fixture.h"
@@ -185,10 +186,7 @@ TEST_F(WebServerTest, ChromiumSendsALargeMemoWholeAndIsToldOfOneTooLarge) {
 
     const QByteArray png = browser.Screenshot();
     ASSERT_FALSE(QImage::fromData(png).isNull());
-    QDir().mkpath(QuellScreenshotDir());
-    QFile file(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_too_large.png")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_too_large.png")), png);
 }
 
 // A message floats over the top of the page: the controls under it keep
@@ -229,10 +227,7 @@ TEST_F(WebServerTest, ChromiumShowsAMessageOverThePageWithoutMovingIt) {
     EXPECT_EQ(browser.Evaluate(onTop)->toString(), QStringLiteral("message"));
     const QByteArray png = browser.Screenshot();
     ASSERT_FALSE(QImage::fromData(png).isNull());
-    QDir().mkpath(QuellScreenshotDir());
-    QFile file(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_message.png")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_message.png")), png);
 
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('div.messages').id='message';true")));
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("message")));

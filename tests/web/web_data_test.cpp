@@ -534,9 +534,8 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     }
     TBrowser spinner = Browser();
     spinner.Get();
-    std::thread click([&] { spinner.Click(2); });
     // the click outlasts its request: the server answers after its task limit
-    click.join();
+    spinner.Click(2);
     EXPECT_GT(QSqlDatabase::connectionNames().size(), before.size() + 3);
     server.reset();
     // every session, the busy one too, is gone with everything it held
