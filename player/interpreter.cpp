@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "player/compiled_actions.h"
 #include "player/fast_commands.h"
+#include "player/flat_body.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 #include "player/variable_commands.h"
@@ -123,7 +124,7 @@ PVariable controlVariable(const QString& name, TPageFormBase* form, TVariable* l
 void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
              uint64_t& scope);
 void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
-                  TVariable* locals, uint64_t& scope);
+                  TVariable* locals, uint64_t& scope, size_t first = 0);
 void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
                        uint64_t* scope);
 
@@ -137,7 +138,9 @@ void runNested(const TZxActions& list, TPageFormBase* form, TVariable* locals, u
 
 // A loop's body, run pass after pass as runNested runs it once. Within a
 // list that runs here, the body is one level deeper for as long as the loop
-// runs and its compiled form is looked up once, not on every pass.
+// runs and its compiled form is looked up once, not on every pass; a body
+// whose pass ran wholly inline runs its next passes from its flat layout
+// while that still stands.
 class TLoopBody {
 public:
     TLoopBody(const TZxActions& body, TPageFormBase* form, TVariable* locals, uint64_t* scope)
@@ -160,7 +163,23 @@ public:
             compiled_ = TCompiledList::For(body_);
             run_.emplace(compiled_);
         }
+        if (!compiled_) {
+            runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_);
+            return;
+        }
+        if (flat_.Holds(*scope_)) [[likely]] {
+            const size_t next = flat_.Run(body_, *compiled_, form_, locals_, *scope_);
+            if (next < body_.Actions.size()) [[unlikely]] {
+                RethrowPendingError();
+                runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_, next);
+            }
+            return;
+        }
+        // a pass that leaves the check number as it found it ran every
+        // action inline
+        const uint64_t checks = TCompiledChecks::Current();
         runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_);
+        if (TCompiledChecks::Current() == checks) flat_.Build(body_, *compiled_, *scope_);
     }
 
 private:
@@ -171,6 +190,7 @@ private:
     std::optional<TDepth> level_;
     TCompiledList* compiled_ = nullptr;
     std::optional<TCompiledList::TRun> run_;
+    TFlatBody flat_;
 };
 
 void message(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
@@ -320,9 +340,9 @@ void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* moda
 // The actions of a running list, in order, with its compiled form (none: the
 // list changed while it ran).
 void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
-                  TVariable* locals, uint64_t& scope) {
+                  TVariable* locals, uint64_t& scope, size_t first) {
     const size_t count = actions.Actions.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < count; ++i) {
         // an action may have shortened the list
         if (actions.Actions.data() + i >= std::to_address(actions.Actions.end())) return;
         if (TerminateFlag) return;

@@ -574,6 +574,62 @@ TEST_F(NameResolution, JoinedTextsLeaveSharedCopiesAloneAndReadTheTargetFirst) {
     EXPECT_EQ(a->StringValue, QStringLiteral("order "));
 }
 
+// A loop whose body runs inline from its second pass on gives, pass for
+// pass, what the same actions give run one by one: sums, differences and
+// products wrapping at 32 bits with variables and constants in any place,
+// orders of integers and floats into Booleans (one of them nil at first),
+// texts joined, and actions the inline path leaves to the general command.
+TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
+    const auto variables = [] {
+        auto f = NewVariable("f", vtFloat), t = NewVariable("t", vtString), u = NewVariable("u", vtString);
+        f->FloatValue = 1.25;
+        t->StringValue = QStringLiteral("a");
+        return std::vector<PVariable>{IntVar("i", 0), IntVar("n", 2), IntVar("r", 5), IntVar("s", 1),
+                                      IntVar("m", 1000003), f, BoolVar("b", false), BoolVar("c", true), BoolVar("d", false),
+                                      NewVariable("e", vtNil), t, u};
+    };
+    const auto state = [] {
+        QStringList values;
+        for (const PVariable& v : Project.Variables)
+            values << QStringLiteral("%1:%2:%3:%4:%5")
+                          .arg(v->VarName)
+                          .arg(int(v->VarType))
+                          .arg(v->IntValue)
+                          .arg(v->FloatValue)
+                          .arg(v->StringValue);
+        return values.join(u' ');
+    };
+    const std::vector<std::vector<TZxAction>> bodies = {
+        {Action(ctAdd, "~~r", "~~r", "7"), Action(ctSub, "~~s", "~~s", "~~r"), Action(ctMul, "~~m", "~~m", "~~m"),
+         Action(ctSub, "~~r", "100", "~~r"), Action(ctAdd, "~~r", "~~r", "~~r")},
+        {Action(ctLess, "~~b", "~~i", "3"), Action(ctGreaterOrEqu, "~~c", "~~f", "2.5"),
+         Action(ctGreater, "~~e", "~~i", "~~f"), Action(ctLessOrEqu, "~~d", "~~n", "~~i"),
+         Action(ctAdd, "~~i", "~~i", "1"), Action(ctMul, "~~n", "~~n", "-3")},
+        {Action(ctAdd, "~~t", "~~t", "x"), Action(ctAdd, "~~u", "~~t", "~~t"), Action(ctAdd, "~~t", "~~t", "~~t"),
+         Action(ctAdd, "~~i", "~~i", "1")},
+        {Action(ctAdd, "~~i", "~~i", "1"), Action(ctAdd, "~~f", "~~f", "~~i"), Action(ctAdd, "~~f", "~~f", "1.5"),
+         Action(ctDiv, "~~f", "~~f", "2"), Action(ctLess, "~~b", "~~f", "~~n")},
+    };
+    constexpr int kPasses = 4;
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        Project.Variables = variables();
+        Project.Variables.push_back(IntVar("passes", kPasses));
+        TZxAction loop = Command(ctLoop, "~~passes");
+        loop.Actions1.Edit().Actions.assign(bodies[k].begin(), bodies[k].end());
+        TZxActions looped = List({loop});
+        RunActions(&looped, nullptr, nullptr, &looped.Variables);
+        Project.Variables.pop_back();
+        const QString afterLoop = state();
+
+        Project.Variables = variables();
+        TZxActions unrolled;
+        for (int pass = 0; pass < kPasses; ++pass)
+            unrolled.Actions.insert(unrolled.Actions.end(), bodies[k].begin(), bodies[k].end());
+        RunActions(&unrolled, nullptr, nullptr, &unrolled.Variables);
+        EXPECT_EQ(afterLoop, state()) << "body " << k;
+    }
+}
+
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
     // branches nested deeper than any real project: one error, no crash
     auto flag = BoolVar("b", true);

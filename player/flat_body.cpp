@@ -1,0 +1,128 @@
+#include "player/flat_body.h"
+
+#include "player/fast_commands.h"
+
+#include <limits>
+
+bool TFlatBody::integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value) {
+    TVariable* v = nullptr;
+    if (!operand.RememberedUnchecked(scope, v)) return false;
+    if (v) {
+        if (v->VarType != vtInteger) return false;
+        value = &v->IntValue;
+        return true;
+    }
+    int32_t constant = 0;
+    if (!operand.Integer(constant)) return false;
+    constants_.push_back(constant);
+    value = &constants_.back();
+    return true;
+}
+
+// Fills op with the step of an action whose answers fit one, as the inline
+// command would take them; leaves it a call of the inline command otherwise.
+void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t scope, TOp& op) {
+    TVariable* target = nullptr;
+    if (!compiled.Operand(1).RememberedUnchecked(scope, target) || !target) return;
+    TStep step = TStep::Inline;
+    switch (command) {
+    case ctAdd: step = TStep::Add; break;
+    case ctSub: step = TStep::Sub; break;
+    case ctMul: step = TStep::Mul; break;
+    case ctLess: step = TStep::Less; break;
+    case ctGreater: step = TStep::Greater; break;
+    case ctLessOrEqu: step = TStep::LessOrEqu; break;
+    case ctGreaterOrEqu: step = TStep::GreaterOrEqu; break;
+    default: return;
+    }
+    const size_t kept = constants_.size();
+    if (step == TStep::Add || step == TStep::Sub || step == TStep::Mul) {
+        if (target->VarType != vtInteger || !integerOperand(compiled.Operand(2), scope, op.X) ||
+            !integerOperand(compiled.Operand(3), scope, op.Y)) {
+            constants_.resize(kept);
+            return;
+        }
+    } else {
+        // the inline order: a Boolean target (it was made one), a number
+        // variable, and a number variable or constant
+        const auto number = [](const TVariable* v) { return v->VarType == vtInteger || v->VarType == vtFloat; };
+        TVariable* a = nullptr;
+        TVariable* b = nullptr;
+        if (target->VarType != vtBoolean || !compiled.Operand(2).RememberedUnchecked(scope, a) || !a || !number(a) ||
+            !compiled.Operand(3).RememberedUnchecked(scope, b))
+            return;
+        if (b) {
+            if (!number(b)) return;
+        } else {
+            TCompiledOperand& c = compiled.Operand(3);
+            int32_t i = 0;
+            if (c.Integer(i)) op.Constant = i;
+            else if (!c.Float(op.Constant)) return;
+        }
+        op.A = a;
+        op.B = b;
+    }
+    op.Step = step;
+    op.Target = target;
+}
+
+bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope) {
+    checks_ = 0;
+    ops_.clear();
+    constants_.clear();
+    const size_t count = body.Actions.size();
+    if (scope == 0 || count == 0 || count > std::numeric_limits<uint32_t>::max()) return false;
+    ops_.reserve(count);
+    constants_.reserve(2 * count);
+    const uint64_t current = TCompiledChecks::Current();
+    for (size_t i = 0; i < count; ++i) {
+        const TZxAction& action = body.Actions[i];
+        TCompiledAction* entry = IsVariableCommand(action.Command) ? compiled.Entry(body, i) : nullptr;
+        if (!entry || entry->Checked != current) {
+            ops_.clear();
+            constants_.clear();
+            return false;
+        }
+        TOp op;
+        op.Index = static_cast<uint32_t>(i);
+        layOut(action.Command, *entry, scope, op);
+        ops_.push_back(op);
+    }
+    checks_ = current;
+    scope_ = scope;
+    return true;
+}
+
+size_t TFlatBody::Run(const TZxActions& body, TCompiledList& compiled, TPageFormBase* form, TVariable* locals,
+                      uint64_t& scope) const {
+    for (const TOp& op : ops_) {
+        switch (op.Step) {
+        case TStep::Add: op.Target->IntValue = Wrap32(int64_t{*op.X} + *op.Y); break;
+        case TStep::Sub: op.Target->IntValue = Wrap32(int64_t{*op.X} - *op.Y); break;
+        case TStep::Mul: op.Target->IntValue = Wrap32(int64_t{*op.X} * *op.Y); break;
+        case TStep::Inline: {
+            TCompiledAction* entry = compiled.Entry(body, op.Index);
+            if (!entry) return op.Index;
+            RunListVariableCommand(body.Actions[op.Index], *entry, form, locals, scope);
+            // the general command ran instead: the rest of the pass goes the general way
+            if (!Holds(scope)) return op.Index + 1;
+            break;
+        }
+        default: {
+            const double x = NumberOf(*op.A);
+            const double y = op.B ? NumberOf(*op.B) : op.Constant;
+            bool result = false;
+            switch (op.Step) {
+            case TStep::Less: result = x < y; break;
+            case TStep::Greater: result = x > y; break;
+            case TStep::LessOrEqu: result = x <= y; break;
+            default: result = x >= y; break;
+            }
+            op.Target->VarType = vtBoolean;
+            op.Target->SetBool(result);
+            break;
+        }
+        }
+    }
+    return body.Actions.size();
+}

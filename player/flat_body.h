@@ -1,0 +1,58 @@
+#pragma once
+// A loop body whose actions all ran on the inline path (player/fast_commands.h)
+// in one pass, laid out flat for the passes after it: each integer sum,
+// difference, product and order of numbers becomes one step on the values it
+// found, a text joined stays a call of the inline command. The layout stands
+// for the body only while the check number it was made under is current: the
+// inline commands change values and nothing else, so until something else runs
+// the variables found, their kinds and the constants read stay what they were.
+
+#include "model/actions.h"
+#include "player/compiled_actions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TPageFormBase;
+
+class TFlatBody {
+public:
+    // Lays out body from its compiled form, whose every action has just run
+    // inline in the scopes numbered scope under the current check number.
+    // False, with nothing laid out, when an action's answers are not at hand.
+    bool Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope);
+
+    // Does the layout stand for the body now?
+    [[gnu::always_inline]] bool Holds(uint64_t scope) const {
+        return checks_ != 0 && checks_ == TCompiledChecks::Current() && scope == scope_;
+    }
+
+    // Runs one pass from the layout. Returns the place of the first action
+    // left for the general run (the body's size when the whole pass ran): a
+    // joining that found its texts changed ran the general command, after
+    // which nothing laid out can be trusted.
+    size_t Run(const TZxActions& body, TCompiledList& compiled, TPageFormBase* form, TVariable* locals,
+               uint64_t& scope) const;
+
+private:
+    enum class TStep : uint8_t { Add, Sub, Mul, Less, Greater, LessOrEqu, GreaterOrEqu, Inline };
+    struct TOp {
+        TStep Step = TStep::Inline;
+        uint32_t Index = 0;           // the action's place in the body
+        TVariable* Target = nullptr;
+        const int32_t* X = nullptr;   // integer operands: a variable's value, or a constant of constants_
+        const int32_t* Y = nullptr;
+        const TVariable* A = nullptr;  // order: the number compared
+        const TVariable* B = nullptr;  // order: the number it is compared with; null for Constant
+        double Constant = 0.0;
+    };
+
+    bool integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value);
+    void layOut(TCommandType command, TCompiledAction& compiled, uint64_t scope, TOp& op);
+
+    std::vector<TOp> ops_;
+    std::vector<int32_t> constants_;  // reserved before it is filled: the operands point into it
+    uint64_t checks_ = 0;
+    uint64_t scope_ = 0;
+};
