@@ -17,7 +17,8 @@
 //
 // Each scale is read in turns with the plain read (read, plain read, read,
 // ...) and the median of the pairs' ratios is reported, together with the
-// cost per object. A first read in a fresh process (this program started
+// cost per object; a sample of a scale below 10,000 objects is the mean of
+// as many reads as make 10,000 objects (and as many plain reads). A first read in a fresh process (this program started
 // again with --first-read=FILE) is measured too. So is, in turns with the
 // plain read at 10,000 objects, making and dropping only the records and
 // texts a read of that project must make: a floor under the read that no
@@ -485,10 +486,22 @@ int main(int argc, char** argv) {
         if (objects == 10000) tenThousand = f.FileName;
         timeRead(f);  // one read and one plain read first, so that neither pays for a cold cache
         timeRawRead(f.FileName, f.FileBytes);
+        // a small project is read several times a sample, so that each
+        // sample lasts as long as one read of 10,000 objects: a single read
+        // of 1,000 objects is shorter than the swings of the clock and the
+        // scheduler
+        const int batch = std::max(1, 10000 / objects);
         std::vector<double> reads, raws, ratios;
         for (int r = 0; r < runs; ++r) {
-            const double read = timeRead(f);
-            const double raw = timeRawRead(f.FileName, f.FileBytes);
+            double read = 0, raw = 0;
+            for (int b = 0; b < batch && read >= 0; ++b) {
+                const double t = timeRead(f);
+                read = t < 0 ? -1 : read + t / batch;
+            }
+            for (int b = 0; b < batch && raw >= 0; ++b) {
+                const double t = timeRawRead(f.FileName, f.FileBytes);
+                raw = t <= 0 ? -1 : raw + t / batch;
+            }
             if (read < 0 || raw <= 0) {
                 std::printf("%d objects: a read failed\n", objects);
                 return 1;
