@@ -19,6 +19,24 @@ inline int32_t Wrap32(int64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
+// The integer arithmetic of the inline path.
+template <TCommandType command>
+[[gnu::always_inline]] inline int32_t IntegerArithmetic(int32_t x, int32_t y) {
+    static_assert(command == ctAdd || command == ctSub || command == ctMul);
+    return Wrap32(command == ctAdd ? int64_t{x} + y : command == ctSub ? int64_t{x} - y : int64_t{x} * y);
+}
+
+// The order commands of the inline path (ctLess, ctGreater, ctLessOrEqu,
+// ctGreaterOrEqu) on two numbers.
+[[gnu::always_inline]] inline bool NumberOrder(TCommandType command, double x, double y) {
+    switch (command) {
+    case ctLess: return x < y;
+    case ctGreater: return x > y;
+    case ctLessOrEqu: return x <= y;
+    default: return x >= y;
+    }
+}
+
 inline double NumberOf(const TVariable& v) {
     return v.VarType == vtInteger ? static_cast<double>(v.IntValue) : v.FloatValue;
 }
@@ -155,9 +173,7 @@ private:
         if (t->VarType != vtInteger) return false;
         int32_t x = 0, y = 0;
         if (!IntegerOperand(2, x) || !IntegerOperand(3, y)) return false;
-        // 32-bit results wrap on overflow: computed in 64 bits, then truncated
-        const int64_t wide = command == ctAdd ? int64_t{x} + y : command == ctSub ? int64_t{x} - y : int64_t{x} * y;
-        t->IntValue = Wrap32(wide);
+        t->IntValue = IntegerArithmetic<command>(x, y);
         return true;
     }
 
@@ -169,15 +185,8 @@ private:
         const double x = NumberOf(*a);
         double y = 0.0;
         if (!NumberOperand(3, y)) return false;
-        bool result = false;
-        switch (command) {
-        case ctLess: result = x < y; break;
-        case ctGreater: result = x > y; break;
-        case ctLessOrEqu: result = x <= y; break;
-        default: result = x >= y; break;
-        }
         t->VarType = vtBoolean;
-        t->SetBool(result);
+        t->SetBool(NumberOrder(command, x, y));
         return true;
     }
 

@@ -29,10 +29,7 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
     case ctAdd: step = TStep::Add; break;
     case ctSub: step = TStep::Sub; break;
     case ctMul: step = TStep::Mul; break;
-    case ctLess: step = TStep::Less; break;
-    case ctGreater: step = TStep::Greater; break;
-    case ctLessOrEqu: step = TStep::LessOrEqu; break;
-    case ctGreaterOrEqu: step = TStep::GreaterOrEqu; break;
+    case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: step = TStep::Order; break;
     default: return;
     }
     const size_t kept = constants_.size();
@@ -59,6 +56,7 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
             if (c.Integer(i)) op.Constant = i;
             else if (!c.Float(op.Constant)) return;
         }
+        op.Command = command;
         op.A = a;
         op.B = b;
     }
@@ -97,9 +95,9 @@ size_t TFlatBody::Run(const TZxActions& body, TCompiledList& compiled, TPageForm
                       uint64_t& scope) const {
     for (const TOp& op : ops_) {
         switch (op.Step) {
-        case TStep::Add: op.Target->IntValue = Wrap32(int64_t{*op.X} + *op.Y); break;
-        case TStep::Sub: op.Target->IntValue = Wrap32(int64_t{*op.X} - *op.Y); break;
-        case TStep::Mul: op.Target->IntValue = Wrap32(int64_t{*op.X} * *op.Y); break;
+        case TStep::Add: op.Target->IntValue = IntegerArithmetic<ctAdd>(*op.X, *op.Y); break;
+        case TStep::Sub: op.Target->IntValue = IntegerArithmetic<ctSub>(*op.X, *op.Y); break;
+        case TStep::Mul: op.Target->IntValue = IntegerArithmetic<ctMul>(*op.X, *op.Y); break;
         case TStep::Inline: {
             TCompiledAction* entry = compiled.Entry(body, op.Index);
             if (!entry) return op.Index;
@@ -108,20 +106,10 @@ size_t TFlatBody::Run(const TZxActions& body, TCompiledList& compiled, TPageForm
             if (!Holds(scope)) return op.Index + 1;
             break;
         }
-        default: {
-            const double x = NumberOf(*op.A);
-            const double y = op.B ? NumberOf(*op.B) : op.Constant;
-            bool result = false;
-            switch (op.Step) {
-            case TStep::Less: result = x < y; break;
-            case TStep::Greater: result = x > y; break;
-            case TStep::LessOrEqu: result = x <= y; break;
-            default: result = x >= y; break;
-            }
+        case TStep::Order:
             op.Target->VarType = vtBoolean;
-            op.Target->SetBool(result);
+            op.Target->SetBool(NumberOrder(op.Command, NumberOf(*op.A), op.B ? NumberOf(*op.B) : op.Constant));
             break;
-        }
         }
     }
     return body.Actions.size();

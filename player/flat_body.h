@@ -36,10 +36,11 @@ public:
                uint64_t& scope) const;
 
 private:
-    enum class TStep : uint8_t { Add, Sub, Mul, Less, Greater, LessOrEqu, GreaterOrEqu, Inline };
+    enum class TStep : uint8_t { Add, Sub, Mul, Order, Inline };
     struct TOp {
         TStep Step = TStep::Inline;
-        uint32_t Index = 0;           // the action's place in the body
+        TCommandType Command = ctAdd;  // order: the comparison
+        uint32_t Index = 0;            // the action's place in the body
         TVariable* Target = nullptr;
         const int32_t* X = nullptr;   // integer operands: a variable's value, or a constant of constants_
         const int32_t* Y = nullptr;
