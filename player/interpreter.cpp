@@ -145,8 +145,9 @@ PVariable controlVariable(const QString& name, TPageFormBase* form, TVariable* l
     return FindProjectVariable(name);
 }
 
-void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
-             uint64_t& scope, bool calledFromList = false);
+[[gnu::always_inline]] inline void runList(const TZxActions& actions, TPageFormBase* form,
+                                           TPageFormBase* modalForm, TVariable* locals, uint64_t& scope,
+                                           bool calledFromList = false);
 void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
                   TVariable* locals, uint64_t& scope);
 void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
@@ -271,8 +272,7 @@ void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& mem
         return;
     }
     const TDepth level(g_customMethodDepth);
-    RethrowPendingError();
-    if (TerminateFlag) return;
+    // (runList stops at a pending error or the terminate flag before anything runs)
     const uint64_t checks = TCompiledChecks::Current();
     uint64_t scope =
         memory.Checks == checks && memory.Method == &method && memory.Form == form ? memory.Scope : 0;
@@ -289,23 +289,28 @@ void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& mem
     memory.Checks = checks;
 }
 
+// The call action of a running list: the page's method first, then the
+// project's, as found last time while the names still hold.
+void callCustomMethodAt(const TZxAction& a, TPageFormBase* form, TMethodCallSite& site) {
+    if (a.Param1.isEmpty()) return;
+    TCalledMethod& memory = site.Entry->CalledMethod();
+    const bool script = TNameSyntax(Project.AppScriptType).IsScript();
+    if (form)
+        if (TZxActions* method = memory.Page.Find(form->CustomMethods, a.Param1, script)) {
+            runCalledMethod(*method, form, memory, site);
+            return;
+        }
+    if (TZxActions* method = memory.Project.Find(Project.CustomMethods, a.Param1, script))
+        runCalledMethod(*method, nullptr, memory, site);
+}
+
 void callCustomMethod(const TZxAction& a, TPageFormBase* form) {
     TMethodCallSite* site = std::exchange(g_methodCallSite, nullptr);
-    if (a.Param1.isEmpty()) return;
     if (site && site->Action == &a && site->Entry) {
-        // the page's method first, then the project's, as found last time
-        // while the names still hold
-        TCalledMethod& memory = site->Entry->CalledMethod();
-        const bool script = TNameSyntax(Project.AppScriptType).IsScript();
-        if (form)
-            if (TZxActions* method = memory.Page.Find(form->CustomMethods, a.Param1, script)) {
-                runCalledMethod(*method, form, memory, *site);
-                return;
-            }
-        if (TZxActions* method = memory.Project.Find(Project.CustomMethods, a.Param1, script))
-            runCalledMethod(*method, nullptr, memory, *site);
+        callCustomMethodAt(a, form, *site);
         return;
     }
+    if (a.Param1.isEmpty()) return;
     if (form && form->CallCustomMethod(a.Param1)) return;
     CallProjectCustomMethod(a.Param1);
 }
@@ -370,8 +375,10 @@ namespace {
 // without one. scope is the number of the scopes the list's names are looked
 // up in (0 until a command numbers them); an action other than a variable
 // command may change them, so it is numbered anew after one.
-void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
-             uint64_t& scope, bool calledFromList) {
+// (inline: a frame of its own would cost a custom method call a tenth of its time)
+[[gnu::always_inline]] inline void runList(const TZxActions& actions, TPageFormBase* form,
+                                           TPageFormBase* modalForm, TVariable* locals, uint64_t& scope,
+                                           bool calledFromList) {
     // an inner event of the running list failed: nothing more of it runs
     RethrowPendingError();
     if (TerminateFlag) return;
@@ -405,7 +412,10 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
             // a custom method call is handed its compiled entry
             TMethodCallSite site{&action, action.Command == ctCallCustomMethod && compiled
                                               ? compiled->Entry(actions, i) : nullptr};
-            {
+            if (site.Entry && !form) {
+                callCustomMethodAt(action, nullptr, site);
+            } else {
+                // the page runs the action, and hands the call on
                 std::optional<TOfferedCallSite> offered;
                 if (site.Entry) offered.emplace(site);
                 if (form)
