@@ -164,19 +164,23 @@ TEST_F(Interpreter, SelfCallingMethodEndsWithOneErrorInsteadOfACrash) {
     EXPECT_EQ(TestDialogs().Shown().size(), 1u);
 }
 
+namespace {
+// A custom method that adds one to a project variable.
+TZxActions CountingMethod(const QString& name, const QString& variable) {
+    TZxActions m = List({Action(ctAdd, "~~" + variable, "~~" + variable, "1")});
+    m.StringParam = name;
+    return m;
+}
+} // namespace
+
 // A call action remembers where its name led (page, then project); every
 // change to either group of methods between two runs of the same call is
 // seen. The methods change values only, so the calls after a loop's first
 // take what was remembered.
 TEST_F(Interpreter, ARepeatedCallFollowsRenamedAddedAndRemovedMethods) {
-    auto counter = [](const QString& name, const QString& variable) {
-        TZxActions m = List({Action(ctAdd, "~~" + variable, "~~" + variable, "1")});
-        m.StringParam = name;
-        return m;
-    };
     Project.Variables = {IntVar("n", 2), IntVar("p1", 0), IntVar("p2", 0), IntVar("p3", 0), IntVar("g", 0)};
-    Project.CustomMethods.ActionsGroup = {counter("Step", "p1"), counter("Step", "p2")};
-    page.CustomMethods.ActionsGroup = {counter("Other", "g")};
+    Project.CustomMethods.ActionsGroup = {CountingMethod("Step", "p1"), CountingMethod("Step", "p2")};
+    page.CustomMethods.ActionsGroup = {CountingMethod("Other", "g")};
     TZxAction loop = Command(ctLoop, "~~n");
     loop.Actions1 = List({Command(ctCallCustomMethod, "Step"), Action(ctAdd, "~calls", "~calls", "1")});
     TZxActions list = List({loop});
@@ -190,13 +194,13 @@ TEST_F(Interpreter, ARepeatedCallFollowsRenamedAddedAndRemovedMethods) {
     } steps[] = {
         {"none", [] {}, "p1"},
         {"the first renamed in place", [&] { projectMethods[0].StringParam[0] = u's'; }, "p2"},
-        {"a page method added", [&] { pageMethods.push_back(counter("Step", "g")); }, "g"},
+        {"a page method added", [&] { pageMethods.push_back(CountingMethod("Step", "g")); }, "g"},
         {"the page method renamed", [&] { pageMethods[1].StringParam = QStringLiteral("Later"); }, "p2"},
-        {"a project method put first", [&] { projectMethods.insert(projectMethods.begin(), counter("Step", "p3")); },
-         "p3"},
+        {"a project method put first",
+         [&] { projectMethods.insert(projectMethods.begin(), CountingMethod("Step", "p3")); }, "p3"},
         {"the page's methods removed, one of the name left", [&] {
              pageMethods.clear();
-             pageMethods.push_back(counter("Step", "g"));
+             pageMethods.push_back(CountingMethod("Step", "g"));
          }, "g"},
         {"every method removed", [&] {
              pageMethods.clear();
@@ -224,14 +228,9 @@ TEST_F(Interpreter, ARepeatedCallFollowsRenamedAddedAndRemovedMethods) {
 // project's group reallocated) while it runs: the next pass of the same call
 // runs the new method.
 TEST_F(Interpreter, ACallSeesTheMethodsItsOwnMethodChanged) {
-    auto counter = [](const QString& name, const QString& variable) {
-        TZxActions m = List({Action(ctAdd, "~~" + variable, "~~" + variable, "1")});
-        m.StringParam = name;
-        return m;
-    };
     Project.Variables = {IntVar("n", 3), IntVar("g", 0), IntVar("p", 0), IntVar("q", 0)};
-    Project.CustomMethods.ActionsGroup = {counter("Step", "p")};
-    TZxActions changing = counter("Step", "g");
+    Project.CustomMethods.ActionsGroup = {CountingMethod("Step", "p")};
+    TZxActions changing = CountingMethod("Step", "g");
     changing.Actions.push_back(Message("change"));
     page.CustomMethods.ActionsGroup = {changing};
     TZxAction loop = Command(ctLoop, "~~n");
@@ -244,7 +243,7 @@ TEST_F(Interpreter, ACallSeesTheMethodsItsOwnMethodChanged) {
         page.CustomMethods.ActionsGroup[0].StringParam = QStringLiteral("Done");
         auto& project = Project.CustomMethods.ActionsGroup;
         project.shrink_to_fit();
-        project.insert(project.begin(), counter("Step", "q"));
+        project.insert(project.begin(), CountingMethod("Step", "q"));
     }))};
     RunActions(&list, &page, nullptr, &list.Variables);
     EXPECT_EQ(Project.Variables[1]->IntValue, 1);
