@@ -3,6 +3,7 @@
 #include "catalogue/arguments.h"
 #include "model/globals.h"
 #include "platform/format.h"
+#include "player/interpreter.h"
 
 #include <QtCore/QStringView>
 #include <atomic>
@@ -67,6 +68,7 @@ void TCompiledChecks::Forget() {
 
 void TCompiledAction::Reset(const TZxAction& a) {
     Checked = 0;
+    Called.reset();
     Operands[0].Reset(a.Param1);
     Operands[1].Reset(a.Param2);
     Operands[2].Reset(a.Param3);
@@ -84,4 +86,16 @@ TCompiledList* TCompiledList::For(const TZxActions& list) {
     if (form && form->running_ > 0) return nullptr;
     list.RunForm.Set(std::unique_ptr<TActionsRunForm>(new TCompiledList(list)));
     return static_cast<TCompiledList*>(list.RunForm.Get());
+}
+
+TZxActions* TRememberedMethod::findAgain(TZxActionsGroup& group, const QString& name, bool script) {
+    TZxActions* list = FindActionsInGroup(group, name);
+    const size_t compared = list ? static_cast<size_t>(list - group.ActionsGroup.data()) + 1 : group.ActionsGroup.size();
+    names_.clear();
+    names_.reserve(compared);
+    for (size_t i = 0; i < compared; ++i) names_.push_back(group.ActionsGroup[i].StringParam);
+    found_ = list != nullptr;
+    script_ = script;
+    valid_ = true;
+    return list;
 }

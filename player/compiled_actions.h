@@ -103,7 +103,9 @@ private:
 // only the variable commands of a list's own inline path run (see
 // player/fast_commands.h): they change values and nothing else, neither a
 // variable's name nor its life, a list of variables, an action or its texts.
-// Forget is called when a list starts and after every other action. The
+// Forget is called when a list starts (but for a custom method that a
+// running list calls, as only the call came between) and after every other
+// action (but for such a call when the method changed values only). The
 // numbers are drawn from one counter, so that a number seen on one thread is
 // never current on another.
 class TCompiledChecks {
@@ -115,18 +117,76 @@ private:
     static inline thread_local uint64_t current_ = 0;
 };
 
+// The list that a name found in a group of named lists (custom methods), as
+// FindActionsInGroup finds it, remembered by the names it was found by: a
+// copy of each name compared, so that a name changed since (even in place,
+// as its text is shared with the copy) no longer has the data it had. The
+// answer is taken again while the group's names up to the one found (every
+// name, when none was) are those same texts in the same syntax; otherwise
+// the group is searched again. Only a place in the group is kept, never a
+// pointer to a list: the group may have been reallocated.
+class TRememberedMethod {
+public:
+    // The first list of group named name (null: none); script tells the
+    // project's syntax.
+    TZxActions* Find(TZxActionsGroup& group, const QString& name, bool script) {
+        if (holds(group, script)) [[likely]]
+            return found_ ? &group.ActionsGroup[names_.size() - 1] : nullptr;
+        return findAgain(group, name, script);
+    }
+
+private:
+    bool holds(const TZxActionsGroup& group, bool script) const {
+        if (!valid_ || script_ != script) return false;
+        const size_t n = names_.size();
+        if (found_ ? n > group.ActionsGroup.size() : n != group.ActionsGroup.size()) return false;
+        const TZxActions* lists = group.ActionsGroup.data();
+        for (size_t i = 0; i < n; ++i) {
+            const QString& now = lists[i].StringParam;
+            if (now.data_ptr().data() != names_[i].data_ptr().data() || now.size() != names_[i].size()) return false;
+        }
+        return true;
+    }
+    TZxActions* findAgain(TZxActionsGroup& group, const QString& name, bool script);
+
+    std::vector<QString> names_;
+    bool found_ = false;  // the last name of names_ is the one found
+    bool script_ = false;
+    bool valid_ = false;
+};
+
+class TPageFormBase;
+
+// What a custom method call action of a running list remembers: where the
+// name led on the page and in the project, and the scope number of the
+// method's last run, good as long as the TCompiledChecks number is Checks
+// and the same method runs on the same page.
+struct TCalledMethod {
+    TRememberedMethod Page, Project;
+    const TZxActions* Method = nullptr;
+    const TPageFormBase* Form = nullptr;
+    uint64_t Scope = 0;
+    uint64_t Checks = 0;
+};
+
 // One action: its three parameters (index 1 to 3).
 struct TCompiledAction {
     std::array<TCompiledOperand, 3> Operands;
     // The TCompiledChecks number under which the action's texts and every
     // answer it used were found good; 0: not since it was compiled.
     uint64_t Checked = 0;
+    // A custom method call's memory, made when it first runs.
+    std::unique_ptr<TCalledMethod> Called;
 
     TCompiledOperand& Operand(int which) { return Operands[static_cast<size_t>(which - 1)]; }
     bool Holds(const TZxAction& a) const {
         return Operands[0].Holds(a.Param1) && Operands[1].Holds(a.Param2) && Operands[2].Holds(a.Param3);
     }
     void Reset(const TZxAction& a);
+    TCalledMethod& CalledMethod() {
+        if (!Called) Called = std::make_unique<TCalledMethod>();
+        return *Called;
+    }
 };
 
 class TCompiledList final : public TActionsRunForm {

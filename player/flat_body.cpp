@@ -65,6 +65,10 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
 }
 
 bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope) {
+    const uint64_t current = TCompiledChecks::Current();
+    // a body that did not fit under this number cannot fit until it changes
+    // (a pass of a body that calls a method changing values only keeps it)
+    if (refused_ == current) return false;
     checks_ = 0;
     ops_.clear();
     constants_.clear();
@@ -72,13 +76,13 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
     if (scope == 0 || count == 0 || count > std::numeric_limits<uint32_t>::max()) return false;
     ops_.reserve(count);
     constants_.reserve(2 * count);
-    const uint64_t current = TCompiledChecks::Current();
     for (size_t i = 0; i < count; ++i) {
         const TZxAction& action = body.Actions[i];
         TCompiledAction* entry = IsVariableCommand(action.Command) ? compiled.Entry(body, i) : nullptr;
         if (!entry || entry->Checked != current) {
             ops_.clear();
             constants_.clear();
+            refused_ = current;
             return false;
         }
         TOp op;

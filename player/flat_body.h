@@ -54,6 +54,7 @@ private:
 
     std::vector<TOp> ops_;
     std::vector<int32_t> constants_;  // reserved before it is filled: the operands point into it
-    uint64_t checks_ = 0;
+    uint64_t checks_ = 0;   // the check number the layout was made under; 0: none
     uint64_t scope_ = 0;
+    uint64_t refused_ = 0;  // the check number under which the body did not fit
 };

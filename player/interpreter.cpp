@@ -19,6 +19,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,8 +39,32 @@ struct TListFrame {
 thread_local std::vector<TListFrame> g_runningLists;
 
 struct TRunningList {
-    explicit TRunningList(TPageFormBase* form) { g_runningLists.push_back({form, EventLoopLevel()}); }
+    explicit TRunningList(TPageFormBase* form) : TRunningList(form, EventLoopLevel()) {}
+    TRunningList(TPageFormBase* form, int loopLevel) { g_runningLists.push_back({form, loopLevel}); }
     ~TRunningList() { g_runningLists.pop_back(); }
+};
+
+// The event loop of the innermost running list: a list called from it runs
+// in the same one.
+int RunningListLoopLevel() { return g_runningLists.empty() ? EventLoopLevel() : g_runningLists.back().loopLevel; }
+
+// A custom method call action of a running list, while it runs: the list
+// hands its compiled entry to the call (which may pass through the page's
+// DoAction on its way), and the call tells whether the method changed
+// values only.
+struct TMethodCallSite {
+    const TZxAction* Action;
+    TCompiledAction* Entry;
+    bool ValuesOnly = false;
+};
+thread_local TMethodCallSite* g_methodCallSite = nullptr;
+
+// Offers a call site for the length of one action; the call takes it.
+struct TOfferedCallSite {
+    explicit TOfferedCallSite(TMethodCallSite& site) { g_methodCallSite = &site; }
+    ~TOfferedCallSite() { g_methodCallSite = nullptr; }
+    TOfferedCallSite(const TOfferedCallSite&) = delete;
+    TOfferedCallSite& operator=(const TOfferedCallSite&) = delete;
 };
 
 // True when a list runs in the current event loop: an event that starts now
@@ -121,8 +146,9 @@ PVariable controlVariable(const QString& name, TPageFormBase* form, TVariable* l
     return FindProjectVariable(name);
 }
 
-void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
-             uint64_t& scope);
+[[gnu::always_inline]] inline void runList(const TZxActions& actions, TPageFormBase* form,
+                                           TPageFormBase* modalForm, TVariable* locals, uint64_t& scope,
+                                           bool calledFromList = false);
 void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormBase* form, TPageFormBase* modalForm,
                   TVariable* locals, uint64_t& scope, size_t first = 0);
 void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
@@ -254,7 +280,56 @@ void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* 
     }
 }
 
+// Runs a custom method for the call action of a running list. The method's
+// list starts without forgetting the checks, as only the call came between,
+// and starts with the scope number of its last run while that holds. When
+// the method changed values only (the checks number is still the one it
+// started with), the call site is told so, and the numbers are kept for
+// the next call.
+void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& memory, TMethodCallSite& site) {
+    if (g_customMethodDepth >= kMaxCustomMethodDepth) {
+        RaiseActionError(QStringLiteral("Custom method \"%1\" calls itself too deeply.").arg(method.StringParam));
+        return;
+    }
+    const TDepth level(g_customMethodDepth);
+    // (runList stops at a pending error or the terminate flag before anything runs)
+    const uint64_t checks = TCompiledChecks::Current();
+    uint64_t scope =
+        memory.Checks == checks && memory.Method == &method && memory.Form == form ? memory.Scope : 0;
+    {
+        const TRunningList running(form, RunningListLoopLevel());
+        runList(method, form, nullptr, &method.Variables, scope, true);
+    }
+    // anything else may have removed the method, the call or its memory
+    if (TCompiledChecks::Current() != checks) return;
+    site.ValuesOnly = true;
+    memory.Method = &method;
+    memory.Form = form;
+    memory.Scope = scope;
+    memory.Checks = checks;
+}
+
+// The call action of a running list: the page's method first, then the
+// project's, as found last time while the names still hold.
+void callCustomMethodAt(const TZxAction& a, TPageFormBase* form, TMethodCallSite& site) {
+    if (a.Param1.isEmpty()) return;
+    TCalledMethod& memory = site.Entry->CalledMethod();
+    const bool script = TNameSyntax(Project.AppScriptType).IsScript();
+    if (form)
+        if (TZxActions* method = memory.Page.Find(form->CustomMethods, a.Param1, script)) {
+            runCalledMethod(*method, form, memory, site);
+            return;
+        }
+    if (TZxActions* method = memory.Project.Find(Project.CustomMethods, a.Param1, script))
+        runCalledMethod(*method, nullptr, memory, site);
+}
+
 void callCustomMethod(const TZxAction& a, TPageFormBase* form) {
+    TMethodCallSite* site = std::exchange(g_methodCallSite, nullptr);
+    if (site && site->Action == &a && site->Entry) {
+        callCustomMethodAt(a, form, *site);
+        return;
+    }
     if (a.Param1.isEmpty()) return;
     if (form && form->CallCustomMethod(a.Param1)) return;
     CallProjectCustomMethod(a.Param1);
@@ -320,8 +395,10 @@ namespace {
 // without one. scope is the number of the scopes the list's names are looked
 // up in (0 until a command numbers them); an action other than a variable
 // command may change them, so it is numbered anew after one.
-void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
-             uint64_t& scope) {
+// (inline: a frame of its own would cost a custom method call a tenth of its time)
+[[gnu::always_inline]] inline void runList(const TZxActions& actions, TPageFormBase* form,
+                                           TPageFormBase* modalForm, TVariable* locals, uint64_t& scope,
+                                           bool calledFromList) {
     // an inner event of the running list failed: nothing more of it runs
     RethrowPendingError();
     if (TerminateFlag) return;
@@ -330,8 +407,9 @@ void runList(const TZxActions& actions, TPageFormBase* form, TPageFormBase* moda
         RaiseActionError(QStringLiteral("Action lists are nested too deeply."));
         return;
     }
-    // anything may have changed since this thread's last list
-    TCompiledChecks::Forget();
+    // anything may have changed since this thread's last list, unless only
+    // the call of this list came after a list's last check
+    if (!calledFromList) TCompiledChecks::Forget();
     TCompiledList* compiled = TCompiledList::For(actions);
     const TCompiledList::TRun run(compiled);
     runActionsOf(actions, compiled, form, modalForm, locals, scope);
@@ -351,12 +429,26 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
         if (entry) {
             RunListVariableCommand(action, *entry, form, locals, scope);
         } else {
-            if (form)
-                form->DoAction(action, modalForm, locals);
-            else
-                executeAppCommand(action, nullptr, modalForm, locals, &scope);
-            scope = 0;
-            TCompiledChecks::Forget();
+            // a custom method call is handed its compiled entry
+            TMethodCallSite site{&action, action.Command == ctCallCustomMethod && compiled
+                                              ? compiled->Entry(actions, i) : nullptr};
+            if (site.Entry && !form) {
+                callCustomMethodAt(action, nullptr, site);
+            } else {
+                // the page runs the action, and hands the call on
+                std::optional<TOfferedCallSite> offered;
+                if (site.Entry) offered.emplace(site);
+                if (form)
+                    form->DoAction(action, modalForm, locals);
+                else
+                    executeAppCommand(action, nullptr, modalForm, locals, &scope);
+            }
+            // the action may have changed anything, but for a method that
+            // changed values only
+            if (!site.ValuesOnly) {
+                scope = 0;
+                TCompiledChecks::Forget();
+            }
         }
         // an error of a list this action ran on the spot ends this list too
         RethrowPendingError();

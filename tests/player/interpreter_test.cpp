@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 
@@ -161,6 +162,114 @@ TEST_F(Interpreter, SelfCallingMethodEndsWithOneErrorInsteadOfACrash) {
     TestDialogs().Expect("Error", "Custom method \"Again\" calls itself too deeply.");
     EXPECT_FALSE(RunActionsFromEvent(&start, nullptr, &start.Variables));
     EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+}
+
+namespace {
+// A custom method that adds one to a project variable.
+TZxActions CountingMethod(const QString& name, const QString& variable) {
+    TZxActions m = List({Action(ctAdd, "~~" + variable, "~~" + variable, "1")});
+    m.StringParam = name;
+    return m;
+}
+} // namespace
+
+// A call action remembers where its name led (page, then project); every
+// change to either group of methods between two runs of the same call is
+// seen. The methods change values only, so the calls after a loop's first
+// take what was remembered.
+TEST_F(Interpreter, ARepeatedCallFollowsRenamedAddedAndRemovedMethods) {
+    Project.Variables = {IntVar("n", 2), IntVar("p1", 0), IntVar("p2", 0), IntVar("p3", 0), IntVar("g", 0)};
+    Project.CustomMethods.ActionsGroup = {CountingMethod("Step", "p1"), CountingMethod("Step", "p2")};
+    page.CustomMethods.ActionsGroup = {CountingMethod("Other", "g")};
+    TZxAction loop = Command(ctLoop, "~~n");
+    loop.Actions1 = List({Command(ctCallCustomMethod, "Step"), Action(ctAdd, "~calls", "~calls", "1")});
+    TZxActions list = List({loop});
+    list.Variables.ArrayValue = {IntVar("calls", 0)};
+    auto& projectMethods = Project.CustomMethods.ActionsGroup;
+    auto& pageMethods = page.CustomMethods.ActionsGroup;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const char* counted;
+    } steps[] = {
+        {"none", [] {}, "p1"},
+        {"the first renamed in place", [&] { projectMethods[0].StringParam[0] = u's'; }, "p2"},
+        {"a page method added", [&] { pageMethods.push_back(CountingMethod("Step", "g")); }, "g"},
+        {"the page method renamed", [&] { pageMethods[1].StringParam = QStringLiteral("Later"); }, "p2"},
+        {"a project method put first",
+         [&] { projectMethods.insert(projectMethods.begin(), CountingMethod("Step", "p3")); }, "p3"},
+        {"the page's methods removed, one of the name left", [&] {
+             pageMethods.clear();
+             pageMethods.push_back(CountingMethod("Step", "g"));
+         }, "g"},
+        {"every method removed", [&] {
+             pageMethods.clear();
+             projectMethods.clear();
+         }, nullptr},
+    };
+    int calls = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        std::map<QString, int> before;
+        for (const auto& v : Project.Variables) before[v->VarName] = v->IntValue;
+        RunActions(&list, &page, nullptr, &list.Variables);
+        calls += 2;
+        EXPECT_EQ(list.Variables.ArrayValue[0]->IntValue, calls);
+        for (const auto& v : Project.Variables) {
+            if (v->VarName == QStringLiteral("n")) continue;
+            EXPECT_EQ(v->IntValue - before[v->VarName], step.counted && v->VarName == step.counted ? 2 : 0)
+                << v->VarName.toStdString();
+        }
+    }
+}
+
+// A method that renames itself and puts a new project method first (the
+// project's group reallocated) while it runs: the next pass of the same call
+// runs the new method.
+TEST_F(Interpreter, ACallSeesTheMethodsItsOwnMethodChanged) {
+    Project.Variables = {IntVar("n", 3), IntVar("g", 0), IntVar("p", 0), IntVar("q", 0)};
+    Project.CustomMethods.ActionsGroup = {CountingMethod("Step", "p")};
+    TZxActions changing = CountingMethod("Step", "g");
+    changing.Actions.push_back(Message("change"));
+    page.CustomMethods.ActionsGroup = {changing};
+    TZxAction loop = Command(ctLoop, "~~n");
+    loop.Actions1 = List({Command(ctCallCustomMethod, "Step")});
+    TZxActions list = List({loop});
+    struct TRestore {
+        std::unique_ptr<IDialogService> previous;
+        ~TRestore() { SetDialogService(std::move(previous)); }
+    } restore{SetDialogService(std::make_unique<BoxHookDialogs>([&] {
+        page.CustomMethods.ActionsGroup[0].StringParam = QStringLiteral("Done");
+        auto& project = Project.CustomMethods.ActionsGroup;
+        project.shrink_to_fit();
+        project.insert(project.begin(), CountingMethod("Step", "q"));
+    }))};
+    RunActions(&list, &page, nullptr, &list.Variables);
+    EXPECT_EQ(Project.Variables[1]->IntValue, 1);
+    EXPECT_EQ(Project.Variables[2]->IntValue, 0);
+    EXPECT_EQ(Project.Variables[3]->IntValue, 2);
+}
+
+// A method whose command renames a variable (a nil variable takes over
+// another's name) changes more than values: the calling loop's next pass
+// looks its names up again and finds the renamed variable first.
+TEST_F(Interpreter, ACallerLooksItsNamesUpAgainAfterAMethodRenamedAVariable) {
+    Project.Variables = {NewVariable("x", vtNil), IntVar("b", 5), IntVar("r", 0), BoolVar("once", true),
+                         IntVar("n", 2)};
+    TZxAction once = Command(ctIfThenElse, "~~once", {}, -1);
+    once.Actions1 = List({Action(ctAssign, "~~x", "~~b"), Action(ctAssign, "~~b", "1000"),
+                          Action(ctAssign, "~~once", "false")});
+    TZxActions rename = List({once});
+    rename.StringParam = QStringLiteral("Rename");
+    Project.CustomMethods.ActionsGroup = {rename};
+    TZxAction loop = Command(ctLoop, "~~n");
+    loop.Actions1 = List({Action(ctAdd, "~~r", "~~b", "0"), Command(ctCallCustomMethod, "Rename")});
+    TZxActions list = List({loop});
+    RunActions(&list, nullptr, nullptr, &list.Variables);
+    EXPECT_EQ(Project.Variables[0]->VarName, QStringLiteral("b"));
+    EXPECT_EQ(Project.Variables[0]->IntValue, 1000);
+    EXPECT_EQ(Project.Variables[2]->IntValue, 1000);
 }
 
 TEST_F(Interpreter, AnErrorStopsTheListWithOneBoxButIsSilentInAWebPlayer) {
