@@ -1,7 +1,5 @@
 #include "player/flat_body.h"
 
-#include "player/fast_commands.h"
-
 #include <limits>
 
 bool TFlatBody::integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value) {
@@ -95,26 +93,11 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
     return true;
 }
 
-size_t TFlatBody::Run(const TZxActions& body, TCompiledList& compiled, TPageFormBase* form, TVariable* locals,
-                      uint64_t& scope) const {
-    for (const TOp& op : ops_) {
-        switch (op.Step) {
-        case TStep::Add: op.Target->IntValue = IntegerArithmetic<ctAdd>(*op.X, *op.Y); break;
-        case TStep::Sub: op.Target->IntValue = IntegerArithmetic<ctSub>(*op.X, *op.Y); break;
-        case TStep::Mul: op.Target->IntValue = IntegerArithmetic<ctMul>(*op.X, *op.Y); break;
-        case TStep::Inline: {
-            TCompiledAction* entry = compiled.Entry(body, op.Index);
-            if (!entry) return op.Index;
-            RunListVariableCommand(body.Actions[op.Index], *entry, form, locals, scope);
-            // the general command ran instead: the rest of the pass goes the general way
-            if (!Holds(scope)) return op.Index + 1;
-            break;
-        }
-        case TStep::Order:
-            op.Target->VarType = vtBoolean;
-            op.Target->SetBool(NumberOrder(op.Command, NumberOf(*op.A), op.B ? NumberOf(*op.B) : op.Constant));
-            break;
-        }
-    }
-    return body.Actions.size();
+size_t TFlatBody::runInline(const TOp& op, const TZxActions& body, TCompiledList& compiled, TPageFormBase* form,
+                            TVariable* locals, uint64_t& scope) const {
+    TCompiledAction* entry = compiled.Entry(body, op.Index);
+    if (!entry) return op.Index;
+    RunListVariableCommand(body.Actions[op.Index], *entry, form, locals, scope);
+    // the general command ran instead: the rest of the pass goes the general way
+    return Holds(scope) ? kWholePass : op.Index + 1;
 }

@@ -9,6 +9,7 @@
 
 #include "model/actions.h"
 #include "player/compiled_actions.h"
+#include "player/fast_commands.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,30 @@ public:
         return checks_ != 0 && checks_ == TCompiledChecks::Current() && scope == scope_;
     }
 
-    // Runs one pass from the layout. Returns the place of the first action
-    // left for the general run (the body's size when the whole pass ran): a
-    // joining that found its texts changed ran the general command, after
-    // which nothing laid out can be trusted.
-    size_t Run(const TZxActions& body, TCompiledList& compiled, TPageFormBase* form, TVariable* locals,
-               uint64_t& scope) const;
+    static constexpr size_t kWholePass = SIZE_MAX;
+    // Runs one pass from the layout. Returns kWholePass, or the place of the
+    // first action left for the general run: a joining that found its texts
+    // changed ran the general command, after which nothing laid out can be
+    // trusted.
+    [[gnu::always_inline]] size_t Run(const TZxActions& body, TCompiledList& compiled, TPageFormBase* form,
+                                      TVariable* locals, uint64_t& scope) const {
+        for (const TOp& op : ops_) {
+            switch (op.Step) {
+            case TStep::Add: op.Target->IntValue = IntegerArithmetic<ctAdd>(*op.X, *op.Y); break;
+            case TStep::Sub: op.Target->IntValue = IntegerArithmetic<ctSub>(*op.X, *op.Y); break;
+            case TStep::Mul: op.Target->IntValue = IntegerArithmetic<ctMul>(*op.X, *op.Y); break;
+            case TStep::Order:
+                op.Target->VarType = vtBoolean;
+                op.Target->SetBool(NumberOrder(op.Command, NumberOf(*op.A), op.B ? NumberOf(*op.B) : op.Constant));
+                break;
+            case TStep::Inline:
+                if (const size_t next = runInline(op, body, compiled, form, locals, scope); next != kWholePass)
+                    return next;
+                break;
+            }
+        }
+        return kWholePass;
+    }
 
 private:
     enum class TStep : uint8_t { Add, Sub, Mul, Order, Inline };
@@ -49,6 +68,8 @@ private:
         double Constant = 0.0;
     };
 
+    [[gnu::noinline]] size_t runInline(const TOp& op, const TZxActions& body, TCompiledList& compiled,
+                                       TPageFormBase* form, TVariable* locals, uint64_t& scope) const;
     bool integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value);
     void layOut(TCommandType command, TCompiledAction& compiled, uint64_t scope, TOp& op);
 

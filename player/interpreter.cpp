@@ -195,7 +195,7 @@ public:
         }
         if (flat_.Holds(*scope_)) [[likely]] {
             const size_t next = flat_.Run(body_, *compiled_, form_, locals_, *scope_);
-            if (next < body_.Actions.size()) [[unlikely]] {
+            if (next != TFlatBody::kWholePass) [[unlikely]] {
                 RethrowPendingError();
                 runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_, next);
             }
