@@ -103,7 +103,7 @@ private:
         value = v->IntValue;
         return true;
     }
-    bool NumberOperand(int which, double& value) {
+    [[gnu::always_inline]] bool NumberOperand(int which, double& value) {
         TVariable* v = nullptr;
         if (!Operand(which, v)) return false;
         if (!v) {

@@ -64,9 +64,7 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
 
 bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope) {
     const uint64_t current = TCompiledChecks::Current();
-    // a body that did not fit under this number cannot fit until it changes
-    // (a pass of a body that calls a method changing values only keeps it)
-    if (refused_ == current) return false;
+    if (Refused(current)) return false;
     checks_ = 0;
     ops_.clear();
     constants_.clear();

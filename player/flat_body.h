@@ -24,6 +24,11 @@ public:
     // False, with nothing laid out, when an action's answers are not at hand.
     bool Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope);
 
+    // Did the body not fit the layout under check number checks? It cannot
+    // fit until the number changes (a pass of a body that calls a method
+    // changing values only keeps it).
+    bool Refused(uint64_t checks) const { return refused_ == checks; }
+
     // Does the layout stand for the body now?
     [[gnu::always_inline]] bool Holds(uint64_t scope) const {
         return checks_ != 0 && checks_ == TCompiledChecks::Current() && scope == scope_;

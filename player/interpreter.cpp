@@ -194,21 +194,27 @@ public:
             return;
         }
         if (flat_.Holds(*scope_)) [[likely]] {
-            const size_t next = flat_.Run(body_, *compiled_, form_, locals_, *scope_);
-            if (next != TFlatBody::kWholePass) [[unlikely]] {
-                RethrowPendingError();
-                runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_, next);
-            }
+            flatPass();
             return;
         }
         // a pass that leaves the check number as it found it ran every
         // action inline
         const uint64_t checks = TCompiledChecks::Current();
         runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_);
-        if (TCompiledChecks::Current() == checks) flat_.Build(body_, *compiled_, *scope_);
+        if (TCompiledChecks::Current() == checks && !flat_.Refused(checks)) flat_.Build(body_, *compiled_, *scope_);
     }
 
 private:
+    // A pass from the flat layout (apart, so that the loops that inline
+    // Pass stay small).
+    [[gnu::noinline]] void flatPass() {
+        const size_t next = flat_.Run(body_, *compiled_, form_, locals_, *scope_);
+        if (next != TFlatBody::kWholePass) [[unlikely]] {
+            RethrowPendingError();
+            runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_, next);
+        }
+    }
+
     const TZxActions& body_;
     TPageFormBase* form_;
     TVariable* locals_;
