@@ -3,6 +3,7 @@
 #include "model/kinds/choice.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtWidgets/QAbstractItemView>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
@@ -185,6 +186,16 @@ void TZxComboBox::ApplyProperties() {
     setCurrentIndex(b.ItemIndex);  // outside the items: none
     setFocusPolicy(tabFocus(b.TabStop));
     KeepOneLine(*this);
+    applied_ = true;
+}
+
+void TZxComboBox::changeEvent(QEvent* e) {
+    // nothing has measured the box yet, and there is no list to pass the font to
+    if (e->type() == QEvent::FontChange && !applied_ && !findChild<QAbstractItemView*>()) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    TZxWidget::changeEvent(e);
 }
 
 void TZxComboBox::StoreProperties() {

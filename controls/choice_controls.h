@@ -78,6 +78,17 @@ public:
     QString DatabaseValue() const;
 
     QStringList Values;
+
+protected:
+    // Qt makes a box's drop-down list on its first font change, to give the
+    // list the box's font; a page sets every box's font when it is made, so
+    // each box would carry a list it may never show. Until the box's first
+    // properties are applied, a font change leaves the list unmade: made
+    // later, the list takes the box's font as any child does.
+    void changeEvent(QEvent* e) override;
+
+private:
+    bool applied_ = false;  // the first ApplyProperties has run
 };
 
 class TZxColorBox : public TZxWidget<QComboBox> {

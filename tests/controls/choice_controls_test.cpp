@@ -2,6 +2,7 @@
 #include "model/kinds/choice.h"
 #include "tests/controls/control_fixture.h"
 
+#include <QtWidgets/QAbstractItemView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,40 @@ TEST_F(ChoiceControls, ComboBoxIsADropDownListAtItsNaturalHeight) {
     };
     box.setCurrentIndex(2);
     EXPECT_EQ(changes, 1);
+}
+
+// A combo box makes its drop-down list only when the list is first shown,
+// in the box's font, and measures itself as a plain Qt combo box of that
+// font does, at its first font and at a later one.
+TEST_F(ChoiceControls, AComboBoxMakesItsListWhenShownAndInItsFont) {
+    TZxComboBoxBlock block;
+    block.Items = {QStringLiteral("alpha"), QStringLiteral("beta")};
+    block.Font.Size = 24;
+    auto object = Load(otComboBox, block);
+    auto& box = ControlOf<TZxComboBox>(*object);
+    EXPECT_EQ(box.findChild<QAbstractItemView*>(), nullptr);
+
+    const auto plainHeight = [&box] {
+        QComboBox plain;
+        plain.addItems({QStringLiteral("alpha"), QStringLiteral("beta")});
+        plain.setFont(box.font());
+        return plain.sizeHint().height();
+    };
+    EXPECT_EQ(box.height(), plainHeight());
+
+    box.showPopup();
+    ASSERT_NE(box.findChild<QAbstractItemView*>(), nullptr);
+    EXPECT_EQ(box.view()->font().pointSize(), box.font().pointSize());
+    EXPECT_EQ(box.view()->window()->font().pointSize(), box.font().pointSize());
+    box.hidePopup();
+
+    // a later font, the list made: as Qt does it
+    const int large = box.height();
+    static_cast<TZxComboBoxBlock&>(*object->Properties).Font.Size = 8;
+    box.ApplyProperties();
+    EXPECT_LT(box.height(), large);
+    EXPECT_EQ(box.height(), plainHeight());
+    EXPECT_EQ(box.view()->font().pointSize(), box.font().pointSize());
 }
 
 TEST_F(ChoiceControls, ColorBoxListsTheEntriesOfItsStyle) {
