@@ -36,9 +36,9 @@ public:
 
     static constexpr size_t kWholePass = SIZE_MAX;
     // Runs one pass from the layout. Returns kWholePass, or the place of the
-    // first action left for the general run: a joining that found its texts
-    // changed ran the general command, after which nothing laid out can be
-    // trusted.
+    // first action left for the general run: a step kept as a call of the
+    // inline command that fell back to the general command, after which
+    // nothing laid out can be trusted.
     [[gnu::always_inline]] size_t Run(const TZxActions& body, TCompiledList& compiled, TPageFormBase* form,
                                       TVariable* locals, uint64_t& scope) const {
         for (const TOp& op : ops_) {
