@@ -3,23 +3,24 @@
 #include "model/db_connection.h"
 
 #include <QtCore/QFile>
-#include <QtGui/QPainter>
-#include <QtSvg/QSvgRenderer>
+#include <QtGui/QImageReader>
 
 std::unique_ptr<TGeneralForm> GeneralForm;
 
 namespace {
 // Renders one of the shared pictures (SVG artwork in the resources) into a
-// PNG picture of the given size, with alpha.
+// PNG picture of the given size, with alpha. The SVG image reader is Qt's
+// plug-in, loaded with the first picture: a program that never needs one
+// never loads the SVG library.
 TPicture artwork(const char* name, int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/general/%1.svg").arg(QLatin1String(name)));
-    if (renderer.isValid()) {
-        QPainter painter(&image);
-        renderer.render(&painter);
+    QImageReader reader(QStringLiteral(":/general/%1.svg").arg(QLatin1String(name)), "svg");
+    reader.setScaledSize(QSize(width, height));
+    QImage image = reader.read();
+    if (image.size() != QSize(width, height)) {
+        image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
     }
-    return TPicture(GraphicFromImage(TGraphicClass::PngImage, image));
+    return TPicture(GraphicFromImage(TGraphicClass::PngImage, image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
 }
 
 TPicture pngTemplate() {
