@@ -110,6 +110,9 @@ bool HasPendingError() {
     if (std::exception_ptr e = TakePendingError()) std::rethrow_exception(e);
 }
 
+// Whether an inner event's error waits to travel on, at any level.
+[[gnu::always_inline]] inline bool AnyPendingError() { return g_anyPendingError; }
+
 // Lets the pending error of an inner event travel on from the running list.
 // Asked after every action, so the usual case is one test in place.
 [[gnu::always_inline]] inline void RethrowPendingError() {
@@ -194,7 +197,7 @@ public:
             return;
         }
         if (flat_.Holds(*scope_)) [[likely]] {
-            flatPass();
+            flatPasses([] { return false; });
             return;
         }
         // a pass that leaves the check number as it found it ran every
@@ -204,15 +207,33 @@ public:
         if (TCompiledChecks::Current() == checks && !flat_.Refused(checks)) flat_.Build(body_, *compiled_, *scope_);
     }
 
-private:
-    // A pass from the flat layout (apart, so that the loops that inline
-    // Pass stay small).
-    [[gnu::noinline]] void flatPass() {
-        const size_t next = flat_.Run(body_, *compiled_, form_, locals_, *scope_);
-        if (next != TFlatBody::kWholePass) [[unlikely]] {
-            RethrowPendingError();
-            runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_, next);
+    // Runs passes for as long as keepOn, asked before each, says so.
+    template <typename KeepOn>
+    [[gnu::always_inline]] void Passes(KeepOn keepOn) {
+        while (keepOn()) {
+            if (scope_ && compiled_ && flat_.Holds(*scope_) && !TerminateFlag && !AnyPendingError()) [[likely]]
+                flatPasses(keepOn);
+            else
+                Pass();
         }
+    }
+
+private:
+    // Passes from the flat layout: the first, then more while keepOn says
+    // so, until one falls back to the general way. A pass that runs whole
+    // changes values only, so neither the terminate flag nor a pending error
+    // nor the layout's standing can have changed for the next one. (Apart,
+    // so that the loops that inline Pass stay small.)
+    template <typename KeepOn>
+    [[gnu::noinline]] void flatPasses(const KeepOn& keepOn) {
+        do {
+            const size_t next = flat_.Run(body_, *compiled_, form_, locals_, *scope_);
+            if (next != TFlatBody::kWholePass) [[unlikely]] {
+                RethrowPendingError();
+                runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_, next);
+                return;
+            }
+        } while (keepOn());
     }
 
     const TZxActions& body_;
@@ -266,7 +287,7 @@ void whileDo(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_
     if (!v || v->VarType != vtBoolean) return;
     const bool invert = a.OptionInt != 0;
     TLoopBody body(*a.Actions1, form, locals, scope);
-    while (((v->IntValue != 0) != invert) && !TerminateFlag) body.Pass();
+    body.Passes([&] { return ((v->IntValue != 0) != invert) && !TerminateFlag; });
 }
 
 void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* scope) {
@@ -280,10 +301,12 @@ void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* 
     }
     const int32_t passes = count->IntValue;  // read once
     TLoopBody body(*a.Actions1, form, locals, scope);
-    for (int32_t i = 0; i < passes; ++i) {
-        if ((stop && stop->IntValue != 0) || TerminateFlag) break;
-        body.Pass();
-    }
+    int32_t done = 0;
+    body.Passes([&] {
+        if (done >= passes || (stop && stop->IntValue != 0) || TerminateFlag) return false;
+        ++done;
+        return true;
+    });
 }
 
 // Runs a custom method for the call action of a running list. The method's

@@ -687,7 +687,8 @@ TEST_F(NameResolution, JoinedTextsLeaveSharedCopiesAloneAndReadTheTargetFirst) {
 // pass, what the same actions give run one by one: sums, differences and
 // products wrapping at 32 bits with variables and constants in any place,
 // orders of integers and floats into Booleans (one of them nil at first),
-// texts joined, and actions the inline path leaves to the general command.
+// texts joined, and actions the inline path leaves to the general command;
+// and it ends where its end variable or condition says.
 TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
     const auto variables = [] {
         auto f = NewVariable("f", vtFloat), t = NewVariable("t", vtString), u = NewVariable("u", vtString);
@@ -737,6 +738,24 @@ TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
         RunActions(&unrolled, nullptr, nullptr, &unrolled.Variables);
         EXPECT_EQ(afterLoop, state()) << "body " << k;
     }
+
+    // a repeat ends at its end variable and a while loop at its condition,
+    // each set by the body's own inline commands
+    auto i = IntVar("i", 0);
+    Project.Variables = {i, IntVar("n", 10), BoolVar("done", false)};
+    TZxAction repeat = Command(ctLoop, "~~n", "~~done");
+    repeat.Actions1.Edit().Actions = {Action(ctAdd, "~~i", "~~i", "1"), Action(ctGreaterOrEqu, "~~done", "~~i", "3")};
+    TZxActions repeated = List({repeat});
+    RunActions(&repeated, nullptr, nullptr, &repeated.Variables);
+    EXPECT_EQ(i->IntValue, 3);
+
+    i->IntValue = 0;
+    Project.Variables = {i, BoolVar("go", true)};
+    TZxAction whileGo = Command(ctWhileDo, "~~go");
+    whileGo.Actions1.Edit().Actions = {Action(ctAdd, "~~i", "~~i", "1"), Action(ctLess, "~~go", "~~i", "5")};
+    TZxActions looped = List({whileGo});
+    RunActions(&looped, nullptr, nullptr, &looped.Variables);
+    EXPECT_EQ(i->IntValue, 5);
 }
 
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
