@@ -64,7 +64,6 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
 
 bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope) {
     const uint64_t current = TCompiledChecks::Current();
-    if (Refused(current)) return false;
     checks_ = 0;
     ops_.clear();
     constants_.clear();

@@ -21,7 +21,8 @@ class TFlatBody {
 public:
     // Lays out body from its compiled form, whose every action has just run
     // inline in the scopes numbered scope under the current check number.
-    // False, with nothing laid out, when an action's answers are not at hand.
+    // False, with nothing laid out, when an action's answers are not at hand
+    // (Refused then tells so until the number changes).
     bool Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope);
 
     // Did the body not fit the layout under check number checks? It cannot

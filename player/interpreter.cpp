@@ -175,7 +175,20 @@ public:
     TLoopBody(const TZxActions& body, TPageFormBase* form, TVariable* locals, uint64_t* scope)
         : body_(body), form_(form), locals_(locals), scope_(scope) {}
 
-    [[gnu::always_inline]] void Pass() {
+    // Runs passes for as long as keepOn, asked before each, says so.
+    template <typename KeepOn>
+    [[gnu::always_inline]] void Passes(KeepOn keepOn) {
+        while (keepOn()) {
+            if (scope_ && compiled_ && flat_.Holds(*scope_) && !TerminateFlag && !AnyPendingError()) [[likely]]
+                flatPasses(keepOn);
+            else
+                pass();
+        }
+    }
+
+private:
+    // One pass with every check of a list's run.
+    [[gnu::always_inline]] void pass() {
         if (!scope_) {
             RunActions(&body_, form_, nullptr, locals_);
             return;
@@ -196,7 +209,8 @@ public:
             runActionsOf(body_, compiled_, form_, nullptr, locals_, *scope_);
             return;
         }
-        if (flat_.Holds(*scope_)) [[likely]] {
+        // (a pending error of another event loop's list may stand)
+        if (flat_.Holds(*scope_)) {
             flatPasses([] { return false; });
             return;
         }
@@ -207,23 +221,11 @@ public:
         if (TCompiledChecks::Current() == checks && !flat_.Refused(checks)) flat_.Build(body_, *compiled_, *scope_);
     }
 
-    // Runs passes for as long as keepOn, asked before each, says so.
-    template <typename KeepOn>
-    [[gnu::always_inline]] void Passes(KeepOn keepOn) {
-        while (keepOn()) {
-            if (scope_ && compiled_ && flat_.Holds(*scope_) && !TerminateFlag && !AnyPendingError()) [[likely]]
-                flatPasses(keepOn);
-            else
-                Pass();
-        }
-    }
-
-private:
     // Passes from the flat layout: the first, then more while keepOn says
     // so, until one falls back to the general way. A pass that runs whole
     // changes values only, so neither the terminate flag nor a pending error
     // nor the layout's standing can have changed for the next one. (Apart,
-    // so that the loops that inline Pass stay small.)
+    // so that the loops that inline pass() stay small.)
     template <typename KeepOn>
     [[gnu::noinline]] void flatPasses(const KeepOn& keepOn) {
         do {
