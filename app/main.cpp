@@ -1,7 +1,7 @@
 // Quellarium.exe: the one executable. It starts as the designer or as the
 // player of the project appended to it (player/startup.h decides).
 
-#include "controls/module_loader.h"
+#include "platform/module_loader.h"
 #include "platform/dialogs.h"
 #include "platform/program_application.h"
 #include "platform/qt_dialogs.h"

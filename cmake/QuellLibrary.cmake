@@ -58,3 +58,19 @@ function(quell_compact_relocations target)
     target_link_options(${target} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
   endif()
 endfunction()
+
+# quell_module(NAME OWNER SOURCE LIBRARIES...): a module of the program, built
+# beside the executable. Linking a large library into the program would make
+# every start-up load it (the web engine alone costs several times a plain Qt
+# program's start-up); the program loads the module, linked with the
+# libraries after SOURCE, the first time it is needed
+# (platform/module_loader.h). The library OWNER loads it, so it is built
+# whenever OWNER is.
+set(quell_module_dir "${CMAKE_BINARY_DIR}/app")
+function(quell_module name owner source)
+  add_library(${name} MODULE ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${quell_module_dir}")
+  add_dependencies(${owner} ${name})
+endfunction()

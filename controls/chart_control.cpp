@@ -5,7 +5,6 @@
 
 #include <QtGui/QPainter>
 #include <algorithm>
-#include <QtPrintSupport/QPrinter>
 
 TZxDBChart::TZxDBChart(QWidget* parent) : TZxWidget<QWidget>(parent) { setMinimumSize(1, 1); }
 
@@ -61,7 +60,7 @@ void TZxDBChart::paintEvent(QPaintEvent*) {
     }
 }
 
-bool PrintChart(const TZxDBChartBlock& chart, QSize controlSize, QPrinter& printer) {
+bool PrintChart(const TZxDBChartBlock& chart, QSize controlSize, QPaintDevice& printer) {
     if (controlSize.width() <= 0 || controlSize.height() <= 0) return false;
     QPainter painter;
     if (!painter.begin(&printer)) return false;

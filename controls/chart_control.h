@@ -8,7 +8,7 @@
 
 #include <QtGui/QImage>
 
-class QPrinter;
+class QPaintDevice;
 
 class TZxDBChart : public TZxWidget<QWidget>, public IDataAwareControl {
 public:
@@ -39,4 +39,4 @@ private:
 
 // Prints the chart on one page, as large as the page allows with the
 // control's proportions kept. False when the printer cannot print.
-bool PrintChart(const TZxDBChartBlock& chart, QSize controlSize, QPrinter& printer);
+bool PrintChart(const TZxDBChartBlock& chart, QSize controlSize, QPaintDevice& printer);

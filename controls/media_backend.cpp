@@ -1,5 +1,5 @@
 #include "controls/media_backend.h"
-#include "controls/module_loader.h"
+#include "platform/module_loader.h"
 
 namespace {
 // Stands in for the media module when it cannot be loaded: every file fails

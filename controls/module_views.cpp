@@ -1,4 +1,4 @@
-#include "controls/module_loader.h"
+#include "platform/module_loader.h"
 #include "controls/pdf_view.h"
 #include "controls/web_view.h"
 

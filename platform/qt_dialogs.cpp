@@ -1,5 +1,6 @@
 #include "platform/qt_dialogs.h"
 
+#include "platform/printing.h"
 #include "platform/program_application.h"
 
 #include <QtCore/QDir>
@@ -13,8 +14,6 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrinter>
 #include <array>
 
 namespace {
@@ -195,12 +194,11 @@ bool QtDialogService::SelectFolder(const TFolderDialogRequest& r, QString& folde
 }
 
 bool QtDialogService::PrinterSetup(const TPrinterSetupRequest& r, QString& printerName) {
+    const std::unique_ptr<IPrinting> printing = LoadPrinting();
+    if (!printing) return false;
     EnsureGuiApplication();
-    QPrinter printer;
-    if (!r.PrinterName.isEmpty()) printer.setPrinterName(r.PrinterName);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    printerName = printer.printerName();
+    QString chosen = r.PrinterName;
+    if (!printing->ChoosePrinter(QStringLiteral("Printer Setup"), QApplication::activeWindow(), chosen)) return false;
+    printerName = chosen;
     return true;
 }

@@ -8,9 +8,9 @@
 #include "controls/chart_control.h"
 #include "controls/media_controls.h"
 #include "model/kinds/media.h"
+#include "platform/printing.h"
 
-#include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
+#include <QtGui/QPagedPaintDevice>
 
 void TZentrixForm::loadCharts(TZxObject& parent) {
     for (const auto& child : parent.Objects) {
@@ -38,13 +38,14 @@ void TZentrixForm::printChart(const TZxAction& action) {
     TZxObject* object = GetZxObjectFromName(action.Param1);
     auto* chart = object && object->ObjectType == otDBChart ? dynamic_cast<TZxDBChart*>(ObjectControlOf(*object)) : nullptr;
     if (!chart) return;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        RaiseActionError(QStringLiteral("No printer is installed."));
+    // the print job is titled with the chart's name
+    QString error;
+    const std::unique_ptr<QPagedPaintDevice> printer =
+        OpenPrintJob(QString(), object->ObjectName, QStringLiteral("No printer is installed."), error);
+    if (!printer) {
+        RaiseActionError(error);
         return;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(object->ObjectName);  // the print job's title
-    if (!PrintChart(chart->Chart(), chart->size(), printer))
+    if (!PrintChart(chart->Chart(), chart->size(), *printer))
         RaiseActionError(QStringLiteral("The chart could not be printed."));
 }

@@ -7,14 +7,14 @@
 #include "report/data_set_records.h"
 #include "report/report_painter.h"
 #include "platform/dialogs.h"
+#include "platform/printing.h"
 #include "player/page_form_base.h"
 #include "player/report_preview.h"
 
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
-#include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,17 +71,15 @@ QString reportJobTitle(const TZxObject& report) {
     return block && !block->ReportTitle.isEmpty() ? block->ReportTitle : report.ObjectName;
 }
 
+const QString kNoPrinter = QStringLiteral("There is no printer installed.");
+
 QString reportPrinterName(const TZxObject& report) {
     const TZxReport* control = reportControl(report);
     return control ? control->PrinterName : QString();
 }
 
-QPrinterInfo printerNamed(const QString& name) {
-    return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-}
-
 // Prints the pages that next gives until it gives none.
-bool printPages(const std::function<bool(TReportPage&)>& next, QPrinter& printer) {
+bool printPages(const std::function<bool(TReportPage&)>& next, QPagedPaintDevice& printer) {
     QPainter painter;
     TReportPage page;
     bool first = true;
@@ -95,7 +93,7 @@ bool printPages(const std::function<bool(TReportPage&)>& next, QPrinter& printer
         }
         first = false;
         painter.resetTransform();
-        painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
+        painter.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
         PaintReportPage(painter, page);
     }
     return !painter.isActive() || painter.end();
@@ -114,22 +112,17 @@ void PreviewPageReport(TPageFormBase& page, const TZxObject& report) {
         QObject::connect(owner, &QObject::destroyed, preview, [preview] { preview->Abandon(); });
 }
 
-void PrintReportPages(TReportGenerator& generator, QPrinter& printer) {
+void PrintReportPages(TReportGenerator& generator, QPagedPaintDevice& printer) {
     if (!printPages([&](TReportPage& page) { return generator.NextPage(page); }, printer))
         RaiseActionError(QStringLiteral("The report could not be printed."));
 }
 
 bool PrintReportPageList(const std::vector<TReportPage>& pages, const QString& printerName, const QString& title,
                          QString& error) {
-    const QPrinterInfo info = printerNamed(printerName);
-    if (info.isNull()) {
-        error = QStringLiteral("There is no printer installed.");
-        return false;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(title);
+    const std::unique_ptr<QPagedPaintDevice> printer = OpenPrintJob(printerName, title, kNoPrinter, error);
+    if (!printer) return false;
     size_t next = 0;
-    if (!printPages([&](TReportPage& page) { return next < pages.size() && (page = pages[next++], true); }, printer)) {
+    if (!printPages([&](TReportPage& page) { return next < pages.size() && (page = pages[next++], true); }, *printer)) {
         error = QStringLiteral("The report could not be printed.");
         return false;
     }
@@ -137,23 +130,29 @@ bool PrintReportPageList(const std::vector<TReportPage>& pages, const QString& p
 }
 
 void PrintPageReport(TPageFormBase& page, const TZxObject& report) {
-    const QPrinterInfo info = printerNamed(reportPrinterName(report));
-    if (info.isNull()) {
-        RaiseActionError(QStringLiteral("There is no printer installed."));
+    QString error;
+    const std::unique_ptr<QPagedPaintDevice> printer =
+        OpenPrintJob(reportPrinterName(report), reportJobTitle(report), kNoPrinter, error);
+    if (!printer) {
+        RaiseActionError(error);
         return;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(reportJobTitle(report));
     TReportGenerator generator(report, PageReportContext(page));
-    PrintReportPages(generator, printer);
+    PrintReportPages(generator, *printer);
 }
 
 void PageReportPrinterSetup(const TZxObject& report) {
+    QString error;
+    const std::unique_ptr<IPrinting> printing = LoadPrinting(&error);
+    if (!printing) {
+        RaiseActionError(error);
+        return;
+    }
     TZxReport* control = reportControl(report);
     TPrinterSetupRequest request;
     if (control) request.PrinterName = control->PrinterName;
-    if (request.PrinterName.isEmpty()) request.PrinterName = QPrinterInfo::defaultPrinterName();
-    request.PrinterNames = QPrinterInfo::availablePrinterNames();
+    if (request.PrinterName.isEmpty()) request.PrinterName = printing->DefaultPrinterName();
+    request.PrinterNames = printing->PrinterNames();
     QString chosen = request.PrinterName;
     if (Dialogs().PrinterSetup(request, chosen) && control) control->PrinterName = chosen;
 }

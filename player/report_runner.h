@@ -6,7 +6,7 @@
 #include "report/report_generator.h"
 
 class TPageFormBase;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The report engine's view of a page.
 TReportContext PageReportContext(TPageFormBase& page);
@@ -19,7 +19,7 @@ QImage PaintContainedObject(TPageFormBase& page, const QString& objectName, QSiz
 void PreviewPageReport(TPageFormBase& page, const TZxObject& report);
 // Prints every page on printer (its page size follows each page); no page
 // starts no print job. Raises an action error when the printer fails.
-void PrintReportPages(TReportGenerator& generator, QPrinter& printer);
+void PrintReportPages(TReportGenerator& generator, QPagedPaintDevice& printer);
 // Prints pages already generated on the named printer (empty: the default
 // one), the job titled title; false with a message for the user on failure.
 bool PrintReportPageList(const std::vector<TReportPage>& pages, const QString& printerName, const QString& title,

@@ -1,6 +1,6 @@
 #include "web/http_server.h"
 
-#include "controls/module_loader.h"
+#include "platform/module_loader.h"
 
 std::unique_ptr<IHttpServer> CreateHttpServer(QString* error) {
     return CreateFromModule<IHttpServer>("libquell_http.so", "QuellCreateHttpServer", error);

@@ -4,7 +4,7 @@
 
 #include "model/action_error.h"
 #include "controls/media_controls.h"
-#include "controls/module_loader.h"
+#include "platform/module_loader.h"
 #include "controls/pdf_view.h"
 #include "model/globals.h"
 #include "tests/controls/control_fixture.h"

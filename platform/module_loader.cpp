@@ -1,4 +1,4 @@
-#include "controls/module_loader.h"
+#include "platform/module_loader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
