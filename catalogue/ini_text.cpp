@@ -59,7 +59,13 @@ bool TIniText::Load(const QString& fileName) {
     const int w = UnitWidth(encoding_);
     qsizetype start = mark_.size();
     for (qsizetype i = start; i + w <= bytes.size(); i += w) {
-        if (!IsUnit(bytes, i, '\n', encoding_)) continue;
+        if (w == 1) {
+            // one byte a unit: the next line end found at once
+            i = bytes.indexOf('\n', i);
+            if (i < 0) break;
+        } else if (!IsUnit(bytes, i, '\n', encoding_)) {
+            continue;
+        }
         qsizetype endAt = i;
         if (endAt - w >= start && IsUnit(bytes, endAt - w, '\r', encoding_)) endAt -= w;
         const QByteArray body = bytes.mid(start, endAt - start);

@@ -37,6 +37,27 @@ template <TCommandType command>
     }
 }
 
+// Appends text to target, as QString::append does. When target's memory is
+// its own and has room at its end (a text built up in a loop has, most of
+// the time: Qt grows it by half again), the units are copied straight in,
+// without Qt's calls.
+[[gnu::always_inline]] inline void AppendText(QString& target, const QString& text) {
+    QString::DataPointer& d = target.data_ptr();
+    const qsizetype n = text.size();
+    if (!d.needsDetach() && n <= d.freeSpaceAtEnd()) [[likely]] {
+        // Qt keeps room for the terminating zero beyond the capacity
+        char16_t* out = d.data() + d.size;
+        if (n == 1)
+            *out = text.front().unicode();
+        else
+            std::memcpy(out, text.constData(), static_cast<size_t>(n) * sizeof(char16_t));
+        d.size += n;
+        d.data()[d.size] = u'\0';
+    } else {
+        target.append(text);
+    }
+}
+
 inline double NumberOf(const TVariable& v) {
     return v.VarType == vtInteger ? static_cast<double>(v.IntValue) : v.FloatValue;
 }
@@ -146,7 +167,7 @@ private:
                 const QString itself = *y;  // a text added to itself
                 target.append(itself);
             } else {
-                target.append(*y);
+                AppendText(target, *y);
             }
             return true;
         }

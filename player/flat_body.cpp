@@ -17,11 +17,36 @@ bool TFlatBody::integerOperand(TCompiledOperand& operand, uint64_t scope, const 
     return true;
 }
 
+// The inline join of a string target's own text and a text (a string variable
+// other than the target, or a constant) as a step; false when the action is
+// not one.
+bool TFlatBody::layOutAppend(TCompiledAction& compiled, uint64_t scope, TVariable* target, TOp& op) {
+    TVariable* a = nullptr;
+    TVariable* b = nullptr;
+    if (!compiled.Operand(2).RememberedUnchecked(scope, a) || a != target ||
+        !compiled.Operand(3).RememberedUnchecked(scope, b) || b == target)
+        return false;
+    if (b) {
+        if (b->VarType != vtString) return false;
+        op.Text = &b->StringValue;
+    } else {
+        texts_.push_back(compiled.Operand(3).Unquoted());
+        op.Text = &texts_.back();
+    }
+    op.Step = TStep::Append;
+    op.Target = target;
+    return true;
+}
+
 // Fills op with the step of an action whose answers fit one, as the inline
 // command would take them; leaves it a call of the inline command otherwise.
 void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t scope, TOp& op) {
     TVariable* target = nullptr;
     if (!compiled.Operand(1).RememberedUnchecked(scope, target) || !target) return;
+    if (command == ctAdd && target->VarType == vtString) {
+        layOutAppend(compiled, scope, target, op);
+        return;
+    }
     TStep step = TStep::Inline;
     switch (command) {
     case ctAdd: step = TStep::Add; break;
@@ -67,16 +92,19 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
     checks_ = 0;
     ops_.clear();
     constants_.clear();
+    texts_.clear();
     const size_t count = body.Actions.size();
     if (scope == 0 || count == 0 || count > std::numeric_limits<uint32_t>::max()) return false;
     ops_.reserve(count);
     constants_.reserve(2 * count);
+    texts_.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const TZxAction& action = body.Actions[i];
         TCompiledAction* entry = IsVariableCommand(action.Command) ? compiled.Entry(body, i) : nullptr;
         if (!entry || entry->Checked != current) {
             ops_.clear();
             constants_.clear();
+            texts_.clear();
             refused_ = current;
             return false;
         }

@@ -2,7 +2,9 @@
 // A loop body whose actions all ran on the inline path (player/fast_commands.h)
 // in one pass, laid out flat for the passes after it: each integer sum,
 // difference, product and order of numbers becomes one step on the values it
-// found, a text joined stays a call of the inline command. The layout stands
+// found, and so does a text appended to a string variable (another string
+// variable's text or a constant); any other text joined stays a call of the
+// inline command. The layout stands
 // for the body only while the check number it was made under is current: the
 // inline commands change values and nothing else, so until something else runs
 // the variables found, their kinds and the constants read stay what they were.
@@ -51,6 +53,7 @@ public:
                 op.Target->VarType = vtBoolean;
                 op.Target->SetBool(NumberOrder(op.Command, NumberOf(*op.A), op.B ? NumberOf(*op.B) : op.Constant));
                 break;
+            case TStep::Append: AppendText(op.Target->StringValue, *op.Text); break;
             case TStep::Inline:
                 if (const size_t next = runInline(op, body, compiled, form, locals, scope); next != kWholePass)
                     return next;
@@ -61,7 +64,7 @@ public:
     }
 
 private:
-    enum class TStep : uint8_t { Add, Sub, Mul, Order, Inline };
+    enum class TStep : uint8_t { Add, Sub, Mul, Order, Append, Inline };
     struct TOp {
         TStep Step = TStep::Inline;
         TCommandType Command = ctAdd;  // order: the comparison
@@ -72,15 +75,18 @@ private:
         const TVariable* A = nullptr;  // order: the number compared
         const TVariable* B = nullptr;  // order: the number it is compared with; null for Constant
         double Constant = 0.0;
+        const QString* Text = nullptr;  // append: a variable's text, or a constant of texts_
     };
 
     [[gnu::noinline]] size_t runInline(const TOp& op, const TZxActions& body, TCompiledList& compiled,
                                        TPageFormBase* form, TVariable* locals, uint64_t& scope) const;
     bool integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value);
+    bool layOutAppend(TCompiledAction& compiled, uint64_t scope, TVariable* target, TOp& op);
     void layOut(TCommandType command, TCompiledAction& compiled, uint64_t scope, TOp& op);
 
     std::vector<TOp> ops_;
     std::vector<int32_t> constants_;  // reserved before it is filled: the operands point into it
+    std::vector<QString> texts_;      // the same for the appended constants
     uint64_t checks_ = 0;   // the check number the layout was made under; 0: none
     uint64_t scope_ = 0;
     uint64_t refused_ = 0;  // the check number under which the body did not fit

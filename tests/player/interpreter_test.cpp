@@ -687,8 +687,10 @@ TEST_F(NameResolution, JoinedTextsLeaveSharedCopiesAloneAndReadTheTargetFirst) {
 // pass, what the same actions give run one by one: sums, differences and
 // products wrapping at 32 bits with variables and constants in any place,
 // orders of integers and floats into Booleans (one of them nil at first),
-// texts joined, and actions the inline path leaves to the general command;
-// and it ends where its end variable or condition says.
+// texts joined and appended (constants and variables that the same pass
+// changes), and actions the inline path leaves to the general command; and
+// it ends where its end variable or condition says. Texts that share memory
+// are appended to apart.
 TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
     const auto variables = [] {
         auto f = NewVariable("f", vtFloat), t = NewVariable("t", vtString), u = NewVariable("u", vtString);
@@ -719,6 +721,8 @@ TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
          Action(ctAdd, "~~i", "~~i", "1")},
         {Action(ctAdd, "~~i", "~~i", "1"), Action(ctAdd, "~~f", "~~f", "~~i"), Action(ctAdd, "~~f", "~~f", "1.5"),
          Action(ctDiv, "~~f", "~~f", "2"), Action(ctLess, "~~b", "~~f", "~~n")},
+        {Action(ctAdd, "~~t", "~~t", "yz"), Action(ctAdd, "~~u", "~~u", "~~t"), Action(ctAdd, "~~t", "~~t", "~~u"),
+         Action(ctAdd, "~~i", "~~i", "1")},
     };
     constexpr int kPasses = 4;
     for (size_t k = 0; k < bodies.size(); ++k) {
@@ -756,6 +760,20 @@ TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
     TZxActions looped = List({whileGo});
     RunActions(&looped, nullptr, nullptr, &looped.Variables);
     EXPECT_EQ(i->IntValue, 5);
+
+    // two variables sharing one text with room to spare: each appends to a
+    // copy of its own
+    auto t = NewVariable("t", vtString), u = NewVariable("u", vtString);
+    t->StringValue.reserve(64);
+    t->StringValue.append(QStringLiteral("ab"));
+    u->StringValue = t->StringValue;
+    Project.Variables = {t, u, IntVar("n", 4)};
+    TZxAction appends = Command(ctLoop, "~~n");
+    appends.Actions1.Edit().Actions = {Action(ctAdd, "~~t", "~~t", "x"), Action(ctAdd, "~~u", "~~u", "y")};
+    TZxActions appended = List({appends});
+    RunActions(&appended, nullptr, nullptr, &appended.Variables);
+    EXPECT_EQ(t->StringValue, QStringLiteral("abxxxx"));
+    EXPECT_EQ(u->StringValue, QStringLiteral("abyyyy"));
 }
 
 TEST_F(Interpreter, ListsNestedTooDeeplyAndHugeArraysEndWithOneError) {
