@@ -94,7 +94,12 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
     constants_.clear();
     texts_.clear();
     const size_t count = body.Actions.size();
-    if (scope == 0 || count == 0 || count > std::numeric_limits<uint32_t>::max()) return false;
+    if (scope == 0 || count == 0 || count > std::numeric_limits<uint32_t>::max()) {
+        // a pass that numbered no scopes ran no variable command inline: a
+        // body of calls, say, which is asked again only under a new number
+        refused_ = current;
+        return false;
+    }
     ops_.reserve(count);
     constants_.reserve(2 * count);
     texts_.reserve(count);
