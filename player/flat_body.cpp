@@ -87,6 +87,30 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
     op.Target = target;
 }
 
+bool TFlatBody::layOutCall(TCompiledAction& call, uint64_t current) {
+    // the method as its last call found it, if that call changed values only
+    // under this check number, so that nothing could have changed the method,
+    // its variables or what its names found since
+    const TCalledMethod* called = call.Called.get();
+    if (!called || called->Checks != current || !called->Method || called->Scope == 0) return false;
+    const TZxActions& method = *called->Method;
+    TCompiledList* compiled = TCompiledList::For(method);
+    const size_t count = method.Actions.size();
+    if (!compiled || count == 0) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const TZxAction& action = method.Actions[i];
+        TCompiledAction* entry = IsVariableCommand(action.Command) ? compiled->Entry(method, i) : nullptr;
+        if (!entry || entry->Checked != current) return false;
+        TOp op;
+        layOut(action.Command, *entry, called->Scope, op);
+        // only steps on values: the general command has no place in a
+        // method's actions laid out in its caller's body
+        if (op.Step == TStep::Inline) return false;
+        ops_.push_back(op);
+    }
+    return true;
+}
+
 bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope) {
     const uint64_t current = TCompiledChecks::Current();
     checks_ = 0;
@@ -94,25 +118,27 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
     constants_.clear();
     texts_.clear();
     const size_t count = body.Actions.size();
-    if (scope == 0 || count == 0 || count > std::numeric_limits<uint32_t>::max()) {
-        // a pass that numbered no scopes ran no variable command inline: a
-        // body of calls, say, which is asked again only under a new number
+    const auto refuse = [&] {
+        ops_.clear();
+        constants_.clear();
+        texts_.clear();
         refused_ = current;
         return false;
-    }
+    };
+    if (count == 0 || count > std::numeric_limits<uint32_t>::max()) return refuse();
     ops_.reserve(count);
-    constants_.reserve(2 * count);
-    texts_.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const TZxAction& action = body.Actions[i];
-        TCompiledAction* entry = IsVariableCommand(action.Command) ? compiled.Entry(body, i) : nullptr;
-        if (!entry || entry->Checked != current) {
-            ops_.clear();
-            constants_.clear();
-            texts_.clear();
-            refused_ = current;
-            return false;
+        if (action.Command == ctCallCustomMethod) {
+            // a call of a method made only of steps on values: its steps in
+            // place of the call
+            TCompiledAction* call = compiled.Entry(body, i);
+            if (!call || !layOutCall(*call, current)) return refuse();
+            continue;
         }
+        // a pass that numbered no scopes ran no variable command inline
+        TCompiledAction* entry = IsVariableCommand(action.Command) && scope != 0 ? compiled.Entry(body, i) : nullptr;
+        if (!entry || entry->Checked != current) return refuse();
         TOp op;
         op.Index = static_cast<uint32_t>(i);
         layOut(action.Command, *entry, scope, op);

@@ -4,7 +4,9 @@
 // difference, product and order of numbers becomes one step on the values it
 // found, and so does a text appended to a string variable (another string
 // variable's text or a constant); any other text joined stays a call of the
-// inline command. The layout stands
+// inline command. A call of a custom method whose actions are all such steps,
+// and whose last call changed values only, is laid out as the method's steps.
+// The layout stands
 // for the body only while the check number it was made under is current: the
 // inline commands change values and nothing else, so until something else runs
 // the variables found, their kinds and the constants read stay what they were.
@@ -15,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class TPageFormBase;
@@ -68,7 +71,7 @@ private:
     struct TOp {
         TStep Step = TStep::Inline;
         TCommandType Command = ctAdd;  // order: the comparison
-        uint32_t Index = 0;            // the action's place in the body
+        uint32_t Index = 0;            // the action's place in the body (inline calls)
         TVariable* Target = nullptr;
         const int32_t* X = nullptr;   // integer operands: a variable's value, or a constant of constants_
         const int32_t* Y = nullptr;
@@ -82,11 +85,12 @@ private:
                                        TPageFormBase* form, TVariable* locals, uint64_t& scope) const;
     bool integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value);
     bool layOutAppend(TCompiledAction& compiled, uint64_t scope, TVariable* target, TOp& op);
+    bool layOutCall(TCompiledAction& call, uint64_t current);
     void layOut(TCommandType command, TCompiledAction& compiled, uint64_t scope, TOp& op);
 
     std::vector<TOp> ops_;
-    std::vector<int32_t> constants_;  // reserved before it is filled: the operands point into it
-    std::vector<QString> texts_;      // the same for the appended constants
+    std::deque<int32_t> constants_;  // the operands point into it: it only grows while it is laid out
+    std::deque<QString> texts_;      // the same for the appended constants
     uint64_t checks_ = 0;   // the check number the layout was made under; 0: none
     uint64_t scope_ = 0;
     uint64_t refused_ = 0;  // the check number under which the body did not fit

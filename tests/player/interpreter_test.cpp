@@ -272,6 +272,70 @@ TEST_F(Interpreter, ACallerLooksItsNamesUpAgainAfterAMethodRenamedAVariable) {
     EXPECT_EQ(Project.Variables[2]->IntValue, 1000);
 }
 
+// A loop that calls methods made of integer, text and order commands, one
+// with a local variable of its own, gives pass for pass what the same calls
+// give one by one, from a page (whose method of a name comes first) and
+// without one; also where a called method joins two texts into a third, where
+// it or another action of the body goes the general way, and where a called
+// method is missing.
+TEST_F(Interpreter, ALoopsCallsOfMethodsOfInlineCommandsGiveWhatTheCallsGiveOneByOne) {
+    const auto method = [](const char* name, std::initializer_list<TZxAction> actions) {
+        TZxActions m = List(actions);
+        m.StringParam = QString::fromLatin1(name);
+        return m;
+    };
+    const auto setUp = [&] {
+        auto t = NewVariable("t", vtString), u = NewVariable("u", vtString), f = NewVariable("f", vtFloat);
+        t->StringValue = QStringLiteral("a");
+        f->FloatValue = 1.5;
+        Project.Variables = {IntVar("i", 0), IntVar("n", 1), t, u, BoolVar("b", false), f};
+        TZxActions step = method("Step", {Action(ctAdd, "~~i", "~~i", "~k"), Action(ctAdd, "~k", "~k", "3"),
+                                          Action(ctAdd, "~~t", "~~t", "x"), Action(ctLess, "~~b", "~~i", "20")});
+        step.Variables.ArrayValue = {IntVar("k", 1)};
+        Project.CustomMethods.ActionsGroup = {
+            step, method("Twice", {Action(ctMul, "~~n", "~~n", "-2")}),
+            method("Halve", {Action(ctAdd, "~~i", "~~i", "1"), Action(ctDiv, "~~f", "~~f", "2")}),
+            method("Join", {Action(ctAdd, "~~u", "~~t", "-")})};
+        page.CustomMethods.ActionsGroup = {method("Twice", {Action(ctAdd, "~~n", "~~n", "5")})};
+    };
+    const auto state = [] {
+        QStringList values;
+        for (const PVariable& v : Project.Variables)
+            values << QStringLiteral("%1:%2:%3:%4").arg(v->VarName).arg(v->IntValue).arg(v->FloatValue).arg(v->StringValue);
+        values << QString::number(Project.CustomMethods.ActionsGroup[0].Variables.ArrayValue[0]->IntValue);
+        return values.join(u' ');
+    };
+    const auto call = [](const char* name) { return Command(ctCallCustomMethod, name); };
+    const std::vector<std::vector<TZxAction>> bodies = {
+        {call("Step"), call("Twice")},
+        {call("Twice"), Action(ctAdd, "~~i", "~~i", "~~n"), call("Step")},
+        {call("Step"), call("Halve")},
+        {call("Step"), call("Join")},
+        {call("Step"), Action(ctDiv, "~~f", "~~f", "2")},
+        {call("Step"), call("Missing"), Action(ctAdd, "~~i", "~~i", "1")},
+    };
+    constexpr int kPasses = 5;
+    for (TPageFormBase* form : {static_cast<TPageFormBase*>(nullptr), static_cast<TPageFormBase*>(&page)}) {
+        for (size_t k = 0; k < bodies.size(); ++k) {
+            setUp();
+            Project.Variables.push_back(IntVar("passes", kPasses));
+            TZxAction loop = Command(ctLoop, "~~passes");
+            loop.Actions1.Edit().Actions.assign(bodies[k].begin(), bodies[k].end());
+            TZxActions looped = List({loop});
+            RunActions(&looped, form, nullptr, &looped.Variables);
+            Project.Variables.pop_back();
+            const QString afterLoop = state();
+
+            setUp();
+            TZxActions unrolled;
+            for (int pass = 0; pass < kPasses; ++pass)
+                unrolled.Actions.insert(unrolled.Actions.end(), bodies[k].begin(), bodies[k].end());
+            RunActions(&unrolled, form, nullptr, &unrolled.Variables);
+            EXPECT_EQ(afterLoop, state()) << "body " << k << (form ? " on the page" : "");
+        }
+    }
+}
+
 TEST_F(Interpreter, AnErrorStopsTheListWithOneBoxButIsSilentInAWebPlayer) {
     // a page command on a page without a window raises; the third action does not run
     TZxActions list = List({Message("first"), Command(ctClosePage), Message("third")});
