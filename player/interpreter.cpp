@@ -67,6 +67,23 @@ struct TOfferedCallSite {
     TOfferedCallSite& operator=(const TOfferedCallSite&) = delete;
 };
 
+// The scope number of a running list, offered for the length of one of its
+// actions that a page runs: when the page hands the action back
+// (ExecuteAppCommand), a branch or loop runs its lists in the list's scopes
+// and compiled forms, as it does in a list without a page.
+struct TOfferedScope {
+    const TZxAction* Action = nullptr;
+    uint64_t* Scope = nullptr;
+};
+thread_local TOfferedScope g_offeredScope;
+
+struct TOfferScope {
+    TOfferScope(const TZxAction& action, uint64_t& scope) { g_offeredScope = {&action, &scope}; }
+    ~TOfferScope() { g_offeredScope = {}; }
+    TOfferScope(const TOfferScope&) = delete;
+    TOfferScope& operator=(const TOfferScope&) = delete;
+};
+
 // True when a list runs in the current event loop: an event that starts now
 // was raised by one of that list's actions (a menu item's "Click" method, an
 // edit's change after a set-text command), not by the event loop.
@@ -469,9 +486,10 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
                 // the page runs the action, and hands the call on
                 std::optional<TOfferedCallSite> offered;
                 if (site.Entry) offered.emplace(site);
-                if (form)
+                if (form) {
+                    const TOfferScope offer(action, scope);
                     form->DoAction(action, modalForm, locals);
-                else
+                } else
                     executeAppCommand(action, nullptr, modalForm, locals, &scope);
             }
             // the action may have changed anything, but for a method that
@@ -498,7 +516,10 @@ void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* m
 }
 
 void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals) {
-    executeAppCommand(a, form, modalForm, locals, nullptr);
+    // the scope offered by the running list whose action this is, taken once
+    uint64_t* scope = nullptr;
+    if (g_offeredScope.Action == &a) scope = std::exchange(g_offeredScope, {}).Scope;
+    executeAppCommand(a, form, modalForm, locals, scope);
 }
 
 namespace {
