@@ -22,12 +22,15 @@
 // The Python twins run once at module level (global names) and once inside
 // a function (fast locals); the interpreter must beat both.
 //
-// Options: --runs=N (pairs per case, default 7), --case=NAME (substring).
+// Options: --runs=N (pairs per case, default 7), --case=NAME (substring),
+// --on-a-page (each list runs as a page's list, on a page form without a
+// window, as an event handler of a page does).
 
 #include "bench/bench_actions.h"
 #include "bench/bench_support.h"
 #include "model/globals.h"
 #include "player/interpreter.h"
+#include "player/page_form_base.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
@@ -58,9 +61,12 @@ struct TCase {
 
 using TClock = std::chrono::steady_clock;
 
+// the page the lists run on (--on-a-page); none by default
+TPageFormBase* listPage = nullptr;
+
 double timeList(TZxActions& list) {
     const auto start = TClock::now();
-    RunActions(&list, nullptr, nullptr, &list.Variables);
+    RunActions(&list, listPage, nullptr, &list.Variables);
     return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
@@ -204,9 +210,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 7;
     std::string only;
+    bool onAPage = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
         else if (std::strncmp(argv[i], "--case=", 7) == 0) only = argv[i] + 7;
+        else if (std::strcmp(argv[i], "--on-a-page") == 0) onAPage = true;
+    }
+    TPageFormBase page;
+    if (onAPage) {
+        page.InitForm(QStringLiteral("Bench"));
+        listPage = &page;
     }
 
     std::printf("%-12s %8s %12s %12s %12s %9s %9s\n", "case", "passes", "actions ms", "python ms", "python fn ms",
@@ -237,12 +250,13 @@ int main(int argc, char** argv) {
         if (ours.empty()) continue;
         std::printf("%-12s %8d %12.1f %12.1f %12.1f %9.2f %9.2f\n", c.Name, c.Passes, MedianOf(ours) * 1e3,
                     MedianOf(python) * 1e3, MedianOf(pythonFn) * 1e3, MedianOf(ratioTop), MedianOf(ratioFn));
-        results.push_back({std::string(c.Name) + " / python top level", MedianOf(ratioTop)});
-        results.push_back({std::string(c.Name) + " / python in a function", MedianOf(ratioFn)});
+        const std::string name = std::string(c.Name) + (onAPage ? " on a page" : "");
+        results.push_back({name + " / python top level", MedianOf(ratioTop)});
+        results.push_back({name + " / python in a function", MedianOf(ratioFn)});
     }
     std::printf("\nmedian of %d paired runs; below 1 the actions are faster\n", runs);
     for (const TResult& r : results)
-        std::printf("%-40s %6.2fx (target: below %.1fx): %s\n", r.Label.c_str(), r.Ratio, kTargetRatio,
+        std::printf("%-50s %6.2fx (target: below %.1fx): %s\n", r.Label.c_str(), r.Ratio, kTargetRatio,
                     r.Ratio < kTargetRatio ? "met" : "NOT MET");
     return failed ? 1 : 0;
 }
