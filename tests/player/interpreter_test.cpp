@@ -165,6 +165,27 @@ TEST_F(Interpreter, SelfCallingMethodEndsWithOneErrorInsteadOfACrash) {
 }
 
 namespace {
+// Runs body as a loop of the given passes and, after setUp again, as the same
+// actions one after another, both on form; gives what state says after each.
+std::pair<QString, QString> LoopedAndUnrolled(const std::vector<TZxAction>& body, int passes, TPageFormBase* form,
+                                              const std::function<void()>& setUp,
+                                              const std::function<QString()>& state) {
+    setUp();
+    Project.Variables.push_back(IntVar("passes", passes));
+    TZxAction loop = Command(ctLoop, "~~passes");
+    loop.Actions1.Edit().Actions.assign(body.begin(), body.end());
+    TZxActions looped = List({loop});
+    RunActions(&looped, form, nullptr, &looped.Variables);
+    Project.Variables.pop_back();
+    const QString afterLoop = state();
+
+    setUp();
+    TZxActions unrolled;
+    for (int pass = 0; pass < passes; ++pass) unrolled.Actions.insert(unrolled.Actions.end(), body.begin(), body.end());
+    RunActions(&unrolled, form, nullptr, &unrolled.Variables);
+    return {afterLoop, state()};
+}
+
 // A custom method that adds one to a project variable.
 TZxActions CountingMethod(const QString& name, const QString& variable) {
     TZxActions m = List({Action(ctAdd, "~~" + variable, "~~" + variable, "1")});
@@ -314,24 +335,10 @@ TEST_F(Interpreter, ALoopsCallsOfMethodsOfInlineCommandsGiveWhatTheCallsGiveOneB
         {call("Step"), Action(ctDiv, "~~f", "~~f", "2")},
         {call("Step"), call("Missing"), Action(ctAdd, "~~i", "~~i", "1")},
     };
-    constexpr int kPasses = 5;
     for (TPageFormBase* form : {static_cast<TPageFormBase*>(nullptr), static_cast<TPageFormBase*>(&page)}) {
         for (size_t k = 0; k < bodies.size(); ++k) {
-            setUp();
-            Project.Variables.push_back(IntVar("passes", kPasses));
-            TZxAction loop = Command(ctLoop, "~~passes");
-            loop.Actions1.Edit().Actions.assign(bodies[k].begin(), bodies[k].end());
-            TZxActions looped = List({loop});
-            RunActions(&looped, form, nullptr, &looped.Variables);
-            Project.Variables.pop_back();
-            const QString afterLoop = state();
-
-            setUp();
-            TZxActions unrolled;
-            for (int pass = 0; pass < kPasses; ++pass)
-                unrolled.Actions.insert(unrolled.Actions.end(), bodies[k].begin(), bodies[k].end());
-            RunActions(&unrolled, form, nullptr, &unrolled.Variables);
-            EXPECT_EQ(afterLoop, state()) << "body " << k << (form ? " on the page" : "");
+            const auto [looped, unrolled] = LoopedAndUnrolled(bodies[k], 5, form, setUp, state);
+            EXPECT_EQ(looped, unrolled) << "body " << k << (form ? " on the page" : "");
         }
     }
 }
@@ -788,23 +795,10 @@ TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
         {Action(ctAdd, "~~t", "~~t", "yz"), Action(ctAdd, "~~u", "~~u", "~~t"), Action(ctAdd, "~~t", "~~t", "~~u"),
          Action(ctAdd, "~~i", "~~i", "1")},
     };
-    constexpr int kPasses = 4;
     for (size_t k = 0; k < bodies.size(); ++k) {
-        Project.Variables = variables();
-        Project.Variables.push_back(IntVar("passes", kPasses));
-        TZxAction loop = Command(ctLoop, "~~passes");
-        loop.Actions1.Edit().Actions.assign(bodies[k].begin(), bodies[k].end());
-        TZxActions looped = List({loop});
-        RunActions(&looped, nullptr, nullptr, &looped.Variables);
-        Project.Variables.pop_back();
-        const QString afterLoop = state();
-
-        Project.Variables = variables();
-        TZxActions unrolled;
-        for (int pass = 0; pass < kPasses; ++pass)
-            unrolled.Actions.insert(unrolled.Actions.end(), bodies[k].begin(), bodies[k].end());
-        RunActions(&unrolled, nullptr, nullptr, &unrolled.Variables);
-        EXPECT_EQ(afterLoop, state()) << "body " << k;
+        const auto [looped, unrolled] =
+            LoopedAndUnrolled(bodies[k], 4, nullptr, [&] { Project.Variables = variables(); }, state);
+        EXPECT_EQ(looped, unrolled) << "body " << k;
     }
 
     // a repeat ends at its end variable and a while loop at its condition,
