@@ -6,10 +6,10 @@
 // variable's text or a constant); any other text joined stays a call of the
 // inline command. A call of a custom method whose actions are all such steps,
 // and whose last call changed values only, is laid out as the method's steps.
-// The layout stands
-// for the body only while the check number it was made under is current: the
-// inline commands change values and nothing else, so until something else runs
-// the variables found, their kinds and the constants read stay what they were.
+// The layout stands for the body only while the check number it was made under
+// is current: the inline commands change values and nothing else, so until
+// something else runs the variables found, their kinds, the methods called and
+// the constants read stay what they were.
 
 #include "model/actions.h"
 #include "player/compiled_actions.h"
