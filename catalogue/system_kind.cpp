@@ -2,7 +2,6 @@
 
 #include "catalogue/arguments.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSysInfo>
 
 namespace {
@@ -24,17 +23,26 @@ int32_t AsInt(uint32_t value) { return static_cast<int32_t>(value); }
 
 } // namespace
 
-TOSVersionInfo KernelVersionInfo() {
+TOSVersionInfo VersionNumbers(QStringView release) {
+    // by hand: a regular expression would cost every start more than the
+    // rest of this work
     TOSVersionInfo info;
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const auto m = numbers.match(QSysInfo::kernelVersion());
-    if (m.hasMatch()) {
-        info.dwMajorVersion = m.captured(1).toUInt();
-        info.dwMinorVersion = m.captured(2).toUInt();
-        info.dwBuildNumber = m.captured(3).toUInt();
+    QStringView rest = release;
+    for (auto* part : {&info.dwMajorVersion, &info.dwMinorVersion, &info.dwBuildNumber}) {
+        if (part != &info.dwMajorVersion) {
+            if (!rest.startsWith(u'.')) break;
+            rest = rest.mid(1);
+        }
+        qsizetype digits = 0;
+        while (digits < rest.size() && rest[digits].isDigit()) ++digits;
+        if (digits == 0) break;
+        *part = rest.left(digits).toUInt();
+        rest = rest.mid(digits);
     }
     return info;
 }
+
+TOSVersionInfo KernelVersionInfo() { return VersionNumbers(QSysInfo::kernelVersion()); }
 
 TOSVersionInfo CurrentOSVersionInfo() { return OSVersionInfo.dwMajorVersion != 0 ? OSVersionInfo : KernelVersionInfo(); }
 

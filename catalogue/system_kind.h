@@ -9,8 +9,10 @@ void SystemGetMethodNames(QStringList& list, bool isWeb);
 void SystemGetMethodArguments(QStringList& rows, const QString& methodName, bool isWeb);
 void SystemExecuteMethod(const QString& methodName, TMethodArgs& args, int count, bool isWeb);
 
-// The running kernel's version: the first three numbers of its release text
-// ("6.1.0-18-amd64" gives 6, 1 and 0), a missing number being 0.
+// The first three numbers of a release text ("6.1.0-18-amd64" gives 6, 1 and
+// 0), joined by dots; a missing number, or one too large, is 0.
+TOSVersionInfo VersionNumbers(QStringView release);
+// The running kernel's version: VersionNumbers of its release text.
 TOSVersionInfo KernelVersionInfo();
 // The version "GetOSVersion" answers: OSVersionInfo once start-up has filled
 // it (its major version is not 0), else the kernel's version.

@@ -125,4 +125,23 @@ TEST_F(SystemKindTest, KernelVersionBeforeStartUpStoredOne) {
     EXPECT_EQ(static_cast<int32_t>(kernel.dwBuildNumber), args[2]->IntValue);
 }
 
+// Release texts as kernels give them, and odd ones: the three leading numbers,
+// a missing or unreadable one 0.
+TEST(VersionNumbers, TakeTheLeadingNumbersOfAReleaseText) {
+    const struct {
+        const char* release;
+        uint32_t major, minor, build;
+    } cases[] = {
+        {"6.1.0-18-amd64", 6, 1, 0}, {"5.15.133.1-microsoft-standard-WSL2", 5, 15, 133}, {"4.19", 4, 19, 0},
+        {"7", 7, 0, 0},           {"6.x.3", 6, 0, 0},  {"6..3", 6, 0, 0},  {"", 0, 0, 0},
+        {"-rc1", 0, 0, 0},        {"6.1.99999999999", 6, 1, 0},          {"10.20.30.40", 10, 20, 30},
+    };
+    for (const auto& c : cases) {
+        const TOSVersionInfo v = VersionNumbers(QString::fromLatin1(c.release));
+        EXPECT_EQ(v.dwMajorVersion, c.major) << c.release;
+        EXPECT_EQ(v.dwMinorVersion, c.minor) << c.release;
+        EXPECT_EQ(v.dwBuildNumber, c.build) << c.release;
+    }
+}
+
 } // namespace
