@@ -1,9 +1,9 @@
 #pragma once
-// Parts of the program that need a very large library (the web engine, the
-// PDF renderer, the media framework) live in modules of their own, loaded
-// the first time an object needs them: linking those libraries into the
-// program would make every start-up pay for loading them (several times a
-// plain Qt program's start-up for the web engine alone).
+// Parts of the program that need a large library (the web engine, the PDF
+// renderer, the media framework, the HTTP server, print support) live in
+// modules of their own, loaded the first time they are needed: linking those
+// libraries into the program would make every start-up pay for loading them
+// (several times a plain Qt program's start-up for the web engine alone).
 
 #include <QtCore/QString>
 
