@@ -53,35 +53,30 @@ int RunningListLoopLevel() { return g_runningLists.empty() ? EventLoopLevel() : 
 // DoAction on its way), and the call tells whether the method changed
 // values only.
 struct TMethodCallSite {
-    const TZxAction* Action;
     TCompiledAction* Entry;
     bool ValuesOnly = false;
 };
-thread_local TMethodCallSite* g_methodCallSite = nullptr;
 
-// Offers a call site for the length of one action; the call takes it.
-struct TOfferedCallSite {
-    explicit TOfferedCallSite(TMethodCallSite& site) { g_methodCallSite = &site; }
-    ~TOfferedCallSite() { g_methodCallSite = nullptr; }
-    TOfferedCallSite(const TOfferedCallSite&) = delete;
-    TOfferedCallSite& operator=(const TOfferedCallSite&) = delete;
-};
-
-// The scope number of a running list, offered for the length of one of its
-// actions that a page runs: when the page hands the action back
-// (ExecuteAppCommand), a branch or loop runs its lists in the list's scopes
-// and compiled forms, as it does in a list without a page.
-struct TOfferedScope {
+// An action of a running list that a page runs, offered for the length of
+// that action with the list's scope number and, for a custom method call, its
+// call site. When the page hands the action back, a branch or loop runs its
+// lists in the list's scopes and compiled forms (ExecuteAppCommand takes the
+// scope) and the call finds its compiled entry (callCustomMethod takes the
+// site), as in a list without a page.
+struct TOfferedAction {
     const TZxAction* Action = nullptr;
     uint64_t* Scope = nullptr;
+    TMethodCallSite* Site = nullptr;
 };
-thread_local TOfferedScope g_offeredScope;
+thread_local TOfferedAction g_offeredAction;
 
-struct TOfferScope {
-    TOfferScope(const TZxAction& action, uint64_t& scope) { g_offeredScope = {&action, &scope}; }
-    ~TOfferScope() { g_offeredScope = {}; }
-    TOfferScope(const TOfferScope&) = delete;
-    TOfferScope& operator=(const TOfferScope&) = delete;
+struct TOfferAction {
+    TOfferAction(const TZxAction& action, uint64_t& scope, TMethodCallSite* site) {
+        g_offeredAction = {&action, &scope, site};
+    }
+    ~TOfferAction() { g_offeredAction = {}; }
+    TOfferAction(const TOfferAction&) = delete;
+    TOfferAction& operator=(const TOfferAction&) = delete;
 };
 
 // True when a list runs in the current event loop: an event that starts now
@@ -373,8 +368,8 @@ void callCustomMethodAt(const TZxAction& a, TPageFormBase* form, TMethodCallSite
 }
 
 void callCustomMethod(const TZxAction& a, TPageFormBase* form) {
-    TMethodCallSite* site = std::exchange(g_methodCallSite, nullptr);
-    if (site && site->Action == &a && site->Entry) {
+    TMethodCallSite* site = g_offeredAction.Action == &a ? std::exchange(g_offeredAction.Site, nullptr) : nullptr;
+    if (site && site->Entry) {
         callCustomMethodAt(a, form, *site);
         return;
     }
@@ -478,19 +473,16 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
             RunListVariableCommand(action, *entry, form, locals, scope);
         } else {
             // a custom method call is handed its compiled entry
-            TMethodCallSite site{&action, action.Command == ctCallCustomMethod && compiled
-                                              ? compiled->Entry(actions, i) : nullptr};
+            TMethodCallSite site{action.Command == ctCallCustomMethod && compiled ? compiled->Entry(actions, i)
+                                                                                   : nullptr};
             if (site.Entry && !form) {
                 callCustomMethodAt(action, nullptr, site);
+            } else if (form) {
+                // the page runs the action, and hands it back with the offer
+                const TOfferAction offer(action, scope, site.Entry ? &site : nullptr);
+                form->DoAction(action, modalForm, locals);
             } else {
-                // the page runs the action, and hands the call on
-                std::optional<TOfferedCallSite> offered;
-                if (site.Entry) offered.emplace(site);
-                if (form) {
-                    const TOfferScope offer(action, scope);
-                    form->DoAction(action, modalForm, locals);
-                } else
-                    executeAppCommand(action, nullptr, modalForm, locals, &scope);
+                executeAppCommand(action, nullptr, modalForm, locals, &scope);
             }
             // the action may have changed anything, but for a method that
             // changed values only
@@ -517,8 +509,7 @@ void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* m
 
 void ExecuteAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals) {
     // the scope offered by the running list whose action this is, taken once
-    uint64_t* scope = nullptr;
-    if (g_offeredScope.Action == &a) scope = std::exchange(g_offeredScope, {}).Scope;
+    uint64_t* scope = g_offeredAction.Action == &a ? std::exchange(g_offeredAction.Scope, nullptr) : nullptr;
     executeAppCommand(a, form, modalForm, locals, scope);
 }
 
