@@ -2,6 +2,7 @@
 
 #include "model/kinds/choice.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QAbstractItemView>
 #include <QtGui/QPainter>
