@@ -7,6 +7,7 @@
 #include "model/kinds/data_controls.h"
 #include "tests/controls/data_controls_fixture.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/test_paths.h"
 
 #include <QtTest/QTest>
 
