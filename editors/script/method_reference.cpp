@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/method_kinds.h"
 #include "editors/script/command_table.h"
+#include "editors/script/reference_text.h"
 #include "editors/script/signature_row.h"
 
 namespace {
@@ -28,9 +29,10 @@ QString RowText(const TSignatureRow& row) {
     // "o" alone means an object; beside a value kind it only lets object variables through
     if (row.IsObject() && types.isEmpty()) types << QStringLiteral("Object");
     if (row.IsArray()) types << QStringLiteral("Array");
+    if (row.Disabled || types.isEmpty()) return QStringLiteral("nothing");
     QStringList notes;
     notes << (row.IsRequest() ? QStringLiteral("required") : QStringLiteral("may be omitted (~)"));
-    if (row.IsVariable()) notes << QStringLiteral("a variable, which receives a result");
+    if (row.IsVariable()) notes << QStringLiteral("must be a variable");
     if (!row.Choices.isEmpty()) notes << QStringLiteral("one of: ") + row.Choices.join(QStringLiteral(", "));
     return types.join(QStringLiteral(", ")) + QStringLiteral("; ") + notes.join(QStringLiteral("; "));
 }
@@ -41,16 +43,18 @@ QString MethodsOf(int32_t kind, const QStringList& names, const QStringList& web
         html += QStringLiteral("<h3 id=\"") + QString::number(kind) + u'-' + method.toHtmlEscaped() +
                 QStringLiteral("\">") + method.toHtmlEscaped();
         if (!webNames.contains(method)) html += QStringLiteral(" <span class=\"note\">(desktop only)</span>");
-        html += QStringLiteral("</h3>\n");
+        html += QStringLiteral("</h3>\n<p>") + MethodDescription(kind, method).toHtmlEscaped() +
+                QStringLiteral("</p>\n");
         const std::vector<TSignatureRow> rows = MethodSignatureRows(kind, method, false);
         if (rows.empty()) {
             html += QStringLiteral("<p>No arguments.</p>\n");
             continue;
         }
-        html += QStringLiteral("<table>\n<tr><th>Argument</th><th>Accepts</th></tr>\n");
-        for (const TSignatureRow& row : rows)
-            html += QStringLiteral("<tr><td>") + row.Name.toHtmlEscaped() + QStringLiteral("</td><td>") +
-                    RowText(row).toHtmlEscaped() + QStringLiteral("</td></tr>\n");
+        html += QStringLiteral("<table>\n<tr><th>Argument</th><th>Role</th><th>Accepts</th></tr>\n");
+        for (size_t i = 0; i < rows.size(); ++i)
+            html += QStringLiteral("<tr><td>") + rows[i].Name.toHtmlEscaped() + QStringLiteral("</td><td>") +
+                    ArgumentRoleText(ArgumentRole(kind, method, int(i), rows[i])).toHtmlEscaped() +
+                    QStringLiteral("</td><td>") + RowText(rows[i]).toHtmlEscaped() + QStringLiteral("</td></tr>\n");
         html += QStringLiteral("</table>\n");
     }
     return html;
@@ -83,26 +87,40 @@ QString MethodReferenceHtml() {
         "<p>Every method an action can call, by kind. In script syntax a method of a built-in kind is called as "
         "<code>[Kind].Method(arguments);</code>, a method of an object as <code>Object.Method(arguments);</code> "
         "(the first argument row, the object itself, is then written before the dot). An argument that may be "
-        "omitted is written <code>~</code>.</p>\n");
+        "omitted is written <code>~</code>. Each argument's role tells whether the method reads the value given, "
+        "or writes its result into the variable named there (which must then be a variable of a fitting type), or "
+        "both.</p>\n");
     return Page(QStringLiteral("Method reference"), intro + toc + body);
 }
 
 QString CommandReferenceHtml() {
-    QString body = QStringLiteral(
-        "<p>Every command of the action list editor. The last columns tell where the command chooser offers it: "
-        "in lists that run without a page (the project's events and methods), on pages of web projects and on "
-        "pages of desktop projects. Commands marked \"list syntax\" are offered only in projects with list "
-        "syntax.</p>\n<table>\n<tr><th>Command</th><th>Project</th><th>Web page</th><th>Desktop page</th>"
-        "<th>Note</th></tr>\n");
+    QString toc = QStringLiteral("<ul class=\"toc\">\n");
+    QString body;
     for (int c = 0;; ++c) {
         const TCommandInfo* info = FindCommandInfo(static_cast<TCommandType>(c));
         if (!info) break;
-        const auto mark = [info](uint8_t bit) { return info->Offers & bit ? QStringLiteral("yes") : QString(); };
-        body += QStringLiteral("<tr><td>") + QString::fromLatin1(info->Name).toHtmlEscaped() + QStringLiteral("</td><td>") +
-                mark(coProject) + QStringLiteral("</td><td>") + mark(coWeb) + QStringLiteral("</td><td>") +
-                mark(coDesktop) + QStringLiteral("</td><td>") +
-                (info->Offers & coListOnly ? QStringLiteral("list syntax") : QString()) + QStringLiteral("</td></tr>\n");
+        const TCommandText* text = FindCommandText(info->Command);
+        const QString name = QString::fromLatin1(info->Name).toHtmlEscaped();
+        const QString anchor = QStringLiteral("command") + QString::number(c);
+        toc += QStringLiteral("<li><a href=\"#") + anchor + QStringLiteral("\">") + name + QStringLiteral("</a></li>\n");
+        QStringList offered;
+        if (info->Offers & coProject) offered << QStringLiteral("lists without a page");
+        if (info->Offers & coWeb) offered << QStringLiteral("web pages");
+        if (info->Offers & coDesktop) offered << QStringLiteral("desktop pages");
+        QString where = offered.isEmpty() ? QStringLiteral("not offered by the command list")
+                                          : QStringLiteral("offered in ") + offered.join(QStringLiteral(", "));
+        if (info->Offers & coListOnly) where += QStringLiteral(" (list syntax only)");
+        body += QStringLiteral("<h3 id=\"") + anchor + QStringLiteral("\">") + name + QStringLiteral("</h3>\n<p>") +
+                QString::fromUtf8(text->Text).toHtmlEscaped() + QStringLiteral("</p>\n<p class=\"settings\"><b>Settings:</b> ") +
+                (*text->Settings ? QString::fromUtf8(text->Settings).toHtmlEscaped() : QStringLiteral("none")) +
+                QStringLiteral(". <b>Where:</b> ") + where.toHtmlEscaped() + QStringLiteral(".</p>\n");
     }
-    body += QStringLiteral("</table>\n");
-    return Page(QStringLiteral("Command reference"), body);
+    toc += QStringLiteral("</ul>\n");
+    const QString intro = QStringLiteral(
+        "<p>Every command of the action list editor: its settings, as the panel below the list names them, what it "
+        "does, and where the command chooser offers it: in lists that run without a page (the project's events and "
+        "methods), on pages of web projects and on pages of desktop projects. Commands marked \"list syntax only\" "
+        "are offered only in projects with list syntax; in script syntax the methods of App, Form, the objects and "
+        "the tables and queries do their work (see the <a href=\"methods.html\">method reference</a>).</p>\n");
+    return Page(QStringLiteral("Command reference"), intro + toc + body);
 }

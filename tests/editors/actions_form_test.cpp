@@ -505,6 +505,15 @@ TEST_F(ActionsWindow, Screenshots) {
         f.grab().save(dir + "/actions_script.png");
         f.ButtonCancel->click();
     }));
+    // the manual's first program: a button that opens the second page
+    TZxActions open;
+    open.Actions = {Act(ctCallMethod, {}, "ShowForm", "'Chart'\n~\n", GetMethodKindFromName("App"))};
+    EXPECT_FALSE(Edit(open, [&dir](TActionsForm& f) {
+        f.SelectRow(0);
+        EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("ShowForm"));
+        f.grab().save(dir + "/actions_show_form.png");
+        f.ButtonCancel->click();
+    }));
 }
 
 // The command column shows every command's name whole beside its icon.
