@@ -37,12 +37,14 @@ QString RowText(const TSignatureRow& row) {
     return types.join(QStringLiteral(", ")) + QStringLiteral("; ") + notes.join(QStringLiteral("; "));
 }
 
-QString MethodsOf(int32_t kind, const QStringList& names, const QStringList& webNames) {
+QString MethodsOf(int32_t kind, const QStringList& names, const QStringList& desktopNames,
+                  const QStringList& webNames) {
     QString html;
     for (const QString& method : names) {
         html += QStringLiteral("<h3 id=\"") + QString::number(kind) + u'-' + method.toHtmlEscaped() +
                 QStringLiteral("\">") + method.toHtmlEscaped();
         if (!webNames.contains(method)) html += QStringLiteral(" <span class=\"note\">(desktop only)</span>");
+        else if (!desktopNames.contains(method)) html += QStringLiteral(" <span class=\"note\">(web only)</span>");
         html += QStringLiteral("</h3>\n<p>") + MethodDescription(kind, method).toHtmlEscaped() +
                 QStringLiteral("</p>\n");
         const std::vector<TSignatureRow> rows = MethodSignatureRows(kind, method, false);
@@ -71,6 +73,7 @@ QString MethodReferenceHtml() {
     for (const int32_t kind : kinds) {
         QStringList names, webNames;
         GetMethodNames(kind, names, false, false);
+        const QStringList desktopNames = names;
         GetMethodNames(kind, webNames, false, true);
         for (const QString& web : webNames)
             if (!names.contains(web)) names << web;
@@ -80,7 +83,7 @@ QString MethodReferenceHtml() {
                QStringLiteral("</a></li>\n");
         body += QStringLiteral("<h2 id=\"kind") + QString::number(kind) + QStringLiteral("\">") + title +
                 QStringLiteral("</h2>\n");
-        body += MethodsOf(kind, names, webNames);
+        body += MethodsOf(kind, names, desktopNames, webNames);
     }
     toc += QStringLiteral("</ul>\n");
     const QString intro = QStringLiteral(
@@ -107,8 +110,10 @@ QString CommandReferenceHtml() {
         if (info->Offers & coProject) offered << QStringLiteral("lists without a page");
         if (info->Offers & coWeb) offered << QStringLiteral("web pages");
         if (info->Offers & coDesktop) offered << QStringLiteral("desktop pages");
+        if (offered.size() > 1) offered.last().prepend(QStringLiteral("and "));
         QString where = offered.isEmpty() ? QStringLiteral("not offered by the command list")
-                                          : QStringLiteral("offered in ") + offered.join(QStringLiteral(", "));
+                                          : QStringLiteral("offered in ") +
+                                                offered.join(offered.size() > 2 ? QStringLiteral(", ") : QStringLiteral(" "));
         if (info->Offers & coListOnly) where += QStringLiteral(" (list syntax only)");
         body += QStringLiteral("<h3 id=\"") + anchor + QStringLiteral("\">") + name + QStringLiteral("</h3>\n<p>") +
                 QString::fromUtf8(text->Text).toHtmlEscaped() + QStringLiteral("</p>\n<p class=\"settings\"><b>Settings:</b> ") +
