@@ -102,10 +102,10 @@ constexpr std::array<TCommandText, kCommandTypeCount> kCommandTexts = {{
      "Shows or hides the object or menu item."},
     {ctSetObjectFont, "Font; Object",
      "Gives the object the chosen font: name, size, colour and style. Panels, notebooks, group and scroll boxes, "
-     "buttons, texts, memos, the grid, the data-aware objects and the input objects take it."},
+     "buttons, labels, memos, the grid, the data-aware objects and the input objects take it."},
     {ctSetObjectColor, "BackColor; Object", "Sets the background colour of the object."},
     {ctSetObjectText, "Text; Text Object: an object, status bar panel or menu item",
-     "Sets the text or caption of a panel, tab sheet, group box, button, image button, text, edit, check box, "
+     "Sets the text or caption of a panel, tab sheet, group box, button, image button, label, edit, check box, "
      "radio button or memo, the text of a status bar panel or the caption of a menu item."},
     {ctSetObjectImage, "Image: a picture; Image Object",
      "Shows the chosen picture in the image object, or clears it when no picture is chosen."},
