@@ -12,24 +12,26 @@ struct TDibHeader {
     int bitCount = 0;
     uint32_t compression = 0;  // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields, 4 JPEG, 5 PNG
     qsizetype tableBytes = 0;  // colour masks and colour table after the header
+    int colours = 0;           // entries of the colour table
 };
 
 bool knownHeaderSize(uint32_t size) {
     return size == kCoreHeader || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
-// Reads and checks the header; tableBytes counts what must follow it.
-bool readHeader(const TMetaBytes& info, TDibHeader& h) {
+// Reads and checks the header; tableBytes counts what must follow it, whose
+// entries are 16-bit palette indices when indices is set.
+bool readHeader(const TMetaBytes& info, TDibHeader& h, bool indices = false) {
     const uint32_t size = info.u32(0);
     if (!knownHeaderSize(size) || !info.has(0, size)) return false;
     h.headerSize = size;
     qint64 colours = 0;
-    qsizetype entry = 4;
+    qsizetype entry = indices ? 2 : 4;
     if (size == kCoreHeader) {
         h.width = info.u16(4);
         h.height = info.u16(6);
         h.bitCount = info.u16(10);
-        entry = 3;
+        if (!indices) entry = 3;
     } else {
         h.width = info.i32(4);
         h.height = info.i32(8);
@@ -55,6 +57,7 @@ bool readHeader(const TMetaBytes& info, TDibHeader& h) {
         colours = 0;  // an optional palette for true colour: skipped by the offset of the bits
     }
     const qsizetype masks = (h.compression == 3 && size == 40) ? 12 : 0;
+    h.colours = int(colours);
     h.tableBytes = masks + qsizetype(colours) * entry;
     return info.has(size, h.tableBytes);
 }
@@ -66,8 +69,40 @@ void put32(QByteArray& b, uint32_t v) {
 }
 } // namespace
 
-QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits) {
+const QList<QRgb>& DefaultMetafilePalette() {
+    static const QList<QRgb> palette = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(128, 128, 0),   qRgb(0, 0, 128),
+        qRgb(128, 0, 128),   qRgb(0, 128, 128),   qRgb(192, 192, 192), qRgb(192, 220, 192), qRgb(166, 202, 240),
+        qRgb(255, 251, 240), qRgb(160, 160, 164), qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),
+        qRgb(255, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255)};
+    return palette;
+}
+
+QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette) {
     TDibHeader h;
+    if (palette) {
+        // the indices looked up: the same header over a table of colours
+        if (!readHeader(info, h, true) || h.compression == 4 || h.compression == 5) return QImage();
+        QByteArray rgb(reinterpret_cast<const char*>(info.p), h.headerSize);
+        if (h.headerSize == kCoreHeader) {
+            // a core header's table has three bytes an entry: say it in the longer header
+            QByteArray longer;
+            put32(longer, 40);
+            put32(longer, uint32_t(h.width));
+            put32(longer, uint32_t(h.height));
+            put16(longer, 1);
+            put16(longer, uint32_t(h.bitCount));
+            for (int i = 0; i < 6; ++i) put32(longer, 0);
+            rgb = longer;
+        }
+        for (int i = 0; i < h.colours; ++i) {
+            const int index = info.u16(h.headerSize + 2 * i);
+            const QRgb c = index < palette->size() ? palette->at(index) : qRgb(0, 0, 0);
+            rgb.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+        }
+        const TMetaBytes converted{reinterpret_cast<const uint8_t*>(rgb.constData()), rgb.size()};
+        return DecodeDib(converted, bits);
+    }
     if (!readHeader(info, h) || bits.n <= 0) return QImage();
     if (h.compression == 4 || h.compression == 5) {
         QImage image = QImage::fromData(QByteArray::fromRawData(reinterpret_cast<const char*>(bits.p), bits.n));
@@ -94,9 +129,9 @@ QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits) {
     return image;
 }
 
-QImage DecodePackedDib(const TMetaBytes& dib) {
+QImage DecodePackedDib(const TMetaBytes& dib, const QList<QRgb>* palette) {
     TDibHeader h;
-    if (!readHeader(dib, h)) return QImage();
+    if (!readHeader(dib, h, palette != nullptr)) return QImage();
     const qsizetype infoBytes = h.headerSize + h.tableBytes;
-    return DecodeDib(dib.sub(0, infoBytes), dib.from(infoBytes));
+    return DecodeDib(dib.sub(0, infoBytes), dib.from(infoBytes), palette);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/metafile_bytes.h"
 
+#include <QtCore/QList>
 #include <QtGui/QImage>
 
 // The largest bitmap side and pixel count a metafile may bring.
@@ -13,8 +14,12 @@ constexpr qint64 kMaxDibPixels = qint64(4096) * 4096;
 
 // The bitmap of a header with its colour table (info) and its bits; a null
 // image when the header is unknown, a count or size is out of range, or the
-// bits are fewer than the header asks for. Palette-index colour tables are
-// not taken (nothing to index into here).
-QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits);
+// bits are fewer than the header asks for. With a palette the colour table
+// holds 16-bit indices into it (an index past its end is black).
+QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette = nullptr);
 // A packed bitmap: the header, the colour table and the bits one after the other.
-QImage DecodePackedDib(const TMetaBytes& dib);
+QImage DecodePackedDib(const TMetaBytes& dib, const QList<QRgb>* palette = nullptr);
+
+// The palette a drawing has before it selects one of its own: the system's
+// twenty static colours.
+const QList<QRgb>& DefaultMetafilePalette();

@@ -13,7 +13,7 @@ enum : uint32_t {
     kHeader = 1, kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
     kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExt = 9, kSetWindowOrg = 10, kSetViewportExt = 11,
     kSetViewportOrg = 12, kEof = 14, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
-    kSetTextColor = 24, kSetBkColor = 25, kMoveTo = 27, kExcludeClipRect = 29, kIntersectClipRect = 30,
+    kSetRop2 = 20, kSetTextColor = 24, kSetBkColor = 25, kMoveTo = 27, kExcludeClipRect = 29, kIntersectClipRect = 30,
     kSaveDC = 33, kRestoreDC = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
     kCreatePen = 38, kCreateBrush = 39, kDeleteObject = 40, kAngleArc = 41, kEllipse = 42, kRectangle = 43,
     kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kSetArcDirection = 57,
@@ -22,7 +22,7 @@ enum : uint32_t {
     kSetDIBitsToDevice = 80, kStretchDIBits = 81, kCreateFont = 82, kExtTextOutA = 83, kExtTextOutW = 84,
     kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88, kPolylineTo16 = 89,
     kPolyPolyline16 = 90, kPolyPolygon16 = 91, kCreateMonoBrush = 93, kCreateDibPatternBrush = 94, kExtCreatePen = 95,
-    kComment = 70, kFillRgn = 71, kFrameRgn = 72, kInvertRgn = 73, kPaintRgn = 74,
+    kSelectPalette = 48, kCreatePalette = 49, kComment = 70, kFillRgn = 71, kFrameRgn = 72, kInvertRgn = 73, kPaintRgn = 74,
 };
 
 // The comment that carries the newer drawing records, and their header record.
@@ -87,9 +87,18 @@ std::optional<QTransform> xform(const TMetaBytes& r, qsizetype off) {
 }
 
 // A bitmap of a record: its header and colour table, its bits.
-QImage recordDib(const TMetaBytes& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits) {
+// A bitmap's colour table: colours of its own (0), or indices into the
+// selected palette (1).
+constexpr uint32_t kDibRgbColors = 0, kDibPalColors = 1;
+
+QImage recordDib(const TMetaBytes& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
+                 const QList<QRgb>* palette = nullptr) {
     if (cbBmi == 0 || !r.has(offBmi, cbBmi) || !r.has(offBits, cbBits)) return QImage();
-    return DecodeDib(r.sub(offBmi, cbBmi), r.sub(offBits, cbBits));
+    return DecodeDib(r.sub(offBmi, cbBmi), r.sub(offBits, cbBits), palette);
+}
+
+const QList<QRgb>* paletteOf(uint32_t usage, const TMetafilePlayer& pl) {
+    return usage == kDibPalColors ? &pl.Palette() : nullptr;
 }
 
 // Rows of a bottom-up bitmap count from its last row.
@@ -181,8 +190,8 @@ void bitBlt(const TMetaBytes& r, TMetafilePlayer& pl, bool stretch) {
     const uint32_t rop = r.u32(40);
     const uint32_t usage = r.u32(80), offBmi = r.u32(84), cbBmi = r.u32(88), offBits = r.u32(92), cbBits = r.u32(96);
     if (cbBmi == 0) return pl.PatBlt(dest, rop);
-    if (usage != 0) return;
-    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits);
+    if (usage > kDibPalColors) return;
+    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
     const QSizeF srcSize = stretch ? QSizeF(r.i32(100), r.i32(104)) : dest.size();
     pl.Bitmap(dest, image, QRectF(QPointF(r.i32(44), r.i32(48)), srcSize), rop);
 }
@@ -199,8 +208,8 @@ void stretchDIBits(const TMetaBytes& r, TMetafilePlayer& pl) {
     const uint32_t usage = r.u32(64), rop = r.u32(68);
     const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
     if (cbBmi == 0) return pl.PatBlt(dest, rop);
-    if (usage != 0) return;
-    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits);
+    if (usage > kDibPalColors) return;
+    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
     if (image.isNull()) return;
     pl.Bitmap(dest, image, dibSource(r, offBmi, image, r.i32(32), r.i32(36), r.i32(40), r.i32(44)), rop);
 }
@@ -209,8 +218,8 @@ void setDIBitsToDevice(const TMetaBytes& r, TMetafilePlayer& pl) {
     if (!r.has(8, 68)) return;
     const uint32_t offBmi = r.u32(48), cbBmi = r.u32(52), offBits = r.u32(56), cbBits = r.u32(60), usage = r.u32(64);
     const uint32_t startScan = r.u32(68), scans = r.u32(72);
-    if (usage != 0) return;
-    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits);
+    if (usage > kDibPalColors) return;
+    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
     // only the whole bitmap at once: a band of scan lines is not drawn
     if (image.isNull() || startScan != 0 || scans < uint32_t(image.height())) return;
     const qint32 w = r.i32(40), h = r.i32(44);
@@ -350,7 +359,10 @@ void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
             break;
         case kCreateMonoBrush: case kCreateDibPatternBrush:
             if (r.has(8, 24)) {
-                const QImage pattern = recordDib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28));
+                // a monochrome pattern's table holds colours; the other's as its usage says
+                const uint32_t usage = type == kCreateMonoBrush ? kDibRgbColors : r.u32(12);
+                const QImage pattern = usage > kDibPalColors ? QImage()
+                                       : recordDib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28), paletteOf(usage, pl));
                 TMetaObject o{TMetaObject::Brush};
                 o.brush = pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(pattern);
                 putObject(pl, r.u32(8), o);
@@ -371,6 +383,24 @@ void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
             }
             break;
         case kDeleteObject: if (has8) putObject(pl, r.u32(8), TMetaObject{}); break;
+        case kSetRop2: if (has8) pl.SetRop2(int(r.u32(8))); break;
+        case kCreatePalette:
+            // the slot, then a version, the entries' count and red, green, blue and flags of each
+            if (r.has(8, 8)) {
+                TMetaObject o{TMetaObject::Palette};
+                for (int i = 0; i < r.u16(14) && r.has(16 + 4 * i, 4); ++i)
+                    o.palette.push_back(qRgb(r.u8(16 + 4 * i), r.u8(17 + 4 * i), r.u8(18 + 4 * i)));
+                putObject(pl, r.u32(8), o);
+            }
+            break;
+        case kSelectPalette:
+            if (has8) {
+                const uint32_t index = r.u32(8);
+                if (index & 0x80000000u) pl.SelectStock(index & 0x7FFFFFFFu);
+                else if (index < pl.Table().size() && pl.Table()[index].kind == TMetaObject::Palette)
+                    pl.Select(pl.Table()[index]);
+            }
+            break;
         case kExtTextOutA: case kExtTextOutW: text(r, pl, type == kExtTextOutW); break;
         case kBeginPath: pl.BeginPath(); break;
         case kEndPath: pl.EndPath(); break;

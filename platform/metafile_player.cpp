@@ -1,5 +1,7 @@
 #include "platform/metafile_player.h"
 
+#include "platform/metafile_dib.h"
+
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QRegion>
 #include <algorithm>
@@ -205,8 +207,13 @@ void TMetafilePlayer::Select(const TMetaObject& o) {
     case TMetaObject::Brush: s_.brush = o.brush; break;
     case TMetaObject::Font: s_.font = o.font; break;
     case TMetaObject::Region: SelectClipRegionLogical(o.region); break;
+    case TMetaObject::Palette: s_.palette = o.palette; break;
     default: break;
     }
+}
+
+const QList<QRgb>& TMetafilePlayer::Palette() const {
+    return s_.palette.isEmpty() ? DefaultMetafilePalette() : s_.palette;
 }
 
 std::optional<QBrush> TMetafilePlayer::StockBrush(uint32_t index) {
@@ -223,6 +230,7 @@ void TMetafilePlayer::SelectStock(uint32_t index) {
     else if (index == 7 || index == 19) s_.pen = TMetaPen{0, 0, Qt::black};
     else if (index == 8) s_.pen = TMetaPen{5, 0, Qt::black};
     else if (index >= 10 && index <= 17 && index != 15) s_.font.reset();  // the stock fonts: the default font
+    else if (index == 15) s_.palette.clear();  // the default palette
 }
 
 // ---- drawing
@@ -258,6 +266,18 @@ void TMetafilePlayer::figure(const QPainterPath& logical, bool fill, bool stroke
         path_.addPath(shape);
         return;
     }
+    // the drawing mode's table over the pen or brush and what lies under
+    const int table = s_.rop2 - 1;
+    if (table == kTableKeep) return;
+    const bool combined = table != kTableCopy;
+    if (combined) {
+        p_.save();
+        p_.setCompositionMode(table == kTableBlack   ? QPainter::RasterOp_ClearDestination
+                              : table == kTableWhite ? QPainter::RasterOp_SetDestination
+                                                     : rasterMode(table));
+        const double w = imagePen().widthF() / 2 + 1;
+        rasterOpOn(shape.controlPointRect().adjusted(-w, -w, w, w));
+    }
     if (fill && s_.brush.style() != Qt::NoBrush) {
         shape.setFillRule(fillRule());
         fillShape(shape, s_.brush);
@@ -267,6 +287,7 @@ void TMetafilePlayer::figure(const QPainterPath& logical, bool fill, bool stroke
         const double w = pen.widthF() / 2 + 1;
         if (pen.style() != Qt::NoPen && spend(shape.controlPointRect().adjusted(-w, -w, w, w))) p_.strokePath(shape, pen);
     }
+    if (combined) p_.restore();
 }
 
 void TMetafilePlayer::fillShape(const QPainterPath& image, const QBrush& brush) {
@@ -511,7 +532,8 @@ void TMetafilePlayer::Text(QPointF at, const QString& text, const std::optional<
 void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop) {
     if (recording_ || image.isNull() || !finite(dest) || !finite(source)) return;
     const auto table = twoOperandTable(rop, true);
-    if (!table || *table == kTableKeep) return;  // with the brush too: not drawn
+    if (!table) return bitmapWithBrush(dest, image, source, rop);
+    if (*table == kTableKeep) return;
     if (*table == kTableBlack || *table == kTableWhite || *table == kTableInvert) return PatBlt(dest, rop);
     const QRectF src = source.intersected(QRectF(image.rect()));
     if (src.width() <= 0 || src.height() <= 0 || dest.width() == 0 || dest.height() == 0) return;
@@ -544,6 +566,60 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
     p_.translate(dest.x(), dest.y());
     p_.scale(dest.width() / source.width(), dest.height() / source.height());
     p_.drawImage(src.topLeft() - source.topLeft(), image, src);
+    p_.restore();
+}
+
+void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop) {
+    // the destination's pixels are read from the picture drawn so far: only
+    // on a picture, and with a transfer that is not turned
+    QPaintDevice* device = p_.device();
+    const QTransform t = LogicalToImage();
+    if (!device || device->devType() != QInternal::Image || t.type() > QTransform::TxScale) return;
+    const QRectF src = source.intersected(QRectF(image.rect()));
+    if (src != source || src.width() <= 0 || src.height() <= 0) return;
+    const QRectF target = t.mapRect(dest);
+    if (target.width() > 4 * kMaxClipSide || target.height() > 4 * kMaxClipSide || !spend(target, 3)) return;
+    const QRect whole(QPoint(int(std::lround(target.left())), int(std::lround(target.top()))),
+                      QPoint(int(std::lround(target.right())) - 1, int(std::lround(target.bottom())) - 1));
+    const QRect shown = whole & QRect(QPoint(0, 0), imageSize_);
+    if (shown.isEmpty()) return;
+    rasterOpOn(target);
+    const QPointF corner = t.map(dest.topLeft()), far = t.map(dest.bottomRight());
+    const QImage bits = image.copy(src.toAlignedRect())
+                            .mirrored(far.x() < corner.x(), far.y() < corner.y())
+                            .scaled(whole.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .copy(shown.translated(-whole.topLeft()))
+                            .convertToFormat(QImage::Format_RGB32);
+    // the brush as it lies on the picture's pixels
+    QImage brush(shown.size(), QImage::Format_RGB32);
+    brush.fill(Qt::black);
+    {
+        QPainter q(&brush);
+        q.setBrushOrigin(-shown.topLeft());
+        q.fillRect(QRect(QPoint(0, 0), shown.size()), s_.brush);
+    }
+    const QImage under = static_cast<const QImage*>(device)->copy(shown).convertToFormat(QImage::Format_RGB32);
+    QImage out(shown.size(), QImage::Format_RGB32);
+    // each result bit by the operation's table, with the brush (P), the
+    // bitmap (S) and the destination (D) as bits 2, 1 and 0 of its index
+    const uint32_t code = (rop >> 16) & 0xFF;
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* pp = reinterpret_cast<const uint32_t*>(brush.constScanLine(y));
+        const auto* sp = reinterpret_cast<const uint32_t*>(bits.constScanLine(y));
+        const auto* dp = reinterpret_cast<const uint32_t*>(under.constScanLine(y));
+        auto* op = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const uint32_t P = pp[x], S = sp[x], D = dp[x];
+            uint32_t r = 0;
+            for (uint32_t i = 0; i < 8; ++i)
+                if (code & (1u << i)) r |= ((i & 4) ? P : ~P) & ((i & 2) ? S : ~S) & ((i & 1) ? D : ~D);
+            op[x] = 0xFF000000u | (r & 0x00FFFFFFu);
+        }
+    }
+    p_.save();
+    p_.resetTransform();
+    p_.setCompositionMode(QPainter::CompositionMode_Source);
+    p_.drawImage(shown.topLeft(), out);
     p_.restore();
 }
 

@@ -8,6 +8,7 @@
 // mapped into image pixels before it is drawn, so pens, brushes and clips
 // act in the image.
 
+#include <QtCore/QList>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -40,13 +41,14 @@ struct TMetaPen {
 // An object of the table: a pen, a brush, a font or a region (others take a
 // slot and draw nothing).
 struct TMetaObject {
-    enum Kind { None, Pen, Brush, Font, Region, Other } kind = None;
+    enum Kind { None, Pen, Brush, Font, Region, Palette, Other } kind = None;
     TMetaObject() = default;
     explicit TMetaObject(Kind k) : kind(k) {}
     TMetaPen pen;
     QBrush brush;
     TMetaFont font;
     QRegion region;  // logical units
+    QList<QRgb> palette;
 };
 
 // Background modes, fill modes and arc directions as the records give them.
@@ -112,7 +114,14 @@ public:
     // The brush of a stock object index (without its high bit); none for
     // other stock objects.
     static std::optional<QBrush> StockBrush(uint32_t index);
+    // The selected palette, which palette-index bitmaps look their colours up in.
+    const QList<QRgb>& Palette() const;
     void SetTextColor(QColor c) { s_.textColor = c; }
+    // The drawing mode of lines and figures (SetROP2's R2_ value, 1 to 16);
+    // others are ignored.
+    void SetRop2(int mode) {
+        if (mode >= 1 && mode <= 16) s_.rop2 = mode;
+    }
     void SetBkColor(QColor c) { s_.bkColor = c; }
     void SetBkMode(int mode) { s_.bkMode = mode; }
     void SetTextAlign(uint32_t align) { s_.textAlign = align; }
@@ -200,6 +209,8 @@ private:
         int arcDirection = kCounterClockwise;
         QPointF pos;
         std::optional<QRegion> clip;  // image pixels
+        QList<QRgb> palette;          // empty: the default palette
+        int rop2 = 13;                // how figures combine with what is under them (R2_COPYPEN)
     };
     // The arc; with from, a line from there to its start first.
     QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, std::optional<QPointF> from = {}) const;
@@ -218,6 +229,9 @@ private:
     bool spend(const QRectF& bounds, int passes = 1);
     // Notes that a raster operation combines with the image within bounds.
     void rasterOpOn(const QRectF& bounds);
+    // A bitmap combined with the brush and the destination by a raster
+    // operation that takes all three (MERGECOPY and the like).
+    void bitmapWithBrush(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop);
     // Fills image pixels with a brush; a hatch on an opaque background
     // fills the gaps with the background colour.
     void fillShape(const QPainterPath& image, const QBrush& brush);

@@ -11,7 +11,7 @@ constexpr int kMaxRegionRects = 4096;
 
 // Records by function number.
 enum : uint16_t {
-    kEof = 0x0000, kSaveDC = 0x001E, kSetBkMode = 0x0102, kSetMapMode = 0x0103, kSetPolyFillMode = 0x0106,
+    kEof = 0x0000, kSaveDC = 0x001E, kSetBkMode = 0x0102, kSetRop2 = 0x0104, kSetMapMode = 0x0103, kSetPolyFillMode = 0x0106,
     kRestoreDC = 0x0127, kSelectClipRegion = 0x012C, kSelectObject = 0x012D, kSetTextAlign = 0x012E,
     kDibCreatePatternBrush = 0x0142, kDeleteObject = 0x01F0, kSetBkColor = 0x0201, kSetTextColor = 0x0209,
     kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kOffsetWindowOrg = 0x020F, kLineTo = 0x0213, kMoveTo = 0x0214,
@@ -22,9 +22,13 @@ enum : uint16_t {
     kDibStretchBlt = 0x0B41, kSetDIBitsToDevice = 0x0D33, kStretchDIB = 0x0F43, kSetViewportOrg = 0x020D,
     kSetViewportExt = 0x020E, kOffsetViewportOrg = 0x0211, kScaleViewportExt = 0x0412, kInvertRegion = 0x012A,
     kPaintRegion = 0x012B, kFillRegion = 0x0228, kFrameRegion = 0x0429,
+    kCreatePalette = 0x00F7, kSelectPalette = 0x0234,
     // objects that take a slot of the table and draw nothing here
-    kCreatePalette = 0x00F7, kCreatePatternBrush = 0x01F9,
+    kCreatePatternBrush = 0x01F9,
 };
+
+// How a bitmap's colour table is given.
+constexpr int kDibRgbColors = 0, kDibPalColors = 1;
 
 // The record's 16-bit parameters from the start, k = 0, 1, ...
 struct TParams {
@@ -137,20 +141,26 @@ void dibBitBlt(const TParams& p, const TMetaBytes& r, uint32_t words, uint16_t f
     }
 }
 
+// The palette a bitmap's colour table indexes by its usage; null for colours
+// of their own.
+const QList<QRgb>* paletteOf(int usage, const TMetafilePlayer& pl) {
+    return usage == kDibPalColors ? &pl.Palette() : nullptr;
+}
+
 void stretchDib(const TParams& p, const TMetaBytes& r, TMetafilePlayer& pl) {
     // rop, usage, source height, width, y, x, destination height, width, y, x, the bitmap
-    if (!p.has(11) || p(2) != 0) return;
+    if (!p.has(11) || (p(2) != kDibRgbColors && p(2) != kDibPalColors)) return;
     const TMetaBytes dib = r.from(6 + 22);
-    const QImage image = DecodePackedDib(dib);
+    const QImage image = DecodePackedDib(dib, paletteOf(p(2), pl));
     if (image.isNull()) return;
     pl.Bitmap(QRectF(p(10), p(9), p(8), p(7)), image, fromBottom(dib, image, p(6), p(5), p(4), p(3)), r.u32(6));
 }
 
 void setDIBitsToDevice(const TParams& p, const TMetaBytes& r, TMetafilePlayer& pl) {
     // usage, scans, start scan, source y, x, height, width, destination y, x, the bitmap
-    if (!p.has(9) || p(0) != 0) return;
+    if (!p.has(9) || (p(0) != kDibRgbColors && p(0) != kDibPalColors)) return;
     const TMetaBytes dib = r.from(6 + 18);
-    const QImage image = DecodePackedDib(dib);
+    const QImage image = DecodePackedDib(dib, paletteOf(p(0), pl));
     // only the whole bitmap at once: a band of scan lines is not drawn
     if (image.isNull() || p(2) != 0 || p(1) < image.height()) return;
     const int w = p(6), h = p(5);
@@ -301,7 +311,9 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
             break;
         case kDibCreatePatternBrush: {
             TMetaObject o{TMetaObject::Brush};
-            const QImage pattern = p.has(2) ? DecodePackedDib(r.from(10)) : QImage();
+            // style, usage, the bitmap
+            const QImage pattern = p.has(2) && p(1) <= kDibPalColors ? DecodePackedDib(r.from(10), paletteOf(p(1), pl))
+                                                                     : QImage();
             o.brush = pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(pattern);
             addObject(pl, o);
             break;
@@ -313,7 +325,21 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
             break;
         }
         case kCreateRegion: addObject(pl, region(r)); break;
-        case kCreatePalette: case kCreatePatternBrush: addObject(pl, TMetaObject{TMetaObject::Other}); break;
+        case kSetRop2: if (p.has(1)) pl.SetRop2(r.u16(6)); break;
+        case kCreatePalette: {
+            // start, entries, then red, green, blue and flags of each
+            TMetaObject o{TMetaObject::Palette};
+            const int count = p.has(2) ? r.u16(8) : 0;
+            for (int i = 0; i < count && r.has(10 + 4 * i, 4); ++i)
+                o.palette.push_back(qRgb(r.u8(10 + 4 * i), r.u8(11 + 4 * i), r.u8(12 + 4 * i)));
+            addObject(pl, o);
+            break;
+        }
+        case kSelectPalette:
+            if (p.has(1) && r.u16(6) < pl.Table().size() && pl.Table()[r.u16(6)].kind == TMetaObject::Palette)
+                pl.Select(pl.Table()[r.u16(6)]);
+            break;
+        case kCreatePatternBrush: addObject(pl, TMetaObject{TMetaObject::Other}); break;
         case kSelectObject: if (p.has(1) && r.u16(6) < pl.Table().size()) pl.Select(pl.Table()[r.u16(6)]); break;
         case kSelectClipRegion:
             if (p.has(1) && r.u16(6) < pl.Table().size() && pl.Table()[r.u16(6)].kind == TMetaObject::Region)

@@ -101,7 +101,9 @@ bool printPages(const std::function<bool(TReportPage&)>& next, QPagedPaintDevice
 } // namespace
 
 void PreviewPageReport(TPageFormBase& page, const TZxObject& report) {
-    TRepPreviewForm* preview = ShowReportPreview(std::make_unique<TReportGenerator>(report, PageReportContext(page)));
+    auto generator = std::make_unique<TReportGenerator>(report, PageReportContext(page));
+    if (const QString fault = generator->PageFault(); !fault.isEmpty()) return RaiseActionError(fault);
+    TRepPreviewForm* preview = ShowReportPreview(std::move(generator));
     // its Print button prints on the report's printer, under the report's title
     preview->PrintPages = [printer = reportPrinterName(report), title = reportJobTitle(report)](
                               const std::vector<TReportPage>& pages, QString& error) {
@@ -113,6 +115,7 @@ void PreviewPageReport(TPageFormBase& page, const TZxObject& report) {
 }
 
 void PrintReportPages(TReportGenerator& generator, QPagedPaintDevice& printer) {
+    if (const QString fault = generator.PageFault(); !fault.isEmpty()) return RaiseActionError(fault);
     if (!printPages([&](TReportPage& page) { return generator.NextPage(page); }, printer))
         RaiseActionError(QStringLiteral("The report could not be printed."));
 }
@@ -130,6 +133,9 @@ bool PrintReportPageList(const std::vector<TReportPage>& pages, const QString& p
 }
 
 void PrintPageReport(TPageFormBase& page, const TZxObject& report) {
+    TReportGenerator generator(report, PageReportContext(page));
+    // checked before a print job is opened for nothing
+    if (const QString fault = generator.PageFault(); !fault.isEmpty()) return RaiseActionError(fault);
     QString error;
     const std::unique_ptr<QPagedPaintDevice> printer =
         OpenPrintJob(reportPrinterName(report), reportJobTitle(report), kNoPrinter, error);
@@ -137,7 +143,6 @@ void PrintPageReport(TPageFormBase& page, const TZxObject& report) {
         RaiseActionError(error);
         return;
     }
-    TReportGenerator generator(report, PageReportContext(page));
     PrintReportPages(generator, *printer);
 }
 

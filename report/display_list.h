@@ -34,10 +34,16 @@ struct TReportItem {
     // Fill colour (Fill, Rect, Ellipse); Brush false leaves shapes unfilled.
     TColor Color = clWhite;
     bool Brush = true;
+    // Rect and Ellipse: the brush's style (a hatch draws its lines in Color
+    // and leaves the ground between them as it is).
+    uint8_t BrushStyle = 0;
     // Lines and outlines.
     TColor PenColor = clBlack;
     double PenWidth = 0.75;
     uint8_t PenStyle = 0;
+    // Line, Rect and Ellipse: how the shape's pixels combine with those under
+    // it (the pen mode's ordinal; 4 copies).
+    uint8_t PenMode = 4;
     QByteArray Rtf;
     QImage Picture;
     bool Center = false;
@@ -45,6 +51,10 @@ struct TReportItem {
     // The printed band the item belongs to, counted over the page: text
     // exports put the texts of one band on one line.
     int Band = 0;
+    // Drawn formats draw the item only inside Clip (its band's stretch of the
+    // page) when Clipped; an element that reaches out of its band is cut there.
+    bool Clipped = false;
+    QRectF Clip;
 };
 
 struct TReportPage {

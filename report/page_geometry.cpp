@@ -60,6 +60,7 @@ TPageGeometry PageGeometryOf(const TZxReportBlock& report) {
         width = finiteOrZero(p.Width.Value()) * unit;
         length = finiteOrZero(p.Length.Value()) * unit;
     }
+    g.NoPaper = !(width > 0) || !(length > 0);
     // a page is between one point and a few metres
     width = std::clamp(width, 1.0, 14400.0);
     length = std::clamp(length, 1.0, 14400.0);
@@ -80,4 +81,11 @@ TPageGeometry PageGeometryOf(const TZxReportBlock& report) {
     const int zoom = report.Zoom > 0 ? report.Zoom : 100;
     g.PixelPoints = 0.75 * 100.0 / zoom;
     return g;
+}
+
+QString TPageGeometry::Fault() const {
+    if (NoPaper) return QStringLiteral("The report cannot be printed: its paper size is 0.");
+    if (Body.width() <= 0 || Body.height() <= 0)
+        return QStringLiteral("The report cannot be printed: its margins leave no room on the page.");
+    return QString();
 }

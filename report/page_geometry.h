@@ -6,6 +6,7 @@
 
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
+#include <QtCore/QString>
 
 // Points per unit of the report's Units (millimetres for an unknown unit).
 double ReportUnitPoints(uint8_t units);
@@ -13,11 +14,16 @@ double ReportUnitPoints(uint8_t units);
 struct TPageGeometry {
     QSizeF Size;         // the page
     QRectF Body;         // inside the margins; may be empty
+    bool NoPaper = false;  // the stored paper measures give no page (0 or less)
     int Columns = 1;
     double ColumnWidth = 0;
     double ColumnSpace = 0;
     // Points per stored pixel: pixels are 96 per inch at the report's zoom.
     double PixelPoints = 0.75;
+
+    // Why nothing can be printed on the page (no paper, or margins that
+    // leave no room); empty when it can.
+    QString Fault() const;
 
     // The left edge of a column.
     double ColumnLeft(int column) const { return Body.left() + column * (ColumnWidth + ColumnSpace); }

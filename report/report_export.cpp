@@ -207,7 +207,12 @@ QByteArray ReportPagesToRtf(const std::vector<TReportPage>& pages) {
             if (firstOnPage && n > 0) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             if (firstBlock) cursor.setBlockFormat(format);
             else cursor.insertBlock(format);
-            cursor.insertText(row.join(u'\t'));
+            // a line break inside a field stays inside the band's paragraph
+            QString line = row.join(u'\t');
+            line.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+            line.replace(u'\r', QChar::LineSeparator).replace(u'\n', QChar::LineSeparator);
+            line.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+            cursor.insertText(line);
             firstBlock = false;
             firstOnPage = false;
         }
@@ -216,6 +221,8 @@ QByteArray ReportPagesToRtf(const std::vector<TReportPage>& pages) {
 }
 
 void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& generator) {
+    if (!IsReportExportFilter(filterId)) return;
+    if (const QString fault = generator.PageFault(); !fault.isEmpty()) throw EInvalidOperation(fault);
     switch (filterId) {
     case refPDF:
         writePdf(fileName, generator);

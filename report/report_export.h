@@ -21,7 +21,8 @@ QString ReportExportExtension(int filterId);
 // Generates the report and writes its pages to fileName in the format. The
 // file is written beside the target and put in its place only when complete,
 // so a failure leaves an older file of that name whole; the failure is raised
-// (EFCreateError or EWriteError) with a message for the user. A metafile
+// (EFCreateError or EWriteError) with a message for the user. A report whose
+// page has no room writes nothing and raises EInvalidOperation. A metafile
 // export writes one file per page: the first under fileName, the others with
 // "_2", "_3"... before the extension.
 void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& generator);

@@ -294,6 +294,8 @@ struct TReportGenerator::TImpl {
         fill.Color = def.Color;
         p.Items.push_back(fill);
         for (const auto& element : def.Object->Objects) AddElement(p, *element, width, px);
+        // the elements' items are cut at the band's edges where placed
+        for (size_t k = 1; k < p.Items.size(); ++k) p.Items[k].Clipped = true;
         // the band takes the height its stretched elements need
         const QRectF bandRect(0, 0, width, p.Height);
         p.Items.front().Rect = bandRect;
@@ -430,6 +432,8 @@ struct TReportGenerator::TImpl {
         i.PenColor = s.PenColor;
         i.PenWidth = std::max(0, s.PenWidth) * px;
         i.PenStyle = s.PenStyle;
+        i.BrushStyle = s.BrushStyle;
+        i.PenMode = s.PenMode;
         const auto line = [&](QPointF a, QPointF b) {
             TReportItem l = i;
             l.Kind = TReportItemKind::Line;
@@ -557,9 +561,16 @@ struct TReportGenerator::TImpl {
 
     void Place(const TBandPrint& b, double x, double y) {
         ++BandCount;
+        // the band's stretch of the page, across its whole width
+        const QRectF band(0, y, Page->Size.width(), b.Height);
         for (size_t i = 0; i < b.Items.size(); ++i) {
             TReportItem item = b.Items[i];
             item.Rect.translate(x, y);
+            if (item.Clipped) {
+                const QRectF r = item.Rect.normalized();
+                item.Clipped = r.top() < band.top() || r.bottom() > band.bottom();
+                if (item.Clipped) item.Clip = band;
+            }
             item.Band = BandCount;
             for (const auto& [index, prefix] : b.PageNumbers)
                 if (index == i) item.Text = prefix + IntToStr(PageNumber);
@@ -660,8 +671,8 @@ struct TReportGenerator::TImpl {
             if (EmptyAndNotPrinted()) Done = true;
         }
         if (Done) return;
-        if (Geometry.Body.isEmpty()) {
-            // margins leave no room: one empty page
+        if (!Geometry.Fault().isEmpty()) {
+            // no paper, or margins that leave no room: one empty page
             if (!Done) {
                 TReportPage empty;
                 empty.Size = Geometry.Size;
@@ -702,6 +713,8 @@ bool TReportGenerator::NextPage(TReportPage& page) {
     ++impl_->Given;
     return true;
 }
+
+QString TReportGenerator::PageFault() const { return impl_->Geometry.Fault(); }
 
 void TReportGenerator::Cancel() { impl_->Cancelled = true; }
 bool TReportGenerator::Finished() const { return impl_->Cancelled || (impl_->Done && impl_->Ready.empty()); }

@@ -41,6 +41,11 @@ public:
     int PagesGenerated() const;
     // How far the report's records are, 0 to 100.
     int Progress() const;
+    // Why the report's page cannot take anything (its paper size is 0, or
+    // its margins leave no room); empty when it can. Such a report still
+    // gives one empty page; printing, previewing and exporting it fail with
+    // this message instead.
+    QString PageFault() const;
 
 private:
     struct TImpl;

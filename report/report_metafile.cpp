@@ -108,9 +108,18 @@ void createPen(TWmfWriter& w, const TReportItem& i) {
     w.Record(0x02FA, {style, tw(i.PenWidth), 0, static_cast<int>(c & 0xFFFF), static_cast<int>(c >> 16)});
 }
 
-void createBrush(TWmfWriter& w, TColor color, bool solid) {
+void createBrush(TWmfWriter& w, TColor color, bool solid, uint8_t style = rbsSolid) {
     const uint32_t c = colorRef(color);
-    w.Record(0x02FC, {solid ? 0 : 1, static_cast<int>(c & 0xFFFF), static_cast<int>(c >> 16), 0});
+    // a hatch: BS_HATCHED with the hatch's HS_ number, in the order of the styles
+    const bool hatched = solid && style >= rbsHorizontal && style <= rbsDiagCross;
+    w.Record(0x02FC, {!solid ? 1 : hatched ? 2 : 0, static_cast<int>(c & 0xFFFF), static_cast<int>(c >> 16),
+                      hatched ? style - rbsHorizontal : 0});
+}
+
+// The drawing mode (SetROP2's R2_ number) of a pen mode; copy for an unknown one.
+int rop2Of(uint8_t mode) {
+    static constexpr int kRop2[] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
+    return mode <= rpmNotXor ? kRop2[mode] : 13;
 }
 
 void select(TWmfWriter& w, int index) { w.Record(0x012D, {index}); }
@@ -277,7 +286,26 @@ QByteArray ReportPageToWmf(const TReportPage& page) {
     w.Record(0x041B, {height, width, 0, 0});
     remove(w, 0);
     remove(w, 1);
+    // items cut at their band's edges are drawn between SaveDC and RestoreDC
+    // with the band as the clip
+    bool clipped = false;
+    QRectF clip;
     for (const TReportItem& i : page.Items) {
+        if (i.Clipped && (i.Clip.width() <= 0 || i.Clip.height() <= 0)) continue;
+        if (clipped && (!i.Clipped || i.Clip != clip)) {
+            w.Record(0x0127, {-1});  // RestoreDC
+            clipped = false;
+        }
+        if (i.Clipped && !clipped) {
+            w.Record(0x001E, {});  // SaveDC
+            w.Record(0x0416, {tw(i.Clip.bottom()), tw(i.Clip.right()), tw(i.Clip.top()), tw(i.Clip.left())});
+            clipped = true;
+            clip = i.Clip;
+        }
+        const bool combined = i.Kind != TReportItemKind::Fill && i.Kind != TReportItemKind::Text &&
+                              i.Kind != TReportItemKind::RichText && i.Kind != TReportItemKind::Picture &&
+                              rop2Of(i.PenMode) != 13;
+        if (combined) w.Record(0x0104, {rop2Of(i.PenMode)});  // SetROP2
         switch (i.Kind) {
         case TReportItemKind::Fill:
         case TReportItemKind::Rect:
@@ -286,7 +314,7 @@ QByteArray ReportPageToWmf(const TReportPage& page) {
             if (fill) w.Record(0x02FA, {5, 0, 0, 0, 0});  // no outline
             else createPen(w, i);
             select(w, 0);
-            createBrush(w, i.Color, i.Brush);
+            createBrush(w, i.Color, i.Brush, fill ? uint8_t(rbsSolid) : i.BrushStyle);
             select(w, 1);
             const QRectF& r = i.Rect;
             w.Record(i.Kind == TReportItemKind::Ellipse ? 0x0418 : 0x041B,
@@ -313,6 +341,8 @@ QByteArray ReportPageToWmf(const TReportPage& page) {
             picture(w, i);
             break;
         }
+        if (combined) w.Record(0x0104, {13});  // back to R2_COPYPEN
     }
+    if (clipped) w.Record(0x0127, {-1});
     return w.Finish(width, height);
 }

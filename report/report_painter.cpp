@@ -4,6 +4,7 @@
 #include "platform/rtf.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
 #include <cmath>
@@ -69,6 +70,99 @@ void paintRichText(QPainter& p, const TReportItem& i) {
     p.restore();
 }
 
+QBrush brushOf(const TReportItem& i) {
+    if (!i.Brush) return QBrush(Qt::NoBrush);
+    Qt::BrushStyle style = Qt::SolidPattern;
+    switch (i.BrushStyle) {
+    case rbsHorizontal: style = Qt::HorPattern; break;
+    case rbsVertical: style = Qt::VerPattern; break;
+    case rbsFDiagonal: style = Qt::FDiagPattern; break;
+    case rbsBDiagonal: style = Qt::BDiagPattern; break;
+    case rbsCross: style = Qt::CrossPattern; break;
+    case rbsDiagCross: style = Qt::DiagCrossPattern; break;
+    default: break;
+    }
+    return QBrush(ColorToQColor(i.Color), style);
+}
+
+// The painter's raster operation of a pen mode other than copy and nop.
+QPainter::CompositionMode rasterOpOf(uint8_t mode) {
+    switch (mode) {
+    case rpmBlack: return QPainter::RasterOp_ClearDestination;
+    case rpmWhite: return QPainter::RasterOp_SetDestination;
+    case rpmNot: return QPainter::RasterOp_NotDestination;
+    case rpmNotCopy: return QPainter::RasterOp_NotSource;
+    case rpmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case rpmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case rpmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case rpmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case rpmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case rpmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case rpmMask: return QPainter::RasterOp_SourceAndDestination;
+    case rpmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case rpmXor: return QPainter::RasterOp_SourceXorDestination;
+    case rpmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+bool copies(uint8_t mode) { return mode == rpmCopy || mode > rpmNotXor; }
+
+// A line or shape in its pen and brush, as the painter's mode combines it.
+void paintShape(QPainter& p, const TReportItem& i) {
+    p.setPen(penOf(i));
+    if (i.Kind == TReportItemKind::Line) {
+        p.drawLine(i.Rect.topLeft(), i.Rect.bottomRight());
+        return;
+    }
+    p.setBrush(brushOf(i));
+    if (i.Kind == TReportItemKind::Rect) p.drawRect(i.Rect);
+    else p.drawEllipse(i.Rect);
+    p.setBrush(Qt::NoBrush);
+}
+
+void paintItems(QPainter& p, const TReportPage& page, size_t end);
+
+// A shape whose pen mode combines it with what lies under it, on a device
+// without raster operations (PDF, a printer): the page under the shape is
+// drawn as a picture, the shape combined into it, and the shape's own pixels
+// of the result are drawn in its place.
+void paintCombinedShape(QPainter& p, const TReportPage& page, size_t index) {
+    constexpr double kDots = 3.0;  // pixels per point of the picture
+    const TReportItem& i = page.Items[index];
+    const double pen = std::max(1.0, i.PenWidth);
+    QRectF area = i.Rect.normalized().adjusted(-pen, -pen, pen, pen) & QRectF(QPointF(0, 0), page.Size);
+    if (i.Clipped) area &= i.Clip;
+    if (area.isEmpty()) return;
+    const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * kDots))),
+                     std::max(1, static_cast<int>(std::ceil(area.height() * kDots))));
+    const auto place = [&](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.scale(kDots, kDots);
+        q.translate(-area.topLeft());
+    };
+    QImage combined(size, QImage::Format_RGB32);
+    combined.fill(Qt::white);
+    {
+        QPainter q(&combined);
+        place(q);
+        paintItems(q, page, index);
+        q.setCompositionMode(rasterOpOf(i.PenMode));
+        paintShape(q, i);
+    }
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter q(&shape);
+        place(q);
+        paintShape(q, i);
+        q.resetTransform();
+        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        q.drawImage(0, 0, combined);
+    }
+    p.drawImage(QRectF(area.topLeft(), QSizeF(size) / kDots), shape);
+}
+
 void paintPicture(QPainter& p, const TReportItem& i) {
     if (i.Picture.isNull()) return;
     // a picture's pixels are 96 to the inch
@@ -81,35 +175,58 @@ void paintPicture(QPainter& p, const TReportItem& i) {
     p.drawImage(target, i.Picture);
     p.restore();
 }
+
+// Paints the page's items before end.
+void paintItems(QPainter& p, const TReportPage& page, size_t end) {
+    TTextState text;
+    // only the raster engine carries raster operations out (the PDF engine
+    // claims them and ignores them)
+    const bool rasterOps = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    for (size_t n = 0; n < end; ++n) {
+        const TReportItem& i = page.Items[n];
+        if (i.Clipped) {
+            // an element out of its band shows only within it
+            if (i.Clip.width() <= 0 || i.Clip.height() <= 0) continue;
+            p.save();
+            p.setClipRect(i.Clip, Qt::IntersectClip);
+        }
+        switch (i.Kind) {
+        case TReportItemKind::Fill:
+            p.fillRect(i.Rect, ColorToQColor(i.Color));
+            break;
+        case TReportItemKind::Line:
+        case TReportItemKind::Rect:
+        case TReportItemKind::Ellipse:
+            if (copies(i.PenMode)) {
+                paintShape(p, i);
+            } else if (i.PenMode == rpmNop) {
+                break;
+            } else if (rasterOps) {
+                p.save();
+                p.setCompositionMode(rasterOpOf(i.PenMode));
+                paintShape(p, i);
+                p.restore();
+            } else {
+                paintCombinedShape(p, page, n);
+            }
+            break;
+        case TReportItemKind::Text: paintText(p, i, text); break;
+        case TReportItemKind::RichText: paintRichText(p, i); text.Set = false; break;
+        case TReportItemKind::Picture: paintPicture(p, i); break;
+        }
+        if (i.Clipped) {
+            p.restore();
+            text.Set = false;
+        }
+    }
+}
 } // namespace
 
 void PaintReportPage(QPainter& p, const TReportPage& page) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setClipRect(QRectF(QPointF(0, 0), page.Size));
-    TTextState text;
-    for (const TReportItem& i : page.Items) {
-        switch (i.Kind) {
-        case TReportItemKind::Fill:
-            p.fillRect(i.Rect, ColorToQColor(i.Color));
-            break;
-        case TReportItemKind::Line:
-            p.setPen(penOf(i));
-            p.drawLine(i.Rect.topLeft(), i.Rect.bottomRight());
-            break;
-        case TReportItemKind::Rect:
-        case TReportItemKind::Ellipse:
-            p.setPen(penOf(i));
-            p.setBrush(i.Brush ? QBrush(ColorToQColor(i.Color)) : QBrush(Qt::NoBrush));
-            if (i.Kind == TReportItemKind::Rect) p.drawRect(i.Rect);
-            else p.drawEllipse(i.Rect);
-            p.setBrush(Qt::NoBrush);
-            break;
-        case TReportItemKind::Text: paintText(p, i, text); break;
-        case TReportItemKind::RichText: paintRichText(p, i); text.Set = false; break;
-        case TReportItemKind::Picture: paintPicture(p, i); break;
-        }
-    }
+    paintItems(p, page, page.Items.size());
     p.restore();
 }
 

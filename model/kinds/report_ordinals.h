@@ -43,8 +43,13 @@ enum TReportAlignment : uint8_t { raLeftJustify, raRightJustify, raCenter };
 
 // Pen styles of frames and shapes.
 enum TReportPenStyle : uint8_t { rpsSolid, rpsDash, rpsDot, rpsDashDot, rpsDashDotDot, rpsClear, rpsInsideFrame };
-// Pen modes of shapes; the copy mode is the plain one.
-constexpr uint8_t kReportPenModeCopy = 4;
+// Pen modes of shapes: how a shape's pixels (P) combine with those under
+// them (D); the copy mode is the plain one. An unknown mode copies.
+enum TReportPenMode : uint8_t {
+    rpmBlack, rpmWhite, rpmNop, rpmNot, rpmCopy, rpmNotCopy, rpmMergePenNot, rpmMaskPenNot, rpmMergeNotPen,
+    rpmMaskNotPen, rpmMerge, rpmNotMerge, rpmMask, rpmNotMask, rpmXor, rpmNotXor,
+};
+constexpr uint8_t kReportPenModeCopy = rpmCopy;
 // Brush styles of shapes: solid, none, then hatches.
 enum TReportBrushStyle : uint8_t {
     rbsSolid, rbsClear, rbsHorizontal, rbsVertical, rbsFDiagonal, rbsBDiagonal, rbsCross, rbsDiagCross,

@@ -309,3 +309,19 @@ TEST_F(PageReports, AReportPrintsTheRecordsOfThePagesTable) {
     db->DoClose();
     GeneralForm = std::move(savedForm);
 }
+
+TEST_F(PageReports, APageWithoutRoomIsSaidInsteadOfPreviewedOrPrinted) {
+    TZxObject* report = form.GetZxObjectFromName(QStringLiteral("Report1"));
+    ASSERT_NE(report, nullptr);
+    auto& page = static_cast<TZxReportBlock&>(*report->Properties).Page;
+    page.LeftMargin = TExtended::FromDouble(150);
+    page.RightMargin = TExtended::FromDouble(100);
+    TestDialogs().AllowAny();
+    const QString said = QStringLiteral("The report cannot be printed: its margins leave no room on the page.");
+    Run({Command(ctPreviewPreport, "Report1")});
+    EXPECT_TRUE(previews().isEmpty());
+    EXPECT_EQ(BoxTexts().count(said), 1);
+    Run({Command(ctPrintReport, "Report1", {}, 1)});
+    EXPECT_EQ(BoxTexts().count(said), 2);
+    EXPECT_FALSE(BoxTexts().contains(QStringLiteral("There is no printer installed.")));
+}
