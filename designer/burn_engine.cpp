@@ -1,5 +1,6 @@
 #include "designer/burn_engine.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -10,10 +11,22 @@
 #include <libburn/libburn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <set>
+#include <thread>
 
 using namespace burn;
+
+// What the drive was given of an image: its bytes' digest, taken as the
+// library reads them on its own thread.
+struct TImageDigest {
+    std::mutex Mutex;
+    QCryptographicHash Hash{QCryptographicHash::Sha256};
+    qint64 Bytes = 0;
+};
 
 namespace {
 // Speeds are counted in 1000 bytes per second; one times the speed of each
@@ -136,6 +149,61 @@ burn_disc_status DiscStatus(burn_drive* drive) {
     return status;
 }
 
+struct TDigestSourceData {
+    burn_source* Inner = nullptr;
+    std::shared_ptr<TImageDigest> Digest;
+};
+
+int DigestRead(burn_source* source, unsigned char* buffer, int size) {
+    auto* d = static_cast<TDigestSourceData*>(source->data);
+    burn_source* in = d->Inner;
+    const int n = in->read_xt ? in->read_xt(in, buffer, size) : in->read(in, buffer, size);
+    if (n > 0) {
+        const std::lock_guard lock(d->Digest->Mutex);
+        d->Digest->Hash.addData(QByteArrayView(reinterpret_cast<const char*>(buffer), n));
+        d->Digest->Bytes += n;
+    }
+    return n;
+}
+
+off_t DigestGetSize(burn_source* source) {
+    burn_source* in = static_cast<TDigestSourceData*>(source->data)->Inner;
+    return in->get_size(in);
+}
+
+int DigestSetSize(burn_source* source, off_t size) {
+    burn_source* in = static_cast<TDigestSourceData*>(source->data)->Inner;
+    return in->set_size ? in->set_size(in, size) : 0;
+}
+
+void DigestFree(burn_source* source) {
+    auto* d = static_cast<TDigestSourceData*>(source->data);
+    burn_source_free(d->Inner);
+    delete d;
+}
+
+int DigestCancel(burn_source* source) {
+    burn_source* in = static_cast<TDigestSourceData*>(source->data)->Inner;
+    return in->version > 0 && in->cancel ? in->cancel(in) : 0;
+}
+
+// A source that hands on inner's bytes and takes their digest; it holds a
+// reference of inner of its own. The caller owns the one reference returned.
+burn_source* DigestSource(burn_source* inner, std::shared_ptr<TImageDigest> digest) {
+    auto* source = static_cast<burn_source*>(std::calloc(1, sizeof(burn_source)));
+    if (!source) return nullptr;
+    ++inner->refcount;
+    source->refcount = 1;
+    source->get_size = DigestGetSize;
+    source->set_size = DigestSetSize;
+    source->free_data = DigestFree;
+    source->data = new TDigestSourceData{inner, std::move(digest)};
+    source->version = 1;
+    source->read_xt = DigestRead;
+    source->cancel = DigestCancel;
+    return source;
+}
+
 std::vector<std::pair<QString, int>> WriteSpeeds(burn_drive* drive) {
     std::vector<std::pair<QString, int>> speeds;
     burn_speed_descriptor* list = nullptr;
@@ -160,6 +228,7 @@ std::vector<std::pair<QString, int>> WriteSpeeds(burn_drive* drive) {
 
 struct TBurnEngine::TJob {
     enum Kind { Write, IsoFile, Erase } kind = Write;
+    QString address;
     TGrab grab;
     TIsoStream stream;
     burn_disc* disc = nullptr;
@@ -171,8 +240,18 @@ struct TBurnEngine::TJob {
     QString tempFile;       // image files: written here, then renamed
     QString isoFile;
     std::set<QString> threads; // started by the library for this job
+    // the digest of what the drive was given, and the read back of a disc
+    std::shared_ptr<TImageDigest> digest = std::make_shared<TImageDigest>();
+    bool verifying = false;
+    std::thread verifier;
+    std::atomic<bool> stopVerify{false};
+    std::atomic<int> verifyPercent{0};
+    std::atomic<bool> verifyDone{false};
+    QString verifyError; // set by the verifier before verifyDone; empty when the disc matched
 
     ~TJob() {
+        stopVerify = true;
+        if (verifier.joinable()) verifier.join();
         if (disc) burn_disc_free(disc);
         if (session) burn_session_free(session);
         if (track) burn_track_free(track);
@@ -184,6 +263,18 @@ struct TBurnEngine::TJob {
 TBurnEngine::TBurnEngine() {
     timer_.setInterval(100);
     connect(&timer_, &QTimer::timeout, this, &TBurnEngine::poll);
+}
+
+TBurnEngine::TBurnEngine(QStringList drives) : TBurnEngine() { drives_ = std::move(drives); }
+
+std::unique_ptr<IDiscEngine> MakeDiscEngine() {
+    int major = 0, minor = 0, micro = 0;
+    burn_version(&major, &minor, &micro);
+    const auto version = [](int a, int b, int c) { return (qint64(a) << 32) | (qint64(b) << 16) | c; };
+    if (version(major, minor, micro) <
+        version(burn_header_version_major, burn_header_version_minor, burn_header_version_micro))
+        return nullptr;
+    return std::make_unique<TBurnEngine>();
 }
 
 TBurnEngine::~TBurnEngine() {
@@ -216,6 +307,20 @@ std::vector<TDiscDevice> TBurnEngine::Devices() {
     std::vector<TDiscDevice> devices;
     addresses_.clear();
     if (!initialized_ || job_) return devices;
+    if (!drives_.isEmpty()) {
+        for (const QString& adr : drives_) {
+            TGrab grab;
+            if (!grab.Grab(adr, false)) continue;
+            TDiscDevice device;
+            device.DisplayName = adr;
+            device.Index = static_cast<int>(addresses_.size());
+            device.Speeds = WriteSpeeds(grab.drive);
+            addresses_.push_back(adr);
+            devices.push_back(std::move(device));
+        }
+        DropMessages();
+        return devices;
+    }
     burn_drive_info* infos = nullptr;
     unsigned int count = 0;
     int rc = 0;
@@ -278,6 +383,7 @@ bool TBurnEngine::startWrite(const QString& adr, const TIsoJob& layout, int spee
     TIsoStream stream = MakeIsoStream(layout, error);
     if (!stream) return fail(error ? *error : QString());
     DropMessages();
+    job_->address = adr;
     if (!job_->grab.Grab(adr, false)) {
         const QStringList why = TakeMessages();
         return fail(why.isEmpty() ? QStringLiteral("The drive \"%1\" can not be used.").arg(adr) : why.join(QStringLiteral("; ")));
@@ -288,8 +394,11 @@ bool TBurnEngine::startWrite(const QString& adr, const TIsoJob& layout, int spee
     job_->track = burn_track_create();
     burn_disc_add_session(job_->disc, job_->session, BURN_POS_END);
     burn_track_define_data(job_->track, 0, padding, 1, BURN_MODE1);
-    if (burn_track_set_source(job_->track, job_->stream.get()) != BURN_SOURCE_OK)
-        return fail(QStringLiteral("The image can not be handed to the drive."));
+    burn_source* digested = DigestSource(job_->stream.get(), job_->digest);
+    if (!digested) return fail(QStringLiteral("The image can not be handed to the drive."));
+    const bool sourced = burn_track_set_source(job_->track, digested) == BURN_SOURCE_OK;
+    burn_source_free(digested); // the track holds its own reference
+    if (!sourced) return fail(QStringLiteral("The image can not be handed to the drive."));
     burn_session_add_track(job_->session, job_->track, BURN_POS_END);
 
     burn_write_opts* opts = burn_write_opts_new(job_->grab.drive);
@@ -385,7 +494,8 @@ void TBurnEngine::Abort() {
     // erasing is done wholly by the drive and cannot be interrupted
     if (!job_ || job_->kind == TJob::Erase) return;
     job_->cancelled = true;
-    burn_drive_cancel(job_->grab.drive);
+    if (job_->verifying) job_->stopVerify = true;
+    else burn_drive_cancel(job_->grab.drive);
 }
 
 void TBurnEngine::Eject(int device) {
@@ -403,6 +513,11 @@ void TBurnEngine::CloseTray(int device) {
 void TBurnEngine::poll() {
     if (!job_) {
         timer_.stop();
+        return;
+    }
+    if (job_->verifying) {
+        if (job_->verifyDone) finishVerify();
+        else if (events_) events_->OnWriteStatus(wsVerifying, job_->verifyPercent);
         return;
     }
     burn_progress progress{};
@@ -455,9 +570,14 @@ void TBurnEngine::sendFileWarnings() {
 
 void TBurnEngine::finishWrite() {
     timer_.stop();
-    std::unique_ptr<TJob> job = std::move(job_);
+    verified_ = false;
     sendFileWarnings();
-    const bool wroteWell = burn_drive_wrote_well(job->grab.drive) == 1;
+    const bool wroteWell = burn_drive_wrote_well(job_->grab.drive) == 1;
+    if (wroteWell && !job_->cancelled && job_->kind == TJob::Write) {
+        job_->stream.SetComplete();
+        if (startVerify()) return;
+    }
+    std::unique_ptr<TJob> job = std::move(job_);
     const bool cancelled = job->cancelled;
     QStringList why = TakeMessages();
     if (wroteWell && !cancelled) job->stream.SetComplete();
@@ -501,4 +621,66 @@ void TBurnEngine::finishErase() {
     TDiscError error{weDevice, why.isEmpty() ? QStringList{QStringLiteral("The disc was not erased.")} : why};
     events_->OnEraseError(error);
     events_->OnEraseStatus(esFailed, 0);
+}
+
+// The disc just written, read back from the start of its last session (the
+// one written) and compared with the digest of what the drive was given.
+bool TBurnEngine::startVerify() {
+    TJob& job = *job_;
+    const QByteArray expected = [&] {
+        const std::lock_guard lock(job.digest->Mutex);
+        return job.digest->Hash.result();
+    }();
+    const qint64 bytes = job.digest->Bytes;
+    // the drive is taken afresh, so that it reads the disc as it is now
+    job.grab.Release(false);
+    DropMessages();
+    if (!job.grab.Grab(job.address, false)) return false;
+    int start = 0;
+    if (burn_disc_get_msc1(job.grab.drive, &start) <= 0 || start < 0) start = 0;
+    DropMessages();
+    job.verifying = true;
+    burn_drive* drive = job.grab.drive;
+    job.verifier = std::thread([&job, drive, expected, bytes, start] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        constexpr off_t kChunk = 32 * 2048;
+        QByteArray buffer(kChunk, Qt::Uninitialized);
+        const off_t base = off_t(start) * 2048;
+        QString error;
+        for (off_t done = 0; done < bytes && error.isEmpty(); done += kChunk) {
+            if (job.stopVerify) return void(job.verifyDone = true);
+            const off_t size = std::min<off_t>(kChunk, bytes - done);
+            off_t count = 0;
+            if (burn_read_data(drive, base + done, buffer.data(), size, &count, 0) <= 0 || count < size)
+                error = QStringLiteral("The disc can not be read back at byte %1.").arg(qint64(done + count));
+            else
+                hash.addData(QByteArrayView(buffer.constData(), qsizetype(size)));
+            job.verifyPercent = int(bytes > 0 ? (done + size) * 100 / bytes : 100);
+        }
+        if (error.isEmpty() && hash.result() != expected) error = QStringLiteral("The disc does not match the image.");
+        job.verifyError = error;
+        job.verifyDone = true;
+    });
+    timer_.start();
+    return true;
+}
+
+void TBurnEngine::finishVerify() {
+    timer_.stop();
+    std::unique_ptr<TJob> job = std::move(job_);
+    job->verifier.join();
+    const bool cancelled = job->cancelled;
+    const QString error = job->verifyError;
+    QStringList why = TakeMessages();
+    job.reset();
+    if (!events_) return;
+    if (cancelled) {
+        events_->OnWriteStatus(wsCancelled, 0);
+    } else if (error.isEmpty()) {
+        verified_ = true;
+        events_->OnWriteStatus(wsCompleted, 100);
+    } else {
+        events_->OnWriteError(TDiscError{weDevice, QStringList{error} + why});
+        events_->OnWriteStatus(wsFailed, 0);
+    }
 }

@@ -4,17 +4,22 @@
 // released afterwards (so trays stay free between jobs), and image files
 // written through the library's file pseudo-drive the same way as discs.
 // Jobs run on the library's own thread; a timer on the user-interface thread
-// watches them and sends the events.
+// watches them and sends the events. A disc just written is read back on a
+// thread of the engine's and compared with what the drive was given.
 
 #include "designer/disc_engine.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <memory>
 
 class TBurnEngine final : public QObject, public IDiscEngine {
 public:
     TBurnEngine();
+    // An engine for the drives at these addresses alone (a "stdio:" address
+    // is the library's pseudo-drive on a file) instead of those a scan finds.
+    explicit TBurnEngine(QStringList drives);
     // Stops a running job and waits for its end; shuts the library down.
     ~TBurnEngine() override;
 
@@ -29,6 +34,9 @@ public:
     void Abort() override;
     void Eject(int device) override;
     void CloseTray(int device) override;
+    // A disc write is read back from the disc and compared with the image
+    // before it completes.
+    bool WriteVerified() const override { return verified_; }
 
     // A job is running.
     bool Busy() const { return job_ != nullptr; }
@@ -39,11 +47,15 @@ private:
     void poll();
     void sendFileWarnings();
     void finishWrite();
+    bool startVerify();
+    void finishVerify();
     void finishErase();
     void waitForThreads();
     QString address(int device) const;
 
     bool initialized_ = false;
+    QStringList drives_; // given instead of a scan
+    bool verified_ = false;
     std::vector<QString> addresses_;
     IDiscEvents* events_ = nullptr;
     std::unique_ptr<TJob> job_;

@@ -282,8 +282,9 @@ void TCDBurnerForm::OnWriteStatus(int status, int progress) {
         if (Writing) {
             AddLog(QStringLiteral("Write completed!"), liSuccess);
             engine_.Eject(mobjDevice);
-            // the engine does not read the disc back, so there is no verify
-            MessageDlg(QStringLiteral("Information"), QStringLiteral("Write complete!"), mtInformation, mbOK);
+            MessageDlg(QStringLiteral("Information"),
+                       engine_.WriteVerified() ? QStringLiteral("Write and verify complete!") : QStringLiteral("Write complete!"),
+                       mtInformation, mbOK);
         } else {
             AddLog(QStringLiteral("Save ISO image file completed!"), liSuccess);
             MessageDlg(QStringLiteral("Information"), QStringLiteral("Save ISO image completed!"), mtInformation, mbOK);
@@ -361,9 +362,17 @@ bool BurnCDWith(IDiscEngine& engine, const QString& dir, const QString& cdLabel,
     return form.BurnCD(dir, cdLabel, proFileName);
 }
 
+bool BurnCDWith(IDiscEngine* engine, const QString& dir, const QString& cdLabel, const QString& proFileName) {
+    if (!engine) {
+        MessageDlg(QStringLiteral("Error"), QStringLiteral("Create DVDEngine failed."), mtError, mbOK);
+        return false;
+    }
+    return BurnCDWith(*engine, dir, cdLabel, proFileName);
+}
+
 bool BurnCD(const QString& dir, const QString& cdLabel, const QString& proFileName) {
-    TBurnEngine engine;
-    return BurnCDWith(engine, dir, cdLabel, proFileName);
+    const std::unique_ptr<IDiscEngine> engine = MakeDiscEngine();
+    return BurnCDWith(engine.get(), dir, cdLabel, proFileName);
 }
 
 void BurnCD1Click() {

@@ -81,6 +81,8 @@ private:
 // Entry routines: create the window over the engine (the application's for
 // BurnCD), run it, free it.
 bool BurnCDWith(IDiscEngine& engine, const QString& dir, const QString& cdLabel, const QString& proFileName);
+// Without an engine (it could not be created): says so and gives false.
+bool BurnCDWith(IDiscEngine* engine, const QString& dir, const QString& cdLabel, const QString& proFileName);
 bool BurnCD(const QString& dir, const QString& cdLabel, const QString& proFileName);
 
 class TMainForm;

@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct TMediaInfo {
 enum TWriteStatus {
     wsPreparing = 0,
     wsWriting = 1,
+    wsVerifying = 3,  // the written disc is read back and compared
     wsClosingTrack = 4,
     wsLeadIn = 5,
     wsLeadOut = 6,
@@ -89,4 +91,10 @@ public:
     virtual void Abort() = 0;
     virtual void Eject(int device) = 0;
     virtual void CloseTray(int device) = 0;
+    // The last completed disc write was read back and matched its image.
+    virtual bool WriteVerified() const { return false; }
 };
+
+// The application's engine; null when it cannot be created (the disc
+// library present is older than the one the program was built with).
+std::unique_ptr<IDiscEngine> MakeDiscEngine();
