@@ -100,7 +100,7 @@ TEST_F(FirstProgram, EachStepAsTheUserSeesIt) {
                  "INSERT INTO Sales (Month, Amount) VALUES ('Jan', 120), ('Feb', 180), ('Mar', 150), ('Apr', 210), "
                  "('May', 240), ('Jun', 195)"})
         .DoOpen(0);
-    main->resize(1500, 860);
+    main->resize(1000, 640);
     main->show();
 
     // 1. the first page: its table, a grid that shows it and a button that leads on
@@ -136,6 +136,7 @@ TEST_F(FirstProgram, EachStepAsTheUserSeesIt) {
     }));
 
     // 3. the second page: a chart and a report over the same table
+    main->resize(1500, 760);
     main->AddPage1Click();
     ASSERT_EQ(Project.Forms.size(), 2u);
     main->TreeView1->setCurrentItem(main->PageNode(1));
