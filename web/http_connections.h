@@ -1,131 +1,121 @@
 #pragma once
-// The connections of the HTTP server module: which ones are let in, the
-// stream a request is read through against its deadline, and the threads
-// that serve them. Part of the module only.
+// The connections of the HTTP server module: which ones are let in, which
+// are shed when the server is full, and the worker threads handlers run on.
+// The table lives on the server's network thread; part of the module only.
 
 #include "web/http_server.h"
-
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 using THttpClock = std::chrono::steady_clock;
 
-// One open connection. Its socket is closed only by the thread serving it,
-// after the table has let it go, so another thread may shut it down while
-// it is in the table.
-struct THttpConnection {
-    enum class TPhase { Head, Body, Handling, Idle };
+// What the table knows of one open connection. Written on the network
+// thread only.
+class TConnectionEntry {
+public:
+    enum class TPhase {
+        Head,      // reading a request's line and headers
+        Body,      // reading its body
+        Handling,  // a worker runs its handler
+        Writing,   // writing the answer
+        Idle,      // kept alive, waiting for the next request
+        Refused,   // over its address's cap: read the request, answer 503, close
+        Closing,   // answered for the last time, reading what the client still sends
+    };
 
-    int Socket = -1;
-    std::string Address;
-    int Port = 0;
-    std::atomic<TPhase> Phase{TPhase::Head};
-    // Until when the request being read, or the answer being written, may
-    // take; the serving thread's own.
-    THttpClock::time_point Deadline = THttpClock::time_point::max();
-    std::atomic<THttpClock::rep> IdleSince{0};  // when it began to wait for its next request
-    bool Evicted = false;              // under the table's lock
-    bool CloseAfter = false;           // the serving thread's own
+    virtual ~TConnectionEntry() = default;
+    // True when bytes of a request wait unread: an idle connection that has
+    // them is not idle any more and is not evicted.
+    virtual bool BytesWaiting() const = 0;
+
+    std::string Group;  // AddressGroup of the client
+    TPhase Phase = TPhase::Head;
+    size_t Received = 0;  // bytes of the current request
+    // When the current request, or the wait for it, began.
+    THttpClock::time_point Since = THttpClock::now();
+
+private:
+    friend class TConnectionTable;
+    bool holdsSlot_ = false;  // counted towards its address's cap
+    size_t index_ = size_t(-1);
 };
-
-// The client's address of a socket just accepted, as text; port too.
-std::string PeerAddress(int socket, int& port);
 
 // The open connections, counted per client address.
 class TConnectionTable {
 public:
     explicit TConnectionTable(const THttpLimits& limits) : limits_(limits) {}
 
-    // Takes a new connection in. At a cap, a connection waiting idle for its
-    // next request (of the same address first) is closed to make room; false
-    // when there is none, and the new one is to be refused.
-    bool Admit(THttpConnection& connection);
-    void Remove(THttpConnection& connection);
-    // Shuts every open connection down (the server stops).
-    void ShutdownAll();
-    size_t Count() const;
+    enum class TAdmission {
+        Admitted,
+        Refused,   // let in to be answered 503 once its request is read
+        Rejected,  // no room even for that: to be closed at once
+    };
+    // Takes a new connection in. At its address's cap the longest idle
+    // connection of that address is evicted, else the newcomer is Refused.
+    // At the cap of all connections one is shed: one closing or refused
+    // first, else (for a newcomer to be admitted) the one that has sent the
+    // least of its request for the longest. The evicted and shed ones leave
+    // the table and are put in shed for the caller to close.
+    TAdmission Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed);
+    // The connection closes after the answer it is about to write: its
+    // address may open a new one at once.
+    void ReleaseSlot(TConnectionEntry& entry);
+    void Remove(TConnectionEntry& entry);
+    bool Contains(const TConnectionEntry& entry) const { return entry.index_ != size_t(-1); }
+    std::vector<TConnectionEntry*> Entries() const { return open_; }
+    // Connections let in (holding a slot of their address); any thread.
+    size_t Admitted() const { return admitted_.load(); }
 
 private:
-    // Closes the longest idle connection, of address when given; false when none.
-    bool EvictIdle(const std::string* address);
-    void Forget(std::vector<THttpConnection*>::iterator it);
+    TConnectionEntry* PickShed(bool anyPhase) const;
+    TConnectionEntry* PickIdle(const std::string& group) const;
+    void Insert(TConnectionEntry& entry, bool slot);
 
     const THttpLimits& limits_;
-    mutable std::mutex mutex_;
-    std::vector<THttpConnection*> open_;
-    std::map<std::string, size_t> perAddress_;
+    std::vector<TConnectionEntry*> open_;
+    std::map<std::string, size_t> slots_;
+    std::atomic<size_t> admitted_{0};
 };
 
-// A connection's stream: reads are buffered, every read and write waits at
-// most the read timeout and never past the connection's deadline, and the
-// request line and headers may not exceed their budget. A failure sticks.
-class TDeadlineStream final : public httplib::Stream {
+// The threads handlers run on: some kept ready, one more made whenever a
+// job comes while every thread is busy (a page may wait on its session for
+// long); a thread beyond the ready ones ends after a while without work. A
+// thread that cannot be made leaves the job queued for the next free one.
+class TWorkerPool {
 public:
-    TDeadlineStream(THttpConnection& connection, const THttpLimits& limits)
-        : connection_(connection), limits_(limits) {}
+    // How a thread is made (std::thread, unless a test stands in); it may
+    // throw std::system_error.
+    using TSpawn = std::function<std::thread(std::function<void()>)>;
+    explicit TWorkerPool(TSpawn spawn = {}) : spawn_(std::move(spawn)) {}
+    ~TWorkerPool() { Stop(); }
 
-    // A new request: its deadline runs from now, its header budget anew.
-    void StartRequest();
-    // Waits for the first byte of the next request; false when none comes
-    // within the keep-alive time or the connection was closed.
-    bool WaitNextRequest();
-    bool Failed() const { return failed_; }
-
-    bool is_readable() const override;
-    bool is_writable() const override;
-    ssize_t read(char* ptr, size_t size) override;
-    ssize_t write(const char* ptr, size_t size) override;
-    void get_remote_ip_and_port(std::string& ip, int& port) const override;
-    void get_local_ip_and_port(std::string& ip, int& port) const override;
-    int socket() const override { return connection_.Socket; }
-
-private:
-    // 1: ready; 0: the wait ran out; -1: the connection failed.
-    int Wait(short events, std::chrono::milliseconds limit) const;
-    std::chrono::milliseconds Left() const;
-
-    THttpConnection& connection_;
-    const THttpLimits& limits_;
-    char buffer_[4096];
-    size_t begin_ = 0, end_ = 0;
-    size_t headBytes_ = 0;
-    bool failed_ = false;
-};
-
-// The threads connections are served on: one per connection, a few kept
-// ready, more made as connections come (the table caps them); a thread
-// beyond the ready ones ends after a while without work.
-class TConnectionPool {
-public:
-    using TServe = std::function<void(std::unique_ptr<THttpConnection>)>;
-    TConnectionPool(const THttpLimits& limits, TServe serve) : limits_(limits), serve_(std::move(serve)) {}
-    ~TConnectionPool() { Stop(); }
-
-    void Serve(std::unique_ptr<THttpConnection> connection);
-    // Waits for every thread; connections should have been shut down.
+    // false when not even one thread could be made.
+    bool Start(int ready);
+    // false after Stop: the job is dropped.
+    bool Submit(std::function<void()> job);
+    // Waits for the jobs under way; jobs still queued are dropped.
     void Stop();
 
 private:
     void Run(std::list<std::thread>::iterator self);
+    bool AddThread();  // under the lock
     void JoinFinished();  // under the lock
 
-    const THttpLimits& limits_;
-    TServe serve_;
+    TSpawn spawn_;
     std::mutex mutex_;
     std::condition_variable work_;
-    std::deque<std::unique_ptr<THttpConnection>> waiting_;
+    std::deque<std::function<void()>> jobs_;
     std::list<std::thread> threads_;
     std::vector<std::thread> finished_;
-    size_t idle_ = 0;
-    bool stopping_ = false;
+    size_t ready_ = 0, idle_ = 0;
+    bool running_ = false;
 };

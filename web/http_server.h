@@ -1,17 +1,18 @@
 #pragma once
 // The HTTP server the web runtime answers browsers through. It lives in a
-// module of its own ("libquell_http.so", made by CreateHttpServer): the HTTP
-// library brings the TLS and compression libraries with it, and linking them
-// into the program would make every start-up, web application or not, pay
-// for loading them.
+// module of its own ("libquell_http.so", made by CreateHttpServer), so that
+// the program's start-up, web application or not, never pays for loading
+// the networking code.
 
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,22 @@ struct THttpRequest {
     std::string Cookie;       // the Cookie header
     std::string ContentType;  // the Content-Type header
     std::string RemoteAddr;   // the client's address, as text
+    // Every header field as it came (names as the client spelled them).
+    std::vector<std::pair<std::string, std::string>> Headers;
     // A post whose body was larger than the server takes: its fields were
     // not read, and the connection closes after the answer.
     bool BodyTooLarge = false;
+
+    // The first field of that name (compared without regard to case), empty
+    // when there is none.
+    std::string Header(std::string_view name) const {
+        for (const auto& [key, value] : Headers)
+            if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+                    return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+                }))
+                return value;
+        return {};
+    }
 };
 
 struct THttpResponse {
@@ -44,17 +58,22 @@ struct THttpResponse {
 
 using THttpHandler = std::function<void(const THttpRequest&, THttpResponse&)>;
 
-// What one client may take of the server. A connection is served by a
-// thread of its own (some are kept ready, more are made as connections
-// come), so a slow or idle client holds up only itself.
+// What one client may take of the server. Connections are read and written
+// without a thread of their own, so a slow or idle client costs memory only;
+// the handlers run on worker threads (some kept ready, more made while every
+// one is busy), so a slow page holds up only its own request.
 struct THttpLimits {
-    int ReadyThreads = 32;             // connection threads kept waiting
+    int ReadyThreads = 32;             // worker threads kept waiting
     size_t MaxConnections = 1000;      // open connections in all
+    // per client address; an IPv6 client is its /64
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;     // a larger post gets BodyTooLarge
     size_t MaxHeaderBytes = 64 * 1024; // request line and headers
     // One read or write that makes no progress.
     std::chrono::milliseconds ReadTimeout{10000};
+    // The request line and headers, from the request's first byte (or the
+    // connection's opening).
+    std::chrono::milliseconds HeadDeadline{10000};
     // A whole request, from its first byte to its last, and the writing of
     // its answer; the time the handler takes does not count.
     std::chrono::milliseconds RequestDeadline{30000};
@@ -77,9 +96,11 @@ public:
     // Serves until Stop; call on a thread of its own after binding.
     virtual bool ListenAfterBind() = 0;
     virtual bool IsRunning() const = 0;
-    // Stops listening, closes every connection and waits for their threads.
+    // Stops listening, closes every connection and waits for the handlers
+    // under way; no request is handled after it returns.
     virtual void Stop() = 0;
-    // Open connections (for tests and the server's own figures).
+    // Open connections let in (for tests and the server's own figures); ones
+    // being refused or closing are not counted.
     virtual size_t ConnectionCount() const = 0;
 };
 

@@ -1,196 +1,674 @@
-// The HTTP server module: IHttpServer on the HTTP library. The library
-// parses requests and writes answers; how connections are let in, which
-// thread serves them and how long a request may take are ours
-// (http_connections.h).
+// The HTTP server module: IHttpServer on Boost.Beast and Boost.Asio. One
+// network thread reads and writes every connection without blocking; the
+// requests' handlers run on worker threads (http_connections.h), and their
+// answers go back to the network thread to be written. Framing is strict:
+// a request whose length cannot be told for certain is answered 400 and its
+// connection closed, so nothing can be read as a second request that a
+// proxy in front took for part of the first.
 
+#include "web/address_group.h"
 #include "web/http_connections.h"
 #include "web/http_server.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QtCore/QtGlobal>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/dynamic_body.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/rfc7230.hpp>
+#include <boost/beast/http/status.hpp>
+
+#include <fcntl.h>
+
+#include <array>
+#include <cstdio>
+#include <future>
+#include <optional>
+#include <regex>
 
 namespace {
 
-// The connection the calling thread serves.
-thread_local THttpConnection* tConnection = nullptr;
+namespace net = boost::asio;
+namespace http = boost::beast::http;
+using tcp = net::ip::tcp;
+using boost::system::error_code;
 
-class TServer final : public httplib::Server {
+// -- request text -------------------------------------------------------------
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// %XX decoded (and "+" as a blank in a query or form); a "%" not followed by
+// two hex digits stays as it is.
+std::string DecodeUrl(std::string_view text, bool plusIsBlank) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += char(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += plusIsBlank && c == '+' ? ' ' : c;
+    }
+    return out;
+}
+
+// name=value pairs separated by "&"; a pair without a name is skipped.
+void ParseFields(std::string_view text, std::vector<std::pair<std::string, std::string>>& fields) {
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('&'), text.size());
+        const std::string_view pair = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t equals = std::min(pair.find('='), pair.size());
+        if (equals == 0) continue;
+        fields.emplace_back(DecodeUrl(pair.substr(0, equals), true),
+                            DecodeUrl(pair.substr(std::min(equals + 1, pair.size())), true));
+    }
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+           });
+}
+
+// -- the server ---------------------------------------------------------------
+
+class TBeastServer;
+
+class TConnection final : public TConnectionEntry, public std::enable_shared_from_this<TConnection> {
 public:
-    explicit TServer(const THttpLimits& limits)
-        : limits_(limits), table_(limits), pool_(limits, [this](std::unique_ptr<THttpConnection> c) { ServeConnection(*c); }) {
-        // the listening thread only lets connections in and hands them on
-        new_task_queue = [] { return new TInlineQueue(); };
-    }
+    TConnection(TBeastServer& server, tcp::socket socket, std::string address);
 
-    void StopConnections() {
-        table_.ShutdownAll();
-        pool_.Stop();
-    }
-    size_t ConnectionCount() const { return table_.Count(); }
+    void Begin();
+    // No room even to read the request first: 503 at once, and closed.
+    void Reject();
+    // Closes at once; on the network thread. It leaves the table.
+    void Close();
+    bool BytesWaiting() const override;
+    // The handler's answer, back on the network thread.
+    void Respond(THttpResponse response);
 
 private:
-    class TInlineQueue final : public httplib::TaskQueue {
-    public:
-        void enqueue(std::function<void()> fn) override { fn(); }
-        void shutdown() override {}
+    using TParser = http::request_parser<http::dynamic_body>;
+
+    void StartRequest();
+    void Read();
+    void OnRead(const error_code& ec, size_t n);
+    void Parse();
+    bool CheckHead();
+    void Dispatch(bool tooLarge);
+    void Fail(int status);
+    void Answer(int status, const std::vector<std::pair<std::string, std::string>>& headers,
+                const std::string& type, std::string body, bool close);
+    void OnWritten(const error_code& ec, bool close);
+    void NextRequest();
+    void Linger();
+    void Drain();
+    THttpClock::time_point Due() const;
+    void ArmTimer();
+    void OnTimeout();
+
+    TBeastServer& server_;
+    const THttpLimits& limits_;
+    tcp::socket socket_;
+    net::steady_timer timer_;
+    unsigned timerRound_ = 0;
+    std::string address_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<TParser> parser_;
+    bool headChecked_ = false;
+    bool head_ = false;       // a HEAD request: the answer has no body
+    bool keepAlive_ = true;   // the client keeps the connection
+    bool http10_ = false;
+    size_t served_ = 0;
+    THttpClock::time_point progress_ = THttpClock::now();  // the last byte read or written
+    std::string headText_, bodyText_;
+    bool closed_ = false;
+};
+
+class TBeastServer final : public IHttpServer {
+public:
+    TBeastServer() = default;
+    ~TBeastServer() override { Stop(); }
+
+    void Get(const std::string& pattern, THttpHandler handler) override { routes_.push_back({"GET", std::regex(pattern), std::move(handler)}); }
+    void Post(const std::string& pattern, THttpHandler handler) override { routes_.push_back({"POST", std::regex(pattern), std::move(handler)}); }
+    void Configure(const THttpLimits& limits) override { limits_ = limits; }
+    int BindToAnyPort(const std::string& host) override { return Bind(host, 0) ? acceptor_.local_endpoint().port() : -1; }
+    bool BindToPort(const std::string& host, int port) override { return Bind(host, port); }
+    bool ListenAfterBind() override;
+    bool IsRunning() const override { return running_.load() && !stopping_.load(); }
+    void Stop() override;
+    size_t ConnectionCount() const override { return table_.Admitted(); }
+
+    const THttpLimits& Limits() const { return limits_; }
+    net::io_context& Io() { return io_; }
+    TConnectionTable& Table() { return table_; }
+    // On a worker: routes the request and sends the answer back.
+    void Submit(std::shared_ptr<TConnection> connection, std::string method, std::string path, THttpRequest request);
+
+private:
+    struct TRoute {
+        std::string Method;
+        std::regex Pattern;
+        THttpHandler Handler;
     };
 
-    // On the listening thread, for every accepted socket.
-    bool process_and_close_socket(int sock) override {
-        auto connection = std::make_unique<THttpConnection>();
-        connection->Socket = sock;
-        connection->Address = PeerAddress(sock, connection->Port);
-        if (!table_.Admit(*connection)) {
-            static const char kBusy[] =
-                "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 5\r\nConnection: close\r\n\r\n";
-            ::send(sock, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(sock);
-            return true;
-        }
-        pool_.Serve(std::move(connection));
-        return true;
-    }
+    bool Bind(const std::string& host, int port);
+    void Accept();
+    void Accepted(tcp::socket socket);
+    void CloseAll();  // on the network thread, or with none running
 
-    void ServeConnection(THttpConnection& connection) {
-        TDeadlineStream stream(connection, limits_);
-        tConnection = &connection;
-        const size_t most = std::max<size_t>(1, limits_.KeepAliveRequests);
-        for (size_t served = 0; served < most; ++served) {
-            if (served > 0) {
-                connection.IdleSince = THttpClock::now().time_since_epoch().count();
-                connection.Phase = THttpConnection::TPhase::Idle;
-                if (!stream.WaitNextRequest()) break;
-            }
-            connection.Phase = THttpConnection::TPhase::Head;
-            stream.StartRequest();
-            bool closed = false;
-            const bool last = served + 1 == most;
-            if (!process_request(stream, last, closed, nullptr)) break;
-            if (closed || connection.CloseAfter || stream.Failed()) break;
-        }
-        tConnection = nullptr;
-        table_.Remove(connection);
-        ::shutdown(connection.Socket, SHUT_RDWR);
-        ::close(connection.Socket);
-    }
-
-    const THttpLimits& limits_;
-    TConnectionTable table_;
-    TConnectionPool pool_;
-};
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-class THttplibServer final : public IHttpServer {
-public:
-    THttplibServer() : server_(limits_) {
-        // a request with a body where none is taken is refused before the
-        // body is read; the headers' budget ends where the body begins
-        server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-            THttpConnection* c = tConnection;
-            if (c) c->Phase = THttpConnection::TPhase::Body;
-            const std::string length = req.get_header_value("Content-Length");
-            const bool body = req.has_header("Transfer-Encoding") || (!length.empty() && length != "0");
-            if (req.method != "POST" && body) {
-                res.status = 400;
-                if (c) c->CloseAfter = true;
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    }
-    ~THttplibServer() override { Stop(); }
-
-    void Get(const std::string& pattern, THttpHandler handler) override {
-        server_.Get(pattern, [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-            THttpRequest request = Convert(req);
-            Dispatch(handler, request, res);
-        });
-    }
-    void Post(const std::string& pattern, THttpHandler handler) override {
-        server_.Post(pattern, [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
-                                                                    const httplib::ContentReader& reader) {
-            THttpRequest request = Convert(req);
-            // the body is read here, so that a form of any size up to the
-            // limit is taken and a larger one is told apart from a broken one
-            std::string body;
-            bool tooLarge = false;
-            const bool read = reader([&](const char* data, size_t length) {
-                if (body.size() + length > limits_.MaxBodyBytes) return tooLarge = true, false;
-                body.append(data, length);
-                return true;
-            });
-            // a declared length over the limit: the library read past the body
-            if (!read && res.status == 413) tooLarge = true;
-            if (!read && !tooLarge) {
-                res.status = 400;
-                if (tConnection) tConnection->CloseAfter = true;
-                return;
-            }
-            if (tooLarge) {
-                request.BodyTooLarge = true;
-                if (tConnection) tConnection->CloseAfter = true;
-            } else if (StartsWith(request.ContentType, "application/x-www-form-urlencoded")) {
-                httplib::Params fields;
-                httplib::detail::parse_query_text(body, fields);
-                request.Params.insert(request.Params.end(), fields.begin(), fields.end());
-            }
-            Dispatch(handler, request, res);
-        });
-    }
-    void Configure(const THttpLimits& limits) override {
-        limits_ = limits;
-        server_.set_payload_max_length(limits.MaxBodyBytes);
-        server_.set_tcp_nodelay(true);
-        server_.set_keep_alive_max_count(limits.KeepAliveRequests);
-        server_.set_keep_alive_timeout(std::max<time_t>(1, limits.KeepAlive.count() / 1000));
-    }
-    int BindToAnyPort(const std::string& host) override { return server_.bind_to_any_port(host); }
-    bool BindToPort(const std::string& host, int port) override { return server_.bind_to_port(host, port); }
-    bool ListenAfterBind() override { return server_.listen_after_bind(); }
-    bool IsRunning() const override { return server_.is_running(); }
-    void Stop() override {
-        server_.stop();
-        server_.StopConnections();
-    }
-    size_t ConnectionCount() const override { return server_.ConnectionCount(); }
-
-private:
-    static THttpRequest Convert(const httplib::Request& req) {
-        THttpRequest request;
-        request.Matches.reserve(req.matches.size());
-        for (size_t i = 0; i < req.matches.size(); ++i) request.Matches.push_back(req.matches[i].str());
-        request.Params.assign(req.params.begin(), req.params.end());
-        request.Cookie = req.get_header_value("Cookie");
-        request.ContentType = req.get_header_value("Content-Type");
-        request.RemoteAddr = req.remote_addr;
-        return request;
-    }
-
-    // Runs the handler outside the request's deadline, then gives the
-    // answer's writing a deadline of its own.
-    void Dispatch(const THttpHandler& handler, const THttpRequest& request, httplib::Response& res) {
-        THttpConnection* c = tConnection;
-        if (c) {
-            c->Phase = THttpConnection::TPhase::Handling;
-            c->Deadline = THttpClock::time_point::max();
-        }
-        THttpResponse response;
-        handler(request, response);
-        if (c) c->Deadline = THttpClock::now() + limits_.RequestDeadline;
-        res.status = response.Status;
-        for (auto& [name, value] : response.Headers) res.set_header(name, value);
-        if (c && c->CloseAfter) res.set_header("Connection", "close");
-        if (!response.ContentType.empty()) res.set_content(response.Body, response.ContentType);
-    }
-
+    // io_ first: it goes last, after every connection its handlers hold
+    net::io_context io_{1};
+    tcp::acceptor acceptor_{io_};
+    net::steady_timer acceptPause_{io_};
     THttpLimits limits_;
-    TServer server_;
+    TConnectionTable table_{limits_};
+    std::vector<TRoute> routes_;
+    std::mutex state_;
+    bool listening_ = false;  // under state_
+    unsigned listenRound_ = 0;  // under state_: a stop posted for an earlier run does nothing
+    std::atomic<bool> stopping_{false}, running_{false};
+    TWorkerPool pool_;
 };
+
+// -- connection -----------------------------------------------------------------
+
+TConnection::TConnection(TBeastServer& server, tcp::socket socket, std::string address)
+    : server_(server), limits_(server.Limits()), socket_(std::move(socket)), timer_(server.Io()),
+      address_(std::move(address)), buffer_(limits_.MaxHeaderBytes + 16 * 1024) {}
+
+bool TConnection::BytesWaiting() const {
+    if (buffer_.size() > 0) return true;
+    error_code ec;
+    return socket_.available(ec) > 0 && !ec;
+}
+
+void TConnection::Begin() {
+    const bool refused = Phase == TPhase::Refused;
+    StartRequest();
+    if (refused) Phase = TPhase::Refused;
+    ArmTimer();
+    Read();
+}
+
+void TConnection::Reject() {
+    static const char kBusy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 5\r\nConnection: close\r\n\r\n";
+    error_code ignored;
+    socket_.non_blocking(true, ignored);
+    socket_.send(net::buffer(kBusy, sizeof kBusy - 1), 0, ignored);
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    Close();
+}
+
+void TConnection::StartRequest() {
+    parser_.emplace();
+    parser_->header_limit(std::uint32_t(std::min<size_t>(limits_.MaxHeaderBytes, UINT32_MAX)));
+    parser_->body_limit(std::uint64_t(limits_.MaxBodyBytes));
+    parser_->eager(true);
+    headChecked_ = false;
+    Phase = TPhase::Head;
+    Received = buffer_.size();
+    Since = progress_ = THttpClock::now();
+}
+
+void TConnection::Close() {
+    if (closed_) return;
+    closed_ = true;
+    server_.Table().Remove(*this);
+    timer_.cancel();
+    error_code ignored;
+    socket_.close(ignored);
+}
+
+void TConnection::Read() {
+    const size_t room = std::min<size_t>(16 * 1024, buffer_.max_size() - buffer_.size());
+    if (room == 0) return Fail(431);
+    socket_.async_read_some(buffer_.prepare(room),
+                            [self = shared_from_this()](const error_code& ec, size_t n) { self->OnRead(ec, n); });
+}
+
+void TConnection::OnRead(const error_code& ec, size_t n) {
+    if (closed_) return;
+    if (ec) return Close();  // the client went away, or a read failed
+    buffer_.commit(n);
+    Received += n;
+    progress_ = THttpClock::now();
+    Parse();
+}
+
+void TConnection::Parse() {
+    for (;;) {
+        if (buffer_.size() == 0) return Read();
+        error_code ec;
+        const size_t used = parser_->put(buffer_.data(), ec);
+        buffer_.consume(used);
+        if (!headChecked_ && (parser_->is_header_done() || ec == http::error::body_limit)) {
+            headChecked_ = true;
+            if (!CheckHead()) return;
+        }
+        if (ec == http::error::need_more) {
+            if (used == 0 || buffer_.size() == 0) return Read();
+            continue;
+        }
+        if (ec == http::error::body_limit) return Dispatch(true);
+        // the request line is read on its own first: no target yet, and it
+        // alone was longer than the head may be
+        if (ec == http::error::header_limit) return Fail(parser_->get().target().empty() ? 414 : 431);
+        if (ec) return Fail(400);
+        if (parser_->is_done()) return Dispatch(false);
+    }
+}
+
+// The head read whole: what the request may be. False when it is answered
+// already (or the answer is on its way).
+bool TConnection::CheckHead() {
+    const auto& req = parser_->get();
+    if (Phase == TPhase::Refused) {
+        keepAlive_ = false;
+        Answer(503, {{"Retry-After", "5"}}, "text/plain", "The server is busy.", true);
+        return false;
+    }
+    Phase = TPhase::Body;
+    ArmTimer();
+    if (req.version() != 10 && req.version() != 11) return Fail(505), false;
+    const auto method = req.method();
+    if (method != http::verb::get && method != http::verb::head && method != http::verb::post) return Fail(405), false;
+    if (req.target().empty() || req.target().front() != '/') return Fail(400), false;
+    if (req.count(http::field::host) > 1 || (req.version() == 11 && req.count(http::field::host) == 0))
+        return Fail(400), false;
+    // transfer codings: chunked alone, once and last; a body in any other
+    // coding could not be told from the next request
+    std::vector<std::string_view> codings;
+    for (auto range = req.equal_range(http::field::transfer_encoding); range.first != range.second; ++range.first)
+        for (const auto coding : http::token_list(range.first->value())) codings.emplace_back(coding.data(), coding.size());
+    if (req.count(http::field::transfer_encoding) > 0) {
+        const auto chunked = std::count_if(codings.begin(), codings.end(), [](std::string_view c) { return SameText(c, "chunked"); });
+        if (codings.empty() || req.version() == 10) return Fail(400), false;
+        if (!SameText(codings.back(), "chunked")) return Fail(chunked > 0 ? 400 : 501), false;
+        if (chunked > 1) return Fail(400), false;
+        if (codings.size() > 1) return Fail(501), false;
+    }
+    const bool body = parser_->chunked() || parser_->content_length().value_or(0) > 0;
+    if (method != http::verb::post && body) return Fail(400), false;
+    if (method == http::verb::post && !parser_->chunked() && !parser_->content_length()) return Fail(411), false;
+    const auto expect = req[http::field::expect];
+    if (!expect.empty() && body && parser_->content_length().value_or(0) <= limits_.MaxBodyBytes) {
+        if (!SameText(std::string_view(expect.data(), expect.size()), "100-continue")) return Fail(417), false;
+        static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        net::async_write(socket_, net::buffer(kContinue, sizeof kContinue - 1),
+                         [self = shared_from_this()](const error_code& ec, size_t) {
+                             if (self->closed_) return;
+                             if (ec) return self->Close();
+                             self->Parse();
+                         });
+        return false;
+    }
+    return true;
+}
+
+void TConnection::Dispatch(bool tooLarge) {
+    auto& req = parser_->get();
+    Phase = TPhase::Handling;
+    ArmTimer();
+    http10_ = req.version() == 10;
+    keepAlive_ = !tooLarge && req.keep_alive();
+    head_ = req.method() == http::verb::head;
+
+    THttpRequest request;
+    request.RemoteAddr = address_;
+    request.BodyTooLarge = tooLarge;
+    request.Headers.reserve(size_t(std::distance(req.begin(), req.end())));
+    for (const auto& field : req) request.Headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    request.Cookie = std::string(req[http::field::cookie]);
+    request.ContentType = std::string(req[http::field::content_type]);
+    const std::string_view target(req.target().data(), req.target().size());
+    const size_t question = std::min(target.find('?'), target.size());
+    std::string path = DecodeUrl(target.substr(0, question), false);
+    if (question < target.size()) ParseFields(target.substr(question + 1), request.Params);
+    if (!tooLarge && request.ContentType.rfind("application/x-www-form-urlencoded", 0) == 0)
+        ParseFields(boost::beast::buffers_to_string(req.body().data()), request.Params);
+    std::string method = head_ ? "GET" : std::string(req.method_string());
+    parser_.reset();
+    server_.Submit(shared_from_this(), std::move(method), std::move(path), std::move(request));
+}
+
+void TConnection::Respond(THttpResponse response) {
+    if (closed_) return;
+    ++served_;
+    bool close = !keepAlive_;
+    // at the most requests a connection serves, those already sent are still answered
+    const size_t most = std::max<size_t>(1, limits_.KeepAliveRequests);
+    if (served_ >= most && !(served_ < 2 * most && BytesWaiting())) close = true;
+    Answer(response.Status, response.Headers, response.ContentType, std::move(response.Body), close);
+}
+
+void TConnection::Fail(int status) {
+    keepAlive_ = false;
+    head_ = false;
+    const auto reason = http::obsolete_reason(http::int_to_status(unsigned(status)));
+    Answer(status, {}, "text/plain", std::string(reason.data(), reason.size()) + "\n", true);
+}
+
+void TConnection::Answer(int status, const std::vector<std::pair<std::string, std::string>>& headers,
+                         const std::string& type, std::string body, bool close) {
+    const auto reason = http::obsolete_reason(http::int_to_status(unsigned(status)));
+    headText_.clear();
+    headText_.reserve(256);
+    char line[64];
+    std::snprintf(line, sizeof line, "HTTP/1.1 %d ", status);
+    headText_ += line;
+    headText_.append(reason.data(), reason.size());
+    headText_ += "\r\n";
+    for (const auto& [name, value] : headers) {
+        if (SameText(name, "Connection") || SameText(name, "Content-Length") || SameText(name, "Transfer-Encoding") ||
+            SameText(name, "Keep-Alive"))
+            continue;
+        headText_ += name;
+        headText_ += ": ";
+        for (char c : value) headText_ += c == '\r' || c == '\n' ? ' ' : c;
+        headText_ += "\r\n";
+    }
+    const bool noBody = status == 204 || status == 304 || status < 200;
+    if (noBody) body.clear();
+    if (!type.empty() && !noBody) {
+        headText_ += "Content-Type: ";
+        headText_ += type;
+        headText_ += "\r\n";
+    }
+    if (!noBody) {
+        std::snprintf(line, sizeof line, "Content-Length: %zu\r\n", body.size());
+        headText_ += line;
+    }
+    if (close) headText_ += "Connection: close\r\n";
+    else if (http10_) headText_ += "Connection: keep-alive\r\n";
+    headText_ += "\r\n";
+    bodyText_ = head_ ? std::string() : std::move(body);
+    // the address may open its next connection while this answer goes out
+    if (close) server_.Table().ReleaseSlot(*this);
+    Phase = TPhase::Writing;
+    Since = progress_ = THttpClock::now();
+    ArmTimer();
+    const std::array<net::const_buffer, 2> buffers{net::buffer(headText_), net::buffer(bodyText_)};
+    net::async_write(
+        socket_, buffers,
+        [this, written = size_t(0)](const error_code& ec, size_t n) mutable -> size_t {
+            if (n > written) {
+                written = n;
+                progress_ = THttpClock::now();
+            }
+            return net::transfer_all()(ec, n);
+        },
+        [self = shared_from_this(), close](const error_code& ec, size_t) { self->OnWritten(ec, close); });
+}
+
+void TConnection::OnWritten(const error_code& ec, bool close) {
+    if (closed_) return;
+    if (ec) return Close();
+    if (close) return Linger();
+    NextRequest();
+}
+
+void TConnection::NextRequest() {
+    if (buffer_.size() > 0) {  // the next request is here already
+        StartRequest();
+        ArmTimer();
+        return Parse();
+    }
+    if (buffer_.capacity() > 16 * 1024) buffer_.shrink_to_fit();
+    Phase = TPhase::Idle;
+    Received = 0;
+    Since = THttpClock::now();
+    ArmTimer();
+    socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const error_code& ec) {
+        if (self->closed_) return;
+        // readable without a byte: the client closed
+        if (ec || !self->BytesWaiting()) return self->Close();
+        self->StartRequest();
+        self->ArmTimer();
+        self->Read();
+    });
+}
+
+// The last answer is out: the client is told the end (its reading side sees
+// it), and what it still sends is read and dropped for a while, so that the
+// close does not reset the connection before the answer is read.
+void TConnection::Linger() {
+    Phase = TPhase::Closing;
+    Received = 0;
+    Since = progress_ = THttpClock::now();
+    error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    ArmTimer();
+    buffer_.consume(buffer_.size());
+    Drain();
+}
+
+void TConnection::Drain() {
+    socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](const error_code& ec, size_t) {
+        if (self->closed_) return;
+        if (ec) return self->Close();
+        self->progress_ = THttpClock::now();
+        self->Drain();
+    });
+}
+
+THttpClock::time_point TConnection::Due() const {
+    const auto quiet = progress_ + limits_.ReadTimeout;
+    switch (Phase) {
+        case TPhase::Head:
+        case TPhase::Refused: return std::min({Since + limits_.HeadDeadline, Since + limits_.RequestDeadline, quiet});
+        case TPhase::Body:
+        case TPhase::Writing: return std::min(Since + limits_.RequestDeadline, quiet);
+        case TPhase::Idle: return Since + limits_.KeepAlive;
+        case TPhase::Closing:
+            return std::min(Since + std::min<std::chrono::milliseconds>(limits_.RequestDeadline, std::chrono::seconds(10)),
+                            progress_ + std::min<std::chrono::milliseconds>(limits_.ReadTimeout, std::chrono::seconds(2)));
+        case TPhase::Handling: break;
+    }
+    return THttpClock::time_point::max();
+}
+
+void TConnection::ArmTimer() {
+    const unsigned round = ++timerRound_;
+    const auto due = Due();
+    if (due == THttpClock::time_point::max()) {
+        timer_.cancel();
+        return;
+    }
+    timer_.expires_at(due);
+    timer_.async_wait([self = shared_from_this(), round](const error_code& ec) {
+        if (ec || self->closed_ || round != self->timerRound_) return;
+        if (THttpClock::now() >= self->Due()) self->OnTimeout();
+        else self->ArmTimer();
+    });
+}
+
+void TConnection::OnTimeout() {
+    // a request begun and not finished in time is told so; anything else closes
+    if ((Phase == TPhase::Head || Phase == TPhase::Body) && Received > 0) return Fail(408);
+    Close();
+}
+
+// -- server -----------------------------------------------------------------------
+
+bool TBeastServer::Bind(const std::string& host, int port) {
+    if (running_.load()) return false;
+    error_code ec;
+    const auto address = net::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+    if (ec) return false;
+    if (acceptor_.is_open()) acceptor_.close(ec);
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    acceptor_.open(endpoint.protocol(), ec);
+    if (ec) return false;
+    ::fcntl(acceptor_.native_handle(), F_SETFD, FD_CLOEXEC);
+    acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        acceptor_.close(ec);
+        return false;
+    }
+    stopping_ = false;
+    return true;
+}
+
+bool TBeastServer::ListenAfterBind() {
+    {
+        std::lock_guard lock(state_);
+        if (stopping_.load() || !acceptor_.is_open() || listening_) return false;
+        listening_ = true;
+        ++listenRound_;
+    }
+    if (!pool_.Start(limits_.ReadyThreads)) {
+        std::fprintf(stderr, "web server: no worker thread could be started\n");
+        std::lock_guard lock(state_);
+        listening_ = false;
+        return false;
+    }
+    io_.restart();
+    Accept();
+    running_ = true;
+    for (;;) {
+        try {
+            io_.run();
+            break;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "web server: %s\n", e.what());
+        }
+    }
+    running_ = false;
+    std::lock_guard lock(state_);
+    listening_ = false;
+    return true;
+}
+
+void TBeastServer::Accept() {
+    acceptor_.async_accept([this](const error_code& ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor_.is_open() || stopping_.load()) return;
+        if (ec) {
+            // out of descriptors or memory: try again shortly rather than spin
+            acceptPause_.expires_after(std::chrono::milliseconds(50));
+            acceptPause_.async_wait([this](const error_code& waited) {
+                if (!waited) Accept();
+            });
+            return;
+        }
+        Accepted(std::move(socket));
+        Accept();
+    });
+}
+
+void TBeastServer::Accepted(tcp::socket socket) {
+    error_code ec;
+    ::fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
+    socket.set_option(tcp::no_delay(true), ec);
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) return;
+    auto address = peer.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+    auto connection = std::make_shared<TConnection>(*this, std::move(socket), address.to_string());
+    connection->Group = AddressGroup(address.to_string());
+    std::vector<TConnectionEntry*> shed;
+    const auto admission = table_.Admit(*connection, shed);
+    for (TConnectionEntry* c : shed) static_cast<TConnection*>(c)->Close();
+    if (admission == TConnectionTable::TAdmission::Rejected) return connection->Reject();
+    connection->Begin();
+}
+
+void TBeastServer::Submit(std::shared_ptr<TConnection> connection, std::string method, std::string path,
+                          THttpRequest request) {
+    auto job = [this, connection, method = std::move(method), path = std::move(path),
+                request = std::move(request)]() mutable {
+        THttpResponse response;
+        bool routed = false;
+        for (const TRoute& route : routes_) {
+            if (route.Method != method) continue;
+            std::smatch matches;
+            if (!std::regex_match(path, matches, route.Pattern)) continue;
+            for (const auto& m : matches) request.Matches.push_back(m.str());
+            try {
+                route.Handler(request, response);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "web server: %s\n", e.what());
+                response = THttpResponse();
+                response.Status = 500;
+            } catch (...) {
+                response = THttpResponse();
+                response.Status = 500;
+            }
+            routed = true;
+            break;
+        }
+        if (!routed) response.Status = 404;
+        net::post(io_, [connection = std::move(connection), response = std::move(response)]() mutable {
+            connection->Respond(std::move(response));
+        });
+    };
+    if (!pool_.Submit(std::move(job))) connection->Close();
+}
+
+void TBeastServer::CloseAll() {
+    error_code ignored;
+    acceptor_.close(ignored);
+    acceptPause_.cancel();
+    for (TConnectionEntry* c : table_.Entries()) static_cast<TConnection*>(c)->Close();
+}
+
+void TBeastServer::Stop() {
+    stopping_ = true;
+    auto closed = std::make_shared<std::promise<void>>();
+    auto done = closed->get_future();
+    bool posted = false;
+    {
+        std::lock_guard lock(state_);
+        if (listening_) {
+            net::post(io_, [this, closed, round = listenRound_] {
+                {
+                    std::lock_guard held(state_);
+                    if (round != listenRound_) return;
+                }
+                CloseAll();
+                closed->set_value();
+            });
+            posted = true;
+        } else {
+            CloseAll();
+        }
+    }
+    // the network thread closes everything; should it have ended first, it is done here
+    while (posted && done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        std::lock_guard lock(state_);
+        if (!listening_) {
+            CloseAll();
+            break;
+        }
+    }
+    // the handlers under way finish; their answers find their connections closed
+    pool_.Stop();
+    io_.stop();
+}
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT IHttpServer* QuellCreateHttpServer() { return new THttplibServer(); }
+extern "C" Q_DECL_EXPORT IHttpServer* QuellCreateHttpServer() { return new TBeastServer(); }

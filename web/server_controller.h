@@ -16,7 +16,7 @@ struct TWebServerSettings {
     std::string Host = "0.0.0.0";
     int Port = 8888;  // 0: any free port (tests)
     int SessionTimeoutMinutes = 10;
-    // Connection threads kept ready; more are made as connections come.
+    // Worker threads kept ready for requests; more are made while all are busy.
     int WorkerThreads = 32;
     size_t MaxSessions = 1000;
     size_t MaxSessionsPerAddress = 100;

@@ -69,6 +69,22 @@ public:
             if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
         }
     }
+    // Everything the server sends until it closes the connection; nothing
+    // when it is still open after limit.
+    std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::string data;
+        char buffer[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, int(left.count())) <= 0) continue;
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return data;
+            data.append(buffer, size_t(n));
+        }
+    }
     // Reads one answer (with a Content-Length or up to the close).
     std::optional<TRawAnswer> Read(std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;

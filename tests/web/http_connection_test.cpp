@@ -1,0 +1,447 @@
+// The HTTP server module on its own, without sessions or a browser: how it
+// frames requests, which connections it lets in and sheds, its deadlines and
+// its stop. Raw sockets on loopback addresses; deadlines are configured tiny
+// where a test waits for one, and every wait is bounded.
+
+#include "tests/web/raw_http.h"
+#include "web/address_group.h"
+#include "web/http_connections.h"
+#include "web/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/tcp.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + part.size())) ++n;
+    return n;
+}
+
+// The listen backlog of the IPv4 socket listening on port, as the kernel's
+// socket diagnostics tell it; -1 when they cannot be asked.
+int ListenBacklog(int port) {
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return -1;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = 1u << TCP_LISTEN;
+    int backlog = -1;
+    if (::send(fd, &message, sizeof message, 0) == ssize_t(sizeof message)) {
+        alignas(nlmsghdr) char buffer[32768];
+        for (bool done = false; !done;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10000) <= 0) break;
+            int n = int(::recv(fd, buffer, sizeof buffer, 0));
+            if (n <= 0) break;
+            for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, n); h = NLMSG_NEXT(h, n)) {
+                if (h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                const auto* d = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+                if (ntohs(d->id.idiag_sport) == port) backlog = int(d->idiag_wqueue);
+            }
+        }
+    }
+    ::close(fd);
+    return backlog;
+}
+
+// A gate handlers can be held at.
+class TGate {
+public:
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    bool WaitForWaiting(int n) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return waiting_ >= n; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool open_ = false;
+};
+
+// A server with a few routes: "/" answers "ok", "/echo" tells what reached
+// the handler, a post tells its fields, "/hold" waits at the gate.
+class HttpConnectionTest : public ::testing::Test {
+protected:
+    void Serve(THttpLimits limits = {}) {
+        QString error;
+        http = CreateHttpServer(&error);
+        ASSERT_TRUE(http) << error.toStdString();
+        http->Get("/", [this](const THttpRequest&, THttpResponse& res) {
+            ++handled;
+            if (stopped) ranAfterStop = true;
+            res.SetContent("ok", "text/plain");
+        });
+        http->Get("/echo", [](const THttpRequest& req, THttpResponse& res) {
+            std::string text = "addr=" + req.RemoteAddr + "\norigin=" + req.Header("origin") +
+                               "\nfetch=" + req.Header("Sec-Fetch-Site") + "\n";
+            for (const auto& [name, value] : req.Params) text += name + "=" + value + "\n";
+            res.SetContent(text, "text/plain");
+        });
+        http->Get("/hold", [this](const THttpRequest&, THttpResponse& res) {
+            gate.Wait();
+            res.SetContent("held", "text/plain");
+        });
+        http->Post("/", [](const THttpRequest& req, THttpResponse& res) {
+            std::string text = req.BodyTooLarge ? "too large\n" : "";
+            for (const auto& [name, value] : req.Params) text += name + "=" + value + "\n";
+            res.SetContent(text, "text/plain");
+        });
+        http->Configure(limits);
+        port = http->BindToAnyPort("127.0.0.1");
+        ASSERT_GT(port, 0);
+        listener = std::thread([this] { http->ListenAfterBind(); });
+        for (int i = 0; i < 10000 && !http->IsRunning(); ++i) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(http->IsRunning());
+    }
+    void TearDown() override {
+        gate.Open();
+        if (http) http->Stop();
+        if (listener.joinable()) listener.join();
+    }
+    bool WaitForConnections(size_t n) {
+        for (int i = 0; i < 10000; ++i) {
+            if (http->ConnectionCount() == n) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    std::unique_ptr<IHttpServer> http;
+    std::thread listener;
+    int port = 0;
+    TGate gate;
+    std::atomic<int> handled{0};
+    std::atomic<bool> stopped{false}, ranAfterStop{false};
+};
+
+// A request whose end cannot be told for certain is refused and its
+// connection closed, so that what follows it is never answered as a request
+// of its own; limits are told with their own status.
+TEST_F(HttpConnectionTest, BadFramingIsRefusedAndClosesTheConnection) {
+    THttpLimits limits;
+    limits.MaxHeaderBytes = 4096;
+    Serve(limits);
+    const std::string smuggled = "GET /echo?smuggled=1 HTTP/1.1\r\nHost: a\r\n\r\n";
+    const std::string bigHead = "GET / HTTP/1.1\r\nHost: a\r\n" + std::string(80, 'X') + ": " + std::string(5000, 'y') + "\r\n\r\n";
+    struct {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"both lengths", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled, 400},
+        {"two lengths", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\nContent-Length: 60\r\n\r\na=123" + smuggled, 400},
+        {"a list of lengths", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 5, 60\r\n\r\na=123" + smuggled, 400},
+        {"a signed length", "POST / HTTP/1.1\r\nHost: a\r\nContent-Length: +5\r\n\r\na=123" + smuggled, 400},
+        {"an unknown coding", "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: gzip\r\n\r\n" + smuggled, 501},
+        {"chunked not last", "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked, gzip\r\n\r\n" + smuggled, 400},
+        {"no host", "GET / HTTP/1.1\r\n\r\n" + smuggled, 400},
+        {"two hosts", "GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n" + smuggled, 400},
+        {"a broken line", "GET / HTTP/1.1\r\nHost: a\r\nBad Header\r\n\r\n" + smuggled, 400},
+        {"a body on a get", "GET / HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc" + smuggled, 400},
+        {"a post without length", "POST / HTTP/1.1\r\nHost: a\r\n\r\n" + smuggled, 411},
+        {"a head too large", bigHead + smuggled, 431},
+        {"a path too long", "GET /" + std::string(5000, 'a') + " HTTP/1.1\r\nHost: a\r\n\r\n" + smuggled, 414},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRawConnection raw(port);
+        ASSERT_TRUE(raw.Send(c.request));
+        const auto all = raw.ReadUntilClosed(10s);
+        ASSERT_TRUE(all) << "the connection stayed open";
+        EXPECT_EQ(all->rfind("HTTP/1.1 " + std::to_string(c.status) + " ", 0), 0u) << *all;
+        EXPECT_EQ(Count(*all, "HTTP/1.1 "), 1u) << *all;
+        EXPECT_EQ(Count(*all, "Connection: close\r\n"), 1u);
+        EXPECT_EQ(all->find("smuggled"), std::string::npos);
+    }
+}
+
+// Well-framed requests keep their connection: chunks with extensions,
+// pipelined requests, the client's own close announced once.
+TEST_F(HttpConnectionTest, GoodFramingIsTakenAndKeepsTheConnection) {
+    Serve();
+    TRawConnection raw(port);
+    ASSERT_TRUE(raw.Send("POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                         "Transfer-Encoding: chunked\r\n\r\n4;ext=\"v\";x\r\na=12\r\n3\r\n&b=\r\n0\r\n\r\n"));
+    auto answer = raw.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+    EXPECT_EQ(answer->Body, "a=12\nb=\n");
+    ASSERT_TRUE(raw.Send("GET /echo?x=%41+b HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"));
+    const auto rest = raw.ReadUntilClosed(10s);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->rfind("HTTP/1.1 200 ", 0), 0u);
+    EXPECT_NE(rest->find("x=A b\n"), std::string::npos);
+    EXPECT_EQ(Count(*rest, "Connection: close\r\n"), 1u);
+}
+
+// At the most requests a connection serves, the requests the client had
+// already sent are answered before it closes.
+TEST_F(HttpConnectionTest, PipelinedRequestsPastTheLimitAreAnsweredBeforeTheClose) {
+    THttpLimits limits;
+    limits.KeepAliveRequests = 3;
+    Serve(limits);
+    TRawConnection raw(port);
+    std::string four;
+    for (int i = 0; i < 4; ++i) four += "GET / HTTP/1.1\r\nHost: a\r\n\r\n";
+    ASSERT_TRUE(raw.Send(four));
+    const auto all = raw.ReadUntilClosed(10s);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(Count(*all, "HTTP/1.1 200 "), 4u) << *all;
+    EXPECT_EQ(Count(*all, "Connection: close\r\n"), 1u);
+    EXPECT_EQ(handled.load(), 4);
+}
+
+// The headers and the client's address reach the handler.
+TEST_F(HttpConnectionTest, TheHandlerSeesHeadersAndTheClientAddress) {
+    Serve();
+    TRawConnection raw(port, "127.0.0.9");
+    ASSERT_TRUE(raw.Send("GET /echo HTTP/1.1\r\nHost: a\r\nOrigin: http://127.0.0.1:1\r\nsec-fetch-site: same-origin\r\n\r\n"));
+    const auto answer = raw.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "addr=127.0.0.9\norigin=http://127.0.0.1:1\nfetch=same-origin\n");
+}
+
+// A client that does not finish its request head in time is cut off by the
+// head's deadline long before the whole request's; once the head is in, a
+// slow body is not.
+TEST_F(HttpConnectionTest, TheHeadHasADeadlineOfItsOwn) {
+    THttpLimits limits;
+    limits.HeadDeadline = 50ms;
+    limits.RequestDeadline = 1h;
+    limits.ReadTimeout = 1h;
+    Serve(limits);
+    TRawConnection slow(port);
+    ASSERT_TRUE(slow.Send("GET / HTTP/1.1\r\nHost: a\r\n"));
+    const auto cut = slow.ReadUntilClosed(10s);
+    ASSERT_TRUE(cut) << "still open";
+    EXPECT_EQ(cut->rfind("HTTP/1.1 408 ", 0), 0u);
+
+    TRawConnection body(port);
+    ASSERT_TRUE(body.Send("POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\na="));
+    std::this_thread::sleep_for(200ms);  // past the head's deadline
+    ASSERT_TRUE(body.Send("123"));
+    const auto answer = body.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "a=123\n");
+}
+
+// At the cap of all connections, the one that sent the least of its request
+// for the longest makes room for a newcomer.
+TEST_F(HttpConnectionTest, AtTheCapTheSlowestSenderIsShed) {
+    THttpLimits limits;
+    limits.MaxConnections = 4;
+    Serve(limits);
+    std::vector<std::unique_ptr<TRawConnection>> busy;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        busy.push_back(std::make_unique<TRawConnection>(port, from));
+        ASSERT_TRUE(busy.back()->Send("GET / HTTP/1.1\r\nHost: a\r\nX-Filler: " + std::string(400, 'f') + "\r\n"));
+    }
+    TRawConnection trickle(port, "127.0.0.5");
+    ASSERT_TRUE(trickle.Send("G"));
+    ASSERT_TRUE(WaitForConnections(4));
+    const auto answer = RawRequest(port, "127.0.0.6", "GET", "/");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+    EXPECT_TRUE(trickle.ClosedWithin(10s));
+    for (auto& c : busy) {
+        ASSERT_TRUE(c->Send("\r\n"));
+        const auto finished = c->Read(10s);
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(finished->Status, 200);
+    }
+}
+
+// An address at its cap: a connection that is closing leaves its room at
+// once, so the client's next one is let in; one over the cap is answered 503
+// after its request is read, and a kept-alive connection whose next request
+// has come is not evicted for a newcomer.
+TEST_F(HttpConnectionTest, TheAddressCapCountsOnlyConnectionsThatStay) {
+    THttpLimits limits;
+    limits.MaxConnectionsPerAddress = 2;
+    limits.KeepAliveRequests = 1;
+    Serve(limits);
+    TRawConnection other(port, "127.0.0.7");  // holds one of the two
+    ASSERT_TRUE(other.Send("GET / HTTP/1.1\r\nHost: a\r\n"));
+    for (int i = 0; i < 200; ++i) {
+        TRawConnection c(port, "127.0.0.7");
+        ASSERT_TRUE(c.Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+        const auto answer = c.Read(10s);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->Status, 200) << "round " << i;
+        EXPECT_EQ(answer->Header("Connection"), "close");
+    }
+    TRawConnection second(port, "127.0.0.7");
+    ASSERT_TRUE(second.Send("GET / HTTP/1.1\r\nHost: a\r\n"));
+    ASSERT_TRUE(WaitForConnections(2));
+    TRawConnection third(port, "127.0.0.7");
+    ASSERT_TRUE(third.Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+    const auto busy = third.Read(10s);
+    ASSERT_TRUE(busy) << "reset instead of answered";
+    EXPECT_EQ(busy->Status, 503);
+    EXPECT_TRUE(third.ClosedWithin(10s));
+}
+
+TEST_F(HttpConnectionTest, AnIdleConnectionWithItsNextRequestIsNotEvicted) {
+    THttpLimits limits;
+    limits.MaxConnectionsPerAddress = 2;
+    Serve(limits);
+    TRawConnection holder(port, "127.0.0.8");
+    ASSERT_TRUE(holder.Send("GET / HTTP/1.1\r\nHost: a\r\n"));
+    for (int round = 0; round < 50; ++round) {
+        TRawConnection kept(port, "127.0.0.8");
+        ASSERT_TRUE(kept.Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+        const auto first = kept.Read(10s);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->Status, 200);
+        // the next request is on its way as a newcomer of the address comes
+        ASSERT_TRUE(kept.Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+        TRawConnection newcomer(port, "127.0.0.8");
+        ASSERT_TRUE(newcomer.Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+        const auto second = kept.Read(10s);
+        ASSERT_TRUE(second) << "round " << round;
+        ASSERT_EQ(second->Status, 200);
+        // refused, or let in once the answer was out and the connection idle
+        const auto other = newcomer.Read(10s);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->Status == 503 || other->Status == 200) << other->Status;
+    }
+}
+
+// A burst of new connections waits in the accept queue instead of being
+// dropped: the listen backlog is the system's largest, not a handful.
+TEST_F(HttpConnectionTest, TheListenBacklogTakesABurst) {
+    Serve();
+    const int backlog = ListenBacklog(port);
+    if (backlog < 0) GTEST_SKIP() << "the kernel's socket diagnostics cannot be asked here";
+    EXPECT_GE(backlog, 128);
+}
+
+// A request is not failed by a signal that interrupts the server's waits.
+TEST_F(HttpConnectionTest, ASignalDoesNotFailARequest) {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restarting: interrupted calls return EINTR
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+    Serve();
+    const pthread_t network = listener.native_handle();
+    TRawConnection raw(port);
+    const std::string request = "GET /echo?a=1 HTTP/1.1\r\nHost: a\r\n\r\n";
+    for (char c : request) {
+        pthread_kill(network, SIGUSR1);
+        ASSERT_TRUE(raw.Send(std::string(1, c)));
+        pthread_kill(network, SIGUSR1);
+    }
+    const auto answer = raw.Read(10s);
+    sigaction(SIGUSR1, &before, nullptr);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+}
+
+// After Stop no handler runs, whatever connections came while it stopped,
+// and the handlers under way were waited for.
+TEST_F(HttpConnectionTest, NoRequestIsHandledAfterStop) {
+    Serve();
+    TRawConnection held(port);
+    ASSERT_TRUE(held.Send("GET /hold HTTP/1.1\r\nHost: a\r\n\r\n"));
+    ASSERT_TRUE(gate.WaitForWaiting(1));
+    std::atomic<bool> done{false};
+    std::thread clients([&] {
+        for (int i = 0; i < 2000 && !done; ++i) RawRequest(port, "127.0.0.1", "GET", "/", {}, {}, 2s);
+    });
+    std::thread stopper([&] {
+        http->Stop();
+        stopped = true;
+    });
+    std::this_thread::sleep_for(20ms);
+    gate.Open();  // the handler under way ends; Stop returns after it
+    stopper.join();
+    const int atStop = handled.load();
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(RawRequest(port, "127.0.0.1", "GET", "/", {}, {}, 1s));
+    done = true;
+    clients.join();
+    EXPECT_FALSE(ranAfterStop.load());
+    EXPECT_EQ(handled.load(), atStop);
+}
+
+// A thread that cannot be made leaves its job for the threads there are,
+// and a pool without any refuses to start instead of ending the process.
+TEST(HttpWorkerPool, AThreadThatCannotBeMadeEndsNothing) {
+    std::atomic<int> made{0};
+    TWorkerPool pool([&](std::function<void()> body) {
+        if (++made > 2) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(body));
+    });
+    ASSERT_TRUE(pool.Start(4));
+    TGate gate;
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(pool.Submit([&] {
+        gate.Wait();
+        ++ran;
+    }));
+    ASSERT_TRUE(gate.WaitForWaiting(2));
+    gate.Open();
+    for (int i = 0; i < 10000 && ran < 6; ++i) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(ran.load(), 6);
+    pool.Stop();
+
+    TWorkerPool none([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    EXPECT_FALSE(none.Start(4));
+}
+
+TEST(HttpAddressGroup, IPv6ClientsCountByTheirSlash64) {
+    struct {
+        const char* address;
+        const char* group;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"::ffff:10.1.2.3", "10.1.2.3"},
+        {"2001:db8:1:2:aaaa::1", "2001:0db8:0001:0002::/64"},
+        {"2001:db8:1:2:ffff:1:2:3", "2001:0db8:0001:0002::/64"},
+        {"2001:db8:1:3::1", "2001:0db8:0001:0003::/64"},
+        {"::1", "0000:0000:0000:0000::/64"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AddressGroup(c.address), c.group) << c.address;
+}
+
+}  // namespace
