@@ -308,11 +308,16 @@ bool TConnection::CheckHead() {
         if (chunked > 1) return Fail(400), false;
         if (codings.size() > 1) return Fail(501), false;
     }
-    const bool body = parser_->chunked() || parser_->content_length().value_or(0) > 0;
+    // a head cut short by its declared length being over the limit has one
+    const std::optional<std::uint64_t> length =
+        !parser_->is_header_done() ? std::optional<std::uint64_t>(limits_.MaxBodyBytes + 1)
+        : parser_->content_length() ? std::optional<std::uint64_t>(*parser_->content_length())
+                                    : std::nullopt;
+    const bool body = parser_->chunked() || length.value_or(0) > 0;
     if (method != http::verb::post && body) return Fail(400), false;
-    if (method == http::verb::post && !parser_->chunked() && !parser_->content_length()) return Fail(411), false;
+    if (method == http::verb::post && !parser_->chunked() && !length) return Fail(411), false;
     const auto expect = req[http::field::expect];
-    if (!expect.empty() && body && parser_->content_length().value_or(0) <= limits_.MaxBodyBytes) {
+    if (!expect.empty() && body && length.value_or(0) <= limits_.MaxBodyBytes) {
         if (!SameText(std::string_view(expect.data(), expect.size()), "100-continue")) return Fail(417), false;
         static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         net::async_write(socket_, net::buffer(kContinue, sizeof kContinue - 1),
