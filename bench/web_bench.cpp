@@ -1,8 +1,11 @@
 // The web runtime under load on loopback: requests per second and latency
-// of rendering a page with 20 objects beside a bare HTTP handler of the same
-// library that returns a fixed page of the same size (same client, same
-// run, in paired rounds: loopback throughput swings from second to second,
-// so the verdict takes the median of the rounds' ratios), the latency of an event post (a click whose list sets a label), the
+// of rendering a page with 20 objects beside a bare handler on the same HTTP
+// server module that returns a fixed page of the same size. The clients run
+// in a process of their own (this program started again with --client), so
+// they never share the server's process; the two sides are measured in
+// paired rounds whose order alternates (loopback throughput swings from
+// second to second, so the verdict takes the median of the rounds' ratios).
+// Also the latency of an event post (a click whose list sets a label), the
 // memory each live session takes with 500 sessions open, and, when wrk is
 // installed, a short bounded wrk run against the page of one session.
 
@@ -15,8 +18,10 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "player/page_form_base.h"
+#include "web/http_server.h"
 #include "web/server_controller.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -35,7 +40,7 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetRatio = 0.5;        // page renders per second / bare handler
+constexpr double kTargetRatio = 0.8;        // page renders per second / bare handler
 constexpr double kTargetSessionBytes = 1 << 20;  // memory per live session
 
 // A web project whose page holds 20 objects: labels, edits and buttons; the
@@ -82,7 +87,8 @@ double Percentile(std::vector<double>& v, double q) {
 }
 
 // Clients on threads, each with a session of its own (cookie given), doing
-// GET / for the time given; every answer must be 200 with a body.
+// GET / for the time given; every answer must be 200 with a body. Runs in
+// the client process.
 TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::milliseconds duration) {
     std::vector<std::vector<double>> times(cookies.size());
     std::atomic<bool> failed{false};
@@ -94,7 +100,7 @@ TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::millis
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             httplib::Headers headers;
-            if (!cookies[t].empty()) headers.emplace("Cookie", "QSID=" + cookies[t]);
+            if (!cookies[t].empty() && cookies[t] != "-") headers.emplace("Cookie", "QSID=" + cookies[t]);
             while (Clock::now() < end) {
                 const auto start = Clock::now();
                 auto res = client.Get("/", headers);
@@ -117,6 +123,40 @@ TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::millis
     return run;
 }
 
+// The client process: --client=PORT --ms=N [--cookie=C]...; one line
+// "requests/s median p99 ok" on stdout.
+int ClientMain(int argc, char** argv) {
+    int port = 0, ms = 1000;
+    std::vector<std::string> cookies;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--client=", 9) == 0) port = std::atoi(argv[i] + 9);
+        if (std::strncmp(argv[i], "--ms=", 5) == 0) ms = std::atoi(argv[i] + 5);
+        if (std::strncmp(argv[i], "--cookie=", 9) == 0) cookies.emplace_back(argv[i] + 9);
+    }
+    const TRun r = Load(port, cookies, std::chrono::milliseconds(ms));
+    std::printf("%f %f %f %d\n", r.perSecond, r.medianMs, r.p99Ms, r.ok ? 1 : 0);
+    return 0;
+}
+
+// One load run by a client process of its own.
+TRun LoadFromOutside(int port, const std::vector<std::string>& cookies, std::chrono::milliseconds duration) {
+    QStringList args{QStringLiteral("--client=%1").arg(port), QStringLiteral("--ms=%1").arg(duration.count())};
+    for (const std::string& c : cookies) args << QStringLiteral("--cookie=%1").arg(c.empty() ? QStringLiteral("-") : QString::fromStdString(c));
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    TRun run;
+    run.ok = false;
+    if (!p.waitForFinished(int(duration.count()) + 30000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    int ok = 0;
+    if (std::sscanf(p.readAllStandardOutput().constData(), "%lf %lf %lf %d", &run.perSecond, &run.medianMs, &run.p99Ms, &ok) == 4)
+        run.ok = ok == 1;
+    return run;
+}
+
 void Print(const char* what, const TRun& r) {
     std::printf("%-34s %9.0f requests/s   median %.3f ms   p99 %.3f ms%s\n", what, r.perSecond, r.medianMs, r.p99Ms,
                 r.ok ? "" : "   (FAILED REQUESTS)");
@@ -126,6 +166,8 @@ void Print(const char* what, const TRun& r) {
 // Options: --seconds=N (each load run, default 3), --clients=N (default 4),
 // --rounds=N (paired rounds of one second each for the ratio, default 9).
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--client=", 9) == 0) return ClientMain(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int seconds = 3, clients = 4, rounds = 9;
@@ -168,26 +210,42 @@ int main(int argc, char** argv) {
         page = res->body;
     }
 
-    // the bare handler returns a fixed page of the same size
-    httplib::Server bare;
-    bare.set_tcp_nodelay(true);
-    bare.Get("/", [&page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
-    const int barePort = bare.bind_to_any_port("127.0.0.1");
-    std::thread bareThread([&] { bare.listen_after_bind(); });
-    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // the bare handler returns a fixed page of the same size, on the same server module
+    QString error;
+    std::unique_ptr<IHttpServer> bare = CreateHttpServer(&error);
+    if (!bare) {
+        std::printf("the server module did not load: %s\n", qPrintable(error));
+        return 1;
+    }
+    bare->Get("/", [&page](const THttpRequest&, THttpResponse& res) { res.SetContent(page, "text/html"); });
+    THttpLimits bareLimits;
+    bareLimits.MaxConnectionsPerAddress = bareLimits.MaxConnections;
+    bare->Configure(bareLimits);
+    const int barePort = bare->BindToAnyPort("127.0.0.1");
+    std::thread bareThread([&] { bare->ListenAfterBind(); });
+    while (!bare->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::vector<std::string> noCookies(static_cast<size_t>(clients), std::string());
 
-    std::printf("page of 20 objects: %zu bytes; %d clients, %d s each run\n", page.size(), clients, seconds);
-    Load(port, cookies, std::chrono::milliseconds(300));  // warm-up
-    const TRun web = Load(port, cookies, duration);
-    const TRun plain = Load(barePort, std::vector<std::string>(size_t(clients)), duration);
+    std::printf("page of 20 objects: %zu bytes; %d clients in a process of their own, %d s each run\n", page.size(),
+                clients, seconds);
+    LoadFromOutside(port, cookies, std::chrono::milliseconds(300));  // warm-up
+    LoadFromOutside(barePort, noCookies, std::chrono::milliseconds(300));
+    const TRun web = LoadFromOutside(port, cookies, duration);
+    const TRun plain = LoadFromOutside(barePort, noCookies, duration);
     Print("web page render", web);
     Print("bare handler, same page", plain);
-    // the ratio: rounds of one second each side, in turns
+    // the ratio: rounds of one second each side, the side going first alternating
     std::vector<double> ratios;
     bool roundsOk = web.ok && plain.ok;
     for (int r = 0; r < rounds; ++r) {
-        const TRun w = Load(port, cookies, std::chrono::milliseconds(1000));
-        const TRun b = Load(barePort, std::vector<std::string>(size_t(clients)), std::chrono::milliseconds(1000));
+        TRun w, b;
+        if (r % 2 == 0) {
+            w = LoadFromOutside(port, cookies, std::chrono::milliseconds(1000));
+            b = LoadFromOutside(barePort, noCookies, std::chrono::milliseconds(1000));
+        } else {
+            b = LoadFromOutside(barePort, noCookies, std::chrono::milliseconds(1000));
+            w = LoadFromOutside(port, cookies, std::chrono::milliseconds(1000));
+        }
         roundsOk = roundsOk && w.ok && b.ok;
         if (b.perSecond > 0) ratios.push_back(w.perSecond / b.perSecond);
     }
@@ -240,7 +298,7 @@ int main(int argc, char** argv) {
             p.kill();
     }
 
-    bare.stop();
+    bare->Stop();
     bareThread.join();
     server.Stop();
 
