@@ -8,6 +8,7 @@
 #include "controls/chart_control.h"
 #include "controls/grid_control.h"
 #include "designer/build_run.h"
+#include "dialogs/db/create_table_form.h"
 #include "designer/object_palette.h"
 #include "designer/page_frame.h"
 #include "model/kinds/chart.h"
@@ -22,6 +23,11 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QToolButton>
 #include <functional>
 
@@ -210,4 +216,30 @@ TEST_F(FirstProgram, EachStepAsTheUserSeesIt) {
         window->close();
         running.hide();
     }));
+}
+
+// The table of the first program as the table designer composes it.
+TEST_F(FirstProgram, TheSalesTableInTheTableDesigner) {
+    TSqliteDb sqlite(Path(QStringLiteral("new.db")));
+    TCreateTableForm form(sqlite.Db(), QStringLiteral("Sales"));
+    const auto field = [&form](const QString& name, int type) {
+        form.AddFieldClick();
+        form.FieldNameEdit->setText(name);
+        emit form.FieldNameEdit->textEdited(name);
+        form.DataTypeBox->setCurrentIndex(type);
+        emit form.DataTypeBox->activated(type);
+    };
+    field(QStringLiteral("Id"), cttAutoNumber);
+    form.PrimaryKeyClick();
+    field(QStringLiteral("Month"), cttText);
+    form.FieldSizeEdit->setValue(3);
+    field(QStringLiteral("Amount"), cttDouble);
+    ASSERT_EQ(form.List->topLevelItemCount(), 3);
+    EXPECT_EQ(form.List->topLevelItem(0)->text(1), QStringLiteral("Auto Number"));
+    EXPECT_EQ(form.List->topLevelItem(1)->text(1), QStringLiteral("Text"));
+    EXPECT_EQ(form.List->topLevelItem(2)->text(1), QStringLiteral("Double"));
+    form.List->setCurrentItem(form.List->topLevelItem(1));
+    form.show();
+    SavePicture(form, "first_program_create_table.png");
+    form.CancelButton->click();
 }
