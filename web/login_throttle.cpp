@@ -1,5 +1,7 @@
 #include "web/login_throttle.h"
 
+#include "web/address_group.h"
+
 #include <algorithm>
 
 TLoginThrottle::TLoginThrottle(TClock clock, TSettings settings)
@@ -7,8 +9,8 @@ TLoginThrottle::TLoginThrottle(TClock clock, TSettings settings)
     if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
 }
 
-std::chrono::milliseconds TLoginThrottle::DelayAfter(int failures) const {
-    const int over = failures - settings_.FreeTries;
+std::chrono::milliseconds TLoginThrottle::DelayAfter(int failures, int freeTries) const {
+    const int over = failures - freeTries;
     if (over <= 0) return std::chrono::milliseconds(0);
     // 1, 2, 4 ... seconds, doubled no further than the cap
     auto delay = settings_.FirstDelay;
@@ -16,28 +18,54 @@ std::chrono::milliseconds TLoginThrottle::DelayAfter(int failures) const {
     return std::min(delay, settings_.MaxDelay);
 }
 
+std::chrono::milliseconds TLoginThrottle::Left(const TEntry& entry, int freeTries,
+                                               std::chrono::steady_clock::time_point now) const {
+    if (entry.Failures == 0 || now - entry.Last >= settings_.Forget) return std::chrono::milliseconds(0);
+    const auto until = entry.Last + DelayAfter(entry.Failures, freeTries);
+    return until > now ? std::chrono::ceil<std::chrono::milliseconds>(until - now) : std::chrono::milliseconds(0);
+}
+
+bool TLoginThrottle::Usual(const std::string& group, std::chrono::steady_clock::time_point now) {
+    auto it = usual_.find(group);
+    if (it == usual_.end()) return false;
+    if (now - it->second < settings_.UsualFor) return true;
+    usual_.erase(it);
+    return false;
+}
+
 void TLoginThrottle::Prune(std::chrono::steady_clock::time_point now) {
     for (auto it = entries_.begin(); it != entries_.end();)
         it = now - it->second.Last >= settings_.Forget ? entries_.erase(it) : std::next(it);
 }
 
-std::chrono::milliseconds TLoginThrottle::Wait(const std::string& address) {
+TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address) {
+    const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(address);
-    if (it == entries_.end()) return std::chrono::milliseconds(0);
     const auto now = clock_();
-    if (now - it->second.Last >= settings_.Forget) {
-        entries_.erase(it);
-        return std::chrono::milliseconds(0);
+    if (auto it = entries_.find(group); it != entries_.end()) {
+        if (const auto wait = Left(it->second, settings_.FreeTries, now); wait.count() > 0)
+            return {wait, TReason::Address};
+        if (now - it->second.Last >= settings_.Forget) entries_.erase(it);
     }
-    const auto until = it->second.Last + DelayAfter(it->second.Failures);
-    return until > now ? std::chrono::ceil<std::chrono::milliseconds>(until - now) : std::chrono::milliseconds(0);
+    const bool usual = Usual(group, now);
+    if (!usual)
+        if (const auto wait = Left(account_, settings_.AccountFreeTries, now); wait.count() > 0)
+            return {wait, TReason::Account};
+    if (now - second_ >= std::chrono::seconds(1)) {
+        second_ = now;
+        checksThisSecond_ = 0;
+    }
+    if (!usual && checksThisSecond_ >= settings_.ChecksPerSecond)
+        return {std::chrono::ceil<std::chrono::milliseconds>(second_ + std::chrono::seconds(1) - now), TReason::Busy};
+    ++checksThisSecond_;
+    return {};
 }
 
 void TLoginThrottle::Failed(const std::string& address) {
+    const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
     const auto now = clock_();
-    if (entries_.size() >= settings_.MaxAddresses && !entries_.count(address)) {
+    if (entries_.size() >= settings_.MaxAddresses && !entries_.count(group)) {
         Prune(now);
         // still full: the address that failed longest ago makes room
         if (entries_.size() >= settings_.MaxAddresses)
@@ -45,13 +73,22 @@ void TLoginThrottle::Failed(const std::string& address) {
                 return a.second.Last < b.second.Last;
             }));
     }
-    TEntry& e = entries_[address];
-    if (e.Failures > 0 && now - e.Last >= settings_.Forget) e.Failures = 0;
-    ++e.Failures;
-    e.Last = now;
+    for (TEntry* e : {&entries_[group], &account_}) {
+        if (e->Failures > 0 && now - e->Last >= settings_.Forget) e->Failures = 0;
+        ++e->Failures;
+        e->Last = now;
+    }
 }
 
 void TLoginThrottle::Succeeded(const std::string& address) {
+    const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
-    entries_.erase(address);
+    entries_.erase(group);
+    // the account's count stays: a right login does not give guessers
+    // elsewhere their free tries again
+    const auto now = clock_();
+    if (usual_.size() >= settings_.MaxUsualAddresses && !usual_.count(group))
+        usual_.erase(std::min_element(usual_.begin(), usual_.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; }));
+    usual_[group] = now;
 }

@@ -1,10 +1,17 @@
 #pragma once
-// Wrong logins counted per client address across sessions. A few wrong tries
-// cost nothing; after them each further try from that address must wait a
-// delay that doubles with every wrong one, never longer than a minute, so
-// guessing gets slow while the rightful user at that address is kept out for
-// a minute at most. A right login clears the address; an address without a
-// wrong try for a quarter of an hour is forgotten.
+// Wrong logins counted across sessions, per client (an IPv6 /64 is one
+// client, web/address_group.h) and for the account. A few wrong tries cost
+// nothing; after them each further try from that client must wait a delay
+// that doubles with every wrong one, never longer than a minute, so guessing
+// gets slow while the rightful user at that address is kept out for a minute
+// at most. The account counts the wrong tries of all clients together, so
+// many addresses guess no faster than a few, and checks in all are held to a
+// ceiling a second, so a crowd of clients cannot keep the processor busy
+// with password checks. A client where the right password was given before
+// (the user's usual address) meets only its own delay: an attack from
+// elsewhere keeps nobody out there. A right login clears its client; a
+// client or an account without a wrong try for a quarter of an hour is
+// forgotten.
 
 #include <chrono>
 #include <cstddef>
@@ -19,6 +26,13 @@ struct TLoginThrottleSettings {
     std::chrono::milliseconds MaxDelay{60000};
     std::chrono::minutes Forget{15};
     size_t MaxAddresses = 10000;  // beyond it the address that failed longest ago goes
+    // Wrong tries of the account from all clients before it meets delays.
+    int AccountFreeTries = 10;
+    // Checks let through in one second, right ones included.
+    int ChecksPerSecond = 20;
+    // How long a right login makes its client a usual one, and how many are kept.
+    std::chrono::hours UsualFor{24 * 30};
+    size_t MaxUsualAddresses = 256;
 };
 
 class TLoginThrottle {
@@ -26,11 +40,18 @@ public:
     using TClock = std::function<std::chrono::steady_clock::time_point()>;
     using TSettings = TLoginThrottleSettings;
 
+    // Why a try waits.
+    enum class TReason { None, Address, Account, Busy };
+    struct TAdmission {
+        std::chrono::milliseconds Wait{0};  // zero: check it now
+        TReason Reason = TReason::None;
+    };
+
     explicit TLoginThrottle(TClock clock = {}, TSettings settings = {});
 
-    // Zero when a login from address may be checked now; else how long
-    // until it may.
-    std::chrono::milliseconds Wait(const std::string& address);
+    // Whether a login from address may be checked now; a try let through
+    // counts towards the checks of this second.
+    TAdmission Admit(const std::string& address);
     void Failed(const std::string& address);
     void Succeeded(const std::string& address);
 
@@ -39,7 +60,9 @@ private:
         int Failures = 0;
         std::chrono::steady_clock::time_point Last;
     };
-    std::chrono::milliseconds DelayAfter(int failures) const;
+    std::chrono::milliseconds DelayAfter(int failures, int freeTries) const;
+    std::chrono::milliseconds Left(const TEntry& entry, int freeTries, std::chrono::steady_clock::time_point now) const;
+    bool Usual(const std::string& group, std::chrono::steady_clock::time_point now);
     // Drops the addresses forgotten by now; under the lock.
     void Prune(std::chrono::steady_clock::time_point now);
 
@@ -47,4 +70,8 @@ private:
     TSettings settings_;
     std::mutex mutex_;
     std::map<std::string, TEntry> entries_;
+    TEntry account_;
+    std::map<std::string, std::chrono::steady_clock::time_point> usual_;
+    std::chrono::steady_clock::time_point second_{};
+    int checksThisSecond_ = 0;
 };

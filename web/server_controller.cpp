@@ -3,15 +3,17 @@
 #include "model/globals.h"
 #include "model/services.h"
 #include "web/catalogue_web_host.h"
+#include "web/address_group.h"
+#include "web/executor_reaper.h"
 #include "web/html_writer.h"
 #include "web/http_server.h"
 #include "web/login_checks.h"
 #include "web/login_throttle.h"
+#include "web/random_token.h"
 #include "web/session_executor.h"
+#include "web/session_room.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
-
-#include <QtCore/QRandomGenerator>
 
 #include <sys/resource.h>
 
@@ -39,16 +41,41 @@ public:
 };
 
 // 128 bits from the system's random source, as 32 hex digits.
-std::string NewSessionId() {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    std::string id;
-    char part[9];
-    for (quint32 w : words) {
-        std::snprintf(part, sizeof part, "%08x", w);
-        id += part;
+std::string NewSessionId() { return RandomHex(16); }
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// host[:port] without the port a scheme implies.
+std::string Authority(std::string host, const std::string& scheme) {
+    host = Lower(std::move(host));
+    const std::string implied = scheme == "https" ? ":443" : ":80";
+    if (host.size() > implied.size() && host.compare(host.size() - implied.size(), implied.size(), implied) == 0)
+        host.resize(host.size() - implied.size());
+    return host;
+}
+
+// Whether a post comes from a page of this server: its Origin names the
+// host the request was sent to; without an Origin, the browser's
+// Sec-Fetch-Site says the same origin (or that the user made the request
+// himself). A client that sends neither (no browser) is taken at its word:
+// it has the session's cookie and the page's token anyway.
+bool FromOwnPage(const THttpRequest& req) {
+    const std::string origin = req.Header("Origin");
+    if (!origin.empty()) {
+        const std::string host = req.Header("Host");
+        const size_t sep = origin.find("://");
+        if (sep == std::string::npos || host.empty()) return false;
+        const std::string scheme = Lower(origin.substr(0, sep));
+        if (scheme != "http" && scheme != "https") return false;
+        return Authority(origin.substr(sep + 3), scheme) == Authority(host, scheme);
     }
-    return id;
+    const std::string site = Lower(req.Header("Sec-Fetch-Site"));
+    if (!site.empty()) return site == "same-origin" || site == "none";
+    return true;
 }
 
 std::string CookieOf(const THttpRequest& req) {
@@ -115,88 +142,6 @@ void RaiseDescriptorLimit() {
 
 }  // namespace
 
-// The session threads: a thread whose session ended is kept for the next new
-// session (after the task that frees the old session's objects, which its
-// queue runs first), so a stream of short visits makes no thread each; the
-// ones beyond those kept end here, off the request path, after the task they
-// run, which may take as long as an event run's budget.
-class TExecutorReaper {
-public:
-    TExecutorReaper() : thread_([this] { Work(); }) {}
-    ~TExecutorReaper() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    // A thread for a new session: a kept one, else a new one, counted until
-    // the reaper has ended it.
-    std::unique_ptr<TSessionExecutor> Make() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!kept_.empty()) {
-                std::unique_ptr<TSessionExecutor> executor = std::move(kept_.back());
-                kept_.pop_back();
-                return executor;
-            }
-            ++live_;
-        }
-        return std::make_unique<TSessionExecutor>();
-    }
-    // Takes the thread of an ended session; never waits.
-    void Adopt(std::unique_ptr<TSessionExecutor> executor) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!draining_ && kept_.size() < kKept) {
-                kept_.push_back(std::move(executor));
-                return;
-            }
-            queue_.push_back(std::move(executor));
-        }
-        wake_.notify_all();
-    }
-    // Ends every thread, kept ones too; waits until they have ended, false
-    // after limit.
-    bool Drain(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex_);
-        draining_ = true;
-        for (auto& executor : kept_) queue_.push_back(std::move(executor));
-        kept_.clear();
-        wake_.notify_all();
-        const bool ended = wake_.wait_for(lock, limit, [this] { return live_ == 0; });
-        draining_ = false;
-        return ended;
-    }
-
-private:
-    void Work() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            std::unique_ptr<TSessionExecutor> executor = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            executor.reset();
-            lock.lock();
-            --live_;
-            wake_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    static constexpr size_t kKept = 64;
-    std::deque<std::unique_ptr<TSessionExecutor>> queue_;
-    std::vector<std::unique_ptr<TSessionExecutor>> kept_;
-    size_t live_ = 0;
-    bool draining_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
 TWebServerSettings ProjectServerSettings() {
     TWebServerSettings s;
     s.Port = int(Project.WebPort);
@@ -218,14 +163,16 @@ struct TSessionEntry {
     TExecutorReaper& Reaper;
     std::unique_ptr<TSessionExecutor> Executor;  // the session's own thread
     std::unique_ptr<TWebUserSession> Session;    // touched only on that thread
-    quint64 RenderCounter = 0;                   // touched only on that thread
-    std::string Address;                         // the client that made it
+    // the token of the page last rendered, empty once a post used it;
+    // touched only on that thread
+    std::string RenderToken;
+    std::string Address;                         // the client (address group) that made it
     std::atomic<int> Running{0};                 // its tasks handed in and not yet ended
     // under the controller's lock:
     std::chrono::steady_clock::time_point LastAccess;
     bool Made = false;    // its objects exist
     // it posted a form of the application's pages (a login counts, tries do
-    // not): it is not ended to make room
+    // not): visitors that did not are ended first to make room
     bool Posted = false;
 };
 
@@ -233,7 +180,8 @@ class TIWServerController::TImpl {
 public:
     explicit TImpl(TWebServerSettings settings)
         : settings_(std::move(settings)),
-          throttle_(settings_.Clock ? TLoginThrottle::TClock(settings_.Clock) : TLoginThrottle::TClock()),
+          throttle_(settings_.Clock ? TLoginThrottle::TClock(settings_.Clock) : TLoginThrottle::TClock(),
+                    settings_.LoginThrottle),
           loginChecks_(settings_.LoginCheckThreads) {
         if (!settings_.Clock) settings_.Clock = [] { return std::chrono::steady_clock::now(); };
     }
@@ -250,8 +198,6 @@ public:
             Routes();
         }
         RaiseDescriptorLimit();
-        SetWebRuntime(std::make_unique<TWebRuntime>());
-        SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
         THttpLimits limits;
         limits.ReadyThreads = settings_.WorkerThreads;
         limits.MaxConnections = settings_.MaxConnections;
@@ -267,6 +213,11 @@ public:
             if (!server_->BindToPort(settings_.Host, settings_.Port)) return false;
             port_ = settings_.Port;
         }
+        // only a server that runs takes the process's catalogue over: a port
+        // in use leaves the designer's process as it was
+        SetWebRuntime(std::make_unique<TWebRuntime>());
+        SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
+        hostInstalled_ = true;
         listener_ = std::thread([this] { server_->ListenAfterBind(); });
         // a stop before the loop runs would be lost, so Start returns once it runs
         for (int waited = 0; waited < 5000 && !server_->IsRunning(); ++waited)
@@ -309,8 +260,11 @@ public:
         sessions.clear();
         // and the sessions ended before, whose threads may still be ending
         reaper_.Drain(limit);
-        SetWebRuntime(nullptr);
-        if (port_ >= 0) SetCatalogueHost(nullptr);
+        if (hostInstalled_) {
+            SetWebRuntime(nullptr);
+            SetCatalogueHost(nullptr);
+            hostInstalled_ = false;
+        }
     }
 
     int Port() const { return port_; }
@@ -399,49 +353,53 @@ private:
         EndSession(entry);
     }
 
-    // The session least recently used that never posted, of address when
-    // given; end() when there is none. Under the lock.
-    TSessions::iterator LeastUsedVisitor(const std::string* address) {
-        auto found = sessions_.end();
+    // Ends what the table must lose for a newcomer of group; false when
+    // every session that would have to go is busy. Under the lock.
+    bool MakeRoomFor(const std::string& group, std::vector<std::shared_ptr<TSessionEntry>>& evicted) {
+        auto count = perAddress_.find(group);
+        const bool groupFull = count != perAddress_.end() && count->second >= settings_.MaxSessionsPerAddress;
+        if (!groupFull && sessions_.size() < settings_.MaxSessions) return true;
+        std::vector<TRoomSession> room;
+        std::vector<TSessions::iterator> where;
+        room.reserve(sessions_.size());
+        where.reserve(sessions_.size());
         for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
             const TSessionEntry& e = *it->second;
-            // a session whose task still runs (a first click) is no visitor to end
-            if (!e.Made || e.Posted || e.Running.load() > 0 || (address && e.Address != *address)) continue;
-            if (found == sessions_.end() || e.LastAccess < found->second->LastAccess) found = it;
+            // a session being made, or whose task still runs (a first click), is busy
+            room.push_back({&e.Address, e.Posted, !e.Made || e.Running.load() > 0, e.LastAccess});
+            where.push_back(it);
         }
-        return found;
+        const TRoomDecision decision = MakeRoom(
+            room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress, settings_.MaxPostedSessionsPerAddress});
+        if (decision.Refuse) return false;
+        for (size_t i : decision.Ended) evicted.push_back(Erase(where[i]));
+        return true;
     }
 
     // A new session for a client at address, its objects made on its own
     // thread; empty id when no room can be made or it was not made in time.
     std::string Create(const std::string& address) {
         auto entry = std::make_shared<TSessionEntry>(reaper_);
-        entry->Address = address;
+        entry->Address = AddressGroup(address);
         const std::string id = NewSessionId();
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
             std::lock_guard lock(mutex_);
-            // room is made from visitors who never posted, the longest idle first
-            if (auto count = perAddress_.find(address); count != perAddress_.end() &&
-                                                        count->second >= settings_.MaxSessionsPerAddress) {
-                auto victim = LeastUsedVisitor(&address);
-                if (victim == sessions_.end()) return {};
-                evicted.push_back(Erase(victim));
-            }
-            if (sessions_.size() >= settings_.MaxSessions) {
-                auto victim = LeastUsedVisitor(nullptr);
-                if (victim == sessions_.end()) {
-                    for (auto& e : evicted) EndSession(e);
-                    return {};
-                }
-                evicted.push_back(Erase(victim));
-            }
+            if (!MakeRoomFor(entry->Address, evicted)) return {};
             entry->LastAccess = settings_.Clock();
             sessions_[id] = entry;
-            ++perAddress_[address];
+            ++perAddress_[entry->Address];
         }
         for (auto& e : evicted) EndSession(e);
-        entry->Executor = reaper_.Make();
+        try {
+            entry->Executor = reaper_.Make();
+        } catch (const std::exception& e) {
+            // no thread could be made: the newcomer is told the server is busy
+            std::fprintf(stderr, "web session: %s\n", e.what());
+            std::lock_guard lock(mutex_);
+            if (auto it = sessions_.find(id); it != sessions_.end()) Erase(it);
+            return {};
+        }
         TLoginChecks* checks = &loginChecks_;
         const auto budget = settings_.RunBudget;
         const bool made = entry->Executor->Run(
@@ -523,7 +481,9 @@ private:
             }
             auto html = std::make_shared<std::string>();
             if (!RunTask(entry, [entry, html](TWebUserSession& s) {
-                    *html = s.WebForm->Render(++entry->RenderCounter).toStdString();
+                    // every rendering has a token of its own, which its post must bring back
+                    entry->RenderToken = RandomHex(16);
+                    *html = s.WebForm->Render(QString::fromLatin1(entry->RenderToken)).toStdString();
                 }))
                 return Busy(res);
             SendHtml(res, *html);
@@ -566,6 +526,13 @@ private:
     }
 
     void Posted(const THttpRequest& req, THttpResponse& res) {
+        // a form another site (or another port of this host) sends with the
+        // user's cookie runs nothing, and does not even keep the session alive
+        if (!FromOwnPage(req)) {
+            SendHtml(res, NoticePage(QStringLiteral("The form was not taken: it was not sent from this application's page.")),
+                     403);
+            return;
+        }
         const std::string id = CookieOf(req);
         std::shared_ptr<TSessionEntry> entry = Find(id);
         if (!entry) return TimedOut(res);
@@ -582,10 +549,8 @@ private:
         }
         TPostedFields fields;
         for (const auto& [key, value] : req.Params) fields.Add(QString::fromStdString(key), QString::fromStdString(value));
-        // wrong logins from this address may have to wait
         const bool loginTry = fields.contains(QStringLiteral("_login")) &&
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
-        const std::chrono::milliseconds wait = loginTry ? throttle_.Wait(req.RemoteAddr) : std::chrono::milliseconds(0);
         struct TOutcome {
             bool ended = false;
             bool loggedIn = false;
@@ -593,17 +558,29 @@ private:
             bool used = false;  // a form of the application's pages was applied
         };
         auto outcome = std::make_shared<TOutcome>();
-        const bool done = RunTask(entry, [entry, fields, outcome, wait](TWebUserSession& s) {
-            // a post of another rendering (stale, replayed, another tab) runs nothing
-            bool ok = false;
-            const quint64 counter = fields.value(QStringLiteral("_rc")).toULongLong(&ok);
-            if (!ok || counter != entry->RenderCounter) return;
+        TLoginThrottle* throttle = &throttle_;
+        const std::string address = req.RemoteAddr;
+        const bool done = RunTask(entry, [entry, fields, outcome, loginTry, throttle, address](TWebUserSession& s) {
+            // the token of the page last rendered, used once: a post of another
+            // rendering (stale, replayed, another tab, a second click) runs nothing
+            const std::string token = fields.value(QStringLiteral("_rc")).toStdString();
+            if (entry->RenderToken.empty() || !SameToken(token, entry->RenderToken)) return;
+            entry->RenderToken.clear();
             const bool wasLogin = s.WebForm->IsLoginPage();
-            if (wasLogin && wait.count() > 0) {
-                const qint64 seconds = (wait.count() + 999) / 1000;
-                s.ShowMessage(QStringLiteral("Too many failed logins from your address. Please try again in %1 seconds.")
-                                  .arg(seconds));
-                return;
+            if (wasLogin && loginTry) {
+                // wrong logins from this address, or against the account, may have to wait
+                const TLoginThrottle::TAdmission admission = throttle->Admit(address);
+                if (admission.Wait.count() > 0) {
+                    const qint64 seconds = (admission.Wait.count() + 999) / 1000;
+                    s.ShowMessage(admission.Reason == TLoginThrottle::TReason::Address
+                                      ? QStringLiteral("Too many failed logins from your address. Please try again in %1 seconds.")
+                                            .arg(seconds)
+                                  : admission.Reason == TLoginThrottle::TReason::Account
+                                      ? QStringLiteral("Too many failed logins. Please try again in %1 seconds.").arg(seconds)
+                                      : QStringLiteral("The server is busy checking logins. Please try again in %1 seconds.")
+                                            .arg(seconds));
+                    return;
+                }
             }
             const int tries = s.WebForm->LoginCount;
             s.WebForm->ApplyPost(fields);
@@ -639,6 +616,7 @@ private:
     std::condition_variable sweepWake_;
     bool stopping_ = false;
     int port_ = -1;
+    bool hostInstalled_ = false;
     mutable std::mutex mutex_;
     TSessions sessions_;
     std::map<std::string, size_t> perAddress_;

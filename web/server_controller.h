@@ -3,7 +3,9 @@
 // port whose browser sessions each get a user session and a page form. A
 // session is known by an unguessable id in an HttpOnly cookie, runs on a
 // thread of its own, and ends by the exit command, its timeout, the last
-// page's close, or, while it has never posted, by making room for new ones.
+// page's close, or, while idle, by making room for new ones (web/session_room.h).
+
+#include "web/login_throttle.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,7 +21,11 @@ struct TWebServerSettings {
     // Worker threads kept ready for requests; more are made while all are busy.
     int WorkerThreads = 32;
     size_t MaxSessions = 1000;
+    // A client is an address, or an IPv6 /64 (web/address_group.h).
     size_t MaxSessionsPerAddress = 100;
+    // Posted sessions of one client beyond these are the first posted ones
+    // ended when the table is full.
+    size_t MaxPostedSessionsPerAddress = 20;
     size_t MaxConnections = 1000;
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;
@@ -33,6 +39,8 @@ struct TWebServerSettings {
     std::chrono::milliseconds RunBudget{30000};
     // How often idle sessions are looked for.
     std::chrono::milliseconds SweepInterval{10000};
+    // Wrong logins per client and per account, and checks a second.
+    TLoginThrottleSettings LoginThrottle;
     // Password checks run at once (0: half the cores).
     int LoginCheckThreads = 0;
     // The time source of the session timeout and the login throttle;

@@ -130,6 +130,8 @@ void TWebForm::DoCustomEvents(TZxObject* object, const QString& eventName) {
     TZxDataSetBlock* b = object ? DataSetBlock(*object) : nullptr;
     if (!b) return;
     Loading = false;
+    // an event while a page opens or is drawn is a run of its own
+    TEventRun run(*this, false);
     const TNameSyntax syntax = TNameSyntax::Current();
     for (size_t i = 0; i < b->CustomEvents.ActionsGroup.size(); ++i) {
         TZxActions* list = &b->CustomEvents.ActionsGroup[i];

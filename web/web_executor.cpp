@@ -36,7 +36,7 @@ bool TWebForm::DoActions(const TZxActions* actions, TVariable* localVariables) {
     if (!actions) return false;
     for (const TZxAction& action : actions->Actions) {
         if (Loading || runExpired_) break;
-        if (runDeadline_ != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() > runDeadline_) {
+        if (runDeadline_ != std::chrono::steady_clock::time_point{} && Now() > runDeadline_) {
             runExpired_ = true;
             break;
         }

@@ -62,7 +62,7 @@ TWebForm::TWebForm(TWebUserSession& session)
 
 TWebForm::~TWebForm() {
     FreePage();
-    EndEventRun();
+    FreeRetired();
     ClearActionsGroup(CustomMethods);
     ClearActionsGroup(CustomEvents);
 }
@@ -181,26 +181,43 @@ void TWebForm::WebObjectClick(int index) {
     TWebControl& twin = *Twins[index];
     if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return;
     Loading = false;
-    runExpired_ = false;
-    runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
+    // the retired page is freed however the run ends, an exception included
+    TEventRun run(*this, true);
     // the click hook means the object has click actions, so its list is made
     TZxActions& list = *twin.ZxObject->OnClickActions.Made();
-    // the retired page is freed however the run ends, an exception included
-    struct TRunEnd {
-        TWebForm& form;
-        ~TRunEnd() { form.EndEventRun(); }
-    } runEnd{*this};
     DoActions(&list, &list.Variables);
 }
 
-void TWebForm::EndEventRun() {
+std::chrono::steady_clock::time_point TWebForm::Now() const {
+    return Clock ? Clock() : std::chrono::steady_clock::now();
+}
+
+TWebForm::TEventRun::TEventRun(TWebForm& form, bool freesRetired)
+    : form_(form), outer_(form.runDepth_++ == 0), freesRetired_(freesRetired) {
+    if (!outer_) return;
+    form_.runExpired_ = false;
+    form_.runDeadline_ = form_.Now() + form_.RunBudget;
+}
+
+TWebForm::TEventRun::~TEventRun() {
+    --form_.runDepth_;
+    if (!outer_) return;
+    if (freesRetired_) form_.FreeRetired();
+    if (form_.runExpired_) {
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(form_.RunBudget).count();
+        form_.session_.ShowMessage(seconds == 1 ? QStringLiteral("The action was stopped: it ran for longer than 1 second.")
+                                                : QStringLiteral("The action was stopped: it ran for longer than %1 seconds.")
+                                                      .arg(seconds));
+    }
+    form_.runExpired_ = false;
+    form_.runDeadline_ = {};
+}
+
+void TWebForm::FreeRetired() {
     retired_.clear();
     retiredTwins_.clear();
     for (auto& group : retiredGroups_) ClearActionsGroup(group);
     retiredGroups_.clear();
-    if (runExpired_)
-        session_.ShowMessage(QStringLiteral("The action took too long and was stopped."));
-    runExpired_ = false;
 }
 
 void TWebForm::ApplyPost(const TPostedFields& fields) {
@@ -212,14 +229,10 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
         return;
     }
     // the whole post is one event run: data-set events that taking the
-    // values or a grid or navigator command cause run within its time budget
+    // values or a grid or navigator command cause, and the click, run within
+    // its time budget
     Loading = false;
-    runExpired_ = false;
-    runDeadline_ = std::chrono::steady_clock::now() + RunBudget;
-    struct TRunEnd {
-        TWebForm& form;
-        ~TRunEnd() { form.EndEventRun(); }
-    } runEnd{*this};
+    TEventRun run(*this, true);
     // taking a value may run a data-set event that shows another page: the
     // twins stay alive on the retired list, and the rest of the post is dropped
     const quint64 generation = PageGeneration;

@@ -14,6 +14,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,8 +87,8 @@ public:
     // The browser's post: values for the controls of the page that was
     // rendered, then the click. The login page takes its two fields.
     void ApplyPost(const TPostedFields& fields);
-    // The whole HTML page; renderCounter is posted back with the form.
-    QString Render(quint64 renderCounter);
+    // The whole HTML page; token is posted back with the form.
+    QString Render(const QString& token);
     // Places the aligned objects of the page in its client area, in the
     // order the desktop aligns them.
     void AlignObjects();
@@ -110,13 +111,32 @@ public:
     QSize PageSize = kDefaultPageSize;
     // This form as the method catalogue's page receiver.
     std::unique_ptr<TWebPageObject> PageObject;
-    // How long one event run may take before it is stopped.
+    // How long one event run may take before it is stopped: a click or a
+    // post with the lists it causes, or a data-set event that runs on its
+    // own (while a page opens or is drawn).
     std::chrono::milliseconds RunBudget{30000};
+    // The time source of the run budget; steady_clock when empty (tests).
+    std::function<std::chrono::steady_clock::time_point()> Clock;
 
 private:
-    void FreePage();
+    // The lists one event starts, within one budget; a run started inside
+    // another belongs to it. The outermost one says on the page when the
+    // budget stopped it; with freesRetired it also frees the pages replaced
+    // while it ran.
+    class TEventRun {
+    public:
+        TEventRun(TWebForm& form, bool freesRetired);
+        ~TEventRun();
 
-    void EndEventRun();
+    private:
+        TWebForm& form_;
+        bool outer_;
+        bool freesRetired_;
+    };
+
+    void FreePage();
+    void FreeRetired();
+    std::chrono::steady_clock::time_point Now() const;
     bool LoadWebObjectFromStream(TStream& stream, TZxObject& record, int index);
 
     TWebUserSession& session_;
@@ -127,6 +147,8 @@ private:
     std::vector<std::unique_ptr<TWebControl>> retiredTwins_;
     std::vector<TZxActionsGroup> retiredGroups_;
     int methodDepth_ = 0;
+    int runDepth_ = 0;
+    // none outside an event run
     std::chrono::steady_clock::time_point runDeadline_{};
     bool runExpired_ = false;
 };

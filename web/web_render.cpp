@@ -81,7 +81,7 @@ QString PageScriptHash() {
     return hash;
 }
 
-QString TWebForm::Render(quint64 renderCounter) {
+QString TWebForm::Render(const QString& token) {
     if (!loginPage_) AlignObjects();
     THtmlWriter w;
     w.Reserve(8192);
@@ -93,7 +93,7 @@ QString TWebForm::Render(quint64 renderCounter) {
     const QSize size = loginPage_ ? kDefaultPageSize : PageSize;
     w.Attr("style", QStringLiteral("width:%1px;height:%2px;").arg(size.width()).arg(size.height())).Close();
     w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
-    w.Attr("value", QString::number(renderCounter)).Close();
+    w.Attr("value", token).Close();
     if (loginPage_) {
         LoginControls(w);
     } else if (session_.SessionError) {

@@ -199,7 +199,7 @@ TEST_F(WebExecutorTest, CommandsOnTheSessionsPage) {
         EXPECT_EQ(session.Terminated, c.page < 0);
         if (c.page < 0) continue;
         EXPECT_EQ(session.WebForm->FormIndex, c.page);
-        const QString html = session.WebForm->Render(1);
+        const QString html = session.WebForm->Render(QStringLiteral("t"));
         for (const auto& [text, times] : c.counts)
             EXPECT_EQ(html.count(QLatin1String(text)), times) << text << "\n" << html.toStdString();
     }

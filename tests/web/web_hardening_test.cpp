@@ -187,12 +187,25 @@ TEST_F(WebHardeningTest, AFloodOfNewSessionsShutsNobodyOut) {
 }
 
 // Wrong logins from one address are slowed down across sessions; the right
-// password from another address works at once.
+// password from the address the user logged in from before works at once.
 TEST_F(WebHardeningTest, PasswordGuessingIsThrottledPerAddress) {
     Project.UserName = QStringLiteral("ann");
     Project.Password = HashLoginPassword(QStringLiteral("secret"), 1);
     Project.LoginErrorMessage = QStringLiteral("Invalid user name or password.");
     Serve();
+    auto loginFromOther = [&] {
+        const auto first = RawRequest(port, "127.0.0.2", "GET", "/");
+        EXPECT_TRUE(first);
+        if (!first) return std::string();
+        const auto login = RawRequest(port, "127.0.0.2", "POST", "/", first->Cookie(),
+                                      "_rc=" + RenderCounterOf(first->Body) + "&_login=ok&user=ann&password=secret");
+        EXPECT_TRUE(login);
+        if (!login) return std::string();
+        EXPECT_EQ(login->Status, 303);
+        const auto page = RawRequest(port, "127.0.0.2", "GET", "/", login->Cookie());
+        return page ? page->Body : std::string();
+    };
+    EXPECT_TRUE(Has(loginFromOther(), ">First page<"));
     int checked = 0, throttled = 0;
     const auto start = Clock::now();
     for (int i = 0; i < 200; ++i) {
@@ -201,7 +214,7 @@ TEST_F(WebHardeningTest, PasswordGuessingIsThrottledPerAddress) {
         guesser.Post({{"_login", "ok"}, {"user", "ann"}, {"password", "guess" + std::to_string(i)}});
         const std::string page = guesser.Get();
         if (Has(page, "Invalid user name or password.")) ++checked;
-        if (Has(page, "Too many failed logins from your address.")) ++throttled;
+        if (Has(page, "Too many failed logins")) ++throttled;
     }
     // three free tries, then one a second at most
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
@@ -214,46 +227,39 @@ TEST_F(WebHardeningTest, PasswordGuessingIsThrottledPerAddress) {
     same.Post({{"_login", "ok"}, {"user", "ann"}, {"password", "secret"}});
     EXPECT_TRUE(Has(same.Get(), "Too many failed logins"));
 
-    // from another address it works at once
-    const auto first = RawRequest(port, "127.0.0.2", "GET", "/");
-    ASSERT_TRUE(first);
-    const std::string cookie = first->Cookie();
-    const auto login = RawRequest(port, "127.0.0.2", "POST", "/", cookie,
-                                  "_rc=" + RenderCounterOf(first->Body) + "&_login=ok&user=ann&password=secret");
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->Status, 303);
-    const auto page = RawRequest(port, "127.0.0.2", "GET", "/", login->Cookie());
-    ASSERT_TRUE(page);
-    EXPECT_TRUE(Has(page->Body, ">First page<"));
+    // from the user's usual address it works at once
+    EXPECT_TRUE(Has(loginFromOther(), ">First page<"));
 }
 
 // The delays one address meets: free tries, then doubling, capped at a
 // minute; a right login or a quiet quarter of an hour clears them.
 TEST(LoginThrottleTest, DelaysGrowAndEnd) {
     auto now = std::make_shared<Clock::time_point>();
-    TLoginThrottle throttle([now] { return *now; });
+    TLoginThrottleSettings settings;
+    settings.AccountFreeTries = 1000;  // the address's delays alone
+    TLoginThrottle throttle([now] { return *now; }, settings);
     const std::string a = "10.0.0.1", b = "10.0.0.2";
     std::vector<long long> waits;
     for (int i = 0; i < 10; ++i) {
-        waits.push_back(throttle.Wait(a).count());
-        *now += std::chrono::milliseconds(throttle.Wait(a));
+        waits.push_back(throttle.Admit(a).Wait.count());
+        *now += std::chrono::milliseconds(throttle.Admit(a).Wait);
         throttle.Failed(a);
     }
     EXPECT_EQ(waits, (std::vector<long long>{0, 0, 0, 0, 1000, 2000, 4000, 8000, 16000, 32000}));
     for (int i = 0; i < 5; ++i) throttle.Failed(a);
-    EXPECT_EQ(throttle.Wait(a), 60s);  // never more than a minute
-    EXPECT_EQ(throttle.Wait(b), 0ms);  // another address
+    EXPECT_EQ(throttle.Admit(a).Wait, 60s);  // never more than a minute
+    EXPECT_EQ(throttle.Admit(b).Wait, 0ms);  // another address
     *now += 60s;
-    EXPECT_EQ(throttle.Wait(a), 0ms);
+    EXPECT_EQ(throttle.Admit(a).Wait, 0ms);
     throttle.Succeeded(a);
     for (int i = 0; i < 3; ++i) throttle.Failed(a);
-    EXPECT_EQ(throttle.Wait(a), 0ms);  // cleared: three free tries again
+    EXPECT_EQ(throttle.Admit(a).Wait, 0ms);  // cleared: three free tries again
     throttle.Failed(a);
-    EXPECT_EQ(throttle.Wait(a), 1s);
+    EXPECT_EQ(throttle.Admit(a).Wait, 1s);
     *now += 16min;
-    EXPECT_EQ(throttle.Wait(a), 0ms);
+    EXPECT_EQ(throttle.Admit(a).Wait, 0ms);
     throttle.Failed(a);
-    EXPECT_EQ(throttle.Wait(a), 0ms);  // forgotten: counting starts anew
+    EXPECT_EQ(throttle.Admit(a).Wait, 0ms);  // forgotten: counting starts anew
 }
 
 // Password checks at the real cost run beside the pages of other sessions
@@ -318,7 +324,7 @@ TEST_F(WebHardeningTest, ASlowClickHoldsUpNoOtherSession) {
         EXPECT_LT(Clock::now() - start, 1s);
     }
     click.join();
-    EXPECT_TRUE(Has(spinner.Get(), "The action took too long and was stopped."));
+    EXPECT_TRUE(Has(spinner.Get(), "The action was stopped: it ran for longer than 3 seconds."));
 }
 
 // The smaller points: the end of a session is a redirect, the icon is no

@@ -137,9 +137,10 @@ TEST_F(WebSessionTest, IdleSessionsEndAfterTheProjectTimeout) {
     EXPECT_EQ(server->SessionCount(), 0u);
 }
 
-// A full server makes room from the sessions that never posted; when every
-// session has posted, a new one is refused.
-TEST_F(WebSessionTest, FullServerSaysBusy) {
+// A full server makes room by ending its least recently used idle session,
+// one that only looked before one that posted (refusals, when every session
+// is busy, are in the session room's own test).
+TEST_F(WebSessionTest, AFullServerEndsItsLeastRecentlyUsedIdleSession) {
     TWebServerSettings settings;
     settings.MaxSessions = 1;
     Serve(settings);
@@ -148,10 +149,10 @@ TEST_F(WebSessionTest, FullServerSaysBusy) {
     EXPECT_TRUE(Has(two.Get(), "First page"));  // one only looked: it makes room
     EXPECT_TRUE(Has(one.Get(), "href=\"/start\""));
     two.Click(0);
-    EXPECT_TRUE(Has(three.Get(), "busy"));
-    EXPECT_EQ(three.LastStatus, 503);
-    EXPECT_TRUE(three.Cookie.empty());
-    EXPECT_TRUE(Has(two.Get(), "First page"));
+    EXPECT_TRUE(Has(three.Get(), "First page"));
+    EXPECT_EQ(three.LastStatus, 200);
+    EXPECT_FALSE(three.Cookie.empty());
+    EXPECT_TRUE(Has(two.Get(), "href=\"/start\""));
 }
 
 TEST_F(WebSessionTest, BadRequestsChangeNothing) {
@@ -343,8 +344,10 @@ protected:
 TEST_F(WebLoginTest, TwoWrongTriesThenTheRightOneShowsTheFirstPage) {
     TBrowser browser = Browser();
     EXPECT_TRUE(Has(browser.Get(), ">Login:<"));
-    // a click for a page control before login runs nothing
+    // a click for a page control before login runs nothing (and uses the
+    // page's token: the browser follows the redirect to a new page)
     browser.Click(0);
+    browser.Get();
     Login(browser, "admin", "Secret");
     EXPECT_TRUE(Has(browser.Get(), "Invalid user name or password."));
     Login(browser, "Admin", "secret");
@@ -423,7 +426,7 @@ TEST_F(WebFormTest, EndlessWhileStopsAtTheTimeBudget) {
     TCurrentSessionScope scope(&session);
     session.WebForm->RunBudget = std::chrono::milliseconds(50);
     session.WebForm->WebObjectClick(5);
-    EXPECT_EQ(session.PendingMessages, QStringList{QStringLiteral("The action took too long and was stopped.")});
+    EXPECT_EQ(session.PendingMessages, QStringList{QStringLiteral("The action was stopped: it ran for longer than 1 second.")});
 }
 
 }  // namespace

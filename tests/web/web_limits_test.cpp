@@ -1,0 +1,186 @@
+// The limits a crowd of clients meets, on their own: which session ends to
+// make room, how wrong logins from many
+// addresses are slowed down, and the session threads' bookkeeping.
+
+#include "web/executor_reaper.h"
+#include "web/login_throttle.h"
+#include "web/random_token.h"
+#include "web/session_room.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(RandomTokenTest, TokensAreLongFreshAndComparedWhole) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        const std::string t = RandomHex(16);
+        ASSERT_EQ(t.size(), 32u);
+        EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos);
+        EXPECT_TRUE(seen.insert(t).second);
+    }
+    EXPECT_TRUE(SameToken("ab12", "ab12"));
+    EXPECT_FALSE(SameToken("ab12", "ab13"));
+    EXPECT_FALSE(SameToken("ab12", "ab1"));
+    EXPECT_FALSE(SameToken("", "a"));
+}
+
+// Sessions by letter: group, posted, busy, minutes since the start of the
+// last access. Which one ends for a newcomer of a group, or a refusal.
+struct RoomCase {
+    const char* name;
+    std::vector<std::tuple<const char*, bool, bool, int>> sessions;
+    const char* newcomer;
+    TRoomLimits limits;
+    int ended;  // index of the session ended; -1 none; -2 refused
+};
+
+TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
+    const TRoomLimits full2{2, 100, 20};
+    const TRoomLimits group2{100, 2, 20};
+    const RoomCase cases[] = {
+        {"room left: nothing ends", {{"a", true, false, 1}}, "b", full2, -1},
+        {"full: a visitor before any posted one",
+         {{"a", true, false, 1}, {"b", false, false, 5}}, "c", full2, 1},
+        {"full of posted sessions: the least recently used goes",
+         {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, 1},
+        {"full: a busy session never goes", {{"a", true, true, 1}, {"b", true, false, 5}}, "c", full2, 1},
+        {"full and every session busy: refused", {{"a", false, true, 1}, {"b", true, true, 5}}, "c", full2, -2},
+        {"a client over its posted share goes before others",
+         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}, {"a", true, false, 4}}, "c",
+         {4, 100, 2}, 1},
+        {"a client within its posted share keeps the rest's order",
+         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {3, 100, 2}, 0},
+        {"the client's cap: its own visitor goes, not another's older one",
+         {{"z", false, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}}, "a", group2, 2},
+        {"the client's cap with only posted sessions: its least recently used",
+         {{"z", false, false, 0}, {"a", true, false, 4}, {"a", true, false, 2}}, "a", group2, 2},
+        {"the client's cap with every session of it busy: refused",
+         {{"z", false, false, 0}, {"a", true, true, 1}, {"a", false, true, 2}}, "a", group2, -2},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> groups;
+        groups.reserve(c.sessions.size());
+        for (const auto& s : c.sessions) groups.emplace_back(std::get<0>(s));
+        std::vector<TRoomSession> sessions;
+        for (size_t i = 0; i < c.sessions.size(); ++i) {
+            const auto& [g, posted, busy, minutes] = c.sessions[i];
+            sessions.push_back({&groups[i], posted, busy, Clock::time_point(std::chrono::minutes(minutes))});
+        }
+        const TRoomDecision d = MakeRoom(sessions, c.newcomer, c.limits);
+        if (c.ended == -2) {
+            EXPECT_TRUE(d.Refuse);
+            EXPECT_TRUE(d.Ended.empty());
+        } else {
+            EXPECT_FALSE(d.Refuse);
+            EXPECT_EQ(d.Ended, c.ended < 0 ? std::vector<size_t>{} : std::vector<size_t>{size_t(c.ended)});
+        }
+    }
+}
+
+class LoginThrottleLimits : public ::testing::Test {
+protected:
+    // Tries from address until one is let through, the clock moved on by
+    // each wait; then a wrong one. Returns the total wait.
+    Clock::duration Guess(const std::string& address) {
+        Clock::duration waited{};
+        for (int i = 0; i < 100; ++i) {
+            const auto a = throttle.Admit(address);
+            if (a.Wait.count() == 0) break;
+            waited += a.Wait;
+            *now += a.Wait;
+        }
+        throttle.Failed(address);
+        return waited;
+    }
+    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(Clock::time_point(1h));
+    TLoginThrottle throttle{[now = now] { return *now; }};
+};
+
+// Many addresses guess no faster than a few: past the account's free tries
+// every address meets the account's delay.
+TEST_F(LoginThrottleLimits, ManyAddressesShareTheAccountsDelay) {
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Guess("10.0.0." + std::to_string(i)), Clock::duration{}) << i;
+    const auto fresh = throttle.Admit("10.0.1.1");
+    EXPECT_EQ(fresh.Wait, 0ms);  // the eleventh wrong try is still checked ...
+    throttle.Failed("10.0.1.1");
+    const auto next = throttle.Admit("10.0.1.2");
+    EXPECT_EQ(next.Reason, TLoginThrottle::TReason::Account);  // ... then every address waits
+    EXPECT_EQ(next.Wait, 1s);
+    // 39 addresses, one guess each a minute at most once the delay is capped
+    for (int i = 0; i < 20; ++i) Guess("10.0.2." + std::to_string(i));
+    const auto capped = throttle.Admit("10.0.3.1");
+    EXPECT_EQ(capped.Wait, 60s);
+    *now += 16min;
+    EXPECT_EQ(throttle.Admit("10.0.3.1").Wait, 0ms);  // forgotten after a quiet quarter of an hour
+}
+
+// The addresses of one IPv6 /64 are one client.
+TEST_F(LoginThrottleLimits, AnIpv6NetworkIsOneClient) {
+    for (int i = 1; i <= 4; ++i) throttle.Failed("2001:db8:0:1::" + std::to_string(i));
+    const auto same = throttle.Admit("2001:db8:0:1:ffff::1");
+    EXPECT_EQ(same.Reason, TLoginThrottle::TReason::Address);
+    EXPECT_EQ(same.Wait, 1s);
+    EXPECT_EQ(throttle.Admit("2001:db8:0:2::1").Wait, 0ms);
+}
+
+// The right password from the user's usual address works while guesses
+// from elsewhere hold the account's delay at its cap.
+TEST_F(LoginThrottleLimits, TheUsualAddressKeepsWorkingDuringAnAttack) {
+    ASSERT_EQ(throttle.Admit("192.0.2.10").Wait, 0ms);
+    throttle.Succeeded("192.0.2.10");
+    for (int i = 0; i < 40; ++i) Guess("10.9.0." + std::to_string(i));
+    EXPECT_EQ(throttle.Admit("10.9.1.1").Reason, TLoginThrottle::TReason::Account);
+    EXPECT_EQ(throttle.Admit("192.0.2.10").Wait, 0ms);
+    throttle.Succeeded("192.0.2.10");
+    // a typo there costs that address its own free tries only
+    throttle.Failed("192.0.2.10");
+    EXPECT_EQ(throttle.Admit("192.0.2.10").Wait, 0ms);
+    // a usual address is one a month long
+    *now += 24h * 31;
+    for (int i = 0; i < 12; ++i) Guess("10.9.2." + std::to_string(i));
+    EXPECT_EQ(throttle.Admit("192.0.2.10").Reason, TLoginThrottle::TReason::Account);
+}
+
+// Checks in all are held to the ceiling a second; usual addresses pass it.
+TEST(LoginThrottleTest, ChecksInAllHaveACeiling) {
+    auto now = std::make_shared<Clock::time_point>(Clock::time_point(1h));
+    TLoginThrottleSettings settings;
+    settings.ChecksPerSecond = 5;
+    TLoginThrottle throttle([now] { return *now; }, settings);
+    throttle.Succeeded("192.0.2.1");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(throttle.Admit("10.0.0." + std::to_string(i)).Wait, 0ms) << i;
+    *now += 400ms;
+    const auto busy = throttle.Admit("10.0.1.1");
+    EXPECT_EQ(busy.Reason, TLoginThrottle::TReason::Busy);
+    EXPECT_EQ(busy.Wait, 600ms);
+    EXPECT_EQ(throttle.Admit("192.0.2.1").Wait, 0ms);
+    *now += 600ms;
+    EXPECT_EQ(throttle.Admit("10.0.1.1").Wait, 0ms);
+}
+
+// A session thread that cannot be made is not waited for when the server stops.
+TEST(ExecutorReaperTest, AThreadThatCouldNotBeMadeIsNotCounted) {
+    int calls = 0;
+    TExecutorReaper reaper([&calls]() -> std::unique_ptr<TSessionExecutor> {
+        if (++calls == 1) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::make_unique<TSessionExecutor>();
+    });
+    EXPECT_THROW(reaper.Make(), std::system_error);
+    std::unique_ptr<TSessionExecutor> made = reaper.Make();
+    ASSERT_TRUE(made);
+    reaper.Adopt(std::move(made));
+    // the one thread made ends; nothing is left to wait for
+    EXPECT_TRUE(reaper.Drain(60s));
+}
+
+}  // namespace
