@@ -21,6 +21,14 @@
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST_F(WebServerTest, ChromiumLogsInAndClicksAButton) {
@@ -234,6 +242,136 @@ TEST_F(WebServerTest, ChromiumShowsAMessageOverThePageWithoutMovingIt) {
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("!document.querySelector('div.messages')"), 15000));
     EXPECT_EQ(browser.Evaluate(onTop)->toString(), QStringLiteral("c0"));
     EXPECT_EQ(browser.Evaluate(places)->toString(), before);
+}
+
+// One page of another origin: a server on another port of 127.0.0.1 that
+// answers every request with the same HTML, until it is destroyed.
+class TOtherOriginPage {
+public:
+    explicit TOtherOriginPage(std::string html) : html_(std::move(html)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            return;
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TOtherOriginPage() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    void Serve() {
+        // at most a few hundred requests, each waited for a short while
+        for (int served = 0; served < 200 && !stop_;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            ++served;
+            std::string request;
+            char buffer[4096];
+            for (int i = 0; i < 40 && request.find("\r\n\r\n") == std::string::npos; ++i) {
+                pollfd q{c, POLLIN, 0};
+                if (::poll(&q, 1, 50) <= 0) continue;
+                const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, size_t(n));
+            }
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                                       std::to_string(html_.size()) + "\r\nConnection: close\r\n\r\n" + html_;
+            ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+    std::string html_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A page on another port of the same host posts into the user's session
+// through hidden frames, once with the token of the user's page and once
+// with a guessed counter: the browser sends the session cookie with both
+// (the same site), and neither runs the click. The user's own click does.
+TEST_F(WebServerTest, ChromiumRunsNoClickPostedFromAnotherOrigin) {
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    a.PanelObject->Width = 300;
+    a.PanelObject->Height = 100;
+    AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Order"),
+                 {Command(ctSetObjectText, QStringLiteral("The order was placed."), QStringLiteral("Label1"))});
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("Nothing ordered"));
+    Serve();
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(browser.Start(chromium, app)) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    const QString token = browser.Evaluate(QStringLiteral("document.querySelector('input[name=_rc]').value"))->toString();
+    ASSERT_EQ(token.size(), 32);
+
+    auto form = [&](const char* id, const QString& value) {
+        return QStringLiteral("<iframe name=\"%1s\" id=\"%1s\" style=\"display:none\"></iframe>"
+                              "<form id=\"%1\" method=\"post\" action=\"%2\" target=\"%1s\">"
+                              "<input type=\"hidden\" name=\"_rc\" value=\"%3\"><input type=\"hidden\" name=\"_shown\" value=\"1\">"
+                              "<input type=\"hidden\" name=\"_click\" value=\"0\"></form>")
+            .arg(QLatin1String(id), app, value);
+    };
+    const QString attack = QStringLiteral("<!DOCTYPE html><html><body>") + form("stolen", token) + form("guessed", QStringLiteral("2")) +
+                           QStringLiteral("<script>window.loaded=0;window.onload=function(){"
+                                          "for(const id of ['stolen','guessed']){"
+                                          "document.getElementById(id+'s').onload=function(){window.loaded++;};"
+                                          "document.getElementById(id).submit();}};</script></body></html>");
+    TOtherOriginPage other(attack.toStdString());
+    ASSERT_GT(other.Port(), 0);
+    ASSERT_TRUE(browser.Send(QStringLiteral("Page.navigate"),
+                             {{QStringLiteral("url"), QStringLiteral("http://127.0.0.1:%1/").arg(other.Port())}}));
+    // both posts were answered
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("window.loaded===2"), 15000));
+
+    ASSERT_TRUE(browser.Send(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), app}}));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    EXPECT_GE(browser.Evaluate(QStringLiteral("document.body.innerText.indexOf('Nothing ordered')"))->toInt(), 0);
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.body.innerText.indexOf('The order was placed.')"))->toInt(), -1);
+    // the user's own click on the page runs
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('The order was placed.')>=0"), 15000));
+}
+
+// A click that runs past the time budget says so on the page.
+TEST_F(WebServerTest, ChromiumShowsThatTheTimeBudgetStoppedAClick) {
+    TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+    a.PanelObject->Width = 420;
+    a.PanelObject->Height = 120;
+    Project.Variables.push_back(BoolVar(QStringLiteral("Flag"), false));
+    TZxAction loop = Command(ctWhileDo, QStringLiteral("~~Flag"));
+    loop.Actions1 = List({Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True"))});
+    AddWebButton(a, QStringLiteral("Spin"), QStringLiteral("Count the stars"),
+                 {Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True")), loop});
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("An endless task"));
+    TWebServerSettings settings;
+    settings.RunBudget = std::chrono::seconds(2);
+    Serve(settings);
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(
+        QStringLiteral("document.body.innerText.indexOf('The action was stopped: it ran for longer than 2 seconds.')>=0"), 30000));
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_run_budget.png")), png);
 }
 
 }  // namespace
