@@ -220,7 +220,7 @@ function response(status, headers, body)
   local set = headers["Set-Cookie"]
   if status == 200 and set then
     local cookie = set:match("QSID=([^;]+)")
-    local rc = body:match('name="_rc" value="(%d+)"')
+    local rc = body:match('name="_rc" value="(%x+)"')
     if cookie and rc then
       table.insert(pending, {cookie = cookie, rc = rc})
     else
