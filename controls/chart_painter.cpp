@@ -5,6 +5,7 @@
 
 #include "controls/chart_paint.h"
 #include "controls/chart_scale.h"
+#include "platform/pen_mode.h"
 #include "controls/chart_text.h"
 
 #include <QtGui/QFontMetricsF>
@@ -29,6 +30,7 @@ struct TAxisState {
     TChartScale Scale;
     double Space = 0;  // pixels outside the plot for labels and title
     double Margin = 0;  // beyond the X values, for the bars' sides
+    double PixelMargin = 0;  // pixels kept free at both ends for the pointers drawn there
 
     void add(double v) {
         if (!std::isfinite(v)) return;
@@ -50,10 +52,23 @@ struct TAxisState {
             return inRange;
         }
         std::vector<std::pair<double, QString>> out;
-        for (const double v : Scale.Ticks(minGap)) out.push_back({v, ChartAxisLabel(*Stored, v, DateTime)});
+        for (const double v : Scale.Ticks(minGap)) {
+            QString text = ChartAxisLabel(*Stored, v, DateTime);
+            // multi-line labels break at their spaces
+            if (Stored->LabelsMultiLine) text.replace(u' ', u'\n');
+            out.push_back({v, text});
+        }
         return out;
     }
 };
+
+// A label's size: its widest line by its lines.
+QSizeF labelSize(const QFontMetricsF& m, const QString& text) {
+    double width = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines) width = std::max(width, m.horizontalAdvance(line));
+    return QSizeF(width, m.height() * lines.size());
+}
 
 // A series against the axes, with what stacking made of its values.
 struct TDrawnSeries {
@@ -96,6 +111,16 @@ TBarSettings barOf(const TChartSeries& s) {
 }
 
 bool isBar(TSeriesType t) { return t == stBar || t == stHBar; }
+
+// The pointer of a series that has one (lines, areas, points).
+const TChartPointer* pointerOf(const TChartSeries& s) {
+    return std::visit(
+        [](const auto& part) -> const TChartPointer* {
+            if constexpr (requires { part.Pointer; }) return &part.Pointer;
+            else return nullptr;
+        },
+        s.Part);
+}
 
 QList<QPointF> stairsOf(const QList<QPointF>& points, bool stairs, bool inverted) {
     if (!stairs) return points;
@@ -308,13 +333,14 @@ private:
             const double origin = b.UseYOrigin ? b.YOrigin : kNaN;
             std::fill(d->Base.begin(), d->Base.end(), origin);
         }
-        if (multi == kMultiBarStacked || multi == kMultiBarStacked100) stack(group, multi == kMultiBarStacked100);
+        if (multi == kMultiBarStacked || multi == kMultiBarStacked100) stack(group, multi == kMultiBarStacked100, true);
     }
 
     // Stacks the series' values point by point: positive ones on the
     // positive sums, negative ones below the negative sums; to 100 % each
-    // point's values share 100.
-    static void stack(std::vector<TDrawnSeries*>& group, bool percent) {
+    // point's values share 100. A missing value counts as 0; with
+    // skipMissing (bars) its point stays missing and draws nothing.
+    static void stack(std::vector<TDrawnSeries*>& group, bool percent, bool skipMissing = false) {
         std::size_t n = 0;
         for (const TDrawnSeries* d : group) n = std::max(n, d->Top.size());
         std::vector<double> totals(n, 0), positive(n, 0), negative(n, 0);
@@ -323,6 +349,10 @@ private:
                 if (std::isfinite(d->Top[i])) totals[i] += std::abs(d->Top[i]);
         for (TDrawnSeries* d : group)
             for (std::size_t i = 0; i < d->Top.size(); ++i) {
+                if (skipMissing && !std::isfinite(d->Top[i])) {
+                    d->Base[i] = kNaN;
+                    continue;
+                }
                 double v = std::isfinite(d->Top[i]) ? d->Top[i] : 0;
                 if (percent) v = totals[i] > 0 ? v / totals[i] * 100 : 0;
                 double& sum = v >= 0 ? positive[i] : negative[i];
@@ -347,6 +377,12 @@ private:
                 val.add(d.Top[i]);
                 val.add(d.Base[i]);
                 if (labelled && !pt.Label.isEmpty()) pos.Labels.push_back({pt.X, pt.Label});
+            }
+            // visible pointers that inflate the margins fit whole inside the plot
+            if (const TChartPointer* ptr = pointerOf(*d.Series); ptr && ptr->Visible && ptr->InflateMargins) {
+                const double hx = std::clamp(ptr->HorizSize, 1, 500) + 1, hy = std::clamp(ptr->VertSize, 1, 500) + 1;
+                pos.PixelMargin = std::max(pos.PixelMargin, pos.horizontal() ? hx : hy);
+                val.PixelMargin = std::max(val.PixelMargin, val.horizontal() ? hx : hy);
             }
             if (isBar(d.Type()) && !d.Series->Points.empty()) {
                 const TBarSettings b = barOf(*d.Series);
@@ -375,11 +411,15 @@ private:
         if (a.showsLabels()) {
             a.Scale.From = 0;
             a.Scale.To = length;
-            double widest = 0;
-            for (const auto& [v, text] : a.Texts(m.height() * 2)) widest = std::max(widest, m.horizontalAdvance(text));
+            double widest = 0, tallest = m.height();
+            for (const auto& [v, text] : a.Texts(m.height() * 2)) {
+                const QSizeF size = labelSize(m, text);
+                widest = std::max(widest, size.width());
+                tallest = std::max(tallest, size.height());
+            }
             const double angle = std::abs(std::fmod(double(s.LabelsAngle), 180.0)) * std::numbers::pi / 180;
-            const double across = a.horizontal() ? widest * std::sin(angle) + m.height() * std::cos(angle)
-                                                 : widest * std::cos(angle) + m.height() * std::sin(angle);
+            const double across = a.horizontal() ? widest * std::sin(angle) + tallest * std::cos(angle)
+                                                 : widest * std::cos(angle) + tallest * std::sin(angle);
             labels = s.LabelsSize > 0 ? std::min(s.LabelsSize, 1000) : std::abs(across);
         }
         double title = 0;
@@ -421,6 +461,7 @@ private:
                 a.Scale.To = f.bottom() - f.height() * end;
             }
         }
+        for (TAxisState& a : axes_) inflate(a);
         const double depth = view_.On ? view_.Depth : 0;
         for (std::size_t i = 0; i < drawn_.size(); ++i) {
             drawn_[i].Z0 = depth * band_[i] / bands_;
@@ -429,6 +470,18 @@ private:
     }
 
     QPointF project(double x, double y, double z) const { return view_.Project(x, y, z); }
+
+    // Widens an automatic range so that its ends lie PixelMargin pixels
+    // inside the axis.
+    static void inflate(TAxisState& a) {
+        TChartScale& sc = a.Scale;
+        const double pixels = std::abs(sc.To - sc.From), m = a.PixelMargin;
+        if (!a.Used || m <= 0 || sc.Log || pixels <= 2 * m + 1) return;
+        const TChartAxis& s = *a.Stored;
+        const double per = (sc.Hi - sc.Lo) / (pixels - 2 * m);
+        if (s.Automatic || s.AutomaticMinimum) sc.Lo -= m * per;
+        if (s.Automatic || s.AutomaticMaximum) sc.Hi += m * per;
+    }
 
     void wall(const TChartWall& w, const QPolygonF& polygon, bool side) {
         if (w.Transparent) return;
@@ -478,13 +531,16 @@ private:
             };
             if (s.MinorGrid.Visible) forMinor(a, texts, [&](double at) { line(at, ChartPen(s.MinorGrid)); });
             if (s.Grid.Visible) {
-                for (std::size_t i = 0; i < texts.size(); ++i) {
+                p_.save();
+                const bool draws = usePenMode(s.Grid);
+                for (std::size_t i = 0; draws && i < texts.size(); ++i) {
                     double at = a.Scale.Map(texts[i].first);
                     // centred grid lines fall between the labels
                     if (s.GridCentered && i + 1 < texts.size()) at = (at + a.Scale.Map(texts[i + 1].first)) / 2;
                     else if (s.GridCentered) continue;
                     line(at, ChartPen(s.Grid));
                 }
+                p_.restore();
             }
         }
     }
@@ -514,9 +570,19 @@ private:
                     bars(band_[i]);
                 }
                 break;
-            case stArea: area(d); break;
-            case stPoint: pointers(d, std::get<TPointSeriesPart>(d.Series->Part).Pointer); break;
-            default: line(d); break;
+            case stArea:
+                if (usePenMode(std::get<TAreaSeriesPart>(d.Series->Part).LinePen)) area(d);
+                break;
+            case stPoint: {
+                const TChartPointer& pointer = std::get<TPointSeriesPart>(d.Series->Part).Pointer;
+                if (usePenMode(pointer.Pen)) pointers(d, pointer);
+                break;
+            }
+            default: {
+                const auto* part = std::get_if<TLineSeriesPart>(&d.Series->Part);
+                if (!part || usePenMode(part->LinePen)) line(d);
+                break;
+            }
             }
             p_.restore();
             addMarks(d);
@@ -594,8 +660,20 @@ private:
                 return horizontal ? QPointF(along, across) : QPointF(across, along);
             };
             const QColor color = ChartPointColor(*d.Series, int(i), d.Color);
-            bar(b, frame, color, d.Z0, d.Z1, horizontal);
+            p_.save();
+            if (usePenMode(b.Pen)) bar(b, frame, color, d.Z0, d.Z1, horizontal);
+            p_.restore();
         }
+    }
+
+    // Sets the painter to combine what is drawn next with what lies under it
+    // by the pen's mode (on devices that can); false when the mode draws
+    // nothing. The caller saves and restores the painter around it.
+    bool usePenMode(const TChartPen& pen) {
+        if (PenModeCopies(pen.Mode)) return true;
+        if (pen.Mode == pmNop) return false;
+        if (PainterDoesRasterOps(p_)) p_.setCompositionMode(PenModeComposition(pen.Mode));
+        return true;
     }
 
     template <typename Frame>
@@ -836,8 +914,10 @@ private:
             const auto point = [&](double along) {
                 return a.horizontal() ? view_.Project(along, edge, z) : view_.Project(edge, along, z);
             };
+            p_.save();
             p_.setPen(ChartPen(s.Axis));
-            p_.drawLine(point(a.Scale.From), point(a.Scale.To));
+            if (usePenMode(s.Axis)) p_.drawLine(point(a.Scale.From), point(a.Scale.To));
+            p_.restore();
             const QFont font = labelFont(a);
             const QFontMetricsF m(font);
             const auto texts = a.Texts(m.height() * 2);
@@ -848,7 +928,10 @@ private:
                     p_.drawLine(point(at), point(at) + outward * std::clamp(s.MinorTickLength, 0, 100));
                 });
             }
-            for (const auto& [value, text] : texts) {
+            // labels that would overlap the one before are left out; their
+            // ticks too unless ticks go on every step
+            const auto shown = a.showsLabels() ? shownLabels(a, texts, point, outward * (tick + 2), m) : texts;
+            for (const auto& [value, text] : s.TickOnLabelsOnly ? shown : texts) {
                 const QPointF on = point(a.Scale.Map(value));
                 if (s.Ticks.Visible && tick > 0) {
                     p_.setPen(ChartPen(s.Ticks));
@@ -859,9 +942,32 @@ private:
                     p_.drawLine(on, on - outward * inner);
                 }
             }
-            if (a.showsLabels()) labels(a, texts, point, outward * (tick + 2), font);
+            if (a.showsLabels()) labels(a, shown, point, outward * (tick + 2), font);
             if (!s.TitleCaption.isEmpty()) axisTitle(a, point((a.Scale.From + a.Scale.To) / 2), outward, tick);
         }
+    }
+
+    // The labels that do not overlap the one before them.
+    template <typename Point>
+    std::vector<std::pair<double, QString>> shownLabels(const TAxisState& a,
+                                                        const std::vector<std::pair<double, QString>>& texts,
+                                                        const Point& point, QPointF offset, const QFontMetricsF& m) {
+        const TChartAxis& s = *a.Stored;
+        const double angle = std::fmod(double(s.LabelsAngle), 360.0);
+        const double gap = m.averageCharWidth() * std::clamp(s.LabelsSeparation, 0, 1000) / 100.0;
+        std::vector<std::pair<double, QString>> out;
+        double lastLo = 0, lastHi = 0;
+        for (const auto& entry : texts) {
+            const QPointF anchor = point(a.Scale.Map(entry.first)) + offset;
+            const QSizeF size = labelSize(m, entry.second);
+            const double along = a.horizontal() ? anchor.x() : anchor.y();
+            const double extent = (a.horizontal() ? size.width() : size.height()) + gap;
+            const double lo = along - extent / 2, hi = along + extent / 2;
+            if (angle == 0 && !out.empty() && lo < lastHi && hi > lastLo) continue;
+            lastLo = lo, lastHi = hi;
+            out.push_back(entry);
+        }
+        return out;
     }
 
     template <typename Point>
@@ -872,18 +978,10 @@ private:
         p_.setFont(font);
         p_.setPen(s.LabelsFont.QtColor());
         const double angle = std::fmod(double(s.LabelsAngle), 360.0);
-        const double gap = m.averageCharWidth() * std::clamp(s.LabelsSeparation, 0, 1000) / 100.0;
-        double lastLo = 0, lastHi = 0;
-        bool any = false;
         for (const auto& [value, text] : texts) {
             const QPointF anchor = point(a.Scale.Map(value)) + offset;
-            const double w = m.horizontalAdvance(text), h = m.height();
-            // labels that would overlap the previous one are left out
-            const double along = a.horizontal() ? anchor.x() : anchor.y();
-            const double extent = (a.horizontal() ? w : h) + gap;
-            const double lo = along - extent / 2, hi = along + extent / 2;
-            if (angle == 0 && any && lo < lastHi && hi > lastLo) continue;
-            lastLo = lo, lastHi = hi, any = true;
+            const QSizeF size = labelSize(m, text);
+            const double w = size.width(), h = size.height();
             p_.save();
             p_.translate(anchor);
             p_.rotate(-angle);

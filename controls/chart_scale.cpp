@@ -1,5 +1,7 @@
 #include "controls/chart_scale.h"
 
+#include <QtCore/QDate>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,6 +50,8 @@ TChartScale MakeChartScale(const TChartAxis& axis, double lo, double hi, bool da
     s.Hi = hi;
     s.Log = axis.Logarithmic && lo > 0 && !dateTime;
     if (std::isfinite(axis.Increment) && axis.Increment > 0) s.Step = axis.Increment;
+    s.RoundFirst = axis.RoundFirstLabel;
+    s.ExactDateTime = axis.ExactDateTime;
     return s;
 }
 
@@ -79,11 +83,40 @@ std::vector<double> TChartScale::Ticks(double minGap) const {
     double step = Step > 0 ? std::max(Step, range / kMaxTicks) : DateTime ? niceDateStep(raw) : niceStep(raw);
     if (Step > 0 && range / step > fit) step = Step * std::ceil(range / step / fit);
     if (!(step > 0) || !std::isfinite(step)) return out;
-    const double first = std::ceil(Lo / step - 1e-9) * step;
+    if (DateTime && ExactDateTime && step >= 28) return monthTicks(step);
+    const double first = RoundFirst ? std::ceil(Lo / step - 1e-9) * step : Lo;
     for (int i = 0; i <= kMaxTicks; ++i) {
         const double v = first + i * step;
         if (v > Hi + step * 1e-9) break;
         out.push_back(std::abs(v) < step * 1e-9 ? 0 : v);
+    }
+    return out;
+}
+
+std::vector<double> TChartScale::monthTicks(double step) const {
+    // whole months (a year: twelve), from the first month start in range
+    // (or from Lo itself, not rounded), each the same day of its month
+    const int months = std::clamp(int(std::lround(step / 30.4375)), 1, 12 * 10000);
+    std::vector<double> out;
+    const QDate epoch(1899, 12, 30);
+    const auto dateOf = [&](double v) { return epoch.addDays(qint64(std::floor(v))); };
+    const auto valueOf = [&](const QDate& d) { return double(epoch.daysTo(d)); };
+    if (!(Lo >= -693593) || !(Hi <= 2958465)) return out;  // 1 Jan 1 to 31 Dec 9999
+    QDate d = dateOf(Lo);
+    double timeOfDay = 0;
+    if (RoundFirst) {
+        d = QDate(d.year(), d.month(), 1);
+        // on a multiple of the step counted from January
+        const int into = (d.month() - 1) % months;
+        if (into) d = d.addMonths(months - into);
+        if (valueOf(d) < Lo - 1e-9) d = d.addMonths(months);
+    } else {
+        timeOfDay = Lo - std::floor(Lo);
+    }
+    for (int i = 0; i <= kMaxTicks && d.isValid(); ++i, d = d.addMonths(months)) {
+        const double v = valueOf(d) + timeOfDay;
+        if (v > Hi + 1e-9) break;
+        out.push_back(v);
     }
     return out;
 }

@@ -17,10 +17,15 @@ struct TChartScale {
     bool Inverted = false;
     double From = 0, To = 1;  // the pixels of Lo and Hi (Hi's lies at To unless inverted)
     double Step = 0;          // the stored increment (0: automatic)
+    bool RoundFirst = true;   // the first label on a multiple of the step, else at Lo
+    bool ExactDateTime = true;  // date-time steps of a month or more fall on the calendar's month starts
 
     double Map(double value) const;
     // The values to label, at least minGap pixels apart, at most 200.
     std::vector<double> Ticks(double minGap) const;
+
+private:
+    std::vector<double> monthTicks(double step) const;
 };
 
 // A scale over the data's range lo..hi (empty when lo > hi: 0..1).

@@ -1,10 +1,10 @@
 #include "report/report_painter.h"
 
 #include "model/kinds/report_ordinals.h"
+#include "platform/pen_mode.h"
 #include "platform/rtf.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
-#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
 #include <cmath>
@@ -85,29 +85,6 @@ QBrush brushOf(const TReportItem& i) {
     return QBrush(ColorToQColor(i.Color), style);
 }
 
-// The painter's raster operation of a pen mode other than copy and nop.
-QPainter::CompositionMode rasterOpOf(uint8_t mode) {
-    switch (mode) {
-    case rpmBlack: return QPainter::RasterOp_ClearDestination;
-    case rpmWhite: return QPainter::RasterOp_SetDestination;
-    case rpmNot: return QPainter::RasterOp_NotDestination;
-    case rpmNotCopy: return QPainter::RasterOp_NotSource;
-    case rpmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
-    case rpmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
-    case rpmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
-    case rpmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
-    case rpmMerge: return QPainter::RasterOp_SourceOrDestination;
-    case rpmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case rpmMask: return QPainter::RasterOp_SourceAndDestination;
-    case rpmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case rpmXor: return QPainter::RasterOp_SourceXorDestination;
-    case rpmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
-    default: return QPainter::CompositionMode_SourceOver;
-    }
-}
-
-bool copies(uint8_t mode) { return mode == rpmCopy || mode > rpmNotXor; }
-
 // A line or shape in its pen and brush, as the painter's mode combines it.
 void paintShape(QPainter& p, const TReportItem& i) {
     p.setPen(penOf(i));
@@ -147,7 +124,7 @@ void paintCombinedShape(QPainter& p, const TReportPage& page, size_t index) {
         QPainter q(&combined);
         place(q);
         paintItems(q, page, index);
-        q.setCompositionMode(rasterOpOf(i.PenMode));
+        q.setCompositionMode(PenModeComposition(i.PenMode));
         paintShape(q, i);
     }
     QImage shape(size, QImage::Format_ARGB32_Premultiplied);
@@ -179,9 +156,7 @@ void paintPicture(QPainter& p, const TReportItem& i) {
 // Paints the page's items before end.
 void paintItems(QPainter& p, const TReportPage& page, size_t end) {
     TTextState text;
-    // only the raster engine carries raster operations out (the PDF engine
-    // claims them and ignores them)
-    const bool rasterOps = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const bool rasterOps = PainterDoesRasterOps(p);
     for (size_t n = 0; n < end; ++n) {
         const TReportItem& i = page.Items[n];
         if (i.Clipped) {
@@ -197,13 +172,13 @@ void paintItems(QPainter& p, const TReportPage& page, size_t end) {
         case TReportItemKind::Line:
         case TReportItemKind::Rect:
         case TReportItemKind::Ellipse:
-            if (copies(i.PenMode)) {
+            if (PenModeCopies(i.PenMode)) {
                 paintShape(p, i);
-            } else if (i.PenMode == rpmNop) {
+            } else if (i.PenMode == pmNop) {
                 break;
             } else if (rasterOps) {
                 p.save();
-                p.setCompositionMode(rasterOpOf(i.PenMode));
+                p.setCompositionMode(PenModeComposition(i.PenMode));
                 paintShape(p, i);
                 p.restore();
             } else {
