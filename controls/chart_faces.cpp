@@ -36,9 +36,38 @@ QPolygonF ChartProject(const TChartView3D& view, const QPolygonF& front, double 
     return out;
 }
 
+namespace {
+double signedArea(const QPolygonF& polygon) {
+    double a = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF& u = polygon[i];
+        const QPointF& v = polygon[(i + 1) % polygon.size()];
+        a += u.x() * v.y() - v.x() * u.y();
+    }
+    return a;
+}
+} // namespace
+
 void PaintChartPrism(QPainter& p, const TChartView3D& view, const QPolygonF& front, double z0, double z1,
                      const QBrush& face, const QBrush& side, const QPen& pen) {
     p.setPen(pen);
+    if (z1 > z0 && view.Turned) {
+        // a turned prism shows the faces that face the eye, whatever the turn:
+        // each face wound as the front is when seen from outside the prism
+        const double winding = signedArea(front) >= 0 ? 1 : -1;
+        const QPolygonF near = ChartProject(view, front, z0), far = ChartProject(view, front, z1);
+        const auto shown = [&](const QPolygonF& outward) { return signedArea(outward) * winding > 0; };
+        p.setBrush(side);
+        if (shown(QPolygonF(QList<QPointF>(far.rbegin(), far.rend())))) p.drawPolygon(far);
+        for (qsizetype i = 0; i < near.size(); ++i) {
+            const qsizetype j = (i + 1) % near.size();
+            const QPolygonF quad({near[j], near[i], far[i], far[j]});
+            if (shown(quad)) p.drawPolygon(quad);
+        }
+        p.setBrush(face);
+        if (shown(near)) p.drawPolygon(near);
+        return;
+    }
     if (z1 > z0) {
         const QPolygonF near = ChartProject(view, front, z0), far = ChartProject(view, front, z1);
         p.setBrush(side);

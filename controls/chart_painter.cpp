@@ -471,6 +471,15 @@ private:
 
     QPointF project(double x, double y, double z) const { return view_.Project(x, y, z); }
 
+    // The projection near a front-plane point at depth z, as an affine map of
+    // the front plane (exact for the orthogonal view).
+    QTransform localProjection(QPointF c, double z) const {
+        const QPointF o = view_.Project(c, z), ux = view_.Project(c + QPointF(1, 0), z) - o,
+                      uy = view_.Project(c + QPointF(0, 1), z) - o;
+        return QTransform(ux.x(), ux.y(), uy.x(), uy.y(), o.x() - ux.x() * c.x() - uy.x() * c.y(),
+                          o.y() - ux.y() * c.x() - uy.y() * c.y());
+    }
+
     // Widens an automatic range so that its ends lie PixelMargin pixels
     // inside the axis.
     static void inflate(TAxisState& a) {
@@ -507,8 +516,11 @@ private:
                                        project(f.right(), f.bottom(), d), project(f.left(), f.bottom(), d)}),
              true);
         // a wall's thickness shows as its edge at the front
-        if (lsize > 0) wall(c_.LeftWall, QPolygonF(QRectF(f.left() - lsize, f.top(), lsize, f.height() + bsize)), true);
-        if (bsize > 0) wall(c_.BottomWall, QPolygonF(QRectF(f.left(), f.bottom(), f.width(), bsize)), true);
+        const auto edge = [&](const QRectF& r) {
+            return ChartProject(view_, QPolygonF({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}), 0);
+        };
+        if (lsize > 0) wall(c_.LeftWall, edge(QRectF(f.left() - lsize, f.top(), lsize, f.height() + bsize)), true);
+        if (bsize > 0) wall(c_.BottomWall, edge(QRectF(f.left(), f.bottom(), f.width(), bsize)), true);
     }
 
     void grids() {
@@ -757,6 +769,11 @@ private:
                 frontBrush = g;
             }
             const QRectF r = front.boundingRect();
+            if (view_.Turned) {
+                PaintChartPrism(p_, view_, QPolygonF({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}), z0,
+                                z1, frontBrush, QBrush(side), pen);
+                break;
+            }
             p_.setPen(pen);
             if (z1 > z0) {
                 p_.setBrush(top);
@@ -854,7 +871,7 @@ private:
             } else {
                 p_.setPen(pointer.Style == 4 || pointer.Style == 5 ? QPen(color, 1) : pen);
                 p_.setBrush(face);
-                p_.drawPath(view_.On ? QTransform::fromTranslate(view_.Project(QPointF(), d.Z0).x(), view_.Project(QPointF(), d.Z0).y()).map(path) : path);
+                p_.drawPath(view_.On ? localProjection(at(d, pt.X, d.Top[i]), d.Z0).map(path) : path);
             }
         }
     }

@@ -237,3 +237,53 @@ TEST_F(ChartAxisSettings, AMissingStackedValueDrawsNoBarAndAHiddenPieIsNotDrawn)
     keep(pie, "chart_hidden_pie.png");
     EXPECT_GT(pixelsOf(pie, Qt::blue, QRect(QPoint(0, 0), kAxisChartSize), 60), 5000);
 }
+
+TEST_F(ChartAxisSettings, ATurnedViewIsSeenInSpace) {
+    // one red bar in 3D: seen from the front at the usual 15 degrees, then from
+    // high above (80 degrees), where its front face shrinks to a sliver and
+    // its darker top takes the room, then turned the other way round
+    TZxDBChartBlock chart = flatChart();
+    chart.View3D = true;
+    chart.Orthogonal = false;
+    chart.AxisVisible = false;
+    chart.Chart3DPercent = 40;
+    seriesOf(chart, stBar, {{0, 10}}, kBgrRed);
+    const QRect all(QPoint(0, 0), kAxisChartSize);
+    const auto frontAndTop = [&](const QImage& image) {
+        const int front = pixelsOf(image, Qt::red, all, 20);
+        int darker = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                darker += c.red() > 120 && c.red() < 235 && c.green() < 30 && c.blue() < 30;
+            }
+        return std::pair(front, darker);
+    };
+    const QImage usual = RenderChartImage(chart, kAxisChartSize);
+    keep(usual, "chart_view_usual.png");
+    chart.Elevation = 280;
+    const QImage above = RenderChartImage(chart, kAxisChartSize);
+    keep(above, "chart_view_above.png");
+    const auto [usualFront, usualTop] = frontAndTop(usual);
+    const auto [aboveFront, aboveTop] = frontAndTop(above);
+    EXPECT_GT(usualFront, usualTop);
+    EXPECT_LT(aboveFront * 3, usualFront);
+    EXPECT_GT(aboveTop, aboveFront);
+
+    // turned to the left: the side face shows left of the front
+    chart.Elevation = 345;
+    chart.Rotation = 30;
+    const QImage left = RenderChartImage(chart, kAxisChartSize);
+    keep(left, "chart_view_left.png");
+    const auto leftmost = [](const QImage& image, bool darker) {
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                const bool red = c.green() < 30 && c.blue() < 30;
+                if (red && (darker ? c.red() > 100 && c.red() < 235 : c.red() > 245)) return x;
+            }
+        return -1;
+    };
+    EXPECT_LT(leftmost(left, true), leftmost(left, false) - 5);
+    EXPECT_GE(leftmost(usual, true), leftmost(usual, false));
+}
