@@ -273,6 +273,10 @@ TEST_F(HttpConnectionTest, AtTheCapTheSlowestSenderIsShed) {
         busy.push_back(std::make_unique<TRawConnection>(port, from));
         ASSERT_TRUE(busy.back()->Send("GET / HTTP/1.1\r\nHost: a\r\nX-Filler: " + std::string(400, 'f') + "\r\n"));
     }
+    // a request answered after them: the server has read what they sent
+    const auto probe = RawRequest(port, "127.0.0.5", "GET", "/");
+    ASSERT_TRUE(probe);
+    ASSERT_EQ(probe->Status, 200);
     TRawConnection trickle(port, "127.0.0.5");
     ASSERT_TRUE(trickle.Send("G"));
     ASSERT_TRUE(WaitForConnections(4));
