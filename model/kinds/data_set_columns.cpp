@@ -4,7 +4,9 @@
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "platform/exceptions.h"
+#include "platform/sql_describe.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -37,9 +39,17 @@ QStringList DataSetFieldNames(TZxDataSetBlock& block, IDataSetForm* form, const 
     const bool bound = query->DoSQL(form, errorMessage);
     query->Query.SetConnection(previous);
     if (!bound) return {};
+    // the statement is prepared, never run: listing names must not carry out
+    // an UPDATE, DELETE, INSERT or DROP that the query holds
+    if (const std::optional<QStringList> names = DescribeStatementColumns(db, query->Query.SQL)) return *names;
+    // a database that cannot describe a statement: a SELECT read inside a
+    // subquery that gives no row; any other statement gives no names
+    if (!LooksLikeSelect(query->Query.SQL)) return {};
     QSqlQuery statement(db);
     statement.setForwardOnly(true);
-    if (!statement.prepare(query->Query.SQL)) return {};
+    static const QRegularExpression trailingSemicolons(QStringLiteral(";[;\\s]*$"));
+    const QString inner = query->Query.SQL.trimmed().remove(trailingSemicolons);
+    if (!statement.prepare(QStringLiteral("SELECT * FROM (%1) q WHERE 1 = 0").arg(inner))) return {};
     for (const QVariant& value : query->Query.Parameters) statement.addBindValue(value);
     if (!statement.exec()) return {};
     return recordNames(statement.record());

@@ -14,8 +14,10 @@ struct TZxObject;
 
 // An open data set's fields, or a closed one's persistent fields; without
 // them the columns its table has, or its statement gives (its parameters put
-// in through DoSQL with form at errorMessage), read from db without opening
-// the data set, so no event runs. Empty when the statement does not run.
+// in through DoSQL with form at errorMessage), learnt from db by preparing
+// the statement without running it (platform/sql_describe.h) and without
+// opening the data set, so no event runs and nothing the statement does
+// happens. Empty when the statement does not prepare or returns no rows.
 QStringList DataSetFieldNames(TZxDataSetBlock& block, IDataSetForm* form, const QSqlDatabase& db, int errorMessage = 1);
 
 // The boxes (caption "Information") of TryGetDataSetFieldNames; %1 is the

@@ -1,0 +1,104 @@
+#include "platform/sql_describe.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+#include <atomic>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+// The driver's native handle of the type named typeName; null when it is another.
+template <typename T> T* nativeHandle(const QSqlDatabase& db, const char* typeName) {
+    if (!db.isValid() || !db.isOpen() || !db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0) return nullptr;
+    return *static_cast<T* const*>(handle.constData());
+}
+
+std::optional<QStringList> describeOnSqlite(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    // prepared only: the statement runs at its first step, which never comes
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    QStringList names;
+    if (statement) {
+        const int count = sqlite3_column_count(statement);
+        for (int i = 0; i < count; ++i) names << QString::fromUtf8(sqlite3_column_name(statement, i));
+        sqlite3_finalize(statement);
+    }
+    return names;
+}
+
+// "?" placeholders as PostgreSQL numbers them ($1, $2...), outside quoted
+// texts, quoted names and comments.
+QString numberedPlaceholders(const QString& sql) {
+    QString out;
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < sql.size() && sql[j] != c) ++j;
+            out += QStringView(sql).mid(i, j - i + 1);
+            i = j;
+        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            qsizetype j = sql.indexOf(u'\n', i);
+            if (j < 0) j = sql.size();
+            out += QStringView(sql).mid(i, j - i);
+            i = j - 1;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::atomic<int> describeCounter{0};
+
+std::optional<QStringList> describeOnPostgres(PGconn* conn, const QString& sql) {
+    const QByteArray name = QByteArrayLiteral("quell_describe_") + QByteArray::number(++describeCounter);
+    // a statement that does not parse inside an open transaction would
+    // spoil it: a savepoint keeps it whole
+    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    const auto command = [conn](const char* text) { PQclear(PQexec(conn, text)); };
+    if (inTransaction) command("SAVEPOINT quell_describe");
+    const QByteArray text = numberedPlaceholders(sql).toUtf8();
+    PGresult* prepared = PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
+    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    std::optional<QStringList> names;
+    if (ok) {
+        PGresult* described = PQdescribePrepared(conn, name.constData());
+        if (PQresultStatus(described) == PGRES_COMMAND_OK) {
+            names.emplace();
+            for (int i = 0; i < PQnfields(described); ++i) *names << QString::fromUtf8(PQfname(described, i));
+        }
+        PQclear(described);
+        command(("DEALLOCATE " + name).constData());
+    }
+    if (inTransaction) {
+        command("ROLLBACK TO SAVEPOINT quell_describe");
+        command("RELEASE SAVEPOINT quell_describe");
+    }
+    return names;
+}
+} // namespace
+
+std::optional<QStringList> DescribeStatementColumns(const QSqlDatabase& db, const QString& sql) {
+    if (sqlite3* lite = nativeHandle<sqlite3>(db, "sqlite3*")) return describeOnSqlite(lite, sql);
+    if (PGconn* pg = nativeHandle<PGconn>(db, "PGconn*")) return describeOnPostgres(pg, sql);
+    return std::nullopt;
+}
+
+bool LooksLikeSelect(const QString& sql) {
+    static const QRegularExpression select(QStringLiteral(R"(^\s*\(*\s*(select|with|values|table)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
