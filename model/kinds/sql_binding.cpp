@@ -1,6 +1,7 @@
 #include "model/kinds/sql_binding.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlRecord>
@@ -30,10 +31,13 @@ qsizetype longestParameterAt(QStringView text, qsizetype i, const TNameValues& v
     return best;
 }
 
+// The closing quote of an opening one.
+QChar closingQuote(QChar open) { return open == u'[' ? QChar(u']') : open; }
+
 // The end (one past the closing quote) of a quoted text starting at i; a
 // doubled quote stands for itself. The end of the statement when not closed.
 qsizetype quoteEnd(QStringView sql, qsizetype i) {
-    const QChar q = sql[i];
+    const QChar q = closingQuote(sql[i]);
     qsizetype j = i + 1;
     while (j < sql.size()) {
         if (sql[j] == q) {
@@ -65,6 +69,26 @@ std::optional<QString> replaceParameters(QStringView text, const TNameValues& va
     }
     if (!any) return std::nullopt;
     return out;
+}
+
+// A value written as a number: digits with an optional sign, decimal point
+// and exponent. A whole number with a leading zero ("007") is a code, not a
+// number, and stays a text. Null when it is no number.
+QVariant numberOf(const QString& value) {
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"));
+    const QString v = value.trimmed();
+    if (!number.match(v).hasMatch()) return {};
+    const QStringView digits = QStringView(v).mid(v.front() == u'+' || v.front() == u'-' ? 1 : 0);
+    const bool whole = !v.contains(u'.') && !v.contains(u'e') && !v.contains(u'E');
+    if (whole && digits.size() > 1 && digits.front() == u'0') return {};
+    if (whole) {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok) return n;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QVariant(d) : QVariant();
 }
 
 bool isPlainName(const QString& value) {
@@ -106,10 +130,14 @@ public:
                 const auto& [name, value] = values_[size_t(k)];
                 const qsizetype end = i + name.size();
                 if (namePlace(end)) putName(name, value);
-                else bind(value);
+                else bindBare(value);
                 prev_ = QStringLiteral("?");
                 ++uses_;
                 i = end;
+                continue;
+            }
+            if ((c == u'[' && dialect_.BracketsQuoteNames) || (c == u'`' && dialect_.BackticksQuoteNames)) {
+                i = quoted(i);
                 continue;
             }
             if (isSqlWordChar(c)) {
@@ -141,6 +169,15 @@ private:
     void bind(const QString& value) {
         out_.Text += u'?';
         out_.Values.emplace_back(value);
+    }
+
+    // A value outside quotes: a number where the dialect compares numbers
+    // with texts by their kind.
+    void bindBare(const QString& value) {
+        const QVariant number = dialect_.BindsNumbers ? numberOf(value) : QVariant();
+        if (!number.isValid()) return bind(value);
+        out_.Text += u'?';
+        out_.Values.push_back(number);
     }
 
     void refuse(const QString& name, const QString& value) {
@@ -187,28 +224,23 @@ private:
     }
 
     qsizetype quoted(qsizetype i) {
-        const QChar q = sql_[i];
+        const QChar open = sql_[i];
+        const QChar close = closingQuote(open);
         const qsizetype end = quoteEnd(sql_, i);
-        const bool closed = end - i >= 2 && sql_[end - 1] == q;
+        const bool closed = end - i >= 2 && sql_[end - 1] == close;
+        const bool atName = namePlace(end);
         prev_ = QStringLiteral("?");
         if (!closed) return copy(i, end);
         QString inner = sql_.mid(i + 1, end - i - 2);
-        inner.replace(QString(2, q), QString(q));
+        inner.replace(QString(2, close), QString(close));
         const std::optional<QString> text = replaceParameters(inner, values_);
         if (!text) return copy(i, end);
         ++uses_;
-        if (q == u'\'' || dialect_.DoubleQuotedIsText) {
+        if (open == u'\'' || (open == u'"' && dialect_.DoubleQuotedIsText) || (!atName && dialect_.QuotedValueIsText)) {
             bind(*text);
             return end;
         }
-        // a quoted name
-        if (dialect_.DoubleQuotedFallsBackToText) {
-            const QString known = dialect_.KnownName ? dialect_.KnownName(*text) : QString();
-            if (known.isEmpty() || known.contains(u'"')) bind(*text);
-            else out_.Text += dialect_.QuoteName ? dialect_.QuoteName(known) : known;
-            return end;
-        }
-        // the name the parameter stands in, for the refusal
+        // a quoted name: the name the parameter stands in, for the refusal
         const qsizetype k = [&] {
             for (qsizetype j = i + 1; j < end; ++j)
                 if (const qsizetype found = longestParameterAt(sql_, j, values_); found >= 0) return found;
@@ -259,8 +291,15 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
         return dialect;
     }
     const QString driver = db.driverName();
-    dialect.DoubleQuotedIsText = driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB");
-    dialect.DoubleQuotedFallsBackToText = driver == QLatin1String("QSQLITE");
+    const bool mysql = driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB");
+    const bool sqlite = driver == QLatin1String("QSQLITE");
+    dialect.DoubleQuotedIsText = mysql;
+    dialect.QuotedValueIsText = true;
+    dialect.BracketsQuoteNames = sqlite || driver == QLatin1String("QODBC");
+    dialect.BackticksQuoteNames = sqlite || mysql;
+    // SQLite compares a text as greater than any number where neither side
+    // is a column with a numeric type
+    dialect.BindsNumbers = sqlite;
     QSqlDriver* sqlDriver = db.driver();
     dialect.QuoteName = [sqlDriver](const QString& name) {
         return sqlDriver->escapeIdentifier(name, QSqlDriver::FieldName);

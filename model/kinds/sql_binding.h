@@ -9,7 +9,12 @@
 // - where a name stands (ORDER BY P1, FROM P1, t.P1, a "P1" that the dialect
 //   reads as a quoted name), the value goes in as a name quoted by the
 //   driver, and only when it is a plain name (letters, digits, "_") or the
-//   name of a table or field of the database; any other value is refused.
+//   name of a table or field of the database; any other value is refused;
+// - a quoted name ("P1", [P1], `P1`) where no name goes (a comparison, a
+//   value list) is bound as a text on a database's own dialect, so a value
+//   never turns a comparison into one between two columns;
+// - on SQLite a value that reads as a number and stands outside quotes is
+//   bound as a number, as the number written there would be.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 
@@ -26,8 +31,13 @@ class QSqlDatabase;
 struct TSqlDialect {
     // "..." is a quoted text, not a quoted name.
     bool DoubleQuotedIsText = false;
-    // "..." that names no table or field reads as a text.
-    bool DoubleQuotedFallsBackToText = false;
+    // A quoted name holding a parameter where no name goes is bound as a text.
+    bool QuotedValueIsText = false;
+    // [name] and `name` are quoted names.
+    bool BracketsQuoteNames = false;
+    bool BackticksQuoteNames = false;
+    // A value outside quotes that reads as a number is bound as a number.
+    bool BindsNumbers = false;
     // The name quoted for the statement.
     std::function<QString(const QString&)> QuoteName;
     // The name as the database spells it (case aside); empty when the
