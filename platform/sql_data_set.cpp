@@ -43,6 +43,7 @@ TFieldType SqliteDeclaredFieldType(const QString& declared) {
     if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY")) return ftCurrency;
     if (word == QLatin1String("MEMO")) return ftWideMemo;
     if (word == QLatin1String("IMAGE")) return ftBlob;
+    if (word == QLatin1String("COUNTER")) return ftInteger;  // the Access word of an Auto Number field
     if (type.contains(QLatin1String("INT"))) {
         if (word == QLatin1String("SMALLINT") || word == QLatin1String("TINYINT")) return ftSmallint;
         if (word == QLatin1String("BIGINT")) return ftLargeint;

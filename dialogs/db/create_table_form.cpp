@@ -192,10 +192,9 @@ void TCreateTableForm::OKClick() {
         MessageDlg(QStringLiteral("Information"), QStringLiteral("There is no table field."), mtInformation);
         return;
     }
-    bool hasKey = false;
-    for (const auto& f : Fields) hasKey = hasKey || f.PrimaryKey;
-    if (!hasKey && MessageDlg(QStringLiteral("Create Table"), QStringLiteral("There is no primary key defined. Continue?"),
-                              mtConfirmation, mbYesNo) != mrYes)
+    // no key, or an Auto Number field the database will not number
+    const QString question = CreateTableQuestion(Fields, db_.driver());
+    if (!question.isEmpty() && MessageDlg(QStringLiteral("Create Table"), question, mtConfirmation, mbYesNo) != mrYes)
         return;
     QSqlQuery q(db_);
     if (!q.exec(CreateTableSQL(table, Fields, SQLs, db_.driver()))) {

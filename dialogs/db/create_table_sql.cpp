@@ -1,6 +1,7 @@
 #include "dialogs/db/create_table_sql.h"
 
 #include <QtCore/QRegularExpression>
+#include <algorithm>
 #include <QtSql/QSqlDriver>
 
 QStringList DataTypeNames() {
@@ -44,10 +45,19 @@ QString SqlName(const QString& name, const QSqlDriver* driver, bool table) {
     return u'"' + quoted + u'"';
 }
 
+namespace {
+bool isSqlite(const QSqlDriver* driver) { return driver && driver->dbmsType() == QSqlDriver::SQLite; }
+} // namespace
+
 QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, const QStringList& sqls,
                        const QSqlDriver* driver) {
     QStringList columns;
     for (const TCreateTableField& f : fields) {
+        if (isSqlite(driver) && f.DataType == cttAutoNumber && f.PrimaryKey &&
+            sqls.value(f.DataType).compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0) {
+            columns << SqlName(f.FieldName, driver, false) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            continue;
+        }
         QString column = SqlName(f.FieldName, driver, false) + u' ' + sqls.value(f.DataType);
         if (FieldSizeApplies(f.DataType)) column += QStringLiteral("(%1)").arg(f.FieldSize);
         if (f.PrimaryKey) column += QStringLiteral(" PRIMARY KEY");
@@ -58,6 +68,30 @@ QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, c
         columns << column;
     }
     return QStringLiteral("CREATE TABLE ") + SqlName(table, driver, true) + u'(' + columns.join(u',') + u')';
+}
+
+QStringList UnnumberedAutoNumberFields(const TCreateTableFields& fields, const QSqlDriver* driver) {
+    QStringList names;
+    if (!isSqlite(driver)) return names;
+    for (const TCreateTableField& f : fields)
+        if (f.DataType == cttAutoNumber && !f.PrimaryKey) names << f.FieldName;
+    return names;
+}
+
+QString CreateTableQuestion(const TCreateTableFields& fields, const QSqlDriver* driver) {
+    QStringList parts;
+    if (std::none_of(fields.begin(), fields.end(), [](const TCreateTableField& f) { return f.PrimaryKey; }))
+        parts << QStringLiteral("There is no primary key defined.");
+    const QStringList unnumbered = UnnumberedAutoNumberFields(fields, driver);
+    if (!unnumbered.isEmpty()) {
+        QStringList quoted;
+        for (const QString& name : unnumbered) quoted << u'"' + name + u'"';
+        parts << QStringLiteral("SQLite numbers an Auto Number field only when it is the Primary Key: %1 will not be "
+                                "numbered and stays empty in new records.")
+                     .arg(quoted.join(QStringLiteral(", ")));
+    }
+    if (parts.isEmpty()) return {};
+    return parts.join(u' ') + QStringLiteral(" Continue?");
 }
 
 QString DropTableSQL(const QString& table, const QSqlDriver* driver) {

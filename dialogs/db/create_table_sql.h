@@ -49,9 +49,17 @@ bool IsValidTypeWord(const QString& word);
 // quoting (standard double quotes without a driver).
 QString SqlName(const QString& name, const QSqlDriver* driver, bool table);
 // "CREATE TABLE name(field type...,field type...)": types from sqls (one per
-// data type), no blank after the commas.
+// data type), no blank after the commas. On SQLite, which numbers only a
+// column declared INTEGER PRIMARY KEY, a key Auto Number field whose word is
+// the Access word COUNTER is written "INTEGER PRIMARY KEY AUTOINCREMENT".
 QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, const QStringList& sqls,
                        const QSqlDriver* driver);
+// The Auto Number fields the database of driver will not number: on SQLite
+// those that are not the primary key. Empty elsewhere.
+QStringList UnnumberedAutoNumberFields(const TCreateTableFields& fields, const QSqlDriver* driver);
+// The table designer's question before creating a table without a key or
+// with fields of UnnumberedAutoNumberFields; empty when there is none to ask.
+QString CreateTableQuestion(const TCreateTableFields& fields, const QSqlDriver* driver);
 // "DROP TABLE name".
 QString DropTableSQL(const QString& table, const QSqlDriver* driver);
 // "prefix" followed by the lowest number from 1 that is no name of names.
