@@ -12,6 +12,17 @@ bool RunDataStep(const std::function<void()>& step) {
     }
 }
 
+bool RunFieldWrite(TDataSet* dataSet, const std::function<void()>& step) {
+    if (!dataSet || !dataSet->UpdatingRecord()) return RunDataStep(step);
+    try {
+        step();
+        return true;
+    } catch (const Exception& e) {
+        dataSet->RefuseRecordUpdate(e.Message);
+        return false;
+    }
+}
+
 TDataLink::TDataLink(QObject* owner) : QObject(owner) {}
 
 void TDataLink::SetDataSource(TDataSource* source) {
@@ -114,7 +125,7 @@ void TDataLink::Reset() {
 
 bool TDataLink::run(const std::function<void()>& step) {
     writing_ = true;
-    const bool ok = RunDataStep(step);
+    const bool ok = RunFieldWrite(DataSet(), step);
     writing_ = false;
     return ok;
 }

@@ -79,3 +79,8 @@ private:
 // Runs one step of a data set from a control; a data-set error shows its
 // message in an error box and gives false.
 bool RunDataStep(const std::function<void()>& step);
+// The same for writing a control's value into a field: while the data set
+// asks its controls for their values before a post or a move
+// (TDataSet::UpdatingRecord), a refused value is reported to the data set,
+// which stops that step and shows the field's error once.
+bool RunFieldWrite(TDataSet* dataSet, const std::function<void()>& step);

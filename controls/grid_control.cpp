@@ -6,6 +6,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 // The column a field gets when the grid's columns were not designed.
@@ -155,7 +156,7 @@ bool TDataSetGridModel::setData(const QModelIndex& index, const QVariant& value,
     TField* field = FieldOf(index.column());
     TDataSet* set = dataSet_.data();
     if (data(index, Qt::EditRole).toString() == value.toString()) return false;  // nothing typed
-    return RunDataStep([&] {
+    return RunFieldWrite(set, [&] {
         if (set->RecNo() != index.row() + 1) set->SetRecNo(index.row() + 1);
         set->Edit();
         field->SetText(value.toString());
@@ -180,9 +181,14 @@ void TDataSetGridModel::fetchMore(const QModelIndex& parent) {
 
 // -- delegate ------------------------------------------------------------------
 
+namespace {
+const char* const kTypedProperty = "quellTyped";
+} // namespace
+
 QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
     const auto& columns = model_.Columns();
+    QWidget* editor = nullptr;
     if (index.column() < static_cast<int>(columns.size()) && !columns[index.column()].Design.PickList.isEmpty()) {
         const TDBGridColumn& c = columns[index.column()].Design;
         auto* box = new QComboBox(parent);
@@ -190,12 +196,31 @@ QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         box->addItems(c.PickList);
         box->setMaxVisibleItems(std::max(1, c.DropDownRows));
         box->setFont(c.Font.ToQFont());
-        return box;
+        connect(box, &QComboBox::activated, box, [this, box, row = index.row()] { typed(box, row); });
+        editor = box;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* box = qobject_cast<QComboBox*>(editor)) line = box->lineEdit();
+    if (line) connect(line, &QLineEdit::textEdited, editor, [this, editor, row = index.row()] { typed(editor, row); });
+    editor_ = editor;
+    return editor;
+}
+
+void TDBGridDelegate::typed(QWidget* editor, int row) const {
+    if (editor->property(kTypedProperty).toBool()) return;
+    editor->setProperty(kTypedProperty, true);
+    // the record is being edited from the first change on, as a
+    // data-aware control's is, so that a post takes the text
+    TDataSet* set = model_.DataSet();
+    if (set && set->Active() && set->State() == dsBrowse && set->RecNo() == row + 1 && set->CanModify())
+        RunDataStep([&] { set->Edit(); });
 }
 
 void TDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // what was typed stays while the record changes around it
+    if (editor->property(kTypedProperty).toBool()) return;
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         box->setCurrentText(index.data(Qt::EditRole).toString());
         return;
@@ -215,7 +240,8 @@ void TDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
 
 TZxDBGrid::TZxDBGrid(QWidget* parent) : TZxWidget(parent) {
     setModel(&model_);
-    setItemDelegate(new TDBGridDelegate(model_, this));
+    delegate_ = new TDBGridDelegate(model_, this);
+    setItemDelegate(delegate_);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
     link_.OnDataChange = [this] { showCurrentRecord(); };
@@ -267,9 +293,24 @@ void TZxDBGrid::ApplyProperties() {
 
 void TZxDBGrid::BindDataSources(const std::function<TDataSource*(const QString&)>& sourceOf) {
     link_.SetDataSource(sourceOf(Properties<TZxDBGridBlock>().DataSetName));
+    disconnect(updateLink_);
+    if (TDataSource* source = link_.DataSource())
+        updateLink_ = connect(source, &TDataSource::UpdateData, this, &TZxDBGrid::writeOpenEditor);
     model_.SetDataSet(link_.DataSet());
     for (int i = 0; i < model_.columnCount(); ++i) setColumnWidth(i, model_.Columns()[i].Design.Width);
     showCurrentRecord();
+}
+
+void TZxDBGrid::writeOpenEditor() {
+    QWidget* editor = delegate_->OpenEditor();
+    if (state() != EditingState || !editor) return;
+    // the delegate writes it through the model, which reports a refused value
+    commitData(editor);
+    // written: the editor follows the field again; refused: it keeps the text
+    const auto* box = qobject_cast<QComboBox*>(editor);
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    const QString text = box ? box->currentText() : line ? line->text() : QString();
+    if (model_.data(currentIndex(), Qt::EditRole).toString() == text) editor->setProperty(kTypedProperty, false);
 }
 
 void TZxDBGrid::showCurrentRecord() {

@@ -56,7 +56,9 @@ private:
     bool fetching_ = false;
 };
 
-// Gives a column with a pick list a drop-down editor of its entries.
+// Gives a column with a pick list a drop-down editor of its entries. The
+// first change typed into a cell editor puts the record into edit state, and
+// from then on the editor keeps what was typed until it is written.
 class TDBGridDelegate final : public QStyledItemDelegate {
 public:
     explicit TDBGridDelegate(TDataSetGridModel& model, QObject* parent = nullptr)
@@ -64,9 +66,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // The cell editor last opened; null once it is closed.
+    QWidget* OpenEditor() const { return editor_.data(); }
 
 private:
+    void typed(QWidget* editor, int row) const;
     TDataSetGridModel& model_;
+    mutable QPointer<QWidget> editor_;
 };
 
 class TZxDBGrid : public TZxWidget<QTableView>, public IDataAwareControl {
@@ -84,7 +90,11 @@ protected:
 
 private:
     void showCurrentRecord();
+    // Before a post or a move: the open cell editor's text goes into its field.
+    void writeOpenEditor();
     uint16_t options() const;
+    TDBGridDelegate* delegate_ = nullptr;
+    QMetaObject::Connection updateLink_;
     TDataLink link_;
     TDataSetGridModel model_;
     bool following_ = false;  // moving the view to the data set's record
