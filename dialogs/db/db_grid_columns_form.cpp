@@ -4,6 +4,7 @@
 #include "dialogs/db/object_field_names.h"
 #include "dialogs/db/select_fields_form.h"
 #include "editors/editor_service.h"
+#include "model/block_io.h"
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "model/services.h"
@@ -25,6 +26,17 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+// The entries of a pick list typed as text: one per line, whatever ends the
+// lines (the text editor gives CR LF), without empty ones.
+QStringList pickListEntries(const QString& text) {
+    QStringList entries = SplitStoredLines(text);
+    entries.removeAll(QString());
+    return entries;
+}
+
+// A pick list as the text editor and the link field show it.
+QString pickListText(const QStringList& entries) { return entries.join(QStringLiteral("\r\n")); }
+
 QComboBox* alignmentBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
@@ -164,8 +176,7 @@ TDBGridColumnsForm::TDBGridColumnsForm(TZxDBGridBlock& grid, TPageFormBase& page
                 refreshRow(List->currentRow());
             }));
     connect(LinkFieldBox, &QComboBox::currentTextChanged, this, edit([this](TDBGridColumn& c, const QString& t) {
-                c.PickList = t.split(u'\n');
-                if (t.isEmpty()) c.PickList.clear();
+                c.PickList = pickListEntries(t);
                 refreshRow(List->currentRow());
             }));
     connect(AlignmentBox, &QComboBox::activated, this,
@@ -220,7 +231,7 @@ void TDBGridColumnsForm::showColumn() {
         ReadOnlyBox->setChecked(c->ReadOnly);
         DropDownRowsEdit->setValue(c->DropDownRows);
         WidthEdit->setValue(c->Width);
-        LinkFieldBox->setEditText(c->PickList.join(u'\n'));
+        LinkFieldBox->setEditText(pickListText(c->PickList));
         CaptionEdit->setText(c->TitleCaption);
         TitleAlignmentBox->setCurrentIndex(c->TitleAlignment <= taCenter ? int(c->TitleAlignment) : -1);
     }
@@ -335,10 +346,12 @@ void TDBGridColumnsForm::DownClick() { move(1); }
 void TDBGridColumnsForm::PickListClick() {
     TDBGridColumn* c = selected();
     if (Showing || !c) return;
-    QString text = c->PickList.join(u'\n');
+    QString text = pickListText(c->PickList);
     const QString before = text;
     if (!Editors().EditText(text) || text == before) return;
-    c->PickList = text.isEmpty() ? QStringList() : text.split(u'\n');
+    const QStringList entries = pickListEntries(text);
+    if (entries == c->PickList) return;
+    c->PickList = entries;
     changed();
 }
 
