@@ -39,7 +39,15 @@
 #include <filesystem>
 
 namespace {
-const QString kAccessFilter = QStringLiteral("MS Jet OLE DB (Access) files (*.mdb)|*.mdb");
+// the file of an Access connection is an SQLite database: its usual
+// extensions come first, the Access files' own filter after them
+const QString kAccessFilter =
+    QStringLiteral("SQLite database files (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3|"
+                   "MS Jet OLE DB (Access) files (*.mdb)|*.mdb");
+// for a new file, one extension a filter, so a name typed without one takes the chosen filter's
+const QString kNewAccessFilter =
+    QStringLiteral("SQLite database files (*.db)|*.db|SQLite database files (*.sqlite)|*.sqlite|"
+                   "SQLite database files (*.sqlite3)|*.sqlite3|MS Jet OLE DB (Access) files (*.mdb)|*.mdb");
 const QString kDataLinkFilter = QStringLiteral("MS Universal data link files (*.udl)|*.udl");
 const QString kAttached = QStringLiteral("There are dataset objects associated with the connection. Continue?");
 
@@ -155,7 +163,12 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
     List->setMinimumWidth(List->columnWidth(0) + List->columnWidth(1) + typeWidth + 150 + List->frameWidth() * 2);
     left->addWidget(List, 1);
     auto* hint = new QLabel(QStringLiteral("If you use the relative path for connection file, you can use '\\' instead of the "
-                                           "application path. For example: \\demo.udl"),
+                                           "application path. For example: \\demo.udl") +
+                                u'\n' +
+                                QStringLiteral("The file of a \"MS Jet OLE DB (Access)\" connection is an SQLite database "
+                                               "(*.db, *.sqlite, *.sqlite3). A path beginning with '\\' or '.' is read from "
+                                               "the program's folder (in the designer: the project's folder), for example "
+                                               "\\data\\shop.db or .\\data\\shop.db."),
                             this);
     hint->setWordWrap(true);
     left->addWidget(hint);
@@ -430,8 +443,9 @@ void TDBConnectionsForm::CreateClick() {
     if (!c || c->DBConnectionType == dctString) return;
     TOpenDialogRequest request;
     const bool access = c->DBConnectionType == dctAccess;
-    request.Filter = access ? kAccessFilter : kDataLinkFilter;
-    request.DefaultExt = access ? QStringLiteral("mdb") : QStringLiteral("udl");
+    request.Filter = access ? kNewAccessFilter : kDataLinkFilter;
+    request.DefaultExt = access ? QStringLiteral("db") : QStringLiteral("udl");
+    request.ExtensionFromFilter = access;
     QString path;
     // the save dialog asks before an existing file is chosen
     if (!Dialogs().SaveFileName(request, path)) return;
