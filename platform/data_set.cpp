@@ -7,6 +7,7 @@
 
 #include <QtCore/QDateTime>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 struct TDataSet::TRecord {
@@ -395,6 +396,7 @@ void TDataSet::Open() {
     current_ = knownCount() == 0 ? -1 : 0;
     bof_ = true;
     eof_ = knownCount() == 0;
+    watchLookupSources();
     emit StateChanged();
     emit LayoutChanged();
     notifyData(nullptr);
@@ -841,8 +843,18 @@ bool TDataSet::CanModify() const { return Active() && LockType != ltReadOnly && 
 
 void TDataSet::UpdateRecord() {
     if (state_ != dsEdit && state_ != dsInsert) throw notEditing();
+    const bool outer = !updating_;
+    updating_ = true;
+    if (outer) refused_.clear();
     for (TDataSource* s : sources_)
         if (s->enabled_) emit s->UpdateData();
+    if (!outer) return;
+    updating_ = false;
+    if (!refused_.isEmpty()) throw EDatabaseError(std::exchange(refused_, QString()));
+}
+
+void TDataSet::RefuseRecordUpdate(const QString& message) {
+    if (updating_ && refused_.isEmpty()) refused_ = message.isEmpty() ? QStringLiteral("Invalid value") : message;
 }
 
 void TDataSet::Edit() {
@@ -1261,6 +1273,27 @@ void TDataSet::computeCalculated(TRecord& r) {
     }
     state_ = saved;
     calcRecord_ = savedRecord;
+}
+
+void TDataSet::watchLookupSources() {
+    for (const auto& f : fields_)
+        if (f->kind_ == fkLookup && f->LookupDataSet && f->LookupDataSet != this)
+            connect(f->LookupDataSet.data(), &TDataSet::LayoutChanged, this, &TDataSet::lookupSourceChanged,
+                    Qt::UniqueConnection);
+}
+
+void TDataSet::lookupSourceChanged() {
+    if (!Active() || state_ == dsCalcFields) return;
+    // a signal's receiver: a lookup or calculation that fails leaves the
+    // values as they were (they are worked out again with the next record)
+    try {
+        TRecord* r = current();
+        if (!r) return;
+        computeCalculated(*r);
+    } catch (...) {
+        return;
+    }
+    notifyData(nullptr);
 }
 
 void TDataSet::attachSource(TDataSource* s) {

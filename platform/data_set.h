@@ -235,8 +235,14 @@ public:
     void Cancel();
     void Delete();
     void Refresh();  // reads the records again, keeping the current one where it can
-    // Asks linked controls to write their pending text into the fields.
+    // Asks linked controls to write their pending text into the fields (an
+    // open grid cell editor, a data-aware control being edited). A control
+    // whose value its field refuses reports the field's error through
+    // RefuseRecordUpdate; UpdateRecord then raises it, so the post or move
+    // that asked stops and nothing is written.
     void UpdateRecord();
+    bool UpdatingRecord() const { return updating_; }
+    void RefuseRecordUpdate(const QString& message);
     bool CanModify() const;
     bool Modified() const { return modified_; }
     TLockType LockType = ltOptimistic;
@@ -366,6 +372,11 @@ private:
     void setValue(TField& f, const QVariant& v);
     void bindFields(const std::vector<TColumn>& columns);
     void resetCursor();
+    // Lookup fields follow their lookup data sets: when one opens (or
+    // closes) the current record's lookup values are worked out again, so
+    // the order in which data sets open never changes what they show.
+    void watchLookupSources();
+    void lookupSourceChanged();
 
     struct TFilterNode;
     std::vector<std::unique_ptr<TField>> fields_;
@@ -397,6 +408,8 @@ private:
     QMetaObject::Connection masterLink_;
     std::vector<TDataSource*> sources_;
     const TRecord* calcRecord_ = nullptr;  // the record OnCalcFields works on
+    bool updating_ = false;  // UpdateRecord is asking the controls
+    QString refused_;        // the first field error a control reported meanwhile
 };
 
 // Links controls to a data set. The signals follow the data set's changes
