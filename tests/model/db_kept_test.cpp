@@ -1,0 +1,188 @@
+// What a user's data goes through unchanged, on an SQLite file and a private
+// PostgreSQL server: listing a query's fields runs nothing, a parameter's
+// value never turns into a name, numbers compare as numbers, and lookup
+// fields do not depend on the order in which data sets open.
+
+#include "model/kinds/data_set_columns.h"
+#include "model/kinds/database.h"
+#include "model/kinds/sql_binding.h"
+#include "platform/sql_data_set.h"
+#include "tests/support/pg_server.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+enum class TKeptBackend { SQLite, PostgreSQL };
+
+class DataKept : public testing::TestWithParam<TKeptBackend> {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        name_ = QStringLiteral("data-kept-%1").arg(++counter);
+        if (GetParam() == TKeptBackend::SQLite) {
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            db_.setDatabaseName(dir_.filePath(QStringLiteral("kept.db")));
+        } else {
+            TPgServer& server = SharedPgServer();
+            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+            db_.setHostName(server.Host());
+            db_.setPort(server.Port());
+            db_.setUserName(server.User());
+            db_.setPassword(server.Password());
+            db_.setDatabaseName(server.Database());
+        }
+        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        for (const char* table : {"users", "cities"}) exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+        exec("CREATE TABLE users (id INTEGER PRIMARY KEY, pw VARCHAR(20), score INTEGER, city VARCHAR(10))");
+        exec("INSERT INTO users VALUES (1, 'secret', 40, 'LON'), (2, 'other', 55, 'PAR'), (3, 'third', 90, 'LON')");
+        exec("CREATE TABLE cities (code VARCHAR(10) PRIMARY KEY, title VARCHAR(40))");
+        exec("INSERT INTO cities VALUES ('LON', 'London'), ('PAR', 'Paris')");
+    }
+    void TearDown() override {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    void exec(const QString& sql) {
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    int count(const QString& sql) {
+        QSqlQuery q(db_);
+        if (!q.exec(sql) || !q.next()) return -1;
+        return q.value(0).toInt();
+    }
+    // The rows a statement with parameter P1 gives for value.
+    int rowsFor(const QString& sql, const QString& value) {
+        const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), value}}, SqlDialectOf(db_));
+        EXPECT_TRUE(b.RefusedName.isEmpty()) << sql.toStdString();
+        TADOQuery q;
+        q.SetConnection(db_);
+        q.SQL = b.Text;
+        q.Parameters = b.Values;
+        q.Open();
+        return q.RecordCount();
+    }
+
+    QTemporaryDir dir_;
+    QString name_;
+    QSqlDatabase db_;
+};
+
+std::string keptBackendName(const testing::TestParamInfo<TKeptBackend>& info) {
+    return info.param == TKeptBackend::SQLite ? "SQLite" : "PostgreSQL";
+}
+} // namespace
+
+TEST_P(DataKept, ListingAQuerysFieldsRunsNoStatement) {
+    const struct {
+        const char* sql;
+        QStringList names;
+    } cases[] = {
+        {"SELECT id, pw AS password FROM users WHERE score > 10", {"id", "password"}},
+        {"UPDATE users SET pw = 'x'", {}},
+        {"DELETE FROM users WHERE id = 1", {}},
+        {"DELETE FROM users", {}},
+        {"INSERT INTO users VALUES (9, 'new', 1, 'LON')", {}},
+        {"DROP TABLE users", {}},
+        {"this is no statement", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TZxDBQueryBlock query;
+        query.SQL = QString::fromLatin1(c.sql);
+        EXPECT_EQ(DataSetFieldNames(query, nullptr, db_, 0), c.names);
+        EXPECT_FALSE(query.Query.Active());
+    }
+    // every row as it was, and the table still there
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE pw = 'secret'"), 1);
+    exec("SELECT 1");  // the connection is fit for the next statement
+}
+
+TEST_P(DataKept, AParameterValueIsNeverMadeANameAndNumbersCompareAsNumbers) {
+    // a value quoted as a name where a value goes is a text: "pw" finds no
+    // password, never the column pw itself
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE pw = \"P1\"", "pw"), 0);
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE pw = \"P1\"", "wrong"), 0);
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE pw = \"P1\"", "secret"), 1);
+    // a value outside quotes that reads as a number compares as one
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE score * 1 > P1", "50"), 2);
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE round(score) >= P1", "55"), 2);
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE score = P1", "40"), 1);
+    EXPECT_EQ(rowsFor("SELECT * FROM users WHERE city = P1", "LON"), 2);
+    // where a name goes it is still a name
+    EXPECT_EQ(rowsFor("SELECT * FROM users ORDER BY P1", "score"), 3);
+}
+
+TEST_P(DataKept, ALookupFieldIsWorkedOutWhenItsLookupDataSetOpensLater) {
+    auto users = std::make_unique<TADOTable>();
+    users->SetConnection(db_);
+    users->TableName = QStringLiteral("users");
+    users->IndexFieldNames = QStringLiteral("id");
+    auto cities = std::make_unique<TADOTable>();
+    cities->SetConnection(db_);
+    cities->TableName = QStringLiteral("cities");
+    users->AddField(std::make_unique<TField>("id", ftInteger));
+    users->AddField(std::make_unique<TField>("city", ftWideString));
+    auto* title = users->AddField(std::make_unique<TField>("citytitle", ftWideString, fkLookup));
+    title->KeyFields = QStringLiteral("city");
+    title->LookupDataSet = cities.get();
+    title->LookupKeyFields = QStringLiteral("code");
+    title->LookupResultField = QStringLiteral("title");
+    int changes = 0;
+    QObject::connect(users.get(), &TDataSet::FieldChanged, [&](TField* field) { changes += field == nullptr; });
+    users->Open();  // before its lookup table, as a page may open them
+    EXPECT_TRUE(title->IsNull());
+    changes = 0;
+    cities->Open();
+    EXPECT_EQ(title->AsString(), QStringLiteral("London"));
+    EXPECT_GT(changes, 0);  // the controls show it
+    users->Next();
+    EXPECT_EQ(title->AsString(), QStringLiteral("Paris"));
+    cities->Close();
+    EXPECT_TRUE(title->IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataKept, testing::Values(TKeptBackend::SQLite, TKeptBackend::PostgreSQL),
+                         keptBackendName);
+
+TEST(DataKeptBinding, QuotedNamesAndNumbersOnSQLite) {
+    // the SQLite dialect, without a database to ask for names
+    TSqlDialect lite;
+    lite.QuotedValueIsText = true;
+    lite.BracketsQuoteNames = true;
+    lite.BackticksQuoteNames = true;
+    lite.BindsNumbers = true;
+    lite.QuoteName = [](const QString& name) { return u'"' + name + u'"'; };
+    const std::vector<std::pair<QString, QString>> values = {{"P1", "50"}, {"P2", "x"}, {"Z", "007"}};
+    const struct {
+        const char* sql;
+        const char* text;
+        QVariantList bound;
+    } cases[] = {
+        {"WHERE a = \"P2\" AND b = [P2] AND c = `P2`", "WHERE a = ? AND b = ? AND c = ?", {"x", "x", "x"}},
+        {"SELECT [x'] FROM t WHERE a = P2", "SELECT [x'] FROM t WHERE a = ?", {"x"}},
+        {"SELECT `it's` FROM t WHERE a = P2", "SELECT `it's` FROM t WHERE a = ?", {"x"}},
+        {"SELECT * FROM [P2] ORDER BY \"P2\"", "SELECT * FROM \"x\" ORDER BY \"x\"", {}},
+        {"WHERE a > P1 AND b = 'P1' AND c = Z", "WHERE a > ? AND b = ? AND c = ?", {qlonglong(50), "50", "007"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), values, lite);
+        EXPECT_EQ(b.Text, QString::fromLatin1(c.text));
+        ASSERT_EQ(b.Values.size(), size_t(c.bound.size()));
+        for (size_t i = 0; i < b.Values.size(); ++i) {
+            EXPECT_EQ(b.Values[i], c.bound[qsizetype(i)]);
+            EXPECT_EQ(b.Values[i].typeId(), c.bound[qsizetype(i)].typeId());
+        }
+    }
+    for (const char* number : {"-3", "2.5", "1e3", ".5"}) {
+        const TBoundStatement b = BindSQLParameters(QStringLiteral("a = P1"), {{QStringLiteral("P1"), QString::fromLatin1(number)}}, lite);
+        EXPECT_NE(b.Values.at(0).typeId(), QMetaType::QString) << number;
+    }
+    EXPECT_EQ(SqliteDeclaredFieldType(QStringLiteral("COUNTER")), ftInteger);  // an Auto Number of an older file
+}
