@@ -55,7 +55,7 @@ QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, c
     for (const TCreateTableField& f : fields) {
         if (isSqlite(driver) && f.DataType == cttAutoNumber && f.PrimaryKey &&
             sqls.value(f.DataType).compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0) {
-            columns << SqlName(f.FieldName, driver, false) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            columns << SqlName(f.FieldName, driver, false) + QStringLiteral(" INTEGER PRIMARY KEY");
             continue;
         }
         QString column = SqlName(f.FieldName, driver, false) + u' ' + sqls.value(f.DataType);
@@ -79,19 +79,16 @@ QStringList UnnumberedAutoNumberFields(const TCreateTableFields& fields, const Q
 }
 
 QString CreateTableQuestion(const TCreateTableFields& fields, const QSqlDriver* driver) {
-    QStringList parts;
+    // without a key the question about the key is the one asked
     if (std::none_of(fields.begin(), fields.end(), [](const TCreateTableField& f) { return f.PrimaryKey; }))
-        parts << QStringLiteral("There is no primary key defined.");
+        return QStringLiteral("There is no primary key defined. Continue?");
     const QStringList unnumbered = UnnumberedAutoNumberFields(fields, driver);
-    if (!unnumbered.isEmpty()) {
-        QStringList quoted;
-        for (const QString& name : unnumbered) quoted << u'"' + name + u'"';
-        parts << QStringLiteral("SQLite numbers an Auto Number field only when it is the Primary Key: %1 will not be "
-                                "numbered and stays empty in new records.")
-                     .arg(quoted.join(QStringLiteral(", ")));
-    }
-    if (parts.isEmpty()) return {};
-    return parts.join(u' ') + QStringLiteral(" Continue?");
+    if (unnumbered.isEmpty()) return {};
+    QStringList quoted;
+    for (const QString& name : unnumbered) quoted << u'"' + name + u'"';
+    return QStringLiteral("SQLite numbers an Auto Number field only when it is the Primary Key: %1 will not be "
+                          "numbered and stays empty in new records. Continue?")
+        .arg(quoted.join(QStringLiteral(", ")));
 }
 
 QString DropTableSQL(const QString& table, const QSqlDriver* driver) {

@@ -51,14 +51,16 @@ QString SqlName(const QString& name, const QSqlDriver* driver, bool table);
 // "CREATE TABLE name(field type...,field type...)": types from sqls (one per
 // data type), no blank after the commas. On SQLite, which numbers only a
 // column declared INTEGER PRIMARY KEY, a key Auto Number field whose word is
-// the Access word COUNTER is written "INTEGER PRIMARY KEY AUTOINCREMENT".
+// the Access word COUNTER is written "INTEGER PRIMARY KEY" (without
+// AUTOINCREMENT, whose sqlite_sequence table would show among the tables).
 QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, const QStringList& sqls,
                        const QSqlDriver* driver);
 // The Auto Number fields the database of driver will not number: on SQLite
 // those that are not the primary key. Empty elsewhere.
 QStringList UnnumberedAutoNumberFields(const TCreateTableFields& fields, const QSqlDriver* driver);
-// The table designer's question before creating a table without a key or
-// with fields of UnnumberedAutoNumberFields; empty when there is none to ask.
+// The table designer's question before creating a table without a key, or
+// with a key and fields of UnnumberedAutoNumberFields; empty when there is
+// none to ask.
 QString CreateTableQuestion(const TCreateTableFields& fields, const QSqlDriver* driver);
 // "DROP TABLE name".
 QString DropTableSQL(const QString& table, const QSqlDriver* driver);

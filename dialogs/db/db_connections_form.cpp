@@ -166,9 +166,9 @@ TDBConnectionsForm::TDBConnectionsForm(TDBConnectionList& list, QWidget* parent)
                                            "application path. For example: \\demo.udl") +
                                 u'\n' +
                                 QStringLiteral("The file of a \"MS Jet OLE DB (Access)\" connection is an SQLite database "
-                                               "(*.db, *.sqlite, *.sqlite3). A path beginning with '\\' or '.' is read from "
-                                               "the program's folder (in the designer: the project's folder), for example "
-                                               "\\data\\shop.db or .\\data\\shop.db."),
+                                               "(*.db, *.sqlite, *.sqlite3). A path that begins with '\\' or '.' is read "
+                                               "from the program's folder (in the designer: the project's folder). For "
+                                               "example: \\data\\shop.db"),
                             this);
     hint->setWordWrap(true);
     left->addWidget(hint);

@@ -18,8 +18,8 @@ protected:
     QLineEdit* typeIntoCell(TZxDBGrid& grid, int column, const QString& text) {
         const QModelIndex cell = grid.GridModel().index(Items->RecNo() - 1, column);
         grid.setCurrentIndex(cell);
-        grid.edit(cell);
         auto* delegate = dynamic_cast<TDBGridDelegate*>(grid.itemDelegate());
+        if (!delegate || !delegate->OpenEditor() || !delegate->OpenEditor()->isVisible()) grid.edit(cell);
         auto* editor = delegate ? qobject_cast<QLineEdit*>(delegate->OpenEditor()) : nullptr;
         if (!editor) return nullptr;
         editor->selectAll();
@@ -42,15 +42,7 @@ TEST_F(PostedEdits, EveryPostTakesTheOpenCellEditorAndARefusedValuePostsNothing)
     Bind(&nav);
     page.show();
 
-    // a new record typed into a cell, posted by the navigator without leaving the cell
-    nav.Button(nbInsert)->click();
-    ASSERT_TRUE(typeIntoCell(grid, 1, QStringLiteral("Dee")));
-    nav.Button(nbPost)->click();
-    EXPECT_EQ(Items->State(), dsBrowse);
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM items WHERE name = 'Dee'").toInt(), 1);
-
     // typing into a shown record edits it; a post command and a move take the text
-    Items->First();
     ASSERT_TRUE(typeIntoCell(grid, 1, QStringLiteral("Ann")));
     EXPECT_EQ(Items->State(), dsEdit);
     Items->Post();
@@ -76,6 +68,13 @@ TEST_F(PostedEdits, EveryPostTakesTheOpenCellEditorAndARefusedValuePostsNothing)
     nav.Button(nbPost)->click();
     EXPECT_EQ(Items->State(), dsBrowse);
     EXPECT_DOUBLE_EQ(Scalar("SELECT price FROM items WHERE id = 2").toDouble(), 4.5);
+
+    // a new record typed into a cell, posted by the navigator without leaving the cell
+    nav.Button(nbInsert)->click();
+    ASSERT_TRUE(typeIntoCell(grid, 1, QStringLiteral("Dee")));
+    nav.Button(nbPost)->click();
+    EXPECT_EQ(Items->State(), dsBrowse);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM items WHERE name = 'Dee'").toInt(), 1);
 }
 
 TEST_F(PostedEdits, ARefusedValueInAnEditStopsThePostCommand) {
