@@ -207,6 +207,20 @@ private:
         return prev_ == QLatin1String("BY") && clause_ == TClause::OrderBy;
     }
 
+    // Whether the text ending at end opens a condition and a comparison
+    // follows it (WHERE "P1" = 'x'): the column the condition tests. Where
+    // a comparison has it on its right it is a value.
+    bool leftOperand(qsizetype end) const {
+        if (!kConditionStarts.contains(prev_)) return false;
+        qsizetype j = end;
+        while (j < sql_.size() && sql_[j].isSpace()) ++j;
+        if (j >= sql_.size()) return false;
+        if (QStringLiteral("=<>!").contains(sql_[j])) return true;
+        qsizetype k = j;
+        while (k < sql_.size() && isSqlWordChar(sql_[k])) ++k;
+        return kComparisonWords.contains(sql_.mid(j, k - j).toUpper());
+    }
+
     // The name a value stands for: as the database spells it when it has a
     // table or field of that name, else the value when it is a plain name.
     std::optional<QString> nameOf(const QString& value) const {
@@ -228,7 +242,7 @@ private:
         const QChar close = closingQuote(open);
         const qsizetype end = quoteEnd(sql_, i);
         const bool closed = end - i >= 2 && sql_[end - 1] == close;
-        const bool atName = namePlace(end);
+        const bool atName = namePlace(end) || leftOperand(end);
         prev_ = QStringLiteral("?");
         if (!closed) return copy(i, end);
         QString inner = sql_.mid(i + 1, end - i - 2);
@@ -255,6 +269,14 @@ private:
     static inline const QStringList kNameWords = {QStringLiteral("FROM"),  QStringLiteral("JOIN"),
                                                   QStringLiteral("INTO"),  QStringLiteral("UPDATE"),
                                                   QStringLiteral("TABLE")};
+    static inline const QStringList kConditionStarts = {QStringLiteral("WHERE"), QStringLiteral("AND"),
+                                                        QStringLiteral("OR"),    QStringLiteral("NOT"),
+                                                        QStringLiteral("ON"),    QStringLiteral("HAVING"),
+                                                        QStringLiteral("(")};
+    static inline const QStringList kComparisonWords = {QStringLiteral("LIKE"),    QStringLiteral("IN"),
+                                                        QStringLiteral("IS"),      QStringLiteral("BETWEEN"),
+                                                        QStringLiteral("NOT"),     QStringLiteral("GLOB"),
+                                                        QStringLiteral("ILIKE"),   QStringLiteral("REGEXP")};
     static inline const QStringList kClauseWords = {
         QStringLiteral("SELECT"), QStringLiteral("WHERE"),  QStringLiteral("SET"),    QStringLiteral("VALUES"),
         QStringLiteral("ON"),     QStringLiteral("HAVING"), QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"),

@@ -10,9 +10,10 @@
 //   reads as a quoted name), the value goes in as a name quoted by the
 //   driver, and only when it is a plain name (letters, digits, "_") or the
 //   name of a table or field of the database; any other value is refused;
-// - a quoted name ("P1", [P1], `P1`) where no name goes (a comparison, a
-//   value list) is bound as a text on a database's own dialect, so a value
-//   never turns a comparison into one between two columns;
+// - a quoted name ("P1", [P1], `P1`) where no name goes (the right side of
+//   a comparison, a value list) is bound as a text on a database's own
+//   dialect, so a value never turns a comparison into one between two
+//   columns; opening a condition (WHERE "P1" = 'x') it names the column;
 // - on SQLite a value that reads as a number and stands outside quotes is
 //   bound as a number, as the number written there would be.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the

@@ -166,6 +166,8 @@ TEST(DataKeptBinding, QuotedNamesAndNumbersOnSQLite) {
     } cases[] = {
         {"WHERE a = \"P2\" AND b = [P2] AND c = `P2`", "WHERE a = ? AND b = ? AND c = ?", {"x", "x", "x"}},
         {"SELECT [x'] FROM t WHERE a = P2", "SELECT [x'] FROM t WHERE a = ?", {"x"}},
+        // opening a condition it names the column tested; on the right it is a value
+        {"WHERE \"P2\" = 1 AND a = \"P2\"", "WHERE \"x\" = 1 AND a = ?", {"x"}},
         {"SELECT `it's` FROM t WHERE a = P2", "SELECT `it's` FROM t WHERE a = ?", {"x"}},
         {"SELECT * FROM [P2] ORDER BY \"P2\"", "SELECT * FROM \"x\" ORDER BY \"x\"", {}},
         {"WHERE a > P1 AND b = 'P1' AND c = Z", "WHERE a > ? AND b = ? AND c = ?", {qlonglong(50), "50", "007"}},
