@@ -7,6 +7,7 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
@@ -29,6 +30,18 @@ template <typename Fn> void quietly(bool& flag, Fn&& fn) {
     fn();
     flag = false;
 }
+
+// A blob field that a memo without AutoDisplay leaves unloaded: the text
+// shown in its place, the field's name in parentheses; empty when the memo
+// shows the field itself.
+QString unloadedText(const TDataLink& link, bool autoDisplay) {
+    const TField* field = link.Field();
+    if (autoDisplay || !field || !field->IsBlob()) return {};
+    return QLatin1Char('(') + (field->DisplayLabel.isEmpty() ? field->FieldName() : field->DisplayLabel) +
+           QLatin1Char(')');
+}
+
+bool isEnterKey(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 } // namespace
 
 // -- text ------------------------------------------------------------------
@@ -121,9 +134,30 @@ void TZxDBEdit::keyPressEvent(QKeyEvent* e) {
 TZxDBMemo::TZxDBMemo(QWidget* parent) : TZxDataWidget(parent) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (showing_) return;
+        keepMaxLength();
         notifyChange();
         if (!Link.Modified()) DataChange();
     });
+}
+
+void TZxDBMemo::keepMaxLength() {
+    const int maxLength = ZxObject ? block().MaxLength : 0;
+    if (maxLength <= 0) return;
+    const auto storedLength = [this] {
+        const QString text = toPlainText();
+        return text.size() + text.count(QLatin1Char('\n'));
+    };
+    QTextCursor cursor = textCursor();
+    qsizetype excess = storedLength() - maxLength;
+    if (excess <= 0) return;
+    // what was just typed or pasted stands before the cursor
+    quietly(showing_, [&] {
+        while (excess > 0 && cursor.position() > 0) {
+            cursor.deletePreviousChar();
+            excess = storedLength() - maxLength;
+        }
+    });
+    setTextCursor(cursor);
 }
 
 TZxDBMemo::~TZxDBMemo() { disconnect(this, nullptr, nullptr, nullptr); }
@@ -137,6 +171,9 @@ void TZxDBMemo::ApplyProperties() {
     const bool v = b.ScrollBars == ssVertical || b.ScrollBars == ssBoth;
     setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(HorizontalAlignment(b.Alignment));
+    document()->setDefaultTextOption(option);
     setReadOnly(b.ReadOnly);
     setFocusPolicy(tabStopPolicy(b.TabStop));
     bindField(b.DataField, b.ReadOnly);
@@ -144,6 +181,19 @@ void TZxDBMemo::ApplyProperties() {
 
 void TZxDBMemo::DataChange() {
     if (Link.IsModified()) return;
+    const QString placeholder = unloadedText(Link, !ZxObject || block().AutoDisplay);
+    if (!placeholder.isEmpty()) {
+        loaded_ = false;
+        setReadOnly(true);  // nothing typed into the name
+        if (placeholder != toPlainText()) quietly(showing_, [&] { setPlainText(placeholder); });
+        return;
+    }
+    LoadMemo();
+}
+
+void TZxDBMemo::LoadMemo() {
+    if (!loaded_) setReadOnly(ZxObject && block().ReadOnly);
+    loaded_ = true;
     const QString text = Link.EditText();
     if (text == toPlainText()) return;
     quietly(showing_, [&] { setPlainText(text); });
@@ -151,8 +201,19 @@ void TZxDBMemo::DataChange() {
 }
 
 void TZxDBMemo::UpdateData() {
+    if (!loaded_) return;  // the name in parentheses is no text of the field
     QString text = toPlainText();
     Link.SetText(text.replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+}
+
+void TZxDBMemo::keyPressEvent(QKeyEvent* e) {
+    if (!loaded_ && isEnterKey(e)) return LoadMemo();
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TZxDBMemo::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!loaded_) return LoadMemo();
+    QPlainTextEdit::mouseDoubleClickEvent(e);
 }
 
 // -- check box ---------------------------------------------------------------
@@ -536,7 +597,9 @@ TZxDBRichText::TZxDBRichText(QWidget* parent) : TZxDataWidget(parent) {
     load->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     load->setData(1);
     connect(load, &QAction::triggered, this, [this] { LoadFromFile(); });
-    connect(popMenu_, &QMenu::aboutToShow, this, [this, load] { load->setEnabled(!isReadOnly()); });
+    // an unloaded field is read-only only until something is loaded
+    connect(popMenu_, &QMenu::aboutToShow, this,
+            [this, load] { load->setEnabled(ZxObject ? !block().ReadOnly : !isReadOnly()); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popMenu_->exec(mapToGlobal(at)); });
@@ -564,6 +627,29 @@ void TZxDBRichText::ApplyProperties() {
 
 void TZxDBRichText::DataChange() {
     if (Link.IsModified()) return;
+    const QString placeholder = unloadedText(Link, !ZxObject || block().AutoDisplay);
+    if (!placeholder.isEmpty()) {
+        loaded_ = false;
+        setReadOnly(true);
+        quietly(showing_, [&] { setPlainText(placeholder); });
+        return;
+    }
+    LoadMemo();
+}
+
+void TZxDBRichText::keyPressEvent(QKeyEvent* e) {
+    if (!loaded_ && isEnterKey(e)) return LoadMemo();
+    QTextEdit::keyPressEvent(e);
+}
+
+void TZxDBRichText::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!loaded_) return LoadMemo();
+    QTextEdit::mouseDoubleClickEvent(e);
+}
+
+void TZxDBRichText::LoadMemo() {
+    if (!loaded_) setReadOnly(ZxObject && block().ReadOnly);
+    loaded_ = true;
     const QVariant v = Link.Value();
     const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
     quietly(showing_, [&] {
@@ -573,6 +659,7 @@ void TZxDBRichText::DataChange() {
 }
 
 void TZxDBRichText::UpdateData() {
+    if (!loaded_) return;  // the name in parentheses is no document of the field
     // the field keeps the document as RTF
     const QByteArray rtf = DocumentToRtf(*document());
     const TField* f = Link.Field();
@@ -581,7 +668,7 @@ void TZxDBRichText::UpdateData() {
 }
 
 void TZxDBRichText::LoadFromFile() {
-    if (isReadOnly()) return;
+    if (ZxObject ? block().ReadOnly : isReadOnly()) return;
     QString fileName;
     if (!SelectRichTextFile(fileName)) return;
     QFile file(fileName);
@@ -590,6 +677,8 @@ void TZxDBRichText::LoadFromFile() {
         return;
     }
     const QByteArray bytes = file.readAll();
+    if (!loaded_) setReadOnly(block().ReadOnly);
+    loaded_ = true;  // the file's document is what the field gets
     Link.Edit();
     quietly(showing_, [&] {
         document()->clear();

@@ -80,18 +80,29 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
+// Without AutoDisplay a memo over a blob field shows the field's name in
+// parentheses until a double click or Enter loads its text; until then
+// nothing can be typed and nothing is written into the field.
 class TZxDBMemo : public TZxDataWidget<QPlainTextEdit, TZxDBMemoBlock> {
 public:
     explicit TZxDBMemo(QWidget* parent = nullptr);
     ~TZxDBMemo() override;
     void ApplyProperties() override;
+    // Shows the field's text (what AutoDisplay does by itself).
+    void LoadMemo();
+    bool MemoLoaded() const { return loaded_; }
 
 protected:
     void DataChange() override;
     void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    // Typing beyond MaxLength (line breaks counting two, as stored) is taken back.
+    void keepMaxLength();
     bool showing_ = false;
+    bool loaded_ = false;
 };
 
 class TZxDBCheckBox : public TZxDataWidget<QCheckBox, TZxDBCheckBoxBlock> {
@@ -229,6 +240,7 @@ protected:
     void showRow(int row) override { setCurrentIndex(row); }
 };
 
+// AutoDisplay as the DB memo's.
 class TZxDBRichText : public TZxDataWidget<QTextEdit, TZxDBRichTextBlock> {
 public:
     explicit TZxDBRichText(QWidget* parent = nullptr);
@@ -236,12 +248,18 @@ public:
     QMenu* PopMenu() const { return popMenu_; }
     // "Load from File...": asks for a rich-text or text file and loads it into the field.
     void LoadFromFile();
+    // Shows the field's document (what AutoDisplay does by itself).
+    void LoadMemo();
+    bool MemoLoaded() const { return loaded_; }
 
 protected:
     void DataChange() override;
     void UpdateData() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QMenu* popMenu_ = nullptr;
     bool showing_ = false;
+    bool loaded_ = false;
 };

@@ -248,7 +248,7 @@ void TFadeTextControl::ShowRest() {
 void TFadeTextControl::paintEvent(QPaintEvent*) {
     {
         QPainter p(this);
-        if (backColor() != clNone) p.fillRect(rect(), ColorToQColor(backColor()));
+        if (const QColor ground = groundColor(); ground.isValid()) p.fillRect(rect(), ground);
         p.drawImage(0, 0, TextImage());
         if (border() > 0) {
             p.setPen(QPen(ColorToQColor(textFont().Color), 1));
@@ -282,6 +282,12 @@ void TZxLabel::SetCaption(const QString& caption) {
     update();
 }
 
+QColor TZxLabel::groundColor() const {
+    if (look_.Transparent) return {};
+    const QWidget* from = parentWidget() ? parentWidget() : this;
+    return from->palette().color(QPalette::Window);
+}
+
 TAATextLayout TZxLabel::textLayout() const {
     TAATextLayout l;
     l.Alignment = look_.Alignment;
@@ -311,6 +317,10 @@ void TZxText::StoreProperties() {
 void TZxText::SetText(const QString& text) {
     look_.Lines = SplitStoredLines(text);
     update();
+}
+
+QColor TZxText::groundColor() const {
+    return look_.Transparent || look_.Color == clNone ? QColor() : ColorToQColor(look_.Color);
 }
 
 TAATextLayout TZxText::textLayout() const {

@@ -178,7 +178,8 @@ protected:
     virtual QStringList shownLines() const = 0;
     virtual TAATextLayout textLayout() const = 0;
     virtual const TFont& textFont() const = 0;
-    virtual TColor backColor() const { return clNone; }
+    // The ground painted under the text; none (invalid) when transparent.
+    virtual QColor groundColor() const { return {}; }
     virtual int32_t border() const { return 0; }
     void ShowRest();
     void paintEvent(QPaintEvent* e) override;
@@ -197,6 +198,8 @@ protected:
     QStringList shownLines() const override { return {look_.Caption}; }
     TAATextLayout textLayout() const override;
     const TFont& textFont() const override { return look_.Font; }
+    // an opaque label has no colour of its own: it takes its parent's
+    QColor groundColor() const override;
     int32_t border() const override { return look_.Border; }
 
 private:
@@ -216,7 +219,7 @@ protected:
     QStringList shownLines() const override { return look_.Lines; }
     TAATextLayout textLayout() const override;
     const TFont& textFont() const override { return look_.Font; }
-    TColor backColor() const override { return look_.Transparent ? clNone : look_.Color; }
+    QColor groundColor() const override;
     int32_t border() const override { return look_.Border; }
 
 private:

@@ -270,15 +270,27 @@ void TZxImage::pictureChanged() {
         connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
         movie_->start();
     }
-    const QImage image = currentImage();
-    if (b.AutoSize && image.width() > 0 && image.height() > 0) {
-        // the side an alignment fills stays as it is
-        const TAlign align = ControlAlign(this);
-        const int w = align == alNone || align == alLeft || align == alRight ? image.width() : width();
-        const int h = align == alNone || align == alTop || align == alBottom ? image.height() : height();
-        resize(w, h);
-    }
+    applyAutoSize();
     update();
+}
+
+void TZxImage::applyAutoSize() {
+    if (autoSizing_ || !ZxObject || !ZxObject->Properties || !Properties<TZxImageBlock>().AutoSize) return;
+    const QImage image = currentImage();
+    if (image.width() <= 0 || image.height() <= 0) return;
+    // the side an alignment fills stays as it is
+    const TAlign align = ControlAlign(this);
+    const int w = align == alNone || align == alLeft || align == alRight ? image.width() : width();
+    const int h = align == alNone || align == alTop || align == alBottom ? image.height() : height();
+    if (size() == QSize(w, h)) return;
+    autoSizing_ = true;
+    resize(w, h);
+    autoSizing_ = false;
+}
+
+void TZxImage::resizeEvent(QResizeEvent* e) {
+    TZxWidget::resizeEvent(e);
+    applyAutoSize();
 }
 
 void TZxImage::SetPicture(const TPicture& picture) {

@@ -77,11 +77,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void drawCornerBrackets(QPainter& p) const;
     void pictureChanged();
+    // With AutoSize the control keeps the picture's size on the sides its
+    // alignment leaves free, whatever bounds it is given.
+    void applyAutoSize();
     QImage currentImage() const;
+    bool autoSizing_ = false;
     std::unique_ptr<QMovie> movie_;
     std::optional<QImage> canvas_;
 };

@@ -110,7 +110,10 @@ void TZxPDFReader::Run() {
     PDFReader = view_->Widget();
     // the live control exists, so the message stays hidden
     MessageLabel->setText(QStringLiteral("Adobe Reader is not installed.\r\nPlease click here to get it."));
-    setFrameStyle(QFrame::NoFrame);
+    // the reader's border is the object's own, as on the design surface;
+    // the view inside draws none of its own
+    if (auto* viewFrame = qobject_cast<QFrame*>(PDFReader)) viewFrame->setFrameStyle(QFrame::NoFrame);
+    setBorder(*this, Properties<TZxPDFReaderBlock>().BorderStyle == bsSingle);
     setViewBackground(*PDFReader, Properties<TZxPDFReaderBlock>().Color);
     fillClient(*this, PDFReader);
     const QString path = ResolveLocalPath(Properties<TZxPDFReaderBlock>().FileName, QStringLiteral("PDFReader"), false);

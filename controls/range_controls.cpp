@@ -59,6 +59,10 @@ void TZxTrackBar::ApplyProperties() {
     thumbStyle_->ThumbLength = std::clamp(b.ThumbLength, 5, kMaxThumbLength);
     border_ = std::clamp(b.BorderWidth, 0, kMaxBorderWidth);
     setOrientation(orientationOf(b.Orientation));
+    // a vertical bar counts from the top, as its selection band does; Down
+    // moves the thumb down, towards Max
+    setInvertedAppearance(b.Orientation == trVertical);
+    setInvertedControls(b.Orientation == trVertical);
     setRange(std::min(b.Min, b.Max), std::max(b.Min, b.Max));
     setSingleStep(b.LineSize);
     setPageStep(b.PageSize);

@@ -103,6 +103,7 @@ TZxSpinEdit::~TZxSpinEdit() { disconnect(this, nullptr, nullptr, nullptr); }
 void TZxSpinEdit::ApplyProperties() {
     const auto& b = Properties<TZxSpinEditBlock>();
     applyTextBox(*lineEdit(), *this, b);
+    setFrame(b.BorderStyle == bsSingle);  // the box's own frame, around the arrows too
     // equal bounds mean no bounds; a stored value outside the bounds is kept
     // as it is, so the range is widened to hold it
     int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
@@ -157,9 +158,25 @@ void TZxDateTimePicker::ApplyProperties() {
         else
             format = b.DateFormat == dfLong ? QStringLiteral("dddd, MMMM d, yyyy") : QStringLiteral("M/d/yyyy");
     }
+    format_ = b.Format;
     setDisplayFormat(format);
     const QDateTime dt = DateTimeToQDateTime(b.DateTime);
-    if (dt.isValid()) setDateTime(dt);
+    setDateTime(dt.isValid() ? dt : dateTime());  // shows the text of the format
+}
+
+QString TZxDateTimePicker::textFromDateTime(const QDateTime& dateTime) const {
+    if (format_.isEmpty() || hasFocus()) return QDateTimeEdit::textFromDateTime(dateTime);
+    return PickerFormatText(format_, dateTime, locale());
+}
+
+void TZxDateTimePicker::focusInEvent(QFocusEvent* e) {
+    setDateTime(dateTime());  // the fields to edit, before the first is selected
+    TZxWidget::focusInEvent(e);
+}
+
+void TZxDateTimePicker::focusOutEvent(QFocusEvent* e) {
+    TZxWidget::focusOutEvent(e);  // takes what was typed
+    setDateTime(dateTime());
 }
 
 void TZxDateTimePicker::StoreProperties() {

@@ -43,6 +43,14 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Out of focus the picker shows its stored format letter for letter; in
+    // focus it edits field by field in the nearest Qt format.
+    QString textFromDateTime(const QDateTime& dateTime) const override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QString format_;  // the stored format; empty: the Qt default of the kind
 };
 
 // Converts a stored input mask ("!99/99/0000;1;_": mask, keep-literals flag,

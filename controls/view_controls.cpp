@@ -76,10 +76,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     bool HotTrack = false;
     uint8_t Styles = 0;
+    // the report's column alignments: item and sub-item texts as the header
+    const QWidget* Report = nullptr;
+    QList<Qt::Alignment> ColumnAlignments;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (option->widget == Report && index.column() < ColumnAlignments.size())
+            option->displayAlignment = ColumnAlignments[index.column()] | Qt::AlignVCenter;
         if (!HotTrack) return;
         const bool hot = option->state & QStyle::State_MouseOver;
         if (hot) option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
@@ -111,6 +116,19 @@ TZxListView::TZxListView(QWidget* parent)
     stack_->addWidget(report_);
     list_->installEventFilter(this);
     report_->installEventFilter(this);
+    report_->viewport()->installEventFilter(this);
+    hotTrack_->Report = report_;
+    // a column dragged wider or narrower stays within its bounds
+    connect(report_->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!ZxObject || !ZxObject->Properties) return;
+        const auto& columns = Properties<TZxListViewBlock>().Columns;
+        if (column >= static_cast<int>(columns.size())) return;
+        const TListColumn& col = columns[static_cast<size_t>(column)];
+        int bounded = size;
+        if (col.MinWidth > 0) bounded = std::max(bounded, col.MinWidth);
+        if (col.MaxWidth > 0) bounded = std::min(bounded, col.MaxWidth);
+        if (bounded != size) report_->setColumnWidth(column, bounded);
+    });
     auto* layoutless = stack_;
     layoutless->setGeometry(rect());
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { notifyChange(); });
@@ -132,20 +150,61 @@ QList<QAbstractItemView*> TZxListView::ItemViews() const { return {list_, report
 bool TZxListView::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && OnKeyDown && (watched == list_ || watched == report_))
         OnKeyDown(static_cast<QKeyEvent*>(e)->key());
+    if (e->type() == QEvent::Resize && watched == report_->viewport()) fitColumns();
     return QWidget::eventFilter(watched, e);
 }
 
 void TZxListView::applyColumns() {
     const auto& b = Properties<TZxListViewBlock>();
     model_.setColumnCount(std::max<int>(1, static_cast<int>(b.Columns.size())));
+    hotTrack_->ColumnAlignments.clear();
     for (int c = 0; c < static_cast<int>(b.Columns.size()); ++c) {
         const TListColumn& col = b.Columns[static_cast<size_t>(c)];
         auto* header = new QStandardItem(col.Caption);
-        header->setTextAlignment(col.Alignment == caRight    ? Qt::AlignRight
-                                 : col.Alignment == caCenter ? Qt::AlignHCenter
-                                                             : Qt::AlignLeft);
+        const Qt::Alignment alignment = col.Alignment == caRight    ? Qt::AlignRight
+                                        : col.Alignment == caCenter ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+        header->setTextAlignment(alignment);
+        hotTrack_->ColumnAlignments << alignment;
         model_.setHorizontalHeaderItem(c, header);
-        report_->setColumnWidth(c, std::max(0, col.Width));
+    }
+    applyColumnImages();
+    fitColumns();
+}
+
+void TZxListView::applyColumnImages() {
+    const auto& b = Properties<TZxListViewBlock>();
+    for (int c = 0; c < static_cast<int>(b.Columns.size()); ++c) {
+        QStandardItem* header = model_.horizontalHeaderItem(c);
+        if (!header) continue;
+        const int index = b.Columns[static_cast<size_t>(c)].ImageIndex;
+        header->setIcon(index >= 0 && index < images_.size() ? iconOf(images_[index]) : QIcon());
+    }
+}
+
+void TZxListView::fitColumns() {
+    if (!ZxObject || !ZxObject->Properties) return;
+    const auto& columns = Properties<TZxListViewBlock>().Columns;
+    const auto bounded = [](const TListColumn& col, int w) {
+        if (col.MinWidth > 0) w = std::max(w, col.MinWidth);
+        if (col.MaxWidth > 0) w = std::min(w, col.MaxWidth);
+        return std::max(0, w);
+    };
+    int autoSized = 0;
+    int room = report_->viewport()->width();
+    for (const TListColumn& col : columns) {
+        if (col.AutoSize) ++autoSized;
+        else room -= bounded(col, col.Width);
+    }
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const TListColumn& col = columns[static_cast<size_t>(c)];
+        int w = bounded(col, col.Width);
+        if (col.AutoSize) {
+            w = bounded(col, std::max(0, room) / autoSized);
+            room -= w;
+            --autoSized;
+        }
+        report_->setColumnWidth(c, w);
     }
 }
 
@@ -261,12 +320,14 @@ void TZxListView::Rebuild() {
         SetImageIndex(e, i);
         SetSubItems(e, subItemLines(e->Record.SubItems));
     }
+    applyColumnImages();
     Sort(b.SortType);
 }
 
 void TZxListView::takePictures(const TImageList& list) {
     images_ = QList<QImage>(list.Images.begin(), list.Images.end());
     for (QAbstractItemView* v : ItemViews()) v->setIconSize(imageSize(list.Width, list.Height));
+    applyColumnImages();
 }
 
 void TZxListView::UseImageList(const TImageList& list) {

@@ -98,6 +98,12 @@ private:
     void takePictures(const TImageList& list);
     QStandardItem* rowItem(const TViewEntry* item) const;
     void applyColumns();
+    // The header pictures of the report's columns, by their ImageIndex.
+    void applyColumnImages();
+    // The report's column widths: AutoSize columns share what the others
+    // leave of the report's width; each stays within its MinWidth and
+    // MaxWidth (0: no bound).
+    void fitColumns();
 
     QStandardItemModel model_;
     QStackedWidget* stack_;

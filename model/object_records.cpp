@@ -49,7 +49,12 @@ bool writeObject(TStream& s, TZxObject& o, bool recordPosition, IObjectHost& hos
     });
 }
 
-bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& host, bool hide, int depth) {
+// attached is set once the object's own part (record and class block) is
+// read: a failure after that, in its children, keeps the object with the
+// children that loaded.
+bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& host, bool hide, int depth,
+                bool& attached) {
+    attached = false;
     return Guarded(kSiteObjectRead, [&] {
         CheckNesting(depth);
         if (s.ReadInt32() != 0) {
@@ -94,6 +99,7 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
 
         FreeZxObjectChildren(o);
         if (!host.CreateObjectControl(o, parentControl, s)) return false;
+        attached = true;
         // the hidden control shows again however the reading below ends
         struct TShowAgain {
             IObjectHost& host;
@@ -112,10 +118,14 @@ bool readObject(TStream& s, TZxObject& o, QObject* parentControl, IObjectHost& h
         o.Objects.reserve(static_cast<size_t>(children));
         for (int32_t i = 0; i < children; ++i) {
             auto child = NewZxObject();
-            if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1)) {
-                // the child's control may already hang under ours: release it with its record
-                FreeZxObjectTree(child);
+            bool childAttached = false;
+            if (!readObject(s, *child, o.ObjectControl.data(), host, false, depth + 1, childAttached)) {
+                // a child that read its own part stays with what it loaded;
+                // one that did not is released with its control
+                if (childAttached) o.Objects.push_back(std::move(child));
+                else FreeZxObjectTree(child);
                 host.EndChildren(o);
+                host.ChildrenLoaded(o);
                 return false;
             }
             o.Objects.push_back(std::move(child));
@@ -208,7 +218,8 @@ bool WriteZxObject(TStream& stream, TZxObject& object, bool recordPosition, IObj
 
 bool ReadZxObject(TStream& stream, TZxObject& object, QObject* parentControl, IObjectHost* host, bool hide) {
     TDataObjectHost dataHost;
-    return readObject(stream, object, parentControl, host ? *host : dataHost, hide, 0);
+    bool attached = false;
+    return readObject(stream, object, parentControl, host ? *host : dataHost, hide, 0, attached);
 }
 
 bool WriteObjectInfo(TStream& stream, const TObjectInfo& info) {
