@@ -16,6 +16,10 @@ bool TSplashFreeDialogs::OpenFileName(const TOpenDialogRequest& request, QString
     return before().OpenFileName(request, fileName);
 }
 
+bool TSplashFreeDialogs::OpenFileNames(const TOpenDialogRequest& request, QStringList& fileNames) {
+    return before().OpenFileNames(request, fileNames);
+}
+
 bool TSplashFreeDialogs::SaveFileName(const TOpenDialogRequest& request, QString& fileName) {
     return before().SaveFileName(request, fileName);
 }

@@ -16,6 +16,7 @@ public:
 
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    bool OpenFileNames(const TOpenDialogRequest& request, QStringList& fileNames) override;
     bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) override;
     bool ChooseColor(TColor& color) override;
     bool ChooseFont(TFont& font) override;

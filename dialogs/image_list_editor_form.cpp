@@ -8,6 +8,7 @@
 #include "platform/picture_file.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFileInfo>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -77,8 +78,12 @@ TImageListEditorForm::TImageListEditorForm(QWidget* parent) : QDialog(parent) {
     connect(AddButton, &QPushButton::clicked, this, [this] {
         TOpenDialogRequest request;
         request.Filter = PictureFileFilter;
-        QString fileName;
-        if (Dialogs().OpenFileName(request, fileName)) AddFile(fileName);
+        QStringList fileNames;
+        if (!Dialogs().OpenFileNames(request, fileNames)) return;
+        // in the order chosen; a file that cannot be loaded ends the adding,
+        // the pictures added before it stay
+        for (const QString& fileName : fileNames)
+            if (QFileInfo(fileName).isFile() && !AddFile(fileName)) break;
     });
     connect(DeleteButton, &QPushButton::clicked, this, [this] {
         const int row = ListView1->currentRow();

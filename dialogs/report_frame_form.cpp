@@ -3,7 +3,11 @@
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
 #include "editors/editor_service.h"
+#include "controls/choice_controls.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/report.h"
+#include "model/object_records.h"
+#include "model/records.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -13,13 +17,31 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
-TReportFrameForm::TReportFrameForm(QWidget* parent) : QDialog(parent) {
+namespace {
+// The settings of the dialog's colour box: the standard, extended and system
+// colours by their display names, and a custom entry.
+std::unique_ptr<TZxObject> frameColorBoxRecord() {
+    auto record = NewZxObject();
+    record->ObjectName = QStringLiteral("ColorBox");
+    record->ObjectType = otColorBox;
+    auto block = std::make_unique<TZxColorBoxBlock>();
+    block->Style = cbsStandardColors | cbsExtendedColors | cbsSystemColors | cbsCustomColor | cbsPrettyNames;
+    block->DropDownCount = 12;
+    record->Properties = std::move(block);
+    return record;
+}
+} // namespace
+
+TReportFrameForm::TReportFrameForm(QWidget* parent) : QDialog(parent), colorBoxRecord_(frameColorBoxRecord()) {
     setWindowTitle(QStringLiteral("Frame"));
     setObjectName(QStringLiteral("ReportFrameForm"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    ColorBox = new QPushButton(this);
+    ColorBox = new TZxColorBox(this);
     ColorBox->setObjectName(QStringLiteral("ColorBox"));
+    ColorBox->ZxObject = colorBoxRecord_.get();
+    ColorBox->ApplyProperties();
+    ColorBox->setMinimumWidth(160);
     form->addRow(QStringLiteral("Color:"), ColorBox);
     StyleLabel = new QLabel(QStringLiteral("Style:"), this);
     StyleList = new QComboBox(this);
@@ -40,20 +62,20 @@ TReportFrameForm::TReportFrameForm(QWidget* parent) : QDialog(parent) {
     const TOkCancel buttons = AddOkCancel(*this, *layout, Ok);
     OkButton = buttons.Ok;
     CancelButton = buttons.Cancel;
-    connect(ColorBox, &QPushButton::clicked, this, [this] {
+    connect(ColorBox, &QComboBox::activated, this, [this](int index) {
         TColor color = Color;
-        if (Editors().SelectColor(color)) {
-            Color = color;
-            showColor();
-        }
+        // the custom entry: any colour, through the colour picker
+        if (index == 0 && Editors().SelectColor(color)) Color = color;
+        else if (index != 0) Color = ColorBox->Selected();
+        showColor();
     });
 }
 
+TReportFrameForm::~TReportFrameForm() { ColorBox->ZxObject = nullptr; }
+
 void TReportFrameForm::showColor() {
-    const QColor c = ColorToQColor(Color);
-    ColorBox->setText(c.name());
-    ColorBox->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
-                                .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    const QSignalBlocker quiet(ColorBox);
+    ColorBox->SetSelected(Color);
 }
 
 bool TReportFrameForm::EditReportFrame(TReportFrameValues& frame) {
@@ -71,7 +93,7 @@ bool TReportFrameForm::EditReportFrame(TReportFrameValues& frame) {
     RunModal(*this);
     if (!Ok) return false;
     TReportFrameValues edited = frame;  // the style list is hidden: the given style stays
-    edited.Color = Color;
+    edited.Color = ColorBox->Selected();
     if (WidthEdit->value() != shownWidth) edited.Width = WidthEdit->value();
     edited.DrawLeft = DrawLeft->isChecked();
     edited.DrawRight = DrawRight->isChecked();

@@ -1,5 +1,6 @@
 #include "dialogs/status_bar_form.h"
 
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidget>
 
 TStatusBarForm::TStatusBarForm(QWidget* parent)
@@ -11,6 +12,16 @@ TStatusBarForm::TStatusBarForm(QWidget* parent)
     setObjectName(QStringLiteral("StatusBarForm"));
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // the four columns fit beside the vertical scroll bar: the caption takes
+    // what the others leave
+    ListView1->setRootIsDecorated(false);
+    QHeaderView* header = ListView1->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    const int alignmentWidth = fontMetrics().horizontalAdvance(QStringLiteral("Alignment")) + 16;
+    header->resizeSection(0, fontMetrics().horizontalAdvance(QStringLiteral("Panel00")) + 16);
+    header->resizeSection(2, alignmentWidth);
+    header->resizeSection(3, fontMetrics().horizontalAdvance(QStringLiteral("Width")) + 24);
     resize(460, 360);
 }
 

@@ -427,18 +427,18 @@ void TViewItemsForm::editIcon() {
     TViewEntry* e = SelectedEntry();
     if (!e || !SelectButton->isEnabled()) return;
     if (!Editors().EditImage(e->Record.Icon, false)) return;
-    drawIcon(e);
     rebuildCopy();
     Changed = true;
+    SelectEntry(e);  // rebuilding lost the selection: the item stays the one shown
 }
 
 void TViewItemsForm::defaultIcon() {
     TViewEntry* e = SelectedEntry();
     if (!e) return;
     e->Record.Icon = TPicture();
-    drawIcon(e);
     rebuildCopy();
     Changed = true;
+    SelectEntry(e);
 }
 
 void TViewItemsForm::editActions() {

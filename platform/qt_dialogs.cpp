@@ -124,7 +124,7 @@ QString plainExtension(const QString& nameFilter) {
     return ext.isEmpty() || ext.contains(u'*') || ext.contains(u'?') || ext.contains(u'.') ? QString() : ext;
 }
 
-bool runFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
+bool runFileDialog(const TOpenDialogRequest& r, QStringList& fileNames, bool save, bool several = false) {
     QString startDir = r.InitialDir;
     if (!r.FileName.isEmpty()) {
         const QFileInfo info(r.FileName);
@@ -132,7 +132,7 @@ bool runFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
     }
     QFileDialog dialog(QApplication::activeWindow(), r.Title, startDir, FileFilterToQt(r.Filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!r.FileName.isEmpty()) dialog.selectFile(QFileInfo(r.FileName).fileName());
     const auto suffixFor = [&r](const QString& nameFilter) {
         const QString ext = r.ExtensionFromFilter ? plainExtension(nameFilter) : QString();
@@ -142,8 +142,16 @@ bool runFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
     if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+    QStringList chosen = dialog.selectedFiles();
+    chosen.removeAll(QString());
+    if (chosen.isEmpty()) return false;
+    fileNames = chosen;
+    return true;
+}
+
+bool runOneFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
+    QStringList chosen;
+    if (!runFileDialog(r, chosen, save)) return false;
     fileName = chosen.front();
     return true;
 }
@@ -151,12 +159,17 @@ bool runFileDialog(const TOpenDialogRequest& r, QString& fileName, bool save) {
 
 bool QtDialogService::OpenFileName(const TOpenDialogRequest& r, QString& fileName) {
     EnsureGuiApplication();
-    return runFileDialog(r, fileName, false);
+    return runOneFileDialog(r, fileName, false);
+}
+
+bool QtDialogService::OpenFileNames(const TOpenDialogRequest& r, QStringList& fileNames) {
+    EnsureGuiApplication();
+    return runFileDialog(r, fileNames, false, true);
 }
 
 bool QtDialogService::SaveFileName(const TOpenDialogRequest& r, QString& fileName) {
     EnsureGuiApplication();
-    return runFileDialog(r, fileName, true);
+    return runOneFileDialog(r, fileName, true);
 }
 
 bool QtDialogService::ChooseColor(TColor& color) {

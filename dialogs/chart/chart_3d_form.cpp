@@ -1,6 +1,7 @@
 #include "dialogs/chart/chart_3d_form.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
 
 TChart3DForm::TChart3DForm(TZxDBChartBlock& chart, QWidget* parent) : TChartLiveEditor(parent), Chart(chart) {
@@ -21,7 +22,13 @@ TChart3DForm::TChart3DForm(TZxDBChartBlock& chart, QWidget* parent) : TChartLive
 }
 
 void TChart3DForm::enableAngles() {
-    for (QWidget* bar : angleBars_) bar->setEnabled(!Chart.Orthogonal);
+    // the bar's row (with its read-back) and the caption that names it
+    for (QWidget* bar : angleBars_) {
+        QWidget* row = bar->parentWidget();
+        row->setEnabled(!Chart.Orthogonal);
+        for (QLabel* label : row->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == row) label->setEnabled(!Chart.Orthogonal);
+    }
 }
 
 bool EditChart3D(TZxDBChartBlock& chart) {

@@ -8,6 +8,7 @@
 #include "player/page_form_base.h"
 
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -33,6 +34,9 @@ TChartSeriesForm::TChartSeriesForm(TPageFormBase* page, QWidget* parent) : QDial
     SeriesList->setSelectionMode(QAbstractItemView::SingleSelection);
     SeriesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SeriesList->setMinimumWidth(220);
+    // a title is shown whole: the list scrolls sideways rather than cut it
+    SeriesList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    SeriesList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     left->addWidget(SeriesList);
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const QString& caption, void (TChartSeriesForm::*click)()) {

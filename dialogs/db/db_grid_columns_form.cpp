@@ -234,6 +234,16 @@ void TDBGridColumnsForm::showColumn() {
         LinkFieldBox->setEditText(pickListText(c->PickList));
         CaptionEdit->setText(c->TitleCaption);
         TitleAlignmentBox->setCurrentIndex(c->TitleAlignment <= taCenter ? int(c->TitleAlignment) : -1);
+    } else {
+        // nothing selected: no values of a column that is gone
+        FieldNameBox->setEditText(QString());
+        AlignmentBox->setCurrentIndex(-1);
+        ReadOnlyBox->setChecked(false);
+        DropDownRowsEdit->setValue(DropDownRowsEdit->minimum());
+        WidthEdit->setValue(WidthEdit->minimum());
+        LinkFieldBox->setEditText(QString());
+        CaptionEdit->clear();
+        TitleAlignmentBox->setCurrentIndex(-1);
     }
     Showing = false;
 }

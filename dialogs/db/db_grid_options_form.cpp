@@ -8,6 +8,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+namespace {
+constexpr int kTitleBarRoom = 140;
+} // namespace
+
 TDBGridOptionsForm::TDBGridOptionsForm(uint16_t options, QWidget* parent) : QDialog(parent), options_(options) {
     setWindowTitle(QStringLiteral("DBGrid Options"));
     static const char* const kCaptions[13] = {
@@ -25,6 +29,8 @@ TDBGridOptionsForm::TDBGridOptionsForm(uint16_t options, QWidget* parent) : QDia
         Ok = true;
         accept();
     });
+    // wide enough for the caption beside the title bar's icon and buttons
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom);
 }
 
 uint16_t TDBGridOptionsForm::Options() const {

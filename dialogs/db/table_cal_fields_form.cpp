@@ -96,10 +96,14 @@ void TDBTableCalFieldsForm::buildPanel(TTermPanel& panel, const QString& title, 
     for (int i = 0; i < 3; ++i) {
         auto* edit = new QComboBox(Properties);
         edit->setEditable(true);
+        // one width whatever the names of the table's fields: the three
+        // boxes share the row
+        edit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        edit->setMinimumContentsLength(12);
         edit->addItems(fieldNames);
         edit->setEditText(QString());
         panel.Boxes[size_t(i)] = edit;
-        parts->addWidget(edit);
+        parts->addWidget(edit, 1);
         if (i < 2) parts->addWidget(new QLabel(i == 0 ? QStringLiteral("*") : QStringLiteral("/"), Properties));
         connect(edit, &QComboBox::currentTextChanged, this, [this, &panel, i](const QString& t) {
             auto* list = terms(panel);

@@ -65,6 +65,16 @@ bool CheckArgument(const TSignatureRow& row, QString& line, const TScriptContext
 }
 } // namespace
 
+QString ScriptArgumentLine(const TSignatureRow& row, const QString& line, const TScriptContext& context,
+                           const TVariable* locals) {
+    QString checked = line;
+    QString message;
+    if (line.isEmpty() || !row.IsString() || CheckArgument(row, checked, context, locals, message)) return line;
+    if (!line.contains(u'"')) return u'"' + line + u'"';
+    if (!line.contains(u'\'')) return u'\'' + line + u'\'';
+    return line;  // both quotes: no constant of the script holds it
+}
+
 std::optional<TScriptReceiver> ResolveScriptReceiver(const TScriptContext& context, const QString& receiver) {
     if (auto object = context.FindObject(receiver)) return object;
     if (Is(receiver, "app")) return TScriptReceiver{QStringLiteral("App"), mkApp};

@@ -32,6 +32,13 @@ bool SplitScriptArguments(const QString& text, QStringList& lines);
 bool CheckMethodArguments(const std::vector<TSignatureRow>& rows, QStringList& lines, bool objectCall,
                           const TScriptContext& context, const TVariable* locals, QString& message);
 
+// A value given for a row outside the script (the argument grid) as the
+// parser reads it back: a text that the row takes only as a string constant
+// comes back quoted ("x", or 'x' when it holds a double quote); any other
+// line as it is.
+QString ScriptArgumentLine(const TSignatureRow& row, const QString& line, const TScriptContext& context,
+                           const TVariable* locals);
+
 // Builds the call action from its written parts; false with the message.
 bool ParseScriptMethodCall(const TScriptContext& context, const TVariable* locals, const QString& receiverOrKind,
                            const QString& method, const QString& arguments, bool objectCall, TZxAction& action,

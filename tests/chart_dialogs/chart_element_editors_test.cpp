@@ -326,3 +326,26 @@ TEST_F(ChartElementEditors, AxisEditorScreenshot) {
     });
     EXPECT_FALSE(EditChartAxis(chart.LeftAxis, QStringLiteral("Chart Left Axis")));
 }
+
+TEST_F(ChartElementEditors, OrthogonalDisablesTheAngleBarsWithTheirCaptions) {
+    TZxDBChartBlock chart;  // orthogonal by default
+    Modal().ThenOn<TChart3DForm>([](TChart3DForm& f) {
+        const auto caption = [&f](const QString& text) -> QLabel* {
+            for (QLabel* label : f.findChildren<QLabel*>())
+                if (label->text() == text) return label;
+            return nullptr;
+        };
+        const QString angles[] = {QStringLiteral("Rotation:"), QStringLiteral("Elevation:"), QStringLiteral("Perspective:")};
+        for (const auto& name : angles) {
+            ASSERT_NE(caption(name), nullptr);
+            EXPECT_FALSE(caption(name)->isEnabled()) << name.toStdString();
+            EXPECT_FALSE(f.Control<QLabel>(name + QStringLiteral(" value"))->isEnabled());
+        }
+        EXPECT_TRUE(caption(QStringLiteral("Zoom:"))->isEnabled());
+        Screenshot(f, QStringLiteral("last_rows_chart_3d_orthogonal"));
+        f.Control<QCheckBox>(QStringLiteral("Orthogonal"))->toggle();
+        for (const auto& name : angles) EXPECT_TRUE(caption(name)->isEnabled()) << name.toStdString();
+        Close(f);
+    });
+    EditChart3D(chart);
+}

@@ -25,6 +25,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -497,4 +498,16 @@ TEST_F(ChartSeriesEditor, TheDialogKeepsItsSizeWhenTheFirstSeriesIsAdded) {
         EXPECT_EQ(f.minimumSizeHint().boundedTo(empty), f.minimumSizeHint());
         f.CloseButton->click();
     }));
+}
+
+TEST_F(ChartSeriesEditor, ALongTitleIsShownWholeInTheList) {
+    TZxDBChartBlock chart = ChartOf({stLine});
+    chart.Series[0].Common().Title = QStringLiteral("Monthly sales of the northern region");
+    Edit(chart, [](Form& f) {
+        f.SeriesList->header()->doItemsLayout();
+        ChartDialogTest::Screenshot(f, QStringLiteral("last_rows_series_titles"));
+        const QString title = f.SeriesList->topLevelItem(0)->text(0);
+        EXPECT_GE(f.SeriesList->header()->sectionSize(0), f.SeriesList->fontMetrics().horizontalAdvance(title));
+        f.CloseButton->click();
+    });
 }

@@ -32,6 +32,20 @@ bool ScriptedDialogService::OpenFileName(const TOpenDialogRequest& request, QStr
     return true;
 }
 
+bool ScriptedDialogService::OpenFileNames(const TOpenDialogRequest& request, QStringList& fileNames) {
+    if (expectedOpenMany_.empty()) {
+        // one scripted file answers it as a dialog of one file
+        QString fileName;
+        if (!OpenFileName(request, fileName)) return false;
+        fileNames = {fileName};
+        return true;
+    }
+    openShown_.push_back(request);
+    fileNames = expectedOpenMany_.front();
+    expectedOpenMany_.pop_front();
+    return !fileNames.isEmpty();
+}
+
 namespace {
 // Takes the next scripted answer of one dialog kind; an unexpected dialog
 // fails the test unless any are allowed, and is cancelled.
@@ -83,6 +97,7 @@ void ScriptedDialogService::Reset() {
     expected_.clear();
     shown_.clear();
     expectedOpen_.clear();
+    expectedOpenMany_.clear();
     openShown_.clear();
     expectedSave_.clear();
     saveShown_.clear();

@@ -20,6 +20,9 @@ class ScriptedDialogService final : public IDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
+    // A dialog of several files takes the scripted file names one after
+    // another, as long as they were scripted together (ExpectOpenFiles).
+    bool OpenFileNames(const TOpenDialogRequest& request, QStringList& fileNames) override;
     bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) override;
     bool ChooseColor(TColor& color) override;
     bool ChooseFont(TFont& font) override;
@@ -32,6 +35,8 @@ public:
     void ExpectOpenFile(const QString& fileName) { expectedOpen_.push_back(fileName); }
     // The next file-open dialog is cancelled.
     void ExpectOpenFileCancel() { expectedOpen_.push_back(std::nullopt); }
+    // The next file-open dialog of several files is confirmed with fileNames.
+    void ExpectOpenFiles(const QStringList& fileNames) { expectedOpenMany_.push_back(fileNames); }
     // The next file-save dialog is confirmed with fileName, or cancelled.
     void ExpectSaveFile(const QString& fileName) { expectedSave_.push_back(fileName); }
     void ExpectSaveFileCancel() { expectedSave_.push_back(std::nullopt); }
@@ -61,7 +66,7 @@ public:
     void Reset();
     // True when every expected box and file dialog was shown.
     bool AllExpectedShown() const {
-        return expected_.empty() && expectedOpen_.empty() && expectedSave_.empty() && expectedColor_.empty() &&
+        return expected_.empty() && expectedOpen_.empty() && expectedOpenMany_.empty() && expectedSave_.empty() && expectedColor_.empty() &&
                expectedFont_.empty() && expectedFolder_.empty() && expectedPrinter_.empty();
     }
 
@@ -73,6 +78,7 @@ private:
     std::deque<Expectation> expected_;
     std::vector<TMessageBoxRequest> shown_;
     std::deque<std::optional<QString>> expectedOpen_;  // nullopt: cancel
+    std::deque<QStringList> expectedOpenMany_;
     std::vector<TOpenDialogRequest> openShown_;
     std::deque<std::optional<QString>> expectedSave_;
     std::vector<TOpenDialogRequest> saveShown_;

@@ -210,3 +210,19 @@ TEST_F(DBGridColumnsTest, CloseReportsChanges) {
     EXPECT_TRUE(EditDBGridColumns(grid, page, false));
     EXPECT_EQ(grid.Columns[0].Alignment, taCenter);
 }
+
+TEST_F(DBGridColumnsTest, NothingSelectedShowsNoValuesOfADeletedColumn) {
+    TDBGridColumn column;
+    column.FieldName = QStringLiteral("name");
+    column.TitleCaption = QStringLiteral("Customer");
+    column.Width = 77;
+    grid.Columns = {column};
+    TDBGridColumnsForm form(grid, page, false);
+    ASSERT_EQ(form.List->currentRow(), 0);
+    EXPECT_EQ(form.CaptionEdit->text(), QStringLiteral("Customer"));
+    form.DeleteClick();
+    EXPECT_FALSE(form.General->isEnabled());
+    EXPECT_TRUE(form.CaptionEdit->text().isEmpty());
+    EXPECT_TRUE(form.FieldNameBox->currentText().isEmpty());
+    EXPECT_NE(form.WidthEdit->value(), 77);
+}

@@ -1,6 +1,7 @@
 #include "dialogs/db/db_grid_options_form.h"
 #include "model/kinds/grid_navigator.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/test_paths.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -31,4 +32,12 @@ TEST_F(DBGridOptionsTest, OKSetsTheThirteenBoxesAndKeepsTheTitleBits) {
     });
     EXPECT_FALSE(EditDBGridOptions(options));
     EXPECT_EQ(options, before);
+}
+
+TEST_F(DBGridOptionsTest, TheWindowIsWideEnoughForItsCaption) {
+    TDBGridOptionsForm form(kDefaultDBGridOptions);
+    form.show();
+    form.grab().save(QuellScreenshotDir() + QStringLiteral("/last_rows_grid_options.png"));
+    // the caption beside the title bar's icon and its three buttons
+    EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()) + 3 * 24 + 24);
 }

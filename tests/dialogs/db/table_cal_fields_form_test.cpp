@@ -2,7 +2,9 @@
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "tests/designer/modal_script.h"
+#include "tests/support/test_paths.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
@@ -99,4 +101,17 @@ TEST_F(CalFieldsTest, TermsAreEditedInPlace) {
     form.DeleteClick();
     EXPECT_TRUE(form.Fields.empty());
     EXPECT_FALSE(form.Properties->isEnabled());
+}
+
+TEST_F(CalFieldsTest, TheTermBoxesShareTheRowAtOneWidth) {
+    TDBTableCalFieldsForm form(block->CalFields, object);
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(QuellScreenshotDir() + QStringLiteral("/last_rows_cal_fields.png"));
+    const int least = form.fontMetrics().horizontalAdvance(QString(10, u'x'));
+    for (const auto* panel : {&form.Plus, &form.Minus})
+        for (QComboBox* box : panel->Boxes) {
+            EXPECT_GE(box->width(), least);
+            EXPECT_EQ(box->width(), panel->Boxes[0]->width());
+        }
 }
