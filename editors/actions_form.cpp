@@ -5,6 +5,7 @@
 #include "designer/modal_runner.h"
 #include "editors/editor_service.h"
 #include "editors/script/command_table.h"
+#include "editors/script/script_context.h"
 #include "model/action_records.h"
 #include "model/block_io.h"
 #include "model/clipboard.h"
@@ -313,7 +314,13 @@ void TActionsForm::ShowActions(const TZxActions& actions) {
 void TActionsForm::ShowListItem(TActionRow& row) {
     row.setText(0, GetCommandName(row.Action.Command));
     row.setIcon(0, GroupIcon(GetActionImageIndex(row.Action.Command)));
-    row.setText(1, GetActionSummary(row.Action));
+    // with script syntax a call reads as the script page writes it
+    if (scriptSyntax()) {
+        const TPageScriptContext context(PA ? nullptr : page_, projectWeb());
+        row.setText(1, GetActionSummary(row.Action, &context, &Variables));
+    } else {
+        row.setText(1, GetActionSummary(row.Action));
+    }
     row.setFlags(row.flags() & ~Qt::ItemIsDropEnabled);
 }
 

@@ -6,11 +6,8 @@
 #include "editors/argument_grid_delegate.h"
 #include "editors/button_column.h"
 #include "editors/editor_service.h"
-#include "editors/script/method_call.h"
-#include "editors/script/script_context.h"
 #include "model/actions.h"
 #include "model/block_io.h"
-#include "model/globals.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 
@@ -134,16 +131,8 @@ bool TMethodArgumentsForm::EditMethodVariables(const QString& Cap, TPageFormBase
 void TMethodArgumentsForm::save() {
     TZxAction& a = *action_;
     if (a.Command == ctCallObjectMethod || a.Command == ctCallMethod) {
-        // with script syntax a text constant is kept quoted, as the script
-        // page writes and reads it; the receiver is a name
-        const bool script = Project.AppScriptType == apstScript;
-        const TPageScriptContext context(scope_.Form, isWeb_);
         QStringList values;
-        for (int row = 0; row < RowCount(); ++row) {
-            const bool receiver = row == 0 && a.Command == ctCallObjectMethod;
-            values << (script && !receiver ? ScriptArgumentLine(RowKey(row), Value(row), context, scope_.Locals)
-                                           : Value(row));
-        }
+        for (int row = 0; row < RowCount(); ++row) values << Value(row);
         a.Param3 = JoinStoredLines(values);
         return;
     }

@@ -115,7 +115,9 @@ void TActionsForm::buildScriptPage() {
 bool TActionsForm::ActionsToScriptPage() {
     TZxActions list;
     ListViewToActions(list);
-    const TScriptWriteResult written = ActionsToScripts(list, Variables, IsSubActions, projectWeb());
+    // text arguments come out quoted, as the parser reads them back
+    const TPageScriptContext context(PA ? nullptr : page_, projectWeb());
+    const TScriptWriteResult written = ActionsToScripts(list, Variables, IsSubActions, projectWeb(), &context);
     if (!written.Ok) {
         ShowScriptWriteError(written.Message);
         return false;

@@ -2,6 +2,7 @@
 
 #include "catalogue/method_kinds.h"
 #include "editors/script/if_conditions.h"
+#include "editors/script/method_call.h"
 #include "model/block_io.h"
 
 #include <array>
@@ -168,11 +169,6 @@ void Append(std::vector<TCommandType>& out, const std::array<TCommandType, N>& c
     out.insert(out.end(), commands.begin(), commands.end());
 }
 
-QString Lines(const QString& stored, qsizetype from) {
-    const QStringList lines = SplitStoredLines(stored);
-    return lines.mid(from).join(QStringLiteral(", "));
-}
-
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 } // namespace
 
@@ -235,7 +231,7 @@ QString ActionsCellText(const TZxActions& actions) {
     return actions.Actions.empty() ? QStringLiteral("[None]") : QStringLiteral("[Actions]");
 }
 
-QString GetActionSummary(const TZxAction& a) {
+QString GetActionSummary(const TZxAction& a, const TScriptContext* context, const TVariable* locals) {
     const TCommandInfo* info = FindCommandInfo(a.Command);
     if (!info) return {};
     const QString eq = QStringLiteral(" = ");
@@ -257,10 +253,12 @@ QString GetActionSummary(const TZxAction& a) {
         if (a.OptionInt >= 0) return GetIfConditionName(a.OptionInt);
         return QStringLiteral("If ") + a.Param1 + QStringLiteral(" Then ") + ActionsCellText(*a.Actions1) +
                QStringLiteral(" Else ") + ActionsCellText(*a.Actions2);
-    case S::ObjectCall: return a.Param1 + u'.' + a.Param2 + u'(' + Lines(a.Param3, 1) + u')';
-    case S::KindCall:
-        return u'[' + GetMethodKindName(a.OptionInt) + QStringLiteral("].") + a.Param2 + u'(' + Lines(a.Param3, 0) +
+    case S::ObjectCall:
+        return a.Param1 + u'.' + a.Param2 + u'(' + ScriptCallArguments(a, 1, context, locals).join(QStringLiteral(", ")) +
                u')';
+    case S::KindCall:
+        return u'[' + GetMethodKindName(a.OptionInt) + QStringLiteral("].") + a.Param2 + u'(' +
+               ScriptCallArguments(a, 0, context, locals).join(QStringLiteral(", ")) + u')';
     case S::CustomCall: return QStringLiteral("Call ") + a.Param1;
     case S::Loop:
         return QStringLiteral("Loop ") + ActionsCellText(*a.Actions1) + QStringLiteral(" Count [") + a.Param1 +

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class TScriptContext;
+
 // Which chooser lists offer a command (bits of TCommandInfo::Offers).
 enum TCommandOffer : uint8_t {
     coProject = 1,   // lists that run without a page
@@ -74,5 +76,7 @@ int GetCommandComboIndex(TCommandType command, TChooserKind kind, bool scriptSyn
 
 // The cell text of a nested list: its name, else "[Actions]" or "[None]".
 QString ActionsCellText(const TZxActions& actions);
-// The settings summary of an action (the list's "Settings" column).
-QString GetActionSummary(const TZxAction& action);
+// The settings summary of an action (the list's "Settings" column). With a
+// context a call's arguments read as the script page writes them.
+QString GetActionSummary(const TZxAction& action, const TScriptContext* context = nullptr,
+                         const TVariable* locals = nullptr);

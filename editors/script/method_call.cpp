@@ -75,6 +75,19 @@ QString ScriptArgumentLine(const TSignatureRow& row, const QString& line, const 
     return line;  // both quotes: no constant of the script holds it
 }
 
+QStringList ScriptCallArguments(const TZxAction& action, qsizetype from, const TScriptContext* context,
+                                const TVariable* locals) {
+    const QStringList lines = SplitStoredLines(action.Param3).mid(from);
+    if (!context) return lines;
+    const std::vector<TSignatureRow> rows = MethodSignatureRows(action.OptionInt, action.Param2, context->IsWeb());
+    QStringList written;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const size_t row = size_t(from + i);
+        written << (row < rows.size() ? ScriptArgumentLine(rows[row], lines[i], *context, locals) : lines[i]);
+    }
+    return written;
+}
+
 std::optional<TScriptReceiver> ResolveScriptReceiver(const TScriptContext& context, const QString& receiver) {
     if (auto object = context.FindObject(receiver)) return object;
     if (Is(receiver, "app")) return TScriptReceiver{QStringLiteral("App"), mkApp};

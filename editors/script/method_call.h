@@ -39,6 +39,12 @@ bool CheckMethodArguments(const std::vector<TSignatureRow>& rows, QStringList& l
 QString ScriptArgumentLine(const TSignatureRow& row, const QString& line, const TScriptContext& context,
                            const TVariable* locals);
 
+// The argument lines of a call action from line from on, as the script
+// writes them: with a context each line goes through ScriptArgumentLine for
+// its row; without one they are as stored.
+QStringList ScriptCallArguments(const TZxAction& action, qsizetype from, const TScriptContext* context,
+                                const TVariable* locals);
+
 // Builds the call action from its written parts; false with the message.
 bool ParseScriptMethodCall(const TScriptContext& context, const TVariable* locals, const QString& receiverOrKind,
                            const QString& method, const QString& arguments, bool objectCall, TZxAction& action,

@@ -2,6 +2,7 @@
 
 #include "catalogue/method_kinds.h"
 #include "editors/script/command_table.h"
+#include "editors/script/method_call.h"
 #include "model/block_io.h"
 #include "editors/script/script_text.h"
 #include "editors/script/signature_row.h"
@@ -28,7 +29,8 @@ const char* OperatorText(TCommandType c) {
 
 class TScriptWriter {
 public:
-    TScriptWriter(TScriptWriteResult& result, bool isWeb) : out_(result), isWeb_(isWeb) {}
+    TScriptWriter(TScriptWriteResult& result, bool isWeb, const TScriptContext* context, const TVariable* locals)
+        : out_(result), isWeb_(isWeb), context_(context), locals_(locals) {}
 
     bool Block(const TZxActions& actions, int tabs, bool outermost) {
         if (tabs / 2 > kMaxScriptNesting) {
@@ -67,11 +69,12 @@ private:
     // the argument may be omitted; one that may not be omitted is refused.
     bool Arguments(const TZxAction& a, qsizetype from, QString& text) {
         const QStringList lines = SplitStoredLines(a.Param3);
+        const QStringList shown = ScriptCallArguments(a, 0, context_, locals_);
         const std::vector<TSignatureRow> rows = MethodSignatureRows(a.OptionInt, a.Param2, isWeb_);
         QStringList written;
         for (qsizetype i = from; i < lines.size(); ++i) {
             if (!lines[i].isEmpty()) {
-                written << lines[i];
+                written << shown[i];
                 continue;
             }
             const TSignatureRow* row = i < qsizetype(rows.size()) ? &rows[size_t(i)] : nullptr;
@@ -131,10 +134,13 @@ private:
 
     TScriptWriteResult& out_;
     bool isWeb_;
+    const TScriptContext* context_;
+    const TVariable* locals_;
 };
 } // namespace
 
-TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub, bool isWeb) {
+TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub, bool isWeb,
+                                    const TScriptContext* context) {
     TScriptWriteResult result;
     QStringList& lines = result.Lines;
     const bool hasLocals = !locals.ArrayValue.empty();
@@ -146,7 +152,7 @@ TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& 
     for (const PVariable& v : locals.ArrayValue)
         if (v) lines << GetVariableTypeName(v->VarType) + u' ' + v->VarName + u';';
     lines << QString() << QStringLiteral("`-----begin-----`");
-    TScriptWriter writer(result, isWeb);
+    TScriptWriter writer(result, isWeb, context, &locals);
     if (!writer.Block(actions, 0, true)) return result;
     lines << QStringLiteral("`-----end-----`");
     result.Ok = true;

@@ -6,6 +6,8 @@
 
 #include "model/actions.h"
 
+class TScriptContext;
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -25,6 +27,8 @@ struct TScriptWriteResult {
 // Writes a list. locals are the list's local variables (a vtArray
 // variable); isSub tells that the list is nested in another list, whose
 // variables these are. isWeb chooses the method signatures of web projects,
-// which tell the arguments that may be omitted.
+// which tell the arguments that may be omitted. With a context (the list's
+// page and project), a call's argument that names no variable and that its
+// row takes only as text is written quoted, so the parser reads it back.
 TScriptWriteResult ActionsToScripts(const TZxActions& actions, const TVariable& locals, bool isSub,
-                                    bool isWeb = false);
+                                    bool isWeb = false, const TScriptContext* context = nullptr);

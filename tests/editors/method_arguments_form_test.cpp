@@ -5,8 +5,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/method_kinds.h"
 #include "editors/method_arguments_form.h"
-#include "editors/script/method_call.h"
-#include "editors/script/script_context.h"
 #include "editors/select_value_form.h"
 #include "model/block_io.h"
 #include "platform/format.h"
@@ -382,34 +380,4 @@ TEST_F(MethodArgumentsTest, ValuePickerStartsFromTheSerialOrTheClock) {
         EXPECT_EQ(es, c.after);
     }
     SetValueClock(previous);
-}
-
-TEST_F(MethodArgumentsTest, ATypedTextIsWrittenAsTheScriptPageReadsItBack) {
-    // script syntax: a text that names no variable is a quoted constant
-    TZxAction go = Action(ctCallObjectMethod, "Form", "GoToForm", "Form", mkForm);
-    EXPECT_TRUE(Edit(go, [](TMethodArgumentsForm& f) {
-        f.SetValue(1, "Form2");
-        f.OkButton->click();
-    }));
-    const QStringList lines = SplitStoredLines(go.Param3);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1], "\"Form2\"");
-    TZxAction parsed;
-    QString message;
-    TPageScriptContext context(&page, false);
-    EXPECT_TRUE(ParseScriptMethodCall(context, &locals, "Form", "GoToForm", lines[1], true, parsed, message))
-        << message.toStdString();
-    // a variable, a quoted text and a text holding a double quote
-    const struct {
-        const char* typed;
-        const char* stored;
-    } cases[] = {{"title", "title"}, {"'x'", "'x'"}, {"say \"hi\"", "'say \"hi\"'"}};
-    for (const auto& c : cases) {
-        TZxAction caption = Action(ctCallObjectMethod, "Form", "SetCaption", "Form", mkForm);
-        EXPECT_TRUE(Edit(caption, [&c](TMethodArgumentsForm& f) {
-            f.SetValue(1, QString::fromUtf8(c.typed));
-            f.OkButton->click();
-        }));
-        EXPECT_EQ(SplitStoredLines(caption.Param3).value(1), QString::fromUtf8(c.stored));
-    }
 }

@@ -154,3 +154,26 @@ TEST_F(ScriptWriter, EmptyArgumentsAndLineBreaksAreSettledWhenWriting) {
         }
     }
 }
+
+TEST_F(ScriptWriter, TextArgumentsAreWrittenAndShownAsTheParserReadsThem) {
+    // a page name typed into the arguments grid is stored bare
+    TZxActions list;
+    list.Actions.push_back(Act(ctCallObjectMethod, "Form", "GoToForm", "Form\r\nForm2\r\n", -2));
+    list.Actions.push_back(Act(ctCallObjectMethod, "Form", "SetCaption", "Form\r\ntitle\r\n", -2));
+    list.Actions.push_back(Act(ctCallObjectMethod, "Form", "SetCaption", "Form\r\nsay \"hi\"\r\n", -2));
+    list.Actions.push_back(Act(ctCallObjectMethod, "Form", "SetCaption", "Form\r\n'as typed'\r\n", -2));
+    const TPageScriptContext context(&page, false);
+    const QStringList shown = {"Form.GoToForm(\"Form2\")", "Form.SetCaption(title)", "Form.SetCaption('say \"hi\"')",
+                               "Form.SetCaption('as typed')"};
+    for (size_t i = 0; i < list.Actions.size(); ++i)
+        EXPECT_EQ(GetActionSummary(list.Actions[i], &context, &locals), shown[qsizetype(i)]);
+    const TScriptWriteResult w = ActionsToScripts(list, locals, false, false, &context);
+    ASSERT_TRUE(w.Ok) << w.Message.toStdString();
+    EXPECT_TRUE(w.Lines.contains("  Form.GoToForm(\"Form2\");"));
+    // and the parser takes the text back
+    TZxActions back;
+    const TScriptError error = Parse(w.Lines, back);
+    EXPECT_TRUE(error.Message.isEmpty()) << error.Message.toStdString();
+    ASSERT_EQ(back.Actions.size(), 4u);
+    EXPECT_EQ(SplitStoredLines(back.Actions[0].Param3).value(1), "\"Form2\"");
+}
