@@ -17,7 +17,7 @@ bool TSplashFreeDialogs::OpenFileName(const TOpenDialogRequest& request, QString
 }
 
 bool TSplashFreeDialogs::OpenFileNames(const TOpenDialogRequest& request, QStringList& fileNames) {
-    return before().OpenFileNames(request, fileNames);
+    return ::OpenFileNames(before(), request, fileNames);
 }
 
 bool TSplashFreeDialogs::SaveFileName(const TOpenDialogRequest& request, QString& fileName) {

@@ -3,12 +3,12 @@
 // printer dialog first takes the splash window away, which stays on top of
 // every other window and would cover the box and its buttons.
 
-#include "platform/dialogs.h"
+#include "platform/file_list_dialog.h"
 
 #include <functional>
 #include <memory>
 
-class TSplashFreeDialogs final : public IDialogService {
+class TSplashFreeDialogs final : public IDialogService, public IFileListDialog {
 public:
     // inner shows the dialogs; closeSplash takes the splash away (called
     // before each dialog, a no-op once the splash is gone).

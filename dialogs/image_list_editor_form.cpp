@@ -5,6 +5,7 @@
 #include "dialogs/text_file_io.h"
 #include "model/file_pickers.h"
 #include "platform/dialogs.h"
+#include "platform/file_list_dialog.h"
 #include "platform/picture_file.h"
 
 #include <QtCore/QBuffer>
@@ -79,7 +80,7 @@ TImageListEditorForm::TImageListEditorForm(QWidget* parent) : QDialog(parent) {
         TOpenDialogRequest request;
         request.Filter = PictureFileFilter;
         QStringList fileNames;
-        if (!Dialogs().OpenFileNames(request, fileNames)) return;
+        if (!OpenFileNames(Dialogs(), request, fileNames)) return;
         // in the order chosen; a file that cannot be loaded ends the adding,
         // the pictures added before it stay
         for (const QString& fileName : fileNames)

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/file_list_dialog.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -77,6 +79,14 @@ bool AutoDialogService::SelectFolder(const TFolderDialogRequest& r, QString&) {
 bool AutoDialogService::PrinterSetup(const TPrinterSetupRequest& r, QString&) {
     printLine(QStringLiteral("[Printer Setup] printer setup (%1) cancelled").arg(r.PrinterName));
     return false;
+}
+
+bool OpenFileNames(IDialogService& service, const TOpenDialogRequest& request, QStringList& fileNames) {
+    if (auto* several = dynamic_cast<IFileListDialog*>(&service)) return several->OpenFileNames(request, fileNames);
+    QString fileName;
+    if (!service.OpenFileName(request, fileName)) return false;
+    fileNames = {fileName};
+    return true;
 }
 
 IDialogService& Dialogs() {

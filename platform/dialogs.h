@@ -83,14 +83,6 @@ public:
     // True and the chosen file when the user confirms; false, fileName
     // untouched, when cancelled.
     virtual bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) = 0;
-    // The same for a dialog that allows several files: true and the chosen
-    // files, in the order given. A service without one asks for one file.
-    virtual bool OpenFileNames(const TOpenDialogRequest& request, QStringList& fileNames) {
-        QString fileName;
-        if (!OpenFileName(request, fileName)) return false;
-        fileNames = {fileName};
-        return true;
-    }
     // The same for a file-save dialog (the file need not exist).
     virtual bool SaveFileName(const TOpenDialogRequest& request, QString& fileName) = 0;
     // The colour dialog in its full form, starting on color; true and the

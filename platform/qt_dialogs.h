@@ -2,9 +2,9 @@
 // The dialog service of a running application: real Qt message boxes and
 // file, colour, font and folder dialogs.
 
-#include "platform/dialogs.h"
+#include "platform/file_list_dialog.h"
 
-class QtDialogService final : public IDialogService {
+class QtDialogService final : public IDialogService, public IFileListDialog {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;

@@ -3,7 +3,7 @@
 // answers the ones a test expects with the scripted answer, and fails the test
 // on any other.
 
-#include "platform/dialogs.h"
+#include "platform/file_list_dialog.h"
 
 #include <QtCore/QString>
 #include <deque>
@@ -16,7 +16,7 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << b.toHex().toStdString(); }
 
-class ScriptedDialogService final : public IDialogService {
+class ScriptedDialogService final : public IDialogService, public IFileListDialog {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool OpenFileName(const TOpenDialogRequest& request, QString& fileName) override;
