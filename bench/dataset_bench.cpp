@@ -1,6 +1,16 @@
-// Walking a 100,000-record SQLite table through the data set, beside a plain
-// QSqlQuery loop over the same table in the same run (target: within 2x).
+// Walking SQLite tables through the data set:
+// - a 100,000-record table beside a plain QSqlQuery loop over it (target:
+//   within 2x). Each walk has a connection of its own, the two take turns
+//   at going first, and both must add up to the same sum;
+// - a web session's walk (ReadsAllAtOpen) of 3,000,000 records against one
+//   of 1,000,000 (target: within 3.5x the time: the walk stays linear);
+// - walking back from the last record to the first through a query of one
+//   table and through the table, 1,000,000 records each (the query within 2x
+//   of the table).
 // The grid's first paint lives with the grid.
+//
+// Options: --large=N (default 1000000): the walks' smaller table; the larger
+// has three times as many records.
 
 #include "platform/sql_data_set.h"
 
@@ -12,36 +22,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 constexpr int kRecords = 100000;
 
-QSqlDatabase& Database() {
+QTemporaryDir& Folder() {
     static QTemporaryDir dir;
-    static QSqlDatabase db = [] {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        d.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
-        d.open();
-        QSqlQuery q(d);
-        q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER)"));
-        d.transaction();
-        q.prepare(QStringLiteral("INSERT INTO items VALUES (?, ?, ?, ?)"));
-        for (int i = 1; i <= kRecords; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("item %1").arg(i));
-            q.addBindValue(i * 0.25);
-            q.addBindValue(i % 17);
-            q.exec();
-        }
-        d.commit();
-        return d;
-    }();
-    return db;
+    return dir;
+}
+
+// A connection of its own to the file of name, made with rows records the
+// first time.
+QSqlDatabase Connection(const QString& file, const QString& name, int rows) {
+    if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d.setDatabaseName(Folder().filePath(file));
+    d.open();
+    QSqlQuery q(d);
+    if (q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE, qty INTEGER)")))
+        q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                              " INSERT INTO items SELECT i, 'item ' || i, i * 0.25, i % 17 FROM n")
+                   .arg(rows));
+    return d;
 }
 
 double PlainWalk() {
-    QSqlQuery q(Database());
+    QSqlQuery q(Connection(QStringLiteral("bench.db"), QStringLiteral("plain"), kRecords));
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT * FROM items"));
     double sum = 0;
@@ -51,7 +59,7 @@ double PlainWalk() {
 
 double DataSetSum() {
     TADOTable t;
-    t.SetConnection(Database());
+    t.SetConnection(Connection(QStringLiteral("bench.db"), QStringLiteral("data set"), kRecords));
     t.TableName = QStringLiteral("items");
     t.Open();
     TField* price = t.FieldByName(QStringLiteral("price"));
@@ -63,25 +71,90 @@ double DataSetSum() {
     return sum;
 }
 
-// The two walks interleaved, so both see the same machine load; the median
-// ratio of seven rounds.
+// The two walks take turns at going first, so both see the same machine
+// load and neither always finds the file in the cache; the median ratio of
+// eight rounds.
 void PrintVerdict() {
     constexpr double kTarget = 2.0;
     std::vector<double> ratios;
-    for (int round = 0; round < 7; ++round) {
+    bool sameSums = true;
+    for (int round = 0; round < 8; ++round) {
         QElapsedTimer clock;
-        clock.start();
-        benchmark::DoNotOptimize(PlainWalk());
-        const qint64 plain = clock.nsecsElapsed();
-        clock.restart();
-        benchmark::DoNotOptimize(DataSetSum());
-        const qint64 walk = clock.nsecsElapsed();
+        qint64 plain = 0, walk = 0;
+        double plainSum = 0, setSum = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool plainNow = (turn == 0) == (round % 2 == 0);
+            clock.restart();
+            if (plainNow) {
+                plainSum = PlainWalk();
+                plain = clock.nsecsElapsed();
+            } else {
+                setSum = DataSetSum();
+                walk = clock.nsecsElapsed();
+            }
+        }
+        sameSums = sameSums && plainSum == setSum;
         ratios.push_back(double(walk) / double(std::max<qint64>(plain, 1)));
     }
     std::sort(ratios.begin(), ratios.end());
     const double ratio = ratios[ratios.size() / 2];
-    std::printf("data set walk of %d records / plain QSqlQuery loop: %.2fx (target within %.0fx): %s\n", kRecords,
-                ratio, kTarget, ratio <= kTarget ? "met" : "NOT MET");
+    std::printf("data set walk of %d records / plain QSqlQuery loop: %.2fx (target within %.0fx%s): %s\n", kRecords,
+                ratio, kTarget, sameSums ? "" : "; the sums differ", ratio <= kTarget && sameSums ? "met" : "NOT MET");
+}
+
+// Seconds a data set takes from the first record to the last (forward) or
+// back; the records walked.
+struct TWalk {
+    double Seconds = 0;
+    long Records = 0;
+};
+
+TWalk Walk(TDataSet& set, bool back) {
+    QElapsedTimer clock;
+    clock.start();
+    set.Open();
+    TWalk w;
+    if (back) {
+        set.Last();
+        clock.restart();
+        for (; !set.Bof(); set.Prior()) ++w.Records;
+    } else {
+        for (; !set.Eof(); set.Next()) ++w.Records;
+    }
+    w.Seconds = clock.nsecsElapsed() / 1e9;
+    set.Close();
+    return w;
+}
+
+TWalk WebWalk(const QSqlDatabase& db) {
+    TADOTable t;
+    t.SetConnection(db);
+    t.TableName = QStringLiteral("items");
+    t.ReadsAllAtOpen = true;
+    return Walk(t, false);
+}
+
+void PrintLargeWalks(int large) {
+    const QSqlDatabase one = Connection(QStringLiteral("large.db"), QStringLiteral("large"), large);
+    const QSqlDatabase three = Connection(QStringLiteral("larger.db"), QStringLiteral("larger"), large * 3);
+    const TWalk a = WebWalk(one), b = WebWalk(three);
+    const double ratio = b.Seconds / std::max(a.Seconds, 1e-9);
+    std::printf("web session walk: %ld records %.2f s, %ld records %.2f s\n", a.Records, a.Seconds, b.Records, b.Seconds);
+    std::printf("web session walk of %ld records / of %ld records: %.2fx (target within 3.5x): %s\n", b.Records,
+                a.Records, ratio, ratio <= 3.5 && a.Records == large && b.Records == 3L * large ? "met" : "NOT MET");
+
+    TADOTable table;
+    table.SetConnection(one);
+    table.TableName = QStringLiteral("items");
+    TADOQuery query;
+    query.SetConnection(one);
+    query.SQL = QStringLiteral("SELECT * FROM items WHERE qty >= 0");
+    const TWalk byTable = Walk(table, true), byQuery = Walk(query, true);
+    const double backRatio = byQuery.Seconds / std::max(byTable.Seconds, 1e-9);
+    std::printf("walk back: table %ld records %.2f s, query %ld records %.2f s\n", byTable.Records, byTable.Seconds,
+                byQuery.Records, byQuery.Seconds);
+    std::printf("walk back through a query of %ld records / through the table: %.2fx (target within 2x): %s\n",
+                byQuery.Records, backRatio, backRatio <= 2.0 && byQuery.Records == large ? "met" : "NOT MET");
 }
 
 void PlainQuery(benchmark::State& state) {
@@ -97,9 +170,19 @@ BENCHMARK(DataSetWalk)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Database();  // made before the clock runs
+    int large = 1000000;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--large=", 8) == 0) large = std::max(1, std::atoi(argv[i] + 8));
+        else rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    // the tables are made before the clock runs
+    PlainWalk();
+    DataSetSum();
     benchmark::RunSpecifiedBenchmarks();
     PrintVerdict();
+    PrintLargeWalks(large);
     return 0;
 }

@@ -1,21 +1,18 @@
 #include "platform/data_set.h"
 
+#include "platform/record_store.h"
+
 #include "platform/data_filter.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/value_datetime.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <cmath>
-
-struct TDataSet::TRecord {
-    int64_t Id = 0;
-    std::vector<QVariant> Raw;    // the columns as read from the database
-    std::vector<QVariant> Extra;  // calculated and lookup values, by field index
-    bool New = false;             // inserted, not yet posted
-};
+#include <limits>
 
 struct TDataSet::TFilterNode {
     TFilterExpression Expression;
@@ -34,6 +31,39 @@ bool isStringType(TFieldType t) {
 }
 
 EDatabaseError notEditing() { return EDatabaseError(QStringLiteral("Dataset not in edit or insert mode")); }
+
+bool isWholeNumberType(TFieldType t) {
+    switch (t) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord: case ftShortint:
+    case ftByte:
+        return true;
+    default: return false;
+    }
+}
+
+bool isExactDecimalType(TFieldType t) { return t == ftCurrency || t == ftBCD || t == ftFMTBcd; }
+
+// A plain decimal number in the edit format ("-12345678901234.5678") as the
+// database reads it ("." before the fraction); empty when the text is of
+// another form (an exponent) or has more than maxFraction decimals (-1: any).
+QString exactDecimal(const QString& text, int maxFraction) {
+    QString s = text;
+    if (FormatSettings::DecimalSeparator != u'.') {
+        if (s.contains(u'.')) return {};
+        s.replace(FormatSettings::DecimalSeparator, u'.');
+    }
+    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
+    if (!plain.match(s).hasMatch()) return {};
+    const qsizetype dot = s.indexOf(u'.');
+    if (dot >= 0) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+        if (maxFraction >= 0 && s.size() - dot - 1 > maxFraction) return {};
+    }
+    if (s.startsWith(u'+')) s.remove(0, 1);
+    if (s.startsWith(u'.') || s.startsWith(QLatin1String("-."))) s.insert(s.indexOf(u'.'), u'0');
+    return s;
+}
 } // namespace
 
 // ---------------------------------------------------------------- TField
@@ -121,6 +151,9 @@ double toFloat(const QVariant& v, const QString& name) {
     if (v.typeId() == QMetaType::QString) {
         double d = 0;
         if (TryStrToFloat(v.toString(), d)) return d;
+        bool plain = false;  // a decimal as the database writes it
+        d = v.toString().trimmed().toDouble(&plain);
+        if (plain) return d;
         throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), name));
     }
     bool ok = false;
@@ -290,9 +323,32 @@ void TField::SetText(const QString& text) {
         SetAsDateTime(value);
         return;
     }
+    const QString clean = QString(text).remove(FormatSettings::ThousandSeparator).trimmed();
+    if (isWholeNumberType(dataType_)) {
+        // exactly, all 64 bits of it
+        bool whole = false;
+        const qlonglong n = clean.toLongLong(&whole);
+        if (whole) {
+            SetValue(QVariant::fromValue<qlonglong>(n));
+            return;
+        }
+    } else if (isExactDecimalType(dataType_)) {
+        // the decimal digits as written, so that the database stores them
+        // without a detour through a binary fraction
+        const QString decimal = exactDecimal(clean, dataType_ == ftCurrency ? 4 : -1);
+        if (!decimal.isEmpty()) {
+            SetValue(decimal);
+            return;
+        }
+    }
     double d = 0;
-    if (!TryStrToFloat(QString(text).remove(FormatSettings::ThousandSeparator), d))
+    if (!TryStrToFloat(clean, d))
         throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName_));
+    if (isWholeNumberType(dataType_) && !(std::fabs(d) < 9223372036854775808.0))
+        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                                 .arg(text, fieldName_)
+                                 .arg(std::numeric_limits<qlonglong>::min())
+                                 .arg(std::numeric_limits<qlonglong>::max()));
     SetAsFloat(d);
 }
 
@@ -319,6 +375,29 @@ QString TField::DisplayTextAt(int recNo) const {
 }
 
 // ---------------------------------------------------------------- TDataSet
+
+// The store reads through the data set's own reading methods.
+class TDataSet::TReaderLink final : public IRecordReader {
+public:
+    explicit TReaderLink(TDataSet& set) : set_(set) {}
+    bool ReadRow(TDataRow& row) override { return set_.InternalFetch(row); }
+    bool CanReposition() const override { return set_.InternalCanReposition(); }
+    void Reposition(int skip) override { set_.InternalReposition(skip); }
+    bool CanSeek() const override { return set_.InternalCanSeek(); }
+    std::vector<TDataRow> RowsBefore(const TDataRow& row, int count) override {
+        return set_.InternalRowsBefore(row, count);
+    }
+    void SeekAfter(const TDataRow& row) override { set_.InternalSeekAfter(row); }
+    void Prepare(TDataRecord& record) override {
+        record.Raw.resize(static_cast<size_t>(set_.columnCount_));
+        set_.computeCalculated(record);
+    }
+    int CurrentPosition() const override { return set_.current_; }
+    bool Editing() const override { return set_.state_ == dsEdit || set_.state_ == dsInsert; }
+
+private:
+    TDataSet& set_;
+};
 
 TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
 
@@ -371,6 +450,18 @@ void TDataSet::bindFields(const std::vector<TColumn>& columns) {
     }
 }
 
+void TDataSet::abandonOpen() {
+    try {
+        InternalClose();
+    } catch (...) {}
+    store_.reset();
+    current_ = kNone;
+    editOld_.clear();
+    if (!persistentFields_) fields_.clear();
+    state_ = dsInactive;
+    emit StateChanged();
+}
+
 void TDataSet::Open() {
     if (Active()) return;
     if (filtered_ && !filterError_.isEmpty()) throw EDatabaseError(filterError_);
@@ -382,18 +473,10 @@ void TDataSet::Open() {
         state_ = dsBrowse;
         startReading();
     } catch (...) {
-        try {
-            InternalClose();
-        } catch (...) {}
-        records_.clear();
-        visible_.clear();
-        held_.reset();
-        if (!persistentFields_) fields_.clear();
-        state_ = dsInactive;
-        emit StateChanged();
+        abandonOpen();
         throw;
     }
-    current_ = knownCount() == 0 ? -1 : 0;
+    current_ = knownCount() == 0 ? kNone : first();
     bof_ = true;
     eof_ = knownCount() == 0;
     watchLookupSources();
@@ -409,13 +492,9 @@ void TDataSet::Close() {
     fire(BeforeClose);
     if (state_ == dsEdit || state_ == dsInsert) Cancel();
     InternalClose();
-    records_.clear();
-    visible_.clear();
-    held_.reset();
-    heldAt_ = -1;
-    windowed_ = false;
+    store_.reset();
     editOld_.clear();
-    current_ = -1;
+    current_ = kNone;
     bof_ = eof_ = true;
     if (!persistentFields_) fields_.clear();
     setState(dsInactive);
@@ -510,223 +589,78 @@ void TDataSet::setValue(TField& f, const QVariant& v) {
 // -- records
 
 TDataSet::TRecord* TDataSet::current() {
-    if (current_ < 0) return nullptr;
-    if (!windowed_) return current_ < static_cast<int>(visible_.size()) ? records_[static_cast<size_t>(visible_[static_cast<size_t>(current_)])].get() : nullptr;
-    return recAt(current_);
+    if (current_ == kNone || !store_) return nullptr;
+    return store_->At(current_);
 }
 
 const TDataSet::TRecord* TDataSet::recordAt(int recNo) const {
     if (recNo < 1 || recNo > knownCount()) return nullptr;
-    if (!windowed_) return records_[static_cast<size_t>(visible_[static_cast<size_t>(recNo - 1)])].get();
-    return const_cast<TDataSet*>(this)->recAt(recNo - 1);
+    return store_->At(first() + recNo - 1);
 }
 
-int TDataSet::knownCount() const { return windowed_ ? known_ : static_cast<int>(visible_.size()); }
+int TDataSet::knownCount() const { return store_ ? store_->Count() : 0; }
+int TDataSet::first() const { return store_ ? store_->First() : 0; }
 
 bool TDataSet::wantsWindow() const {
     return InternalCanReposition() && !(filtered_ && filterTree_) && !(masterSource_ && !masterFields_.isEmpty());
 }
 
+std::unique_ptr<TRecordStore> TDataSet::makeKeepAll() {
+    return std::make_unique<TKeepAllStore>(
+        *link_, [this](const TRecord& r) { return acceptRecord(r); }, ++epoch_);
+}
+
 void TDataSet::startReading() {
-    records_.clear();
-    visible_.clear();
-    held_.reset();
-    heldAt_ = -1;
-    base_ = known_ = 0;
-    total_ = -1;
-    nextId_ = 0;
-    ++epoch_;
-    fetchedAll_ = false;
-    current_ = -1;
-    windowed_ = wantsWindow();
-    if (windowed_) recAt(0);
-    else fetchOne();
-}
-
-TDataSet::TRecord* TDataSet::loadedAt(int index) const {
-    if (index < 0) return nullptr;
-    if (!windowed_)
-        return index < static_cast<int>(visible_.size()) ? records_[static_cast<size_t>(visible_[static_cast<size_t>(index)])].get() : nullptr;
-    if (index >= base_ && index < windowEnd()) return records_[static_cast<size_t>(index - base_)].get();
-    if (held_ && heldAt_ == index) return held_.get();
-    return nullptr;
-}
-
-TDataSet::TRecord* TDataSet::recAt(int index) {
-    if (index < 0) return nullptr;
-    if (!windowed_) {
-        while (index >= static_cast<int>(visible_.size()))
-            if (!fetchOne()) return nullptr;
-        return records_[static_cast<size_t>(visible_[static_cast<size_t>(index)])].get();
-    }
-    if (TRecord* r = loadedAt(index)) return r;
-    if (total_ >= 0 && index >= total_) return nullptr;
-    const int end = windowEnd();
-    if (index < base_ || index - end >= kRecordWindow) {
-        // going back, or far ahead over records known to exist: read again
-        // from a little before the record (most of the window behind it when
-        // going back, as a grid scrolling up reads the rows above)
-        int start = index < base_ ? index - kRecordWindow * 3 / 4 : index - kRecordWindow / 4;
-        start = std::clamp(start, 0, std::max(0, known_ - 1));
-        if ((index < base_ || start > end) && !reposition(start)) return nullptr;
-    }
-    while (windowEnd() <= index)
-        if (!readNext()) return nullptr;
-    return loadedAt(index);
-}
-
-bool TDataSet::readNext() {
-    if (total_ >= 0 && windowEnd() >= total_) return false;
-    auto r = std::make_unique<TRecord>();
-    if (!InternalFetch(r->Raw)) {
-        // the end: fewer records than known when the database lost some
-        total_ = known_ = windowEnd();
-        return false;
-    }
-    const int index = windowEnd();
-    if (held_ && heldAt_ == index) {
-        r = std::move(held_);  // the current record, with its mark and values
-        heldAt_ = -1;
-    } else {
-        r->Raw.resize(static_cast<size_t>(columnCount_));
-        r->Id = (epoch_ << 32) | nextId_;
-        computeCalculated(*r);
-    }
-    ++nextId_;
-    records_.push_back(std::move(r));
-    known_ = std::max(known_, windowEnd());
-    trimWindow();
-    return true;
-}
-
-void TDataSet::trimWindow() {
-    while (static_cast<int>(records_.size()) > kRecordWindow) {
-        if (base_ == current_) {
-            if (state_ == dsEdit || state_ == dsInsert) return;  // the edited record stays in place
-            held_ = std::move(records_.front());
-            heldAt_ = base_;
-        }
-        records_.pop_front();
-        ++base_;
-    }
-}
-
-bool TDataSet::reposition(int start) {
-    // the record being edited or inserted is never dropped
-    if (state_ == dsEdit || state_ == dsInsert) return false;
-    if (current_ >= base_ && current_ < windowEnd()) {
-        held_ = std::move(records_[static_cast<size_t>(current_ - base_)]);
-        heldAt_ = current_;
-    }
-    records_.clear();
-    base_ = start;
-    nextId_ = start;
-    InternalReposition(start);
-    return true;
-}
-
-void TDataSet::placeInWindow(int index) {
-    // the window reaches the position (its end counts: a new record there
-    // comes before the next one read)
-    if (index >= base_ && index <= windowEnd()) return;
-    reposition(std::max(0, index - kRecordWindow / 2));
-    while (windowEnd() < index && readNext()) {}
-    if (index < base_ || index > windowEnd()) throw EDatabaseError(QStringLiteral("Record not found"));
+    current_ = kNone;
+    store_.reset();
+    if (!link_) link_ = std::make_unique<TReaderLink>(*this);
+    if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, ++epoch_);
+    else store_ = makeKeepAll();
+    store_->At(store_->First());
 }
 
 void TDataSet::keepAll() {
-    if (!windowed_) return;
-    const bool whole = base_ == 0 && (!held_ || heldAt_ < windowEnd());
-    const int before = known_;
-    windowed_ = false;
-    visible_.clear();
-    held_.reset();
-    heldAt_ = -1;
-    fetchedAll_ = false;
-    if (whole) {
-        for (size_t i = 0; i < records_.size(); ++i) visible_.push_back(static_cast<int>(i));
-        fetchedAll_ = total_ >= 0 && windowEnd() >= total_;
-        if (knownCount() != before) emit RecordsChanged();
-        return;
+    // a window to keeping every record (a filter or master set, or serving lookups)
+    if (!store_ || !store_->Windowed()) return;
+    auto& window = static_cast<TWindowStore&>(*store_);
+    const int before = knownCount();
+    const int index = current_ == kNone ? kNone : current_ - window.First();
+    std::unique_ptr<TRecordStore> keep = makeKeepAll();
+    if (window.HoldsTheStart()) {
+        const bool complete = window.Complete() && !InternalCanSeek();
+        static_cast<TKeepAllStore&>(*keep).Adopt(window.TakeRecords(), complete);
+        store_ = std::move(keep);
+        current_ = index;
+    } else {
+        // records before the window were let go: read from the first again,
+        // as far as the current record
+        store_ = std::move(keep);
+        current_ = kNone;
+        InternalReposition(0);
+        if (index != kNone) {
+            store_->At(index);
+            current_ = std::min(index, store_->End() - 1);
+            if (current_ < 0) current_ = kNone;
+        }
     }
-    // records before the window were let go: read from the first again, as
-    // far as the current record
-    records_.clear();
-    nextId_ = 0;
-    ++epoch_;
-    InternalReposition(0);
-    while (static_cast<int>(visible_.size()) <= current_ && fetchOne()) {}
-    if (current_ >= static_cast<int>(visible_.size())) current_ = static_cast<int>(visible_.size()) - 1;
     if (knownCount() != before) emit RecordsChanged();
 }
 
-void TDataSet::eraseAt(int index) {
-    if (!windowed_) {
-        const int recordIndex = visible_[static_cast<size_t>(index)];
-        records_.erase(records_.begin() + recordIndex);
-        visible_.erase(visible_.begin() + index);
-        for (int& v : visible_)
-            if (v > recordIndex) --v;
-        return;
-    }
-    if (index >= base_ && index < windowEnd()) records_.erase(records_.begin() + (index - base_));
-    else if (index < base_) --base_;
-    if (held_ && heldAt_ == index) {
-        held_.reset();
-        heldAt_ = -1;
-    } else if (held_ && heldAt_ > index) {
-        --heldAt_;
-    }
-    --known_;
-    if (total_ >= 0) --total_;
-}
-
-bool TDataSet::fetchOne() {
-    // reads records until one passes the filter and the master; false at the end
-    if (windowed_) return readNext();
-    while (!fetchedAll_) {
-        auto r = std::make_unique<TRecord>();
-        if (!InternalFetch(r->Raw)) {
-            fetchedAll_ = true;
-            break;
-        }
-        r->Raw.resize(static_cast<size_t>(columnCount_));
-        r->Id = (epoch_ << 32) | nextId_++;
-        computeCalculated(*r);
-        const bool accepted = acceptRecord(*r);
-        records_.push_back(std::move(r));
-        if (accepted) {
-            visible_.push_back(static_cast<int>(records_.size()) - 1);
-            return true;
-        }
-    }
-    return false;
-}
+bool TDataSet::fetchOne() { return store_->ReadNext(); }
 
 void TDataSet::fetchAll() {
     const int before = knownCount();
-    if (windowed_) {
-        if (total_ < 0) {
-            // from the end of what is known on, keeping only the window
-            if (known_ > windowEnd() && !recAt(known_ - 1)) return;
-            while (readNext()) {}
-        }
-    } else {
-        if (fetchedAll_) return;
-        while (fetchOne()) {}
-    }
+    store_->ReadAll();
     if (knownCount() != before) emit RecordsChanged();
 }
 
 int TDataSet::FetchedCount() const { return Active() ? knownCount() : 0; }
-bool TDataSet::CanFetchMore() const { return Active() && (windowed_ ? total_ < 0 : !fetchedAll_); }
+bool TDataSet::CanFetchMore() const { return Active() && store_ && !store_->Complete(); }
 
 void TDataSet::FetchMore(int count) {
     if (!Active() || count <= 0) return;
     const int before = knownCount();
-    if (windowed_) recAt(known_ + count - 1);
-    else
-        while (count-- > 0 && fetchOne()) {}
+    store_->At(store_->End() + count - 1);
     if (knownCount() != before) emit RecordsChanged();
 }
 
@@ -739,22 +673,22 @@ int TDataSet::RecordCount() const {
 bool TDataSet::IsEmpty() const {
     if (!Active()) return true;
     if (knownCount() > 0) return false;
-    return !const_cast<TDataSet*>(this)->recAt(0);
+    return !store_->At(store_->First());
 }
 
 int TDataSet::RecNo() const {
-    if (!Active() || current_ < 0) return 0;
-    return current_ + 1;
+    if (!Active() || current_ == kNone) return 0;
+    return current_ - first() + 1;
 }
 
 void TDataSet::SetRecNo(int recNo) {
     checkActive();
     checkBrowseMove();
-    int target = std::max(recNo, 1) - 1;
-    if (!recAt(target)) {
+    int target = first() + std::max(recNo, 1) - 1;
+    if (!store_->At(target)) {
         // past the end (now read): the last record
-        target = knownCount() - 1;
-        if (target < 0 || !recAt(target)) return;
+        target = store_->End() - 1;
+        if (knownCount() == 0 || !store_->At(target)) return;
     }
     fire(BeforeScroll);
     current_ = target;
@@ -786,8 +720,8 @@ void TDataSet::First() {
     checkActive();
     checkBrowseMove();
     fire(BeforeScroll);
-    if (knownCount() == 0) recAt(0);
-    current_ = knownCount() == 0 ? -1 : 0;
+    if (knownCount() == 0) store_->At(first());
+    current_ = knownCount() == 0 ? kNone : first();
     bof_ = true;
     eof_ = knownCount() == 0;
     notifyScroll();
@@ -799,7 +733,7 @@ void TDataSet::Last() {
     checkBrowseMove();
     fire(BeforeScroll);
     fetchAll();
-    current_ = knownCount() - 1;
+    current_ = knownCount() == 0 ? kNone : store_->End() - 1;
     eof_ = true;
     bof_ = knownCount() == 0;
     notifyScroll();
@@ -816,8 +750,8 @@ int TDataSet::MoveBy(int distance) {
     int moved = 0;
     if (distance > 0 && !eof_) {
         const int before = knownCount();
-        while (moved < distance) {
-            if (windowed_ ? !recAt(current_ + 1) : current_ + 1 >= static_cast<int>(visible_.size()) && !fetchOne()) break;
+        while (moved < distance && current_ != kNone) {
+            if (!store_->At(current_ + 1)) break;
             ++current_;
             ++moved;
         }
@@ -825,7 +759,8 @@ int TDataSet::MoveBy(int distance) {
         if (moved > 0) bof_ = false;
         if (moved < distance) eof_ = true;
     } else if (distance < 0 && !bof_) {
-        while (moved > distance && current_ > 0) {
+        while (moved > distance && current_ != kNone) {
+            if (!store_->At(current_ - 1)) break;
             --current_;
             --moved;
         }
@@ -884,23 +819,9 @@ void TDataSet::Insert() {
     r->Raw.resize(static_cast<size_t>(columnCount_));
     r->Id = (int64_t(1) << 62) | nextInsertId_++;
     r->New = true;
-    ++epoch_;
     // the new record goes before the current one (at the end of an empty set)
-    const int at = current_ < 0 ? knownCount() : current_;
-    if (windowed_) {
-        placeInWindow(at);
-        if (held_ && heldAt_ >= at) ++heldAt_;
-        records_.insert(records_.begin() + (at - base_), std::move(r));
-        ++known_;
-        if (total_ >= 0) ++total_;
-    } else {
-        const int recordIndex = at < static_cast<int>(visible_.size()) ? visible_[static_cast<size_t>(at)]
-                                                                        : static_cast<int>(records_.size());
-        records_.insert(records_.begin() + recordIndex, std::move(r));
-        for (int& v : visible_)
-            if (v >= recordIndex) ++v;
-        visible_.insert(visible_.begin() + at, recordIndex);
-    }
+    const int at = current_ == kNone ? store_->End() : current_;
+    store_->Insert(at, std::move(r));
     current_ = at;
     bof_ = eof_ = false;
     modified_ = false;
@@ -917,7 +838,7 @@ void TDataSet::Append() {
     checkActive();
     checkBrowseMove();
     fetchAll();
-    current_ = -1;  // so that Insert puts the record at the end
+    current_ = kNone;  // so that Insert puts the record at the end
     Insert();
 }
 
@@ -945,8 +866,9 @@ void TDataSet::Cancel() {
     if (state_ != dsEdit && state_ != dsInsert) return;
     fire(BeforeCancel);
     if (state_ == dsInsert) {
-        eraseAt(current_);
-        if (current_ >= knownCount()) current_ = knownCount() - 1;
+        store_->Erase(current_);
+        if (current_ >= store_->End()) current_ = store_->End() - 1;
+        if (knownCount() == 0) current_ = kNone;
         eof_ = bof_ = knownCount() == 0;
         emit RecordsChanged();
     } else if (TRecord* r = current()) {
@@ -971,11 +893,11 @@ void TDataSet::Delete() {
     if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     fire(BeforeDelete);
     fire(BeforeScroll);
-    if (windowed_) placeInWindow(current_);
+    store_->Reach(current_);
     InternalDelete(current()->Raw);
-    ++epoch_;
-    eraseAt(current_);
-    if (current_ >= knownCount() && !recAt(current_)) current_ = knownCount() - 1;
+    store_->Erase(current_);
+    if (current_ >= store_->End() && !store_->At(current_)) current_ = store_->End() - 1;
+    if (knownCount() == 0) current_ = kNone;
     eof_ = knownCount() == 0;
     bof_ = knownCount() == 0;
     emit RecordsChanged();
@@ -984,37 +906,62 @@ void TDataSet::Delete() {
     fire(AfterScroll);
 }
 
+bool TDataSet::sameRecord(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const {
+    if (key.empty()) return a.Raw == was;
+    for (int c : key) {
+        const size_t i = static_cast<size_t>(c);
+        if (i >= a.Raw.size() || i >= was.size() || !was[i].isValid() || a.Raw[i] != was[i]) return false;
+    }
+    return true;
+}
+
 void TDataSet::Refresh() {
     checkActive();
     checkBrowseMove();
-    const TBookmark mark = GetBookmark();
-    std::vector<QVariant> currentRaw;
-    if (const TRecord* r = current()) currentRaw = r->Raw;
-    InternalClose();
-    const std::vector<TColumn> columns = InternalOpen();
-    bindFields(columns);
-    startReading();
-    // find the record that was current by its values
-    int found = -1;
-    if (!currentRaw.empty()) {
-        for (int i = 0;; ++i) {
-            const TRecord* r = recAt(i);
-            if (!r) break;
-            if (r->Raw == currentRaw) {
-                found = i;
-                break;
-            }
-        }
+    const int oldRecNo = RecNo();
+    std::vector<QVariant> was;
+    int64_t wasId = -1;
+    if (const TRecord* r = current()) {
+        was = r->Raw;
+        wasId = r->Id;
     }
-    (void)mark;
-    current_ = found >= 0 ? found : (knownCount() == 0 ? -1 : 0);
-    bof_ = current_ <= 0;
+    try {
+        InternalClose();
+        const std::vector<TColumn> columns = InternalOpen();
+        bindFields(columns);
+        startReading();
+    } catch (...) {
+        // closed, as an open that failed leaves it
+        abandonOpen();
+        bof_ = eof_ = true;
+        emit LayoutChanged();
+        notifyData(nullptr);
+        throw;
+    }
+    // the record that was current: by its key where the records have one;
+    // else the one at the same place when it still holds the same values,
+    // else the first that does
+    int found = kNone;
+    if (!was.empty()) {
+        const std::vector<int> key = InternalKeyColumns();
+        if (key.empty() && oldRecNo > 0)
+            if (const TRecord* r = recordAt(oldRecNo); r && r->Raw == was) found = first() + oldRecNo - 1;
+        for (int i = first(); found == kNone; ++i) {
+            const TRecord* r = store_->At(i);
+            if (!r) break;
+            if (sameRecord(*r, was, key)) found = i;
+        }
+        // its bookmark still finds it
+        if (found != kNone)
+            if (TRecord* r = store_->At(found)) r->Id = wasId;
+    }
+    current_ = found != kNone ? found : (knownCount() == 0 ? kNone : first());
+    bof_ = current_ == kNone || current_ == first();
     eof_ = knownCount() == 0;
     emit LayoutChanged();
     emit RecordsChanged();
     notifyScroll();
 }
-
 // -- search
 
 namespace {
@@ -1066,8 +1013,8 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
     if (fields.empty()) throw EDatabaseError(QStringLiteral("Field '' not found"));
     const std::vector<QVariant> keys = keyList(keyValues, fields.size());
     const int before = knownCount();
-    for (int i = 0;; ++i) {
-        const TRecord* found = recAt(i);
+    for (int i = first();; ++i) {
+        const TRecord* found = store_->At(i);
         if (!found) break;
         const TRecord& r = *found;
         bool all = true;
@@ -1089,13 +1036,13 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
     if (!Active()) return {};
     // a data set that lookup fields read is searched once per record shown:
     // it keeps its records instead of reading them again each time
-    if (windowed_ && state_ == dsBrowse) keepAll();
+    if (store_->Windowed() && state_ == dsBrowse) keepAll();
     std::vector<TField*> fields;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     TField* result = FieldByName(resultFields.trimmed());
     const std::vector<QVariant> keys = keyList(keyValues, fields.size());
-    for (int i = 0;; ++i) {
-        const TRecord* found = recAt(i);
+    for (int i = first();; ++i) {
+        const TRecord* found = store_->At(i);
         if (!found) break;
         const TRecord& r = *found;
         bool all = !fields.empty();
@@ -1106,38 +1053,21 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
 }
 
 TBookmark TDataSet::GetBookmark() const {
-    if (!Active() || current_ < 0) return {};
+    if (!Active() || current_ == kNone) return {};
     const TRecord* r = const_cast<TDataSet*>(this)->current();
     return r ? TBookmark{r->Id} : TBookmark{};
 }
 
-int TDataSet::bookmarkIndex(const TBookmark& mark) {
-    if (!windowed_) {
-        for (size_t i = 0; i < visible_.size(); ++i)
-            if (records_[static_cast<size_t>(visible_[i])]->Id == mark.Id) return static_cast<int>(i);
-        return -1;
-    }
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (records_[i]->Id == mark.Id) return base_ + static_cast<int>(i);
-    if (held_ && held_->Id == mark.Id) return heldAt_;
-    // a record read before the last inserts and deletes has a mark of an
-    // older count and is not found; else the mark holds its position
-    if ((mark.Id >> 32) != epoch_) return -1;
-    const int index = static_cast<int>(mark.Id & 0xffffffff);
-    const TRecord* r = recAt(index);
-    return r && r->Id == mark.Id ? index : -1;
-}
-
 bool TDataSet::BookmarkValid(const TBookmark& mark) const {
     if (!Active() || mark.IsNull()) return false;
-    return const_cast<TDataSet*>(this)->bookmarkIndex(mark) >= 0;
+    return store_->Find(mark.Id) != kNone;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& mark) {
     checkActive();
     checkBrowseMove();
-    const int index = bookmarkIndex(mark);
-    if (index < 0) throw EDatabaseError(QStringLiteral("Record not found"));
+    const int index = store_->Find(mark.Id);
+    if (index == kNone) throw EDatabaseError(QStringLiteral("Record not found"));
     fire(BeforeScroll);
     current_ = index;
     bof_ = eof_ = false;
@@ -1203,14 +1133,12 @@ bool TDataSet::acceptRecord(const TRecord& r) const {
 
 void TDataSet::rebuildVisible() {
     if (state_ == dsEdit || state_ == dsInsert) Cancel();
-    if (windowed_ && !wantsWindow()) keepAll();
-    if (!windowed_) {
-        visible_.clear();
-        for (size_t i = 0; i < records_.size(); ++i)
-            if (acceptRecord(*records_[i])) visible_.push_back(static_cast<int>(i));
-        if (visible_.empty()) fetchOne();
+    if (store_->Windowed() && !wantsWindow()) keepAll();
+    if (!store_->Windowed()) {
+        static_cast<TKeepAllStore&>(*store_).Rebuild();
+        if (knownCount() == 0) fetchOne();
     }
-    current_ = knownCount() == 0 ? -1 : 0;
+    current_ = knownCount() == 0 ? kNone : first();
     bof_ = true;
     eof_ = knownCount() == 0;
     emit RecordsChanged();

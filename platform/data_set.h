@@ -7,13 +7,16 @@
 // Records are read from the database lazily: moving past the last fetched
 // record, Last and RecordCount fetch the rest. A grid may ask FetchedCount and
 // FetchMore so that its first paint never reads the whole table.
-// When the reader can run its statement again from a given record (the data
-// sets over SQL), an unfiltered data set without a master keeps only a window
-// of kRecordWindow records (and the current one) in memory: a record outside
-// it is read again from the database. Such a re-read shows the records as the
-// database has them then, so a record this data set inserted appears where
-// the database orders it. A filtered or detail data set keeps every record it
-// has read.
+// The records live in a record store (platform/record_store.h). When the
+// reader can run its statement again from a given record (the data sets over
+// SQL), an unfiltered data set without a master keeps only a window of
+// kRecordWindow records (and the current one) in memory: a record outside it
+// is read again from the database, just before the window by the key of the
+// window's first record where the records have a key, else by position. Such
+// a re-read shows the records as the database has them then, so a record this
+// data set inserted appears where the database orders it, and records other
+// programs added or removed show or go without any other record shown twice
+// or skipped. A filtered or detail data set keeps every record it has read.
 //
 // Events (std::function, one handler each) fire in this order:
 //   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll
@@ -32,6 +35,7 @@
 // The Qt signals on TDataSource tell linked controls what changed.
 
 #include "platform/exceptions.h"
+#include "platform/record_store.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
@@ -77,10 +81,10 @@ struct TLocateOptions {
 };
 
 // A mark of one record that stays valid while the record exists (inserts and
-// deletes of other records do not move it). In a data set that keeps a window
-// of records, a record that left the window is found again by its position
-// until this data set inserts or deletes a record; after that its mark is
-// "Record not found".
+// deletes of other records do not move it; Refresh keeps the current
+// record's). In a data set that keeps a window of records, a record that left
+// the window is found again by its position until this data set inserts or
+// deletes a record; after that its mark is "Record not found".
 struct TBookmark {
     int64_t Id = -1;
     bool IsNull() const { return Id < 0; }
@@ -160,6 +164,9 @@ public:
     QString Text() const;
     // Sets the value from edited text: '' clears it; numbers and date-times
     // read with the fixed number format; EDatabaseError when it does not read.
+    // Whole numbers are read as 64-bit integers and currency and decimal
+    // fields keep the digits as written; a whole number outside 64 bits is
+    // the field's error.
     void SetText(const QString& text);
 
     // The same for any fetched record, by its record number (1-based), without
@@ -234,7 +241,10 @@ public:
     void Post();    // writes the edited record; raises EDatabaseError when refused
     void Cancel();
     void Delete();
-    void Refresh();  // reads the records again, keeping the current one where it can
+    // Reads the records again, keeping the current one (by its key where the
+    // records have one, else by its values); when they cannot be read the
+    // data set is closed and EDatabaseError raised, as Open does.
+    void Refresh();
     // Asks linked controls to write their pending text into the fields (an
     // open grid cell editor, a data-aware control being edited). A control
     // whose value its field refuses reports the field's error through
@@ -328,13 +338,30 @@ protected:
     // Runs the statement again (or moves its cursor) so that the next
     // InternalFetch reads the record after the first skip records.
     virtual void InternalReposition(int skip) { (void)skip; }
+    // Whether records are read again relative to a record by its key: a
+    // window then reads the records just before it by key, and the ones
+    // after a record from that record on.
+    virtual bool InternalCanSeek() const { return false; }
+    // Up to count records before row, in order.
+    virtual std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int count) {
+        (void)row;
+        (void)count;
+        return {};
+    }
+    // The next InternalFetch reads the record after row.
+    virtual void InternalSeekAfter(const std::vector<QVariant>& row) { (void)row; }
+    // The columns that tell one record from every other (a primary key);
+    // empty when the records have none.
+    virtual std::vector<int> InternalKeyColumns() const { return {}; }
 
 public:
     // The records a windowed data set keeps in memory besides the current one.
-    static constexpr int kRecordWindow = 2048;
+    static constexpr int kRecordWindow = TWindowStore::Size;
 
 private:
-    struct TRecord;
+    using TRecord = TDataRecord;
+    class TReaderLink;
+    static constexpr int kNone = TRecordStore::Missing;  // no current record
     friend class TField;
     friend class TDataSource;
     void attachSource(TDataSource* s);
@@ -348,30 +375,22 @@ private:
     void checkBrowseMove();
     bool fetchOne();
     void fetchAll();
-    // -- the records by their 0-based position among the shown ones
-    int knownCount() const;          // records read or known to exist so far
-    TRecord* recAt(int index);       // reads it when needed; null past the end
-    TRecord* loadedAt(int index) const;  // without reading; null when not in memory
-    bool readNext();                 // windowed: the next record onto the window's end
-    void trimWindow();
-    bool reposition(int start);      // windowed: the window starts again at start
-    int windowEnd() const { return base_ + static_cast<int>(records_.size()); }
+    int knownCount() const;  // records read or known to exist so far
+    int first() const;       // the first record's position
     bool wantsWindow() const;
-    void startReading();             // the first record after an open or refresh
-    void keepAll();
-    void placeInWindow(int index);   // windowed, browsing: the window covers index                  // windowed to keeping every record (filter or master set)
-    void eraseAt(int index);
-    int bookmarkIndex(const TBookmark& mark);  // the record's position; -1 when gone         // drops the record at index (cancelled insert, delete)
+    std::unique_ptr<TRecordStore> makeKeepAll();
+    void startReading();     // the first record after an open or refresh
+    void abandonOpen();      // closed after an open or refresh that failed
+    void keepAll();          // a window to keeping every record (filter, master, lookups)
+    bool sameRecord(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const;
     bool acceptRecord(const TRecord& r) const;
     void computeCalculated(TRecord& r);
-    void moveTo(int index);  // index into visible_, with scroll events
     void rebuildVisible();
     TRecord* current();
     const TRecord* recordAt(int recNo) const;
     QVariant valueOf(const TField& f, const TRecord& r) const;
     void setValue(TField& f, const QVariant& v);
     void bindFields(const std::vector<TColumn>& columns);
-    void resetCursor();
     // Lookup fields follow their lookup data sets: when one opens (or
     // closes) the current record's lookup values are worked out again, so
     // the order in which data sets open never changes what they show.
@@ -381,21 +400,13 @@ private:
     struct TFilterNode;
     std::vector<std::unique_ptr<TField>> fields_;
     bool persistentFields_ = false;
-    std::deque<std::unique_ptr<TRecord>> records_;  // fetched records; windowed: the window
-    std::vector<int> visible_;                      // indexes of records_ that pass filter and master (not windowed)
-    bool windowed_ = false;
-    int base_ = 0;    // windowed: the position of records_.front()
-    int known_ = 0;   // windowed: records known to exist
-    int total_ = -1;  // windowed: all records once the end was read, else -1
-    std::unique_ptr<TRecord> held_;  // windowed: the current record while outside the window
-    int heldAt_ = -1;
-    int64_t epoch_ = 0;  // counts inserts and deletes: a record read again after one gets a new mark
+    std::unique_ptr<TReaderLink> link_;
+    std::unique_ptr<TRecordStore> store_;  // null while closed
+    int64_t epoch_ = 0;   // counts the stores made: their records' marks differ
     int64_t nextInsertId_ = 0;
-    int current_ = -1;                               // index into visible_
+    int current_ = kNone;  // the current record's position in the store
     bool bof_ = true, eof_ = true;
-    bool fetchedAll_ = true;
     bool modified_ = false;
-    int64_t nextId_ = 0;
     int columnCount_ = 0;
     TDataSetState state_ = dsInactive;
     std::vector<QVariant> editOld_;  // the edited record's values before the edit

@@ -1,6 +1,7 @@
 #include "platform/sql_data_set.h"
 
 #include <QtCore/QHash>
+#include <algorithm>
 #include <atomic>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
@@ -63,17 +64,23 @@ TSqlDataSet::~TSqlDataSet() {
     } catch (...) {}
 }
 
-// SQLite reads a result row by row while other statements run on the same
-// connection. The network drivers may hold only one pending result per
-// connection, so there the whole result is read when the statement runs.
-bool TSqlDataSet::readsLazily() const { return db_.driverName() == QLatin1String("QSQLITE"); }
+namespace {
+bool isSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
+
+// What a failure says: the database's own message (the driver's words, such
+// as "Unable to fetch row", only when the database gave none).
+QString failureText(const QSqlError& error) {
+    const QString own = error.databaseText().trimmed();
+    return own.isEmpty() ? error.text().trimmed() : own;
+}
+} // namespace
 
 void TSqlDataSet::checkConnection() const {
     if (!db_.isValid() || !db_.isOpen()) throw EDatabaseError(QStringLiteral("The database connection is not open"));
 }
 
 void TSqlDataSet::execChecked(QSqlQuery& query) const {
-    if (!query.exec()) throw EDatabaseError(query.lastError().text().trimmed());
+    if (!query.exec()) throw EDatabaseError(failureText(query.lastError()));
 }
 
 std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, const QString& table) const {
@@ -82,7 +89,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
     // Qt's SQLite driver reports every declared type it does not know (DATE,
     // DATETIME, BIGINT, DOUBLE PRECISION...) as text: read the declarations.
     QHash<QString, QString> declared;
-    if (!table.isEmpty() && db_.driverName() == QLatin1String("QSQLITE")) {
+    if (!table.isEmpty() && isSqlite(db_)) {
         QSqlQuery info(db_);
         if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName))))
             while (info.next()) declared.insert(info.value(1).toString().toLower(), info.value(2).toString());
@@ -97,6 +104,9 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
             if (byDeclaration != ftUnknown) c.Type = byDeclaration;
         }
         if (c.Type == ftLargeint && f.isAutoValue()) c.Type = ftAutoInc;
+        // PostgreSQL's exact decimals (type numeric), which the driver reports as floating point
+        constexpr int kPgNumeric = 1700;
+        if (db_.driverName() == QLatin1String("QPSQL") && f.typeID() == kPgNumeric) c.Type = ftFMTBcd;
         c.Size = f.length() > 0 && c.Type == ftWideString ? f.length() : (c.Type == ftWideString ? 255 : 0);
         columns.push_back(c);
     }
@@ -117,139 +127,261 @@ QString withoutTrailingSemicolon(QString sql) {
     return sql;
 }
 
+// The terms of a statement's closing ORDER BY when each is a plain column
+// name with ASC or DESC: (name, descending). False when there is an ORDER BY
+// of any other form; true and none when there is no ORDER BY.
+bool plainOrderTerms(const QString& sql, std::vector<std::pair<QString, bool>>& terms) {
+    static const QRegularExpression orderBy(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = -1;
+    for (auto it = orderBy.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        at = m.capturedEnd();
+    }
+    if (at < 0) return true;
+    static const QRegularExpression term(
+        QStringLiteral(R"(^\s*(?:(?:"[^"]+"|`[^`]+`|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*\.\s*)?)"
+                       R"(("[^"]+"|`[^`]+`|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*(asc|desc)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& part : withoutTrailingSemicolon(sql.mid(at)).split(u',')) {
+        const auto m = term.match(part);
+        if (!m.hasMatch()) return false;
+        QString name = m.captured(1);
+        const QString lower = name.toLower();
+        if (lower == QLatin1String("limit") || lower == QLatin1String("collate") || lower == QLatin1String("nulls")) return false;
+        if (name.startsWith(u'"') || name.startsWith(u'`') || name.startsWith(u'[')) name = name.mid(1, name.size() - 2);
+        terms.emplace_back(name, m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
+    }
+    return true;
+}
+
+int columnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
 std::atomic<int> cursorCounter{0};  // names the server-side cursors of this process
 } // namespace
 
 std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, const std::vector<QVariant>& values,
-                                                          const QString& table, bool ownStatement, bool mustSelect) {
+                                                          const QString& table, bool own, bool mustSelect,
+                                                          const QStringList& order) {
     readAhead_.clear();
     readAheadAt_ = 0;
     columns_.clear();
-    position_ = 0;
+    keyColumns_.clear();
+    seek_.clear();
+    after_.clear();
+    skip_ = 0;
+    paged_ = false;
     lastBatch_ = false;
-    statement_ = sql;
     values_ = values;
-    ownStatement_ = ownStatement;
-    wraps_ = false;
     wroteSinceDeclare_ = false;
+    ownOrder_.clear();
+    for (const QString& name : order) ownOrder_ << quoted(name);
+    statement_ = own && !ownOrder_.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + ownOrder_.join(QStringLiteral(", ")) : sql;
     const QString driver = db_.driverName();
-    if (driver == QLatin1String("QPSQL") && values.empty() && looksLikeSelect(sql)) {
+    if (driver == QLatin1String("QPSQL") && values.empty() && looksLikeSelect(statement_)) {
         // a cursor kept past the end of the transaction: the server holds
         // the rows, this process a batch of them
         const QString name = QStringLiteral("quell_cursor_%1").arg(++cursorCounter);
         QSqlQuery declare(db_);
-        if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withoutTrailingSemicolon(sql)))) {
+        if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withoutTrailingSemicolon(statement_)))) {
             serverCursor_ = name;
             reading_ = TReading::ServerCursor;
             readBatch();
+            planSeek(sql, table, own, order);
             return columns_;
         }
         // not a statement a cursor takes (or it fails): run as it stands
     }
+    if (isSqlite(db_) && (own || looksLikeSelect(sql))) {
+        // the columns from the statement limited to no rows, then a batch at
+        // a time from it
+        from_ = own ? sql : QStringLiteral("SELECT * FROM (%1) AS quell_rows").arg(withoutTrailingSemicolon(sql));
+        QSqlQuery probe(db_);
+        probe.setForwardOnly(true);
+        if (probe.prepare(from_ + QStringLiteral(" LIMIT 0"))) {
+            for (const QVariant& v : values) probe.addBindValue(v);
+            execChecked(probe);
+            columns_ = columnsOf(probe, table);
+            probe.finish();
+            reading_ = TReading::Batches;
+            paged_ = true;
+            planSeek(sql, table, own, order);
+            readBatch();
+            return columns_;
+        }
+        // not a statement that stands inside another: read whole below
+    }
     cursor_.emplace(db_);
-    const bool lazy = readsLazily();
-    cursor_->setForwardOnly(lazy);
-    if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
+    cursor_->setForwardOnly(isSqlite(db_));
+    if (!cursor_->prepare(statement_)) throw EDatabaseError(failureText(cursor_->lastError()));
     for (const QVariant& v : values) cursor_->addBindValue(v);
     execChecked(*cursor_);
     if (mustSelect && !cursor_->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
     columns_ = columnsOf(*cursor_, table);
-    if (!lazy) {
+    planSeek(sql, table, own, order);
+    if (!isSqlite(db_)) {
         reading_ = TReading::Whole;
         return columns_;
     }
-    if (!ReadsAllAtOpen) {
-        reading_ = TReading::Statement;
-        return columns_;
-    }
-    // the first batch from the statement just run; the next ones from the
-    // statement run again past the records read (a query inside a
-    // subquery, when SQLite takes it there; else every record now)
+    // SQLite: every record now, so that the statement ends at once
     reading_ = TReading::Batches;
-    if (!ownStatement_ && looksLikeSelect(sql)) {
-        QSqlQuery probe(db_);
-        wraps_ = probe.prepare(QStringLiteral("SELECT * FROM (%1) LIMIT 1 OFFSET 0").arg(withoutTrailingSemicolon(sql)));
-    }
     std::vector<QVariant> row;
-    const bool all = !ownStatement_ && !wraps_;
-    while ((all || static_cast<int>(readAhead_.size()) < kBatch) && fetchFrom(*cursor_, row)) readAhead_.push_back(row);
-    lastBatch_ = all || static_cast<int>(readAhead_.size()) < kBatch;
+    while (fetchFrom(*cursor_, row)) readAhead_.push_back(row);
+    lastBatch_ = true;
     cursor_.reset();
     return columns_;
 }
 
-void TSqlDataSet::runStatement(int skip, int limit) {
-    cursor_.emplace(db_);
-    cursor_->setForwardOnly(true);
-    QString sql = statement_;
-    int skipHere = 0;
-    if (ownStatement_)
-        sql = QStringLiteral("%1 LIMIT %2 OFFSET %3").arg(sql).arg(limit).arg(skip);
-    else if (wraps_)
-        sql = QStringLiteral("SELECT * FROM (%1) LIMIT %2 OFFSET %3").arg(withoutTrailingSemicolon(sql)).arg(limit).arg(skip);
-    else
-        skipHere = skip;
-    if (!cursor_->prepare(sql)) throw EDatabaseError(cursor_->lastError().text().trimmed());
-    for (const QVariant& v : values_) cursor_->addBindValue(v);
-    execChecked(*cursor_);
-    while (skipHere-- > 0 && cursor_->next()) {}
+void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, const QStringList& order) {
+    // the key: the primary key's columns, all in the result
+    if (!table.isEmpty()) {
+        const QSqlIndex key = db_.primaryIndex(table);
+        for (int k = 0; k < key.count(); ++k) {
+            const int c = columnNamed(columns_, key.fieldName(k));
+            if (c < 0) {
+                keyColumns_.clear();
+                break;
+            }
+            keyColumns_.push_back(c);
+        }
+    }
+    if (reading_ != TReading::Batches || !paged_ || keyColumns_.empty()) return;
+    std::vector<std::pair<QString, bool>> terms;
+    if (own) {
+        for (const QString& name : order) terms.emplace_back(name, false);
+    } else if (!plainOrderTerms(sql, terms)) {
+        return;
+    }
+    for (const auto& [name, descending] : terms) {
+        const int c = columnNamed(columns_, name);
+        if (c < 0) return;
+        seek_.push_back({c, descending});
+    }
+    // the key after the order's columns makes the order total
+    for (int c : keyColumns_)
+        if (std::none_of(seek_.begin(), seek_.end(), [c](const TSeekTerm& t) { return t.Column == c; }))
+            seek_.push_back({c, false});
+}
+
+QString TSqlDataSet::orderClause(bool reversed) const {
+    QStringList parts;
+    if (!seek_.empty()) {
+        for (const TSeekTerm& t : seek_)
+            parts << quoted(columns_[static_cast<size_t>(t.Column)].Name) +
+                         (t.Descending != reversed ? QStringLiteral(" DESC") : QString());
+    } else {
+        parts = ownOrder_;
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+// The records after (or before) row in the seek order: for each term, the
+// ones equal on the terms before it and past it on this one. SQLite orders
+// null before every value.
+QString TSqlDataSet::seekCondition(const std::vector<QVariant>& row, bool after, std::vector<QVariant>& bound) const {
+    QStringList any;
+    QStringList equal;
+    std::vector<QVariant> equalValues;
+    for (const TSeekTerm& t : seek_) {
+        const QString name = quoted(columns_[static_cast<size_t>(t.Column)].Name);
+        const QVariant& v = row[static_cast<size_t>(t.Column)];
+        const bool isNull = !v.isValid() || v.isNull();
+        // nulls come first in this term's direction of reading
+        const bool nullsFirst = t.Descending != after;
+        QString past;
+        if (isNull) {
+            if (nullsFirst) past = name + QStringLiteral(" IS NOT NULL");
+        } else {
+            const QString op = (t.Descending != after) ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+            past = nullsFirst ? QStringLiteral("(%1%2)").arg(name, op)
+                              : QStringLiteral("(%1%2 OR %1 IS NULL)").arg(name, op);
+        }
+        if (!past.isEmpty()) {
+            QStringList conj = equal;
+            conj << past;
+            any << QStringLiteral("(%1)").arg(conj.join(QStringLiteral(" AND ")));
+            bound.insert(bound.end(), equalValues.begin(), equalValues.end());
+            if (!isNull) bound.push_back(v);
+        }
+        if (isNull) {
+            equal << name + QStringLiteral(" IS NULL");
+        } else {
+            equal << name + QStringLiteral(" = ?");
+            equalValues.push_back(v);
+        }
+    }
+    return any.isEmpty() ? QStringLiteral("1 = 0") : any.join(QStringLiteral(" OR "));
+}
+
+void TSqlDataSet::runBatch(QSqlQuery& query, const QString& sql, const std::vector<QVariant>& bound) {
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw EDatabaseError(failureText(query.lastError()));
+    for (const QVariant& v : bound) query.addBindValue(v);
+    execChecked(query);
 }
 
 void TSqlDataSet::readBatch() {
     readAhead_.clear();
     readAheadAt_ = 0;
+    std::vector<QVariant> row;
     if (reading_ == TReading::ServerCursor) {
         QSqlQuery fetch(db_);
         if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kBatch).arg(serverCursor_)))
-            throw EDatabaseError(fetch.lastError().text().trimmed());
+            throw EDatabaseError(failureText(fetch.lastError()));
         if (columns_.empty()) columns_ = columnsOf(fetch);
-        std::vector<QVariant> row;
         while (fetchFrom(fetch, row)) readAhead_.push_back(row);
-    } else {
-        runStatement(position_, kBatch);
-        std::vector<QVariant> row;
-        while (static_cast<int>(readAhead_.size()) < kBatch && fetchFrom(*cursor_, row)) readAhead_.push_back(row);
-        cursor_.reset();
+        lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
+        return;
     }
+    std::vector<QVariant> bound = values_;
+    QString sql = from_;
+    if (!after_.empty()) sql += QStringLiteral(" WHERE ") + seekCondition(after_, true, bound);
+    sql += orderClause(false) + QStringLiteral(" LIMIT %1").arg(kBatch);
+    if (after_.empty() && skip_ > 0) sql += QStringLiteral(" OFFSET %1").arg(skip_);
+    {
+        QSqlQuery batch(db_);
+        runBatch(batch, sql, bound);
+        while (static_cast<int>(readAhead_.size()) < kBatch && fetchFrom(batch, row)) readAhead_.push_back(row);
+    }  // the statement ends here
     lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
+    if (!seek_.empty() && !readAhead_.empty()) after_ = readAhead_.back();
+    else skip_ += static_cast<int>(readAhead_.size());
 }
 
 bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) {
-    if (reading_ == TReading::Whole || reading_ == TReading::Statement) {
-        if (!cursor_ || !fetchFrom(*cursor_, row)) return false;
-        ++position_;
-        return true;
-    }
+    if (reading_ == TReading::Whole) return cursor_ && fetchFrom(*cursor_, row);
     if (readAheadAt_ >= readAhead_.size()) {
         if (lastBatch_) {
             readAhead_.clear();
             readAheadAt_ = 0;
+            lastBatch_ = true;
             return false;
         }
         readBatch();
         if (readAhead_.empty()) return false;
     }
     row = std::move(readAhead_[readAheadAt_++]);
-    ++position_;
     return true;
 }
 
 bool TSqlDataSet::InternalCanReposition() const {
-    return reading_ == TReading::Statement || reading_ == TReading::ServerCursor ||
-           (reading_ == TReading::Batches && (ownStatement_ || wraps_));
+    return reading_ == TReading::ServerCursor || (reading_ == TReading::Batches && paged_);
 }
 
 void TSqlDataSet::InternalReposition(int skip) {
     readAhead_.clear();
     readAheadAt_ = 0;
-    position_ = skip;
     lastBatch_ = false;
     switch (reading_) {
     case TReading::Whole: break;
-    case TReading::Statement:
-        runStatement(skip, -1);
+    case TReading::Batches:
+        // the next fetch reads the batch
+        after_.clear();
+        skip_ = skip;
         break;
-    case TReading::Batches: break;  // the next fetch reads the batch
     case TReading::ServerCursor: {
         QSqlQuery move(db_);
         if (wroteSinceDeclare_) {
@@ -258,14 +390,37 @@ void TSqlDataSet::InternalReposition(int skip) {
             move.exec(QStringLiteral("CLOSE %1").arg(serverCursor_));
             if (!move.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2")
                                .arg(serverCursor_, withoutTrailingSemicolon(statement_))))
-                throw EDatabaseError(move.lastError().text().trimmed());
+                throw EDatabaseError(failureText(move.lastError()));
             wroteSinceDeclare_ = false;
         }
         if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(serverCursor_)))
-            throw EDatabaseError(move.lastError().text().trimmed());
+            throw EDatabaseError(failureText(move.lastError()));
         break;
     }
     }
+}
+
+std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int count) {
+    std::vector<std::vector<QVariant>> rows;
+    if (!InternalCanSeek() || count <= 0) return rows;
+    std::vector<QVariant> bound = values_;
+    const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(row, false, bound) + orderClause(true) +
+                        QStringLiteral(" LIMIT %1").arg(count);
+    QSqlQuery before(db_);
+    runBatch(before, sql, bound);
+    std::vector<QVariant> one;
+    while (static_cast<int>(rows.size()) < count && fetchFrom(before, one)) rows.push_back(one);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row) {
+    if (!InternalCanSeek()) return;
+    readAhead_.clear();
+    readAheadAt_ = 0;
+    lastBatch_ = false;
+    after_ = row;
+    skip_ = 0;
 }
 
 void TSqlDataSet::closeServerCursor() {
@@ -276,7 +431,7 @@ void TSqlDataSet::closeServerCursor() {
 
 bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
     if (!query.next()) {
-        if (query.lastError().isValid()) throw EDatabaseError(query.lastError().text().trimmed());
+        if (query.lastError().isValid()) throw EDatabaseError(failureText(query.lastError()));
         query.finish();  // the statement ends here, not when the data set closes
         return false;
     }
@@ -297,6 +452,9 @@ void TSqlDataSet::InternalClose() {
     readAhead_.clear();
     readAheadAt_ = 0;
     columns_.clear();
+    seek_.clear();
+    after_.clear();
+    paged_ = false;
 }
 
 QString TSqlDataSet::quoted(const QString& identifier) const {
@@ -323,9 +481,25 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                               .arg(tableName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
+    // the record as the database stored it: its generated key and defaults,
+    // so that it can be changed or deleted at once
+    const bool canReturn = isSqlite(db_) || db_.driverName() == QLatin1String("QPSQL");
+    const bool returning = canReturn && q.prepare(sql + QStringLiteral(" RETURNING *"));
+    if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execChecked(q);
+    if (returning && q.isSelect() && q.next()) {
+        const QSqlRecord stored = q.record();
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int at = stored.indexOf(columns_[i].Name);
+            if (at < 0) continue;
+            const QVariant v = q.value(at);
+            values[i] = v.isNull() ? QVariant() : v;
+        }
+        q.finish();
+        return;
+    }
+    q.finish();
     // a generated key of the new record
     const QVariant id = q.lastInsertId();
     if (id.isValid()) {
@@ -350,7 +524,9 @@ QString whereOf(const QSqlDatabase& db, const QString& table, const std::vector<
     if (use.empty() || static_cast<int>(use.size()) != key.count()) {
         use.clear();
         for (size_t i = 0; i < columns.size(); ++i)
-            if (!isBlobColumn(columns[i].Type) && columns[i].Type != ftFloat && columns[i].Type != ftSingle) use.push_back(i);
+            if (!isBlobColumn(columns[i].Type) && columns[i].Type != ftFloat && columns[i].Type != ftSingle &&
+                columns[i].Type != ftFMTBcd)
+                use.push_back(i);
     }
     QStringList parts;
     for (size_t i : use) {
@@ -382,7 +558,7 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
                                  sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
-    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
+    if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("updating"));
 }
@@ -392,7 +568,7 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
 // (identical records of a table without key) is undone, never half done.
 void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
     bool own = false;
-    if (readsLazily()) {
+    if (isSqlite(db_)) {
         // SQLite: the write lock is taken at the start, so a second writer
         // waits for the first instead of failing at once (two deferred
         // transactions that both read and then write would lock each other
@@ -412,7 +588,7 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
         if (own && !db_.commit()) {
             // a commit that failed (the file stayed locked) leaves the
             // transaction open, holding the file against every other writer
-            const QString error = db_.lastError().text().trimmed();
+            const QString error = failureText(db_.lastError());
             db_.rollback();
             throw EDatabaseError(error);
         }
@@ -435,7 +611,7 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
                             .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
                                  where.isEmpty() ? QStringLiteral("1 = 0") : where);
-    if (!q.prepare(sql)) throw EDatabaseError(q.lastError().text().trimmed());
+    if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("deleting"));
 }
@@ -473,11 +649,10 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
         const QString name = n.trimmed();
         const int i = columns.indexOf(name);
         if (i < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
-        order << quoted(columns.fieldName(i));
+        order << columns.fieldName(i);
     }
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
-    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    return startReading(sql, {}, table, true, false);
+    const QString sql = QStringLiteral("SELECT * FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    return startReading(sql, {}, table, true, false, order);
 }
 
 bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
@@ -496,7 +671,7 @@ void TADOTable::InternalDelete(const std::vector<QVariant>& values) {
 
 std::vector<TDataSet::TColumn> TADOQuery::InternalOpen() {
     checkConnection();
-    return startReading(SQL, Parameters, db_.driverName() == QLatin1String("QSQLITE") ? baseTable() : QString(), false, true);
+    return startReading(SQL, Parameters, baseTable(), false, true);
 }
 
 bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
@@ -504,7 +679,7 @@ bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row
 int TADOQuery::ExecSQL() {
     checkConnection();
     QSqlQuery q(db_);
-    if (!q.prepare(SQL)) throw EDatabaseError(q.lastError().text().trimmed());
+    if (!q.prepare(SQL)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : Parameters) q.addBindValue(v);
     execChecked(q);
     return q.numRowsAffected();

@@ -18,38 +18,45 @@ public:
     // The database the data set reads; an invalid handle when none.
     QSqlDatabase Connection() const { return db_; }
     void SetConnection(const QSqlDatabase& db) { db_ = db; }
-    // How records are read. On SQLite the statement is read as records are
-    // needed, and the file stays locked against other connections' writes
-    // while a statement is partly read. A data set shared with other writers
-    // (a web session's) sets ReadsAllAtOpen: it reads a batch of records,
-    // ends the statement at once, and runs it again for the next batch. On
-    // PostgreSQL a SELECT without parameters is read through a server-side
-    // cursor a batch at a time. Other results are read whole when they run.
+    // How records are read. On SQLite a SELECT is read a batch of records at
+    // a time, the statement ended after each batch, so that other programs
+    // write to the file while a page shows a partly read table; the next
+    // batch is the one after the last record read by its key (the primary
+    // key, after the order's own columns) where the records have one, else
+    // by its position. On PostgreSQL a SELECT without parameters is read
+    // through a server-side cursor a batch at a time. Other results are read
+    // whole when they run. ReadsAllAtOpen is kept for the callers that ask
+    // for reading that lets go of the file; every SQLite data set reads so.
     bool ReadsAllAtOpen = false;
     // The records a batch holds.
     static constexpr int kBatch = 4096;
 
 protected:
     void checkConnection() const;  // EDatabaseError when none or not open
-    bool readsLazily() const;
     // Runs query (already prepared and bound); EDatabaseError with the
-    // driver's text when it fails.
+    // database's text when it fails.
     void execChecked(QSqlQuery& query) const;
     // The columns of a result; on SQLite the declared types of table's
     // columns (when given) type the ones the driver reports as text.
     std::vector<TColumn> columnsOf(const QSqlQuery& query, const QString& table = {}) const;
     bool fetchFrom(QSqlQuery& query, std::vector<QVariant>& row);
-    // Runs a SELECT statement for reading: sql with its bound values; table
-    // types the columns on SQLite; whole: the statement is the table's own,
-    // which takes LIMIT and OFFSET as it stands. EDatabaseError when it fails,
-    // or (select) when it returns no records.
+    // Runs a SELECT statement for reading: sql with its bound values; table:
+    // the one table the records come from (types the columns on SQLite, and
+    // gives the key); own: sql is a table's own "SELECT * FROM" statement,
+    // read in the order of the columns named in order. EDatabaseError when it
+    // fails, or (mustSelect) when it returns no records.
     std::vector<TColumn> startReading(const QString& sql, const std::vector<QVariant>& values, const QString& table,
-                                      bool ownStatement, bool mustSelect);
+                                      bool own, bool mustSelect, const QStringList& order = {});
     bool fetchNext(std::vector<QVariant>& row);
     void InternalClose() override;
     bool InternalCanReposition() const override;
     void InternalReposition(int skip) override;
+    bool InternalCanSeek() const override { return reading_ == TReading::Batches && !seek_.empty(); }
+    std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int count) override;
+    void InternalSeekAfter(const std::vector<QVariant>& row) override;
+    std::vector<int> InternalKeyColumns() const override { return keyColumns_; }
     // Writes to the named table; the columns are those of the open data set.
+    // A new record takes the values the database gave it (its key).
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
@@ -63,16 +70,28 @@ protected:
     std::vector<TColumn> columns_;
 
 private:
-    enum class TReading { Whole, Statement, Batches, ServerCursor };
-    void runStatement(int skip, int limit);  // SQLite: the statement from record skip + 1
+    enum class TReading { Whole, Batches, ServerCursor };
+    // One column of the order batches are read in.
+    struct TSeekTerm {
+        int Column = 0;
+        bool Descending = false;
+    };
     void readBatch();
+    void runBatch(QSqlQuery& query, const QString& sql, const std::vector<QVariant>& bound);
+    QString seekCondition(const std::vector<QVariant>& row, bool after, std::vector<QVariant>& bound) const;
+    QString orderClause(bool reversed) const;
+    void planSeek(const QString& sql, const QString& table, bool own, const QStringList& order);
     void closeServerCursor();
     TReading reading_ = TReading::Whole;
     QString statement_;  // the SELECT being read, and its values
     std::vector<QVariant> values_;
-    bool ownStatement_ = false;  // a table's own statement: LIMIT and OFFSET go after it
-    bool wraps_ = false;         // a query read in batches from "SELECT * FROM (...)"
-    int position_ = 0;           // the record the next fetch reads (0-based)
+    QString from_;       // batches: the statement the batches narrow ("SELECT * FROM ...")
+    bool paged_ = false; // batches: the next batch can be read (else every record was read at open)
+    QStringList ownOrder_;           // a table's order columns, quoted
+    std::vector<TSeekTerm> seek_;    // the order by which a batch follows a record; empty: by position
+    std::vector<int> keyColumns_;    // the primary key's columns in the result
+    std::vector<QVariant> after_;    // the last record read, when seeking
+    int skip_ = 0;                   // the records the next batch skips, when not seeking
     bool lastBatch_ = false;
     QString serverCursor_;       // PostgreSQL: the cursor's name
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's

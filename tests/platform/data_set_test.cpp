@@ -9,6 +9,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 
 namespace {
 enum class Backend { SQLite, PostgreSQL };
@@ -482,6 +483,188 @@ TEST_P(DataSet, DataSourceSignalsFollowTheDataSet) {
     EXPECT_EQ(source.DataSet(), nullptr);
 }
 
+// Another program's connection to the same database.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QSqlDatabase& like) {
+        static int counter = 0;
+        name_ = QStringLiteral("other-program-%1").arg(++counter);
+        db_ = QSqlDatabase::cloneDatabase(like, name_);
+        EXPECT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+    }
+    ~OtherProgram() {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    // Whether the statement ran; "database is locked" and the like are false.
+    bool Exec(const QString& sql) { return QSqlQuery(db_).exec(sql); }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
+
+// Another program deletes or inserts records while a data set walks a table
+// or a query of one table larger than its window: each record still shows
+// once, in order, the walk ends at the real first record, and the other
+// program's writes are never held up by the walk.
+TEST_P(DataSet, WalksShowEachRecordOnceWhileAnotherProgramWrites) {
+    constexpr int kRows = TSqlDataSet::kBatch + TDataSet::kRecordWindow * 2;
+    OtherProgram other(db_);
+    for (const bool query : {false, true})
+        for (const bool web : {false, true}) {
+            SCOPED_TRACE(query ? "query" : "table");
+            SCOPED_TRACE(web ? "web reading" : "desktop reading");
+            exec("DROP TABLE IF EXISTS big");
+            exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+            exec(GetParam() == Backend::SQLite
+                     ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                      " INSERT INTO big SELECT 2 * i, 'n' || i FROM n").arg(kRows)
+                     : QStringLiteral("INSERT INTO big SELECT 2 * i, 'n' || i FROM generate_series(1, %1) AS i").arg(kRows));
+            std::unique_ptr<TSqlDataSet> set;
+            if (query) {
+                auto q = std::make_unique<TADOQuery>();
+                q->SetConnection(db_);
+                q->SQL = QStringLiteral("SELECT id, name FROM big WHERE id > 0 ORDER BY id");
+                set = std::move(q);
+            } else {
+                set = table("big");
+            }
+            set->ReadsAllAtOpen = web;
+            set->Open();
+            TField* id = set->FieldByName("id");
+            // forward: records inserted behind and ahead of the walk
+            int walked = 0;
+            int last = 0;
+            int evens = 0;
+            for (; !set->Eof(); set->Next(), ++walked) {
+                if (walked == TDataSet::kRecordWindow + 10)
+                    EXPECT_TRUE(other.Exec(QStringLiteral("INSERT INTO big SELECT id - 1, 'odd' FROM big WHERE id % 400 = 0")));
+                const int now = id->AsInteger();
+                if (now <= last) ADD_FAILURE() << "record " << now << " after " << last;
+                last = now;
+                if (now % 2 == 0) ++evens;
+            }
+            EXPECT_EQ(evens, kRows);
+            // back: a thousand records deleted ahead of the walk
+            EXPECT_TRUE(other.Exec(QStringLiteral("DELETE FROM big WHERE id % 2 = 1")));
+            EXPECT_TRUE(other.Exec(QStringLiteral("DELETE FROM big WHERE id BETWEEN 2000 AND 3998")));
+            last = std::numeric_limits<int>::max();
+            int back = 0;
+            for (; !set->Bof(); set->Prior()) {
+                const int now = id->AsInteger();
+                if (now >= last) ADD_FAILURE() << "record " << now << " before " << last;
+                last = now;
+                ++back;
+            }
+            EXPECT_EQ(last, 2);
+            EXPECT_EQ(set->RecNo(), 1);
+            EXPECT_GE(back, kRows - 1000);
+            set->Close();
+        }
+}
+
+// Refresh keeps the current record by its key (and its bookmark), and a
+// refresh that cannot read leaves the data set closed, as a failed open does.
+TEST_P(DataSet, RefreshKeepsTheRecordByKeyAndClosesWhenItCannotRead) {
+    auto t = table("customers", "name");
+    t->Open();
+    ASSERT_TRUE(t->Locate("id", 3));
+    const TBookmark mark = t->GetBookmark();
+    OtherProgram other(db_);
+    EXPECT_TRUE(other.Exec("UPDATE customers SET name = 'Zed', balance = 1 WHERE id = 3"));
+    t->Refresh();
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 3);
+    EXPECT_EQ(t->FieldByName("name")->AsString(), "Zed");
+    EXPECT_EQ(t->RecNo(), 4);
+    t->First();
+    t->GotoBookmark(mark);
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 3);
+    EXPECT_TRUE(other.Exec("DROP TABLE customers"));
+    EXPECT_THROW(t->Refresh(), EDatabaseError);
+    EXPECT_FALSE(t->Active());
+    EXPECT_EQ(t->State(), dsInactive);
+    EXPECT_THROW(t->Next(), EDatabaseError);
+}
+
+// A post the database refuses says what the database said.
+TEST_P(DataSet, AFailedPostShowsTheDatabasesOwnMessage) {
+    auto t = table("customers");
+    t->Open();
+    t->Append();
+    t->FieldByName("id")->SetAsInteger(1);  // taken
+    try {
+        t->Post();
+        ADD_FAILURE() << "posted a key that is taken";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("unique"), Qt::CaseInsensitive)) << e.Message.toStdString();
+        EXPECT_FALSE(e.Message.contains(QStringLiteral("Unable to"))) << e.Message.toStdString();
+    }
+    t->Cancel();
+}
+
+// Text typed into whole-number and exact decimal fields reaches the database
+// digit for digit; a whole number past 64 bits is the field's error.
+TEST_P(DataSet, TextSetsLargeWholeNumbersAndDecimalsExactly) {
+    const bool sqlite = GetParam() == Backend::SQLite;
+    exec("DROP TABLE IF EXISTS exact");
+    exec(sqlite ? "CREATE TABLE exact (id INTEGER PRIMARY KEY, big BIGINT, price CURRENCY, amount NUMERIC(19,4))"
+                : "CREATE TABLE exact (id INTEGER PRIMARY KEY, big BIGINT, price NUMERIC(19,4), amount NUMERIC(19,4))");
+    auto t = table("exact");
+    t->Open();
+    struct Case {
+        const char* big;
+        const char* amount;
+    };
+    const Case cases[] = {{"9223372036854775806", "12345678901234.5678"}, {"9007199254740993", "-0.0001"},
+                          {"-9223372036854775808", "7"}};
+    int id = 0;
+    for (const Case& c : cases) {
+        t->Append();
+        t->FieldByName("id")->SetAsInteger(++id);
+        t->FieldByName("big")->SetText(QString::fromLatin1(c.big));
+        t->FieldByName("amount")->SetText(QString::fromLatin1(c.amount));
+        if (sqlite) t->FieldByName("price")->SetText("12");
+        t->Post();
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(big AS TEXT), CAST(amount AS TEXT) FROM exact WHERE id = %1").arg(id)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(c.big));
+        if (!sqlite) EXPECT_EQ(q.value(1).toString().toDouble(), QString::fromLatin1(c.amount).toDouble());
+        if (!sqlite) EXPECT_TRUE(q.value(1).toString().startsWith(QString::fromLatin1(c.amount))) << q.value(1).toString().toStdString();
+    }
+    if (sqlite) EXPECT_EQ(count("SELECT count(*) FROM exact WHERE typeof(price) = 'integer'"), 3);
+    t->Edit();
+    for (const char* bad : {"9223372036854775808", "99999999999999999999", "-1e19"})
+        EXPECT_THROW(t->FieldByName("big")->SetText(QString::fromLatin1(bad)), EDatabaseError) << bad;
+    EXPECT_EQ(t->FieldByName("big")->AsString(), "-9223372036854775808");
+    t->Cancel();
+}
+
+// A new record shows what the database stored for it (its generated key,
+// defaults) at once, so it can be changed and deleted without reading again.
+TEST_P(DataSet, ANewRecordTakesItsGeneratedKeyAndDefaults) {
+    const bool sqlite = GetParam() == Backend::SQLite;
+    exec("DROP TABLE IF EXISTS tags");
+    exec(sqlite ? "CREATE TABLE tags (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20), stamp VARCHAR(10) DEFAULT 'new')"
+                : "CREATE TABLE tags (id SERIAL PRIMARY KEY, name VARCHAR(20), stamp VARCHAR(10) DEFAULT 'new')");
+    exec("INSERT INTO tags (name) VALUES ('first')");
+    auto t = table("tags");
+    t->Open();
+    t->Append();
+    t->FieldByName("name")->SetAsString("second");
+    t->Post();
+    EXPECT_EQ(t->FieldByName("id")->AsInteger(), 2);
+    EXPECT_EQ(t->FieldByName("stamp")->AsString(), "new");
+    t->Edit();
+    t->FieldByName("name")->SetAsString("changed");
+    t->Post();
+    EXPECT_EQ(count("SELECT count(*) FROM tags WHERE id = 2 AND name = 'changed'"), 1);
+    t->Delete();
+    EXPECT_EQ(count("SELECT count(*) FROM tags"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
 
 TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {
@@ -571,17 +754,20 @@ TEST(SqliteFileSharing, ReadingAheadLetsGoOfTheFileAndAFailedCommitEndsItsTransa
                                                                                                 : QString();
         };
 
-        // a table read as it is needed keeps the file while it is partly read:
-        // the other connection's write cannot be committed, and is undone whole
-        auto lazy = table(dbs[0], false);
-        lazy->Open();
+        // a statement partly read keeps the file: the other connection's
+        // write cannot be committed, and is undone whole
         auto writer = table(dbs[1], true);
         writer->Open();
-        writer->Edit();
-        writer->FieldByName("name")->SetAsString("changed");
-        EXPECT_THROW(writer->Post(), EDatabaseError);
-        writer->Cancel();
-        lazy->Close();
+        {
+            QSqlQuery partly(dbs[0]);
+            partly.setForwardOnly(true);
+            ASSERT_TRUE(partly.exec("SELECT * FROM t"));
+            ASSERT_TRUE(partly.next());
+            writer->Edit();
+            writer->FieldByName("name")->SetAsString("changed");
+            EXPECT_THROW(writer->Post(), EDatabaseError);
+            writer->Cancel();
+        }
         // the failed commit ended its transaction: a third connection writes
         EXPECT_TRUE(QSqlQuery(dbs[2]).exec("UPDATE t SET name = 'third' WHERE id = 2"));
         EXPECT_EQ(name(1), "n1");
@@ -600,9 +786,9 @@ TEST(SqliteFileSharing, ReadingAheadLetsGoOfTheFileAndAFailedCommitEndsItsTransa
     for (const QString& name : names) QSqlDatabase::removeDatabase(name);
 }
 
-// A web session's table past its first batch still holds no statement between
-// batches, so another connection writes while it shows a record there; a
-// desktop table at the same record keeps the file.
+// A table past its first batch holds no statement between batches, so
+// another connection writes while it shows a record there, in a web session
+// and on the desktop alike.
 TEST(SqliteFileSharing, ReadingInBatchesLetsGoOfTheFileBetweenBatches) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("batches.db"));
@@ -629,7 +815,7 @@ TEST(SqliteFileSharing, ReadingInBatchesLetsGoOfTheFileBetweenBatches) {
             t.Open();
             t.SetRecNo(TSqlDataSet::kBatch + 5);
             EXPECT_EQ(t.FieldByName("name")->AsString(), QStringLiteral("n%1").arg(TSqlDataSet::kBatch + 5));
-            EXPECT_EQ(QSqlQuery(dbs[1]).exec("UPDATE t SET name = 'written' WHERE id = 1"), web);
+            EXPECT_TRUE(QSqlQuery(dbs[1]).exec("UPDATE t SET name = 'written' WHERE id = 1"));
             t.Last();
             EXPECT_EQ(t.RecNo(), rows);
         }

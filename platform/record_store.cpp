@@ -1,0 +1,292 @@
+#include "platform/record_store.h"
+
+#include "platform/data_set.h"
+
+#include <algorithm>
+
+std::unique_ptr<TDataRecord> TRecordStore::readRecord(int64_t id) {
+    auto r = std::make_unique<TDataRecord>();
+    if (!reader_.ReadRow(r->Raw)) return nullptr;
+    r->Id = id;
+    reader_.Prepare(*r);
+    return r;
+}
+
+// ---------------------------------------------------------------- keep all
+
+TKeepAllStore::TKeepAllStore(IRecordReader& reader, TAccept accept, int64_t epoch)
+    : TRecordStore(reader), accept_(std::move(accept)), epoch_(epoch) {}
+
+void TKeepAllStore::Adopt(std::deque<std::unique_ptr<TDataRecord>> records, bool complete) {
+    for (auto& r : records) {
+        if (accept_(*r)) visible_.push_back(static_cast<int>(records_.size()));
+        records_.push_back(std::move(r));
+    }
+    next_ = static_cast<int>(records_.size());
+    complete_ = complete;
+}
+
+void TKeepAllStore::Rebuild() {
+    visible_.clear();
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (accept_(*records_[i])) visible_.push_back(static_cast<int>(i));
+}
+
+TDataRecord* TKeepAllStore::Loaded(int pos) const {
+    if (pos < 0 || pos >= End()) return nullptr;
+    return records_[static_cast<size_t>(visible_[static_cast<size_t>(pos)])].get();
+}
+
+TDataRecord* TKeepAllStore::At(int pos) {
+    if (pos < 0) return nullptr;
+    while (pos >= End())
+        if (!ReadNext()) return nullptr;
+    return Loaded(pos);
+}
+
+bool TKeepAllStore::ReadNext() {
+    // reads records until one passes; false at the end
+    while (!complete_) {
+        auto r = readRecord(TRecordStore::IdOf(epoch_, next_));
+        if (!r) {
+            complete_ = true;
+            break;
+        }
+        ++next_;
+        const bool accepted = accept_(*r);
+        records_.push_back(std::move(r));
+        if (accepted) {
+            visible_.push_back(static_cast<int>(records_.size()) - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TKeepAllStore::ReadAll() {
+    while (ReadNext()) {}
+}
+
+void TKeepAllStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
+    const int index = pos < End() ? visible_[static_cast<size_t>(pos)] : static_cast<int>(records_.size());
+    records_.insert(records_.begin() + index, std::move(record));
+    for (int& v : visible_)
+        if (v >= index) ++v;
+    visible_.insert(visible_.begin() + pos, index);
+}
+
+void TKeepAllStore::Erase(int pos) {
+    const int index = visible_[static_cast<size_t>(pos)];
+    records_.erase(records_.begin() + index);
+    visible_.erase(visible_.begin() + pos);
+    for (int& v : visible_)
+        if (v > index) --v;
+}
+
+int TKeepAllStore::Find(int64_t id) {
+    for (size_t i = 0; i < visible_.size(); ++i)
+        if (records_[static_cast<size_t>(visible_[i])]->Id == id) return static_cast<int>(i);
+    return Missing;
+}
+
+// ---------------------------------------------------------------- window
+
+TWindowStore::TWindowStore(IRecordReader& reader, int64_t epoch) : TRecordStore(reader), epoch_(epoch) {}
+
+TDataRecord* TWindowStore::Loaded(int pos) const {
+    if (pos >= base_ && pos < windowEnd()) return window_[static_cast<size_t>(pos - base_)].get();
+    if (held_ && heldAt_ == pos) return held_.get();
+    return nullptr;
+}
+
+TDataRecord* TWindowStore::At(int pos) {
+    if (TDataRecord* r = Loaded(pos)) return r;
+    if (pos < first_ && firstExact_) return nullptr;
+    if (complete_ && pos >= known_ && !reader_.CanSeek()) return nullptr;
+    if (pos < base_) {
+        if (!readBack(pos)) return nullptr;
+    } else if (pos - windowEnd() >= Size) {
+        // far ahead over records known to exist: read again from a little
+        // before the record
+        const int start = std::clamp(pos - Size / 4, first_, std::max(first_, known_ - 1));
+        if (start > windowEnd() && !reposition(start)) return nullptr;
+    }
+    while (windowEnd() <= pos)
+        if (!ReadNext()) return nullptr;
+    return Loaded(pos);
+}
+
+bool TWindowStore::ReadNext() {
+    // a reader that seeks asks the database: another program may have added
+    // records past the end this data set saw
+    if (complete_ && windowEnd() >= known_ && !reader_.CanSeek()) return false;
+    const int pos = windowEnd();
+    std::unique_ptr<TDataRecord> r;
+    if (held_ && heldAt_ == pos) {
+        // the current record keeps its mark and values; the row read is dropped
+        TDataRow skipped;
+        if (!reader_.ReadRow(skipped)) {
+            complete_ = true;
+            known_ = pos;
+            return false;
+        }
+        r = std::move(held_);
+        heldAt_ = Missing;
+    } else {
+        r = readRecord(IdOf(epoch_, pos));
+        if (!r) {
+            // the end: fewer records than known when the database lost some
+            complete_ = true;
+            known_ = pos;
+            return false;
+        }
+    }
+    window_.push_back(std::move(r));
+    known_ = std::max(known_, windowEnd());
+    trim();
+    return true;
+}
+
+void TWindowStore::ReadAll() {
+    // from the end of what is known on, keeping only the window
+    if (known_ > windowEnd() && !At(known_ - 1)) return;
+    while (ReadNext()) {}
+}
+
+void TWindowStore::trim() {
+    while (static_cast<int>(window_.size()) > Size) {
+        if (base_ == reader_.CurrentPosition()) {
+            if (reader_.Editing()) return;  // the edited record stays in place
+            held_ = std::move(window_.front());
+            heldAt_ = base_;
+        }
+        window_.pop_front();
+        ++base_;
+    }
+}
+
+void TWindowStore::holdCurrent() {
+    const int current = reader_.CurrentPosition();
+    if (current >= base_ && current < windowEnd()) {
+        held_ = std::move(window_[static_cast<size_t>(current - base_)]);
+        heldAt_ = current;
+    }
+}
+
+bool TWindowStore::reposition(int start) {
+    // the record being edited or inserted is never dropped
+    if (reader_.Editing() || !reader_.CanReposition()) return false;
+    holdCurrent();
+    window_.clear();
+    if (start <= first_ || !firstExact_) {
+        // from the first record on: it is where this data set numbers it
+        start = std::max(start, first_);
+        if (start == first_) firstExact_ = true;
+    }
+    base_ = start;
+    reader_.Reposition(start - first_);
+    return true;
+}
+
+bool TWindowStore::readBack(int pos) {
+    if (reader_.Editing()) return false;
+    int start = pos - Size * 3 / 4;
+    if (firstExact_) start = std::max(start, first_);
+    const int want = base_ - start;
+    // a step back (a walk, a grid scrolling up) reads just before the window
+    // by key; a jump reads from the record's position
+    if (window_.empty() || !reader_.CanSeek() || want > Size) return reposition(start);
+    std::vector<TDataRow> rows = reader_.RowsBefore(window_.front()->Raw, want + 1);
+    const int got = static_cast<int>(rows.size());
+    const int newBase = base_ - got;
+    if (got <= want) {
+        // the first record: there are fewer before the window than counted
+        first_ = newBase;
+        firstExact_ = true;
+    } else if (newBase <= first_) {
+        // more than counted, and maybe more still before them
+        first_ = newBase;
+        firstExact_ = false;
+    }
+    if (got == 0) return false;
+    // the new records before the window; the window keeps its front
+    std::deque<std::unique_ptr<TDataRecord>> before;
+    for (int i = 0; i < got; ++i) {
+        const int at = newBase + i;
+        if (held_ && heldAt_ == at) {
+            before.push_back(std::move(held_));
+            heldAt_ = Missing;
+            continue;
+        }
+        auto r = std::make_unique<TDataRecord>();
+        r->Raw = std::move(rows[static_cast<size_t>(i)]);
+        r->Id = IdOf(epoch_, at);
+        reader_.Prepare(*r);
+        before.push_back(std::move(r));
+    }
+    const int keep = std::max(0, Size - got);
+    while (static_cast<int>(window_.size()) > keep) {
+        if (windowEnd() - 1 == reader_.CurrentPosition()) {
+            held_ = std::move(window_.back());
+            heldAt_ = windowEnd() - 1;
+        }
+        window_.pop_back();
+    }
+    for (auto it = before.rbegin(); it != before.rend(); ++it) window_.push_front(std::move(*it));
+    base_ = newBase;
+    reader_.SeekAfter(window_.back()->Raw);
+    return pos >= first_;
+}
+
+void TWindowStore::Reach(int pos) {
+    // the window reaches the position (its end counts: a new record there
+    // comes before the next one read)
+    if (pos >= base_ && pos <= windowEnd()) return;
+    if (!reposition(std::max(first_, pos - Size / 2)))
+        throw EDatabaseError(QStringLiteral("Record not found"));
+    while (windowEnd() < pos && ReadNext()) {}
+    if (pos < base_ || pos > windowEnd()) throw EDatabaseError(QStringLiteral("Record not found"));
+}
+
+void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
+    Reach(pos);
+    ++epoch_;
+    if (held_ && heldAt_ >= pos) ++heldAt_;
+    window_.insert(window_.begin() + (pos - base_), std::move(record));
+    ++known_;
+}
+
+void TWindowStore::Erase(int pos) {
+    ++epoch_;
+    if (pos >= base_ && pos < windowEnd()) window_.erase(window_.begin() + (pos - base_));
+    else if (pos < base_) --base_;
+    if (held_ && heldAt_ == pos) {
+        held_.reset();
+        heldAt_ = Missing;
+    } else if (held_ && heldAt_ > pos) {
+        --heldAt_;
+    }
+    --known_;
+}
+
+int TWindowStore::Find(int64_t id) {
+    for (size_t i = 0; i < window_.size(); ++i)
+        if (window_[i]->Id == id) return base_ + static_cast<int>(i);
+    if (held_ && held_->Id == id) return heldAt_;
+    // a record read before the last inserts and deletes has a mark of an
+    // older count and is not found; else the mark holds its position
+    if ((id >> 32) != epoch_) return Missing;
+    const int pos = static_cast<int32_t>(static_cast<uint32_t>(id & 0xffffffff));
+    const TDataRecord* r = At(pos);
+    return r && r->Id == id ? pos : Missing;
+}
+
+bool TWindowStore::HoldsTheStart() const {
+    return base_ == first_ && firstExact_ && (!held_ || heldAt_ < windowEnd());
+}
+
+std::deque<std::unique_ptr<TDataRecord>> TWindowStore::TakeRecords() {
+    held_.reset();
+    heldAt_ = Missing;
+    return std::move(window_);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// Where a data set keeps the records it has read: every record (a filtered or
+// detail data set, or one whose reader cannot read again), or a window of
+// them (an unfiltered data set over SQL). The data set's state machine sees
+// one interface: records by position, read on demand.
+//
+// Positions are the data set's own numbering of the records. A window that
+// reads records again by key learns how many records lie before it only when
+// it gets there: after another program inserted records, positions before
+// the first known one may be negative; First() is the first record's.
+
+#include <QtCore/QVariant>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One record as a data set holds it.
+struct TDataRecord {
+    int64_t Id = 0;
+    std::vector<QVariant> Raw;    // the columns as read from the database
+    std::vector<QVariant> Extra;  // calculated and lookup values, by field index
+    bool New = false;             // inserted, not yet posted
+};
+
+using TDataRow = std::vector<QVariant>;
+
+// What a store reads from: the data set's statement.
+class IRecordReader {
+public:
+    static constexpr int Missing = INT32_MIN;
+    virtual ~IRecordReader() = default;
+    // The next record's column values; false at the end.
+    virtual bool ReadRow(TDataRow& row) = 0;
+    // Reading again from the record after the first skip records.
+    virtual bool CanReposition() const = 0;
+    virtual void Reposition(int skip) = 0;
+    // Reading again relative to a record by its key: up to count records
+    // before row (in order), and from the record after row on.
+    virtual bool CanSeek() const = 0;
+    virtual std::vector<TDataRow> RowsBefore(const TDataRow& row, int count) = 0;
+    virtual void SeekAfter(const TDataRow& row) = 0;
+    // Makes a record read ready to show (its size, calculated fields).
+    virtual void Prepare(TDataRecord& record) = 0;
+    // The data set's current record (Missing: none) and whether it is being
+    // edited: a window keeps it while it is outside, and never drops it
+    // while edited.
+    virtual int CurrentPosition() const = 0;
+    virtual bool Editing() const = 0;
+};
+
+class TRecordStore {
+public:
+    static constexpr int Missing = IRecordReader::Missing;
+    explicit TRecordStore(IRecordReader& reader) : reader_(reader) {}
+    virtual ~TRecordStore() = default;
+    TRecordStore(const TRecordStore&) = delete;
+    TRecordStore& operator=(const TRecordStore&) = delete;
+
+    virtual bool Windowed() const = 0;
+    virtual int First() const = 0;      // the first record's position
+    virtual int End() const = 0;        // past the last record read or known to exist
+    virtual bool Complete() const = 0;  // the last record was read
+    int Count() const { return End() - First(); }
+    // The record at pos, read when needed; null when there is none (or it
+    // cannot be read while a record is edited).
+    virtual TDataRecord* At(int pos) = 0;
+    // The record at pos when in memory, without reading.
+    virtual TDataRecord* Loaded(int pos) const = 0;
+    // Reads one more record onto the end; false at the end.
+    virtual bool ReadNext() = 0;
+    // Reads to the end.
+    virtual void ReadAll() = 0;
+    // Makes pos (or the end) reachable for an insert or delete there.
+    virtual void Reach(int pos) = 0;
+    virtual void Insert(int pos, std::unique_ptr<TDataRecord> record) = 0;
+    virtual void Erase(int pos) = 0;
+    // The position of the record with this id; Missing when gone.
+    virtual int Find(int64_t id) = 0;
+
+    // A record's id from the count of reads and its position.
+    static int64_t IdOf(int64_t epoch, int pos) { return (epoch << 32) | static_cast<uint32_t>(pos); }
+
+protected:
+    std::unique_ptr<TDataRecord> readRecord(int64_t id);  // null at the end
+    IRecordReader& reader_;
+};
+
+// Every record read, the ones that pass Accept visible by position 0, 1, ...
+class TKeepAllStore final : public TRecordStore {
+public:
+    using TAccept = std::function<bool(const TDataRecord&)>;
+    TKeepAllStore(IRecordReader& reader, TAccept accept, int64_t epoch);
+    bool Windowed() const override { return false; }
+    int First() const override { return 0; }
+    int End() const override { return static_cast<int>(visible_.size()); }
+    bool Complete() const override { return complete_; }
+    TDataRecord* At(int pos) override;
+    TDataRecord* Loaded(int pos) const override;
+    bool ReadNext() override;
+    void ReadAll() override;
+    void Reach(int) override {}
+    void Insert(int pos, std::unique_ptr<TDataRecord> record) override;
+    void Erase(int pos) override;
+    int Find(int64_t id) override;
+    // Takes records already read (in order) before reading on.
+    void Adopt(std::deque<std::unique_ptr<TDataRecord>> records, bool complete);
+    // Checks every record read against Accept again.
+    void Rebuild();
+
+private:
+    TAccept accept_;
+    std::vector<std::unique_ptr<TDataRecord>> records_;
+    std::vector<int> visible_;  // indexes of records_ that pass
+    bool complete_ = false;
+    int64_t epoch_;
+    int next_ = 0;
+};
+
+// A window of at most Size records (and the current one), read again from
+// the database when the data set moves outside it: by key just before it,
+// else by position.
+class TWindowStore final : public TRecordStore {
+public:
+    static constexpr int Size = 2048;
+    TWindowStore(IRecordReader& reader, int64_t epoch);
+    bool Windowed() const override { return true; }
+    int First() const override { return first_; }
+    int End() const override { return known_; }
+    bool Complete() const override { return complete_; }
+    TDataRecord* At(int pos) override;
+    TDataRecord* Loaded(int pos) const override;
+    bool ReadNext() override;
+    void ReadAll() override;
+    void Reach(int pos) override;
+    void Insert(int pos, std::unique_ptr<TDataRecord> record) override;
+    void Erase(int pos) override;
+    int Find(int64_t id) override;
+    // The records in memory when they run from the first one without a gap
+    // (all of them: the current one too); empty otherwise.
+    bool HoldsTheStart() const;
+    std::deque<std::unique_ptr<TDataRecord>> TakeRecords();
+
+private:
+    int windowEnd() const { return base_ + static_cast<int>(window_.size()); }
+    void trim();
+    bool reposition(int start);  // by position
+    bool readBack(int pos);      // by key, the records before the window
+    void holdCurrent();
+
+    std::deque<std::unique_ptr<TDataRecord>> window_;
+    int base_ = 0;   // the position of window_.front()
+    int first_ = 0;
+    bool firstExact_ = true;  // false: records may lie before first_
+    int known_ = 0;
+    bool complete_ = false;
+    std::unique_ptr<TDataRecord> held_;  // the current record while outside the window
+    int heldAt_ = Missing;
+    int64_t epoch_;
+};
