@@ -65,27 +65,37 @@ void TDataSetGridModel::Reload() {
         for (const auto& field : dataSet_->Fields())
             if (field->Visible) columns_.push_back(fieldColumn(*field, block_));
     }
-    rows_ = readFirstRows();
+    rows_ = readFirstRows(0);
     endResetModel();
 }
 
-int TDataSetGridModel::readFirstRows() {
+int TDataSetGridModel::readFirstRows(int keep) {
     if (!dataSet_) return 0;
-    // enough rows for a screen; the view asks for more as it scrolls
+    // enough rows for a screen (or the ones shown so far); the view asks for
+    // more as it scrolls
     const int missing = kFirstRows - dataSet_->FetchedCount();
     if (missing > 0 && dataSet_->CanFetchMore()) {
         fetching_ = true;
         RunDataStep([&] { dataSet_->FetchMore(missing); });
         fetching_ = false;
     }
-    return dataSet_->FetchedCount();
+    return std::min(dataSet_->FetchedCount(), std::max(kFirstRows, keep));
 }
 
 void TDataSetGridModel::rowsChanged() {
     if (fetching_) return;  // fetchMore tells the view itself
     beginResetModel();
-    rows_ = readFirstRows();
+    rows_ = readFirstRows(rows_);
     endResetModel();
+}
+
+void TDataSetGridModel::ShowRow(int row) {
+    if (!dataSet_ || row < rows_) return;
+    const int now = std::min(dataSet_->FetchedCount(), row + 1 + kFirstRows);
+    if (now <= rows_) return;
+    beginInsertRows({}, rows_, now - 1);
+    rows_ = now;
+    endInsertRows();
 }
 
 TField* TDataSetGridModel::FieldOf(int column) const {
@@ -164,15 +174,18 @@ bool TDataSetGridModel::setData(const QModelIndex& index, const QVariant& value,
 }
 
 bool TDataSetGridModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && dataSet_ && dataSet_->CanFetchMore();
+    return !parent.isValid() && dataSet_ && (rows_ < dataSet_->FetchedCount() || dataSet_->CanFetchMore());
 }
 
 void TDataSetGridModel::fetchMore(const QModelIndex& parent) {
+    constexpr int kMoreRows = 256;
     if (!canFetchMore(parent)) return;
-    fetching_ = true;
-    RunDataStep([&] { dataSet_->FetchMore(256); });
-    fetching_ = false;
-    const int now = dataSet_ ? dataSet_->FetchedCount() : 0;
+    if (rows_ + kMoreRows > dataSet_->FetchedCount() && dataSet_->CanFetchMore()) {
+        fetching_ = true;
+        RunDataStep([&] { dataSet_->FetchMore(kMoreRows); });
+        fetching_ = false;
+    }
+    const int now = dataSet_ ? std::min(dataSet_->FetchedCount(), rows_ + kMoreRows) : 0;
     if (now <= rows_) return;
     beginInsertRows({}, rows_, now - 1);
     rows_ = now;
@@ -317,6 +330,7 @@ void TZxDBGrid::showCurrentRecord() {
     if (model_.DataSet() != link_.DataSet()) model_.SetDataSet(link_.DataSet());
     const TDataSet* set = link_.DataSet();
     const int row = set && set->Active() ? set->RecNo() - 1 : -1;
+    if (row >= model_.rowCount()) model_.ShowRow(row);
     if (row < 0 || row >= model_.rowCount()) return;
     if (currentIndex().row() == row) {
         viewport()->update();

@@ -42,13 +42,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The view holds the rows read up to a screen past the ones it showed;
+    // it asks for more as it scrolls, and ShowRow adds them up to a record
+    // the grid moves to, so a walk through the data set grows no row of the
+    // view.
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    void ShowRow(int row);
 
 private:
     static constexpr int kFirstRows = 64;
     void rowsChanged();
-    int readFirstRows();
+    int readFirstRows(int keep);
     QPointer<TDataSet> dataSet_;
     const TZxDBGridBlock* block_ = nullptr;
     std::vector<TGridColumn> columns_;
