@@ -1,11 +1,12 @@
-// Peak memory of a 1,000,000-row table: a grid bound to the table paints its
-// first page (the first figure), then the table is walked to its last record
-// and back to the first and the grid paints again, now with every row known
-// to it (the second). Each case runs in a process of its own, beside the
-// same program that walks the table with a plain forward-only QSqlQuery loop
-// instead (target: peak RSS within 1.5x for both), on SQLite as the desktop reads it, SQLite
-// as a web session reads it (a batch at a time, the file let go between
-// batches), and PostgreSQL (a private server, skipped when it cannot start).
+// Peak memory of a 1,000,000-row table (--rows=3000000 for three million): a
+// grid bound to the table paints its first page (the first figure), then the
+// table is walked to its last record and back to the first and the grid
+// paints again (the second). Each case runs in a process of its own, beside
+// the same program that walks the table with a plain forward-only QSqlQuery
+// loop instead (target: peak RSS within 1.5x for both), on SQLite as the
+// desktop reads it, SQLite as a web session reads it (a batch at a time, the
+// file let go between batches), and PostgreSQL (a private server, skipped
+// when it cannot start).
 //
 // Options: --rows=N (default 1000000), --runs=N (default 3).
 
