@@ -160,6 +160,22 @@ int columnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& na
     return -1;
 }
 
+// Whether the table's primary key is SQLite's row id under another name
+// (one column declared INTEGER PRIMARY KEY).
+bool keyIsRowId(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(db.driver()->escapeIdentifier(table, QSqlDriver::TableName))))
+        return false;
+    int keys = 0;
+    bool integer = false;
+    while (info.next())
+        if (info.value(5).toInt() > 0) {
+            ++keys;
+            integer = info.value(2).toString().trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    return keys == 1 && integer;
+}
+
 std::atomic<int> cursorCounter{0};  // names the server-side cursors of this process
 } // namespace
 
@@ -255,6 +271,9 @@ void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, c
     } else if (!plainOrderTerms(sql, terms)) {
         return;
     }
+    // without an order of its own a statement shows the records as the table
+    // keeps them, by row id: the key orders them so only when it is the row id
+    if (terms.empty() && !keyIsRowId(db_, table)) return;
     for (const auto& [name, descending] : terms) {
         const int c = columnNamed(columns_, name);
         if (c < 0) return;
