@@ -113,15 +113,18 @@ TWalk Walk(TDataSet& set, bool back) {
     QElapsedTimer clock;
     clock.start();
     set.Open();
+    TField* price = set.FieldByName(QStringLiteral("price"));
     TWalk w;
+    double sum = 0;
     if (back) {
         set.Last();
         clock.restart();
-        for (; !set.Bof(); set.Prior()) ++w.Records;
+        for (; !set.Bof(); set.Prior(), ++w.Records) sum += price->AsFloat();
     } else {
-        for (; !set.Eof(); set.Next()) ++w.Records;
+        for (; !set.Eof(); set.Next(), ++w.Records) sum += price->AsFloat();
     }
     w.Seconds = clock.nsecsElapsed() / 1e9;
+    benchmark::DoNotOptimize(sum);
     set.Close();
     return w;
 }

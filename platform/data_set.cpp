@@ -389,7 +389,8 @@ public:
     }
     void SeekAfter(const TDataRow& row) override { set_.InternalSeekAfter(row); }
     void Prepare(TDataRecord& record) override {
-        record.Raw.resize(static_cast<size_t>(set_.columnCount_));
+        // a reader may carry more than the columns (a key of its own) after them
+        if (record.Raw.size() < static_cast<size_t>(set_.columnCount_)) record.Raw.resize(static_cast<size_t>(set_.columnCount_));
         set_.computeCalculated(record);
     }
     int CurrentPosition() const override { return set_.current_; }

@@ -188,6 +188,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     keyColumns_.clear();
     seek_.clear();
     after_.clear();
+    rowIdAfter_ = false;
     skip_ = 0;
     paged_ = false;
     lastBatch_ = false;
@@ -222,6 +223,18 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
             execChecked(probe);
             columns_ = columnsOf(probe, table);
             probe.finish();
+            rowIdAfter_ = false;
+            if (own && !keyIsRowId(db_, table) && columnNamed(columns_, QStringLiteral("rowid")) < 0 &&
+                columnNamed(columns_, QStringLiteral("_rowid_")) < 0 && columnNamed(columns_, QStringLiteral("oid")) < 0) {
+                // a table with a row id of its own: the records carry it, as the key
+                const QString withRowId = QStringLiteral("SELECT *, _rowid_ FROM %1")
+                                              .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+                QSqlQuery check(db_);
+                if (check.prepare(withRowId + QStringLiteral(" LIMIT 0"))) {
+                    from_ = withRowId;
+                    rowIdAfter_ = true;
+                }
+            }
             reading_ = TReading::Batches;
             paged_ = true;
             planSeek(sql, table, own, order);
@@ -252,8 +265,11 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
 }
 
 void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, const QStringList& order) {
-    // the key: the primary key's columns, all in the result
-    if (!table.isEmpty()) {
+    // the key: the row id the records carry, else the primary key's
+    // columns, all in the result
+    if (rowIdAfter_) {
+        keyColumns_ = {static_cast<int>(columns_.size())};
+    } else if (!table.isEmpty()) {
         const QSqlIndex key = db_.primaryIndex(table);
         for (int k = 0; k < key.count(); ++k) {
             const int c = columnNamed(columns_, key.fieldName(k));
@@ -273,7 +289,7 @@ void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, c
     }
     // without an order of its own a statement shows the records as the table
     // keeps them, by row id: the key orders them so only when it is the row id
-    if (terms.empty() && !keyIsRowId(db_, table)) return;
+    if (terms.empty() && !rowIdAfter_ && !keyIsRowId(db_, table)) return;
     for (const auto& [name, descending] : terms) {
         const int c = columnNamed(columns_, name);
         if (c < 0) return;
@@ -285,12 +301,16 @@ void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, c
             seek_.push_back({c, false});
 }
 
+QString TSqlDataSet::termName(const TSeekTerm& term) const {
+    const size_t c = static_cast<size_t>(term.Column);
+    return c < columns_.size() ? quoted(columns_[c].Name) : QStringLiteral("_rowid_");
+}
+
 QString TSqlDataSet::orderClause(bool reversed) const {
     QStringList parts;
     if (!seek_.empty()) {
         for (const TSeekTerm& t : seek_)
-            parts << quoted(columns_[static_cast<size_t>(t.Column)].Name) +
-                         (t.Descending != reversed ? QStringLiteral(" DESC") : QString());
+            parts << termName(t) + (t.Descending != reversed ? QStringLiteral(" DESC") : QString());
     } else {
         parts = ownOrder_;
     }
@@ -305,8 +325,9 @@ QString TSqlDataSet::seekCondition(const std::vector<QVariant>& row, bool after,
     QStringList equal;
     std::vector<QVariant> equalValues;
     for (const TSeekTerm& t : seek_) {
-        const QString name = quoted(columns_[static_cast<size_t>(t.Column)].Name);
-        const QVariant& v = row[static_cast<size_t>(t.Column)];
+        const QString name = termName(t);
+        const size_t c = static_cast<size_t>(t.Column);
+        const QVariant v = c < row.size() ? row[c] : QVariant();
         const bool isNull = !v.isValid() || v.isNull();
         // nulls come first in this term's direction of reading
         const bool nullsFirst = t.Descending != after;
@@ -454,7 +475,7 @@ bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
         query.finish();  // the statement ends here, not when the data set closes
         return false;
     }
-    const int n = static_cast<int>(columns_.size());
+    const int n = static_cast<int>(columns_.size()) + (rowIdAfter_ ? 1 : 0);
     row.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         QVariant& v = row[static_cast<size_t>(i)];
@@ -474,6 +495,7 @@ void TSqlDataSet::InternalClose() {
     seek_.clear();
     after_.clear();
     paged_ = false;
+    rowIdAfter_ = false;
 }
 
 QString TSqlDataSet::quoted(const QString& identifier) const {
@@ -503,7 +525,8 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     // the record as the database stored it: its generated key and defaults,
     // so that it can be changed or deleted at once
     const bool canReturn = isSqlite(db_) || db_.driverName() == QLatin1String("QPSQL");
-    const bool returning = canReturn && q.prepare(sql + QStringLiteral(" RETURNING *"));
+    const bool returning =
+        canReturn && q.prepare(sql + (rowIdAfter_ ? QStringLiteral(" RETURNING *, _rowid_") : QStringLiteral(" RETURNING *")));
     if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execChecked(q);
@@ -514,6 +537,10 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
             if (at < 0) continue;
             const QVariant v = q.value(at);
             values[i] = v.isNull() ? QVariant() : v;
+        }
+        if (rowIdAfter_) {
+            values.resize(columns_.size() + 1);
+            values.back() = q.value(stored.count() - 1);
         }
         q.finish();
         return;

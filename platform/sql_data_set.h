@@ -71,11 +71,13 @@ protected:
 
 private:
     enum class TReading { Whole, Batches, ServerCursor };
-    // One column of the order batches are read in.
+    // One column of the order batches are read in (a column of the record,
+    // or the row id after them).
     struct TSeekTerm {
         int Column = 0;
         bool Descending = false;
     };
+    QString termName(const TSeekTerm& term) const;
     void readBatch();
     void runBatch(QSqlQuery& query, const QString& sql, const std::vector<QVariant>& bound);
     QString seekCondition(const std::vector<QVariant>& row, bool after, std::vector<QVariant>& bound) const;
@@ -89,7 +91,8 @@ private:
     bool paged_ = false; // batches: the next batch can be read (else every record was read at open)
     QStringList ownOrder_;           // a table's order columns, quoted
     std::vector<TSeekTerm> seek_;    // the order by which a batch follows a record; empty: by position
-    std::vector<int> keyColumns_;    // the primary key's columns in the result
+    std::vector<int> keyColumns_;    // the key's columns in the record: the primary key's, or the row id's
+    bool rowIdAfter_ = false;        // SQLite: a record carries the table's row id after its columns
     std::vector<QVariant> after_;    // the last record read, when seeking
     int skip_ = 0;                   // the records the next batch skips, when not seeking
     bool lastBatch_ = false;

@@ -512,12 +512,15 @@ private:
 TEST_P(DataSet, WalksShowEachRecordOnceWhileAnotherProgramWrites) {
     constexpr int kRows = TSqlDataSet::kBatch + TDataSet::kRecordWindow * 2;
     OtherProgram other(db_);
-    for (const bool query : {false, true})
+    enum Kind { KeyedTable, Query, TableWithoutKey };
+    for (const Kind kind : {KeyedTable, Query, TableWithoutKey})
         for (const bool web : {false, true}) {
-            SCOPED_TRACE(query ? "query" : "table");
+            const bool query = kind == Query;
+            SCOPED_TRACE(kind == KeyedTable ? "table" : query ? "query" : "table without key");
             SCOPED_TRACE(web ? "web reading" : "desktop reading");
             exec("DROP TABLE IF EXISTS big");
-            exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+            exec(kind == TableWithoutKey ? "CREATE TABLE big (id INTEGER, name VARCHAR(20))"
+                                         : "CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
             exec(GetParam() == Backend::SQLite
                      ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                                       " INSERT INTO big SELECT 2 * i, 'n' || i FROM n").arg(kRows)
