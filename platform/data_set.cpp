@@ -380,14 +380,14 @@ QString TField::DisplayTextAt(int recNo) const {
 class TDataSet::TReaderLink final : public IRecordReader {
 public:
     explicit TReaderLink(TDataSet& set) : set_(set) {}
-    bool ReadRow(TDataRow& row) override { return set_.InternalFetch(row); }
+    bool ReadRow(TRecordValues& row) override { return set_.InternalFetch(row); }
     bool CanReposition() const override { return set_.InternalCanReposition(); }
     void Reposition(int skip) override { set_.InternalReposition(skip); }
     bool CanSeek() const override { return set_.InternalCanSeek(); }
-    std::vector<TDataRow> RowsBefore(const TDataRow& row, int count) override {
+    std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int count) override {
         return set_.InternalRowsBefore(row, count);
     }
-    void SeekAfter(const TDataRow& row) override { set_.InternalSeekAfter(row); }
+    void SeekAfter(const TRecordValues& row) override { set_.InternalSeekAfter(row); }
     void Prepare(TDataRecord& record) override {
         // a reader may carry more than the columns (a key of its own) after them
         if (record.Raw.size() < static_cast<size_t>(set_.columnCount_)) record.Raw.resize(static_cast<size_t>(set_.columnCount_));

@@ -124,7 +124,7 @@ bool TWindowStore::ReadNext() {
     std::unique_ptr<TDataRecord> r;
     if (held_ && heldAt_ == pos) {
         // the current record keeps its mark and values; the row read is dropped
-        TDataRow skipped;
+        TRecordValues skipped;
         if (!reader_.ReadRow(skipped)) {
             complete_ = true;
             known_ = pos;
@@ -196,7 +196,7 @@ bool TWindowStore::readBack(int pos) {
     // a step back (a walk, a grid scrolling up) reads just before the window
     // by key; a jump reads from the record's position
     if (window_.empty() || !reader_.CanSeek() || want > Size) return reposition(start);
-    std::vector<TDataRow> rows = reader_.RowsBefore(window_.front()->Raw, want + 1);
+    std::vector<TRecordValues> rows = reader_.RowsBefore(window_.front()->Raw, want + 1);
     const int got = static_cast<int>(rows.size());
     const int newBase = base_ - got;
     if (got <= want) {

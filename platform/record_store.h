@@ -19,28 +19,29 @@
 // One record as a data set holds it.
 struct TDataRecord {
     int64_t Id = 0;
-    std::vector<QVariant> Raw;    // the columns as read from the database
+    std::vector<QVariant> Raw;    // the columns as read from the database (and a key the reader adds after them)
     std::vector<QVariant> Extra;  // calculated and lookup values, by field index
     bool New = false;             // inserted, not yet posted
 };
 
-using TDataRow = std::vector<QVariant>;
+using TRecordValues = std::vector<QVariant>;
 
 // What a store reads from: the data set's statement.
 class IRecordReader {
 public:
     static constexpr int Missing = INT32_MIN;
     virtual ~IRecordReader() = default;
-    // The next record's column values; false at the end.
-    virtual bool ReadRow(TDataRow& row) = 0;
+    // The next record's column values (a reader may add values of its own
+    // after them, such as a key); false at the end.
+    virtual bool ReadRow(TRecordValues& row) = 0;
     // Reading again from the record after the first skip records.
     virtual bool CanReposition() const = 0;
     virtual void Reposition(int skip) = 0;
     // Reading again relative to a record by its key: up to count records
     // before row (in order), and from the record after row on.
     virtual bool CanSeek() const = 0;
-    virtual std::vector<TDataRow> RowsBefore(const TDataRow& row, int count) = 0;
-    virtual void SeekAfter(const TDataRow& row) = 0;
+    virtual std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int count) = 0;
+    virtual void SeekAfter(const TRecordValues& row) = 0;
     // Makes a record read ready to show (its size, calculated fields).
     virtual void Prepare(TDataRecord& record) = 0;
     // The data set's current record (Missing: none) and whether it is being
