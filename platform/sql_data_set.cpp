@@ -329,15 +329,17 @@ QString TSqlDataSet::seekCondition(const std::vector<QVariant>& row, bool after,
         const size_t c = static_cast<size_t>(t.Column);
         const QVariant v = c < row.size() ? row[c] : QVariant();
         const bool isNull = !v.isValid() || v.isNull();
-        // nulls come first in this term's direction of reading
+        // nulls come first in this term's direction of reading; a key has
+        // none (and a comparison without IS NULL uses its index)
         const bool nullsFirst = t.Descending != after;
+        const bool keyTerm = std::find(keyColumns_.begin(), keyColumns_.end(), t.Column) != keyColumns_.end();
         QString past;
         if (isNull) {
             if (nullsFirst) past = name + QStringLiteral(" IS NOT NULL");
         } else {
             const QString op = (t.Descending != after) ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
-            past = nullsFirst ? QStringLiteral("(%1%2)").arg(name, op)
-                              : QStringLiteral("(%1%2 OR %1 IS NULL)").arg(name, op);
+            past = nullsFirst || keyTerm ? QStringLiteral("(%1%2)").arg(name, op)
+                                         : QStringLiteral("(%1%2 OR %1 IS NULL)").arg(name, op);
         }
         if (!past.isEmpty()) {
             QStringList conj = equal;
