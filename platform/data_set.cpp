@@ -9,6 +9,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSignalBlocker>
 #include <algorithm>
 #include <utility>
 #include <cmath>
@@ -31,6 +32,14 @@ bool isStringType(TFieldType t) {
 }
 
 EDatabaseError notEditing() { return EDatabaseError(QStringLiteral("Dataset not in edit or insert mode")); }
+
+// Records read while moving to another: the views of the records (grids)
+// hear of it now; the data sources with the move that follows, once.
+void recordsReadOnTheWay(TDataSet& set, const std::vector<TDataSource*>& sources) {
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (TDataSource* s : sources) quiet.push_back(std::make_unique<QSignalBlocker>(s));
+    emit set.RecordsChanged();
+}
 
 bool isWholeNumberType(TFieldType t) {
     switch (t) {
@@ -756,7 +765,7 @@ int TDataSet::MoveBy(int distance) {
             ++current_;
             ++moved;
         }
-        if (knownCount() != before) emit RecordsChanged();
+        if (knownCount() != before) recordsReadOnTheWay(*this, sources_);
         if (moved > 0) bof_ = false;
         if (moved < distance) eof_ = true;
     } else if (distance < 0 && !bof_) {
@@ -1021,7 +1030,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         bool all = true;
         for (size_t k = 0; k < fields.size() && all; ++k) all = keyMatches(*fields[k], valueOf(*fields[k], r), keys[k], options);
         if (!all) continue;
-        if (knownCount() != before) emit RecordsChanged();
+        if (knownCount() != before) recordsReadOnTheWay(*this, sources_);
         fire(BeforeScroll);
         current_ = i;
         bof_ = eof_ = false;

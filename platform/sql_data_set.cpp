@@ -213,12 +213,12 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // not a statement a cursor takes (or it fails): run as it stands
     }
     if (isSqlite(db_) && (own || looksLikeSelect(sql))) {
-        // the columns from the statement limited to no rows, then a batch at
-        // a time from it
+        // the columns from the statement's first record (an expression is
+        // typed by its value), then a batch at a time from it
         from_ = own ? sql : QStringLiteral("SELECT * FROM (%1) AS quell_rows").arg(withoutTrailingSemicolon(sql));
         QSqlQuery probe(db_);
         probe.setForwardOnly(true);
-        if (probe.prepare(from_ + QStringLiteral(" LIMIT 0"))) {
+        if (probe.prepare(from_ + QStringLiteral(" LIMIT 1"))) {
             for (const QVariant& v : values) probe.addBindValue(v);
             execChecked(probe);
             columns_ = columnsOf(probe, table);
