@@ -1,19 +1,32 @@
 #include "model/record_pool.h"
 
+#include "model/address_sanitizer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
+// With AddressSanitizer, a place that is not handed out is off limits, and
+// the chunks are roots of the leak checker, which does not look into mapped
+// memory by itself: what live records hold is reached. A place is cleared as
+// it is given back, so that nothing held only from a freed record is taken
+// as reached.
+#if QUELL_ASAN
 #define QUELL_POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
 #define QUELL_UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
+#define QUELL_CLEAR_AND_POISON(at, bytes) (std::memset(at, 0, bytes), ASAN_POISON_MEMORY_REGION(at, bytes))
+#define QUELL_ROOT(at, bytes) __lsan_register_root_region(at, bytes)
+#define QUELL_UNROOT(at, bytes) __lsan_unregister_root_region(at, bytes)
 #else
 #define QUELL_POISON(at, bytes) ((void)(at), (void)(bytes))
 #define QUELL_UNPOISON(at, bytes) ((void)(at), (void)(bytes))
+#define QUELL_CLEAR_AND_POISON(at, bytes) ((void)(at), (void)(bytes))
+#define QUELL_ROOT(at, bytes) ((void)(at), (void)(bytes))
+#define QUELL_UNROOT(at, bytes) ((void)(at), (void)(bytes))
 #endif
 
 namespace {
@@ -133,6 +146,7 @@ char* mapChunk(bool hugePages) {
     auto* chunk = reinterpret_cast<char*>(aligned);
     // only advice: without huge pages it works the same
     if (hugePages) madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+    QUELL_ROOT(chunk, kChunkBytes);
     return chunk;
 }
 
@@ -147,6 +161,7 @@ void* takeChunkBlock(TChunkHead*& chunk) {
         all.Grown = true;
         c = new (std::nothrow) TChunkHead;
         if (!c) {
+            QUELL_UNROOT(memory, kChunkBytes);
             munmap(memory, kChunkBytes);
             return nullptr;
         }
@@ -176,11 +191,13 @@ void giveChunkBlock(void* block, TChunkHead* c) {
         if (all.Empty == kKeptChunks) {
             if (c->Listed) all.unlink(c);
             QUELL_UNPOISON(c->Memory, kChunkBytes);
+            QUELL_UNROOT(c->Memory, kChunkBytes);
             munmap(c->Memory, kChunkBytes);
             delete c;
             return;
         }
         // its blocks, free links and all, may read as zeros from now on
+        QUELL_CLEAR_AND_POISON(block, kBlockBytes);
         madvise(c->Memory, kChunkBytes, MADV_FREE);
         QUELL_POISON(c->Memory, kChunkBytes);
         c->Free = nullptr;
@@ -196,7 +213,7 @@ void giveChunkBlock(void* block, TChunkHead* c) {
     freed->Next = c->Free;
     c->Free = freed;
     // the rest of a free block is off limits until it is handed out again
-    QUELL_POISON(reinterpret_cast<char*>(block) + sizeof(TFreeBlock), kBlockBytes - sizeof(TFreeBlock));
+    QUELL_CLEAR_AND_POISON(reinterpret_cast<char*>(block) + sizeof(TFreeBlock), kBlockBytes - sizeof(TFreeBlock));
     if (!c->Listed) all.link(c);
 }
 
@@ -281,7 +298,7 @@ void ReleaseRecord(void* record, std::size_t bytes) noexcept {
         return;
     }
     // the place is never handed out again: any later use of it is a fault
-    QUELL_POISON(head, sizeof(TRecordHead) + roundUp(bytes));
+    QUELL_CLEAR_AND_POISON(head, sizeof(TRecordHead) + roundUp(bytes));
     release(block, 1);
 }
 

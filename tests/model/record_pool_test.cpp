@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "model/address_sanitizer.h"
+
+#include <cstdint>
 
 namespace {
 struct TSmall : TPooledRecord {
@@ -88,7 +88,7 @@ TEST(RecordPool, BlocksLiveUntilTheirLastRecordWhateverTheOrder) {
     }).join();
     for (size_t i = 0; i < objects.size(); i += 2) objects[i].reset();
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]) EXPECT_EQ(objects[i]->ObjectName, QStringLiteral("Object%1").arg(i));
+        if (objects[i]) { EXPECT_EQ(objects[i]->ObjectName, QStringLiteral("Object%1").arg(i)); }
     }
     EXPECT_GT(RecordBlocksInUse(), blocksBefore);
     objects.clear();
@@ -144,7 +144,7 @@ TEST(RecordPool, ChunksAreEmptiedAndFilledAgain) {
     EXPECT_EQ(RecordBlocksInUse(), blocksBefore);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QUELL_ASAN
 TEST(RecordPool, AFreedRecordsPlaceIsOffLimits) {
     const TReadPoolScope scope;
     auto keep = std::make_unique<TSmall>(1);  // keeps the block alive
@@ -155,5 +155,38 @@ TEST(RecordPool, AFreedRecordsPlaceIsOffLimits) {
     EXPECT_TRUE(__asan_address_is_poisoned(place));
     EXPECT_TRUE(__asan_address_is_poisoned(static_cast<const char*>(place) + 16))
         << "the block's unused rest is off limits too";
+}
+#endif
+
+#if QUELL_ASAN
+namespace {
+struct THolder : TPooledRecord {
+    int* Held = nullptr;
+};
+
+constexpr std::uintptr_t kHide = 0x5a5a5a5a5a5aULL;
+
+// Made in a frame of its own, so that no copy of the pointer stays in the
+// test's frame, where the leak checker would find it.
+[[gnu::noinline]] std::uintptr_t holdInAFreedRecord() {
+    auto gone = std::make_unique<THolder>();
+    gone->Held = new int(2);
+    const std::uintptr_t hidden = reinterpret_cast<std::uintptr_t>(gone->Held) ^ kHide;
+    gone.reset();
+    return hidden;
+}
+} // namespace
+
+TEST(RecordPool, TheLeakCheckerSeesWhatLiveRecordsHoldAndNotWhatFreedOnesDid) {
+    const TReadPoolScope scope;
+    auto keep = std::make_unique<THolder>();  // keeps the block alive
+    keep->Held = new int(1);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "an object a live pooled record holds is reached";
+
+    // an object whose only pointer was in a record freed since is a leak
+    const std::uintptr_t hidden = holdInAFreedRecord();
+    EXPECT_NE(__lsan_do_recoverable_leak_check(), 0);
+    delete reinterpret_cast<int*>(hidden ^ kHide);
+    delete keep->Held;
 }
 #endif
