@@ -382,6 +382,7 @@ bool TBurnEngine::startWrite(const QString& adr, const TIsoJob& layout, int spee
     TakeIsoFileWarnings(); // only this job's file warnings are sent
     TIsoStream stream = MakeIsoStream(layout, error);
     if (!stream) return fail(error ? *error : QString());
+    if (imageStarted_) imageStarted_();
     DropMessages();
     job_->address = adr;
     if (!job_->grab.Grab(adr, false)) {

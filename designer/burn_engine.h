@@ -12,6 +12,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <functional>
 #include <memory>
 
 class TBurnEngine final : public QObject, public IDiscEngine {
@@ -40,6 +41,11 @@ public:
 
     // A job is running.
     bool Busy() const { return job_ != nullptr; }
+    // Called on this thread once a write job's image writer has started and
+    // before the drive reads from it. The writer stops when its buffer is
+    // full, a few megabytes into the image, so that a test can change the
+    // folder at a known point of the write.
+    void SetImageStartedHook(std::function<void()> hook) { imageStarted_ = std::move(hook); }
 
 private:
     struct TJob;
@@ -60,4 +66,5 @@ private:
     IDiscEvents* events_ = nullptr;
     std::unique_ptr<TJob> job_;
     QTimer timer_;
+    std::function<void()> imageStarted_;
 };

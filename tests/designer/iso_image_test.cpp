@@ -197,49 +197,31 @@ TEST(BurnEngine, ADriveThatIsNotThereRefusesItsJobs) {
     EXPECT_FALSE(engine.Busy());
 }
 
-namespace {
-// Whether this process has path open (the image writer reading it).
-bool openHere(const QString& path) {
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
-        if (fd.symLinkTarget() == wanted) return true;
-    return false;
-}
-} // namespace
-
 TEST(BurnEngine, AFileThatCannotBeReadIsReportedAndTheImageGoesOn) {
     // The image's file data comes in the order of the files' inode numbers:
-    // the later file goes while the earlier one keeps the writer busy. The
-    // writer still reading the earlier file after the later one went shows
-    // that it went in time; on a loaded machine the writer can be past it, and
-    // the run is made again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        QTemporaryDir dir;
-        for (const char* name : {"one.bin", "two.bin"})
-            WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray(48 * 1024 * 1024, 'x'));
-        struct stat one {}, two {};
-        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("one.bin"))).constData(), &one), 0);
-        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("two.bin"))).constData(), &two), 0);
-        const bool oneFirst = one.st_ino < two.st_ino;
-        const QString gone = oneFirst ? QStringLiteral("two.bin") : QStringLiteral("one.bin");
-        const QString kept = dir.filePath(oneFirst ? QStringLiteral("one.bin") : QStringLiteral("two.bin"));
-        QTemporaryDir out;
-        TBurnEngine engine;
-        ASSERT_TRUE(engine.Initialize());
-        TRecorder events;
-        engine.SetEvents(&events);
-        QString error;
-        ASSERT_TRUE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), out.filePath(QStringLiteral("x.iso")), {}}, &error))
-            << error.toStdString();
-        ASSERT_TRUE(QFile::remove(dir.filePath(gone)));
-        const bool inTime = openHere(kept);
-        events.Wait();
-        if (!inTime) continue;
-        EXPECT_EQ(events.statuses.back(), wsCompleted) << events.errors.join(QStringLiteral("\n")).toStdString();
-        ASSERT_EQ(events.warnings.size(), 1) << gone.toStdString();
-        EXPECT_TRUE(events.warnings[0].contains(gone)) << events.warnings[0].toStdString();
-        EXPECT_TRUE(events.warnings[0].contains(QStringLiteral("does not exist"))) << events.warnings[0].toStdString();
-        return;
-    }
-    FAIL() << "the writer was past the earlier file whenever the later one went";
+    // the later file goes while the writer is held in the earlier one (its
+    // buffer holds a few megabytes of the 48).
+    QTemporaryDir dir;
+    for (const char* name : {"one.bin", "two.bin"})
+        WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray(48 * 1024 * 1024, 'x'));
+    struct stat one {}, two {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("one.bin"))).constData(), &one), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("two.bin"))).constData(), &two), 0);
+    const QString gone = one.st_ino < two.st_ino ? QStringLiteral("two.bin") : QStringLiteral("one.bin");
+    QTemporaryDir out;
+    TBurnEngine engine;
+    ASSERT_TRUE(engine.Initialize());
+    TRecorder events;
+    engine.SetEvents(&events);
+    bool removed = false;
+    engine.SetImageStartedHook([&] { removed = QFile::remove(dir.filePath(gone)); });
+    QString error;
+    ASSERT_TRUE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), out.filePath(QStringLiteral("x.iso")), {}}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(removed);
+    events.Wait();
+    EXPECT_EQ(events.statuses.back(), wsCompleted) << events.errors.join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(events.warnings.size(), 1) << gone.toStdString();
+    EXPECT_TRUE(events.warnings[0].contains(gone)) << events.warnings[0].toStdString();
+    EXPECT_TRUE(events.warnings[0].contains(QStringLiteral("does not exist"))) << events.warnings[0].toStdString();
 }

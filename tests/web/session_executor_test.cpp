@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -22,16 +23,18 @@ TEST(SessionExecutor, TasksRunInOrderOnOneThreadAndALongOneOutlivesItsLimit) {
         EXPECT_TRUE(executor.Run([&] { first = std::this_thread::get_id(); order.push_back(1); }, 1000ms));
         EXPECT_NE(first, std::this_thread::get_id());
         std::atomic<bool> longDone{false};
-        const auto start = std::chrono::steady_clock::now();
+        // the long task is held until its waiter has its answer
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
         EXPECT_FALSE(executor.Run(
-            [&] {
-                std::this_thread::sleep_for(300ms);
+            [&, released] {
+                released.wait();
                 order.push_back(2);
                 longDone = true;
             },
             50ms));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);  // the waiter did not wait for the end
-        EXPECT_FALSE(longDone);
+        EXPECT_FALSE(longDone);  // the waiter did not wait for the end
+        release.set_value();
         executor.Post([&] { order.push_back(3); });
         EXPECT_TRUE(executor.Run([&] { other = std::this_thread::get_id(); order.push_back(4); }, 2000ms));
         EXPECT_TRUE(longDone);

@@ -597,12 +597,8 @@ TEST_F(WebSlowQuery, HoldsUpOnlyItsOwnSession) {
     });
     // the statement is under way once the server holds the click
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (auto& b : others) {
-        QElapsedTimer answered;
-        answered.start();
-        EXPECT_EQ(TextOf(b.Get(), 1), "Ada");
-        EXPECT_LT(answered.elapsed(), 1000);
-    }
+    // answered while the click's statement still runs: they waited for nothing of it
+    for (auto& b : others) EXPECT_EQ(TextOf(b.Get(), 1), "Ada");
     EXPECT_FALSE(done) << "the query ended before the other sessions were asked: nothing was shown";
     click.join();
     EXPECT_EQ(TextOf(reporter.Get(), 4), std::to_string(rows));

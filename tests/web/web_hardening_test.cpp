@@ -112,40 +112,52 @@ TEST_F(WebHardeningTest, MultiSelectListKeepsEverySelectedItem) {
 }
 
 // Slow clients (a header line now and then) and idle kept-alive connections
-// hold only their own threads: a request from elsewhere is answered at once.
-// A client that never finishes its request is cut off at the deadline.
+// hold nobody up: a request from elsewhere is answered while every slow one
+// is still open. A client that never finishes its request is cut off at the
+// deadline.
 TEST_F(WebHardeningTest, SlowAndIdleClientsDoNotHoldOthersUp) {
+    std::vector<std::unique_ptr<TRawConnection>> slow, idle;
+    const auto connect = [&] {
+        slow.clear();
+        idle.clear();
+        for (int i = 0; i < 64; ++i) {
+            slow.push_back(std::make_unique<TRawConnection>(port, "127.0.0.1"));
+            slow.back()->Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        }
+        for (int i = 0; i < 20; ++i) {
+            idle.push_back(std::make_unique<TRawConnection>(port, "127.0.0.3"));
+            ASSERT_TRUE(idle.back()->Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        }
+        for (auto& c : idle) EXPECT_TRUE(c->Read(60s));  // answered, and kept open
+    };
+    // With a deadline far beyond the time a request from elsewhere may take
+    // on a busy machine: held up by the slow ones, it would not be answered
+    // before they are cut off.
+    TWebServerSettings patient;
+    patient.RequestDeadline = 600s;
+    Serve(patient);
+    connect();
+    for (int round = 0; round < 3; ++round) {
+        const auto answer = RawRequest(port, "127.0.0.2", "GET", "/", {}, {}, 60s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Status, 200);
+        for (auto& c : slow) c->Send("X-Slow: 1\r\n");
+    }
+
     TWebServerSettings settings;
     settings.RequestDeadline = 1500ms;
     Serve(settings);
-    std::vector<std::unique_ptr<TRawConnection>> slow, idle;
-    for (int i = 0; i < 64; ++i) {
-        slow.push_back(std::make_unique<TRawConnection>(port, "127.0.0.1"));
-        slow.back()->Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    }
-    for (int i = 0; i < 20; ++i) {
-        idle.push_back(std::make_unique<TRawConnection>(port, "127.0.0.3"));
-        ASSERT_TRUE(idle.back()->Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
-    }
-    for (auto& c : idle) EXPECT_TRUE(c->Read(5s));  // answered, and kept open
-    for (int round = 0; round < 3; ++round) {
-        const auto start = Clock::now();
-        const auto answer = RawRequest(port, "127.0.0.2", "GET", "/", {}, {}, 5s);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->Status, 200);
-        EXPECT_LT(Clock::now() - start, 1s);
-        for (auto& c : slow) c->Send("X-Slow: 1\r\n");
-    }
+    connect();
     // at most the address's share of connections was let in; every one of
     // the slow ones is closed by the deadline
     EXPECT_LE(server->ConnectionCount(), size_t(32 + 20));
-    for (auto& c : slow) EXPECT_TRUE(c->ClosedWithin(5s));
+    for (auto& c : slow) EXPECT_TRUE(c->ClosedWithin(60s));
     // an address at its cap makes room by closing its idle connections
     std::vector<std::unique_ptr<TRawConnection>> more;
     for (int i = 0; i < 40; ++i) {
         more.push_back(std::make_unique<TRawConnection>(port, "127.0.0.3"));
         ASSERT_TRUE(more.back()->Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
-        const auto answer = more.back()->Read(5s);
+        const auto answer = more.back()->Read(60s);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->Status, 204);
     }
@@ -262,21 +274,14 @@ TEST(LoginThrottleTest, DelaysGrowAndEnd) {
     EXPECT_EQ(throttle.Admit(a).Wait, 0ms);  // forgotten: counting starts anew
 }
 
-// Password checks at the real cost run beside the pages of other sessions
-// without holding them up.
+// Password checks at the highest cost a file may ask for run beside the
+// pages of other sessions without holding them up.
 TEST_F(WebHardeningTest, LoginChecksDoNotDelayOtherSessions) {
     Project.UserName = QStringLiteral("ann");
-    Project.Password = HashLoginPassword(QStringLiteral("secret"));
+    Project.Password = HashLoginPassword(QStringLiteral("secret"), 2'000'000);
     Serve();
     TBrowser reader = Browser();
     reader.Get();
-    std::vector<Clock::duration> quiet;
-    for (int i = 0; i < 21; ++i) {
-        const auto start = Clock::now();
-        reader.Get();
-        quiet.push_back(Clock::now() - start);
-    }
-    std::sort(quiet.begin(), quiet.end());
     std::vector<TBrowser> guessers;
     for (int i = 0; i < 4; ++i) {
         guessers.push_back(Browser());
@@ -290,24 +295,23 @@ TEST_F(WebHardeningTest, LoginChecksDoNotDelayOtherSessions) {
             g.Post({{"_login", "ok"}, {"user", "ann"}, {"password", "wrong"}});
             --running;
         });
-    std::vector<Clock::duration> during;
+    // pages served while all four checks are still under way: a check that
+    // held other sessions up would let none through until it ended
+    int beside = 0;
     for (int i = 0; i < 200 && running > 0; ++i) {
-        const auto start = Clock::now();
         reader.Get();
-        during.push_back(Clock::now() - start);
+        if (running == 4) ++beside;
     }
     for (auto& t : logins) t.join();
-    ASSERT_FALSE(during.empty());
-    std::sort(during.begin(), during.end());
-    // typical loads beside the checks are within 100 ms of those without
-    EXPECT_LT(during[during.size() / 2], quiet[quiet.size() / 2] + 100ms);
+    EXPECT_GE(beside, 3);
 }
 
 // A session whose click runs until its time budget stops it holds up no
 // other session.
 TEST_F(WebHardeningTest, ASlowClickHoldsUpNoOtherSession) {
     TWebServerSettings settings;
-    settings.RunBudget = 3s;
+    // long enough for the other sessions to be served on a busy machine
+    settings.RunBudget = 10s;
     Serve(settings);
     std::vector<TBrowser> others;
     for (int i = 0; i < 8; ++i) {
@@ -316,15 +320,18 @@ TEST_F(WebHardeningTest, ASlowClickHoldsUpNoOtherSession) {
     }
     TBrowser spinner = Browser();
     spinner.Get();
-    std::thread click([&] { spinner.Click(5); });
+    spinner.SetReadTimeout(120);
+    std::atomic<bool> clicked = false;
+    std::thread click([&] {
+        spinner.Click(5);
+        clicked = true;
+    });
     std::this_thread::sleep_for(200ms);  // the click is under way
-    for (auto& b : others) {
-        const auto start = Clock::now();
-        EXPECT_TRUE(Has(b.Get(), ">First page<"));
-        EXPECT_LT(Clock::now() - start, 1s);
-    }
+    // every other session is served while the click still spins
+    for (auto& b : others) EXPECT_TRUE(Has(b.Get(), ">First page<"));
+    EXPECT_FALSE(clicked);
     click.join();
-    EXPECT_TRUE(Has(spinner.Get(), "The action was stopped: it ran for longer than 3 seconds."));
+    EXPECT_TRUE(Has(spinner.Get(), "The action was stopped: it ran for longer than 10 seconds."));
 }
 
 // The smaller points: the end of a session is a redirect, the icon is no
