@@ -1,11 +1,14 @@
 // Drawing the metafile corpus (tests/platform/metafile_corpus) to images of
 // 1024 pixels on their long side, beside Qt's own SVG renderer drawing the
-// SVG drawing each file was made from at the same size (target: within 2x
-// in all). Median of several runs per file.
+// SVG drawing each file was made from at the same size (target: each file
+// within 2x). Median of several runs per file, the two drawings alternating
+// which goes first. Each of our drawings is first checked against the outside
+// reader's drawing of the file (tests/support/metafile_compare.h): a fast
+// drawing that leaves things out would not count.
 
 #include "platform/metafile.h"
+#include "tests/support/metafile_compare.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -27,14 +30,14 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-double medianMs(const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+double elapsedMs(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -42,37 +45,64 @@ double medianMs(const std::function<void()>& work) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    double ours = 0, svg = 0;
-    std::printf("%-32s %10s %10s %7s\n", "file", "ours ms", "svg ms", "ratio");
-    QDirIterator it(QStringLiteral(":/metafile_corpus"), {QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files);
-    QStringList files;
-    while (it.hasNext()) files << it.next();
-    files.sort();
-    for (const QString& path : files) {
-        const QByteArray bytes = readAll(path);
+    std::printf("%-32s %10s %10s %7s %9s\n", "file", "ours ms", "svg ms", "ratio", "differs");
+    struct TVerdict {
+        QString name;
+        double ratio;
+        bool drawnRight;
+    };
+    std::vector<TVerdict> verdicts;
+    for (const TCorpusFile& file : MetafileCorpus()) {
         // "shapes-inkscape.wmf" was made from "src/shapes.svg"
-        const QString source = QFileInfo(path).completeBaseName().section(u'-', 0, 0);
+        const QString source = QFileInfo(file.name).completeBaseName().section(u'-', 0, 0);
         const QByteArray svgBytes = readAll(QStringLiteral(":/metafile_corpus/src/%1.svg").arg(source));
-        const auto natural = MetafileSize(bytes);
+        const auto natural = MetafileSize(file.bytes);
         if (!natural || svgBytes.isEmpty()) continue;
         const QSize size = natural->scaled(QSize(kSide, kSide), Qt::KeepAspectRatio);
-        const double a = medianMs([&] { RenderMetafile(bytes, size); });
-        const double b = medianMs([&] {
-            QSvgRenderer renderer(svgBytes);
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-        });
-        std::printf("%-32s %10.2f %10.2f %6.2fx\n", qPrintable(QFileInfo(path).fileName()), a, b, a / b);
-        ours += a;
-        svg += b;
+
+        const auto known = KnownReaderDifference(file.name);
+        const QImage ours = OverWhite(RenderMetafile(file.bytes, size));
+        QString why;
+        const QImage theirs = OutsideReaderImage(file, size, why);
+        double share = -1;
+        bool drawnRight = known && *known < 0;  // no outside drawing to hold it against
+        if (!theirs.isNull()) {
+            share = DifferingBlocks(file, ours, theirs);
+            drawnRight = share <= known.value_or(kMetafileShareDiffering);
+        }
+
+        std::vector<double> a, b;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto drawOurs = [&] { a.push_back(elapsedMs([&] { RenderMetafile(file.bytes, size); })); };
+            const auto drawSvg = [&] {
+                b.push_back(elapsedMs([&] {
+                    QSvgRenderer renderer(svgBytes);
+                    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter p(&image);
+                    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+                }));
+            };
+            if (run % 2) {
+                drawSvg();
+                drawOurs();
+            } else {
+                drawOurs();
+                drawSvg();
+            }
+        }
+        const double ratio = median(a) / median(b);
+        std::printf("%-32s %10.2f %10.2f %6.2fx %9s\n", qPrintable(file.name), median(a), median(b), ratio,
+                    share < 0 ? "-" : qPrintable(QString::number(share, 'f', 3)));
+        verdicts.push_back({file.name, ratio, drawnRight});
     }
-    if (svg <= 0) {
+    if (verdicts.empty()) {
         std::printf("no corpus files found\n");
         return 1;
     }
-    std::printf("metafile corpus / Qt SVG at %d px = %.2fx (target: within %.1fx): %s\n", kSide, ours / svg, kTarget,
-                ours / svg <= kTarget ? "met" : "NOT MET");
+    for (const TVerdict& v : verdicts)
+        std::printf("metafile %s / Qt SVG at %d px = %.2fx (target: within %.1fx%s): %s\n", qPrintable(v.name), kSide,
+                    v.ratio, kTarget, v.drawnRight ? "" : ", but drawn unlike the outside reader",
+                    v.ratio <= kTarget && v.drawnRight ? "met" : "NOT MET");
     return 0;
 }
