@@ -1,9 +1,11 @@
 // The report engine over 10,000 records of four fields: the whole report
 // written as PDF beside a plain QPdfWriter program drawing the same texts at
-// the same places (target: within twice its time), and the first page of a
+// the same places (target: within 1.5 times its time), and the first page of a
 // preview (target: under 200 ms). After the benchmarks a verdict line for
-// each target.
+// each target; both PDFs are read back with pdftotext first, and every record
+// must be in each once.
 
+#include "bench/bench_support.h"
 #include "model/kinds/report_elements.h"
 #include "model/records.h"
 #include "report/report_export.h"
@@ -13,7 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
@@ -73,8 +79,8 @@ TReportContext context(IReportRecords* source) {
     return c;
 }
 
-// The whole report written as PDF into memory; the size written.
-qint64 ReportPdfBytes(const TZxObject& root, IReportRecords* source) {
+// The whole report written as PDF into memory.
+QByteArray ReportPdf(const TZxObject& root, IReportRecords* source) {
     TReportGenerator generator(root, context(source));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -91,11 +97,11 @@ qint64 ReportPdfBytes(const TZxObject& root, IReportRecords* source) {
         PaintReportPage(painter, page);
     }
     painter.end();
-    return bytes.size();
+    return bytes;
 }
 
 // The same texts drawn straight onto a QPdfWriter.
-qint64 PlainPdfBytes(IReportRecords* source) {
+QByteArray PlainPdf(IReportRecords* source) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -121,7 +127,7 @@ qint64 PlainPdfBytes(IReportRecords* source) {
         y += 15;
     }
     painter.end();
-    return bytes.size();
+    return bytes;
 }
 
 // What the preview waits for before it shows anything: the first page, drawn.
@@ -135,13 +141,13 @@ qint64 FirstPageBytes(const TZxObject& root, IReportRecords* source) {
 void ReportToPdf(benchmark::State& state) {
     const auto source = records();
     const auto root = report();
-    for (auto _ : state) benchmark::DoNotOptimize(ReportPdfBytes(*root, source.get()));
+    for (auto _ : state) benchmark::DoNotOptimize(ReportPdf(*root, source.get()).size());
 }
 BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond);
 
 void PlainPdf(benchmark::State& state) {
     const auto source = records();
-    for (auto _ : state) benchmark::DoNotOptimize(PlainPdfBytes(source.get()));
+    for (auto _ : state) benchmark::DoNotOptimize(PlainPdf(source.get()).size());
 }
 BENCHMARK(PlainPdf)->Unit(benchmark::kMillisecond);
 
@@ -152,38 +158,67 @@ void FirstPreviewPage(benchmark::State& state) {
 }
 BENCHMARK(FirstPreviewPage)->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// How many records of the bench's data the PDF shows, each counted once by
+// its name ("Customer N" alone on its line in pdftotext's layout); -1 when
+// the PDF cannot be read.
+int RecordsInPdf(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return -1;
+    file.close();
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return -1;
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    std::vector<int> seen(kRecords, 0);
+    int found = 0;
+    static const QRegularExpression name(QStringLiteral("Customer (\\d+)"));
+    for (auto m = name.globalMatch(text); m.hasNext();) {
+        const int i = m.next().captured(1).toInt();
+        if (i < 0 || i >= kRecords || seen[i]++) return -1;
+        ++found;
+    }
+    return found;
 }
 
-// The report and the plain program interleaved, so both see the same machine
-// load, and the first page alone; medians of seven rounds.
-void PrintVerdicts() {
-    constexpr double kPdfTarget = 2.0;
+// The report and the plain program interleaved, each first in every other
+// round, so both see the same machine load and neither always the warmer
+// cache; the first page alone; medians of seven rounds.
+int PrintVerdicts() {
+    constexpr double kPdfTarget = 1.5;
     constexpr double kFirstPageTargetMs = 200.0;
     const auto source = records();
     const auto root = report();
+    const int inReport = RecordsInPdf(ReportPdf(*root, source.get()));
+    const int inPlain = RecordsInPdf(PlainPdf(source.get()));
+    if (inReport != kRecords || inPlain != kRecords) {
+        std::printf("the PDFs do not show every record once (report %d, plain %d of %d)\n", inReport, inPlain, kRecords);
+        return 1;
+    }
     std::vector<double> ratios, firstPages;
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer clock;
-        clock.start();
-        benchmark::DoNotOptimize(PlainPdfBytes(source.get()));
-        const qint64 plain = clock.nsecsElapsed();
-        clock.restart();
-        benchmark::DoNotOptimize(ReportPdfBytes(*root, source.get()));
-        const qint64 report = clock.nsecsElapsed();
+        qint64 plain = 0, report = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool plainNow = (turn == 0) == (round % 2 == 0);
+            clock.restart();
+            if (plainNow) benchmark::DoNotOptimize(PlainPdf(source.get()).size());
+            else benchmark::DoNotOptimize(ReportPdf(*root, source.get()).size());
+            (plainNow ? plain : report) = clock.nsecsElapsed();
+        }
         ratios.push_back(double(report) / double(std::max<qint64>(plain, 1)));
         clock.restart();
         benchmark::DoNotOptimize(FirstPageBytes(*root, source.get()));
         firstPages.push_back(clock.nsecsElapsed() / 1e6);
     }
-    const double ratio = Median(ratios);
-    const double firstPage = Median(firstPages);
-    std::printf("report of %d records to PDF / plain QPdfWriter: %.2fx (target within %.0fx): %s\n", kRecords, ratio,
+    const double ratio = MedianOf(ratios);
+    const double firstPage = MedianOf(firstPages);
+    std::printf("report of %d records to PDF / plain QPdfWriter: %.2fx (target within %.1fx): %s\n", kRecords, ratio,
                 kPdfTarget, ratio <= kPdfTarget ? "met" : "NOT MET");
     std::printf("first preview page of %d records: %.1f ms (target under %.0f ms): %s\n", kRecords, firstPage,
                 kFirstPageTargetMs, firstPage < kFirstPageTargetMs ? "met" : "NOT MET");
+    return 0;
 }
 } // namespace
 
@@ -191,6 +226,5 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    PrintVerdicts();
-    return 0;
+    return PrintVerdicts();
 }

@@ -15,6 +15,10 @@
 //   string        repeat n: s := s + "x"               (300,000 passes)
 //   method call   repeat n: call the project method "Step" (i := i + 1)
 //                                                       (300,000 passes)
+//   mixed body    repeat n: i := i + 1; t := IntToStr(i); String.Length(k, t);
+//                 big := k > 5; if big then c := c + 1  (300,000 passes)
+// The mixed body leaves the loops' flat layout: a conversion, a call of a
+// built-in object's method and a branch inside the loop.
 // The Python twins run inside a function (fast locals, as the list's own
 // variables are); the string twin appends to a list and joins it once, the
 // idiomatic way (its "s = s + 'x'" times the C library's allocator).
@@ -101,6 +105,19 @@ void buildString(int passes, const QString& ini) {
                  {BenchVariable("n", vtInteger, passes), NewVariable("s", vtString)});
 }
 
+void buildMixed(int passes, const QString& ini) {
+    TZxAction length = BenchCommand(ctCallMethod, {}, QStringLiteral("Length"), QStringLiteral("~k\r\n~t\r\n"));
+    length.OptionInt = mkString;
+    TZxAction branch = BenchCommand(ctIfThenElse, "~big");
+    branch.OptionInt = -1;
+    branch.Actions1.Edit().Actions = {BenchCommand(ctAdd, "~c", "~c", "1")};
+    startActions({repeat({BenchCommand(ctAdd, "~i", "~i", "1"), BenchCommand(ctIntToStr, "~t", "~i"), length,
+                          BenchCommand(ctGreater, "~big", "~k", "5"), branch}),
+                  writeResult(ini, QStringLiteral("~c"), false)},
+                 {BenchVariable("n", vtInteger, passes), BenchVariable("i", vtInteger), NewVariable("t", vtString),
+                  BenchVariable("k", vtInteger), BenchVariable("big", vtBoolean), BenchVariable("c", vtInteger)});
+}
+
 void buildMethodCall(int passes, const QString& ini) {
     Project.Variables = {BenchVariable("i", vtInteger)};
     TZxActions step;
@@ -128,6 +145,8 @@ struct TCase {
 long long one(int) { return 1; }
 long long counted(int n) { return 3LL * n; }
 long long same(int n) { return n; }
+// the numbers 1..n of more than five digits
+long long longNumbers(int n) { return n >= 100000 ? n - 99999LL : 0; }
 
 const std::vector<TCase>& cases() {
     static const std::vector<TCase> all = {
@@ -137,13 +156,16 @@ const std::vector<TCase>& cases() {
          "local a,b=0,0\nfor _=1,%1 do a=a+1 b=b+2 end\nprint(a+b)\n", 0.8, 3.0, counted},
         {"while loop", 1000000, buildWhile,
          "def run():\n i=0\n n=%1\n go=True\n while go:\n  i=i+1\n  go=i<n\n print(i)\nrun()\n",
-         "local i,n,go=0,%1,true\nwhile go do i=i+1 go=i<n end\nprint(i)\n", 0.8, 0, same},
+         "local i,n,go=0,%1,true\nwhile go do i=i+1 go=i<n end\nprint(i)\n", 0.8, 3.0, same},
         {"string", 300000, buildString,
          "def run():\n parts=[]\n for _ in range(%1):\n  parts.append('x')\n s=''.join(parts)\n print(len(s))\nrun()\n",
          "local parts={}\nfor k=1,%1 do parts[k]='x' end\nlocal s=table.concat(parts)\nprint(#s)\n", 0.8, 0, same},
         {"method call", 300000, buildMethodCall,
          "i=0\ndef step():\n global i\n i=i+1\ndef run():\n for _ in range(%1):\n  step()\n print(i)\nrun()\n",
          "i=0\nlocal function step() i=i+1 end\nfor _=1,%1 do step() end\nprint(i)\n", 0.8, 0, same},
+        {"mixed body", 300000, buildMixed,
+         "def run():\n c=0\n for i in range(1,%1+1):\n  t=str(i)\n  if len(t)>5:\n   c=c+1\n print(c)\nrun()\n",
+         "local c=0\nfor i=1,%1 do local t=tostring(i) if #t>5 then c=c+1 end end\nprint(c)\n", 0.8, 3.0, longNumbers},
     };
     return all;
 }
