@@ -108,7 +108,7 @@ protected:
             const auto error = ErrorOf(
                 [&] { ExecuteMethod(c.kind, QString::fromUtf8(c.method), args, static_cast<int>(args.size()), c.web); });
             IsDesigner = false;
-            if (c.error) EXPECT_EQ(error.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.error));
+            if (c.error) { EXPECT_EQ(error.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.error)); }
             else EXPECT_FALSE(error) << error->toStdString();
             EXPECT_EQ(log, c.log);
             for (const auto& e : c.expected) {

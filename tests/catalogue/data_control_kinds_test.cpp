@@ -68,7 +68,7 @@ TEST_F(DataControlKinds, ListsAndRowsOfEveryKind) {
         }
         EXPECT_EQ(desktop, k.desktop);
         EXPECT_EQ(web, k.web);
-        if (k.receiver) EXPECT_EQ(Rows(k.kind, "SetFocus").value(0), QString::fromLatin1(k.receiver));
+        if (k.receiver) { EXPECT_EQ(Rows(k.kind, "SetFocus").value(0), QString::fromLatin1(k.receiver)); }
     }
     EXPECT_EQ(Rows(otDBListBox, "GetItem"), (QStringList{"vor:~i38~~DBListBox", "vsor:~~ItemString", "ior:~~ItemIndex"}));
     EXPECT_EQ(Rows(otDBRadioGroup, "SetItemsText"), (QStringList{"vor:~i40~~DBRadioGroup", "sor:~~Text"}));

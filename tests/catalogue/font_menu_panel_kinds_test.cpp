@@ -114,7 +114,7 @@ TEST_F(FontMenuPanelKinds, FontMethods) {
             ExecuteMethod(mkFont, assign ? QStringLiteral("Assign") : QStringLiteral("SetProperties"), args,
                           static_cast<int>(args.size()), false);
         });
-        if (c.error) EXPECT_EQ(error.value_or("<none>"), QString::fromUtf8(c.error));
+        if (c.error) { EXPECT_EQ(error.value_or("<none>"), QString::fromUtf8(c.error)); }
         else EXPECT_FALSE(error);
         EXPECT_EQ(font, c.expected);
     }
@@ -236,7 +236,7 @@ TEST_F(FontMenuPanelKinds, MenuItemMethods) {
         TMethodArgs args = c.args();
         const auto error = ErrorOf(
             [&] { ExecuteMethod(mkMenuItem, QString::fromUtf8(c.method), args, static_cast<int>(args.size()), false); });
-        if (c.error) EXPECT_EQ(error.value_or("<none>"), QString::fromUtf8(c.error));
+        if (c.error) { EXPECT_EQ(error.value_or("<none>"), QString::fromUtf8(c.error)); }
         else EXPECT_FALSE(error);
         EXPECT_EQ(state(), c.state);
         EXPECT_EQ(changes, c.changes);

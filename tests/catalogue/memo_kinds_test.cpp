@@ -130,7 +130,7 @@ TEST_F(MemoKinds, FilesThatCannotBeReadOrWrittenAreErrorsThatKeepTheText) {
         SCOPED_TRACE(c.label);
         const auto error = Call(*memo, QString::fromLatin1(c.method), {c.file.isEmpty() ? QStringLiteral("@s") : c.file});
         ASSERT_TRUE(error.has_value());
-        if (c.error.isEmpty()) EXPECT_TRUE(error->startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(c.file))) << error->toStdString();
+        if (c.error.isEmpty()) { EXPECT_TRUE(error->startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(c.file))) << error->toStdString(); }
         else EXPECT_EQ(*error, c.error);
         EXPECT_EQ(control.toPlainText(), QStringLiteral("kept"));
     }

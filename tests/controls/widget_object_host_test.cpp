@@ -99,7 +99,7 @@ TEST_F(WidgetObjectHost, NewObjectsTakeTheirKindsCreationSize) {
         auto* w = qobject_cast<QWidget*>(object->ObjectControl.data());
         EXPECT_EQ(w->pos(), QPoint(5, 6));
         EXPECT_EQ(w->width(), c.size.width());
-        if (c.size.height() > 0) EXPECT_EQ(w->height(), c.size.height());
+        if (c.size.height() > 0) { EXPECT_EQ(w->height(), c.size.height()); }
         // what is stored is what is shown
         TWidgetObjectHost host(&page, {});
         host.SyncRecordFromControl(*object);

@@ -501,7 +501,7 @@ TEST_F(MainForm, ClosingAsksOnlyWhenThereIsSomethingToSave) {
         }
         EXPECT_EQ(main->close(), c.closes);
         EXPECT_TRUE(TestDialogs().AllExpectedShown());
-        if (c.closes && c.answer == mrYes) EXPECT_FALSE(main->ProjectEditChanged());
+        if (c.closes && c.answer == mrYes) { EXPECT_FALSE(main->ProjectEditChanged()); }
     }
 }
 

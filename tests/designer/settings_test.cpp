@@ -194,7 +194,7 @@ TEST(DesignerImages, ProjectAndObjectKindIconNumbers) {
                                          {otLabel, 84}, {otVariableList, 102}, {-1, -1}, {kObjectTypeCount, -1}};
     for (const auto& [kind, image] : kinds) {
         EXPECT_EQ(GetObjectImageIndex(kind), image) << kind;
-        if (image >= 0) EXPECT_FALSE(DrawDesignerImage(image).isNull());
+        if (image >= 0) { EXPECT_FALSE(DrawDesignerImage(image).isNull()); }
     }
     EXPECT_TRUE(DrawDesignerImage(4).isNull());
 }

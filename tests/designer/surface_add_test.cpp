@@ -134,7 +134,7 @@ TEST_F(SurfaceAdd, ANewReportIsHiddenOnThePageAndTakesTheUsualBandsOnYes) {
         EXPECT_EQ(r.top(), bottom) << i;
         bottom = r.bottom() + 1;
         EXPECT_EQ(band.Height, r.height());
-        if (types[i] != rbTitle) EXPECT_TRUE(band.Objects.empty());
+        if (types[i] != rbTitle) { EXPECT_TRUE(band.Objects.empty()); }
     }
     TZxObject& title = *report->Objects[1];
     EXPECT_EQ(title.Height, 60);

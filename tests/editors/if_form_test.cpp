@@ -108,7 +108,7 @@ TEST_F(IfFormTest, OperandsOfEachKind) {
             EXPECT_EQ(f.ComboBox2->isEnabled(), !c.first.isEmpty());
             EXPECT_EQ(f.SelectButton->isEnabled(), c.select);
             EXPECT_FALSE(f.ComboBox3->isEnabled());
-            if (c.kind == 3 || c.kind == 5) EXPECT_EQ(f.ComboBox2->currentText(), "Query1");
+            if (c.kind == 3 || c.kind == 5) { EXPECT_EQ(f.ComboBox2->currentText(), "Query1"); }
             f.OkButton->click();
         }, false, true));
         EXPECT_EQ(Bytes(action), before);

@@ -179,9 +179,13 @@ TEST_F(ActionRecords, ARunOfListsReadsAsEachListAlone) {
         ASSERT_TRUE(ReadLazyActionsRun(in, lists.data(), c.count)) << c.what;
         EXPECT_EQ(in.Position(), bytes.size() - 4) << c.what;
         for (int i = 0; i < 6; ++i) {
-            if (i >= c.count) EXPECT_NE(places[i].Made(), nullptr) << c.what;  // not in the run
-            else if (i == c.heldAt) EXPECT_TRUE(sameActions(*places[i].Made(), one)) << c.what;
-            else EXPECT_EQ(places[i].Made(), nullptr) << c.what;
+            if (i >= c.count) {
+                EXPECT_NE(places[i].Made(), nullptr) << c.what;  // not in the run
+            } else if (i == c.heldAt) {
+                EXPECT_TRUE(sameActions(*places[i].Made(), one)) << c.what;
+            } else {
+                EXPECT_EQ(places[i].Made(), nullptr) << c.what;
+            }
         }
     }
 
@@ -282,8 +286,9 @@ TEST_F(ActionRecords, AGroupReadOverItsOwnEmptyListReadsAsIntoANewGroup) {
             EXPECT_EQ(u.StringParam.isNull(), f.StringParam.isNull());
             EXPECT_EQ(u.RunForm.Get(), nullptr);
         }
-        if (c.stored.ActionsGroup[0].StringParam == name)
+        if (c.stored.ActionsGroup[0].StringParam == name) {
             EXPECT_EQ(used.ActionsGroup[0].StringParam.constData(), name.constData()) << "an equal name is kept";
+        }
     }
 }
 

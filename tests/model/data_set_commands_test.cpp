@@ -91,7 +91,7 @@ TEST(DataSetCommands, EachKindOffersItsValueAtEachLevel) {
             const auto value = ObjectFieldValue(form, form.GetZxObjectFromName(QString::fromLatin1(c.object)), level);
             SCOPED_TRACE(std::string(c.object) + (level == TPageLevel::Desktop ? " desktop" : " web"));
             ASSERT_EQ(value.has_value(), expected.isValid());
-            if (value) EXPECT_EQ(*value, expected);
+            if (value) { EXPECT_EQ(*value, expected); }
         }
     }
 }

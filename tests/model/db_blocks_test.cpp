@@ -40,7 +40,7 @@ template <typename Block> QByteArray bytesOf(const Block& b) {
 template <typename Block> bool readHex(Block& b, const QByteArray& hex) {
     TMemoryStream s(QByteArray::fromHex(hex));
     const bool ok = b.LoadFromStream(s);
-    if (ok) EXPECT_EQ(s.Remaining(), 0);
+    if (ok) { EXPECT_EQ(s.Remaining(), 0); }
     return ok;
 }
 
@@ -104,8 +104,9 @@ TEST_F(DBBlocks, TableBlocksOfEveryVersion) {
         const QString fourth = b.CustomEvents.ActionsGroup[3].StringParam;
         EXPECT_EQ(fourth, version == 3 ? "AfterPost" : "AfterDelete");
         // the writer stores whether the data set is open now: it is closed
-        if (version == 4)
+        if (version == 4) {
             EXPECT_EQ(bytesOf(b), QByteArray("04000000") + formats + kFiveEvents + "01" + tableTail("01000000" + kCal, "00"));
+        }
     }
 }
 
@@ -132,7 +133,7 @@ TEST_F(DBBlocks, QueryBlocksOfEveryVersion) {
         EXPECT_EQ(b.Query.LockType, version >= 3 ? ltPessimistic : ltOptimistic);
         EXPECT_EQ(b.CustomEvents.ActionsGroup.size(), 5u);
         EXPECT_EQ(b.FieldFormats.size(), version >= 5 ? 1u : 0u);
-        if (version == 5) EXPECT_EQ(bytesOf(b), QByteArray("05000000") + bodies[5]);
+        if (version == 5) { EXPECT_EQ(bytesOf(b), QByteArray("05000000") + bodies[5]); }
     }
 }
 

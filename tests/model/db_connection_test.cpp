@@ -361,8 +361,9 @@ TEST_F(DBConnectionTest, RedactedStringsHideEveryPasswordValue) {
         EXPECT_EQ(shown, k.shown);
         // what is left still parses to the same keys, none holding the secret
         for (const auto& item : ParseConnectionString(shown))
-            if (item.Key.compare("Password", Qt::CaseInsensitive) == 0 || item.Key.compare("PWD", Qt::CaseInsensitive) == 0)
+            if (item.Key.compare("Password", Qt::CaseInsensitive) == 0 || item.Key.compare("PWD", Qt::CaseInsensitive) == 0) {
                 EXPECT_EQ(item.Value, QStringLiteral("***"));
+            }
     }
 }
 

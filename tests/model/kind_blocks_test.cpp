@@ -483,7 +483,9 @@ TYPED_TEST(KindBlocks, EveryFieldRoundTrips) {
     changed.Fields(mutate);
     const QByteArray bytes = BlockBytes(changed);
     // the variable list stores its version alone
-    if constexpr (!std::is_same_v<TypeParam, TZxVariableListBlock>) EXPECT_NE(bytes, BlockBytes(TypeParam()));
+    if constexpr (!std::is_same_v<TypeParam, TZxVariableListBlock>) {
+        EXPECT_NE(bytes, BlockBytes(TypeParam()));
+    }
 
     TMemoryStream in(bytes);
     TypeParam back;

@@ -131,8 +131,9 @@ TEST_F(RelativePaths, LocalPathsDropTrailingDotsOnlyWhereJoinedToTheBaseFolder) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
         EXPECT_EQ(ResolveLocalPath(QString::fromLatin1(c.written), "Image1", true), QString::fromLatin1(c.local));
-        if (c.written[0] != '.' && c.written[0] != '\\')
+        if (c.written[0] != '.' && c.written[0] != '\\') {
             EXPECT_EQ(LocalPath(QString::fromLatin1(c.written)), QString::fromLatin1(c.local));
+        }
     }
     Designer(QString());
     EXPECT_EQ(ResolveLocalPath(".\\help.rtf", "Image1", false), QString());

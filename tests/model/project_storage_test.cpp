@@ -330,7 +330,7 @@ TEST_F(ProjectStorage, ACorruptByteBeforeTheBlobsIsReadOrRefusedWithOneBox) {
             WriteFileBytes(corruptPath, corrupt);
             TestDialogs().Reset();
             TestDialogs().AllowAny();
-            if (!ReadProjectFile(corruptPath)) EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+            if (!ReadProjectFile(corruptPath)) { EXPECT_EQ(TestDialogs().Shown().size(), 1u); }
         }
     }
     IsDesigner = false;

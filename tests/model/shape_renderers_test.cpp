@@ -91,7 +91,7 @@ TEST_F(ShapeRenderers, EveryOfferedFigureAndHatchDrawsInsideItsRectangle) {
                 if (alphaAt(img, x, y)) {
                     ++opaque;
                     // the figures of the diamond and the lines reach from b = 1 with a pen 2 wide
-                    if (code >= 4 && code <= 33) EXPECT_TRUE(x >= 1 && y >= 1 && x <= 46 && y <= 38) << x << "," << y;
+                    if (code >= 4 && code <= 33) { EXPECT_TRUE(x >= 1 && y >= 1 && x <= 46 && y <= 38) << x << "," << y; }
                 }
         EXPECT_GT(opaque, 20);
     }

@@ -88,7 +88,7 @@ TEST_F(StringPool, BlocksLiveUntilTheirLastStringWhateverTheOrder) {
         back.insert(back.end(), more.begin(), more.end());
     }
     for (size_t i = 1; i < back.size(); ++i)
-        if (i >= 1000 || i % 2 == 1) ASSERT_EQ(back[i], texts[int(i)]) << i;
+        if (i >= 1000 || i % 2 == 1) { ASSERT_EQ(back[i], texts[int(i)]) << i; }
 
     // strings of one block released on another thread and in reverse order
     QString moved = std::move(back[1999]);

@@ -62,7 +62,7 @@ TEST(Format, IntegersRoundTripThroughText) {
         int32_t v = 12345;
         const bool ok = TryStrToInt(QString::fromLatin1(c.text), v);
         EXPECT_EQ(ok, c.value.has_value());
-        if (c.value) EXPECT_EQ(v, *c.value);
+        if (c.value) { EXPECT_EQ(v, *c.value); }
         else EXPECT_EQ(v, 12345) << "a failed parse leaves the output alone";
     }
 }
@@ -145,7 +145,7 @@ TEST(Format, FloatTextsParseWithTheFixedDecimalPoint) {
         double v = 42.0;
         const bool ok = TryStrToFloat(QString::fromLatin1(c.text), v);
         EXPECT_EQ(ok, c.value.has_value());
-        if (c.value) EXPECT_DOUBLE_EQ(v, *c.value);
+        if (c.value) { EXPECT_DOUBLE_EQ(v, *c.value); }
         else EXPECT_EQ(v, 42.0);
     }
     // the text of every finite double reads back as a value 15 digits near it
@@ -320,7 +320,7 @@ TEST(Format, DateTimeTextsParse) {
         double v = 7.0;
         const bool ok = TryStrToDateTime(QString::fromLatin1(c.text), v, 2025);
         EXPECT_EQ(ok, c.value.has_value());
-        if (c.value) EXPECT_NEAR(v, *c.value, 1e-9);
+        if (c.value) { EXPECT_NEAR(v, *c.value, 1e-9); }
         else EXPECT_EQ(v, 7.0);
     }
     // the short date and long time texts read back

@@ -116,7 +116,7 @@ TEST_F(DBPage, DoActiveReportsByMessageLevelAndRole) {
         t.Table.TableName = c.problem == OpenFails ? QStringLiteral("missing") : QStringLiteral("customers");
         if (c.problem == ClosedConnection) connection_->DoClose();
         if (*c.box) TestDialogs().Expect(kInfo, QString::fromUtf8(c.box), mrNo);
-        if (c.raises) EXPECT_THROW(t.DoActive(true, c.level), EDatabaseError);
+        if (c.raises) { EXPECT_THROW(t.DoActive(true, c.level), EDatabaseError); }
         else t.DoActive(true, c.level);
         EXPECT_EQ(t.Table.Active(), c.open);
         EXPECT_TRUE(TestDialogs().AllExpectedShown());

@@ -459,7 +459,7 @@ TEST_F(PageCommands, CallObjectMethodHandsTheReceiverAndTheArgumentVariables) {
         EXPECT_EQ(g_seen.Method, QStringLiteral("Probe"));
         EXPECT_EQ(g_seen.Count, 2);
         EXPECT_TRUE(flag->BoolValue());
-        if (c.kind == mkForm) EXPECT_EQ(g_seen.Receiver, static_cast<QObject*>(&form));
+        if (c.kind == mkForm) { EXPECT_EQ(g_seen.Receiver, static_cast<QObject*>(&form)); }
         else EXPECT_EQ(panelText, QStringLiteral("one"));
     }
     EXPECT_TRUE(BoxTexts().isEmpty());

@@ -131,8 +131,8 @@ TEST_F(DataControlPages, EachKindShowsItsRowsInOrderBeforeTheGroups) {
             const TPropertyRow& row = Rows().Row(int(i) + 1);
             EXPECT_EQ(row.Key, c.rows[i].key) << "row " << i + 1;
             // the name is checked when its cell is left
-            if (i > 0) EXPECT_EQ(styleOf(row), c.rows[i].style) << c.rows[i].key.toStdString();
-            if (c.rows[i].style == u"pick") EXPECT_EQ(row.PickList, c.rows[i].words) << c.rows[i].key.toStdString();
+            if (i > 0) { EXPECT_EQ(styleOf(row), c.rows[i].style) << c.rows[i].key.toStdString(); }
+            if (c.rows[i].style == u"pick") { EXPECT_EQ(row.PickList, c.rows[i].words) << c.rows[i].key.toStdString(); }
         }
         // the groups follow; only the kinds with "OnChange" have a custom-event row
         EXPECT_EQ(keys.mid(int(c.rows.size()), c.after.size()), c.after);

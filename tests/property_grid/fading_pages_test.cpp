@@ -114,7 +114,7 @@ TEST_F(FadingPages, EachKindShowsItsRowsAndGroupsInOrder) {
         EXPECT_EQ(inspector->FontEffectRow, c.effectRow);
         EXPECT_EQ(inspector->AlphaRow, c.alphaRow);
         EXPECT_EQ(Rows().Row(c.alphaRow).Icon, 4);
-        if (c.effectRow != kNoAnchor) EXPECT_EQ(Rows().Row(c.effectRow).Icon, 26);
+        if (c.effectRow != kNoAnchor) { EXPECT_EQ(Rows().Row(c.effectRow).Icon, 26); }
         // the frame's groups follow: Align, Cursor, Location, Action
         EXPECT_EQ(Rows().Row(int(c.rows.size()) + 1).Key, QStringLiteral("Align"));
         EXPECT_EQ(Keys().mid(int(c.rows.size()) + 4, 1), QStringList{"Cursor"});

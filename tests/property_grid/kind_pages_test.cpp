@@ -614,7 +614,7 @@ TEST_F(KindPages, MediaFileRowsStoreWhatIsTypedOrChosenAndOpenNothing) {
     // every keystroke is stored; the last text remains
     TZxObject& flash = Place(otFlashPlayer);
     auto& f = BlockOf<TZxFlashPlayerBlock>(flash);
-    for (const QString& text : {"m", "mo", "movie.swf"}) Rows().Type(RowOf("FileName"), text);
+    for (const char* text : {"m", "mo", "movie.swf"}) Rows().Type(RowOf("FileName"), QString::fromLatin1(text));
     EXPECT_EQ(f.MovieFile, QStringLiteral("movie.swf"));
     EXPECT_TRUE(Changed());
     // the chooser starts at the cell's text with the row's filter

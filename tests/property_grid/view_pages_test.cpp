@@ -54,8 +54,8 @@ TEST_F(ViewPages, TreeAndListViewsShowTheirRowsInOrderBeforeTheGroups) {
             SCOPED_TRACE(testing::Message() << "row " << n);
             const TPropertyRow& row = Rows().Row(n);
             EXPECT_EQ(row.Key, c.rows[i].first);
-            if (n > 1) EXPECT_EQ(styleOf(row), c.rows[i].second);
-            if (c.rows[i].second == "pick" && row.Key != "ViewStyle") EXPECT_EQ(row.PickList, kBool);
+            if (n > 1) { EXPECT_EQ(styleOf(row), c.rows[i].second); }
+            if (c.rows[i].second == "pick" && row.Key != "ViewStyle") { EXPECT_EQ(row.PickList, kBool); }
         }
         EXPECT_EQ(Rows().Row(int(c.rows.size()) + 1).Key, QStringLiteral("Align"));
         EXPECT_EQ(Keys().last(), QStringLiteral("OnChange"));

@@ -79,7 +79,7 @@ TEST_F(SQLParamsTest, OnlyOKAfterAChangeReplacesTheParameters) {
         const std::vector<TSQLParam> before = queryBlock()->Params;
         Modal().ThenOn<TSQLParamsForm>(k.step);
         EXPECT_EQ(EditSQLParams(query, page), k.result);
-        if (!k.result) EXPECT_EQ(queryBlock()->Params, before);
+        if (!k.result) { EXPECT_EQ(queryBlock()->Params, before); }
     }
     ASSERT_EQ(queryBlock()->Params.size(), 3u);
     EXPECT_EQ(queryBlock()->Params[2], (TSQLParam{"[Param2]", {}, {}}));

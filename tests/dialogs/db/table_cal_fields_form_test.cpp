@@ -69,7 +69,7 @@ TEST_F(CalFieldsTest, OnlyOKAfterAChangeReplacesTheDefinitions) {
         const std::vector<TTableCalField> before = block->CalFields;
         Modal().ThenOn<TDBTableCalFieldsForm>(k.step);
         EXPECT_EQ(EditTableCalFields(&object), k.result);
-        if (!k.result) EXPECT_EQ(block->CalFields, before);
+        if (!k.result) { EXPECT_EQ(block->CalFields, before); }
     }
     ASSERT_EQ(block->CalFields.size(), 2u);
     const TTableCalField& added = block->CalFields[1];

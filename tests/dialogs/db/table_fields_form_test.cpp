@@ -73,7 +73,7 @@ TEST_F(TableFieldsTest, OnlyOKAfterAChangeReplacesTheDefinitions) {
         const std::vector<TTableField> before = block()->Fields;
         Modal().ThenOn<TDBTableFieldsForm>(k.step);
         EXPECT_EQ(EditTableFields(object, page), k.result);
-        if (!k.result) EXPECT_EQ(block()->Fields, before);
+        if (!k.result) { EXPECT_EQ(block()->Fields, before); }
     }
     ASSERT_EQ(block()->Fields.size(), 2u);
     EXPECT_EQ(block()->Fields[1].FieldName, QStringLiteral("LookupField1"));
