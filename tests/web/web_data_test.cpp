@@ -523,17 +523,20 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     Serve(settings);
     // each session opens the project's connections as its own
     QStringList before = QSqlDatabase::connectionNames();
+    // on a loaded machine a first page may outlast the short task limit and
+    // come on the next request
+    const auto open = [](TBrowser& b) {
+        bool shown = false;
+        for (int tries = 0; tries < 20 && !shown; ++tries) shown = b.Get().find("Ada") != std::string::npos;
+        EXPECT_TRUE(shown);
+    };
     std::vector<TBrowser> idle;
     for (int i = 0; i < 3; ++i) {
         idle.push_back(Browser());
-        // on a loaded machine a first page may outlast the short task limit
-        // and come on the next request
-        bool shown = false;
-        for (int tries = 0; tries < 20 && !shown; ++tries) shown = idle.back().Get().find("Ada") != std::string::npos;
-        EXPECT_TRUE(shown);
+        open(idle.back());
     }
     TBrowser spinner = Browser();
-    spinner.Get();
+    open(spinner);
     // the click outlasts its request: the server answers after its task limit
     spinner.Click(2);
     EXPECT_GT(QSqlDatabase::connectionNames().size(), before.size() + 3);
