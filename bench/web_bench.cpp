@@ -9,6 +9,7 @@
 // memory each live session takes with 500 sessions open, and, when wrk is
 // installed, a short bounded wrk run against the page of one session.
 
+#include "platform/module_loader.h"
 #include "bench/web_session.h"
 #include "model/general_form.h"
 #include "model/globals.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--client=", 9) == 0) return ClientMain(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    AddModuleFolder(QStringLiteral(QUELL_MODULE_DIR));  // the server's module, as the build wrote it
     int seconds = 3, clients = 4, rounds = 9;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));

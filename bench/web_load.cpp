@@ -23,6 +23,7 @@
 //    no load fails and the slowest under attack is within 100 ms of the
 //    median alone.
 
+#include "platform/module_loader.h"
 #include "bench/web_session.h"
 #include "model/db_connection.h"
 #include "model/general_form.h"
@@ -376,6 +377,7 @@ void AttackRun(int port) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    AddModuleFolder(QStringLiteral(QUELL_MODULE_DIR));  // the server's module, as the build wrote it
     int sessions = 500, seconds = 10, threads = 4, soak = 0;
     QString journal = QStringLiteral("wal");
     for (int i = 1; i < argc; ++i) {

@@ -10,6 +10,16 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 
+#include <cerrno>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace {
 TQtLauncher& QtLauncher() {
     static TQtLauncher launcher;
@@ -82,10 +92,64 @@ ILauncher* SetLauncher(ILauncher* launcher) {
 
 bool TQtLauncher::StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
     if (program.isEmpty()) return false;
-    return QProcess::startDetached(program, arguments, workingFolder);
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& a : arguments) words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    // a session of its own, no signal blocked and every signal as by default
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return false;
+    // the child's end is taken as soon as it comes, whether or not this program waits
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 bool TQtLauncher::OpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
+
+void TQtLauncher::ShowDocument(const QUrl& url, const std::function<void()>& notShown) {
+    // The desktop's opener tries the programs that show the document and ends
+    // with an error when none did (a browser that refuses to run as root, no
+    // browser at all); it may also run as long as the browser it started.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (notShown) notShown();
+        return;
+    }
+    auto* process = new QProcess;  // freed when the opener ends, never killed
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [process, notShown](int code, QProcess::ExitStatus status) {
+        if ((status != QProcess::NormalExit || code != 0) && notShown) notShown();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, notShown](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        if (notShown) notShown();
+        process->deleteLater();
+    });
+    process->start();
+}
 
 QString TQtLauncher::FindExecutable(const QString& file, const QString& folder) {
     if (file.isEmpty()) return {};

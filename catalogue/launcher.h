@@ -11,16 +11,25 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <cstdint>
+#include <functional>
 
 class ILauncher {
 public:
     virtual ~ILauncher() = default;
-    // Starts program detached with these arguments in workingFolder (the
-    // current folder when empty). True when the program started.
+    // Starts program with these arguments in workingFolder (the current
+    // folder when empty), in a session of its own; it goes on when this
+    // program ends. True when the program started.
     virtual bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) = 0;
     // Hands a file, folder or address to the desktop's opener. True when the
     // opener accepted it.
     virtual bool OpenUrl(const QUrl& url) = 0;
+    // Hands a document to the desktop's opener and calls notShown, on this
+    // thread, once it is known that no program shows it (no opener, or the
+    // opener and the programs it tried failed). By default: OpenUrl, and
+    // notShown at once when it fails.
+    virtual void ShowDocument(const QUrl& url, const std::function<void()>& notShown) {
+        if (!OpenUrl(url) && notShown) notShown();
+    }
     // The program that opens file (relative names are taken inside folder when
     // folder is not empty): the file itself when it is a program, else the
     // program associated with its type. '' when the file does not exist or no
@@ -39,13 +48,17 @@ ILauncher& Launcher();
 // the one installed before.
 ILauncher* SetLauncher(ILauncher* launcher);
 
-// The launcher of the application: QProcess::startDetached,
-// QDesktopServices::openUrl, the desktop's file-type associations and the
-// program's own top-level windows.
+// The launcher of the application: programs started as children that a
+// thread waits for (so that none stays a defunct process under this one, also
+// where this one is a container's first process, which takes over every
+// orphan), QDesktopServices::openUrl, the desktop's opener "xdg-open" watched
+// for documents, the desktop's file-type associations and the program's own
+// top-level windows.
 class TQtLauncher final : public ILauncher {
 public:
     bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
     bool OpenUrl(const QUrl& url) override;
+    void ShowDocument(const QUrl& url, const std::function<void()>& notShown) override;
     QString FindExecutable(const QString& file, const QString& folder) override;
     int32_t FindWindow(const QString& title) override;
     bool SetForegroundWindow(int32_t handle) override;

@@ -59,13 +59,55 @@ function(quell_compact_relocations target)
   endif()
 endfunction()
 
+# The mark of this build that the program and each of its modules carry
+# (platform/module_loader.h): the version and a token made once for the build
+# folder, so that a module of another build is refused rather than loaded.
+if(NOT QUELL_BUILD_TOKEN)
+  string(RANDOM LENGTH 16 ALPHABET 0123456789abcdef quell_token)
+  set(QUELL_BUILD_TOKEN "${quell_token}" CACHE INTERNAL "the token of this build folder in the modules' mark")
+endif()
+set(quell_build_mark "${PROJECT_VERSION}+${QUELL_BUILD_TOKEN}")
+set(quell_program_mark_source "${CMAKE_BINARY_DIR}/generated/program_build_mark.cpp")
+file(CONFIGURE OUTPUT "${quell_program_mark_source}" CONTENT
+"#include \"platform/module_loader.h\"
+QByteArray ProgramBuildMark() { return QByteArrayLiteral(\"@quell_build_mark@\"); }
+" @ONLY)
+set(quell_module_mark_source "${CMAKE_BINARY_DIR}/generated/module_build_mark.cpp")
+file(CONFIGURE OUTPUT "${quell_module_mark_source}" CONTENT
+"// the mark of the build that made this module (platform/module_loader.h)
+[[gnu::used, gnu::section(\".quell_build\")]] static const char kQuellModuleBuildMark[] = \"@quell_build_mark@\";
+" @ONLY)
+
+# quell_split_debug(TARGET STRIP_OPTION): the debug information moves out of
+# the target's file into "<file>.debug" beside it, which the file names in a
+# debug link (where debuggers look for it), so that what is handed to users
+# carries none. STRIP_OPTION: --strip-all for the program, --strip-unneeded
+# for a module.
+function(quell_split_debug target strip)
+  set(file "$<TARGET_FILE:${target}>")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug "${file}" "${file}.debug"
+    COMMAND ${CMAKE_OBJCOPY} ${strip} "--add-gnu-debuglink=${file}.debug" "${file}"
+    VERBATIM)
+endfunction()
+
+# quell_mark_module(TARGET): a module the program loads carries the build's
+# mark.
+function(quell_mark_module target)
+  target_sources(${target} PRIVATE "${quell_module_mark_source}")
+  # kept out of the unity batch, so that the module's own sources compile
+  # from the compiler cache in another build folder
+  set_source_files_properties("${quell_module_mark_source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # quell_module(NAME OWNER SOURCE LIBRARIES...): a module of the program, built
 # beside the executable. Linking a large library into the program would make
 # every start-up load it (the web engine alone costs several times a plain Qt
 # program's start-up); the program loads the module, linked with the
 # libraries after SOURCE, the first time it is needed
 # (platform/module_loader.h). The library OWNER loads it, so it is built
-# whenever OWNER is.
+# whenever OWNER is. The executable carries every such module in its own
+# file (app/CMakeLists.txt), so a built application needs nothing beside it.
 set(quell_module_dir "${CMAKE_BINARY_DIR}/app")
 function(quell_module name owner source)
   add_library(${name} MODULE ${source})
@@ -73,4 +115,7 @@ function(quell_module name owner source)
   target_link_libraries(${name} PRIVATE ${ARGN})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${quell_module_dir}")
   add_dependencies(${owner} ${name})
+  quell_mark_module(${name})
+  quell_split_debug(${name} --strip-unneeded)
+  set_property(GLOBAL APPEND PROPERTY QUELL_CARRIED_MODULES ${name})
 endfunction()

@@ -359,6 +359,23 @@ QString BrowserAddress(const QString& address) {
     return path.isEmpty() ? QString() : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
 }
 
+namespace {
+// Why the browser shows no page, over its area (and in the log); the rest of
+// the page runs on.
+void showBrowserFailure(QFrame& browser, QLabel*& label, const QString& why) {
+    qWarning("%s", qPrintable(why));
+    if (!label) {
+        label = new QLabel(&browser);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        fillClient(browser, label);
+    }
+    label->setText(why);
+    label->show();
+    label->raise();
+}
+} // namespace
+
 TZxWebBrowser::TZxWebBrowser(QWidget* parent) : TZxWidget<QFrame>(parent) {
     setMinimumSize(1, 1);
     setWhiteBackground(*this, clWhite);
@@ -373,13 +390,11 @@ QWidget* TZxWebBrowser::View() {
     view_ = CreateWebView(this, &error);
     if (view_) {
         fillClient(*this, view_->Widget());
+        // the page process may still fail: the browser then says why
+        view_->SetFailureHandler([this](const QString& why) { showBrowserFailure(*this, missing_, why); });
         return view_->Widget();
     }
-    qWarning("%s", qPrintable(error));
-    missing_ = new QLabel(error, this);
-    missing_->setWordWrap(true);
-    missing_->setAlignment(Qt::AlignCenter);
-    fillClient(*this, missing_);
+    showBrowserFailure(*this, missing_, error);
     return nullptr;
 }
 

@@ -2,9 +2,14 @@
 #include "controls/pdf_view.h"
 #include "controls/web_view.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QLibraryInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QSurfaceFormat>
+
+#include <cstdio>
+#include <unistd.h>
 
 // The application's shared OpenGL context, which Qt makes at start-up only
 // when asked to before the application exists. Qt exports these two for the
@@ -30,9 +35,34 @@ void EnsureSharedOpenGLContext() {
     qt_gl_set_global_share_context(context);
     QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }
+
+// The engine's sandbox cannot start for root, and the engine then ends the
+// whole program. Containers commonly run programs as root: there the engine
+// starts with its sandbox off, as it allows, and the log says why.
+void AllowEngineAsRoot() {
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fputs("The web engine runs without its sandbox: the program runs as root, where the sandbox cannot start.\n",
+               stderr);
+}
+
+// The engine's helper program, which the engine needs for every page: without
+// it the engine ends the program. '' when it is there.
+QString MissingEngineHelper() {
+    QString helper = qEnvironmentVariable("QTWEBENGINE_PROCESS_PATH");
+    if (helper.isEmpty())
+        helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
+    if (QFileInfo(helper).isExecutable()) return {};
+    return QStringLiteral("The web engine cannot start: its helper program \"%1\" was not found.").arg(helper);
+}
 } // namespace
 
 std::unique_ptr<IWebView> CreateWebView(QWidget* parent, QString* error) {
+    if (const QString missing = MissingEngineHelper(); !missing.isEmpty()) {
+        if (error) *error = missing;
+        return nullptr;
+    }
+    AllowEngineAsRoot();
     EnsureSharedOpenGLContext();
     return CreateFromModule<IWebView>(kWebViewModule, kCreateWebViewSymbol, error, parent);
 }

@@ -5,6 +5,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
+#include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineWidgets/QWebEngineView>
 
 namespace {
@@ -28,6 +29,19 @@ public:
     }
     void Stop() override {
         if (view_) view_->stop();
+    }
+    void SetFailureHandler(std::function<void(const QString&)> handler) override {
+        if (!view_) return;
+        QObject::connect(view_->page(), &QWebEnginePage::renderProcessTerminated, view_,
+                         [handler = std::move(handler)](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                             if (status == QWebEnginePage::NormalTerminationStatus) return;
+                             const char* how = status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
+                                               : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
+                                                                                                   : "ended with an error";
+                             handler(QStringLiteral("The web engine's page process %1 (exit code %2).")
+                                         .arg(QString::fromLatin1(how))
+                                         .arg(code));
+                         });
     }
 
 private:

@@ -25,6 +25,8 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeWidget>
 
 #include <cstdio>
@@ -100,6 +102,18 @@ void RunPageModally(TZentrixForm& form) {
 }
 
 namespace {
+
+// The build's result in the status bar beside the project's path: where the
+// program was written, or that the build failed.
+void showBuildResult(QMainWindow& main, const QString& text) {
+    auto* label = main.statusBar()->findChild<QLabel*>(QStringLiteral("BuildResult"));
+    if (!label) {
+        label = new QLabel(main.statusBar());
+        label->setObjectName(QStringLiteral("BuildResult"));
+        main.statusBar()->addWidget(label, 1);
+    }
+    label->setText(text);
+}
 
 TMessageBoxRequest question(const QString& caption, const QString& text) {
     TMessageBoxRequest r;
@@ -282,6 +296,7 @@ bool TBuildRunCommands::Compile() {
     const bool built =
         BuildApplication(output, SourceExecutable, main_.Windows(), &main_.ZentrixForm(), main_.EditedPage());
     main_.AddMessage(built ? QStringLiteral("Built: \"%1\"").arg(output) : QStringLiteral("Error!"));
+    showBuildResult(main_, main_.LastMessage);
     main_.UpdateTreeNodeImages();
     return built;
 }

@@ -1,9 +1,11 @@
 // The View, Tools and Help commands, the opening of the Edit and Form menus,
 // and the hidden "Debug..." item.
 
+#include "catalogue/launcher.h"
 #include "catalogue/shell_kind.h"
 #include "designer/command_icons.h"
 #include "designer/edit_form.h"
+#include "designer/help_window.h"
 #include "designer/main_form.h"
 #include "designer/object_palette.h"
 #include "designer/right_sidebar.h"
@@ -15,7 +17,9 @@
 #include "player/page_window.h"
 #include "web/window/web_main_form.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
@@ -124,8 +128,25 @@ void TMainForm::Database1Click() {
     SetProjectChanged(true);
 }
 
-// The manual: HTML pages beside the executable, opened with the desktop's handler.
-void TMainForm::HelpDocument1Click() { openWithShell(ExeDir + QStringLiteral("/manual/index.html")); }
+// The manual: HTML pages beside the executable, shown by the desktop's
+// browser, else in a window of the designer's own.
+void TMainForm::HelpDocument1Click() {
+    const QString manual = ExeDir + QStringLiteral("/manual/index.html");
+    if (!QFileInfo(manual).isFile()) {
+        MessageDlg(QStringLiteral("Error"), QStringLiteral("The file can not be found: \"%1\".").arg(manual), mtError);
+        return;
+    }
+    QPointer<TMainForm> self(this);
+    Launcher().ShowDocument(QUrl::fromLocalFile(manual), [self, manual] {
+        if (!self) return;
+        // one help window, a child of the main window while it is open
+        THelpWindow* help = self->findChild<THelpWindow*>();
+        if (!help) help = new THelpWindow(manual, self);
+        help->show();
+        help->raise();
+        help->activateWindow();
+    });
+}
 
 void TMainForm::TechnicalSupport1Click() { openWithShell(kSupportAddress); }
 
@@ -138,11 +159,10 @@ void TMainForm::Debug1Click() {
     auto* window = new TWebMainForm(settings);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->Start()) {
+        const QString why = window->Server().StartError();
         delete window;
         Debug1->setEnabled(true);
-        MessageDlg(QStringLiteral("Debug"),
-                   QStringLiteral("The application server could not listen on port %1.").arg(settings.Port),
-                   mtError);
+        MessageDlg(QStringLiteral("Debug"), why, mtError);
         return;
     }
     WebMainForm = window;

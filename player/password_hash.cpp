@@ -42,6 +42,7 @@ bool fromBase64(QStringView text, QByteArray& out) {
 struct TCrypto {
     decltype(&PKCS5_PBKDF2_HMAC) Pbkdf2 = nullptr;
     decltype(&EVP_sha256) Sha256 = nullptr;
+    QString Error;  // why the library cannot be used
 };
 
 const TCrypto& crypto() {
@@ -52,8 +53,9 @@ const TCrypto& crypto() {
         c.Pbkdf2 = reinterpret_cast<decltype(&PKCS5_PBKDF2_HMAC)>(library.resolve("PKCS5_PBKDF2_HMAC"));
         c.Sha256 = reinterpret_cast<decltype(&EVP_sha256)>(library.resolve("EVP_sha256"));
         if (!c.Pbkdf2 || !c.Sha256) {
-            qWarning("Passwords cannot be hashed: %s", qPrintable(library.errorString()));
             c = {};
+            c.Error = library.errorString();
+            qWarning("Passwords cannot be hashed: %s", qPrintable(c.Error));
         }
         return c;
     }();
@@ -102,11 +104,20 @@ QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     return out;
 }
 
-QString HashLoginPassword(const QString& plain, int iterations) {
+QString HashLoginPassword(const QString& plain, int iterations, QString* error) {
     if (iterations < 1) iterations = 1;
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray hash = Pbkdf2Sha256(plain.toUtf8(), salt, iterations, kHashBytes);
+    // a hash that was not made would match no password ever typed
+    if (hash.size() != kHashBytes) {
+        if (error) {
+            const QString& why = crypto().Error;
+            *error = why.isEmpty() ? QStringLiteral("The password could not be hashed.")
+                                   : QStringLiteral("The password could not be hashed: %1").arg(why);
+        }
+        return {};
+    }
     return QString::fromLatin1(kLoginPasswordHashPrefix) + QString::number(iterations) + u'$' +
            QString::fromLatin1(base64(salt)) + u'$' + QString::fromLatin1(base64(hash));
 }

@@ -23,8 +23,11 @@ inline constexpr int kLoginPasswordIterations = 200000;
 inline constexpr char kLoginPasswordHashPrefix[] = "$pbkdf2-sha256$";
 
 // The stored form of plain: a fresh random salt each call, so two hashes of
-// one password differ. iterations below 1 are taken as 1.
-QString HashLoginPassword(const QString& plain, int iterations = kLoginPasswordIterations);
+// one password differ. iterations below 1 are taken as 1. '' when the hash
+// cannot be made (the cryptography library cannot be loaded), with the
+// reason in error: no login may be stored then, since nothing typed would
+// ever match it.
+QString HashLoginPassword(const QString& plain, int iterations = kLoginPasswordIterations, QString* error = nullptr);
 
 // True when stored is in the hash form (it starts with the hash prefix); such
 // a value is never compared as plain text, even when it is damaged.

@@ -107,7 +107,13 @@ void TPropertyInspector::showProjectProperties(TRows& rows) {
         password.Key = QStringLiteral("Password");
         password.Secret = true;
         password.Validate = [this](QString& typed) {
-            Project.Password = typed.isEmpty() ? QString() : HashLoginPassword(typed);
+            QString hash, why;
+            if (!typed.isEmpty() && (hash = HashLoginPassword(typed, kLoginPasswordIterations, &why)).isEmpty()) {
+                // a login that no password matches would lock the owner out
+                MessageDlg(QStringLiteral("Password"), QStringLiteral("The password is not stored. %1").arg(why), mtError);
+                return false;
+            }
+            Project.Password = hash;
             typed.clear();
             setProjectChanged();
             return true;

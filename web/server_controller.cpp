@@ -188,10 +188,13 @@ public:
     ~TImpl() { Stop(); }
 
     bool Start() {
+        startError_.clear();
         if (!server_) {
             QString error;
             server_ = CreateHttpServer(&error);
             if (!server_) {
+                // the module's own reason: not found, refused or not loadable
+                startError_ = QStringLiteral("The application server cannot start: %1").arg(error);
                 std::fprintf(stderr, "web server: %s\n", qPrintable(error));
                 return false;
             }
@@ -206,11 +209,19 @@ public:
         limits.ReadTimeout = settings_.ReadTimeout;
         limits.RequestDeadline = settings_.RequestDeadline;
         server_->Configure(limits);
+        const QString cannotListen =
+            QStringLiteral("The application server could not listen on port %1.").arg(settings_.Port);
         if (settings_.Port == 0) {
             port_ = server_->BindToAnyPort(settings_.Host);
-            if (port_ < 0) return false;
+            if (port_ < 0) {
+                startError_ = cannotListen;
+                return false;
+            }
         } else {
-            if (!server_->BindToPort(settings_.Host, settings_.Port)) return false;
+            if (!server_->BindToPort(settings_.Host, settings_.Port)) {
+                startError_ = cannotListen;
+                return false;
+            }
             port_ = settings_.Port;
         }
         // only a server that runs takes the process's catalogue over: a port
@@ -227,6 +238,7 @@ public:
             stopping_ = false;
         }
         sweeper_ = std::thread([this] { SweepLoop(); });
+        if (!server_->IsRunning()) startError_ = cannotListen;
         return server_->IsRunning();
     }
 
@@ -268,6 +280,7 @@ public:
     }
 
     int Port() const { return port_; }
+    const QString& StartError() const { return startError_; }
     size_t SessionCount() const {
         std::lock_guard lock(mutex_);
         return sessions_.size();
@@ -612,6 +625,7 @@ private:
     TLoginChecks loginChecks_;
     std::unique_ptr<IHttpServer> server_;
     std::thread listener_;
+    QString startError_;  // why the last Start failed
     std::thread sweeper_;
     std::condition_variable sweepWake_;
     bool stopping_ = false;
@@ -629,6 +643,7 @@ TIWServerController::~TIWServerController() = default;
 
 bool TIWServerController::Start() { return impl_->Start(); }
 int TIWServerController::Port() const { return impl_->Port(); }
+QString TIWServerController::StartError() const { return impl_->StartError(); }
 void TIWServerController::Stop() { impl_->Stop(); }
 size_t TIWServerController::SessionCount() const { return impl_->SessionCount(); }
 size_t TIWServerController::ConnectionCount() const { return impl_->ConnectionCount(); }

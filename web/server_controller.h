@@ -7,6 +7,8 @@
 
 #include "web/login_throttle.h"
 
+#include <QtCore/QString>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -56,9 +58,14 @@ public:
     explicit TIWServerController(TWebServerSettings settings);
     ~TIWServerController();  // stops the server and ends every session
 
-    // Binds and starts serving on a thread of its own; false when the port
-    // cannot be opened.
+    // Binds and starts serving on a thread of its own; false, with the
+    // reason in StartError, when the server's module cannot be loaded or the
+    // port cannot be opened.
     bool Start();
+    // Why the last Start failed, as a user reads it: the server's module
+    // missing or refused, or "The application server could not listen on
+    // port N.".
+    QString StartError() const;
     // The port listened on (the free port found for port 0).
     int Port() const;
     // Stops the server, lets the running tasks finish and ends the sessions.

@@ -40,9 +40,7 @@ int RunWebServer() {
     {
         TWebMainForm window(settings);
         if (!window.Start()) {
-            MessageDlg(QStringLiteral("Error"),
-                       QStringLiteral("The application server could not listen on port %1.").arg(settings.Port),
-                       mtError, mbOK);
+            MessageDlg(QStringLiteral("Error"), window.Server().StartError(), mtError, mbOK);
         } else {
             window.show();
             // the window is the main window: closing it ends the program, hidden or not

@@ -1,0 +1,89 @@
+// Where no outside browser shows the manual, F1 opens it in the designer's
+// own help window; and a program that Run starts is waited for when it ends.
+
+#include "designer/help_window.h"
+#include "tests/designer/designer_fixture.h"
+#include "tests/support/test_paths.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
+#include <QtWidgets/QTextBrowser>
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+
+// the folder the build wrote the modules to (the program's generated paths file)
+QString QuellModuleDir();
+
+namespace {
+// A desktop whose opener shows nothing.
+class TNoBrowser final : public ILauncher {
+public:
+    bool StartProgram(const QString&, const QStringList&, const QString&) override { return false; }
+    bool OpenUrl(const QUrl&) override { return false; }
+    QString FindExecutable(const QString&, const QString&) override { return {}; }
+    int32_t FindWindow(const QString&) override { return 0; }
+    bool SetForegroundWindow(int32_t) override { return false; }
+};
+
+class HelpWindow : public DesignerTest {};
+} // namespace
+
+TEST_F(HelpWindow, WithoutABrowserTheManualOpensInTheProgramsOwnWindow) {
+    ExeDir = QuellModuleDir();  // the manual the build made beside the program
+    ASSERT_TRUE(QFileInfo::exists(ExeDir + QStringLiteral("/manual/index.html")));
+    TNoBrowser none;
+    ILauncher* before = SetLauncher(&none);
+    main->HelpDocument1Click();
+    SetLauncher(before);
+    auto* window = main->findChild<THelpWindow*>();
+    ASSERT_TRUE(window);
+    THelpWindow& help = *window;
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_FALSE(help.Browser->toPlainText().isEmpty());
+    EXPECT_FALSE(help.windowTitle().isEmpty());
+    EXPECT_FALSE(help.Back->isEnabled());
+    QTest::qWait(50);
+    if (QDir().mkpath(QuellScreenshotDir())) help.grab().save(QuellScreenshotDir() + QStringLiteral("/help_window.png"));
+
+    // a link of the manual opens its page in the same window, and Back returns
+    const QString first = help.windowTitle();
+    emit help.Browser->anchorClicked(QUrl(QStringLiteral("commands.html")));
+    EXPECT_TRUE(help.Browser->source().toString().endsWith(QStringLiteral("/manual/commands.html")));
+    EXPECT_TRUE(help.Back->isEnabled());
+    help.Back->trigger();
+    EXPECT_EQ(help.windowTitle(), first);
+
+    // F1 again brings the same window back
+    SetLauncher(&none);
+    main->HelpDocument1Click();
+    SetLauncher(before);
+    EXPECT_EQ(main->findChildren<THelpWindow*>().size(), 1);
+}
+
+TEST(RunStartedProgram, IsWaitedForWhenItEnds) {
+    // As a container's first process does, this process takes over the
+    // orphans among its descendants, which would then stay defunct under it.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    TQtLauncher launcher;
+    ASSERT_TRUE(launcher.StartProgram(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\""), pidFile}, dir.path()));
+    QString pid;
+    for (int i = 0; i < 3000 && pid.isEmpty(); ++i) {
+        QFile f(pidFile);
+        if (f.open(QIODevice::ReadOnly)) pid = QString::fromLatin1(f.readAll()).trimmed();
+        if (pid.isEmpty()) QThread::msleep(10);
+    }
+    ASSERT_FALSE(pid.isEmpty());
+    // gone once it ended: not a defunct process kept under this one
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+    bool gone = false;
+    for (int i = 0; i < 3000 && !gone; ++i) {
+        gone = !QFileInfo::exists(stat);
+        if (!gone) QThread::msleep(10);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(gone) << pid.toStdString();
+}
