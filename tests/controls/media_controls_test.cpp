@@ -306,7 +306,7 @@ TEST_F(MediaControls, BrowserAddresses) {
 }
 
 TEST_F(MediaControls, WebBrowserNavigatesAndGoesBack) {
-    // tests run as root, where the engine's sandbox cannot start; the player never sets this
+    // tests run as root, where the engine's sandbox cannot start (a player turns it off there itself)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QTemporaryDir dir;
     const auto page = [&](const QString& name, const QString& title) {
