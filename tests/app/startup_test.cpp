@@ -16,7 +16,9 @@
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,7 +112,10 @@ TEST_F(StartedExecutable, TheVersionBlockTakesPartInTheRole) {
     ASSERT_TRUE(PatchVersionBlock(renamed, *block));
     EXPECT_TRUE(Start(renamed).errors.contains(QStringLiteral("Failed to load data.")));
 
-    // an upper-case file name with the designer's block: the designer
+    // an upper-case file name with the designer's block: the designer, with
+    // its own module beside it as it is installed
+    ASSERT_TRUE(QFile::copy(QFileInfo(QuellExePath()).dir().filePath(QStringLiteral("libquell_designer.so")),
+                            dir.filePath(QStringLiteral("libquell_designer.so"))));
     const TRun designer = Start(Copy(QStringLiteral("QUELLARIUM.EXE")));
     EXPECT_EQ(designer.exitCode, 0);
     EXPECT_FALSE(designer.errors.contains(QStringLiteral("Failed to load data.")));

@@ -11,6 +11,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,6 +73,9 @@ TEST_F(DesignerProcess, FindsTheDemoProjectsInTheDocumentsFolder) {
     const QString exe = exeDir.filePath(QStringLiteral("Quellarium.exe"));
     ASSERT_TRUE(QFile::copy(QuellExePath(), exe));
     QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
+    // the designer's own module goes with it, as it is installed
+    ASSERT_TRUE(QFile::copy(QFileInfo(QuellExePath()).dir().filePath(QStringLiteral("libquell_designer.so")),
+                            exeDir.filePath(QStringLiteral("libquell_designer.so"))));
     QFile ini(exeDir.filePath(QStringLiteral("Quellarium.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[DEMOPROJECTS]\nNAME0=Demo\nFILENAME0=demo.zqm\nICON0=1\n");
