@@ -333,6 +333,9 @@ TEST(LoginPasswordHash, IsRefusedWithoutTheCryptographyLibrary) {
         return;
     }
     if (::geteuid() != 0) GTEST_SKIP() << "a private mount namespace needs root";
+    // a program that links the library itself (through the PostgreSQL client) cannot start without it
+    if (dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD))
+        GTEST_SKIP() << "the test program links the cryptography library itself";
     QLibrary crypto(QStringLiteral("crypto"), 3);
     const auto symbol = reinterpret_cast<void*>(crypto.resolve("EVP_sha256"));
     ASSERT_TRUE(symbol) << crypto.errorString().toStdString();
