@@ -5,6 +5,8 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <atomic>
+#include <dlfcn.h>
+#include <type_traits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -62,25 +64,61 @@ QString numberedPlaceholders(const QString& sql) {
 
 std::atomic<int> describeCounter{0};
 
+// PostgreSQL's client library, taken from the database driver that has
+// loaded it for the connection: the program does not link it, so that a
+// player starts without it and the cryptography library it brings.
+struct TLibpq {
+    decltype(&::PQtransactionStatus) PQtransactionStatus = nullptr;
+    decltype(&::PQclear) PQclear = nullptr;
+    decltype(&::PQexec) PQexec = nullptr;
+    decltype(&::PQprepare) PQprepare = nullptr;
+    decltype(&::PQresultStatus) PQresultStatus = nullptr;
+    decltype(&::PQdescribePrepared) PQdescribePrepared = nullptr;
+    decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQfname) PQfname = nullptr;
+
+    // Null when the library or one of its functions cannot be found.
+    static const TLibpq* Get() {
+        static const std::optional<TLibpq> loaded = [] () -> std::optional<TLibpq> {
+            void* lib = dlopen("libpq.so.5", RTLD_LAZY);
+            if (!lib) return std::nullopt;
+            TLibpq f;
+            const auto take = [lib](auto& fn, const char* name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+                return fn != nullptr;
+            };
+            if (!take(f.PQtransactionStatus, "PQtransactionStatus") || !take(f.PQclear, "PQclear") ||
+                !take(f.PQexec, "PQexec") || !take(f.PQprepare, "PQprepare") ||
+                !take(f.PQresultStatus, "PQresultStatus") || !take(f.PQdescribePrepared, "PQdescribePrepared") ||
+                !take(f.PQnfields, "PQnfields") || !take(f.PQfname, "PQfname"))
+                return std::nullopt;
+            return f;
+        }();
+        return loaded ? &*loaded : nullptr;
+    }
+};
+
 std::optional<QStringList> describeOnPostgres(PGconn* conn, const QString& sql) {
+    const TLibpq* pq = TLibpq::Get();
+    if (!pq) return std::nullopt;
     const QByteArray name = QByteArrayLiteral("quell_describe_") + QByteArray::number(++describeCounter);
     // a statement that does not parse inside an open transaction would
     // spoil it: a savepoint keeps it whole
-    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
-    const auto command = [conn](const char* text) { PQclear(PQexec(conn, text)); };
+    const bool inTransaction = pq->PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    const auto command = [conn, pq](const char* text) { pq->PQclear(pq->PQexec(conn, text)); };
     if (inTransaction) command("SAVEPOINT quell_describe");
     const QByteArray text = numberedPlaceholders(sql).toUtf8();
-    PGresult* prepared = PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
-    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
-    PQclear(prepared);
+    PGresult* prepared = pq->PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
+    const bool ok = pq->PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    pq->PQclear(prepared);
     std::optional<QStringList> names;
     if (ok) {
-        PGresult* described = PQdescribePrepared(conn, name.constData());
-        if (PQresultStatus(described) == PGRES_COMMAND_OK) {
+        PGresult* described = pq->PQdescribePrepared(conn, name.constData());
+        if (pq->PQresultStatus(described) == PGRES_COMMAND_OK) {
             names.emplace();
-            for (int i = 0; i < PQnfields(described); ++i) *names << QString::fromUtf8(PQfname(described, i));
+            for (int i = 0; i < pq->PQnfields(described); ++i) *names << QString::fromUtf8(pq->PQfname(described, i));
         }
-        PQclear(described);
+        pq->PQclear(described);
         command(("DEALLOCATE " + name).constData());
     }
     if (inTransaction) {
