@@ -542,8 +542,9 @@ TEST_P(DataSet, WalksShowEachRecordOnceWhileAnotherProgramWrites) {
             int last = 0;
             int evens = 0;
             for (; !set->Eof(); set->Next(), ++walked) {
-                if (walked == TDataSet::kRecordWindow + 10)
+                if (walked == TDataSet::kRecordWindow + 10) {
                     EXPECT_TRUE(other.Exec(QStringLiteral("INSERT INTO big SELECT id - 1, 'odd' FROM big WHERE id % 400 = 0")));
+                }
                 const int now = id->AsInteger();
                 if (now <= last) ADD_FAILURE() << "record " << now << " after " << last;
                 last = now;
@@ -634,10 +635,14 @@ TEST_P(DataSet, TextSetsLargeWholeNumbersAndDecimalsExactly) {
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(big AS TEXT), CAST(amount AS TEXT) FROM exact WHERE id = %1").arg(id)));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(c.big));
-        if (!sqlite) EXPECT_EQ(q.value(1).toString().toDouble(), QString::fromLatin1(c.amount).toDouble());
-        if (!sqlite) EXPECT_TRUE(q.value(1).toString().startsWith(QString::fromLatin1(c.amount))) << q.value(1).toString().toStdString();
+        if (!sqlite) {
+            EXPECT_EQ(q.value(1).toString().toDouble(), QString::fromLatin1(c.amount).toDouble());
+            EXPECT_TRUE(q.value(1).toString().startsWith(QString::fromLatin1(c.amount))) << q.value(1).toString().toStdString();
+        }
     }
-    if (sqlite) EXPECT_EQ(count("SELECT count(*) FROM exact WHERE typeof(price) = 'integer'"), 3);
+    if (sqlite) {
+        EXPECT_EQ(count("SELECT count(*) FROM exact WHERE typeof(price) = 'integer'"), 3);
+    }
     t->Edit();
     for (const char* bad : {"9223372036854775808", "99999999999999999999", "-1e19"})
         EXPECT_THROW(t->FieldByName("big")->SetText(QString::fromLatin1(bad)), EDatabaseError) << bad;

@@ -135,7 +135,7 @@ TEST(CreateTableSql, APostgreSQLTableOfEveryTypeWordIsListedTypedAndDropped) {
             ftInteger,     // INTEGER
             ftFloat,       // REAL
             ftFloat,       // DOUBLE PRECISION
-            ftFloat,       // NUMERIC(19,4)
+            ftFMTBcd,      // NUMERIC(19,4): exact, not a float
             ftInteger,     // SERIAL
             ftDateTime,    // TIMESTAMP
             ftBoolean,     // BOOLEAN
