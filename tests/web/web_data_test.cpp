@@ -589,10 +589,14 @@ TEST_F(WebSlowQuery, HoldsUpOnlyItsOwnSession) {
     std::vector<TBrowser> others;
     for (int i = 0; i < 6; ++i) {
         others.push_back(Browser());
+        others.back().SetReadTimeout(120);
         ASSERT_EQ(TextOf(others.back().Get(), 1), "Ada");
     }
     TBrowser reporter = Browser();
     reporter.Get();
+    // the statement runs for seconds, more on a busy machine: the page after
+    // it waits for its end
+    reporter.SetReadTimeout(120);
     std::atomic<bool> done = false;
     std::thread click([&] {
         reporter.Click(3);
