@@ -3,7 +3,7 @@
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
 #include "editors/editor_service.h"
-#include "controls/choice_controls.h"
+#include "controls/named_color_box.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/report.h"
 #include "model/object_records.h"
@@ -17,30 +17,13 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-// The settings of the dialog's colour box: the standard, extended and system
-// colours by their display names, and a custom entry.
-std::unique_ptr<TZxObject> frameColorBoxRecord() {
-    auto record = NewZxObject();
-    record->ObjectName = QStringLiteral("ColorBox");
-    record->ObjectType = otColorBox;
-    auto block = std::make_unique<TZxColorBoxBlock>();
-    block->Style = cbsStandardColors | cbsExtendedColors | cbsSystemColors | cbsCustomColor | cbsPrettyNames;
-    block->DropDownCount = 12;
-    record->Properties = std::move(block);
-    return record;
-}
-} // namespace
-
-TReportFrameForm::TReportFrameForm(QWidget* parent) : QDialog(parent), colorBoxRecord_(frameColorBoxRecord()) {
+TReportFrameForm::TReportFrameForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Frame"));
     setObjectName(QStringLiteral("ReportFrameForm"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    ColorBox = new TZxColorBox(this);
+    ColorBox = new TNamedColorBox(this);
     ColorBox->setObjectName(QStringLiteral("ColorBox"));
-    ColorBox->ZxObject = colorBoxRecord_.get();
-    ColorBox->ApplyProperties();
     ColorBox->setMinimumWidth(160);
     form->addRow(QStringLiteral("Color:"), ColorBox);
     StyleLabel = new QLabel(QStringLiteral("Style:"), this);
@@ -70,8 +53,6 @@ TReportFrameForm::TReportFrameForm(QWidget* parent) : QDialog(parent), colorBoxR
         showColor();
     });
 }
-
-TReportFrameForm::~TReportFrameForm() { ColorBox->ZxObject = nullptr; }
 
 void TReportFrameForm::showColor() {
     const QSignalBlocker quiet(ColorBox);

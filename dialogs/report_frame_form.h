@@ -9,15 +9,12 @@ struct TReportFrame;
 
 #include <QtWidgets/QDialog>
 
-#include <memory>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class TZxColorBox;
-struct TZxObject;
 
 // A report frame's values; PenStyle is the pen style's position in the list
 // "Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "InsideFrame".
@@ -36,7 +33,6 @@ class TReportFrameForm : public QDialog {
     Q_OBJECT
 public:
     explicit TReportFrameForm(QWidget* parent = nullptr);
-    ~TReportFrameForm() override;
     // True when OK was pressed and any value differs; all are then replaced.
     bool EditReportFrame(TReportFrameValues& frame);
 
@@ -56,7 +52,6 @@ public:
 
 private:
     void showColor();
-    std::unique_ptr<TZxObject> colorBoxRecord_;  // the colour box's settings
 };
 
 bool EditReportFrame(TColor& color, int& penStyle, int& width, bool& drawLeft, bool& drawRight, bool& drawTop,

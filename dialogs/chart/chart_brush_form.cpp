@@ -22,7 +22,7 @@ TChartBrushForm::TChartBrushForm(QWidget* parent) : QDialog(parent) {
     StyleBox = new QComboBox(this);
     StyleBox->setObjectName(QStringLiteral("Pattern Style:"));
     StyleBox->addItems(BrushStyleNames());
-    ColorBox = new TChartColorBox(this);
+    ColorBox = new TNamedColorBox(this);
     ColorBox->setObjectName(QStringLiteral("Pattern Color:"));
     form->addRow(QStringLiteral("Pattern Style:"), StyleBox);
     form->addRow(QStringLiteral("Pattern Color:"), ColorBox);

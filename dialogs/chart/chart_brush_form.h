@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class QComboBox;
-class TChartColorBox;
+class TNamedColorBox;
 
 class TChartBrushForm : public QDialog {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
     bool EditChartBrush(uint8_t& style, TColor& color);
 
     QComboBox* StyleBox;
-    TChartColorBox* ColorBox;
+    TNamedColorBox* ColorBox;
 
     bool Ok = false;
     bool Changed = false;

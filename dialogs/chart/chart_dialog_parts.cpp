@@ -9,19 +9,6 @@
 #include <cfenv>
 #include <cmath>
 
-TChartColorBox::TChartColorBox(QWidget* parent) : TZxColorBox(parent), record_(NewZxObject()) {
-    record_->ObjectName = QStringLiteral("ColorBox");
-    record_->ObjectType = otColorBox;
-    auto block = std::make_unique<TZxColorBoxBlock>();
-    block->Style = cbsStandardColors | cbsExtendedColors | cbsSystemColors | cbsCustomColor | cbsPrettyNames;
-    block->DropDownCount = 12;
-    record_->Properties = std::move(block);
-    ZxObject = record_.get();
-    ApplyProperties();
-}
-
-TChartColorBox::~TChartColorBox() { ZxObject = nullptr; }
-
 int ShownInteger(double value, int min, int max) {
     if (std::isnan(value)) return std::clamp(0, min, max);
     if (value <= min) return min;

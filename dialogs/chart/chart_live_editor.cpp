@@ -142,8 +142,8 @@ QComboBox* TChartLiveEditor::AddList(const QString& caption, const QStringList& 
     return list;
 }
 
-TChartColorBox* TChartLiveEditor::AddColorBox(const QString& caption, TColor& field) {
-    auto* box = new TChartColorBox(container());
+TNamedColorBox* TChartLiveEditor::AddColorBox(const QString& caption, TColor& field) {
+    auto* box = new TNamedColorBox(container());
     addControl(caption, box);
     fillers_.push_back([box, &field] { box->SetSelected(field); });
     connect(box, &QComboBox::currentIndexChanged, this, [this, box, &field](int index) {

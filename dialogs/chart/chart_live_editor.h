@@ -19,7 +19,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QSpinBox;
-class TChartColorBox;
+class TNamedColorBox;
 
 class TChartLiveEditor : public QDialog {
     Q_OBJECT
@@ -52,7 +52,7 @@ protected:
     // that no entry stands for leaves the list without a selection.
     QComboBox* AddList(const QString& caption, const QStringList& entries, const std::vector<uint8_t>& ordinals,
                        uint8_t& field);
-    TChartColorBox* AddColorBox(const QString& caption, TColor& field);
+    TNamedColorBox* AddColorBox(const QString& caption, TColor& field);
     // A scroll bar with the label that reads the property back after each change.
     QScrollBar* AddScrollBar(const QString& caption, int32_t& field, int min, int max, int pageStep);
     QPushButton* AddFontButton(const QString& caption, TFont& field);

@@ -20,7 +20,7 @@ const QStringList& PenStyleNames() {
 
 TChartPenForm::TChartPenForm(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
-    ColorBox = new TChartColorBox(this);
+    ColorBox = new TNamedColorBox(this);
     ColorBox->setObjectName(QStringLiteral("Color:"));
     StyleBox = new QComboBox(this);
     StyleBox->setObjectName(QStringLiteral("Style:"));

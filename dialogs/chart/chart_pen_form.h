@@ -9,7 +9,7 @@
 
 class QComboBox;
 class QSpinBox;
-class TChartColorBox;
+class TNamedColorBox;
 
 class TChartPenForm : public QDialog {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
     // is selected) and the width.
     bool EditChartPen(TColor& color, uint8_t& style, int32_t& width);
 
-    TChartColorBox* ColorBox;
+    TNamedColorBox* ColorBox;
     QComboBox* StyleBox;
     QSpinBox* WidthSpin;
 

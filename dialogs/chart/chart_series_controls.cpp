@@ -143,8 +143,8 @@ QComboBox* TChartSeriesForm::addList(TPlace& place, const QString& caption, cons
     return list;
 }
 
-TChartColorBox* TChartSeriesForm::addColorBox(TPlace& place, const QString& caption, TFieldOf<TColor> field) {
-    auto* box = new TChartColorBox(place.widget);
+TNamedColorBox* TChartSeriesForm::addColorBox(TPlace& place, const QString& caption, TFieldOf<TColor> field) {
+    auto* box = new TNamedColorBox(place.widget);
     placeLabelled(place, caption, box);
     fillers_.push_back([box, field](TChartSeries& s) {
         if (TColor* v = field(s)) box->SetSelected(*v);

@@ -21,7 +21,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
-class TChartColorBox;
+class TNamedColorBox;
 class TPageFormBase;
 class TZxDataSetBlock;
 
@@ -100,7 +100,7 @@ private:
     QSpinBox* addSpin(TPlace& place, const QString& caption, TFieldOf<double> field, int min, int max);
     QComboBox* addList(TPlace& place, const QString& caption, const QStringList& entries,
                        const std::vector<uint8_t>& ordinals, TFieldOf<uint8_t> field);
-    TChartColorBox* addColorBox(TPlace& place, const QString& caption, TFieldOf<TColor> field);
+    TNamedColorBox* addColorBox(TPlace& place, const QString& caption, TFieldOf<TColor> field);
     void addText(TPlace& place, const QString& caption, TFieldOf<QString> field,
                  std::function<void(const QString&)> after = {});
     void addPenButton(TPlace& place, const QString& caption, TFieldOf<TChartPen> field, const QString& penCaption);
