@@ -1,12 +1,14 @@
 #include "report/report_painter.h"
 
 #include "model/kinds/report_ordinals.h"
+#include "platform/colors.h"
 #include "platform/pen_mode.h"
 #include "platform/rtf.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -153,12 +155,53 @@ void paintPicture(QPainter& p, const TReportItem& i) {
     p.restore();
 }
 
-// Paints the page's items before end.
+// The part of the page an item may paint on: its rectangle, with room for
+// the pen of a shape and for glyphs reaching past a text's rectangle, within
+// its band's stretch when it is cut there.
+QRectF paintedArea(const TReportItem& i) {
+    QRectF area = i.Rect.normalized();
+    switch (i.Kind) {
+    case TReportItemKind::Line:
+    case TReportItemKind::Rect:
+    case TReportItemKind::Ellipse: {
+        const double pen = std::max(1.0, i.PenWidth);
+        area.adjust(-pen, -pen, pen, pen);
+        break;
+    }
+    case TReportItemKind::Text: {
+        const double room = std::max(1, i.Font.Size) / 2.0;
+        area.adjust(-room, -room, room, room);
+        break;
+    }
+    default: break;
+    }
+    return i.Clipped ? area & i.Clip : area;
+}
+
+// A white fill on white paper where nothing of its band was painted before
+// changes nothing: the text elements' own backgrounds, mostly. (The bands
+// stay within their stretch of the page, as the band's own white fill,
+// which the generator leaves out, assumes too.) Only the last few items of
+// the band are looked at; beyond them the fill is painted.
+bool fillChangesNothing(const TReportPage& page, size_t n, size_t bandStart) {
+    constexpr size_t kLookBack = 64;
+    const TReportItem& fill = page.Items[n];
+    if (fill.Color < 0 || (fill.Color & 0xFFFFFF) != clWhite || n - bandStart > kLookBack) return false;
+    const QRectF area = paintedArea(fill);
+    for (size_t k = bandStart; k < n; ++k)
+        if (paintedArea(page.Items[k]).intersects(area)) return false;
+    return true;
+}
+
+// Paints the page's items before end, on white paper.
 void paintItems(QPainter& p, const TReportPage& page, size_t end) {
     TTextState text;
     const bool rasterOps = PainterDoesRasterOps(p);
+    size_t bandStart = 0;
     for (size_t n = 0; n < end; ++n) {
         const TReportItem& i = page.Items[n];
+        if (i.Band != page.Items[bandStart].Band) bandStart = n;
+        if (i.Kind == TReportItemKind::Fill && fillChangesNothing(page, n, bandStart)) continue;
         if (i.Clipped) {
             // an element out of its band shows only within it
             if (i.Clip.width() <= 0 || i.Clip.height() <= 0) continue;

@@ -8,8 +8,8 @@
 
 class QPainter;
 
-// Paints the page's items; the painter's coordinates are points from the
-// page's top-left corner.
+// Paints the page's items on white paper (a fresh page or picture); the
+// painter's coordinates are points from the page's top-left corner.
 void PaintReportPage(QPainter& painter, const TReportPage& page);
 
 // The page as a picture: white paper, dotsPerPoint pixels per point.

@@ -4,6 +4,7 @@
 #include "report/data_set_records.h"
 #include "report/page_geometry.h"
 #include "report/report_format.h"
+#include "report/report_painter.h"
 #include "tests/model/fixtures.h"
 #include "tests/report/report_fixture.h"
 
@@ -385,5 +386,44 @@ TEST_F(ReportEngine, ReportsReadTablesThroughTheDataLayer) {
         const auto pages = GenerateReport(*b.Root, context);
         EXPECT_EQ(PageTexts(pages[0]), (QStringList{"1", "first", "2", "", "3", "x", "16.5"}));
         table.Close();
+    }
+}
+
+// A white fill is left out where nothing of its band lies under it; where
+// something does, it still covers it, whatever kind it is.
+TEST(ReportPainting, AWhiteFillStillCoversWhatItsBandPaintedBefore) {
+    struct TCase {
+        TReportItemKind Kind;
+        QString Text;
+    };
+    for (const TCase& c : {TCase{TReportItemKind::Text, QStringLiteral("WWWW")}, TCase{TReportItemKind::Rect, {}},
+                           TCase{TReportItemKind::Line, {}}}) {
+        TReportPage page;
+        page.Size = QSizeF(100, 60);
+        TReportItem under;
+        under.Kind = c.Kind;
+        under.Rect = QRectF(10, 10, 40, 20);
+        under.Text = c.Text;
+        under.Font.Size = 14;
+        under.Color = clBlack;
+        under.PenWidth = 3;
+        under.Band = 1;
+        TReportItem fill;
+        fill.Kind = TReportItemKind::Fill;
+        fill.Rect = QRectF(5, 5, 50, 30);
+        fill.Color = clWhite;
+        fill.Band = 1;
+        page.Items = {under, fill};
+        const QImage covered = RenderReportPage(page, 2.0);
+        page.Items.pop_back();
+        const QImage bare = RenderReportPage(page, 2.0);
+        int dark = 0, shows = 0;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                if ((covered.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++shows;
+                if (qGray(bare.pixel(x, y)) < 128) ++dark;
+            }
+        EXPECT_GT(dark, 20) << int(c.Kind);  // there was something to cover
+        EXPECT_EQ(shows, 0) << int(c.Kind);
     }
 }
