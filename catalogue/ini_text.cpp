@@ -133,7 +133,15 @@ void TIniText::Insert(qsizetype i, const QString& text) {
 }
 
 QByteArray TIniText::Bytes() const {
-    QByteArray bytes = mark_;
-    for (const TLine& line : lines_) bytes += line.bytes + line.end;
+    // sized once: a long value is copied once, not joined to its line end first
+    qsizetype size = mark_.size();
+    for (const TLine& line : lines_) size += line.bytes.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes += mark_;
+    for (const TLine& line : lines_) {
+        bytes += line.bytes;
+        bytes += line.end;
+    }
     return bytes;
 }

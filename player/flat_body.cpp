@@ -82,6 +82,22 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
         op.Command = command;
         op.A = a;
         op.B = b;
+        // two integers are compared as integers, which gives what their
+        // order as numbers gives (the kinds found stay while the layout stands)
+        if (a->VarType == vtInteger && (!b || b->VarType == vtInteger)) {
+            int32_t constant = 0;
+            if (b || compiled.Operand(3).Integer(constant)) {
+                if (!b) constants_.push_back(constant);
+                op.X = &a->IntValue;
+                op.Y = b ? &b->IntValue : &constants_.back();
+                switch (command) {
+                case ctLess: step = TStep::Less; break;
+                case ctGreater: step = TStep::Greater; break;
+                case ctLessOrEqu: step = TStep::LessOrEqu; break;
+                default: step = TStep::GreaterOrEqu; break;
+                }
+            }
+        }
     }
     op.Step = step;
     op.Target = target;

@@ -1,8 +1,9 @@
 #pragma once
 // A loop body whose actions all ran on the inline path (player/fast_commands.h)
 // in one pass, laid out flat for the passes after it: each integer sum,
-// difference, product and order of numbers becomes one step on the values it
-// found, and so does a text appended to a string variable (another string
+// difference, product and order of numbers (of two integers, compared as
+// integers) becomes one step on the values it found, and so does a text
+// appended to a string variable (another string
 // variable's text or a constant); any other text joined stays a call of the
 // inline command. A call of a custom method whose actions are all such steps,
 // and whose last call changed values only, is laid out as the method's steps.
@@ -56,6 +57,10 @@ public:
                 op.Target->VarType = vtBoolean;
                 op.Target->SetBool(NumberOrder(op.Command, NumberOf(*op.A), op.B ? NumberOf(*op.B) : op.Constant));
                 break;
+            case TStep::Less: op.Target->SetBool(*op.X < *op.Y); break;
+            case TStep::Greater: op.Target->SetBool(*op.X > *op.Y); break;
+            case TStep::LessOrEqu: op.Target->SetBool(*op.X <= *op.Y); break;
+            case TStep::GreaterOrEqu: op.Target->SetBool(*op.X >= *op.Y); break;
             case TStep::Append: AppendText(op.Target->StringValue, *op.Text); break;
             case TStep::Inline:
                 if (const size_t next = runInline(op, body, compiled, form, locals, scope); next != kWholePass)
@@ -67,13 +72,17 @@ public:
     }
 
 private:
-    enum class TStep : uint8_t { Add, Sub, Mul, Order, Append, Inline };
+    // Less .. GreaterOrEqu: the order of two integers (X and Y), into a
+    // Boolean target
+    enum class TStep : uint8_t { Add, Sub, Mul, Order, Less, Greater, LessOrEqu, GreaterOrEqu, Append, Inline };
     struct TOp {
         TStep Step = TStep::Inline;
         TCommandType Command = ctAdd;  // order: the comparison
         uint32_t Index = 0;            // the action's place in the body (inline calls)
         TVariable* Target = nullptr;
-        const int32_t* X = nullptr;   // integer operands: a variable's value, or a constant of constants_
+        // integer operands (arithmetic, and the order of two integers): a
+        // variable's value, or a constant of constants_
+        const int32_t* X = nullptr;
         const int32_t* Y = nullptr;
         const TVariable* A = nullptr;  // order: the number compared
         const TVariable* B = nullptr;  // order: the number it is compared with; null for Constant

@@ -794,6 +794,10 @@ TEST_F(NameResolution, ALoopOfInlineCommandsGivesWhatItsActionsGiveOneByOne) {
          Action(ctDiv, "~~f", "~~f", "2"), Action(ctLess, "~~b", "~~f", "~~n")},
         {Action(ctAdd, "~~t", "~~t", "yz"), Action(ctAdd, "~~u", "~~u", "~~t"), Action(ctAdd, "~~t", "~~t", "~~u"),
          Action(ctAdd, "~~i", "~~i", "1")},
+        // integers compared with integers, their signs and order changing
+        {Action(ctGreater, "~~b", "~~i", "~~n"), Action(ctGreaterOrEqu, "~~c", "~~n", "-6"),
+         Action(ctLessOrEqu, "~~d", "~~r", "~~s"), Action(ctAdd, "~~i", "~~i", "2"), Action(ctMul, "~~n", "~~n", "-1"),
+         Action(ctSub, "~~s", "~~s", "3")},
     };
     for (size_t k = 0; k < bodies.size(); ++k) {
         const auto [looped, unrolled] =
