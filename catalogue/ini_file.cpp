@@ -104,8 +104,7 @@ bool TIniFile::WriteString(const QString& section, const QString& ident, const Q
         }
     }
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.Bytes());
+    if (!file.open(QIODevice::WriteOnly) || !text.WriteTo(file)) return false;
     return file.commit();
 }
 

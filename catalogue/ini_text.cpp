@@ -132,16 +132,10 @@ void TIniText::Insert(qsizetype i, const QString& text) {
     lines_.insert(i, {Encode(text), end, text});
 }
 
-QByteArray TIniText::Bytes() const {
-    // sized once: a long value is copied once, not joined to its line end first
-    qsizetype size = mark_.size();
-    for (const TLine& line : lines_) size += line.bytes.size() + line.end.size();
-    QByteArray bytes;
-    bytes.reserve(size);
-    bytes += mark_;
-    for (const TLine& line : lines_) {
-        bytes += line.bytes;
-        bytes += line.end;
-    }
-    return bytes;
+bool TIniText::WriteTo(QIODevice& device) const {
+    const auto put = [&](const QByteArray& bytes) { return bytes.isEmpty() || device.write(bytes) == bytes.size(); };
+    if (!put(mark_)) return false;
+    for (const TLine& line : lines_)
+        if (!put(line.bytes) || !put(line.end)) return false;
+    return true;
 }

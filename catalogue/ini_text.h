@@ -9,6 +9,7 @@
 // other bytes. A file that does not exist yet is UTF-8 without a mark.
 
 #include <QtCore/QByteArray>
+#include <QtCore/QIODevice>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -33,8 +34,10 @@ public:
     // last line without an end that gets a line after it is ended first.
     void Insert(qsizetype i, const QString& text);
 
-    // The file's bytes: the byte-order mark, then every line and its end.
-    QByteArray Bytes() const;
+    // Writes the file's bytes: the byte-order mark, then every line and its
+    // end, each as it is (a long value is not copied into one buffer with
+    // the rest first). False when a write failed.
+    bool WriteTo(QIODevice& device) const;
 
 private:
     struct TLine {
