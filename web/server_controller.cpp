@@ -58,11 +58,12 @@ std::string Authority(std::string host, const std::string& scheme) {
     return host;
 }
 
-// Whether a post comes from a page of this server: its Origin names the
-// host the request was sent to; without an Origin, the browser's
-// Sec-Fetch-Site says the same origin (or that the user made the request
-// himself). A client that sends neither (no browser) is taken at its word:
-// it has the session's cookie and the page's token anyway.
+// Whether a post, or a request that starts a session anew, comes from a page
+// of this server: its Origin names the host the request was sent to; without
+// an Origin, the browser's Sec-Fetch-Site says the same origin (or that the
+// user made the request himself). A client that sends neither (no browser) is
+// taken at its word: it has the session's cookie (and a post the page's token)
+// anyway.
 bool FromOwnPage(const THttpRequest& req) {
     const std::string origin = req.Header("Origin");
     if (!origin.empty()) {
@@ -525,6 +526,16 @@ private:
             res.SetHeader("Cache-Control", "public, max-age=86400");
         });
         server_->Get("/start", [this](const THttpRequest& req, THttpResponse& res) {
+            // another origin (another port of this host too) sends the
+            // user's cookie along: it must not end the user's session
+            if (!FromOwnPage(req)) {
+                SendHtml(res,
+                         NoticePage(QStringLiteral("The session was not started: the request did not come from this "
+                                                   "application's page."),
+                                    QStringLiteral("/start"), QStringLiteral("Start again")),
+                         403);
+                return;
+            }
             Remove(CookieOf(req));
             const std::string id = Create(req.RemoteAddr);
             if (id.empty()) return Busy(res);

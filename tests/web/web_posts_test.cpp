@@ -36,9 +36,9 @@ size_t Count(const std::string& page, const std::string& text) {
 
 // One raw request from 127.0.0.1 with the headers given (each ending in \r\n).
 std::optional<TRawAnswer> Send(int port, const std::string& method, const std::string& cookie, const std::string& headers,
-                               const std::string& form = {}) {
+                               const std::string& form = {}, const std::string& path = "/") {
     TRawConnection c(port);
-    std::string request = method + " / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n";
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n";
     if (!cookie.empty()) request += "Cookie: QSID=" + cookie + "\r\n";
     request += headers;
     if (method == "POST")
@@ -126,6 +126,39 @@ TEST_F(WebPostsTest, APostFromAnotherOriginRunsNothing) {
         const auto next = Send(port, "GET", cookie, {});
         ASSERT_TRUE(next);
         EXPECT_EQ(Count(next->Body, "<p>ran</p>"), c.runs ? 1u : 0u);
+    }
+}
+
+// A page of another origin (another port of this host sends the cookie too)
+// cannot end the user's session by asking for a new one; the user's own page
+// and a request the user makes himself can.
+TEST_F(WebPostsTest, AnotherOriginCannotRestartTheSession) {
+    Serve();
+    const std::string otherPort = "http://127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1);
+    struct Case {
+        std::string headers;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"Sec-Fetch-Site: same-site\r\n", false},
+        {"Sec-Fetch-Site: cross-site\r\n", false},
+        {"Origin: " + otherPort + "\r\n", false},
+        {"Sec-Fetch-Site: same-origin\r\n", true},
+        {"Sec-Fetch-Site: none\r\n", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headers);
+        const auto page = Send(port, "GET", {}, {});
+        ASSERT_TRUE(page);
+        const std::string cookie = page->Cookie();
+        const auto start = Send(port, "GET", cookie, c.headers, {}, "/start");
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->Status, c.restarts ? 303 : 403);
+        EXPECT_EQ(start->Cookie().empty(), !c.restarts);
+        const auto again = Send(port, "GET", cookie, {});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->Body.find("First page") != std::string::npos, !c.restarts) << again->Body;
     }
 }
 
