@@ -58,6 +58,23 @@ struct THttpResponse {
 
 using THttpHandler = std::function<void(const THttpRequest&, THttpResponse&)>;
 
+// Sends the answer of a request handed on; from any thread, once. A call
+// after the request's time ran out, or after the server stopped, does nothing.
+using THttpRespond = std::function<void(THttpResponse)>;
+
+// A way round the worker threads for requests that are served on a thread
+// of their own anyway (a session's), so that the request changes threads
+// once each way. Start runs on the network thread and must not block: it
+// hands the request on, to be answered through the respond it is given, and
+// returns true; or it returns false, having taken nothing from the request,
+// and the route's handler runs on a worker as usual. A request handed on and
+// not answered within Limit gets Late's answer (made on the network thread).
+struct THttpHandOff {
+    std::function<bool(THttpRequest&, THttpRespond)> Start;
+    std::chrono::milliseconds Limit{60000};
+    std::function<void(THttpResponse&)> Late;
+};
+
 // What one client may take of the server. Connections are read and written
 // without a thread of their own, so a slow or idle client costs memory only;
 // the handlers run on worker threads (some kept ready, more made while every
@@ -88,6 +105,10 @@ public:
     // pattern is a regular expression the whole path must match.
     virtual void Get(const std::string& pattern, THttpHandler handler) = 0;
     virtual void Post(const std::string& pattern, THttpHandler handler) = 0;
+    // A route whose requests are handed on first (see THttpHandOff); method
+    // is "GET" (HEAD too) or "POST".
+    virtual void Route(const std::string& method, const std::string& pattern, THttpHandler handler,
+                       THttpHandOff handOff) = 0;
     // Before binding. Small answers are sent without waiting (no Nagle delay).
     virtual void Configure(const THttpLimits& limits) = 0;
     // The port bound on host, or -1.
@@ -97,7 +118,8 @@ public:
     virtual bool ListenAfterBind() = 0;
     virtual bool IsRunning() const = 0;
     // Stops listening, closes every connection and waits for the handlers
-    // under way; no request is handled after it returns.
+    // under way; no request is handled after it returns (one handed on may
+    // still be served where it went, but its answer goes nowhere).
     virtual void Stop() = 0;
     // Open connections let in (for tests and the server's own figures); ones
     // being refused or closing are not counted.

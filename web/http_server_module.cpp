@@ -92,6 +92,13 @@ bool SameText(std::string_view a, std::string_view b) {
 
 class TBeastServer;
 
+// Where the answers of requests handed on go: to the network thread while
+// the server runs, nowhere once it stopped (the server may be gone by then).
+struct TAnswerPost {
+    std::mutex Mutex;
+    net::io_context* Io = nullptr;
+};
+
 class TConnection final : public TConnectionEntry, public std::enable_shared_from_this<TConnection> {
 public:
     TConnection(TBeastServer& server, tcp::socket socket, std::string address);
@@ -102,8 +109,12 @@ public:
     // Closes at once; on the network thread. It leaves the table.
     void Close();
     bool BytesWaiting() const override;
-    // The handler's answer, back on the network thread.
-    void Respond(THttpResponse response);
+    // The request now handled: its number, and the answer it gets should
+    // none come within limit (none: it waits as long as it takes).
+    unsigned Await(std::chrono::milliseconds limit, const std::function<void(THttpResponse&)>* late);
+    // The answer of request number round, back on the network thread; one
+    // that comes too late does nothing.
+    void Respond(THttpResponse response, unsigned round);
 
 private:
     using TParser = http::request_parser<http::dynamic_body>;
@@ -122,7 +133,8 @@ private:
     void Linger();
     void Drain();
     THttpClock::time_point Due() const;
-    void ArmTimer();
+    // The timer set for Due(); keepEarlier leaves a wait that ends sooner.
+    void ArmTimer(bool keepEarlier = false);
     void OnTimeout();
 
     TBeastServer& server_;
@@ -130,6 +142,7 @@ private:
     tcp::socket socket_;
     net::steady_timer timer_;
     unsigned timerRound_ = 0;
+    THttpClock::time_point armedAt_ = THttpClock::time_point::max();  // when the timer's wait ends
     std::string address_;
     boost::beast::flat_buffer buffer_;
     std::optional<TParser> parser_;
@@ -138,6 +151,9 @@ private:
     bool keepAlive_ = true;   // the client keeps the connection
     bool http10_ = false;
     size_t served_ = 0;
+    unsigned handling_ = 0;  // the number of the request last handed to a handler
+    THttpClock::time_point lateAt_ = THttpClock::time_point::max();
+    const std::function<void(THttpResponse&)>* late_ = nullptr;
     THttpClock::time_point progress_ = THttpClock::now();  // the last byte read or written
     std::string headText_, bodyText_;
     bool closed_ = false;
@@ -148,8 +164,11 @@ public:
     TBeastServer() = default;
     ~TBeastServer() override { Stop(); }
 
-    void Get(const std::string& pattern, THttpHandler handler) override { routes_.push_back({"GET", std::regex(pattern), std::move(handler)}); }
-    void Post(const std::string& pattern, THttpHandler handler) override { routes_.push_back({"POST", std::regex(pattern), std::move(handler)}); }
+    void Get(const std::string& pattern, THttpHandler handler) override { routes_.push_back({"GET", std::regex(pattern), std::move(handler), {}}); }
+    void Post(const std::string& pattern, THttpHandler handler) override { routes_.push_back({"POST", std::regex(pattern), std::move(handler), {}}); }
+    void Route(const std::string& method, const std::string& pattern, THttpHandler handler, THttpHandOff handOff) override {
+        routes_.push_back({method, std::regex(pattern), std::move(handler), std::move(handOff)});
+    }
     void Configure(const THttpLimits& limits) override { limits_ = limits; }
     int BindToAnyPort(const std::string& host) override { return Bind(host, 0) ? acceptor_.local_endpoint().port() : -1; }
     bool BindToPort(const std::string& host, int port) override { return Bind(host, port); }
@@ -161,7 +180,8 @@ public:
     const THttpLimits& Limits() const { return limits_; }
     net::io_context& Io() { return io_; }
     TConnectionTable& Table() { return table_; }
-    // On a worker: routes the request and sends the answer back.
+    // On the network thread: routes the request, hands it on or has a
+    // worker run its handler, and sends the answer back.
     void Submit(std::shared_ptr<TConnection> connection, std::string method, std::string path, THttpRequest request);
 
 private:
@@ -169,6 +189,7 @@ private:
         std::string Method;
         std::regex Pattern;
         THttpHandler Handler;
+        THttpHandOff HandOff;
     };
 
     bool Bind(const std::string& host, int port);
@@ -188,6 +209,7 @@ private:
     unsigned listenRound_ = 0;  // under state_: a stop posted for an earlier run does nothing
     std::atomic<bool> stopping_{false}, running_{false};
     TWorkerPool pool_;
+    const std::shared_ptr<TAnswerPost> answers_ = std::make_shared<TAnswerPost>();
 };
 
 // -- connection -----------------------------------------------------------------
@@ -334,7 +356,7 @@ bool TConnection::CheckHead() {
 void TConnection::Dispatch(bool tooLarge) {
     auto& req = parser_->get();
     Phase = TPhase::Handling;
-    ArmTimer();
+    ++handling_;  // the timer is armed for it once its handler is known
     http10_ = req.version() == 10;
     keepAlive_ = !tooLarge && req.keep_alive();
     head_ = req.method() == http::verb::head;
@@ -357,8 +379,16 @@ void TConnection::Dispatch(bool tooLarge) {
     server_.Submit(shared_from_this(), std::move(method), std::move(path), std::move(request));
 }
 
-void TConnection::Respond(THttpResponse response) {
-    if (closed_) return;
+unsigned TConnection::Await(std::chrono::milliseconds limit, const std::function<void(THttpResponse&)>* late) {
+    lateAt_ = late ? THttpClock::now() + limit : THttpClock::time_point::max();
+    late_ = late;
+    // the wait for the request's own deadline mostly ends sooner: it stays
+    ArmTimer(late != nullptr);
+    return handling_;
+}
+
+void TConnection::Respond(THttpResponse response, unsigned round) {
+    if (closed_ || Phase != TPhase::Handling || round != handling_) return;
     ++served_;
     bool close = !keepAlive_;
     // at the most requests a connection serves, those already sent are still answered
@@ -488,27 +518,38 @@ THttpClock::time_point TConnection::Due() const {
         case TPhase::Closing:
             return std::min(Since + std::min<std::chrono::milliseconds>(limits_.RequestDeadline, std::chrono::seconds(10)),
                             progress_ + std::min<std::chrono::milliseconds>(limits_.ReadTimeout, std::chrono::seconds(2)));
-        case TPhase::Handling: break;
+        case TPhase::Handling: return lateAt_;
     }
     return THttpClock::time_point::max();
 }
 
-void TConnection::ArmTimer() {
-    const unsigned round = ++timerRound_;
+void TConnection::ArmTimer(bool keepEarlier) {
     const auto due = Due();
+    // a wait that ends before due may stay: it looks again when it ends
+    if (keepEarlier && armedAt_ <= due) return;
+    const unsigned round = ++timerRound_;
     if (due == THttpClock::time_point::max()) {
+        armedAt_ = due;
         timer_.cancel();
         return;
     }
+    armedAt_ = due;
     timer_.expires_at(due);
     timer_.async_wait([self = shared_from_this(), round](const error_code& ec) {
         if (ec || self->closed_ || round != self->timerRound_) return;
+        self->armedAt_ = THttpClock::time_point::max();
         if (THttpClock::now() >= self->Due()) self->OnTimeout();
         else self->ArmTimer();
     });
 }
 
 void TConnection::OnTimeout() {
+    if (Phase == TPhase::Handling) {
+        if (!late_) return;
+        THttpResponse response;
+        (*late_)(response);
+        return Respond(std::move(response), handling_);
+    }
     // a request begun and not finished in time is told so; anything else closes
     if ((Phase == TPhase::Head || Phase == TPhase::Body) && Received > 0) return Fail(408);
     Close();
@@ -551,6 +592,10 @@ bool TBeastServer::ListenAfterBind() {
         return false;
     }
     io_.restart();
+    {
+        std::lock_guard lock(answers_->Mutex);
+        answers_->Io = &io_;
+    }
     Accept();
     running_ = true;
     for (;;) {
@@ -603,17 +648,42 @@ void TBeastServer::Accepted(tcp::socket socket) {
 
 void TBeastServer::Submit(std::shared_ptr<TConnection> connection, std::string method, std::string path,
                           THttpRequest request) {
-    auto job = [this, connection, method = std::move(method), path = std::move(path),
-                request = std::move(request)]() mutable {
-        THttpResponse response;
-        bool routed = false;
-        for (const TRoute& route : routes_) {
-            if (route.Method != method) continue;
-            std::smatch matches;
-            if (!std::regex_match(path, matches, route.Pattern)) continue;
+    const TRoute* route = nullptr;
+    {
+        std::smatch matches;
+        for (const TRoute& r : routes_) {
+            if (r.Method != method || !std::regex_match(path, matches, r.Pattern)) continue;
+            route = &r;
             for (const auto& m : matches) request.Matches.push_back(m.str());
+            break;
+        }
+    }
+    if (route && route->HandOff.Start) {
+        const unsigned round = connection->Await(route->HandOff.Limit, &route->HandOff.Late);
+        THttpRespond respond = [answers = answers_, to = std::weak_ptr<TConnection>(connection),
+                                round](THttpResponse response) {
+            std::lock_guard lock(answers->Mutex);
+            auto connection = to.lock();
+            if (!answers->Io || !connection) return;
+            net::post(*answers->Io, [connection = std::move(connection), response = std::move(response), round]() mutable {
+                connection->Respond(std::move(response), round);
+            });
+        };
+        try {
+            if (route->HandOff.Start(request, std::move(respond))) return;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "web server: %s\n", e.what());
+            THttpResponse failed;
+            failed.Status = 500;
+            return connection->Respond(std::move(failed), round);
+        }
+    }
+    const unsigned round = connection->Await({}, nullptr);
+    auto job = [this, connection, route, round, request = std::move(request)]() mutable {
+        THttpResponse response;
+        if (route) {
             try {
-                route.Handler(request, response);
+                route->Handler(request, response);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "web server: %s\n", e.what());
                 response = THttpResponse();
@@ -622,12 +692,11 @@ void TBeastServer::Submit(std::shared_ptr<TConnection> connection, std::string m
                 response = THttpResponse();
                 response.Status = 500;
             }
-            routed = true;
-            break;
+        } else {
+            response.Status = 404;
         }
-        if (!routed) response.Status = 404;
-        net::post(io_, [connection = std::move(connection), response = std::move(response)]() mutable {
-            connection->Respond(std::move(response));
+        net::post(io_, [connection = std::move(connection), response = std::move(response), round]() mutable {
+            connection->Respond(std::move(response), round);
         });
     };
     if (!pool_.Submit(std::move(job))) connection->Close();
@@ -671,6 +740,10 @@ void TBeastServer::Stop() {
     }
     // the handlers under way finish; their answers find their connections closed
     pool_.Stop();
+    {
+        std::lock_guard lock(answers_->Mutex);
+        answers_->Io = nullptr;
+    }
     io_.stop();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Unguessable texts from the system's random source (getrandom): session
+// Unguessable texts from the system's random source (getrandom, read
+// ahead 512 bytes at a time per thread, none handed out twice): session
 // ids and the token each rendered page posts back.
 
 #include <cstddef>

@@ -113,7 +113,7 @@ std::string NoticePage(const QString& text, const QString& link = {}, const QStr
     return w.Html().toStdString();
 }
 
-void SendHtml(THttpResponse& res, const std::string& html, int status = 200) {
+void SendHtml(THttpResponse& res, std::string html, int status = 200) {
     // the page's one script is allowed by its hash, nothing else runs
     static const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src '" +
                                       PageScriptHash().toStdString() +
@@ -122,7 +122,7 @@ void SendHtml(THttpResponse& res, const std::string& html, int status = 200) {
     res.SetHeader("Cache-Control", "no-store");
     res.SetHeader("X-Content-Type-Options", "nosniff");
     res.SetHeader("Content-Security-Policy", policy);
-    res.SetContent(html, "text/html; charset=utf-8");
+    res.SetContent(std::move(html), "text/html; charset=utf-8");
 }
 
 void SendRedirect(THttpResponse& res, const char* location = "/") {
@@ -447,27 +447,58 @@ private:
         return fresh;
     }
 
-    // Runs a task on the session's thread with the session current there.
-    bool RunTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task) {
+    // A task as the session's thread runs it: with the session current there,
+    // counted as running from now until it ends, a failure shown on the page.
+    static std::function<void()> SessionTask(const std::shared_ptr<TSessionEntry>& entry,
+                                             std::function<void(TWebUserSession&)> task) {
         ++entry->Running;
-        return entry->Executor->Run(
-            [entry, task = std::move(task)] {
-                struct TEnded {
-                    TSessionEntry& e;
-                    ~TEnded() { --e.Running; }
-                } ended{*entry};
-                if (!entry->Session) return;
-                TCurrentSessionScope scope(entry->Session.get());
-                try {
-                    task(*entry->Session);
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "web session: %s\n", e.what());
-                    entry->Session->ShowMessage(QString::fromLocal8Bit(e.what()));
-                } catch (...) {
-                    std::fprintf(stderr, "web session: unknown failure\n");
-                }
-            },
-            settings_.TaskLimit);
+        return [entry, task = std::move(task)] {
+            struct TEnded {
+                TSessionEntry& e;
+                ~TEnded() { --e.Running; }
+            } ended{*entry};
+            if (!entry->Session) return;
+            TCurrentSessionScope scope(entry->Session.get());
+            try {
+                task(*entry->Session);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "web session: %s\n", e.what());
+                entry->Session->ShowMessage(QString::fromLocal8Bit(e.what()));
+            } catch (...) {
+                std::fprintf(stderr, "web session: unknown failure\n");
+            }
+        };
+    }
+
+    // Runs a task on the session's thread and waits for it.
+    bool RunTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task) {
+        return entry->Executor->Run(SessionTask(entry, std::move(task)), settings_.TaskLimit);
+    }
+
+    // Hands a task to the session's thread without waiting; then runs there
+    // after it, and answers the request.
+    static void HandTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task,
+                         std::function<void(THttpResponse&)> then, THttpRespond respond) {
+        entry->Executor->Post([run = SessionTask(entry, std::move(task)), then = std::move(then),
+                               respond = std::move(respond)] {
+            run();
+            THttpResponse res;
+            try {
+                then(res);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "web session: %s\n", e.what());
+                res = THttpResponse();
+                res.Status = 500;
+            }
+            respond(std::move(res));
+        });
+    }
+
+    // The request's session's page, rendered with a token of its own that its
+    // post must bring back; on the session's thread.
+    static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s) {
+        entry.RenderToken = RandomHex(16);
+        return s.WebForm->Render(QString::fromLatin1(entry.RenderToken)).toStdString();
     }
 
     void Busy(THttpResponse& res) {
@@ -481,7 +512,7 @@ private:
     }
 
     void Routes() {
-        server_->Get("/", [this](const THttpRequest& req, THttpResponse& res) {
+        server_->Route("GET", "/", [this](const THttpRequest& req, THttpResponse& res) {
             const std::string cookie = CookieOf(req);
             std::shared_ptr<TSessionEntry> entry = Find(cookie);
             std::string id = cookie;
@@ -494,14 +525,9 @@ private:
                 SetCookie(res, id);
             }
             auto html = std::make_shared<std::string>();
-            if (!RunTask(entry, [entry, html](TWebUserSession& s) {
-                    // every rendering has a token of its own, which its post must bring back
-                    entry->RenderToken = RandomHex(16);
-                    *html = s.WebForm->Render(QString::fromLatin1(entry->RenderToken)).toStdString();
-                }))
-                return Busy(res);
-            SendHtml(res, *html);
-        });
+            if (!RunTask(entry, [entry, html](TWebUserSession& s) { *html = RenderPage(*entry, s); })) return Busy(res);
+            SendHtml(res, std::move(*html));
+        }, PageHandOff());
         // a picture of the session's page, by the opaque id the page gave it
         server_->Get(R"(/img/([0-9a-f]{16}))", [this](const THttpRequest& req, THttpResponse& res) {
             std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req));
@@ -546,7 +572,48 @@ private:
         server_->Get("/ended", [](const THttpRequest&, THttpResponse& res) {
             SendHtml(res, NoticePage(Project.TerminateMessage, QStringLiteral("/start"), QStringLiteral("Start again")));
         });
-        server_->Post("/", [this](const THttpRequest& req, THttpResponse& res) { Posted(req, res); });
+        server_->Route(
+            "POST", "/", [this](const THttpRequest& req, THttpResponse& res) { Posted(req, res); }, PostHandOff());
+    }
+
+    // The requests of a live session go straight to its thread, and their
+    // answers from there back to the network; the rest (a new session, a
+    // refused or unreadable post) take the routes' own way.
+    THttpHandOff PageHandOff() {
+        THttpHandOff page;
+        page.Limit = settings_.TaskLimit;
+        page.Late = [this](THttpResponse& res) { Busy(res); };
+        page.Start = [this](THttpRequest& req, THttpRespond respond) {
+            std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req));
+            if (!entry) return false;
+            auto html = std::make_shared<std::string>();
+            HandTask(
+                entry, [entry, html](TWebUserSession& s) { *html = RenderPage(*entry, s); },
+                [html](THttpResponse& res) { SendHtml(res, std::move(*html)); }, std::move(respond));
+            return true;
+        };
+        return page;
+    }
+
+    THttpHandOff PostHandOff() {
+        THttpHandOff post;
+        post.Limit = settings_.TaskLimit;
+        post.Late = [this](THttpResponse& res) { Busy(res); };
+        post.Start = [this](THttpRequest& req, THttpRespond respond) {
+            if (!FromOwnPage(req) || req.BodyTooLarge || !FormPost(req)) return false;
+            std::string id = CookieOf(req);
+            std::shared_ptr<TSessionEntry> entry = Find(id);
+            if (!entry) return false;
+            auto outcome = std::make_shared<TPostOutcome>();
+            HandTask(
+                entry, PostTask(req, entry, outcome),
+                [this, entry, outcome, id = std::move(id), address = req.RemoteAddr](THttpResponse& res) {
+                    AfterPost(*outcome, entry, id, address, res);
+                },
+                std::move(respond));
+            return true;
+        };
+        return post;
     }
 
     void Posted(const THttpRequest& req, THttpResponse& res) {
@@ -567,24 +634,35 @@ private:
             if (!RunTask(entry, [text](TWebUserSession& s) { s.ShowMessage(text); })) return Busy(res);
             return SendRedirect(res);
         }
-        if (req.ContentType.rfind("application/x-www-form-urlencoded", 0) != 0) {
+        if (!FormPost(req)) {
             SendHtml(res, NoticePage(QStringLiteral("The form data could not be read.")), 400);
             return;
         }
+        auto outcome = std::make_shared<TPostOutcome>();
+        if (!RunTask(entry, PostTask(req, entry, outcome))) return Busy(res);
+        AfterPost(*outcome, entry, id, req.RemoteAddr, res);
+    }
+
+    static bool FormPost(const THttpRequest& req) {
+        return req.ContentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+    }
+
+    struct TPostOutcome {
+        bool ended = false;
+        bool loggedIn = false;
+        bool loginFailed = false;
+        bool used = false;  // a form of the application's pages was applied
+    };
+
+    // What a form posted does on the session's thread.
+    std::function<void(TWebUserSession&)> PostTask(const THttpRequest& req, const std::shared_ptr<TSessionEntry>& entry,
+                                                   const std::shared_ptr<TPostOutcome>& outcome) {
         TPostedFields fields;
         for (const auto& [key, value] : req.Params) fields.Add(QString::fromStdString(key), QString::fromStdString(value));
         const bool loginTry = fields.contains(QStringLiteral("_login")) &&
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
-        struct TOutcome {
-            bool ended = false;
-            bool loggedIn = false;
-            bool loginFailed = false;
-            bool used = false;  // a form of the application's pages was applied
-        };
-        auto outcome = std::make_shared<TOutcome>();
         TLoginThrottle* throttle = &throttle_;
-        const std::string address = req.RemoteAddr;
-        const bool done = RunTask(entry, [entry, fields, outcome, loginTry, throttle, address](TWebUserSession& s) {
+        return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr](TWebUserSession& s) {
             // the token of the page last rendered, used once: a post of another
             // rendering (stale, replayed, another tab, a second click) runs nothing
             const std::string token = fields.value(QStringLiteral("_rc")).toStdString();
@@ -612,20 +690,24 @@ private:
             outcome->loggedIn = wasLogin && !s.WebForm->IsLoginPage();
             outcome->loginFailed = wasLogin && s.WebForm->LoginCount > tries;
             outcome->used = !wasLogin || outcome->loggedIn;
-        });
-        if (!done) return Busy(res);
-        if (outcome->used) {
+        };
+    }
+
+    // The answer to a form posted, once its task ran: where the browser goes next.
+    void AfterPost(const TPostOutcome& outcome, const std::shared_ptr<TSessionEntry>& entry, const std::string& id,
+                   const std::string& address, THttpResponse& res) {
+        if (outcome.used) {
             std::lock_guard lock(mutex_);
             entry->Posted = true;
         }
-        if (outcome->loginFailed) throttle_.Failed(req.RemoteAddr);
-        if (outcome->loggedIn) throttle_.Succeeded(req.RemoteAddr);
-        if (outcome->ended) {
+        if (outcome.loginFailed) throttle_.Failed(address);
+        if (outcome.loggedIn) throttle_.Succeeded(address);
+        if (outcome.ended) {
             Remove(id);
             ClearCookie(res);
             return SendRedirect(res, "/ended");
         }
-        if (outcome->loggedIn) SetCookie(res, Renew(id));
+        if (outcome.loggedIn) SetCookie(res, Renew(id));
         SendRedirect(res);
     }
 

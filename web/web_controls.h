@@ -26,7 +26,7 @@ public:
     void Render(THtmlWriter& w) const;
     // The element id of this control, and the name its value is posted under
     // (the radio buttons of a page share one name, so one of them is chosen).
-    QString FieldName() const { return QStringLiteral("c%1").arg(Tag); }
+    QString FieldName() const { return QLatin1Char('c') + QString::number(Tag); }
     virtual QString PostedName() const { return FieldName(); }
     // Takes the posted value of this control (present: the field was in the
     // form). Only called for visible, enabled controls the page rendered.

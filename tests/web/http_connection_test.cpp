@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,7 +97,9 @@ private:
 };
 
 // A server with a few routes: "/" answers "ok", "/echo" tells what reached
-// the handler, a post tells its fields, "/hold" waits at the gate.
+// the handler, a post tells its fields, "/hold" waits at the gate, and
+// "/handed" is handed on (its answer kept for the test to send, unless the
+// query says "decline": then a worker answers "worker").
 class HttpConnectionTest : public ::testing::Test {
 protected:
     void Serve(THttpLimits limits = {}) {
@@ -123,6 +126,18 @@ protected:
             for (const auto& [name, value] : req.Params) text += name + "=" + value + "\n";
             res.SetContent(text, "text/plain");
         });
+        THttpHandOff handOff;
+        handOff.Limit = handOffLimit;
+        handOff.Late = [](THttpResponse& res) { res.SetContent("late", "text/plain"); };
+        handOff.Start = [this](THttpRequest& req, THttpRespond respond) {
+            if (!req.Params.empty() && req.Params[0].first == "decline") return false;
+            std::lock_guard lock(handedMutex);
+            handed.push_back(std::move(respond));
+            handedChanged.notify_all();
+            return true;
+        };
+        http->Route("GET", "/handed", [](const THttpRequest&, THttpResponse& res) { res.SetContent("worker", "text/plain"); },
+                    std::move(handOff));
         http->Configure(limits);
         port = http->BindToAnyPort("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -134,6 +149,12 @@ protected:
         gate.Open();
         if (http) http->Stop();
         if (listener.joinable()) listener.join();
+    }
+    // The answer of the nth request handed on, once it was.
+    THttpRespond Handed(size_t n) {
+        std::unique_lock lock(handedMutex);
+        if (!handedChanged.wait_for(lock, 10s, [&] { return handed.size() > n; })) return {};
+        return handed[n];
     }
     bool WaitForConnections(size_t n) {
         for (int i = 0; i < 10000; ++i) {
@@ -149,6 +170,10 @@ protected:
     TGate gate;
     std::atomic<int> handled{0};
     std::atomic<bool> stopped{false}, ranAfterStop{false};
+    std::chrono::milliseconds handOffLimit{10000};
+    std::mutex handedMutex;
+    std::condition_variable handedChanged;
+    std::vector<THttpRespond> handed;
 };
 
 // A request whose end cannot be told for certain is refused and its
@@ -404,6 +429,53 @@ TEST_F(HttpConnectionTest, NoRequestIsHandledAfterStop) {
     clients.join();
     EXPECT_FALSE(ranAfterStop.load());
     EXPECT_EQ(handled.load(), atStop);
+}
+
+// A request handed on is answered from the thread that took it; one that
+// declines goes to a worker; one not answered in time gets the late answer,
+// and its own answer, coming after, goes nowhere (not to the next request).
+TEST_F(HttpConnectionTest, ARequestHandedOnIsAnsweredOnceFromWhereItWent) {
+    handOffLimit = 100ms;
+    Serve();
+    TRawConnection raw(port);
+    const auto text = [](const char* body) {
+        THttpResponse res;
+        res.SetContent(body, "text/plain");
+        return res;
+    };
+    ASSERT_TRUE(raw.Send("GET /handed HTTP/1.1\r\nHost: a\r\n\r\n"));
+    THttpRespond first = Handed(0);
+    ASSERT_TRUE(first);
+    // the time given runs out before the answer comes
+    auto answer = raw.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "late");
+    std::thread([&] { first(text("from afar")); }).join();
+    ASSERT_TRUE(raw.Send("GET /handed?decline=1 HTTP/1.1\r\nHost: a\r\n\r\n"));
+    answer = raw.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "worker");
+    http->Stop();
+    listener.join();
+
+    handOffLimit = 10s;
+    Serve();
+    TRawConnection again(port);
+    ASSERT_TRUE(again.Send("GET /handed HTTP/1.1\r\nHost: a\r\n\r\n"));
+    THttpRespond second = Handed(1);
+    ASSERT_TRUE(second);
+    std::thread([&] {
+        second(text("from afar"));
+        second(text("twice"));
+    }).join();
+    answer = again.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+    EXPECT_EQ(answer->Body, "from afar");
+    ASSERT_TRUE(again.Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+    answer = again.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "ok");
 }
 
 // A thread that cannot be made leaves its job for the threads there are,

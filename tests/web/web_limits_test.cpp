@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +30,24 @@ TEST(RandomTokenTest, TokensAreLongFreshAndComparedWhole) {
         EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos);
         EXPECT_TRUE(seen.insert(t).second);
     }
+    // tokens read ahead are not handed out again by a forked child
+    RandomHex(16);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string t = RandomHex(16);
+        const ssize_t written = write(pipeFds[1], t.data(), t.size());
+        _exit(written == ssize_t(t.size()) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::string fromChild(32, '\0');
+    EXPECT_EQ(read(pipeFds[0], fromChild.data(), fromChild.size()), 32);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_NE(fromChild, RandomHex(16));
     EXPECT_TRUE(SameToken("ab12", "ab12"));
     EXPECT_FALSE(SameToken("ab12", "ab13"));
     EXPECT_FALSE(SameToken("ab12", "ab1"));
