@@ -5,6 +5,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <atomic>
+#include <optional>
 #include <dlfcn.h>
 #include <type_traits>
 #include <libpq-fe.h>
@@ -19,19 +20,50 @@ template <typename T> T* nativeHandle(const QSqlDatabase& db, const char* typeNa
     return *static_cast<T* const*>(handle.constData());
 }
 
+// SQLite's library, taken from the database driver that has loaded it for
+// the connection, as PostgreSQL's below: a player whose project opens no
+// SQLite file starts without it.
+struct TLibsqlite {
+    decltype(&::sqlite3_prepare_v2) sqlite3_prepare_v2 = nullptr;
+    decltype(&::sqlite3_finalize) sqlite3_finalize = nullptr;
+    decltype(&::sqlite3_column_count) sqlite3_column_count = nullptr;
+    decltype(&::sqlite3_column_name) sqlite3_column_name = nullptr;
+
+    // Null when the library or one of its functions cannot be found.
+    static const TLibsqlite* Get() {
+        static const std::optional<TLibsqlite> loaded = []() -> std::optional<TLibsqlite> {
+            void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY);
+            if (!lib) return std::nullopt;
+            TLibsqlite f;
+            const auto take = [lib](auto& fn, const char* name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+                return fn != nullptr;
+            };
+            if (!take(f.sqlite3_prepare_v2, "sqlite3_prepare_v2") || !take(f.sqlite3_finalize, "sqlite3_finalize") ||
+                !take(f.sqlite3_column_count, "sqlite3_column_count") ||
+                !take(f.sqlite3_column_name, "sqlite3_column_name"))
+                return std::nullopt;
+            return f;
+        }();
+        return loaded ? &*loaded : nullptr;
+    }
+};
+
 std::optional<QStringList> describeOnSqlite(sqlite3* db, const QString& sql) {
+    const TLibsqlite* lite = TLibsqlite::Get();
+    if (!lite) return std::nullopt;
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
     // prepared only: the statement runs at its first step, which never comes
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
+    if (lite->sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        lite->sqlite3_finalize(statement);
         return std::nullopt;
     }
     QStringList names;
     if (statement) {
-        const int count = sqlite3_column_count(statement);
-        for (int i = 0; i < count; ++i) names << QString::fromUtf8(sqlite3_column_name(statement, i));
-        sqlite3_finalize(statement);
+        const int count = lite->sqlite3_column_count(statement);
+        for (int i = 0; i < count; ++i) names << QString::fromUtf8(lite->sqlite3_column_name(statement, i));
+        lite->sqlite3_finalize(statement);
     }
     return names;
 }

@@ -246,8 +246,9 @@ TEST_F(StartedExecutable, WithoutADisplayItSaysSoInOneLineAndFails) {
 
 // The designer's windows, editors and dialogs, and the text editor and disc
 // libraries behind them, are a module the designer role loads; libcrypto is
-// loaded with the first password hash and the print support library with the
-// first print: a player starts without them.
+// loaded with the first password hash, the print support library with the
+// first print, and SQLite's library with the first SQLite database: a player
+// starts without them.
 TEST(PlayerExecutable, StartsWithoutTheDesignersOrTheLoginsLibraries) {
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {QuellExePath()});
@@ -256,6 +257,6 @@ TEST(PlayerExecutable, StartsWithoutTheDesignersOrTheLoginsLibraries) {
     ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets"))) << libraries.toStdString();
     for (const char* later : {"libqscintilla2", "libisofs", "libburn", "libdesigner.so", "libeditors.so",
                               "libproperty_grid.so", "libdialogs.so", "libdb_dialogs.so", "libchart_dialogs.so",
-                              "libcrypto", "libQt6PrintSupport"})
+                              "libcrypto", "libQt6PrintSupport", "libsqlite3"})
         EXPECT_FALSE(libraries.contains(QString::fromLatin1(later))) << later;
 }

@@ -97,6 +97,14 @@ TEST_P(DataKept, ListingAQuerysFieldsRunsNoStatement) {
         EXPECT_EQ(DataSetFieldNames(query, nullptr, db_, 0), c.names);
         EXPECT_FALSE(query.Query.Active());
     }
+    // the database's own description, not a SELECT around the statement:
+    // SQLite names the columns of a statement no SELECT could wrap
+    if (GetParam() == TKeptBackend::SQLite) {
+        TZxDBQueryBlock query;
+        query.SQL = QStringLiteral("PRAGMA table_info(users)");
+        EXPECT_EQ(DataSetFieldNames(query, nullptr, db_, 0),
+                  QStringList({"cid", "name", "type", "notnull", "dflt_value", "pk"}));
+    }
     // every row as it was, and the table still there
     EXPECT_EQ(count("SELECT COUNT(*) FROM users"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM users WHERE pw = 'secret'"), 1);
