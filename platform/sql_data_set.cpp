@@ -1,4 +1,5 @@
 #include "platform/sql_data_set.h"
+#include "platform/sql_describe.h"
 
 #include <QtCore/QHash>
 #include <algorithm>
@@ -114,13 +115,6 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
 }
 
 namespace {
-// A statement that yields rows and can stand inside a cursor or a subquery.
-bool looksLikeSelect(const QString& sql) {
-    static const QRegularExpression select(QStringLiteral(R"(^\s*\(*\s*(select|with|values|table)\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return select.match(sql).hasMatch();
-}
-
 QString withoutTrailingSemicolon(QString sql) {
     sql = sql.trimmed();
     while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
@@ -198,7 +192,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     for (const QString& name : order) ownOrder_ << quoted(name);
     statement_ = own && !ownOrder_.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + ownOrder_.join(QStringLiteral(", ")) : sql;
     const QString driver = db_.driverName();
-    if (driver == QLatin1String("QPSQL") && values.empty() && looksLikeSelect(statement_)) {
+    if (driver == QLatin1String("QPSQL") && values.empty() && LooksLikeSelect(statement_)) {
         // a cursor kept past the end of the transaction: the server holds
         // the rows, this process a batch of them
         const QString name = QStringLiteral("quell_cursor_%1").arg(++cursorCounter);
@@ -212,7 +206,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         }
         // not a statement a cursor takes (or it fails): run as it stands
     }
-    if (isSqlite(db_) && (own || looksLikeSelect(sql))) {
+    if (isSqlite(db_) && (own || LooksLikeSelect(sql))) {
         // the columns from the statement's first record (an expression is
         // typed by its value), then a batch at a time from it
         from_ = own ? sql : QStringLiteral("SELECT * FROM (%1) AS quell_rows").arg(withoutTrailingSemicolon(sql));

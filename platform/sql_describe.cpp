@@ -172,3 +172,10 @@ bool LooksLikeSelect(const QString& sql) {
                                            QRegularExpression::CaseInsensitiveOption);
     return select.match(sql).hasMatch();
 }
+
+QStringList UserTableNames(const QSqlDatabase& db) {
+    QStringList tables = db.tables(QSql::Tables);
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); });
+    return tables;
+}

@@ -1,8 +1,10 @@
 #pragma once
-// The column names a statement would give, learnt without running it: SQLite
-// prepares the statement and reports its columns before any step; PostgreSQL
-// describes a prepared statement. Nothing the statement does happens, so a
-// statement that changes data or the schema is never carried out here.
+// What a database holds, learnt without reading its data: the column names a
+// statement would give, learnt without running it (SQLite prepares the
+// statement and reports its columns before any step; PostgreSQL describes a
+// prepared statement), and the tables a user works with. Nothing a statement
+// does happens, so a statement that changes data or the schema is never
+// carried out here.
 
 #include <QtCore/QStringList>
 #include <optional>
@@ -17,3 +19,7 @@ std::optional<QStringList> DescribeStatementColumns(const QSqlDatabase& db, cons
 // Whether sql is a statement that yields rows and can stand inside a cursor
 // or a subquery (SELECT, WITH, VALUES, TABLE).
 bool LooksLikeSelect(const QString& sql);
+
+// The tables of db a user works with, as every list of a connection's tables
+// shows them: SQLite's own tables (sqlite_sequence, sqlite_stat1...) left out.
+QStringList UserTableNames(const QSqlDatabase& db);

@@ -5,6 +5,7 @@
 #include "model/kinds/database.h"
 #include "model/records.h"
 #include "platform/dialogs.h"
+#include "platform/sql_describe.h"
 #include "player/page_form_base.h"
 
 #include <QtSql/QSqlDatabase>
@@ -44,7 +45,7 @@ void TryGetTableNames(const QString& databaseName, QStringList& list) {
     TZxDBConnection* connection =
         openedConnection(databaseName, QStringLiteral("The database connection \"%1\" can not be found."),
                          QStringLiteral("The database connection \"%1\" is not connected. Open it?"), mtConfirmation);
-    if (connection) list = connection->Database().tables(QSql::Tables);
+    if (connection) list = UserTableNames(connection->Database());
 }
 
 TZxObject* FindNamedDataSet(const TPageFormBase& page, const QString& name, const QString& property) {

@@ -55,7 +55,7 @@ QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, c
     for (const TCreateTableField& f : fields) {
         if (isSqlite(driver) && f.DataType == cttAutoNumber && f.PrimaryKey &&
             sqls.value(f.DataType).compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0) {
-            columns << SqlName(f.FieldName, driver, false) + QStringLiteral(" INTEGER PRIMARY KEY");
+            columns << SqlName(f.FieldName, driver, false) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
             continue;
         }
         QString column = SqlName(f.FieldName, driver, false) + u' ' + sqls.value(f.DataType);

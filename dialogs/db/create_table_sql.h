@@ -51,8 +51,9 @@ QString SqlName(const QString& name, const QSqlDriver* driver, bool table);
 // "CREATE TABLE name(field type...,field type...)": types from sqls (one per
 // data type), no blank after the commas. On SQLite, which numbers only a
 // column declared INTEGER PRIMARY KEY, a key Auto Number field whose word is
-// the Access word COUNTER is written "INTEGER PRIMARY KEY" (without
-// AUTOINCREMENT, whose sqlite_sequence table would show among the tables).
+// the Access word COUNTER is written "INTEGER PRIMARY KEY AUTOINCREMENT", so
+// that the number of a deleted record is never given again (SQLite keeps the
+// numbers in its own sqlite_sequence table, which table lists leave out).
 QString CreateTableSQL(const QString& table, const TCreateTableFields& fields, const QStringList& sqls,
                        const QSqlDriver* driver);
 // The Auto Number fields the database of driver will not number: on SQLite

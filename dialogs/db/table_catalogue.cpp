@@ -1,12 +1,13 @@
 #include "dialogs/db/table_catalogue.h"
 
 #include "platform/sql_data_set.h"
+#include "platform/sql_describe.h"
 
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlIndex>
 #include <QtSql/QSqlQuery>
 
-QStringList TableNames(const QSqlDatabase& db) { return db.tables(QSql::Tables); }
+QStringList TableNames(const QSqlDatabase& db) { return UserTableNames(db); }
 
 std::vector<std::pair<QString, TFieldType>> TableFieldTypes(const QSqlDatabase& db, const QString& table) {
     // a query that reads no row gives the columns, typed as a data set types them

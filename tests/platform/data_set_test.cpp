@@ -29,12 +29,7 @@ protected:
         } else {
             TPgServer& server = SharedPgServer();
             ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-            db_.setHostName(server.Host());
-            db_.setPort(server.Port());
-            db_.setUserName(server.User());
-            db_.setPassword(server.Password());
-            db_.setDatabaseName(server.Database());
+            db_ = server.AddDatabase(name_);
         }
         ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
         for (const char* table : {"orders", "customers", "cities"}) exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));

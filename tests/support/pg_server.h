@@ -7,6 +7,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
 #include <memory>
 
 class TPgServer {
@@ -23,6 +24,16 @@ public:
     QString User() const { return QStringLiteral("quell"); }
     QString Password() const { return QStringLiteral("quell-test"); }
     QString Database() const { return QStringLiteral("postgres"); }
+    // A connection to the server under connectionName, not yet open.
+    QSqlDatabase AddDatabase(const QString& connectionName) const {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(Host());
+        db.setPort(Port());
+        db.setUserName(User());
+        db.setPassword(Password());
+        db.setDatabaseName(Database());
+        return db;
+    }
 
 private:
     bool run(const QString& program, const QStringList& arguments, int timeoutMs);

@@ -90,12 +90,7 @@ protected:
                 db.setDatabaseName(file_);
             } else {
                 TPgServer& pg = SharedPgServer();
-                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-                db.setHostName(pg.Host());
-                db.setPort(pg.Port());
-                db.setUserName(pg.User());
-                db.setPassword(pg.Password());
-                db.setDatabaseName(pg.Database());
+                db = pg.AddDatabase(name);
             }
             if (db.open()) {
                 QSqlQuery q(db);

@@ -86,7 +86,9 @@ TEST(CreateTableSql, StatementsRunOnSQLite) {
             EXPECT_TRUE(db.tables(QSql::Tables).contains(table));
         }
         ASSERT_TRUE(q.exec(DropTableSQL(QStringLiteral("my table"), db.driver())));
-        EXPECT_EQ(db.tables(QSql::Tables), QStringList{"newtable1"});
+        // the Auto Number key's sqlite_sequence is SQLite's own: no list shows it
+        EXPECT_TRUE(db.tables(QSql::Tables).contains(QStringLiteral("sqlite_sequence")));
+        EXPECT_EQ(TableNames(db), QStringList{"newtable1"});
         q.finish();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("create-table-sql"));
@@ -100,12 +102,7 @@ TEST(CreateTableSql, APostgreSQLTableOfEveryTypeWordIsListedTypedAndDropped) {
     ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
     const QString connectionName = QStringLiteral("table-catalogue-pg");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-        db.setHostName(server.Host());
-        db.setPort(server.Port());
-        db.setUserName(server.User());
-        db.setPassword(server.Password());
-        db.setDatabaseName(server.Database());
+        QSqlDatabase db = server.AddDatabase(connectionName);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery q(db);
         for (const char* table : {"newtable1", "\"my table\""}) q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));

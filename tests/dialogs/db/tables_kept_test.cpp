@@ -64,11 +64,35 @@ TEST_F(TablesKept, AnAutoNumberKeyIsNumberedOnSQLiteAndACounterColumnShowsWholeN
     const QStringList words = DefaultDataTypeSQLs(db.driverName());
     const TCreateTableFields fields = {keptField("id", cttAutoNumber, true), keptField("name", cttText)};
     const QString sql = CreateTableSQL(QStringLiteral("products"), fields, words, db.driver());
-    EXPECT_EQ(sql, QStringLiteral("CREATE TABLE products(id INTEGER PRIMARY KEY,name VARCHAR(10) NULL)"));
+    EXPECT_EQ(sql, QStringLiteral("CREATE TABLE products(id INTEGER PRIMARY KEY AUTOINCREMENT,name VARCHAR(10) NULL)"));
     EXPECT_TRUE(CreateTableQuestion(fields, db.driver()).isEmpty());
     ASSERT_TRUE(lite.Exec(sql));
     lite.Exec({"INSERT INTO products (name) VALUES ('a')", "INSERT INTO products (name) VALUES ('b')"});
     EXPECT_EQ(keptColumn(db, QStringLiteral("SELECT id FROM products ORDER BY id")), (QVariantList{1, 2}));
+    EXPECT_EQ(TableNames(db), QStringList{"products"});  // not SQLite's sqlite_sequence
+
+    // a record inserted through a table object takes its number at once, so
+    // it can be changed and deleted before the table is read again; the
+    // number of a deleted record is never given again
+    TADOTable products;
+    products.SetConnection(db);
+    products.TableName = QStringLiteral("products");
+    products.Open();
+    products.Append();
+    products.FieldByName(QStringLiteral("name"))->SetText(QStringLiteral("c"));
+    products.Post();
+    EXPECT_EQ(products.FieldByName(QStringLiteral("id"))->AsInteger(), 3);
+    products.Edit();
+    products.FieldByName(QStringLiteral("name"))->SetText(QStringLiteral("c2"));
+    products.Post();
+    EXPECT_EQ(keptColumn(db, QStringLiteral("SELECT name FROM products WHERE id = 3")), QVariantList{"c2"});
+    products.Delete();
+    products.Append();
+    products.FieldByName(QStringLiteral("name"))->SetText(QStringLiteral("d"));
+    products.Post();
+    EXPECT_EQ(products.FieldByName(QStringLiteral("id"))->AsInteger(), 4);
+    products.Close();
+    EXPECT_EQ(keptColumn(db, QStringLiteral("SELECT id FROM products ORDER BY id")), (QVariantList{1, 2, 4}));
 
     // an older file's COUNTER column holds whole numbers and shows as such
     lite.Exec({"CREATE TABLE old (id COUNTER PRIMARY KEY, name VARCHAR(10))", "INSERT INTO old VALUES (7, 'x')"});
@@ -102,12 +126,7 @@ TEST_F(TablesKept, PostgreSQLNumbersItsSerialFields) {
     ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
     const QString name = QStringLiteral("tables-kept-pg");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(server.Host());
-        db.setPort(server.Port());
-        db.setUserName(server.User());
-        db.setPassword(server.Password());
-        db.setDatabaseName(server.Database());
+        QSqlDatabase db = server.AddDatabase(name);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         q.exec(QStringLiteral("DROP TABLE IF EXISTS kept_serial"));
