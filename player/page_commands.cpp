@@ -18,8 +18,10 @@
 #include "controls/panel_control.h"
 #include "controls/text_button_controls.h"
 #include "controls/text_entry_controls.h"
+#include "model/errors.h"
 #include "model/globals.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/data_set_commands.h"
 #include "model/kinds/panel.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -237,6 +239,8 @@ void TZentrixForm::switchTimerTick() {
     }
     const int target = switchTarget_;
     if (target < 0 || target >= static_cast<int>(Project.Forms.size())) return;
+    // the page shown so far goes: a record being edited on it is posted first
+    PostEditedRecords(*PanelObject, ShowErrorMessage);
     const auto rootWidget = [this] { return qobject_cast<QWidget*>(PanelObject->ObjectControl.data()); };
     if (QWidget* root = rootWidget()) root->hide();
     // a page that failed to read is still the page shown (with what was read)

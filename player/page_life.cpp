@@ -5,7 +5,9 @@
 #include "player/page_life.h"
 
 #include "model/actions.h"
+#include "model/errors.h"
 #include "model/globals.h"
+#include "model/kinds/data_set_commands.h"
 #include "model/object_records.h"
 #include "model/variable.h"
 #include "platform/colors.h"
@@ -454,6 +456,8 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
         if (showWorkTimer_) showWorkTimer_->stop();
         if (showTimer_) showTimer_->stop();
         if (!DesignerEditMode()) {
+            // a record being edited is posted, with what is being typed, before the page goes
+            if (PanelObject) PostEditedRecords(*PanelObject, ShowErrorMessage);
             DoFadeOut();
             RunActionsFromEvent(&OnCloseActions, this, &OnCloseActions.Variables);
             if (IsMainPage) {

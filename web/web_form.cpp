@@ -1,6 +1,7 @@
 #include "web/web_form.h"
 
 #include "model/globals.h"
+#include "model/kinds/data_set_commands.h"
 #include "model/object_records.h"
 #include "model/project_file.h"
 #include "player/name_lookup.h"
@@ -69,7 +70,10 @@ TWebForm::~TWebForm() {
 
 void TWebForm::FreePage() {
     ++PageGeneration;
-    // the page's data sets close; the session's connections stay open
+    // the page's data sets close; the session's connections stay open. A
+    // record still being edited is dropped: a page switch and the Exit command
+    // have posted it, and a session that times out or makes room for another
+    // has nobody to show a refused value to, so it posts nothing
     for (const auto& record : WebObjects->Objects)
         if (auto* b = dynamic_cast<TZxDataSetBlock*>(record->Properties.get())) b->DataSet().Close();
     // the records and twins go to the retired list: a list of the old page
@@ -97,6 +101,9 @@ void TWebForm::InitMainPage() {
 
 void TWebForm::ShowWebPage(int index, bool isSub) {
     if (index < 0 || index >= int(Project.Forms.size())) return;
+    // the page shown so far goes: a record being edited on it is posted first,
+    // as on the desktop (a session that times out posts nothing: see FreePage)
+    PostEditedRecords(*WebObjects, [this](const QString& message) { session_.ShowMessage(message); });
     try {
         const int parentIndex = FormIndex;
         const bool read = LoadFromFormData(Project.Forms[index].get());
@@ -304,6 +311,8 @@ void TWebForm::SubPageGoBack() {
 }
 
 void TWebForm::WebAppExit() {
+    // as the desktop's Exit closes its main page: a record being edited is posted
+    PostEditedRecords(*WebObjects, [this](const QString& message) { session_.ShowMessage(message); });
     session_.Terminate(Project.TerminateMessage);
     Loading = true;  // nothing more runs in this session
 }

@@ -102,6 +102,28 @@ void RunDataSetCommand(IDataSetForm& form, const TZxAction& a, TPageLevel level)
     }
 }
 
+void PostEditedRecords(TZxObject& root, const std::function<void(const QString&)>& refused) {
+    for (const auto& child : root.Objects) {
+        if (child->ObjectType == otDBQuery || child->ObjectType == otDBTable)
+            if (auto* block = dynamic_cast<TZxDataSetBlock*>(child->Properties.get())) {
+                TSqlDataSet& set = block->DataSet();
+                if (set.State() == dsEdit || set.State() == dsInsert) {
+                    try {
+                        set.Post();
+                    } catch (const Exception& e) {
+                        refused(e.Message);
+                        try {
+                            set.Cancel();
+                        } catch (const Exception&) {
+                            // the page closes its data sets next, which drops the record
+                        }
+                    }
+                }
+            }
+        PostEditedRecords(*child, refused);
+    }
+}
+
 QString FormattedFieldText(const TField& field, const TZxDataSetBlock* owner, bool displayText) {
     QString text = field.AsString();
     if (!displayText || !owner) return text;

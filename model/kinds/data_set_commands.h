@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
 #include <optional>
 
 class IDataSetForm;
@@ -32,6 +33,14 @@ std::optional<QVariant> ObjectFieldValue(IDataSetForm& form, TZxObject* object, 
 // Runs one command for which ActsOnDataSet holds, on the table or query
 // object named by the action's first parameter; nothing for another object.
 void RunDataSetCommand(IDataSetForm& form, const TZxAction& action, TPageLevel level);
+
+// As a page closes (its window closed, another page shown in its place): the
+// record being edited or inserted in each table and query object under root,
+// at any depth, is posted as the Post command posts it, which first takes what
+// an open grid cell editor or a data-aware control holds. A post that fails
+// (a value its field refuses, a write the database refuses) gives its message
+// to refused and its record is cancelled, so nothing of it is written.
+void PostEditedRecords(TZxObject& root, const std::function<void(const QString&)>& refused);
 
 // The text of a field under the display formats of the table or query object
 // that owns its data set (owner null: none): the first format named exactly

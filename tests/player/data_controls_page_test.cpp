@@ -19,6 +19,8 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
@@ -43,8 +45,8 @@ protected:
         savedForm_ = std::exchange(GeneralForm, std::make_unique<TGeneralForm>());
         ASSERT_TRUE(dir_.isValid());
         const QString file = dir_.filePath(QStringLiteral("shop.db"));
-        MakeSqliteFile(file, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT)",
-                              "INSERT INTO customers VALUES (1, 'Ada', 'LON'), (2, 'Bob', 'PAR'), (3, 'Cy', 'LON')"});
+        MakeSqliteFile(file, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT, score INTEGER)",
+                              "INSERT INTO customers VALUES (1, 'Ada', 'LON', 5), (2, 'Bob', 'PAR', 6), (3, 'Cy', 'LON', 7)"});
         connection_ = &AddSqliteConnection(QStringLiteral("Db"), file);
         ASSERT_TRUE(connection_->DoOpen(0));
 
@@ -68,6 +70,9 @@ protected:
         AddObject<TZxDBGridBlock>(page, "Orphan", otDBGrid, {0, 220, 100, 50}).DataSetName = QStringLiteral("Nothing");
         page.DoDBObjects();
         AddProjectPage(QStringLiteral("Data"), PageBlob(page));
+        TPageFormBase other;
+        other.InitForm(QStringLiteral("Other"));
+        AddProjectPage(QStringLiteral("Other"), PageBlob(other));
         TestDialogs().AllowAny();
         ASSERT_TRUE(form.LoadPage(0));
     }
@@ -83,6 +88,31 @@ protected:
         return *c;
     }
     void Run(TZxActions list) { RunActionsFromEvent(&list, &form, &list.Variables); }
+    // Types text into the grid's cell editor of column in the current record, leaving it open.
+    void typeIntoCell(int column, const QString& text) {
+        auto& grid = ControlNamed<TZxDBGrid>("DBGrid1");
+        auto& table = static_cast<TZxDBTableBlock&>(*form.GetZxObjectFromName(QStringLiteral("Table1"))->Properties).Table;
+        const QModelIndex cell = grid.GridModel().index(table.RecNo() - 1, column);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* delegate = dynamic_cast<TDBGridDelegate*>(grid.itemDelegate());
+        auto* editor = delegate ? qobject_cast<QLineEdit*>(delegate->OpenEditor()) : nullptr;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    QStringList names() {
+        QStringList all;
+        QSqlQuery q(connection_->Database());
+        q.exec(QStringLiteral("SELECT name FROM customers ORDER BY id"));
+        while (q.next()) all << q.value(0).toString();
+        return all;
+    }
+    int errorBoxes() const {
+        int n = 0;
+        for (const auto& box : TestDialogs().Shown()) n += box.Caption == QLatin1String("Error");
+        return n;
+    }
 
     QTemporaryDir dir_;
     TZxDBConnection* connection_ = nullptr;
@@ -131,4 +161,37 @@ TEST_F(DataControlsPage, MethodsThroughCallObjectMethodActions) {
     call("DBGrid1", "SetFocus");  // a hidden page: nothing happens, nothing fails
     call("DBGrid1", "NextPage");
     EXPECT_EQ(table.RecNo(), 1);
+}
+
+// What is being typed when the page goes is posted first, as the navigator's Post does.
+TEST_F(DataControlsPage, ClosingThePagePostsTheRecordBeingTyped) {
+    form.show();
+    ControlNamed<TZxDBNavigator>("DBNavigator1").Button(nbInsert)->click();
+    typeIntoCell(1, QStringLiteral("Dee"));
+    form.close();
+    EXPECT_EQ(names(), (QStringList{"Ada", "Bob", "Cy", "Dee"}));
+    EXPECT_EQ(errorBoxes(), 0);
+}
+
+TEST_F(DataControlsPage, ShowingAnotherPagePostsTheDataAwareControlBeingTyped) {
+    form.show();
+    auto& edit = ControlNamed<TZxDBEdit>("DBEdit1");
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("Ann"));
+    form.GoToPage(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.FormIndex == 1; }, 60000));
+    EXPECT_EQ(names(), (QStringList{"Ann", "Bob", "Cy"}));
+}
+
+// a value the field refuses: its error once, then the page closes and nothing of the record is written
+TEST_F(DataControlsPage, ARefusedValueShowsItsErrorOnceAndThePageClosesWithoutPosting) {
+    form.show();
+    ControlNamed<TZxDBNavigator>("DBNavigator1").Button(nbInsert)->click();
+    typeIntoCell(1, QStringLiteral("Eve"));
+    typeIntoCell(3, QStringLiteral("abc"));  // score
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(errorBoxes(), 1);
+    EXPECT_EQ(names(), (QStringList{"Ada", "Bob", "Cy"}));
 }

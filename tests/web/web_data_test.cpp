@@ -118,6 +118,31 @@ TEST_P(WebDataPages, LinkColumnMovesTheRecordAndAChangedEditIsPosted) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "Obi", "Cy"}));
 }
 
+// what the browser sent into a record being edited is posted when the page
+// goes: another page shown, or the Exit command
+TEST_P(WebDataPages, LeavingThePageOrExitingPostsTheRecordBeingEdited) {
+    TPageFormBase& a = AddPage(QStringLiteral("A"));
+    AddOpenTable(a, std::make_unique<TZxDBTableBlock>());
+    auto de = std::make_unique<TZxDBEditBlock>();
+    de->DataSetName = QStringLiteral("T");
+    de->DataField = QStringLiteral("name");
+    AddObject(a, QStringLiteral("DE"), otDBEdit, 10, 120, std::move(de));
+    AddWebButton(a, QStringLiteral("Go"), QStringLiteral("Go"), {Command(ctGoToPage, QStringLiteral("B"))});
+    AddWebButton(a, QStringLiteral("Quit"), QStringLiteral("Quit"), {Command(ctExit)});
+    TPageFormBase& b = AddPage(QStringLiteral("B"));
+    AddWebButton(b, QStringLiteral("Back"), QStringLiteral("Back"), {Command(ctGoToPage, QStringLiteral("A"))});
+    Serve();
+    TBrowser browser = Browser();
+    browser.Get();
+    browser.Click(2, {{"c1", "Ann"}});
+    EXPECT_EQ(Names(), (QStringList{"Ann", "O'Brien", "Cy"}));
+    browser.Get();
+    browser.Click(0);  // back on page A
+    browser.Get();
+    browser.Click(3, {{"c1", "Abe"}});
+    EXPECT_EQ(Names(), (QStringList{"Abe", "O'Brien", "Cy"}));
+}
+
 TEST_P(WebDataPages, QueryParameterIsBoundNeverSpliced) {
     BuildShop();
     TBrowser b = Browser();
