@@ -469,8 +469,13 @@ void TZentrixForm::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (IsFullScreenBackground && FullScreenBackgroundForm == this) FullScreenBackgroundForm = nullptr;
     // the application ends with its main page, also while other page
-    // windows are open
-    if (!IsDesigner && IsMainPage && MainPageForm == this) QCoreApplication::quit();
+    // windows are open: the records being edited on those are posted too
+    if (!IsDesigner && IsMainPage && MainPageForm == this) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* page = dynamic_cast<TZentrixForm*>(window); page && page != this && page->PanelObject)
+                PostEditedRecords(*page->PanelObject, ShowErrorMessage);
+        QCoreApplication::quit();
+    }
     if (CloseFree) deleteAfterFree_ = true;
     // the designer's edit mode keeps the page it edits
     if (!DesignerEditMode()) freeClosedPage();

@@ -195,3 +195,20 @@ TEST_F(DataControlsPage, ARefusedValueShowsItsErrorOnceAndThePageClosesWithoutPo
     EXPECT_EQ(errorBoxes(), 1);
     EXPECT_EQ(names(), (QStringList{"Ada", "Bob", "Cy"}));
 }
+
+// the program ends with its main page: a record being typed in another page window is posted too
+TEST_F(DataControlsPage, EndingTheProgramPostsTheOtherPageWindows) {
+    TZentrixForm main;
+    main.IsMainPage = true;
+    ASSERT_TRUE(main.LoadPage(1));
+    const auto savedMain = std::exchange(MainPageForm, &main);
+    main.show();
+    form.show();
+    auto& edit = ControlNamed<TZxDBEdit>("DBEdit1");
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("Ann"));
+    main.close();
+    MainPageForm = savedMain;
+    EXPECT_EQ(names(), (QStringList{"Ann", "Bob", "Cy"}));
+}
