@@ -12,9 +12,6 @@
 
 #include <sys/prctl.h>
 
-// the folder the build wrote the modules to (the program's generated paths file)
-QString QuellModuleDir();
-
 namespace {
 // A desktop whose opener shows nothing.
 class TNoBrowser final : public ILauncher {

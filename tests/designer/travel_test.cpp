@@ -39,9 +39,6 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-// the folder the build wrote the modules to (the program's generated paths file)
-QString QuellModuleDir();
-
 namespace {
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
