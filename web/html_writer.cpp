@@ -9,6 +9,7 @@ void AppendEscaped(QString& out, const QString& text) {
     const QChar* end = begin + text.size();
     for (const QChar* p = begin; p != end; ++p) {
         const char16_t c = p->unicode();
+        if (c > '>') continue;  // past every character below: most of any text
         const char* entity = nullptr;
         switch (c) {
         case '&': entity = "&amp;"; break;

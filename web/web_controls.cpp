@@ -102,7 +102,7 @@ protected:
         if (b().MaxLength > 0) w.Attr("maxlength", b().MaxLength);
         w.Flag("disabled", !ZxObject->Enable);
         FocusFlag(w);
-        w.Attr("style", box + CssFont(b().Font) + QStringLiteral("background:%1;").arg(CssColor(b().Color))).Close();
+        w.Attr("style", box + CssFont(b().Font) + QLatin1String("background:") + CssColor(b().Color) + QLatin1Char(';')).Close();
     }
 
 private:
@@ -178,7 +178,7 @@ protected:
     bool KindHasClickHook() const override { return true; }
     void RenderControl(THtmlWriter& w, const QString& box) const override {
         QString style = box + CssFont(b().Font);
-        if (colorSet_) style += QStringLiteral("background:%1;").arg(CssColor(b().Color));
+        if (colorSet_) style += QLatin1String("background:") + CssColor(b().Color) + QLatin1Char(';');
         w.Open("label").Attr("style", style + QStringLiteral("white-space:nowrap;")).Close();
         w.Open("input").Attr("type", kRadio ? QStringLiteral("radio") : QStringLiteral("checkbox"));
         w.Attr("id", FieldName()).Attr("name", PostedName()).Attr("value", kRadio ? QString::number(Tag) : QStringLiteral("1"));
@@ -313,7 +313,7 @@ protected:
         w.Flag("disabled", !ZxObject->Enable);
         if (HasClickHook()) w.Attr("data-click", Tag);
         FocusFlag(w);
-        w.Attr("style", box + CssFont(b().Font) + QStringLiteral("background:%1;").arg(CssColor(b().Color))).Close();
+        w.Attr("style", box + CssFont(b().Font) + QLatin1String("background:") + CssColor(b().Color) + QLatin1Char(';')).Close();
         // the items the browser selected, while no action changed the index since
         const bool multiple = MultiSelect() && selectionIndex_ == b().ItemIndex;
         for (qsizetype i = 0; i < b().Items.size(); ++i) {
@@ -370,7 +370,7 @@ void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const
     QString style = box + CssFont(look.Font) + QStringLiteral("overflow:hidden;text-align:") +
                     QLatin1String(aligns[look.Alignment % 3]) + QLatin1Char(';');
     style += look.WordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
-    if (!look.Transparent) style += QStringLiteral("background:%1;").arg(CssColor(look.Color));
+    if (!look.Transparent) style += QLatin1String("background:") + CssColor(look.Color) + QLatin1Char(';');
     w.Open("span").Attr("id", id).Attr("style", style).Close().Text(text).End("span");
 }
 
