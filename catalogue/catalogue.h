@@ -61,13 +61,19 @@ struct TMethodKindEntry {
     TGetMethodNamesFn GetMethodNames = nullptr;
     TGetMethodArgumentsFn GetMethodArguments = nullptr;
     TExecuteMethodFn ExecuteMethod = nullptr;
+    // The kind's methods read their arguments and write results into
+    // argument variables, and do nothing else: they run no action list and
+    // show nothing, never add, remove or rename a variable, and keep no
+    // argument beyond the call. A running list may call them without
+    // forgetting what it found before.
+    bool ValuesOnly = false;
 };
 constexpr TMethodKindEntry KindRoutines(TGetMethodNamesFn names, TGetMethodArgumentsFn arguments,
                                         TExecuteMethodFn execute) {
-    return {names, arguments, execute};
+    return {names, arguments, execute, false};
 }
 // A kind that has no routines of its own: only the frame's generic methods, or none.
-constexpr TMethodKindEntry kFrameOnlyKind{nullptr, nullptr, nullptr};
+constexpr TMethodKindEntry kFrameOnlyKind{nullptr, nullptr, nullptr, false};
 
 // The entry of a kind from -17 to 71; null for every other number.
 const TMethodKindEntry* FindMethodKindEntry(int32_t kind);

@@ -55,6 +55,7 @@ TMethodKindTable BuiltInMethodKinds() {
         KindRoutines(&StatusBarPanelGetMethodNames, &StatusBarPanelGetMethodArguments, &StatusBarPanelExecuteMethod);
 
     at(mkString) = KindRoutines(&StringGetMethodNames, &StringGetMethodArguments, &StringExecuteMethod);
+    at(mkString).ValuesOnly = true;
     at(mkColor) = KindRoutines(&ColorGetMethodNames, &ColorGetMethodArguments, &ColorExecuteMethod);
     at(mkRandom) = KindRoutines(&RandomGetMethodNames, &RandomGetMethodArguments, &RandomExecuteMethod);
     at(mkStrings) = KindRoutines(&StringsGetMethodNames, &StringsGetMethodArguments, &StringsExecuteMethod);

@@ -98,26 +98,27 @@ void StringExecuteMethod(const QString& methodName, TMethodArgs& args, int count
     TVariable* slot1 = MethodSlot(args, count, 1);
     TVariable* slot2 = MethodSlot(args, count, 2);
     QString text;
-    if (methodName == u"Part" || methodName == u"Delete") {
+    if (methodName == QStringLiteral("Part") || methodName == QStringLiteral("Delete")) {
         int32_t index = 0, n = 0;
         if (!SlotsGiven(args, count, 3) || !GetStringArgument(slot0, text) || !GetIntegerArgument(slot1, index) ||
             !GetIntegerArgument(slot2, n))
             return;
-        SetStringResult(slot0, methodName == u"Part" ? CopyPart(text, index, n) : DeletePart(text, index, n));
-    } else if (methodName == u"Length") {
+        const bool part = methodName == QStringLiteral("Part");
+        SetStringResult(slot0, part ? CopyPart(text, index, n) : DeletePart(text, index, n));
+    } else if (methodName == QStringLiteral("Length")) {
         if (SlotsGiven(args, count, 2) && GetStringArgument(slot1, text))
             SetIntegerResult(slot0, static_cast<int32_t>(text.size()));
-    } else if (methodName == u"LowerCase") {
+    } else if (methodName == QStringLiteral("LowerCase")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text))
             SetStringResult(slot0, MapAsciiLetters(text, u'A', u'Z', 'a' - 'A'));
-    } else if (methodName == u"UpperCase") {
+    } else if (methodName == QStringLiteral("UpperCase")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text))
             SetStringResult(slot0, MapAsciiLetters(text, u'a', u'z', 'A' - 'a'));
-    } else if (methodName == u"Pos") {
+    } else if (methodName == QStringLiteral("Pos")) {
         QString sub;
         if (SlotsGiven(args, count, 3) && GetStringArgument(slot1, sub) && GetStringArgument(slot2, text))
             SetIntegerResult(slot0, FindPosition(sub, text));
-    } else if (methodName == u"Replace") {
+    } else if (methodName == QStringLiteral("Replace")) {
         QString oldPattern, newPattern;
         if (!SlotsGiven(args, count, 3) || !GetStringArgument(slot0, text) || !GetStringArgument(slot1, oldPattern) ||
             !GetStringArgument(slot2, newPattern))
@@ -125,7 +126,7 @@ void StringExecuteMethod(const QString& methodName, TMethodArgs& args, int count
         const bool all = OptionalFlag(MethodSlot(args, count, 3));
         const bool ignoreCase = OptionalFlag(MethodSlot(args, count, 4));
         SetStringResult(slot0, ReplaceText(text, oldPattern, newPattern, all, ignoreCase));
-    } else if (methodName == u"Trim") {
+    } else if (methodName == QStringLiteral("Trim")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text)) SetStringResult(slot0, TrimControls(text));
     }
 }

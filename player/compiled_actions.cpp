@@ -69,6 +69,7 @@ void TCompiledChecks::Forget() {
 void TCompiledAction::Reset(const TZxAction& a) {
     Checked = 0;
     Called.reset();
+    Arguments.reset();
     Operands[0].Reset(a.Param1);
     Operands[1].Reset(a.Param2);
     Operands[2].Reset(a.Param3);

@@ -169,6 +169,18 @@ struct TCalledMethod {
     uint64_t Checks = 0;
 };
 
+// The argument lines of a method call action (its third parameter), one
+// operand per line, and the raw constants and argument slots of its calls.
+// Made when the call first runs; used only for kinds whose methods change
+// values only (TMethodKindEntry::ValuesOnly), so that no call is running
+// when the next one fills the slots.
+struct TCompiledArguments {
+    std::vector<TCompiledOperand> Lines;
+    std::vector<PVariable> Raw;    // per line: the raw constant it stands for when it names no variable
+    std::vector<PVariable> Slots;  // the argument slots, refilled for every call
+    int Count = 0;                 // the slots a call gets; 0: none (too many lines)
+};
+
 // One action: its three parameters (index 1 to 3).
 struct TCompiledAction {
     std::array<TCompiledOperand, 3> Operands;
@@ -177,6 +189,8 @@ struct TCompiledAction {
     uint64_t Checked = 0;
     // A custom method call's memory, made when it first runs.
     std::unique_ptr<TCalledMethod> Called;
+    // A method call's argument lines, made when it first runs.
+    std::unique_ptr<TCompiledArguments> Arguments;
 
     TCompiledOperand& Operand(int which) { return Operands[static_cast<size_t>(which - 1)]; }
     bool Holds(const TZxAction& a) const {

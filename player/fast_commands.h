@@ -58,6 +58,32 @@ template <TCommandType command>
     }
 }
 
+// Sets target to the decimal form of value, as IntToStr gives it. When
+// target's memory is its own and holds the digits, they are written into it
+// without a new text.
+inline void SetDecimalText(QString& target, int32_t value) {
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    qsizetype n = value < 0 ? 2 : 1;
+    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) ++n;
+    QString::DataPointer& d = target.data_ptr();
+    if (d.needsDetach() || n > d.size + d.freeSpaceAtEnd()) [[unlikely]] {
+        QString text;
+        text.reserve(11);  // room for any 32-bit value, so that the next ones fit
+        target = std::move(text);
+    }
+    // the digits from the last, straight into the target's own memory (Qt
+    // keeps room for the terminating zero beyond the capacity)
+    QString::DataPointer& out = target.data_ptr();
+    char16_t* p = out.data() + n;
+    *p = u'\0';
+    do {
+        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = u'-';
+    out.size = n;
+}
+
 inline double NumberOf(const TVariable& v) {
     return v.VarType == vtInteger ? static_cast<double>(v.IntValue) : v.FloatValue;
 }
@@ -72,11 +98,12 @@ inline double NumberOf(const TVariable& v) {
     return FindAndRememberOperand(operand, scope, form, locals);
 }
 
-// The common shapes of the arithmetic and order commands in a running list,
-// run without the general command: integer arithmetic of integer variables
-// and integer constants into an integer variable, the joining of two texts
-// (string variables or constants) into a string variable, and the order of
-// two integer or float operands. They give what the general command gives for
+// The common shapes of the arithmetic, order and conversion commands in a
+// running list, run without the general command: integer arithmetic of
+// integer variables and integer constants into an integer variable, the
+// joining of two texts (string variables or constants) into a string
+// variable, the order of two integer or float operands, and an integer
+// variable's text into a string variable. They give what the general command gives for
 // them. Anything else, an error included, is left to the general command
 // (false, nothing changed), which finds the same variables again, now
 // remembered.
@@ -97,6 +124,7 @@ public:
         case ctSub: done = Arithmetic<ctSub>(); break;
         case ctMul: done = Arithmetic<ctMul>(); break;
         case ctLess: case ctGreater: case ctLessOrEqu: case ctGreaterOrEqu: done = Order(command); break;
+        case ctIntToStr: done = IntegerText(); break;
         default: break;
         }
         if (done && !checked_) compiled_.Checked = TCompiledChecks::Current();
@@ -208,6 +236,17 @@ private:
         if (!NumberOperand(3, y)) return false;
         t->VarType = vtBoolean;
         t->SetBool(NumberOrder(command, x, y));
+        return true;
+    }
+
+    // An integer variable's decimal form into a string (or not yet assigned) variable.
+    [[gnu::always_inline]] bool IntegerText() {
+        TVariable* t = nullptr;
+        TVariable* s = nullptr;
+        if (!Operand(1, t) || !t || (t->VarType != vtString && t->VarType != vtNil)) return false;
+        if (!Operand(2, s) || !s || s->VarType != vtInteger) return false;
+        t->VarType = vtString;
+        SetDecimalText(t->StringValue, s->IntValue);
         return true;
     }
 

@@ -10,6 +10,7 @@
 #include "player/compiled_actions.h"
 #include "player/fast_commands.h"
 #include "player/flat_body.h"
+#include "player/method_arguments.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 #include "player/variable_commands.h"
@@ -48,30 +49,36 @@ struct TRunningList {
 // in the same one.
 int RunningListLoopLevel() { return g_runningLists.empty() ? EventLoopLevel() : g_runningLists.back().loopLevel; }
 
-// A custom method call action of a running list, while it runs: the list
-// hands its compiled entry to the call (which may pass through the page's
-// DoAction on its way), and the call tells whether the method changed
-// values only.
-struct TMethodCallSite {
+// A call action (of a custom method or a built-in object's method) or a
+// branch on a Boolean variable of a running list, while it runs: the list
+// hands its compiled entry to the action (which may pass through the page's
+// DoAction on its way), and the action tells whether it changed values only.
+struct TActionSite {
     TCompiledAction* Entry;
     bool ValuesOnly = false;
 };
 
+// The actions that take a site.
+bool TakesSite(const TZxAction& a) {
+    return a.Command == ctCallCustomMethod || a.Command == ctCallMethod ||
+           (a.Command == ctIfThenElse && a.OptionInt < 0);
+}
+
 // An action of a running list that a page runs, offered for the length of
-// that action with the list's scope number and, for a custom method call, its
-// call site. When the page hands the action back, a branch or loop runs its
+// that action with the list's scope number and, for a call or a branch on a
+// variable, its site. When the page hands the action back, a branch or loop runs its
 // lists in the list's scopes and compiled forms (ExecuteAppCommand takes the
 // scope) and the call finds its compiled entry (callCustomMethod takes the
 // site), as in a list without a page.
 struct TOfferedAction {
     const TZxAction* Action = nullptr;
     uint64_t* Scope = nullptr;
-    TMethodCallSite* Site = nullptr;
+    TActionSite* Site = nullptr;
 };
 thread_local TOfferedAction g_offeredAction;
 
 struct TOfferAction {
-    TOfferAction(const TZxAction& action, uint64_t& scope, TMethodCallSite* site) {
+    TOfferAction(const TZxAction& action, uint64_t& scope, TActionSite* site) {
         g_offeredAction = {&action, &scope, site};
     }
     ~TOfferAction() { g_offeredAction = {}; }
@@ -280,9 +287,40 @@ void message(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_
     else if (answer == mrNo) runNested(*a.Actions2, form, locals, scope);
 }
 
+// The site offered with action a, taken once; null when none was.
+TActionSite* offeredSite(const TZxAction& a) {
+    return g_offeredAction.Action == &a ? std::exchange(g_offeredAction.Site, nullptr) : nullptr;
+}
+
+// The branch on a Boolean variable of a running list: the variable as its
+// compiled entry remembers it, and the branch run as part of the list
+// without forgetting the checks (only a variable was read since the last
+// action). The site is told when the branch changed values only.
+void branchAt(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t& scope, TActionSite& site) {
+    if (a.Param1.isEmpty() || (a.Actions1->Actions.empty() && a.Actions2->Actions.empty())) {
+        site.ValuesOnly = true;
+        return;
+    }
+    if (scope == 0) scope = NumberListScopes(form, locals);
+    // looked up as a control variable is: local, then page, then project
+    const TVariable* v = RememberedOperand(site.Entry->Operand(1), scope, form, locals);
+    if (!v || v->VarType != vtBoolean) {
+        site.ValuesOnly = true;
+        return;
+    }
+    const TZxActions& branch = v->IntValue != 0 ? *a.Actions1 : *a.Actions2;
+    const uint64_t checks = TCompiledChecks::Current();
+    runList(branch, form, nullptr, locals, scope, true);
+    site.ValuesOnly = TCompiledChecks::Current() == checks;
+}
+
 void ifThenElse(const TZxAction& a, TPageFormBase* form, TPageFormBase* modalForm, TVariable* locals,
                 uint64_t* scope) {
     if (a.OptionInt < 0) {
+        if (TActionSite* site = offeredSite(a); site && site->Entry && scope) {
+            branchAt(a, form, locals, *scope, *site);
+            return;
+        }
         if (a.Param1.isEmpty() || (a.Actions1->Actions.empty() && a.Actions2->Actions.empty())) return;
         const PVariable v = controlVariable(a.Param1, form, locals);
         if (!v || v->VarType != vtBoolean) return;
@@ -329,7 +367,7 @@ void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* 
 // the method changed values only (the checks number is still the one it
 // started with), the call site is told so, and the numbers are kept for
 // the next call.
-void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& memory, TMethodCallSite& site) {
+void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& memory, TActionSite& site) {
     if (g_customMethodDepth >= kMaxCustomMethodDepth) {
         RaiseActionError(QStringLiteral("Custom method \"%1\" calls itself too deeply.").arg(method.StringParam));
         return;
@@ -354,7 +392,7 @@ void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& mem
 
 // The call action of a running list: the page's method first, then the
 // project's, as found last time while the names still hold.
-void callCustomMethodAt(const TZxAction& a, TPageFormBase* form, TMethodCallSite& site) {
+void callCustomMethodAt(const TZxAction& a, TPageFormBase* form, TActionSite& site) {
     if (a.Param1.isEmpty()) return;
     TCalledMethod& memory = site.Entry->CalledMethod();
     const bool script = TNameSyntax(Project.AppScriptType).IsScript();
@@ -368,7 +406,7 @@ void callCustomMethodAt(const TZxAction& a, TPageFormBase* form, TMethodCallSite
 }
 
 void callCustomMethod(const TZxAction& a, TPageFormBase* form) {
-    TMethodCallSite* site = g_offeredAction.Action == &a ? std::exchange(g_offeredAction.Site, nullptr) : nullptr;
+    TActionSite* site = offeredSite(a);
     if (site && site->Entry) {
         callCustomMethodAt(a, form, *site);
         return;
@@ -472,11 +510,16 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
         if (entry) {
             RunListVariableCommand(action, *entry, form, locals, scope);
         } else {
-            // a custom method call is handed its compiled entry
-            TMethodCallSite site{action.Command == ctCallCustomMethod && compiled ? compiled->Entry(actions, i)
-                                                                                   : nullptr};
-            if (site.Entry && !form) {
+            // a call or a branch is handed its compiled entry
+            TActionSite site{compiled && TakesSite(action) ? compiled->Entry(actions, i) : nullptr};
+            // a method that changes values only runs here, with or without a page
+            if (site.Entry && action.Command == ctCallMethod &&
+                RunValuesOnlyMethodCall(action, *site.Entry, form, locals, scope)) {
+                site.ValuesOnly = true;
+            } else if (site.Entry && !form && action.Command == ctCallCustomMethod) {
                 callCustomMethodAt(action, nullptr, site);
+            } else if (site.Entry && !form && action.Command == ctIfThenElse) {
+                branchAt(action, nullptr, locals, scope, site);
             } else if (form) {
                 // the page runs the action, and hands it back with the offer
                 const TOfferAction offer(action, scope, site.Entry ? &site : nullptr);

@@ -43,9 +43,54 @@ TMethodArguments StringToMethodVariables(TPageFormBase* form, const QString& tex
 }
 
 #include "catalogue/catalogue.h"
+#include "player/compiled_actions.h"
+#include "player/fast_commands.h"
 #include "player/interpreter.h"
 
 void CallMethodCommand(const TZxAction& action, TPageFormBase* form, TVariable* localVariables) {
     TMethodArguments args = StringToMethodVariables(form, action.Param3, localVariables, {}, false);
     ExecuteMethod(action.OptionInt, action.Param2, args.Variables, args.Count, false);
+}
+
+namespace {
+// The argument lines of a call as StringToMethodVariables reads them.
+std::unique_ptr<TCompiledArguments> compileArguments(const QString& text) {
+    auto compiled = std::make_unique<TCompiledArguments>();
+    const QStringList lines = SplitStoredLines(text);
+    if (lines.size() > kMaxArgumentLines) return compiled;
+    compiled->Count = static_cast<int>(lines.size());
+    const size_t n = static_cast<size_t>(compiled->Count);
+    compiled->Lines.resize(n);
+    compiled->Raw.resize(n);
+    compiled->Slots.resize(n);
+    for (size_t i = 0; i < n; ++i) compiled->Lines[i].Reset(lines[static_cast<qsizetype>(i)]);
+    return compiled;
+}
+} // namespace
+
+bool RunValuesOnlyMethodCall(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+                             TVariable* localVariables, uint64_t& scope) {
+    const int32_t kind = action.OptionInt;
+    const TMethodKindEntry* entry = FindMethodKindEntry(kind);
+    if (!entry || !entry->ValuesOnly || !entry->ExecuteMethod || HasGenericMethods(kind)) return false;
+    if (!compiled.Arguments) compiled.Arguments = compileArguments(action.Param3);
+    TCompiledArguments& args = *compiled.Arguments;
+    // a call without arguments does nothing (as ExecuteMethod has it)
+    if (args.Count == 0) return true;
+    if (scope == 0) scope = NumberListScopes(form, localVariables);
+    for (size_t i = 0; i < args.Lines.size(); ++i) {
+        TCompiledOperand& line = args.Lines[i];
+        TVariable* v = line.Omitted() ? nullptr : RememberedOperand(line, scope, form, localVariables);
+        if (v) {
+            // the variable's list holds it for the length of the call: the
+            // slot does not own it
+            args.Slots[i] = PVariable(PVariable(), v);
+        } else {
+            // writers leave a raw constant as it is, so one serves every call
+            if (!args.Raw[i]) args.Raw[i] = raw(line.Text());
+            args.Slots[i] = args.Raw[i];
+        }
+    }
+    entry->ExecuteMethod(action.Param2, args.Slots, args.Count, false);
+    return true;
 }

@@ -8,6 +8,7 @@
 
 #include "model/variable.h"
 
+#include <cstdint>
 #include <vector>
 
 class TPageFormBase;
@@ -23,3 +24,16 @@ struct TMethodArguments {
 // the editor's receiver row, is not read).
 TMethodArguments StringToMethodVariables(TPageFormBase* form, const QString& text, const TVariable* localVariables,
                                          const TPointerValue& receiver, bool hasReceiver);
+
+struct TZxAction;
+struct TCompiledAction;
+
+// A method call action of a running list (player/compiled_actions.h) whose
+// kind changes values only (TMethodKindEntry::ValuesOnly): its argument
+// lines are split once and the variables they name are remembered as the
+// list's other operands are (scope as RunCompiledVariableCommand takes it),
+// and the call changes nothing the list's remembered answers depend on. It
+// gives the arguments and the result the general command gives. False, with
+// nothing run, for a call of any other kind.
+bool RunValuesOnlyMethodCall(const TZxAction& action, TCompiledAction& compiled, TPageFormBase* form,
+                             TVariable* localVariables, uint64_t& scope);

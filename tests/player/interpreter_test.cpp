@@ -1,3 +1,4 @@
+#include "catalogue/method_kinds.h"
 #include "player/interpreter.h"
 #include "player/method_arguments.h"
 #include "player/name_lookup.h"
@@ -340,6 +341,51 @@ TEST_F(Interpreter, ALoopsCallsOfMethodsOfInlineCommandsGiveWhatTheCallsGiveOneB
             const auto [looped, unrolled] = LoopedAndUnrolled(bodies[k], 5, form, setUp, state);
             EXPECT_EQ(looped, unrolled) << "body " << k << (form ? " on the page" : "");
         }
+    }
+}
+
+// A loop of a conversion, calls of the String object's methods (variables,
+// a constant and an omitted argument among their lines) and a branch on a
+// Boolean variable gives, pass by pass, what each action gives on its own; a
+// text the conversion replaces stays in the variable that shared it.
+TEST_F(Interpreter, ALoopOfConversionsStringMethodsAndBranchesGivesWhatEachActionGives) {
+    const auto call = [](const char* method, const char* lines) {
+        TZxAction a = Command(ctCallMethod, {}, QString::fromLatin1(method), mkString);
+        a.Param3 = QString::fromLatin1(lines);
+        return a;
+    };
+    TZxAction branch = Command(ctIfThenElse, "~~big", {}, -1);
+    branch.Actions1.Edit().Actions = {Action(ctAdd, "~~c", "~~c", "1")};
+    branch.Actions2.Edit().Actions = {Action(ctAdd, "~~c", "~~c", "100")};
+    const std::vector<TZxAction> body = {Action(ctAdd, "~~i", "~~i", "1"),
+                                         Action(ctAssign, "~~u", "~~t"),
+                                         Action(ctIntToStr, "~~t", "~~i"),
+                                         Action(ctIntToStr, "~~e", "~~k"),
+                                         call("Length", "~~k\n~~t"),
+                                         call("Length", "~~c\n~"),
+                                         call("Pos", "~~q\nC\n~~s"),
+                                         Action(ctGreater, "~~big", "~~k", "1"),
+                                         branch};
+    for (TPageFormBase* form : {static_cast<TPageFormBase*>(nullptr), static_cast<TPageFormBase*>(&page)}) {
+        auto t = NewVariable("t", vtString), u = NewVariable("u", vtString), s = NewVariable("s", vtString);
+        auto e = NewVariable("e", vtNil);
+        s->StringValue = QStringLiteral("abCd");
+        auto i = IntVar("i", -3), k = IntVar("k", 0), q = IntVar("q", 0), c = IntVar("c", 0);
+        Project.Variables = {i, t, u, e, k, q, s, c, BoolVar("big", false), IntVar("n", 5)};
+        TZxAction loop = Command(ctLoop, "~~n");
+        loop.Actions1.Edit().Actions.assign(body.begin(), body.end());
+        TZxActions list = List({loop});
+        RunActions(&list, form, nullptr, &list.Variables);
+        const char* where = form ? "on the page" : "without a page";
+        // passes -2, -1, 0, 1, 2: two texts of two characters, three of one
+        EXPECT_EQ(t->StringValue, QStringLiteral("2")) << where;
+        EXPECT_EQ(e->VarType, vtString) << where;
+        EXPECT_EQ(e->StringValue, QStringLiteral("1")) << where;
+        EXPECT_EQ(u->StringValue, QStringLiteral("1")) << where;
+        EXPECT_EQ(k->IntValue, 1) << where;
+        EXPECT_EQ(q->IntValue, 3) << where;
+        EXPECT_EQ(c->IntValue, 302) << where;
+        EXPECT_EQ(i->IntValue, 2) << where;
     }
 }
 
