@@ -1,5 +1,7 @@
 #include "player/flat_body.h"
 
+#include "player/method_arguments.h"
+
 #include <limits>
 
 bool TFlatBody::integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value) {
@@ -45,6 +47,17 @@ void TFlatBody::layOut(TCommandType command, TCompiledAction& compiled, uint64_t
     if (!compiled.Operand(1).RememberedUnchecked(scope, target) || !target) return;
     if (command == ctAdd && target->VarType == vtString) {
         layOutAppend(compiled, scope, target, op);
+        return;
+    }
+    if (command == ctIntToStr) {
+        // the inline conversion: a string target (it was made one) and an integer variable
+        TVariable* source = nullptr;
+        if (target->VarType != vtString || !compiled.Operand(2).RememberedUnchecked(scope, source) || !source ||
+            source->VarType != vtInteger)
+            return;
+        op.Step = TStep::IntegerText;
+        op.Target = target;
+        op.X = &source->IntValue;
         return;
     }
     TStep step = TStep::Inline;
@@ -127,6 +140,25 @@ bool TFlatBody::layOutCall(TCompiledAction& call, uint64_t current) {
     return true;
 }
 
+// A values-only method call, or a branch on a Boolean variable, that ran as
+// part of the list with its answers at hand; false for anything else.
+bool TFlatBody::layOutSite(const TZxAction& action, TCompiledAction& entry, uint64_t scope, TOp& op) {
+    op.Action = &action;
+    if (action.Command == ctCallMethod) {
+        if (!entry.Arguments) return false;
+        op.Step = TStep::Call;
+        op.Entry = &entry;
+        return true;
+    }
+    TVariable* v = nullptr;
+    if (action.Command != ctIfThenElse || action.OptionInt >= 0 || !entry.Operand(1).RememberedUnchecked(scope, v) ||
+        !v || v->VarType != vtBoolean)
+        return false;
+    op.Step = TStep::Branch;
+    op.X = &v->IntValue;
+    return true;
+}
+
 bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t scope) {
     const uint64_t current = TCompiledChecks::Current();
     checks_ = 0;
@@ -152,6 +184,14 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
             if (!call || !layOutCall(*call, current)) return refuse();
             continue;
         }
+        if (action.Command == ctCallMethod || action.Command == ctIfThenElse) {
+            TCompiledAction* entry = scope != 0 ? compiled.Entry(body, i) : nullptr;
+            TOp op;
+            op.Index = static_cast<uint32_t>(i);
+            if (!entry || entry->Checked != current || !layOutSite(action, *entry, scope, op)) return refuse();
+            ops_.push_back(op);
+            continue;
+        }
         // a pass that numbered no scopes ran no variable command inline
         TCompiledAction* entry = IsVariableCommand(action.Command) && scope != 0 ? compiled.Entry(body, i) : nullptr;
         if (!entry || entry->Checked != current) return refuse();
@@ -163,6 +203,18 @@ bool TFlatBody::Build(const TZxActions& body, TCompiledList& compiled, uint64_t 
     checks_ = current;
     scope_ = scope;
     return true;
+}
+
+size_t TFlatBody::runSite(const TOp& op, TPageFormBase* form, TVariable* locals, uint64_t& scope) const {
+    if (op.Step == TStep::Call) {
+        // the kind's routines are never replaced while methods run: it
+        // changes values only still
+        if (!RunValuesOnlyMethodCall(*op.Action, *op.Entry, form, locals, scope)) return op.Index;
+        return kWholePass;
+    }
+    RunBranchArm(*op.X != 0 ? *op.Action->Actions1 : *op.Action->Actions2, form, locals, scope);
+    // the arm did more than change values: the rest of the pass goes the general way
+    return Holds(scope) ? kWholePass : op.Index + 1;
 }
 
 size_t TFlatBody::runInline(const TOp& op, const TZxActions& body, TCompiledList& compiled, TPageFormBase* form,

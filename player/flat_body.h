@@ -2,10 +2,12 @@
 // A loop body whose actions all ran on the inline path (player/fast_commands.h)
 // in one pass, laid out flat for the passes after it: each integer sum,
 // difference, product and order of numbers (of two integers, compared as
-// integers) becomes one step on the values it found, and so does a text
-// appended to a string variable (another string
-// variable's text or a constant); any other text joined stays a call of the
-// inline command. A call of a custom method whose actions are all such steps,
+// integers) becomes one step on the values it found, and so do a text
+// appended to a string variable (another string variable's text or a
+// constant) and an integer variable's text; any other text joined stays a
+// call of the inline command. A call of a built-in method that changes values
+// only stays a call of it, and a branch on a Boolean variable becomes a step
+// on the variable found that runs the arm chosen as part of the list. A call of a custom method whose actions are all such steps,
 // and whose last call changed values only, is laid out as the method's steps.
 // The layout stands for the body only while the check number it was made under
 // is current: the inline commands change values and nothing else, so until
@@ -22,6 +24,10 @@
 #include <vector>
 
 class TPageFormBase;
+
+// Runs an arm of a branch on a Boolean variable as part of the running list
+// (the interpreter's).
+void RunBranchArm(const TZxActions& arm, TPageFormBase* form, TVariable* locals, uint64_t& scope);
 
 class TFlatBody {
 public:
@@ -62,6 +68,11 @@ public:
             case TStep::LessOrEqu: op.Target->SetBool(*op.X <= *op.Y); break;
             case TStep::GreaterOrEqu: op.Target->SetBool(*op.X >= *op.Y); break;
             case TStep::Append: AppendText(op.Target->StringValue, *op.Text); break;
+            case TStep::IntegerText: SetDecimalText(op.Target->StringValue, *op.X); break;
+            case TStep::Call:
+            case TStep::Branch:
+                if (const size_t next = runSite(op, form, locals, scope); next != kWholePass) return next;
+                break;
             case TStep::Inline:
                 if (const size_t next = runInline(op, body, compiled, form, locals, scope); next != kWholePass)
                     return next;
@@ -74,7 +85,12 @@ public:
 private:
     // Less .. GreaterOrEqu: the order of two integers (X and Y), into a
     // Boolean target
-    enum class TStep : uint8_t { Add, Sub, Mul, Order, Less, Greater, LessOrEqu, GreaterOrEqu, Append, Inline };
+    // IntegerText: the text of an integer (X) into a string target; Call: a
+    // values-only method call (Action, Entry); Branch: the arm of Action that
+    // the Boolean at X chooses
+    enum class TStep : uint8_t {
+        Add, Sub, Mul, Order, Less, Greater, LessOrEqu, GreaterOrEqu, Append, IntegerText, Call, Branch, Inline
+    };
     struct TOp {
         TStep Step = TStep::Inline;
         TCommandType Command = ctAdd;  // order: the comparison
@@ -88,10 +104,14 @@ private:
         const TVariable* B = nullptr;  // order: the number it is compared with; null for Constant
         double Constant = 0.0;
         const QString* Text = nullptr;  // append: a variable's text, or a constant of texts_
+        const TZxAction* Action = nullptr;  // call, branch
+        TCompiledAction* Entry = nullptr;   // call
     };
 
     [[gnu::noinline]] size_t runInline(const TOp& op, const TZxActions& body, TCompiledList& compiled,
                                        TPageFormBase* form, TVariable* locals, uint64_t& scope) const;
+    [[gnu::noinline]] size_t runSite(const TOp& op, TPageFormBase* form, TVariable* locals, uint64_t& scope) const;
+    bool layOutSite(const TZxAction& action, TCompiledAction& entry, uint64_t scope, TOp& op);
     bool integerOperand(TCompiledOperand& operand, uint64_t scope, const int32_t*& value);
     bool layOutAppend(TCompiledAction& compiled, uint64_t scope, TVariable* target, TOp& op);
     bool layOutCall(TCompiledAction& call, uint64_t current);

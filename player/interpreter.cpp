@@ -308,9 +308,8 @@ void branchAt(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64
         site.ValuesOnly = true;
         return;
     }
-    const TZxActions& branch = v->IntValue != 0 ? *a.Actions1 : *a.Actions2;
     const uint64_t checks = TCompiledChecks::Current();
-    runList(branch, form, nullptr, locals, scope, true);
+    RunBranchArm(v->IntValue != 0 ? *a.Actions1 : *a.Actions2, form, locals, scope);
     site.ValuesOnly = TCompiledChecks::Current() == checks;
 }
 
@@ -527,11 +526,13 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
             } else {
                 executeAppCommand(action, nullptr, modalForm, locals, &scope);
             }
-            // the action may have changed anything, but for a method that
-            // changed values only
+            // the action may have changed anything, but for a call or branch
+            // that changed values only
             if (!site.ValuesOnly) {
                 scope = 0;
                 TCompiledChecks::Forget();
+            } else if (site.Entry) {
+                site.Entry->Checked = TCompiledChecks::Current();
             }
         }
         // an error of a list this action ran on the spot ends this list too
@@ -539,6 +540,10 @@ void runActionsOf(const TZxActions& actions, TCompiledList* compiled, TPageFormB
     }
 }
 } // namespace
+
+void RunBranchArm(const TZxActions& arm, TPageFormBase* form, TVariable* locals, uint64_t& scope) {
+    runList(arm, form, nullptr, locals, scope, true);
+}
 
 void RunActions(const TZxActions* actions, TPageFormBase* form, TPageFormBase* modalForm,
                 TVariable* localVariables) {

@@ -78,9 +78,13 @@ bool RunValuesOnlyMethodCall(const TZxAction& action, TCompiledAction& compiled,
     // a call without arguments does nothing (as ExecuteMethod has it)
     if (args.Count == 0) return true;
     if (scope == 0) scope = NumberListScopes(form, localVariables);
+    // a call whose answers were checked since nothing could change them takes them as they are
+    const bool checked = compiled.Checked == TCompiledChecks::Current();
     for (size_t i = 0; i < args.Lines.size(); ++i) {
         TCompiledOperand& line = args.Lines[i];
-        TVariable* v = line.Omitted() ? nullptr : RememberedOperand(line, scope, form, localVariables);
+        TVariable* v = nullptr;
+        if (!checked || !line.RememberedUnchecked(scope, v))
+            v = line.Omitted() ? nullptr : RememberedOperand(line, scope, form, localVariables);
         if (v) {
             // the variable's list holds it for the length of the call: the
             // slot does not own it

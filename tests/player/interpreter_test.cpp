@@ -387,6 +387,29 @@ TEST_F(Interpreter, ALoopOfConversionsStringMethodsAndBranchesGivesWhatEachActio
         EXPECT_EQ(c->IntValue, 302) << where;
         EXPECT_EQ(i->IntValue, 2) << where;
     }
+
+    // an arm that runs a general command: the rest of the pass goes the general way
+    TZxAction mixed = Command(ctIfThenElse, "~~big", {}, -1);
+    mixed.Actions1.Edit().Actions = {Action(ctAdd, "~~c", "~~c", "1")};
+    mixed.Actions2.Edit().Actions = {Action(ctDiv, "~~f", "~~f", "2"), Action(ctIntToStr, "~~t", "~~c")};
+    const std::vector<TZxAction> general = {Action(ctAdd, "~~i", "~~i", "1"), mixed, call("Length", "~~k\n~~t"),
+                                            Action(ctGreater, "~~big", "~~i", "2")};
+    const auto setUp = [] {
+        auto f = NewVariable("f", vtFloat), t = NewVariable("t", vtString);
+        f->FloatValue = 10;
+        Project.Variables = {IntVar("i", 0), IntVar("c", 7), IntVar("k", 0), f, t, BoolVar("big", false)};
+    };
+    const auto state = [] {
+        QStringList values;
+        for (const PVariable& v : Project.Variables)
+            values << QStringLiteral("%1:%2:%3:%4").arg(v->VarName).arg(v->IntValue).arg(v->FloatValue).arg(v->StringValue);
+        return values.join(u' ');
+    };
+    for (TPageFormBase* form : {static_cast<TPageFormBase*>(nullptr), static_cast<TPageFormBase*>(&page)}) {
+        const auto [looped, unrolled] = LoopedAndUnrolled(general, 6, form, setUp, state);
+        EXPECT_EQ(looped, unrolled) << (form ? "on the page" : "without a page");
+        EXPECT_TRUE(looped.contains(QStringLiteral("c:10"))) << looped.toStdString();
+    }
 }
 
 TEST_F(Interpreter, AnErrorStopsTheListWithOneBoxButIsSilentInAWebPlayer) {
