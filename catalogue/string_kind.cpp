@@ -76,6 +76,17 @@ QString TrimControls(const QString& text) {
     return text.mid(first, last - first);
 }
 
+// Is methodName the name given? The sizes are compared first: most names
+// differ in them.
+template <size_t N>
+bool Named(const QString& methodName, const char (&name)[N]) {
+    if (methodName.size() != qsizetype(N - 1)) return false;
+    const QChar* text = methodName.constData();
+    for (size_t k = 0; k + 1 < N; ++k)
+        if (text[k].unicode() != static_cast<unsigned char>(name[k])) return false;
+    return true;
+}
+
 // An optional Boolean: false when omitted, absent or unreadable.
 bool OptionalFlag(const TVariable* v) {
     bool value = false;
@@ -98,27 +109,27 @@ void StringExecuteMethod(const QString& methodName, TMethodArgs& args, int count
     TVariable* slot1 = MethodSlot(args, count, 1);
     TVariable* slot2 = MethodSlot(args, count, 2);
     QString text;
-    if (methodName == QStringLiteral("Part") || methodName == QStringLiteral("Delete")) {
+    if (Named(methodName, "Part") || Named(methodName, "Delete")) {
         int32_t index = 0, n = 0;
         if (!SlotsGiven(args, count, 3) || !GetStringArgument(slot0, text) || !GetIntegerArgument(slot1, index) ||
             !GetIntegerArgument(slot2, n))
             return;
-        const bool part = methodName == QStringLiteral("Part");
+        const bool part = Named(methodName, "Part");
         SetStringResult(slot0, part ? CopyPart(text, index, n) : DeletePart(text, index, n));
-    } else if (methodName == QStringLiteral("Length")) {
+    } else if (Named(methodName, "Length")) {
         if (SlotsGiven(args, count, 2) && GetStringArgument(slot1, text))
             SetIntegerResult(slot0, static_cast<int32_t>(text.size()));
-    } else if (methodName == QStringLiteral("LowerCase")) {
+    } else if (Named(methodName, "LowerCase")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text))
             SetStringResult(slot0, MapAsciiLetters(text, u'A', u'Z', 'a' - 'A'));
-    } else if (methodName == QStringLiteral("UpperCase")) {
+    } else if (Named(methodName, "UpperCase")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text))
             SetStringResult(slot0, MapAsciiLetters(text, u'a', u'z', 'A' - 'a'));
-    } else if (methodName == QStringLiteral("Pos")) {
+    } else if (Named(methodName, "Pos")) {
         QString sub;
         if (SlotsGiven(args, count, 3) && GetStringArgument(slot1, sub) && GetStringArgument(slot2, text))
             SetIntegerResult(slot0, FindPosition(sub, text));
-    } else if (methodName == QStringLiteral("Replace")) {
+    } else if (Named(methodName, "Replace")) {
         QString oldPattern, newPattern;
         if (!SlotsGiven(args, count, 3) || !GetStringArgument(slot0, text) || !GetStringArgument(slot1, oldPattern) ||
             !GetStringArgument(slot2, newPattern))
@@ -126,7 +137,7 @@ void StringExecuteMethod(const QString& methodName, TMethodArgs& args, int count
         const bool all = OptionalFlag(MethodSlot(args, count, 3));
         const bool ignoreCase = OptionalFlag(MethodSlot(args, count, 4));
         SetStringResult(slot0, ReplaceText(text, oldPattern, newPattern, all, ignoreCase));
-    } else if (methodName == QStringLiteral("Trim")) {
+    } else if (Named(methodName, "Trim")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text)) SetStringResult(slot0, TrimControls(text));
     }
 }

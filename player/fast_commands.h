@@ -62,25 +62,37 @@ template <TCommandType command>
 // target's memory is its own and holds the digits, they are written into it
 // without a new text.
 inline void SetDecimalText(QString& target, int32_t value) {
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    qsizetype n = value < 0 ? 2 : 1;
-    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) ++n;
+    // the digits from the last, two at a time
+    char16_t digits[12];
+    char16_t* const end = digits + 12;
+    char16_t* p = end;
+    uint32_t m = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    while (m >= 100) {
+        const uint32_t pair = m % 100;
+        m /= 100;
+        *--p = static_cast<char16_t>(u'0' + pair % 10);
+        *--p = static_cast<char16_t>(u'0' + pair / 10);
+    }
+    if (m >= 10) {
+        *--p = static_cast<char16_t>(u'0' + m % 10);
+        *--p = static_cast<char16_t>(u'0' + m / 10);
+    } else {
+        *--p = static_cast<char16_t>(u'0' + m);
+    }
+    if (value < 0) *--p = u'-';
+    const qsizetype n = end - p;
     QString::DataPointer& d = target.data_ptr();
     if (d.needsDetach() || n > d.size + d.freeSpaceAtEnd()) [[unlikely]] {
         QString text;
         text.reserve(11);  // room for any 32-bit value, so that the next ones fit
         target = std::move(text);
     }
-    // the digits from the last, straight into the target's own memory (Qt
-    // keeps room for the terminating zero beyond the capacity)
+    // straight into the target's own memory (Qt keeps room for the
+    // terminating zero beyond the capacity)
     QString::DataPointer& out = target.data_ptr();
-    char16_t* p = out.data() + n;
-    *p = u'\0';
-    do {
-        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) *--p = u'-';
+    char16_t* to = out.data();
+    for (qsizetype k = 0; k < n; ++k) to[k] = p[k];
+    to[n] = u'\0';
     out.size = n;
 }
 
