@@ -20,7 +20,12 @@ QImage canvasFor(QSize size) {
 }
 
 // Reference device pixels per millimetre; 96 dpi when the header gives none.
+// The size in micrometres first: whole millimetres lose up to a millimetre,
+// which on a small reference device (some writers give the picture's own
+// size) scales the whole drawing by a percent or more.
 QSizeF pixelsPerMm(const TEmfHeader& h) {
+    if (h.device.width() > 0 && h.device.height() > 0 && h.micrometres.width() > 0 && h.micrometres.height() > 0)
+        return QSizeF(1000.0 * h.device.width() / h.micrometres.width(), 1000.0 * h.device.height() / h.micrometres.height());
     if (h.device.width() > 0 && h.device.height() > 0 && h.millimetres.width() > 0 && h.millimetres.height() > 0)
         return QSizeF(double(h.device.width()) / h.millimetres.width(), double(h.device.height()) / h.millimetres.height());
     return QSizeF(96 / 25.4, 96 / 25.4);

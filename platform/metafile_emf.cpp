@@ -253,6 +253,10 @@ std::optional<TEmfHeader> ReadEmfHeader(const TMetaBytes& b) {
         h.device = QSize(b.i32(72), b.i32(76));
         h.millimetres = QSize(b.i32(80), b.i32(84));
     }
+    // the longer header's size in micrometres, unless the description lies there
+    const uint32_t headerSize = b.u32(4), description = b.u32(64);
+    if (headerSize >= 108 && b.has(100, 8) && (b.u32(60) == 0 || description >= 108))
+        h.micrometres = QSize(b.i32(100), b.i32(104));
     return h;
 }
 

@@ -17,6 +17,7 @@ struct TEmfHeader {
     int handles = 0;
     QSize device;       // reference device in pixels
     QSize millimetres;  // and in millimetres
+    QSize micrometres;  // and in micrometres, where the header is long enough to say
 };
 std::optional<TEmfHeader> ReadEmfHeader(const TMetaBytes& b);
 void PlayEmf(const TMetaBytes& all, TMetafilePlayer& player);

@@ -106,6 +106,29 @@ TEST(MetafilePlayback, WmfMapModesWindowAndViewportOverThePlaceableBox) {
     }
 }
 
+TEST(MetafilePlayback, EmfReferenceDeviceTakenInMicrometresWhereTheHeaderSaysThem) {
+    // a writer that gives the picture's own size as the reference device:
+    // 298 x 218 pixels, 78 x 57 whole millimetres, 78.89 x 57.72 in
+    // micrometres; logical units are hundredths of a millimetre at 96 dpi
+    const QByteArray records = emfRecord(17, {8}) + emfRecord(11, {96, 96}) + emfRecord(9, {2540, 2540}) +
+                               kEmfRedNoPen + emfRecord(43, {0, 0, 7888, 5771});
+    QByteArray bytes = emf(records, 298, 218);
+    bytes.replace(4, 4, QByteArray("\x6c\0\0\0", 4));  // a header of 108 bytes
+    for (const auto& [at, v] : std::initializer_list<std::pair<int, uint32_t>>{{32, 7888}, {36, 5771}, {72, 298}, {76, 218}, {80, 78}, {84, 57}}) {
+        QByteArray field;
+        put32(field, v);
+        bytes.replace(at, 4, field);
+    }
+    QByteArray longer(12, '\0');
+    put32(longer, 78890);
+    put32(longer, 57720);
+    bytes.insert(88, longer);
+    ASSERT_EQ(MetafileSize(bytes), QSize(298, 218));
+    // the rectangle over the whole frame fills the picture
+    EXPECT_EQ(redBox(RenderMetafile(bytes)), QRect(0, 0, 298, 218));
+    EXPECT_EQ(redBox(RenderMetafile(bytes, QSize(1024, 749))), QRect(0, 0, 1024, 749));
+}
+
 TEST(MetafilePlayback, MaskedBitmapsShowThroughTheirMask) {
     // a 2 x 1 picture whose left pixel is clear: the mask is white there,
     // the image black
