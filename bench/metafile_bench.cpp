@@ -12,6 +12,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
@@ -52,7 +53,10 @@ int main(int argc, char** argv) {
         bool drawnRight;
     };
     std::vector<TVerdict> verdicts;
+    // file names on the command line draw only those files
+    const QStringList only = app.arguments().mid(1);
     for (const TCorpusFile& file : MetafileCorpus()) {
+        if (!only.isEmpty() && !only.contains(file.name)) continue;
         // "shapes-inkscape.wmf" was made from "src/shapes.svg"
         const QString source = QFileInfo(file.name).completeBaseName().section(u'-', 0, 0);
         const QByteArray svgBytes = readAll(QStringLiteral(":/metafile_corpus/src/%1.svg").arg(source));

@@ -1,7 +1,9 @@
 #include "platform/metafile_dib.h"
 
 #include <QtCore/QByteArray>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 constexpr uint32_t kCoreHeader = 12;
@@ -134,4 +136,28 @@ QImage DecodePackedDib(const TMetaBytes& dib, const QList<QRgb>* palette) {
     if (!readHeader(dib, h, palette != nullptr)) return QImage();
     const qsizetype infoBytes = h.headerSize + h.tableBytes;
     return DecodeDib(dib.sub(0, infoBytes), dib.from(infoBytes), palette);
+}
+
+QImage StretchBitmap(const QImage& image, const QRect& part, QSize size, bool mirrorX, bool mirrorY, const QRect& shown,
+                     QImage::Format format) {
+    // one conversion of the few source pixels, none of the stretched ones
+    const QImage bits = image.copy(part).convertToFormat(format);
+    const int ws = bits.width(), hs = bits.height();
+    if (bits.isNull() || size.isEmpty() || shown.isEmpty() || bits.depth() != 32) return QImage();
+    QImage out(shown.size(), format);
+    if (out.isNull()) return out;
+    // the source pixel under the centre of each stretched one, exactly
+    const qint64 ww = size.width(), wh = size.height();
+    std::vector<int> columns(size_t(shown.width()));
+    for (int x = 0; x < shown.width(); ++x) {
+        const int c = int(std::min<qint64>((2 * qint64(shown.left() + x) + 1) * ws / (2 * ww), ws - 1));
+        columns[size_t(x)] = mirrorX ? ws - 1 - c : c;
+    }
+    for (int y = 0; y < shown.height(); ++y) {
+        const int r = int(std::min<qint64>((2 * qint64(shown.top() + y) + 1) * hs / (2 * wh), hs - 1));
+        const auto* from = reinterpret_cast<const uint32_t*>(bits.constScanLine(mirrorY ? hs - 1 - r : r));
+        auto* to = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) to[x] = from[columns[size_t(x)]];
+    }
+    return out;
 }

@@ -23,3 +23,10 @@ QImage DecodePackedDib(const TMetaBytes& dib, const QList<QRgb>* palette = nullp
 // The palette a drawing has before it selects one of its own: the system's
 // twenty static colours.
 const QList<QRgb>& DefaultMetafilePalette();
+
+// The part of a bitmap stretched over size by whole pixels, dropped or
+// repeated (as a device stretches a bitmap), mirrored where asked, in a
+// 32-bit format; only the pixels of shown (a rectangle within size) are
+// made, so a bitmap stretched far past the picture costs what is seen.
+QImage StretchBitmap(const QImage& image, const QRect& part, QSize size, bool mirrorX, bool mirrorY, const QRect& shown,
+                     QImage::Format format);
