@@ -12,6 +12,7 @@
 #include "player/page_window.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTreeWidget>
 
@@ -21,6 +22,26 @@ constexpr int kImageRole = Qt::UserRole + 1;  // the node's icon number
 // A page node whose object nodes are made when it is first expanded (see
 // FillPageNode).
 constexpr int kUnfilledRole = Qt::UserRole + 2;
+
+// Holds the tree's column at its width while many nodes change: a column
+// sized to its contents measures its rows again after every node's change,
+// so it measures them once, when the hold ends. Holds nest.
+class TColumnWidthHold {
+public:
+    explicit TColumnWidthHold(QTreeWidget& tree)
+        : header_(*tree.header()), held_(header_.sectionResizeMode(0) == QHeaderView::ResizeToContents) {
+        if (held_) header_.setSectionResizeMode(0, QHeaderView::Fixed);
+    }
+    ~TColumnWidthHold() {
+        if (held_) header_.setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    }
+    TColumnWidthHold(const TColumnWidthHold&) = delete;
+    TColumnWidthHold& operator=(const TColumnWidthHold&) = delete;
+
+private:
+    QHeaderView& header_;
+    bool held_;
+};
 
 // Runs body with the tree's own selection changes ignored.
 template <typename Body> void guarded(bool& guard, Body&& body) {
@@ -165,6 +186,7 @@ QTreeWidgetItem* TMainForm::newPageNode(TFormData& page) {
 }
 
 void TMainForm::ShowTree() {
+    const TColumnWidthHold hold(*TreeView1);
     clearTree();
     zentrixForm_->DataChanged = false;
     clearPropertyGrid();
@@ -279,6 +301,7 @@ void TMainForm::treeCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* pr
 bool TMainForm::treeView1Changing() { return ReportCreateDepth <= 0 && UpdateValueEdit(); }
 
 void TMainForm::treeView1Change() {
+    const TColumnWidthHold hold(*TreeView1);
     QTreeWidgetItem* selected = TreeView1->currentItem();
     QTreeWidgetItem* pageNode = selected;
     while (pageNode && NodeLevel(pageNode) > 1) pageNode = pageNode->parent();
