@@ -122,11 +122,21 @@ QRect play(const TMetaBytes& b, QImage& image, QSize size, QPoint origin = {}) {
 // agree the pixel is opaque; where the ground shows through unchanged it is
 // clear.
 void mergeGrounds(const QImage& onBlack, const QImage& onWhite, QImage& image, QPoint origin) {
-    for (int y = 0; y < onBlack.height(); ++y) {
+    const int width = onBlack.width(), height = onBlack.height();
+    for (int y = 0; y < height; ++y) {
         const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
         const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
         auto* o = reinterpret_cast<QRgb*>(image.scanLine(origin.y() + y)) + origin.x();
-        for (int x = 0; x < onBlack.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
+            // the two agree: opaque; black over black and white over white: clear
+            if (b[x] == w[x]) {
+                o[x] = b[x] | 0xFF000000u;
+                continue;
+            }
+            if ((b[x] & 0xFFFFFFu) == 0 && (w[x] & 0xFFFFFFu) == 0xFFFFFFu) {
+                o[x] = 0;
+                continue;
+            }
             // how much of the white ground shows: the largest rise of a channel
             const int through = std::clamp(std::max({qRed(w[x]) - qRed(b[x]), qGreen(w[x]) - qGreen(b[x]), qBlue(w[x]) - qBlue(b[x])}), 0, 255);
             const int alpha = 255 - through;

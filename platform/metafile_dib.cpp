@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -148,16 +149,25 @@ QImage StretchBitmap(const QImage& image, const QRect& part, QSize size, bool mi
     if (out.isNull()) return out;
     // the source pixel under the centre of each stretched one, exactly
     const qint64 ww = size.width(), wh = size.height();
-    std::vector<int> columns(size_t(shown.width()));
-    for (int x = 0; x < shown.width(); ++x) {
+    const int width = shown.width(), height = shown.height();
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
         const int c = int(std::min<qint64>((2 * qint64(shown.left() + x) + 1) * ws / (2 * ww), ws - 1));
         columns[size_t(x)] = mirrorX ? ws - 1 - c : c;
     }
-    for (int y = 0; y < shown.height(); ++y) {
+    int previous = -1;
+    for (int y = 0; y < height; ++y) {
         const int r = int(std::min<qint64>((2 * qint64(shown.top() + y) + 1) * hs / (2 * wh), hs - 1));
-        const auto* from = reinterpret_cast<const uint32_t*>(bits.constScanLine(mirrorY ? hs - 1 - r : r));
         auto* to = reinterpret_cast<uint32_t*>(out.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x) to[x] = from[columns[size_t(x)]];
+        if (r == previous) {
+            // a row repeated: a copy of the one above
+            std::memcpy(to, out.constScanLine(y - 1), size_t(width) * 4);
+            continue;
+        }
+        previous = r;
+        const auto* from = reinterpret_cast<const uint32_t*>(bits.constScanLine(mirrorY ? hs - 1 - r : r));
+        const int* column = columns.data();
+        for (int x = 0; x < width; ++x) to[x] = from[column[x]];
     }
     return out;
 }
