@@ -3,7 +3,8 @@
 //   within 2x). Each walk has a connection of its own, the two take turns
 //   at going first, and both must add up to the same sum;
 // - a web session's walk (ReadsAllAtOpen) of 3,000,000 records against one
-//   of 1,000,000 (target: within 3.5x the time: the walk stays linear);
+//   of 1,000,000 (target: within 3.5x the time: the walk stays linear), the
+//   median ratio of five rounds that alternate which walk goes first;
 // - walking back from the last record to the first through a query of one
 //   table and through the table, 1,000,000 records each (the query within 2x
 //   of the table).
@@ -140,11 +141,35 @@ TWalk WebWalk(const QSqlDatabase& db) {
 void PrintLargeWalks(int large) {
     const QSqlDatabase one = Connection(QStringLiteral("large.db"), QStringLiteral("large"), large);
     const QSqlDatabase three = Connection(QStringLiteral("larger.db"), QStringLiteral("larger"), large * 3);
-    const TWalk a = WebWalk(one), b = WebWalk(three);
-    const double ratio = b.Seconds / std::max(a.Seconds, 1e-9);
-    std::printf("web session walk: %ld records %.2f s, %ld records %.2f s\n", a.Records, a.Seconds, b.Records, b.Seconds);
-    std::printf("web session walk of %ld records / of %ld records: %.2fx (target within 3.5x): %s\n", b.Records,
-                a.Records, ratio, ratio <= 3.5 && a.Records == large && b.Records == 3L * large ? "met" : "NOT MET");
+    // Both walks of a round run back to back, taking turns at going first,
+    // so that a burst of other work on the machine weighs on neither walk
+    // alone; the median ratio of five rounds.
+    constexpr int kRounds = 5;
+    std::vector<double> ratios, small, larger;
+    bool allRead = true;
+    TWalk a, b;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            a = WebWalk(one);
+            b = WebWalk(three);
+        } else {
+            b = WebWalk(three);
+            a = WebWalk(one);
+        }
+        allRead = allRead && a.Records == large && b.Records == 3L * large;
+        ratios.push_back(b.Seconds / std::max(a.Seconds, 1e-9));
+        small.push_back(a.Seconds);
+        larger.push_back(b.Seconds);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double ratio = median(ratios);
+    std::printf("web session walk (median of %d rounds): %ld records %.2f s, %ld records %.2f s\n", kRounds, a.Records,
+                median(small), b.Records, median(larger));
+    std::printf("web session walk of %ld records / of %ld records: %.2fx (target within 3.5x%s): %s\n", b.Records,
+                a.Records, ratio, allRead ? "" : "; records missed", ratio <= 3.5 && allRead ? "met" : "NOT MET");
 
     TADOTable table;
     table.SetConnection(one);
