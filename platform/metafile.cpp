@@ -81,13 +81,14 @@ namespace {
 // Plays the file, drawn at size, into the image, whose pixel (0, 0) stands
 // for the drawing's pixel at origin; the pixels raster operations other
 // than a copy touched.
-QRect play(const TMetaBytes& b, QImage& image, QSize size, QPoint origin = {}) {
+QRect play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QPoint origin = {}) {
     QPainter p(&image);
     if (!origin.isNull()) {
         p.setWindow(QRect(origin, image.size()));
         p.setViewport(image.rect());
     }
     TMetafilePlayer pl(p, size);
+    pl.ShareDibs(dibs);
     if (const auto emf = ReadEmfHeader(b)) {
         pl.SetDeviceToImage(emfDeviceToImage(*emf, size));
         const QSizeF perMm = pixelsPerMm(*emf);
@@ -158,7 +159,8 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size) {
     QImage image = canvasFor(size);
     if (ReadEmfHeader(b) && EmfPlusOnly(b))
         qCWarning(lcMetafile, "An EMF+ only picture: its EMF+ records are not drawn, only its plain ones");
-    const QRect touched = play(b, image, image.size());
+    TDibCache dibs;
+    const QRect touched = play(b, dibs, image, image.size());
     if (touched.isEmpty()) return image;
     // raster operations combine with what lies under the picture: where they
     // touched it, it is played again over black and over white, and the
@@ -167,8 +169,8 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size) {
     QImage onBlack(touched.size(), QImage::Format_ARGB32_Premultiplied), onWhite(touched.size(), QImage::Format_ARGB32_Premultiplied);
     onBlack.fill(Qt::black);
     onWhite.fill(Qt::white);
-    play(b, onBlack, image.size(), touched.topLeft());
-    play(b, onWhite, image.size(), touched.topLeft());
+    play(b, dibs, onBlack, image.size(), touched.topLeft());
+    play(b, dibs, onWhite, image.size(), touched.topLeft());
     mergeGrounds(onBlack, onWhite, image, touched.topLeft());
     return image;
 }

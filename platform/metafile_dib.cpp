@@ -171,3 +171,34 @@ QImage StretchBitmap(const QImage& image, const QRect& part, QSize size, bool mi
     }
     return out;
 }
+
+namespace {
+// What one picture's decoded bitmaps may hold on to.
+constexpr qint64 kMaxCachedDibBytes = qint64(256) << 20;
+} // namespace
+
+template <typename Decoder>
+QImage TDibCache::lookUp(const TKey& key, const QList<QRgb>* palette, Decoder decode) {
+    const auto found = entries_.find(key);
+    if (found != entries_.end() && found->second.indexed == (palette != nullptr) &&
+        (!palette || found->second.palette == *palette))
+        return found->second.image;
+    QImage image = decode();
+    if (bytes_ + image.sizeInBytes() > kMaxCachedDibBytes) return image;
+    if (found != entries_.end()) bytes_ -= found->second.image.sizeInBytes();
+    bytes_ += image.sizeInBytes();
+    TEntry& e = entries_[key];
+    e.indexed = palette != nullptr;
+    e.palette = palette ? *palette : QList<QRgb>();
+    e.image = image;
+    return image;
+}
+
+QImage TDibCache::Decode(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette) {
+    return lookUp(TKey(info.p, info.n, bits.p, bits.n), palette, [&] { return DecodeDib(info, bits, palette); });
+}
+
+QImage TDibCache::DecodePacked(const TMetaBytes& dib, const QList<QRgb>* palette) {
+    // a packed bitmap's key has no separate bits
+    return lookUp(TKey(dib.p, dib.n, nullptr, 0), palette, [&] { return DecodePackedDib(dib, palette); });
+}

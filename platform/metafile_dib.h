@@ -7,6 +7,8 @@
 
 #include <QtCore/QList>
 #include <QtGui/QImage>
+#include <map>
+#include <tuple>
 
 // The largest bitmap side and pixel count a metafile may bring.
 constexpr int kMaxDibSide = 16384;
@@ -19,6 +21,29 @@ constexpr qint64 kMaxDibPixels = qint64(4096) * 4096;
 QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette = nullptr);
 // A packed bitmap: the header, the colour table and the bits one after the other.
 QImage DecodePackedDib(const TMetaBytes& dib, const QList<QRgb>* palette = nullptr);
+
+// The bitmaps one picture's plays have decoded, by where their bytes lie in
+// the file: a picture played again (over black and over white where raster
+// operations touched it) decodes each bitmap once. Holds the images until it
+// goes, up to a bound on their bytes; past it bitmaps are decoded each time.
+class TDibCache {
+public:
+    QImage Decode(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette = nullptr);
+    QImage DecodePacked(const TMetaBytes& dib, const QList<QRgb>* palette = nullptr);
+
+private:
+    using TKey = std::tuple<const uint8_t*, qsizetype, const uint8_t*, qsizetype>;
+    struct TEntry {
+        bool indexed = false;
+        QList<QRgb> palette;  // the palette looked up, for indices
+        QImage image;
+    };
+    template <typename Decoder>
+    QImage lookUp(const TKey& key, const QList<QRgb>* palette, Decoder decode);
+
+    std::map<TKey, TEntry> entries_;
+    qint64 bytes_ = 0;
+};
 
 // The palette a drawing has before it selects one of its own: the system's
 // twenty static colours.

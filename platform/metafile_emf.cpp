@@ -91,10 +91,10 @@ std::optional<QTransform> xform(const TMetaBytes& r, qsizetype off) {
 // selected palette (1).
 constexpr uint32_t kDibRgbColors = 0, kDibPalColors = 1;
 
-QImage recordDib(const TMetaBytes& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
-                 const QList<QRgb>* palette = nullptr) {
+QImage recordDib(const TMetafilePlayer& pl, const TMetaBytes& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                 uint32_t cbBits, const QList<QRgb>* palette = nullptr) {
     if (cbBmi == 0 || !r.has(offBmi, cbBmi) || !r.has(offBits, cbBits)) return QImage();
-    return DecodeDib(r.sub(offBmi, cbBmi), r.sub(offBits, cbBits), palette);
+    return pl.Dib(r.sub(offBmi, cbBmi), r.sub(offBits, cbBits), palette);
 }
 
 const QList<QRgb>* paletteOf(uint32_t usage, const TMetafilePlayer& pl) {
@@ -191,7 +191,7 @@ void bitBlt(const TMetaBytes& r, TMetafilePlayer& pl, bool stretch) {
     const uint32_t usage = r.u32(80), offBmi = r.u32(84), cbBmi = r.u32(88), offBits = r.u32(92), cbBits = r.u32(96);
     if (cbBmi == 0) return pl.PatBlt(dest, rop);
     if (usage > kDibPalColors) return;
-    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
+    const QImage image = recordDib(pl, r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
     const QSizeF srcSize = stretch ? QSizeF(r.i32(100), r.i32(104)) : dest.size();
     pl.Bitmap(dest, image, QRectF(QPointF(r.i32(44), r.i32(48)), srcSize), rop);
 }
@@ -209,7 +209,7 @@ void stretchDIBits(const TMetaBytes& r, TMetafilePlayer& pl) {
     const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
     if (cbBmi == 0) return pl.PatBlt(dest, rop);
     if (usage > kDibPalColors) return;
-    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
+    const QImage image = recordDib(pl, r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
     if (image.isNull()) return;
     pl.Bitmap(dest, image, dibSource(r, offBmi, image, r.i32(32), r.i32(36), r.i32(40), r.i32(44)), rop);
 }
@@ -219,7 +219,7 @@ void setDIBitsToDevice(const TMetaBytes& r, TMetafilePlayer& pl) {
     const uint32_t offBmi = r.u32(48), cbBmi = r.u32(52), offBits = r.u32(56), cbBits = r.u32(60), usage = r.u32(64);
     const uint32_t startScan = r.u32(68), scans = r.u32(72);
     if (usage > kDibPalColors) return;
-    const QImage image = recordDib(r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
+    const QImage image = recordDib(pl, r, offBmi, cbBmi, offBits, cbBits, paletteOf(usage, pl));
     // only the whole bitmap at once: a band of scan lines is not drawn
     if (image.isNull() || startScan != 0 || scans < uint32_t(image.height())) return;
     const qint32 w = r.i32(40), h = r.i32(44);
@@ -366,7 +366,7 @@ void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
                 // a monochrome pattern's table holds colours; the other's as its usage says
                 const uint32_t usage = type == kCreateMonoBrush ? kDibRgbColors : r.u32(12);
                 const QImage pattern = usage > kDibPalColors ? QImage()
-                                       : recordDib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28), paletteOf(usage, pl));
+                                       : recordDib(pl, r, r.u32(16), r.u32(20), r.u32(24), r.u32(28), paletteOf(usage, pl));
                 TMetaObject o{TMetaObject::Brush};
                 o.brush = pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(pattern);
                 putObject(pl, r.u32(8), o);

@@ -8,6 +8,8 @@
 // mapped into image pixels before it is drawn, so pens, brushes and clips
 // act in the image.
 
+#include "platform/metafile_dib.h"
+
 #include <QtCore/QList>
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
@@ -114,6 +116,15 @@ public:
     // The brush of a stock object index (without its high bit); none for
     // other stock objects.
     static std::optional<QBrush> StockBrush(uint32_t index);
+    // The bitmaps of the picture, decoded once for all its plays when a
+    // cache is shared (it must outlive the player), else each time.
+    void ShareDibs(TDibCache& cache) { dibs_ = &cache; }
+    QImage Dib(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette = nullptr) const {
+        return dibs_ ? dibs_->Decode(info, bits, palette) : DecodeDib(info, bits, palette);
+    }
+    QImage PackedDib(const TMetaBytes& dib, const QList<QRgb>* palette = nullptr) const {
+        return dibs_ ? dibs_->DecodePacked(dib, palette) : DecodePackedDib(dib, palette);
+    }
     // The selected palette, which palette-index bitmaps look their colours up in.
     const QList<QRgb>& Palette() const;
     void SetTextColor(QColor c) { s_.textColor = c; }
@@ -249,4 +260,5 @@ private:
     std::vector<TMetaObject> table_;
     bool recording_ = false;
     QPainterPath path_;  // image pixels
+    TDibCache* dibs_ = nullptr;
 };

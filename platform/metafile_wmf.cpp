@@ -130,7 +130,7 @@ void dibBitBlt(const TParams& p, const TMetaBytes& r, uint32_t words, uint16_t f
     const int fixed = stretch ? 10 : 8;
     if (!p.has(fixed)) return;
     const TMetaBytes dib = r.from(6 + 2 * fixed);
-    const QImage image = DecodePackedDib(dib);
+    const QImage image = pl.PackedDib(dib);
     if (image.isNull()) return;
     if (stretch) {
         // rop, source height, width, y, x, destination height, width, y, x
@@ -151,7 +151,7 @@ void stretchDib(const TParams& p, const TMetaBytes& r, TMetafilePlayer& pl) {
     // rop, usage, source height, width, y, x, destination height, width, y, x, the bitmap
     if (!p.has(11) || (p(2) != kDibRgbColors && p(2) != kDibPalColors)) return;
     const TMetaBytes dib = r.from(6 + 22);
-    const QImage image = DecodePackedDib(dib, paletteOf(p(2), pl));
+    const QImage image = pl.PackedDib(dib, paletteOf(p(2), pl));
     if (image.isNull()) return;
     pl.Bitmap(QRectF(p(10), p(9), p(8), p(7)), image, fromBottom(dib, image, p(6), p(5), p(4), p(3)), r.u32(6));
 }
@@ -160,7 +160,7 @@ void setDIBitsToDevice(const TParams& p, const TMetaBytes& r, TMetafilePlayer& p
     // usage, scans, start scan, source y, x, height, width, destination y, x, the bitmap
     if (!p.has(9) || (p(0) != kDibRgbColors && p(0) != kDibPalColors)) return;
     const TMetaBytes dib = r.from(6 + 18);
-    const QImage image = DecodePackedDib(dib, paletteOf(p(0), pl));
+    const QImage image = pl.PackedDib(dib, paletteOf(p(0), pl));
     // only the whole bitmap at once: a band of scan lines is not drawn
     if (image.isNull() || p(2) != 0 || p(1) < image.height()) return;
     const int w = p(6), h = p(5);
@@ -312,7 +312,7 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
         case kDibCreatePatternBrush: {
             TMetaObject o{TMetaObject::Brush};
             // style, usage, the bitmap
-            const QImage pattern = p.has(2) && p(1) <= kDibPalColors ? DecodePackedDib(r.from(10), paletteOf(p(1), pl))
+            const QImage pattern = p.has(2) && p(1) <= kDibPalColors ? pl.PackedDib(r.from(10), paletteOf(p(1), pl))
                                                                      : QImage();
             o.brush = pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(pattern);
             addObject(pl, o);
