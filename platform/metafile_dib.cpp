@@ -65,6 +65,52 @@ bool readHeader(const TMetaBytes& info, TDibHeader& h, bool indices = false) {
     return info.has(size, h.tableBytes);
 }
 
+// A plain bitmap (the long header, rows of uncompressed pixels of 4 or 8
+// bits with their colour table, or of 24 or 32 bits) straight into an
+// image, as Qt's reader makes it; a null image for what it leaves to that
+// reader (two-colour bitmaps, whose table Qt orders light colour first).
+QImage plainDib(const TMetaBytes& info, const TMetaBytes& bits, const TDibHeader& h) {
+    if (h.headerSize != 40 || h.compression != 0 || h.bitCount == 1 || h.bitCount == 16) return QImage();
+    const int width = int(h.width), height = int(std::llabs(h.height));
+    const qsizetype stride = qsizetype((h.width * h.bitCount + 31) / 32 * 4);
+    if (qint64(stride) * height > bits.n) return QImage();
+    const QImage::Format format = h.bitCount <= 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32;
+    QImage image(width, height, format);
+    if (image.isNull()) return image;
+    if (h.bitCount <= 8) {
+        QList<QRgb> table(h.colours);
+        for (int i = 0; i < h.colours; ++i) {
+            const qsizetype at = h.headerSize + 4 * qsizetype(i);
+            table[i] = qRgb(info.u8(at + 2), info.u8(at + 1), info.u8(at));
+        }
+        image.setColorTable(table);
+    }
+    const bool bottomUp = h.height > 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = bits.p + qsizetype(bottomUp ? height - 1 - y : y) * stride;
+        uchar* to = image.scanLine(y);
+        switch (h.bitCount) {
+        case 4:
+            for (int x = 0; x < width; ++x) to[x] = (x & 1) ? (from[x / 2] & 0x0F) : (from[x / 2] >> 4);
+            break;
+        case 8:
+            std::memcpy(to, from, size_t(width));
+            break;
+        case 24: {
+            auto* px = reinterpret_cast<QRgb*>(to);
+            for (int x = 0; x < width; ++x, from += 3) px[x] = qRgb(from[2], from[1], from[0]);
+            break;
+        }
+        default: {
+            auto* px = reinterpret_cast<QRgb*>(to);
+            for (int x = 0; x < width; ++x, from += 4) px[x] = qRgb(from[2], from[1], from[0]);
+            break;
+        }
+        }
+    }
+    return image;
+}
+
 void put16(QByteArray& b, uint32_t v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
 void put32(QByteArray& b, uint32_t v) {
     put16(b, v & 0xFFFF);
@@ -116,6 +162,7 @@ QImage DecodeDib(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRg
         const qint64 stride = (h.width * h.bitCount + 31) / 32 * 4;
         if (stride * std::llabs(h.height) > bits.n) return QImage();  // fewer bits than rows
     }
+    if (QImage plain = plainDib(info, bits, h); !plain.isNull()) return plain;
     // a bitmap file around the header and bits, for Qt's reader
     QByteArray file;
     const qint64 size = 14 + qint64(info.n) + bits.n;
