@@ -128,12 +128,17 @@ void mergeGrounds(const QImage& onBlack, const QImage& onWhite, QImage& image, Q
         const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
         const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
         auto* o = reinterpret_cast<QRgb*>(image.scanLine(origin.y() + y)) + origin.x();
+        // most pixels agree: all taken as opaque in one plain pass, and only
+        // a row with pixels that differ looks at those again
+        QRgb differ = 0;
         for (int x = 0; x < width; ++x) {
-            // the two agree: opaque; black over black and white over white: clear
-            if (b[x] == w[x]) {
-                o[x] = b[x] | 0xFF000000u;
-                continue;
-            }
+            o[x] = b[x] | 0xFF000000u;
+            differ |= b[x] ^ w[x];
+        }
+        if (differ == 0) continue;
+        for (int x = 0; x < width; ++x) {
+            // the two agree: opaque (as taken above); black over black and white over white: clear
+            if (b[x] == w[x]) continue;
             if ((b[x] & 0xFFFFFFu) == 0 && (w[x] & 0xFFFFFFu) == 0xFFFFFFu) {
                 o[x] = 0;
                 continue;
