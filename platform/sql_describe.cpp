@@ -20,6 +20,13 @@ template <typename T> T* nativeHandle(const QSqlDatabase& db, const char* typeNa
     return *static_cast<T* const*>(handle.constData());
 }
 
+// Takes one function of a library opened at run time; false when it has none.
+template <class Fn>
+bool TakeSymbol(void* lib, Fn& fn, const char* name) {
+    fn = reinterpret_cast<Fn>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
 // SQLite's library, taken from the database driver that has loaded it for
 // the connection, as PostgreSQL's below: a player whose project opens no
 // SQLite file starts without it.
@@ -35,10 +42,7 @@ struct TLibsqlite {
             void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY);
             if (!lib) return std::nullopt;
             TLibsqlite f;
-            const auto take = [lib](auto& fn, const char* name) {
-                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-                return fn != nullptr;
-            };
+            const auto take = [lib](auto& fn, const char* name) { return TakeSymbol(lib, fn, name); };
             if (!take(f.sqlite3_prepare_v2, "sqlite3_prepare_v2") || !take(f.sqlite3_finalize, "sqlite3_finalize") ||
                 !take(f.sqlite3_column_count, "sqlite3_column_count") ||
                 !take(f.sqlite3_column_name, "sqlite3_column_name"))
@@ -115,10 +119,7 @@ struct TLibpq {
             void* lib = dlopen("libpq.so.5", RTLD_LAZY);
             if (!lib) return std::nullopt;
             TLibpq f;
-            const auto take = [lib](auto& fn, const char* name) {
-                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-                return fn != nullptr;
-            };
+            const auto take = [lib](auto& fn, const char* name) { return TakeSymbol(lib, fn, name); };
             if (!take(f.PQtransactionStatus, "PQtransactionStatus") || !take(f.PQclear, "PQclear") ||
                 !take(f.PQexec, "PQexec") || !take(f.PQprepare, "PQprepare") ||
                 !take(f.PQresultStatus, "PQresultStatus") || !take(f.PQdescribePrepared, "PQdescribePrepared") ||
