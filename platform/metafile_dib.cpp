@@ -249,17 +249,3 @@ QImage TDibCache::DecodePacked(const TMetaBytes& dib, const QList<QRgb>* palette
     // a packed bitmap's key has no separate bits
     return lookUp(TKey(dib.p, dib.n, nullptr, 0), palette, [&] { return DecodePackedDib(dib, palette); });
 }
-
-QImage TDibCache::Stretch(const QImage& image, const QRect& part, QSize size, bool mirrorX, bool mirrorY, const QRect& shown,
-                          QImage::Format format) {
-    const TStretchKey key(image.cacheKey(), part.x(), part.y(), part.width(), part.height(), size.width(), size.height(),
-                          mirrorX, mirrorY, shown.x(), shown.y(), shown.width(), shown.height(), int(format));
-    if (const auto found = stretched_.find(key); found != stretched_.end()) return found->second;
-    QImage out = StretchBitmap(image, part, size, mirrorX, mirrorY, shown, format);
-    // an image's key names its pixels for the life of the process, so a
-    // key seen again is the same bitmap
-    if (bytes_ + out.sizeInBytes() > kMaxCachedDibBytes) return out;
-    bytes_ += out.sizeInBytes();
-    stretched_.emplace(key, out);
-    return out;
-}

@@ -31,15 +31,8 @@ public:
     QImage Decode(const TMetaBytes& info, const TMetaBytes& bits, const QList<QRgb>* palette = nullptr);
     QImage DecodePacked(const TMetaBytes& dib, const QList<QRgb>* palette = nullptr);
 
-    // The bitmap stretched as StretchBitmap does; a bitmap stretched alike
-    // again (the same image, part, size, mirroring, shown pixels and
-    // format) shares the first result.
-    QImage Stretch(const QImage& image, const QRect& part, QSize size, bool mirrorX, bool mirrorY, const QRect& shown,
-                   QImage::Format format);
-
 private:
     using TKey = std::tuple<const uint8_t*, qsizetype, const uint8_t*, qsizetype>;
-    using TStretchKey = std::tuple<qint64, int, int, int, int, int, int, bool, bool, int, int, int, int, int>;
     struct TEntry {
         bool indexed = false;
         QList<QRgb> palette;  // the palette looked up, for indices
@@ -49,7 +42,6 @@ private:
     QImage lookUp(const TKey& key, const QList<QRgb>* palette, Decoder decode);
 
     std::map<TKey, TEntry> entries_;
-    std::map<TStretchKey, QImage> stretched_;
     qint64 bytes_ = 0;
 };
 

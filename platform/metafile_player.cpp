@@ -553,8 +553,8 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
             const QRect shown = whole & QRect(QPoint(0, 0), imageSize_);
             if (shown.isEmpty()) return p_.restore();
             const QPointF corner = t.map(dest.topLeft()), far = t.map(dest.bottomRight());
-            const QImage part = Stretched(image, src.toAlignedRect(), whole.size(), far.x() < corner.x(), far.y() < corner.y(),
-                                          shown.translated(-whole.topLeft()), QImage::Format_ARGB32_Premultiplied);
+            const QImage part = StretchBitmap(image, src.toAlignedRect(), whole.size(), far.x() < corner.x(), far.y() < corner.y(),
+                                              shown.translated(-whole.topLeft()), QImage::Format_ARGB32_Premultiplied);
             p_.drawImage(shown.topLeft(), part);
             return p_.restore();
         }
@@ -584,8 +584,8 @@ void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, c
     if (shown.isEmpty()) return;
     rasterOpOn(target);
     const QPointF corner = t.map(dest.topLeft()), far = t.map(dest.bottomRight());
-    const QImage bits = Stretched(image, src.toAlignedRect(), whole.size(), far.x() < corner.x(), far.y() < corner.y(),
-                                  shown.translated(-whole.topLeft()), QImage::Format_RGB32);
+    const QImage bits = StretchBitmap(image, src.toAlignedRect(), whole.size(), far.x() < corner.x(), far.y() < corner.y(),
+                                      shown.translated(-whole.topLeft()), QImage::Format_RGB32);
     if (bits.isNull()) return;
     // the brush as it lies on the picture's pixels
     QImage brush(shown.size(), QImage::Format_RGB32);

@@ -125,12 +125,6 @@ public:
     QImage PackedDib(const TMetaBytes& dib, const QList<QRgb>* palette = nullptr) const {
         return dibs_ ? dibs_->DecodePacked(dib, palette) : DecodePackedDib(dib, palette);
     }
-    // StretchBitmap, shared among the plays like the decoded bitmaps.
-    QImage Stretched(const QImage& image, const QRect& part, QSize size, bool mirrorX, bool mirrorY, const QRect& shown,
-                     QImage::Format format) const {
-        return dibs_ ? dibs_->Stretch(image, part, size, mirrorX, mirrorY, shown, format)
-                     : StretchBitmap(image, part, size, mirrorX, mirrorY, shown, format);
-    }
     // The selected palette, which palette-index bitmaps look their colours up in.
     const QList<QRgb>& Palette() const;
     void SetTextColor(QColor c) { s_.textColor = c; }
