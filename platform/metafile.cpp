@@ -1,5 +1,6 @@
 #include "platform/metafile.h"
 
+#include "platform/metafile_combine.h"
 #include "platform/metafile_formats.h"
 
 #include <QtCore/QLoggingCategory>
@@ -78,10 +79,16 @@ std::optional<QSize> MetafileSize(const QByteArray& bytes) {
 }
 
 namespace {
+// What a play tells of the raster operations it met.
+struct TPlayed {
+    QRect touched;            // the pixels raster operations other than a copy touched
+    bool groundSeen = false;  // one of them met a pixel the picture had not covered
+};
+
 // Plays the file, drawn at size, into the image, whose pixel (0, 0) stands
-// for the drawing's pixel at origin; the pixels raster operations other
-// than a copy touched.
-QRect play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QPoint origin = {}) {
+// for the drawing's pixel at origin.
+// The first play watches what the raster operations meet.
+TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QPoint origin = {}, bool first = true) {
     QPainter p(&image);
     if (!origin.isNull()) {
         p.setWindow(QRect(origin, image.size()));
@@ -89,6 +96,7 @@ QRect play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QPoi
     }
     TMetafilePlayer pl(p, size);
     pl.ShareDibs(dibs);
+    if (first) pl.WatchGround();
     if (const auto emf = ReadEmfHeader(b)) {
         pl.SetDeviceToImage(emfDeviceToImage(*emf, size));
         const QSizeF perMm = pixelsPerMm(*emf);
@@ -115,7 +123,7 @@ QRect play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QPoi
         pl.Table().resize(size_t(start->objects));
         PlayWmf(b, *start, pl);
     }
-    return pl.RasterOpBounds();
+    return TPlayed{pl.RasterOpBounds(), pl.GroundSeen()};
 }
 
 // The picture's own colours and transparency from its drawings over a black
@@ -165,17 +173,22 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size) {
     if (ReadEmfHeader(b) && EmfPlusOnly(b))
         qCWarning(lcMetafile, "An EMF+ only picture: its EMF+ records are not drawn, only its plain ones");
     TDibCache dibs;
-    const QRect touched = play(b, dibs, image, image.size());
+    const TPlayed first = play(b, dibs, image, image.size());
+    const QRect touched = first.touched;
     if (touched.isEmpty()) return image;
-    // raster operations combine with what lies under the picture: where they
+    // raster operations that only met pixels the picture had covered itself,
+    // in a picture that covers all they touched, come out the same over any
+    // ground (a mask and its image over a background, mostly)
+    if (!first.groundSeen && AllOpaque(image, touched)) return image;
+    // otherwise they combine with what lies under the picture: where they
     // touched it, it is played again over black and over white, and the
     // difference tells what is clear (elsewhere both agree with the first
     // drawing)
     QImage onBlack(touched.size(), QImage::Format_ARGB32_Premultiplied), onWhite(touched.size(), QImage::Format_ARGB32_Premultiplied);
     onBlack.fill(Qt::black);
     onWhite.fill(Qt::white);
-    play(b, dibs, onBlack, image.size(), touched.topLeft());
-    play(b, dibs, onWhite, image.size(), touched.topLeft());
+    play(b, dibs, onBlack, image.size(), touched.topLeft(), false);
+    play(b, dibs, onWhite, image.size(), touched.topLeft(), false);
     mergeGrounds(onBlack, onWhite, image, touched.topLeft());
     return image;
 }

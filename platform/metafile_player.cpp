@@ -1,5 +1,6 @@
 #include "platform/metafile_player.h"
 
+#include "platform/metafile_combine.h"
 #include "platform/metafile_dib.h"
 
 #include <QtGui/QFontMetricsF>
@@ -77,6 +78,15 @@ QPainter::CompositionMode rasterMode(int table) {
     case 0xD: return QPainter::RasterOp_SourceOrNotDestination;
     default: return QPainter::RasterOp_NotDestination;  // kTableInvert
     }
+}
+
+// The whole pixels by which a painter's mapping moves the picture's pixels
+// in its device; nothing when it does more than that.
+std::optional<QPoint> wholePixelShift(const QTransform& m) {
+    if (m.type() > QTransform::TxTranslate || m.dx() != std::round(m.dx()) || m.dy() != std::round(m.dy()) ||
+        std::abs(m.dx()) > 4 * kMaxClipSide || std::abs(m.dy()) > 4 * kMaxClipSide)
+        return std::nullopt;
+    return QPoint(int(m.dx()), int(m.dy()));
 }
 
 // Shrinks a region by w pixels from its left and right edges and h from
@@ -177,7 +187,16 @@ void TMetafilePlayer::rasterOpOn(const QRectF& bounds) {
     const double limit = 4.0 * kMaxClipSide;
     const QRectF kept = bounds.intersected(QRectF(-limit, -limit, 2 * limit, 2 * limit));
     // a pixel more on each side for the rounding of the edges
-    rasterOpBounds_ |= kept.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), imageSize_);
+    const QRect pixels = kept.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), imageSize_);
+    rasterOpBounds_ |= pixels;
+    if (watchGround_ && !groundSeen_) groundSeen_ = !coveredAlready(pixels);
+}
+
+bool TMetafilePlayer::coveredAlready(const QRect& pixels) const {
+    const QPaintDevice* device = p_.device();
+    const auto shift = wholePixelShift(p_.combinedTransform());
+    if (!device || device->devType() != QInternal::Image || !shift) return false;
+    return AllOpaque(*static_cast<const QImage*>(device), pixels.translated(*shift));
 }
 
 // ---- state
@@ -553,6 +572,8 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
             const QRect shown = whole & QRect(QPoint(0, 0), imageSize_);
             if (shown.isEmpty()) return p_.restore();
             const QPointF corner = t.map(dest.topLeft()), far = t.map(dest.bottomRight());
+            if (combineInPlace(image, src.toAlignedRect(), whole, shown, far.x() < corner.x(), far.y() < corner.y(), *table))
+                return p_.restore();
             const QImage part = StretchBitmap(image, src.toAlignedRect(), whole.size(), far.x() < corner.x(), far.y() < corner.y(),
                                               shown.translated(-whole.topLeft()), QImage::Format_ARGB32_Premultiplied);
             p_.drawImage(shown.topLeft(), part);
@@ -566,6 +587,19 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
     p_.scale(dest.width() / source.width(), dest.height() / source.height());
     p_.drawImage(src.topLeft() - source.topLeft(), image, src);
     p_.restore();
+}
+
+bool TMetafilePlayer::combineInPlace(const QImage& image, const QRect& part, const QRect& whole, const QRect& shown,
+                                     bool mirrorX, bool mirrorY, int table) {
+    // straight into the picture's memory while the painter only moves it by
+    // whole pixels and clips it to the picture's own clip
+    QPaintDevice* device = p_.device();
+    if (!device || device->devType() != QInternal::Image || p_.hasClipping() != s_.clip.has_value()) return false;
+    const auto shift = wholePixelShift(p_.combinedTransform());
+    if (!shift) return false;
+    const QRegion area = s_.clip ? *s_.clip & shown : QRegion(shown);
+    return CombineStretchedBitmap(*static_cast<QImage*>(device), area.translated(*shift), image, part, whole.translated(*shift),
+                                  mirrorX, mirrorY, table);
 }
 
 void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop) {
@@ -595,7 +629,11 @@ void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, c
         q.setBrushOrigin(-shown.topLeft());
         q.fillRect(QRect(QPoint(0, 0), shown.size()), s_.brush);
     }
-    const QImage under = static_cast<const QImage*>(device)->copy(shown).convertToFormat(QImage::Format_RGB32);
+    // the picture's pixels may lie moved in the device (a ground drawn only
+    // around the raster operations)
+    const auto shift = wholePixelShift(p_.worldTransform().inverted() * p_.combinedTransform());
+    if (!shift) return;
+    const QImage under = static_cast<const QImage*>(device)->copy(shown.translated(*shift)).convertToFormat(QImage::Format_RGB32);
     QImage out(shown.size(), QImage::Format_RGB32);
     // each result bit by the operation's table, with the brush (P), the
     // bitmap (S) and the destination (D) as bits 2, 1 and 0 of its index
@@ -614,7 +652,7 @@ void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, c
         }
     }
     p_.save();
-    p_.resetTransform();
+    p_.setWorldTransform(QTransform());  // the window over a moved ground stays
     p_.setCompositionMode(QPainter::CompositionMode_Source);
     p_.drawImage(shown.topLeft(), out);
     p_.restore();

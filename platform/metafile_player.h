@@ -106,6 +106,14 @@ public:
     // touched (empty when none did): there the result depends on what lies
     // under the picture.
     QRect RasterOpBounds() const { return rasterOpBounds_; }
+    // Has each raster operation's pixels looked at before it ran (pixels
+    // the picture had not yet covered show the ground under it): while none
+    // meets such a pixel, the picture comes out the same over any ground
+    // wherever it covers itself.
+    void WatchGround() { watchGround_ = true; }
+    // True once a raster operation met a pixel not covered, or could not
+    // be looked at, while watched.
+    bool GroundSeen() const { return groundSeen_; }
 
     // --- state
     void SaveDC();
@@ -240,9 +248,16 @@ private:
     bool spend(const QRectF& bounds, int passes = 1);
     // Notes that a raster operation combines with the image within bounds.
     void rasterOpOn(const QRectF& bounds);
+    // Whether the picture's pixels (image pixels) are all opaque already.
+    bool coveredAlready(const QRect& pixels) const;
     // A bitmap combined with the brush and the destination by a raster
     // operation that takes all three (MERGECOPY and the like).
     void bitmapWithBrush(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop);
+    // A bitmap stretched over whole (image pixels) and combined by a raster
+    // operation's table within shown, written into the picture directly;
+    // false where the painter's mapping or clip asks for the painter.
+    bool combineInPlace(const QImage& image, const QRect& part, const QRect& whole, const QRect& shown, bool mirrorX,
+                        bool mirrorY, int table);
     // Fills image pixels with a brush; a hatch on an opaque background
     // fills the gaps with the background colour.
     void fillShape(const QPainterPath& image, const QBrush& brush);
@@ -255,6 +270,7 @@ private:
     qint64 recordsLeft_ = kMetafileRecordBudget;
     bool exhausted_ = false;
     QRect rasterOpBounds_;
+    bool watchGround_ = false, groundSeen_ = false;
     TState s_;
     std::vector<TState> saved_;
     std::vector<TMetaObject> table_;

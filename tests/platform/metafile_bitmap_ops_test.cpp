@@ -67,9 +67,11 @@ QImage drawn(const QByteArray& bytes, const QString& name) {
     return ours;
 }
 
-const QByteArray kWhiteGround = wmfRecord(0x02FA, {5, 0, 0, 0, 0}) + wmfRecord(0x012D, {1}) +
-                                wmfRecord(0x02FC, {0, 0xFFFF, 0x00FF, 0}) + wmfRecord(0x012D, {0}) +
-                                wmfRecord(0x041B, {50, 100, 0, 0});
+// White from the left edge to x = right, the whole height.
+QByteArray whiteGround(int right = 100) {
+    return wmfRecord(0x02FA, {5, 0, 0, 0, 0}) + wmfRecord(0x012D, {1}) + wmfRecord(0x02FC, {0, 0xFFFF, 0x00FF, 0}) +
+           wmfRecord(0x012D, {0}) + wmfRecord(0x041B, {50, right, 0, 0});
+}
 } // namespace
 
 TEST(MetafileBitmapOps, OperationsOfBitmapBrushAndDestinationAreDrawn) {
@@ -82,7 +84,7 @@ TEST(MetafileBitmapOps, OperationsOfBitmapBrushAndDestinationAreDrawn) {
             whiteGreen.push_back(x < 2 ? 0xFFFFFF : 0x00FF00);
             whiteBlack.push_back(x < 2 ? 0xFFFFFF : 0x000000);
         }
-    const QByteArray records = kWhiteGround + solidBrush(qRgb(255, 0, 0)) +
+    const QByteArray records = whiteGround() + solidBrush(qRgb(255, 0, 0)) +
                                stretchDib(0x00C000CA, 0, 4, 4, QRect(0, 0, 40, 20), dib24(4, 4, whiteGreen).packed()) +
                                solidBrush(qRgb(0, 0, 255)) +
                                stretchDib(0x00E20746, 0, 4, 4, QRect(0, 25, 40, 20), dib24(4, 4, whiteBlack).packed());
@@ -97,6 +99,16 @@ TEST(MetafileBitmapOps, OperationsOfBitmapBrushAndDestinationAreDrawn) {
         EXPECT_EQ(rgbAt(ours, s.at.x(), s.at.y()), s.colour);
         EXPECT_EQ(alphaAt(ours, s.at.x(), s.at.y()), 255);
     }
+    // the second away from the corner, half over a ground that ends at x 70:
+    // blue | white | clear
+    const QByteArray moved = whiteGround(70) + solidBrush(qRgb(0, 0, 255)) +
+                             stretchDib(0x00E20746, 0, 4, 4, QRect(40, 25, 40, 20), dib24(4, 4, whiteBlack).packed());
+    const QImage partly = drawn(sizedWmf(moved, 2), "brush_over_part_of_a_ground");
+    EXPECT_EQ(rgbAt(partly, 50, 35), 0x0000FFu);
+    EXPECT_EQ(alphaAt(partly, 50, 35), 255);
+    EXPECT_EQ(rgbAt(partly, 65, 35), 0xFFFFFFu);
+    EXPECT_EQ(alphaAt(partly, 65, 35), 255);
+    EXPECT_EQ(alphaAt(partly, 75, 35), 0);
 }
 
 TEST(MetafileBitmapOps, PaletteIndexBitmapsTakeTheSelectedPalette) {
@@ -113,10 +125,10 @@ TEST(MetafileBitmapOps, PaletteIndexBitmapsTakeTheSelectedPalette) {
     put16(createPalette, 0x00F7);
     createPalette += palette;
     // the palette goes into the third slot, after the ground's pen and brush
-    const QByteArray chosen = kWhiteGround + createPalette + wmfRecord(0x0234, {2}) + wmfRecord(0x0035, {}) +
+    const QByteArray chosen = whiteGround() + createPalette + wmfRecord(0x0234, {2}) + wmfRecord(0x0035, {}) +
                               stretchDib(0x00CC0020, 1, 4, 4, QRect(0, 0, 40, 20), indexedDib(4, 4, {0, 1, 2}, 1, 2));
     const QByteArray standard =
-        kWhiteGround + stretchDib(0x00CC0020, 1, 4, 4, QRect(0, 25, 40, 20), indexedDib(4, 4, {13, 16}, 0, 1));
+        whiteGround() + stretchDib(0x00CC0020, 1, 4, 4, QRect(0, 25, 40, 20), indexedDib(4, 4, {13, 16}, 0, 1));
     const QImage ours = drawn(sizedWmf(chosen, 3), "palette");
     const QImage standardOurs = drawn(sizedWmf(standard, 2), "default_palette");
     ASSERT_EQ(ours.size(), QSize(100, 50));

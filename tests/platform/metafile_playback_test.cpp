@@ -160,6 +160,12 @@ TEST(MetafilePlayback, MaskedBitmapsShowThroughTheirMask) {
     EXPECT_EQ(missedSpots(RenderMetafile(emf(kEmfRedNoPen + emfRecord(43, {0, 0, 20, 20}) + inset)),
                           {{10, 5, kRed}, {30, 30, kClear}, {50, 30, kClear}, {72, 30, kBlue}}),
               "");
+    // the first pair lies on red, the second on nothing: the second's clear half stays clear
+    const QByteArray pairs = ropStretch(0, 0, 50, 50, mask, kSrcAnd) + ropStretch(0, 0, 50, 50, image, kSrcPaint) +
+                             ropStretch(50, 0, 50, 50, mask, kSrcAnd) + ropStretch(50, 0, 50, 50, image, kSrcPaint);
+    EXPECT_EQ(missedSpots(RenderMetafile(emf(kEmfRedNoPen + emfRecord(43, {0, 0, 50, 50}) + pairs)),
+                          {{10, 20, kRed}, {40, 20, kBlue}, {60, 20, kClear}, {90, 20, kBlue}}),
+              "");
 }
 
 TEST(MetafilePlayback, BrushAndDestinationOperations) {
@@ -177,8 +183,8 @@ TEST(MetafilePlayback, BrushAndDestinationOperations) {
     } rows[] = {
         {"destination inverted", patBlt(50, 0, 50, 50, 0x00550009), kRed, 0x00FFFF},
         {"brush xor destination", blueBrush + patBlt(50, 0, 50, 50, 0x005A0049), kRed, 0xFF00FF},
-        {"brush and bitmap together are not drawn", ropStretch(50, 0, 50, 50, dib24(1, 1, {qRgb(0, 255, 0)}), 0x00C000CA),
-         kRed, kRed},
+        {"brush and bitmap together: the red brush and green bitmap share no bit",
+         ropStretch(50, 0, 50, 50, dib24(1, 1, {qRgb(0, 255, 0)}), 0x00C000CA), kRed, 0x000000},
         {"blackness", patBlt(50, 0, 50, 50, 0x00000042), kRed, 0x000000},
     };
     for (const auto& r : rows) {
