@@ -139,23 +139,23 @@ bool UpdateVersionResources(const QString& exeFile, const QString& originalFileN
                             const QString& companyName,
                             const QString& fileDescription, const QString& legalCopyright, uint16_t major,
                             uint16_t minor, uint16_t release, uint16_t build) {
-    auto block = ReadVersionBlock(exeFile);
-    if (!block) return false;
-    block->SetValue(kVerCompanyName, companyName);
-    block->SetValue(kVerFileDescription, fileDescription);
-    block->SetValue(kVerLegalCopyright, legalCopyright);
-    block->SetValue(kVerFileVersion, QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build));
-    block->SetValue(kVerOriginalFilename, IsDesignerRole(originalFileName, originalFileName) ? QString() : originalFileName);
-    block->Major = major;
-    block->Minor = minor;
-    block->Release = release;
-    block->Build = build;
-    if (!iconFile.isEmpty()) {
-        QFile icon(iconFile);
-        if (!icon.open(QIODevice::ReadOnly)) return false;
-        block->Icon = icon.readAll();
-    }
-    return PatchVersionBlock(exeFile, *block);
+    return ChangeVersionBlock(exeFile, [&](TVersionBlock& block) {
+        block.SetValue(kVerCompanyName, companyName);
+        block.SetValue(kVerFileDescription, fileDescription);
+        block.SetValue(kVerLegalCopyright, legalCopyright);
+        block.SetValue(kVerFileVersion, QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build));
+        block.SetValue(kVerOriginalFilename, IsDesignerRole(originalFileName, originalFileName) ? QString() : originalFileName);
+        block.Major = major;
+        block.Minor = minor;
+        block.Release = release;
+        block.Build = build;
+        if (!iconFile.isEmpty()) {
+            QFile icon(iconFile);
+            if (!icon.open(QIODevice::ReadOnly)) return false;
+            block.Icon = icon.readAll();
+        }
+        return true;
+    });
 }
 
 bool BuildApplication(const QString& outputFile, const QString& sourceExe, IDesignerWindows& windows,

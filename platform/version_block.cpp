@@ -68,11 +68,7 @@ std::optional<std::vector<std::vector<qint64>>> FindInFile(QFile& file, const st
     std::vector<std::vector<qint64>> hits(patterns.size());
     if (!file.seek(0)) return std::nullopt;
     qsizetype keep = 0;
-    std::vector<std::boyer_moore_horspool_searcher<QByteArray::const_iterator>> searchers;
-    for (const QByteArray& p : patterns) {
-        keep = std::max(keep, p.size() - 1);
-        searchers.emplace_back(p.cbegin(), p.cend());
-    }
+    for (const QByteArray& p : patterns) keep = std::max(keep, p.size() - 1);
     const auto done = [&] {
         return std::all_of(hits.begin(), hits.end(), [&](const auto& h) { return h.size() >= maxHits; });
     };
@@ -89,8 +85,11 @@ std::optional<std::vector<std::vector<qint64>>> FindInFile(QFile& file, const st
         for (size_t i = 0; i < patterns.size(); ++i) {
             // a match that ends within the kept bytes was found in the last chunk
             const qsizetype from = std::max<qsizetype>(0, kept - (patterns[i].size() - 1));
-            for (const char* it = std::search(first + from, last, searchers[i]); it != last;
-                 it = std::search(it + 1, last, searchers[i])) {
+            const auto find = [&](const char* at) -> const char* {
+                const void* found = memmem(at, size_t(last - at), patterns[i].constData(), size_t(patterns[i].size()));
+                return found ? static_cast<const char*>(found) : last;
+            };
+            for (const char* it = find(first + from); it != last; it = find(it + 1)) {
                 if (hits[i].size() >= maxHits) break;
                 hits[i].push_back(bufferStart + (it - first));
             }
@@ -230,7 +229,10 @@ QString GetFileVersionString(const QString& fileName) { return EntryOf(fileName,
 
 QString GetOriginalFileName(const QString& fileName) { return EntryOf(fileName, kVerOriginalFilename); }
 
-bool PatchVersionBlock(const QString& fileName, const TVersionBlock& block) {
+namespace {
+// Rewrites the one block of a file with what next makes of the bytes there
+// (empty: nothing is written).
+bool rewriteBlock(const QString& fileName, const std::function<QByteArray(const QByteArray& now)>& next) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
     const QByteArray endMarker = VersionBlockEndMarker();
@@ -241,10 +243,26 @@ bool PatchVersionBlock(const QString& fileName, const TVersionBlock& block) {
     const qint64 offset = (*hits)[0].front();
     const uint32_t size = BlockSizeAt(file, offset, endMarker);
     if (size == 0 || (*hits)[1].front() != offset + size - qint64(kVersionMarkerSize)) return false;
-    const QByteArray bytes = SerializeVersionBlock(block, size);
-    if (bytes.isEmpty()) return false;
+    if (!file.seek(offset)) return false;
+    const QByteArray now = file.read(size);
+    if (now.size() != qsizetype(size)) return false;
+    const QByteArray bytes = next(now);
+    if (bytes.size() != now.size()) return false;
     if (!file.seek(offset) || file.write(bytes) != bytes.size()) return false;
     return file.flush();
+}
+}  // namespace
+
+bool PatchVersionBlock(const QString& fileName, const TVersionBlock& block) {
+    return rewriteBlock(fileName, [&](const QByteArray& now) { return SerializeVersionBlock(block, uint32_t(now.size())); });
+}
+
+bool ChangeVersionBlock(const QString& fileName, const std::function<bool(TVersionBlock&)>& change) {
+    return rewriteBlock(fileName, [&](const QByteArray& now) {
+        std::optional<TVersionBlock> block = ParseVersionBlock(now);
+        if (!block || !change(*block)) return QByteArray();
+        return SerializeVersionBlock(*block, uint32_t(now.size()));
+    });
 }
 
 // Defined by the executable that carries a block; absent (null) elsewhere.

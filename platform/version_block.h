@@ -35,6 +35,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,12 @@ QString GetOriginalFileName(const QString& fileName);
 // holds no block or more than one begin or end marker, or when the content
 // does not fit the existing block.
 bool PatchVersionBlock(const QString& fileName, const TVersionBlock& block);
+
+// Reads the block of a file, lets change alter it and writes it back in
+// place, with one pass over the file (a build's copy of the executable is
+// several megabytes). False, with the file unchanged, where PatchVersionBlock
+// would be, when the block found is malformed, or when change says false.
+bool ChangeVersionBlock(const QString& fileName, const std::function<bool(TVersionBlock&)>& change);
 
 // A complete block of `size` bytes holding `block`; empty when the content
 // does not fit, a key is longer than 65535 bytes, or the icon contains one of

@@ -216,6 +216,20 @@ TEST_F(VersionBlockFiles, PatchRewritesOnlyTheBlock) {
                                   kVersionScanChunk - kSmallBlock + 5, 77);
     ASSERT_TRUE(PatchVersionBlock(split, patched));
     EXPECT_EQ(ReadVersionBlock(split), patched);
+
+    // changed in place: one text set, the rest kept; a change that says no writes nothing
+    ASSERT_TRUE(ChangeVersionBlock(split, [](TVersionBlock& b) {
+        b.SetValue(kVerCompanyName, "Elsewhere");
+        return true;
+    }));
+    patched.SetValue(kVerCompanyName, "Elsewhere");
+    EXPECT_EQ(ReadVersionBlock(split), patched);
+    const QByteArray kept = Contents(split);
+    EXPECT_FALSE(ChangeVersionBlock(split, [](TVersionBlock& b) {
+        b.Major = 9;
+        return false;
+    }));
+    EXPECT_EQ(Contents(split), kept);
 }
 
 TEST_F(VersionBlockFiles, RefusedPatchLeavesTheFileUnchanged) {
@@ -246,6 +260,11 @@ TEST_F(VersionBlockFiles, RefusedPatchLeavesTheFileUnchanged) {
         SCOPED_TRACE(c.what);
         const QString path = Write("target.exe", c.file);
         EXPECT_FALSE(PatchVersionBlock(path, c.block));
+        EXPECT_EQ(Contents(path), c.file);
+        EXPECT_FALSE(ChangeVersionBlock(path, [&](TVersionBlock& b) {
+            b = c.block;
+            return true;
+        }));
         EXPECT_EQ(Contents(path), c.file);
     }
     EXPECT_FALSE(PatchVersionBlock(dir_.filePath("missing.exe"), SampleBlock()));
