@@ -6,30 +6,20 @@
 #include <vector>
 
 namespace {
-// The result of a table for 32 bits of the bitmap (s) and the picture (d).
-template <int Table>
-inline uint32_t combined(uint32_t s, uint32_t d) {
-    uint32_t r = 0;
+// Four pixels at a time in the compiler's vector type (plain registers where
+// the processor has no vector unit), the rest one by one.
+using TFourPixels = uint32_t __attribute__((vector_size(16)));
+
+// The result of a table for the bits of the bitmap (s) and the picture (d):
+// one pixel, or four.
+template <int Table, typename TPixels>
+inline TPixels combined(TPixels s, TPixels d) {
+    TPixels r = s ^ s;
     if constexpr ((Table & 0x1) != 0) r |= ~s & ~d;
     if constexpr ((Table & 0x2) != 0) r |= ~s & d;
     if constexpr ((Table & 0x4) != 0) r |= s & ~d;
     if constexpr ((Table & 0x8) != 0) r |= s & d;
     // the painter's OR keeps the alpha the two give; its other operations are opaque
-    if constexpr (Table == 0xE) return r;
-    else return r | 0xFF000000u;
-}
-
-// Four pixels at a time in the compiler's vector type (plain registers where
-// the processor has no vector unit), the rest one by one.
-using TFourPixels = uint32_t __attribute__((vector_size(16)));
-
-template <int Table>
-inline TFourPixels combined(TFourPixels s, TFourPixels d) {
-    TFourPixels r = {0, 0, 0, 0};
-    if constexpr ((Table & 0x1) != 0) r |= ~s & ~d;
-    if constexpr ((Table & 0x2) != 0) r |= ~s & d;
-    if constexpr ((Table & 0x4) != 0) r |= s & ~d;
-    if constexpr ((Table & 0x8) != 0) r |= s & d;
     if constexpr (Table == 0xE) return r;
     else return r | 0xFF000000u;
 }
@@ -66,6 +56,23 @@ TRowCombiner combinerOf(int table) {
     }
 }
 } // namespace
+
+QPainter::CompositionMode RasterCompositionMode(int table) {
+    switch (table) {
+    case 0x8: return QPainter::RasterOp_SourceAndDestination;
+    case 0xE: return QPainter::RasterOp_SourceOrDestination;
+    case 0x6: return QPainter::RasterOp_SourceXorDestination;
+    case 0x4: return QPainter::RasterOp_SourceAndNotDestination;
+    case 0x3: return QPainter::RasterOp_NotSource;
+    case 0x1: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 0xB: return QPainter::RasterOp_NotSourceOrDestination;
+    case 0x2: return QPainter::RasterOp_NotSourceAndDestination;
+    case 0x9: return QPainter::RasterOp_NotSourceXorDestination;
+    case 0x7: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case 0xD: return QPainter::RasterOp_SourceOrNotDestination;
+    default: return QPainter::RasterOp_NotDestination;  // the inversion
+    }
+}
 
 bool CombineStretchedBitmap(QImage& target, const QRegion& area, const QImage& bitmap, const QRect& part,
                             const QRect& whole, bool mirrorX, bool mirrorY, int table) {

@@ -6,7 +6,13 @@
 // AND and an OR) was most of a picture's drawing time.
 
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QRegion>
+
+// The painter's raster composition mode of a two-operand table (bit
+// (x * 2 + d) is the result for an operand bit x over a picture bit d), for
+// the tables that take the operand; the inversion of the picture for the rest.
+QPainter::CompositionMode RasterCompositionMode(int table);
 
 // Combines the part of bitmap stretched over whole (by whole pixels, as
 // StretchBitmap does, mirrored where asked) with target's pixels inside

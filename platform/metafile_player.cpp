@@ -62,24 +62,6 @@ std::optional<int> twoOperandTable(uint32_t rop, bool bitmap) {
 // Tables whose result does not depend on the operand, and the plain copy.
 constexpr int kTableBlack = 0x0, kTableWhite = 0xF, kTableKeep = 0xA, kTableInvert = 0x5, kTableCopy = 0xC;
 
-// The painter's raster operation for the other tables.
-QPainter::CompositionMode rasterMode(int table) {
-    switch (table) {
-    case 0x8: return QPainter::RasterOp_SourceAndDestination;
-    case 0xE: return QPainter::RasterOp_SourceOrDestination;
-    case 0x6: return QPainter::RasterOp_SourceXorDestination;
-    case 0x4: return QPainter::RasterOp_SourceAndNotDestination;
-    case 0x3: return QPainter::RasterOp_NotSource;
-    case 0x1: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case 0xB: return QPainter::RasterOp_NotSourceOrDestination;
-    case 0x2: return QPainter::RasterOp_NotSourceAndDestination;
-    case 0x9: return QPainter::RasterOp_NotSourceXorDestination;
-    case 0x7: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case 0xD: return QPainter::RasterOp_SourceOrNotDestination;
-    default: return QPainter::RasterOp_NotDestination;  // kTableInvert
-    }
-}
-
 // The whole pixels by which a painter's mapping moves the picture's pixels
 // in its device; nothing when it does more than that.
 std::optional<QPoint> wholePixelShift(const QTransform& m) {
@@ -293,7 +275,7 @@ void TMetafilePlayer::figure(const QPainterPath& logical, bool fill, bool stroke
         p_.save();
         p_.setCompositionMode(table == kTableBlack   ? QPainter::RasterOp_ClearDestination
                               : table == kTableWhite ? QPainter::RasterOp_SetDestination
-                                                     : rasterMode(table));
+                                                     : RasterCompositionMode(table));
         const double w = imagePen().widthF() / 2 + 1;
         rasterOpOn(shape.controlPointRect().adjusted(-w, -w, w, w));
     }
@@ -559,7 +541,7 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
     if (!spend(LogicalToImage().mapRect(dest))) return;
     p_.save();
     if (*table != kTableCopy) {
-        p_.setCompositionMode(rasterMode(*table));
+        p_.setCompositionMode(RasterCompositionMode(*table));
         const QTransform t = LogicalToImage();
         const QRectF target = t.mapRect(dest);
         rasterOpOn(target);
@@ -678,7 +660,7 @@ void TMetafilePlayer::PatBlt(const QRectF& dest, uint32_t rop) {
     if (!spend(shape.controlPointRect())) return;
     rasterOpOn(shape.controlPointRect());
     p_.save();
-    p_.setCompositionMode(rasterMode(*table));
+    p_.setCompositionMode(RasterCompositionMode(*table));
     // the inversion takes no brush; the others combine the brush's colour
     p_.fillPath(shape, *table == kTableInvert ? QBrush(Qt::white) : s_.brush);
     p_.restore();

@@ -21,22 +21,6 @@ QImage randomPicture(QSize size, std::mt19937& rng) {
         }
     return image;
 }
-
-QPainter::CompositionMode modeOf(int table) {
-    switch (table) {
-    case 0x8: return QPainter::RasterOp_SourceAndDestination;
-    case 0xE: return QPainter::RasterOp_SourceOrDestination;
-    case 0x6: return QPainter::RasterOp_SourceXorDestination;
-    case 0x4: return QPainter::RasterOp_SourceAndNotDestination;
-    case 0x3: return QPainter::RasterOp_NotSource;
-    case 0x1: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case 0xB: return QPainter::RasterOp_NotSourceOrDestination;
-    case 0x2: return QPainter::RasterOp_NotSourceAndDestination;
-    case 0x9: return QPainter::RasterOp_NotSourceXorDestination;
-    case 0x7: return QPainter::RasterOp_NotSourceOrNotDestination;
-    default: return QPainter::RasterOp_SourceOrNotDestination;  // 0xD
-    }
-}
 } // namespace
 
 TEST(MetafileCombine, EveryOperationGivesThePaintersPixels) {
@@ -53,7 +37,7 @@ TEST(MetafileCombine, EveryOperationGivesThePaintersPixels) {
             {
                 QPainter p(&painted);
                 p.setClipRegion(clip);
-                p.setCompositionMode(modeOf(table));
+                p.setCompositionMode(RasterCompositionMode(table));
                 const QRect shown = whole & painted.rect();
                 p.drawImage(shown.topLeft(), StretchBitmap(bitmap, part, whole.size(), mx, my, shown.translated(-whole.topLeft()),
                                                            QImage::Format_ARGB32_Premultiplied));
