@@ -43,12 +43,14 @@ TReportContext PageReportContext(TPageFormBase& page) {
     TReportContext context;
     // a page form that is a QObject may go away while a preview still runs
     QObject* owner = dynamic_cast<QObject*>(&page);
-    const QPointer<QObject> alive = owner;
+    // one guard shared by both lookups (copies of the guard itself into each
+    // lookup draw a false use-after-free warning from GCC's optimiser)
+    const auto alive = std::make_shared<const QPointer<QObject>>(owner);
     const bool guarded = owner != nullptr;
     // the records of the page's table and query objects, one cursor per name
     auto cursors = std::make_shared<std::map<QString, std::unique_ptr<TDataSetRecords>>>();
     context.DataSet = [&page, alive, guarded, cursors](const QString& name) -> IReportRecords* {
-        if (guarded && !alive) return nullptr;
+        if (guarded && !*alive) return nullptr;
         TDataSource* source = page.GetDataSourceFromName(name);
         TDataSet* dataSet = source ? source->DataSet() : nullptr;
         if (!dataSet) return nullptr;
@@ -57,7 +59,7 @@ TReportContext PageReportContext(TPageFormBase& page) {
         return cursor.get();
     };
     context.PaintContainer = [&page, alive, guarded](const QString& name, QSize size) {
-        return guarded && !alive ? QImage() : PaintContainedObject(page, name, size);
+        return guarded && !*alive ? QImage() : PaintContainedObject(page, name, size);
     };
     // a player gives every report a title band one pixel high
     context.TitleBandPixels = IsDesigner ? 0 : 1;
