@@ -4,9 +4,7 @@
 #include "designer/pickers/dialog_buttons.h"
 #include "editors/editor_service.h"
 #include "controls/named_color_box.h"
-#include "model/kinds/choice.h"
 #include "model/kinds/report.h"
-#include "model/object_records.h"
 #include "model/records.h"
 
 #include <QtWidgets/QCheckBox>

@@ -1,5 +1,7 @@
 #include "platform/metafile_combine.h"
 
+#include "platform/metafile_dib.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -83,18 +85,10 @@ bool CombineStretchedBitmap(QImage& target, const QRegion& area, const QImage& b
     // one conversion of the few source pixels, none of the stretched ones
     const QImage bits = bitmap.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (bits.isNull()) return false;
-    const qint64 ws = bits.width(), hs = bits.height(), ww = whole.width(), wh = whole.height();
-    // the source pixel under the centre of each stretched one, exactly
     const QRect bounds = drawn.boundingRect();
     std::vector<int> columns(size_t(bounds.width()));
-    for (int x = 0; x < bounds.width(); ++x) {
-        const int c = int(std::min<qint64>((2 * qint64(bounds.left() + x - whole.left()) + 1) * ws / (2 * ww), ws - 1));
-        columns[size_t(x)] = mirrorX ? int(ws) - 1 - c : c;
-    }
-    const auto row = [&](int y) {
-        const int r = int(std::min<qint64>((2 * qint64(y - whole.top()) + 1) * hs / (2 * wh), hs - 1));
-        return mirrorY ? int(hs) - 1 - r : r;
-    };
+    for (int x = 0; x < bounds.width(); ++x)
+        columns[size_t(x)] = StretchedSource(bounds.left() + x - whole.left(), bits.width(), whole.width(), mirrorX);
     uchar* const pixels = target.bits();
     const qsizetype stride = target.bytesPerLine();
     std::vector<uint32_t> stretched;
@@ -104,7 +98,7 @@ bool CombineStretchedBitmap(QImage& target, const QRegion& area, const QImage& b
         const int* column = columns.data() + (r.left() - bounds.left());
         int previous = -1;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            const int source = row(y);
+            const int source = StretchedSource(y - whole.top(), bits.height(), whole.height(), mirrorY);
             if (source != previous) {
                 previous = source;
                 const auto* from = reinterpret_cast<const uint32_t*>(bits.constScanLine(source));

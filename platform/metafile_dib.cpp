@@ -194,17 +194,12 @@ QImage StretchBitmap(const QImage& image, const QRect& part, QSize size, bool mi
     if (bits.isNull() || size.isEmpty() || shown.isEmpty() || bits.depth() != 32) return QImage();
     QImage out(shown.size(), format);
     if (out.isNull()) return out;
-    // the source pixel under the centre of each stretched one, exactly
-    const qint64 ww = size.width(), wh = size.height();
     const int width = shown.width(), height = shown.height();
     std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        const int c = int(std::min<qint64>((2 * qint64(shown.left() + x) + 1) * ws / (2 * ww), ws - 1));
-        columns[size_t(x)] = mirrorX ? ws - 1 - c : c;
-    }
+    for (int x = 0; x < width; ++x) columns[size_t(x)] = StretchedSource(shown.left() + x, ws, size.width(), mirrorX);
     int previous = -1;
     for (int y = 0; y < height; ++y) {
-        const int r = int(std::min<qint64>((2 * qint64(shown.top() + y) + 1) * hs / (2 * wh), hs - 1));
+        const int r = StretchedSource(shown.top() + y, hs, size.height(), mirrorY);
         auto* to = reinterpret_cast<uint32_t*>(out.scanLine(y));
         if (r == previous) {
             // a row repeated: a copy of the one above
@@ -212,7 +207,7 @@ QImage StretchBitmap(const QImage& image, const QRect& part, QSize size, bool mi
             continue;
         }
         previous = r;
-        const auto* from = reinterpret_cast<const uint32_t*>(bits.constScanLine(mirrorY ? hs - 1 - r : r));
+        const auto* from = reinterpret_cast<const uint32_t*>(bits.constScanLine(r));
         const int* column = columns.data();
         for (int x = 0; x < width; ++x) to[x] = from[column[x]];
     }

@@ -7,6 +7,7 @@
 
 #include <QtCore/QList>
 #include <QtGui/QImage>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -48,6 +49,14 @@ private:
 // The palette a drawing has before it selects one of its own: the system's
 // twenty static colours.
 const QList<QRgb>& DefaultMetafilePalette();
+
+// The pixel of a source count pixels long under the centre of pixel at of
+// the same line stretched over total pixels, counted from the far end where
+// mirrored: how a device picks the source of each stretched pixel.
+inline int StretchedSource(qint64 at, qint64 count, qint64 total, bool mirror) {
+    const int c = int(std::min<qint64>((2 * at + 1) * count / (2 * total), count - 1));
+    return mirror ? int(count) - 1 - c : c;
+}
 
 // The part of a bitmap stretched over size by whole pixels, dropped or
 // repeated (as a device stretches a bitmap), mirrored where asked, in a

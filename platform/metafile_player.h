@@ -106,8 +106,8 @@ public:
     // touched (empty when none did): there the result depends on what lies
     // under the picture.
     QRect RasterOpBounds() const { return rasterOpBounds_; }
-    // Has each raster operation's pixels looked at before it ran (pixels
-    // the picture had not yet covered show the ground under it): while none
+    // Looks at each raster operation's pixels before it runs (pixels the
+    // picture has not yet covered show the ground under it): while none
     // meets such a pixel, the picture comes out the same over any ground
     // wherever it covers itself.
     void WatchGround() { watchGround_ = true; }

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <optional>
 #include <dlfcn.h>
-#include <type_traits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -27,6 +26,19 @@ bool TakeSymbol(void* lib, Fn& fn, const char* name) {
     return fn != nullptr;
 }
 
+// The functions of a library, taken by their Take(lib) the first time they
+// are asked for; null when the library or one of them cannot be found.
+template <class TFunctions>
+const TFunctions* loadedOnce(const char* library) {
+    static const std::optional<TFunctions> loaded = [library]() -> std::optional<TFunctions> {
+        void* lib = dlopen(library, RTLD_LAZY);
+        TFunctions f;
+        if (!lib || !f.Take(lib)) return std::nullopt;
+        return f;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
 // SQLite's library, taken from the database driver that has loaded it for
 // the connection, as PostgreSQL's below: a player whose project opens no
 // SQLite file starts without it.
@@ -36,21 +48,14 @@ struct TLibsqlite {
     decltype(&::sqlite3_column_count) sqlite3_column_count = nullptr;
     decltype(&::sqlite3_column_name) sqlite3_column_name = nullptr;
 
-    // Null when the library or one of its functions cannot be found.
-    static const TLibsqlite* Get() {
-        static const std::optional<TLibsqlite> loaded = []() -> std::optional<TLibsqlite> {
-            void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY);
-            if (!lib) return std::nullopt;
-            TLibsqlite f;
-            const auto take = [lib](auto& fn, const char* name) { return TakeSymbol(lib, fn, name); };
-            if (!take(f.sqlite3_prepare_v2, "sqlite3_prepare_v2") || !take(f.sqlite3_finalize, "sqlite3_finalize") ||
-                !take(f.sqlite3_column_count, "sqlite3_column_count") ||
-                !take(f.sqlite3_column_name, "sqlite3_column_name"))
-                return std::nullopt;
-            return f;
-        }();
-        return loaded ? &*loaded : nullptr;
+    bool Take(void* lib) {
+        return TakeSymbol(lib, sqlite3_prepare_v2, "sqlite3_prepare_v2") &&
+               TakeSymbol(lib, sqlite3_finalize, "sqlite3_finalize") &&
+               TakeSymbol(lib, sqlite3_column_count, "sqlite3_column_count") &&
+               TakeSymbol(lib, sqlite3_column_name, "sqlite3_column_name");
     }
+    // Null when the library or one of its functions cannot be found.
+    static const TLibsqlite* Get() { return loadedOnce<TLibsqlite>("libsqlite3.so.0"); }
 };
 
 std::optional<QStringList> describeOnSqlite(sqlite3* db, const QString& sql) {
@@ -113,22 +118,15 @@ struct TLibpq {
     decltype(&::PQnfields) PQnfields = nullptr;
     decltype(&::PQfname) PQfname = nullptr;
 
-    // Null when the library or one of its functions cannot be found.
-    static const TLibpq* Get() {
-        static const std::optional<TLibpq> loaded = [] () -> std::optional<TLibpq> {
-            void* lib = dlopen("libpq.so.5", RTLD_LAZY);
-            if (!lib) return std::nullopt;
-            TLibpq f;
-            const auto take = [lib](auto& fn, const char* name) { return TakeSymbol(lib, fn, name); };
-            if (!take(f.PQtransactionStatus, "PQtransactionStatus") || !take(f.PQclear, "PQclear") ||
-                !take(f.PQexec, "PQexec") || !take(f.PQprepare, "PQprepare") ||
-                !take(f.PQresultStatus, "PQresultStatus") || !take(f.PQdescribePrepared, "PQdescribePrepared") ||
-                !take(f.PQnfields, "PQnfields") || !take(f.PQfname, "PQfname"))
-                return std::nullopt;
-            return f;
-        }();
-        return loaded ? &*loaded : nullptr;
+    bool Take(void* lib) {
+        return TakeSymbol(lib, PQtransactionStatus, "PQtransactionStatus") && TakeSymbol(lib, PQclear, "PQclear") &&
+               TakeSymbol(lib, PQexec, "PQexec") && TakeSymbol(lib, PQprepare, "PQprepare") &&
+               TakeSymbol(lib, PQresultStatus, "PQresultStatus") &&
+               TakeSymbol(lib, PQdescribePrepared, "PQdescribePrepared") && TakeSymbol(lib, PQnfields, "PQnfields") &&
+               TakeSymbol(lib, PQfname, "PQfname");
     }
+    // Null when the library or one of its functions cannot be found.
+    static const TLibpq* Get() { return loadedOnce<TLibpq>("libpq.so.5"); }
 };
 
 std::optional<QStringList> describeOnPostgres(PGconn* conn, const QString& sql) {

@@ -115,8 +115,8 @@ inline double NumberOf(const TVariable& v) {
 // integer variables and integer constants into an integer variable, the
 // joining of two texts (string variables or constants) into a string
 // variable, the order of two integer or float operands, and an integer
-// variable's text into a string variable. They give what the general command gives for
-// them. Anything else, an error included, is left to the general command
+// variable's text into a string variable. They give what the general command
+// gives for them. Anything else, an error included, is left to the general command
 // (false, nothing changed), which finds the same variables again, now
 // remembered.
 class TFastCommand {

@@ -7,8 +7,9 @@
 // constant) and an integer variable's text; any other text joined stays a
 // call of the inline command. A call of a built-in method that changes values
 // only stays a call of it, and a branch on a Boolean variable becomes a step
-// on the variable found that runs the arm chosen as part of the list. A call of a custom method whose actions are all such steps,
-// and whose last call changed values only, is laid out as the method's steps.
+// on the variable found that runs the arm chosen as part of the list. A call
+// of a custom method whose actions are all such steps, and whose last call
+// changed values only, is laid out as the method's steps.
 // The layout stands for the body only while the check number it was made under
 // is current: the inline commands change values and nothing else, so until
 // something else runs the variables found, their kinds, the methods called and
@@ -84,10 +85,9 @@ public:
 
 private:
     // Less .. GreaterOrEqu: the order of two integers (X and Y), into a
-    // Boolean target
-    // IntegerText: the text of an integer (X) into a string target; Call: a
-    // values-only method call (Action, Entry); Branch: the arm of Action that
-    // the Boolean at X chooses
+    // Boolean target; IntegerText: the text of an integer (X) into a string
+    // target; Call: a values-only method call (Action, Entry); Branch: the arm
+    // of Action that the Boolean at X chooses
     enum class TStep : uint8_t {
         Add, Sub, Mul, Order, Less, Greater, LessOrEqu, GreaterOrEqu, Append, IntegerText, Call, Branch, Inline
     };
