@@ -24,9 +24,11 @@ std::pair<QByteArray, QByteArray> plainDib(const TPlainDib& c) {
     const int stride = (c.width * c.bits + 31) / 32 * 4;
     QByteArray bits;
     for (int i = 0; i < stride * std::abs(c.height); ++i) {
-        // pixel indices within the table where there is one
-        const int mask = entries ? (entries >= 16 || c.bits == 1 ? 0xFF : 0x11 * (entries - 1)) : 0xFF;
-        bits.append(char((i * 73 + i / stride * 11) & mask));
+        // pixel indices within the table where there is one: a byte of 8-bit
+        // pixels is one index, one of 4-bit pixels two
+        const int value = (i * 73 + i / stride * 11) & 0xFF;
+        if (c.bits == 8 && entries < 256) bits.append(char(value % entries));
+        else bits.append(char(value & (c.bits == 4 && entries < 16 ? 0x11 * (entries - 1) : 0xFF)));
     }
     return {info, bits};
 }
@@ -48,6 +50,12 @@ TEST(MetafileDib, PlainBitmapsMatchQtsReader) {
         const auto [info, bits] = plainDib(c);
         const QImage expected = viaReader(info, bits);
         ASSERT_FALSE(expected.isNull());
+        // every pixel's index lies within the colour table: an index past it
+        // has no colour, and comparing images would read past the table
+        if (expected.colorCount() > 0)
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    ASSERT_LT(expected.pixelIndex(x, y), expected.colorCount()) << x << ", " << y;
         const QImage decoded = DecodeDib({reinterpret_cast<const uint8_t*>(info.constData()), info.size()},
                                          {reinterpret_cast<const uint8_t*>(bits.constData()), bits.size()});
         EXPECT_EQ(decoded.format(), expected.format());
