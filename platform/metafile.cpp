@@ -83,6 +83,9 @@ namespace {
 struct TPlayed {
     QRect touched;            // the pixels raster operations other than a copy touched
     bool groundSeen = false;  // one of them met a pixel the picture had not covered
+    size_t objectSlots = 0;   // the most slots the object table held
+    qint64 pixels = 0;        // the pixels charged to the budget
+    bool exhausted = false;   // the budget ran out
 };
 
 // Plays the file, drawn at size, into the image, whose pixel (0, 0) stands
@@ -101,7 +104,7 @@ TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QP
         pl.SetDeviceToImage(emfDeviceToImage(*emf, size));
         const QSizeF perMm = pixelsPerMm(*emf);
         pl.SetDeviceResolution(perMm.width(), perMm.height());
-        pl.Table().resize(size_t(emf->handles));
+        pl.SetObjectLimit(size_t(emf->handles));
         PlayEmf(b, pl);
     } else if (const auto start = ReadWmfStart(b)) {
         // device units: the placeable box's, at its units per inch; else the
@@ -120,10 +123,10 @@ TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QP
                             QTransform::fromScale(size.width() / box.width(), size.height() / box.height()));
         pl.SetDeviceResolution(perMm, perMm);
         pl.StartOnBox(box);
-        pl.Table().resize(size_t(start->objects));
+        pl.SetObjectLimit(size_t(start->objects));
         PlayWmf(b, *start, pl);
     }
-    return TPlayed{pl.RasterOpBounds(), pl.GroundSeen()};
+    return TPlayed{pl.RasterOpBounds(), pl.GroundSeen(), pl.ObjectSlotsHeld(), pl.PixelsSpent(), pl.Exhausted()};
 }
 
 // The picture's own colours and transparency from its drawings over a black
@@ -166,7 +169,7 @@ QImage RenderMetafile(const QByteArray& bytes) {
     return RenderMetafile(bytes, *size);
 }
 
-QImage RenderMetafile(const QByteArray& bytes, QSize size) {
+QImage RenderMetafile(const QByteArray& bytes, QSize size, TMetafileWork* work) {
     const TMetaBytes b = bytesOf(bytes);
     if (!IsMetafile(bytes) || size.isEmpty()) return QImage();
     QImage image = canvasFor(size);
@@ -174,12 +177,16 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size) {
         qCWarning(lcMetafile, "An EMF+ only picture: its EMF+ records are not drawn, only its plain ones");
     TDibCache dibs;
     const TPlayed first = play(b, dibs, image, image.size());
+    if (work) *work = TMetafileWork{1, first.objectSlots};
     const QRect touched = first.touched;
     if (touched.isEmpty()) return image;
     // raster operations that only met pixels the picture had covered itself,
     // in a picture that covers all they touched, come out the same over any
     // ground (a mask and its image over a background, mostly)
     if (!first.groundSeen && AllOpaque(image, touched)) return image;
+    // the budget is the drawing's: two more plays that would outrun it
+    // leave the picture as first drawn, over a clear ground
+    if (first.exhausted || first.pixels > kMetafilePixelBudget / 3) return image;
     // otherwise they combine with what lies under the picture: where they
     // touched it, it is played again over black and over white, and the
     // difference tells what is clear (elsewhere both agree with the first
@@ -189,6 +196,7 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size) {
     onWhite.fill(Qt::white);
     play(b, dibs, onBlack, image.size(), touched.topLeft(), false);
     play(b, dibs, onWhite, image.size(), touched.topLeft(), false);
+    if (work) work->plays = 3;
     mergeGrounds(onBlack, onWhite, image, touched.topLeft());
     return image;
 }

@@ -109,7 +109,7 @@ bool bottomUp(const TMetaBytes& r, uint32_t offBmi) {
 
 void putObject(TMetafilePlayer& pl, uint32_t index, const TMetaObject& o) {
     // slot 0 is the metafile itself
-    if (index > 0 && index < pl.Table().size()) pl.Table()[index] = o;
+    if (index > 0) pl.PutObject(index, o);
 }
 
 TMetaPen pen(uint32_t style, int width, uint32_t color) { return TMetaPen{style, width, MetaColor(color)}; }
@@ -158,7 +158,7 @@ void clipRegion(const TMetaBytes& r, TMetafilePlayer& pl) {
 // A brush of the table or a stock brush; none for anything else.
 std::optional<QBrush> brushAt(TMetafilePlayer& pl, uint32_t index) {
     if (index & 0x80000000u) return TMetafilePlayer::StockBrush(index & 0x7FFFFFFFu);
-    if (index < pl.Table().size() && pl.Table()[index].kind == TMetaObject::Brush) return pl.Table()[index].brush;
+    if (const TMetaObject* o = pl.Object(index); o && o->kind == TMetaObject::Brush) return o->brush;
     return std::nullopt;
 }
 
@@ -383,7 +383,7 @@ void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
             if (has8) {
                 const uint32_t index = r.u32(8);
                 if (index & 0x80000000u) pl.SelectStock(index & 0x7FFFFFFFu);
-                else if (index < pl.Table().size()) pl.Select(pl.Table()[index]);
+                else if (const TMetaObject* o = pl.Object(index)) pl.Select(*o);
             }
             break;
         case kDeleteObject: if (has8) putObject(pl, r.u32(8), TMetaObject{}); break;
@@ -401,8 +401,8 @@ void PlayEmf(const TMetaBytes& all, TMetafilePlayer& pl) {
             if (has8) {
                 const uint32_t index = r.u32(8);
                 if (index & 0x80000000u) pl.SelectStock(index & 0x7FFFFFFFu);
-                else if (index < pl.Table().size() && pl.Table()[index].kind == TMetaObject::Palette)
-                    pl.Select(pl.Table()[index]);
+                else if (const TMetaObject* o = pl.Object(index); o && o->kind == TMetaObject::Palette)
+                    pl.Select(*o);
             }
             break;
         case kExtTextOutA: case kExtTextOutW: text(r, pl, type == kExtTextOutW); break;

@@ -202,6 +202,31 @@ void TMetafilePlayer::RestoreDC(int which) {
     applyClip();
 }
 
+const TMetaObject* TMetafilePlayer::Object(size_t slot) const {
+    const auto it = objects_.find(slot);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+void TMetafilePlayer::PutObject(size_t slot, const TMetaObject& o) {
+    if (slot >= objectLimit_) return;
+    if (o.kind == TMetaObject::None) {
+        objects_.erase(slot);
+        firstFree_ = std::min(firstFree_, slot);
+        return;
+    }
+    objects_[slot] = o;
+    slotsHeld_ = std::max(slotsHeld_, objects_.size());
+}
+
+void TMetafilePlayer::AddObject(const TMetaObject& o) {
+    // the slots held from the lowest that may be free: the first gap
+    size_t slot = firstFree_;
+    for (auto it = objects_.lower_bound(slot); it != objects_.end() && it->first == slot; ++it) ++slot;
+    if (slot >= objectLimit_ || o.kind == TMetaObject::None) return;
+    PutObject(slot, o);
+    firstFree_ = slot + 1;
+}
+
 void TMetafilePlayer::Select(const TMetaObject& o) {
     switch (o.kind) {
     case TMetaObject::Pen: s_.pen = o.pen; break;

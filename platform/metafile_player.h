@@ -20,6 +20,7 @@
 #include <QtGui/QPen>
 #include <QtGui/QRegion>
 #include <QtGui/QTransform>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -118,7 +119,19 @@ public:
     // --- state
     void SaveDC();
     void RestoreDC(int which);
-    std::vector<TMetaObject>& Table() { return table_; }
+    // The object table: at most limit slots (the header's count), holding
+    // only the objects the records put there.
+    void SetObjectLimit(size_t limit) { objectLimit_ = limit; }
+    // The object in a slot; null for an empty slot.
+    const TMetaObject* Object(size_t slot) const;
+    // Puts an object in a slot below the limit; an empty object frees it.
+    void PutObject(size_t slot, const TMetaObject& o);
+    // Puts an object in the lowest free slot; nothing when none is free.
+    void AddObject(const TMetaObject& o);
+    // The most slots held at once.
+    size_t ObjectSlotsHeld() const { return slotsHeld_; }
+    // The pixels charged to the budget so far.
+    qint64 PixelsSpent() const { return kMetafilePixelBudget - pixelsLeft_; }
     void Select(const TMetaObject& o);
     void SelectStock(uint32_t index);
     // The brush of a stock object index (without its high bit); none for
@@ -273,7 +286,10 @@ private:
     bool watchGround_ = false, groundSeen_ = false;
     TState s_;
     std::vector<TState> saved_;
-    std::vector<TMetaObject> table_;
+    std::map<size_t, TMetaObject> objects_;  // the slots held
+    size_t objectLimit_ = 0;
+    size_t firstFree_ = 0;  // no slot below it is free
+    size_t slotsHeld_ = 0;
     bool recording_ = false;
     QPainterPath path_;  // image pixels
     TDibCache* dibs_ = nullptr;

@@ -42,14 +42,6 @@ QRectF ltrb(const TParams& p, int first) {
     return QRectF(QPointF(p(first + 3), p(first + 2)), QPointF(p(first + 1), p(first)));
 }
 
-void addObject(TMetafilePlayer& pl, const TMetaObject& o) {
-    for (auto& slot : pl.Table())
-        if (slot.kind == TMetaObject::None) {
-            slot = o;
-            return;
-        }
-}
-
 // A region object: its scans as rectangles, in logical units.
 TMetaObject region(const TMetaBytes& r) {
     TMetaObject o{TMetaObject::Region};
@@ -93,8 +85,8 @@ QString latin1(const TMetaBytes& r, qsizetype off, int len) {
 // The region and brush objects of the table at a record's parameters;
 // null when a slot holds another kind of object.
 const TMetaObject* objectOf(TMetafilePlayer& pl, int slot, TMetaObject::Kind kind) {
-    const size_t i = uint16_t(slot);
-    return i < pl.Table().size() && pl.Table()[i].kind == kind ? &pl.Table()[i] : nullptr;
+    const TMetaObject* o = pl.Object(uint16_t(slot));
+    return o && o->kind == kind ? o : nullptr;
 }
 
 void regionRecord(const TParams& p, uint16_t fn, TMetafilePlayer& pl) {
@@ -299,14 +291,14 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
             if (p.has(5)) {
                 TMetaObject o{TMetaObject::Pen};
                 o.pen = TMetaPen{uint16_t(p(0)), p(1), MetaColor(r.u32(12))};
-                addObject(pl, o);
+                pl.AddObject(o);
             }
             break;
         case kCreateBrush:
             if (p.has(4)) {
                 TMetaObject o{TMetaObject::Brush};
                 o.brush = MetaBrush(uint16_t(p(0)), r.u32(8), uint16_t(p(3)));
-                addObject(pl, o);
+                pl.AddObject(o);
             }
             break;
         case kDibCreatePatternBrush: {
@@ -315,16 +307,16 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
             const QImage pattern = p.has(2) && p(1) <= kDibPalColors ? pl.PackedDib(r.from(10), paletteOf(p(1), pl))
                                                                      : QImage();
             o.brush = pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(pattern);
-            addObject(pl, o);
+            pl.AddObject(o);
             break;
         }
         case kCreateFont: {
             TMetaObject o{TMetaObject::Font};
             if (p.has(9)) o.font = font(p, r);
-            addObject(pl, o);
+            pl.AddObject(o);
             break;
         }
-        case kCreateRegion: addObject(pl, region(r)); break;
+        case kCreateRegion: pl.AddObject(region(r)); break;
         case kSetRop2: if (p.has(1)) pl.SetRop2(r.u16(6)); break;
         case kCreatePalette: {
             // start, entries, then red, green, blue and flags of each
@@ -332,20 +324,23 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
             const int count = p.has(2) ? r.u16(8) : 0;
             for (int i = 0; i < count && r.has(10 + 4 * i, 4); ++i)
                 o.palette.push_back(qRgb(r.u8(10 + 4 * i), r.u8(11 + 4 * i), r.u8(12 + 4 * i)));
-            addObject(pl, o);
+            pl.AddObject(o);
             break;
         }
         case kSelectPalette:
-            if (p.has(1) && r.u16(6) < pl.Table().size() && pl.Table()[r.u16(6)].kind == TMetaObject::Palette)
-                pl.Select(pl.Table()[r.u16(6)]);
+            if (p.has(1))
+                if (const TMetaObject* o = objectOf(pl, p(0), TMetaObject::Palette)) pl.Select(*o);
             break;
-        case kCreatePatternBrush: addObject(pl, TMetaObject{TMetaObject::Other}); break;
-        case kSelectObject: if (p.has(1) && r.u16(6) < pl.Table().size()) pl.Select(pl.Table()[r.u16(6)]); break;
+        case kCreatePatternBrush: pl.AddObject(TMetaObject{TMetaObject::Other}); break;
+        case kSelectObject:
+            if (p.has(1))
+                if (const TMetaObject* o = pl.Object(r.u16(6))) pl.Select(*o);
+            break;
         case kSelectClipRegion:
-            if (p.has(1) && r.u16(6) < pl.Table().size() && pl.Table()[r.u16(6)].kind == TMetaObject::Region)
-                pl.Select(pl.Table()[r.u16(6)]);
+            if (p.has(1))
+                if (const TMetaObject* o = objectOf(pl, p(0), TMetaObject::Region)) pl.Select(*o);
             break;
-        case kDeleteObject: if (p.has(1) && r.u16(6) < pl.Table().size()) pl.Table()[r.u16(6)] = TMetaObject{}; break;
+        case kDeleteObject: if (p.has(1)) pl.PutObject(r.u16(6), TMetaObject{}); break;
         case kIntersectClipRect: if (p.has(4)) pl.IntersectClipRect(ltrb(p, 0)); break;
         case kExcludeClipRect: if (p.has(4)) pl.ExcludeClipRect(ltrb(p, 0)); break;
         case kTextOut: {

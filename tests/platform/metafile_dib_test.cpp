@@ -52,10 +52,11 @@ TEST(MetafileDib, PlainBitmapsMatchQtsReader) {
         ASSERT_FALSE(expected.isNull());
         // every pixel's index lies within the colour table: an index past it
         // has no colour, and comparing images would read past the table
-        if (expected.colorCount() > 0)
+        if (expected.colorCount() > 0) {
             for (int y = 0; y < expected.height(); ++y)
                 for (int x = 0; x < expected.width(); ++x)
                     ASSERT_LT(expected.pixelIndex(x, y), expected.colorCount()) << x << ", " << y;
+        }
         const QImage decoded = DecodeDib({reinterpret_cast<const uint8_t*>(info.constData()), info.size()},
                                          {reinterpret_cast<const uint8_t*>(bits.constData()), bits.size()});
         EXPECT_EQ(decoded.format(), expected.format());
