@@ -26,7 +26,9 @@ enum class TReportItemKind : uint8_t {
 struct TReportItem {
     TReportItemKind Kind = TReportItemKind::Text;
     QRectF Rect;
-    // Text: the text, its font, alignment (0 left, 1 right, 2 centre) and wrapping.
+    // Text: the text, its font, alignment (0 left, 1 right, 2 centre) and
+    // wrapping. The text is kept as its element gives it: a line breaks at
+    // CR LF, a lone CR or LF (ReportLineBreaks).
     QString Text;
     TFont Font;
     uint8_t Alignment = 0;

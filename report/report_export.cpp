@@ -3,6 +3,7 @@
 #include "report/report_painter.h"
 #include "report/report_spreadsheet.h"
 #include "report/report_metafile.h"
+#include "report/report_format.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/rtf.h"
@@ -166,7 +167,7 @@ QByteArray ReportPagesToText(const std::vector<TReportPage>& pages) {
             int line = std::max(0, static_cast<int>(std::lround(i.Rect.top() / kLine)));
             // characters that fit the element's width; one line per text line
             const int width = std::max(1, static_cast<int>(std::lround(i.Rect.width() / kColumn)));
-            for (const QString& part : text.split(u'\n')) {
+            for (const QString& part : ReportLineBreaks(text).split(u'\n')) {
                 QString& l = lines[line++];
                 const QString piece = part.left(width);
                 if (l.size() < column + piece.size()) l = l.leftJustified(column + piece.size(), u' ');
@@ -242,9 +243,10 @@ void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& ge
     }
     QByteArray bytes;
     const std::vector<TReportPage> pages = allPages(generator);
+    int cut = 0;
     switch (filterId) {
     case refRichText: bytes = ReportPagesToRtf(pages); break;
-    case refExcel: bytes = ReportPagesToXls(pages); break;
+    case refExcel: bytes = ReportPagesToXls(pages, &cut); break;
     case refText: bytes = ReportPagesToText(pages); break;
     case refCSV: bytes = ReportPagesToCsv(pages); break;
     default: return;
@@ -252,6 +254,10 @@ void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& ge
     TSafeFile file(fileName);
     file.Write(bytes);
     file.Commit();
+    if (cut > 0) {
+        const QString text = QStringLiteral("%1 text(s) longer than a spreadsheet cell holds were cut to %2 characters.");
+        Dialogs().MessageBox({QStringLiteral("Warning"), text.arg(cut).arg(kXlsCellChars), mtWarning});
+    }
 }
 
 void ExportReportWithDialog(const TZxObject& report, const TReportContext& context, int filterId) {

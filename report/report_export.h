@@ -24,7 +24,8 @@ QString ReportExportExtension(int filterId);
 // (EFCreateError or EWriteError) with a message for the user. A report whose
 // page has no room writes nothing and raises EInvalidOperation. A metafile
 // export writes one file per page: the first under fileName, the others with
-// "_2", "_3"... before the extension.
+// "_2", "_3"... before the extension. A spreadsheet whose texts were cut to
+// what a cell holds says so in a warning box once it is written.
 void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& generator);
 
 // The formats on their own, for pages already generated.

@@ -43,3 +43,11 @@ QString ReportValueText(const QVariant& value, const QString& mask) {
     }
     return value.toString();
 }
+
+QString ReportLineBreaks(const QString& text) {
+    if (!text.contains(u'\r')) return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}

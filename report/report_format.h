@@ -13,3 +13,6 @@ std::optional<double> ReportNumber(const QVariant& value);
 // and times through FormatDateTime, anything else as its plain text; an empty
 // mask gives the plain text (numbers in the general format).
 QString ReportValueText(const QVariant& value, const QString& mask);
+
+// The text with each line break (CR LF, a lone CR or LF) as one LF.
+QString ReportLineBreaks(const QString& text);

@@ -161,6 +161,12 @@ struct TReportGenerator::TImpl {
             auto def = std::make_unique<TBandDef>();
             def->Object = child.get();
             def->Height = std::max(0, child->Height) * Geometry.PixelPoints;
+            // a band of no height is as tall as its elements reach, so that
+            // they print (a band shorter than an element cuts it)
+            if (def->Height <= 0)
+                for (const auto& element : child->Objects)
+                    def->Height = std::max(def->Height, std::max(0, element->Top + std::max(0, element->Height)) *
+                                                            Geometry.PixelPoints);
             if (const auto* b = blockOf<TZxRepBandBlock>(*child)) {
                 def->Type = b->BandType;
                 def->ForceNewPage = b->ForceNewPage;
@@ -317,7 +323,7 @@ struct TReportGenerator::TImpl {
             // as wide as the longest line, kept at the side the text is aligned to
             const QFontMetricsF metrics(font);
             double width = 0;
-            for (const QString& line : (measured.isNull() ? text : measured).split(u'\n'))
+            for (const QString& line : ReportLineBreaks(measured.isNull() ? text : measured).split(u'\n'))
                 width = std::max(width, metrics.horizontalAdvance(line));
             width = std::ceil(width);
             const double right = r.right(), center = r.center().x();
@@ -328,7 +334,8 @@ struct TReportGenerator::TImpl {
         if (f.AutoStretch) {
             // as tall as the text needs, never shorter than placed
             const int flags = Qt::AlignTop | (f.WordWrap ? Qt::TextWordWrap : 0);
-            const double need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e6), flags, text).height();
+            const double need =
+                QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e6), flags, ReportLineBreaks(text)).height();
             if (need > r.height()) r.setHeight(need);
             p.Height = std::max(p.Height, r.bottom());
         }

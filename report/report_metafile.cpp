@@ -1,9 +1,12 @@
 #include "report/report_metafile.h"
 
 #include "model/kinds/report_ordinals.h"
+#include "report/report_format.h"
+#include "report/wmf_charsets.h"
 #include "platform/rtf.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -75,25 +78,6 @@ uint32_t colorRef(TColor c) {
     return static_cast<uint32_t>(q.red() | (q.green() << 8) | (q.blue() << 16));
 }
 
-QByteArray cp1252(const QString& text) {
-    QByteArray out;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        uint8_t byte = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) byte = static_cast<uint8_t>(u);
-        else {
-            static const char16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                              0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-            for (int i = 0; i < 32; ++i)
-                if (high[i] == u) byte = static_cast<uint8_t>(0x80 + i);
-        }
-        out.append(static_cast<char>(byte));
-    }
-    return out;
-}
-
 void createPen(TWmfWriter& w, const TReportItem& i) {
     int style = 0;
     switch (i.PenStyle) {
@@ -128,7 +112,7 @@ void remove(TWmfWriter& w, int index) { w.Record(0x01F0, {index}); }
 // A font of the given character height in points, selected as object 0.
 void createFont(TWmfWriter& w, const QString& face, double points, bool bold, bool italic, bool underline,
                 bool strikeOut, int charset) {
-    QByteArray name = cp1252(face).left(31);
+    QByteArray name = Cp1252Bytes(face).left(31);
     name.append('\0');
     // the height in twips; negative: the character height, without the leading
     const std::vector<int> params = {-std::max(1, tw(points)), 0, 0, 0, bold ? 700 : 400,
@@ -150,16 +134,46 @@ void textOut(TWmfWriter& w, double x, double y, const QByteArray& bytes, const Q
 
 void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
     const int style = i.Font.Style;
-    createFont(w, i.Font.Name, std::max(1, i.Font.Size), style & fsBold, style & fsItalic, style & fsUnderline,
-               style & fsStrikeOut, i.Font.Charset);
+    int selected = i.Font.Charset;
+    const auto font = [&](int charset) {
+        createFont(w, i.Font.Name, std::max(1, i.Font.Size), style & fsBold, style & fsItalic, style & fsUnderline,
+                   style & fsStrikeOut, charset);
+        selected = charset;
+    };
+    font(selected);
     textColor(w, colorRef(i.Font.Color));
     const int align = i.Alignment == raRightJustify ? 2 : i.Alignment == raCenter ? 6 : 0;  // TA_RIGHT, TA_CENTER
     w.Record(0x012E, {align});
     const double x = i.Alignment == raRightJustify ? i.Rect.right() : i.Alignment == raCenter ? i.Rect.center().x()
                                                                                                : i.Rect.left();
     double y = i.Rect.top();
-    for (const QString& line : s.split(u'\n')) {
-        textOut(w, x, y, cp1252(line), i.Rect);
+    TCharsetEncoder charsets(i.Font.Charset);
+    for (const QString& line : ReportLineBreaks(s).split(u'\n')) {
+        const std::vector<TCharsetRun> runs = charsets.Runs(line);
+        if (runs.size() == 1 && runs.front().Charset != selected) {
+            remove(w, 0);
+            font(runs.front().Charset);
+        }
+        if (runs.size() <= 1) {
+            if (!runs.empty()) textOut(w, x, y, runs.front().Bytes, i.Rect);
+        } else {
+            // runs of several character sets, each in its own font after the
+            // one before, placed from the left as the element's font measures
+            QFont measured = i.Font.ToQFont();
+            measured.setPixelSize(std::max(1, i.Font.Size));
+            const QFontMetricsF metrics(measured);
+            const double width = metrics.horizontalAdvance(line);
+            const double left = align == 2 ? x - width : align == 6 ? x - width / 2 : x;
+            w.Record(0x012E, {0});
+            for (const TCharsetRun& run : runs) {
+                if (run.Charset != selected) {
+                    remove(w, 0);
+                    font(run.Charset);
+                }
+                textOut(w, left + metrics.horizontalAdvance(line.left(run.From)), y, run.Bytes, i.Rect);
+            }
+            w.Record(0x012E, {align});
+        }
         y += i.Font.Size * 1.2;
     }
     remove(w, 0);
@@ -180,6 +194,7 @@ void richText(TWmfWriter& w, const TReportItem& i) {
     doc.setDocumentMargin(0);
     doc.setTextWidth(i.Rect.width());
     w.Record(0x012E, {0x18});  // TA_BASELINE | TA_LEFT
+    TCharsetEncoder charsets(i.Font.Charset);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         if (!layout) continue;
@@ -204,13 +219,17 @@ void richText(TWmfWriter& w, const TReportItem& i) {
                 const double points = font.pointSizeF() > 0 ? font.pointSizeF()
                                       : font.pixelSize() > 0 ? font.pixelSize()
                                                              : std::max(1, i.Font.Size);
-                createFont(w, font.family(), points, font.weight() >= QFont::DemiBold, font.italic(), font.underline(),
-                           font.strikeOut(), i.Font.Charset);
                 const QBrush foreground = format.foreground();
-                textColor(w, foreground.style() == Qt::NoBrush ? 0u  // black, as the preview shows it
-                                                               : colorRef(QColorToColor(foreground.color())));
-                textOut(w, origin.x() + line.cursorToX(from), baseline, cp1252(run), i.Rect);
-                remove(w, 0);
+                // a run in each character set the text needs, where the layout puts it
+                for (const TCharsetRun& part : charsets.Runs(run)) {
+                    createFont(w, font.family(), points, font.weight() >= QFont::DemiBold, font.italic(),
+                               font.underline(), font.strikeOut(), part.Charset);
+                    textColor(w, foreground.style() == Qt::NoBrush ? 0u  // black, as the preview shows it
+                                                                   : colorRef(QColorToColor(foreground.color())));
+                    textOut(w, origin.x() + line.cursorToX(from + static_cast<int>(part.From)), baseline, part.Bytes,
+                            i.Rect);
+                    remove(w, 0);
+                }
             }
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The metafile export: one placeable Windows metafile per page, in twips,
-// holding the page's fills, lines, shapes and texts (code page 1252).
-// Pictures and rich-text formatting are not carried: rich text is written as
-// its plain text.
+// holding the page's fills, lines, shapes, pictures and texts (rich text as
+// runs in their fonts and colours); a text is written in the font character
+// sets whose code pages hold it.
 
 #include "report/display_list.h"
 

@@ -1,6 +1,7 @@
 #include "report/report_painter.h"
 
 #include "model/kinds/report_ordinals.h"
+#include "report/report_format.h"
 #include "platform/colors.h"
 #include "platform/pen_mode.h"
 #include "platform/rtf.h"
@@ -51,7 +52,7 @@ void paintText(QPainter& p, const TReportItem& i, TTextState& state) {
     }
     p.setPen(i.Font.QtColor());
     // drawText clips to the rectangle itself
-    p.drawText(i.Rect, flags, i.Text);
+    p.drawText(i.Rect, flags, ReportLineBreaks(i.Text));
 }
 
 void paintRichText(QPainter& p, const TReportItem& i) {

@@ -78,7 +78,8 @@ QByteArray bof(uint16_t kind) {
 }
 } // namespace
 
-QByteArray RowsToXls(const std::vector<QStringList>& rows) {
+QByteArray RowsToXls(const std::vector<QStringList>& rows, int* cut) {
+    if (cut) *cut = 0;
     // the cells first: they fill the shared strings
     QStringList strings;
     QHash<QString, uint32_t> index;
@@ -101,7 +102,12 @@ QByteArray RowsToXls(const std::vector<QStringList>& rows) {
         for (size_t r = first; r < last; ++r) {
             const QStringList& row = rows[r];
             for (int c = 0; c < std::min<int>(kColumns, row.size()); ++c) {
-                const QString& text = row[c];
+                QString text = row[c];
+                if (text.size() > kXlsCellChars) {
+                    // what a cell holds, without half of a character
+                    text.truncate(text[kXlsCellChars - 1].isHighSurrogate() ? kXlsCellChars - 1 : kXlsCellChars);
+                    if (cut) ++*cut;
+                }
                 QByteArray cell;
                 put16(cell, static_cast<uint32_t>(r - first));
                 put16(cell, static_cast<uint32_t>(c));
@@ -160,11 +166,11 @@ QByteArray RowsToXls(const std::vector<QStringList>& rows) {
     return CompoundWorkbook(out);
 }
 
-QByteArray ReportPagesToXls(const std::vector<TReportPage>& pages) {
+QByteArray ReportPagesToXls(const std::vector<TReportPage>& pages, int* cut) {
     std::vector<QStringList> rows;
     for (const TReportPage& page : pages)
         for (QStringList& row : ReportPageRows(page)) rows.push_back(std::move(row));
-    return RowsToXls(rows);
+    return RowsToXls(rows, cut);
 }
 
 QByteArray CompoundWorkbook(QByteArray workbook) {

@@ -11,7 +11,10 @@
 #include <QtCore/QStringList>
 #include <vector>
 
-QByteArray ReportPagesToXls(const std::vector<TReportPage>& pages);
-QByteArray RowsToXls(const std::vector<QStringList>& rows);
+// A cell holds at most 32,767 characters: a longer text is cut to them, and
+// cut (when given) counts the texts that were.
+constexpr qsizetype kXlsCellChars = 32767;
+QByteArray ReportPagesToXls(const std::vector<TReportPage>& pages, int* cut = nullptr);
+QByteArray RowsToXls(const std::vector<QStringList>& rows, int* cut = nullptr);
 // A compound document holding one stream named "Workbook".
 QByteArray CompoundWorkbook(QByteArray workbook);

@@ -161,8 +161,11 @@ TEST_F(ReportMetafile, PicturesAreClippedToTheirElementAndTextKeepsItsCodePage) 
     // the picture shows pixels 20..59 of 80: the middle, half white, half red
     EXPECT_EQ(wmf.mid(bits + 20 * 3, 3), QByteArray::fromHex("0000ff"));
     EXPECT_EQ(wmf.mid(bits + 39 * 3, 3), QByteArray::fromHex("0000ff"));
-    // texts in code page 1252, characters outside it as "?"
-    EXPECT_TRUE(wmf.contains(QByteArray("Caf\xe9 \x80" "5 ?")));
+    // Western text in code page 1252, a character outside it in a run of a
+    // character set that holds it (Japanese, code page 932)
+    EXPECT_TRUE(wmf.contains(QByteArray("Caf\xe9 \x80" "5 ")));
+    EXPECT_TRUE(wmf.contains(QByteArray("\x92\x86")));
+    EXPECT_FALSE(wmf.contains(QByteArray("5 ?")));
 }
 
 // An empty report that is not printed when empty gives no page in any format.

@@ -169,7 +169,7 @@ TEST_F(ReportShapeLooks, PenModesCombineWithWhatLiesUnder) {
 
 class ReportBounds : public ReportShapeLooks {};
 
-TEST_F(ReportBounds, ABandOfHeightZeroShowsNothingInTheDrawnFormatsAndKeepsItsTexts) {
+TEST_F(ReportBounds, ABandOfHeightZeroIsAsTallAsItsElementsInEveryFormat) {
     // a title of height 0 holding a red rectangle and a text, over a detail band
     TZxObject& title = b.Band(rbTitle, 0);
     b.Element<TZxRepShapeBlock>(title, 0, 0, 200, 60).BrushColor = 0x0000FF;
@@ -178,9 +178,10 @@ TEST_F(ReportBounds, ABandOfHeightZeroShowsNothingInTheDrawnFormatsAndKeepsItsTe
     for (const auto& [name, image] : Drawn("zero")) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(countNear(image, Inside(0, 0, 200, 60), Qt::red), 0);
+        const QRect shape = Inside(0, 0, 200, 60);
+        EXPECT_GT(countNear(image, shape, Qt::red), shape.width() * shape.height() * 9 / 10);
     }
-    // the text formats keep the band's text
+    // the text formats keep the band's text as well
     ExportReportToFile(*b.Root, b.Context(), refText, Path("zero.txt"));
     QFile text(Path("zero.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));

@@ -1,0 +1,91 @@
+#include "report/wmf_charsets.h"
+
+namespace {
+struct TCodePage {
+    uint8_t Charset;
+    const char* Name;
+};
+// The font character sets and their code pages, in the order a character
+// not in the font's own is looked for; the Western one first.
+constexpr TCodePage kCodePages[] = {
+    {0, "windows-1252"},   {238, "windows-1250"}, {204, "windows-1251"}, {161, "windows-1253"}, {162, "windows-1254"},
+    {186, "windows-1257"}, {177, "windows-1255"}, {178, "windows-1256"}, {163, "windows-1258"}, {222, "windows-874"},
+    {128, "windows-31j"},  {134, "windows-936"},  {136, "windows-950"},  {129, "windows-949"},
+};
+constexpr size_t kWestern = 0;
+
+// The Western code page's byte of a character; none when it has none.
+std::optional<uint8_t> cp1252Byte(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<uint8_t>(u);
+    static constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u) return static_cast<uint8_t>(0x80 + i);
+    return std::nullopt;
+}
+} // namespace
+
+QByteArray Cp1252Bytes(const QString& text) {
+    QByteArray out;
+    for (QChar c : text) out.append(static_cast<char>(cp1252Byte(c.unicode()).value_or('?')));
+    return out;
+}
+
+TCharsetEncoder::TCharsetEncoder(uint8_t fontCharset) : fontCharset_(fontCharset), own_(kWestern) {
+    static_assert(std::size(kCodePages) == std::tuple_size_v<decltype(encoders_)>);
+    for (size_t i = 0; i < std::size(kCodePages); ++i)
+        if (kCodePages[i].Charset == fontCharset) own_ = i;
+}
+
+std::optional<QByteArray> TCharsetEncoder::encode(size_t page, QStringView ch) {
+    if (page == kWestern) {
+        const auto byte = ch.size() == 1 ? cp1252Byte(ch.front().unicode()) : std::nullopt;
+        return byte ? std::optional<QByteArray>(QByteArray(1, static_cast<char>(*byte))) : std::nullopt;
+    }
+    auto& encoder = encoders_[page];
+    auto& decoder = decoders_[page];
+    if (!encoder) {
+        encoder.emplace(kCodePages[page].Name);
+        decoder.emplace(kCodePages[page].Name);
+    }
+    if (!encoder->isValid() || !decoder->isValid()) return std::nullopt;
+    encoder->resetState();
+    decoder->resetState();
+    const QByteArray bytes = encoder->encode(ch);
+    // a character the code page lacks comes out as a substitute: it does
+    // not read back
+    if (encoder->hasError() || bytes.isEmpty() || QString(decoder->decode(bytes)) != ch) return std::nullopt;
+    return bytes;
+}
+
+std::vector<TCharsetRun> TCharsetEncoder::Runs(const QString& line) {
+    std::vector<TCharsetRun> runs;
+    std::optional<size_t> current;
+    const auto start = [&](size_t page, qsizetype from) {
+        current = page;
+        runs.push_back(TCharsetRun{from, page == own_ ? fontCharset_ : kCodePages[page].Charset, QByteArray()});
+    };
+    for (qsizetype i = 0; i < line.size();) {
+        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const QStringView ch = QStringView(line).mid(i, length);
+        std::optional<QByteArray> bytes = current ? encode(*current, ch) : std::nullopt;
+        if (!bytes) {
+            // the font's own character set first, then the others in order
+            for (size_t n = 0; n <= std::size(kCodePages) && !bytes; ++n) {
+                const size_t page = n == 0 ? own_ : n - 1;
+                if ((n > 0 && page == own_) || page == current) continue;
+                if ((bytes = encode(page, ch))) start(page, i);
+            }
+        }
+        if (!bytes) {
+            if (!current) start(own_, i);
+            bytes = QByteArray("?");
+        }
+        runs.back().Bytes += *bytes;
+        i += length;
+    }
+    return runs;
+}
