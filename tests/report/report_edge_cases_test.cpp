@@ -7,10 +7,10 @@
 #include "report/report_spreadsheet.h"
 #include "report/wmf_charsets.h"
 #include "tests/model/fixtures.h"
+#include "tests/report/outside_reader.h"
 #include "tests/report/report_fixture.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
@@ -18,19 +18,6 @@
 #include <map>
 
 namespace {
-QString outsideReader(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The texts of a placeable metafile's text records, each read in the code
 // page of the character set of the font selected for it.
 QStringList metafileTexts(const QByteArray& wmf) {
@@ -70,20 +57,20 @@ protected:
         const QString name = Path(QStringLiteral("r.") + ReportExportExtension(filter));
         ExportReportToFile(*b.Root, b.Context(), filter, name);
         switch (filter) {
-        case refPDF: return outsideReader("pdftotext", {"-layout", name, "-"});
-        case refRichText: return outsideReader("unrtf", {"--text", "--nopict", name});
+        case refPDF: return RunOutsideReader("pdftotext", {"-layout", name, "-"});
+        case refRichText: return RunOutsideReader("unrtf", {"--text", "--nopict", name});
         case refExcel:
-            return outsideReader("/usr/bin/python3",
-                                 {"-c",
-                                  "import sys, xlrd\n"
-                                  "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
-                                  "    for r in range(s.nrows): print(' '.join(str(c.value) for c in s.row(r)))\n",
-                                  name});
+            return RunOutsideReader("/usr/bin/python3",
+                                    {"-c",
+                                     "import sys, xlrd\n"
+                                     "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
+                                     "    for r in range(s.nrows): print(' '.join(str(c.value) for c in s.row(r)))\n",
+                                     name});
         case refMetafile: {
-            outsideReader("wmf2svg", {"-o", Path("r.svg"), name});
-            return QString::fromUtf8(bytesOf(Path("r.svg")));
+            RunOutsideReader("wmf2svg", {"-o", Path("r.svg"), name});
+            return QString::fromUtf8(FileBytes(Path("r.svg")));
         }
-        default: return QString::fromUtf8(bytesOf(name));
+        default: return QString::fromUtf8(FileBytes(name));
         }
     }
     TReportBuilder b;
@@ -132,7 +119,7 @@ TEST_F(ReportExportEdges, EveryLineBreakOfATextEndsALine) {
         << pdf.toStdString();
     EXPECT_FALSE(pdf.contains(QRegularExpression("two[ \\t\\r]+three"))) << pdf.toStdString();
     Read(refMetafile);
-    EXPECT_EQ(metafileTexts(bytesOf(Path("r.wmf"))), (QStringList{"one", "two", "three", "four"}));
+    EXPECT_EQ(metafileTexts(FileBytes(Path("r.wmf"))), (QStringList{"one", "two", "three", "four"}));
 }
 
 TEST_F(ReportExportEdges, ATextLongerThanACellIsCutAndTheUserIsTold) {
@@ -144,7 +131,7 @@ TEST_F(ReportExportEdges, ATextLongerThanACellIsCutAndTheUserIsTold) {
     b.Field(detail, "T", "Next", 200);
     TestDialogs().Expect("Warning", "1 text(s) longer than a spreadsheet cell holds were cut to 32767 characters.");
     ExportReportToFile(*b.Root, b.Context(), refExcel, Path("r.xls"));
-    const QString cells = outsideReader(
+    const QString cells = RunOutsideReader(
         "/usr/bin/python3", {"-c",
                              "import sys, xlrd\n"
                              "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
@@ -160,7 +147,7 @@ TEST_F(ReportExportEdges, ATextLongerThanACellIsCutAndTheUserIsTold) {
     out.write(RowsToXls({QStringList{pairs, "after"}}, &cut));
     out.close();
     EXPECT_EQ(cut, 1);
-    EXPECT_EQ(outsideReader("/usr/bin/python3", {"-c",
+    EXPECT_EQ(RunOutsideReader("/usr/bin/python3", {"-c",
                                                  "import sys, xlrd\n"
                                                  "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
                                                  "print(len(s.cell_value(0, 0)), s.cell_value(0, 1))\n",
@@ -180,7 +167,7 @@ TEST_F(ReportExportEdges, MetafileTextIsWrittenInACharacterSetThatHoldsIt) {
     b.Label(title, QStringLiteral("Name: Привет 中文"), 0, top);
     title.Objects.back()->Width = 400;
     Read(refMetafile);
-    const QStringList written = metafileTexts(bytesOf(Path("r.wmf")));
+    const QStringList written = metafileTexts(FileBytes(Path("r.wmf")));
     EXPECT_EQ(written.mid(0, 4), texts);
     // a line of several scripts: one run in each character set, in order
     EXPECT_EQ(written.mid(4).join(QString()), QStringLiteral("Name: Привет 中文"));

@@ -7,32 +7,17 @@
 #include "report/report_spreadsheet.h"
 #include "platform/rtf.h"
 #include "tests/model/fixtures.h"
+#include "tests/report/outside_reader.h"
 #include "tests/report/report_fixture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
-QString run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
-    QProcess p;
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Records that fail after a few, as a lost connection would.
 class TFailingRecords final : public IReportRecords {
 public:
@@ -66,7 +51,7 @@ protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
     QByteArray Export(int filter, const QString& name) {
         ExportReportToFile(*b.Root, b.Context(), filter, Path(name));
-        return fileBytes(Path(name));
+        return FileBytes(Path(name));
     }
     TReportBuilder b;
     TZxObject* detail = nullptr;
@@ -90,13 +75,13 @@ TEST_F(ReportExport, PdfKeepsTextAndDrawsFramesWhereThePreviewDoes) {
     b.BandBlock(*detail).ForceNewPage = true;
     const QByteArray pdf = Export(refPDF, "r.pdf");
     ASSERT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_TRUE(run("pdfinfo", {Path("r.pdf")}).contains(QRegularExpression("Pages:\\s+3\\b")));
-    const QString text = run("pdftotext", {"-layout", Path("r.pdf"), "-"});
+    EXPECT_TRUE(RunOutsideReader("pdfinfo", {Path("r.pdf")}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString text = RunOutsideReader("pdftotext", {"-layout", Path("r.pdf"), "-"});
     EXPECT_TRUE(text.contains(QRegularExpression("1\\s+a,b"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("2\\s+say \"hi\""))) << text.toStdString();
 
     // the frame under the first record, at 72 dpi, on the same row as in our picture
-    run("pdftoppm", {"-r", "72", "-f", "2", "-l", "2", "-png", Path("r.pdf"), Path("page")});
+    RunOutsideReader("pdftoppm", {"-r", "72", "-f", "2", "-l", "2", "-png", Path("r.pdf"), Path("page")});
     QImage printed(Path("page-2.png"));
     ASSERT_FALSE(printed.isNull());
     const auto pages = b.Pages();
@@ -127,7 +112,7 @@ TEST_F(ReportExport, RichTextSpreadsheetAndMetafile) {
         "    print(s.name, s.nrows)\n"
         "    for r in range(min(s.nrows, 3)):\n"
         "        print([ (c.ctype, c.value) for c in s.row(r) ])\n");
-    EXPECT_EQ(run("/usr/bin/python3", {"-c", script, Path("r.xls")}),
+    EXPECT_EQ(RunOutsideReader("/usr/bin/python3", {"-c", script, Path("r.xls")}),
               "Sheet1 3\n[(1, 'Title'), (0, '')]\n[(2, 1.0), (1, 'a,b')]\n[(2, 2.0), (1, 'say \"hi\"')]\n");
 
     // metafiles: one per page, the texts of each found by another reader
@@ -137,8 +122,8 @@ TEST_F(ReportExport, RichTextSpreadsheetAndMetafile) {
     EXPECT_FALSE(QFile::exists(Path("r_4.wmf")));
     QStringList svgs;
     for (const char* name : {"r.wmf", "r_2.wmf", "r_3.wmf"}) {
-        run("wmf2svg", {"-o", Path("page.svg"), Path(name)});
-        svgs << QString::fromUtf8(fileBytes(Path("page.svg")));
+        RunOutsideReader("wmf2svg", {"-o", Path("page.svg"), Path(name)});
+        svgs << QString::fromUtf8(FileBytes(Path("page.svg")));
     }
     EXPECT_TRUE(svgs[0].contains(">Title<") && !svgs[0].contains("a,b")) << svgs[0].toStdString();
     EXPECT_TRUE(svgs[1].contains(">a,b<") && svgs[1].contains(">1<")) << svgs[1].toStdString();
@@ -174,7 +159,7 @@ TEST_F(ReportExport, LargeSpreadsheetsSplitRecordsAndSheets) {
         "s = b.sheet_by_index(0)\n"
         "print(len(s.cell_value(5, 0)), s.cell_value(5, 0)[-1] == '\\u00e9', s.cell_value(65535, 1))\n"
         "print(b.sheet_by_index(1).cell_value(0, 0), b.sheet_by_index(1).cell_value(4463, 1))\n");
-    EXPECT_EQ(run("/usr/bin/python3", {"-c", script, Path("big.xls")}),
+    EXPECT_EQ(RunOutsideReader("/usr/bin/python3", {"-c", script, Path("big.xls")}),
               "[('Sheet1', 65536), ('Sheet2', 4464)]\n10001 True row 65535\n65536.0 row 69999\n");
 }
 
@@ -197,7 +182,7 @@ TEST_F(ReportExport, DialogsEmptyNamesAndFailures) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     TestDialogs().ExpectSaveFile(Path("chosen.txt"));
     ExportReportWithDialog(*b.Root, b.Context(), refText);
-    EXPECT_TRUE(fileBytes(Path("chosen.txt")).contains("Title"));
+    EXPECT_TRUE(FileBytes(Path("chosen.txt")).contains("Title"));
 
     // a failure half way raises and leaves the old file whole
     QFile old(Path("old.csv"));
@@ -210,7 +195,7 @@ TEST_F(ReportExport, DialogsEmptyNamesAndFailures) {
     failing.DataSet = [&](const QString&) -> IReportRecords* { return &broken; };
     for (int filter : {refPDF, refCSV, refExcel}) {
         EXPECT_THROW(ExportReportToFile(*b.Root, failing, filter, Path("old.csv")), Exception) << filter;
-        EXPECT_EQ(fileBytes(Path("old.csv")), "precious");
+        EXPECT_EQ(FileBytes(Path("old.csv")), "precious");
     }
     // a file that cannot be created
     EXPECT_THROW(ExportReportToFile(*b.Root, b.Context(), refText, Path("no/such/folder/r.txt")), EFCreateError);

@@ -9,12 +9,12 @@
 #include "platform/metafile.h"
 #include "platform/rtf.h"
 #include "tests/model/fixtures.h"
+#include "tests/report/outside_reader.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/test_paths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QTextBlock>
@@ -22,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // How many pixels of the rectangle are near the colour.
 int countNear(const QImage& image, const QRect& r, QColor color) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -81,14 +73,14 @@ protected:
         if (pages.empty()) return out;
         out.emplace_back("ours", RenderReportPage(pages[0], 1.0));
         ExportReportToFile(*b.Root, b.Context(), refPDF, Path(stem + ".pdf"));
-        runTool("pdftoppm", {"-r", "72", "-png", "-singlefile", Path(stem + ".pdf"), Path(stem + "-pdf")});
+        RunOutsideReader("pdftoppm", {"-r", "72", "-png", "-singlefile", Path(stem + ".pdf"), Path(stem + "-pdf")});
         out.emplace_back("pdf", QImage(Path(stem + "-pdf.png")));
         ExportReportToFile(*b.Root, b.Context(), refMetafile, Path(stem + ".wmf"));
         QFile file(Path(stem + ".wmf"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         out.emplace_back("wmf-played", RenderMetafile(file.readAll(), pages[0].Size.toSize()));
         if (libwmf) {
-            runTool("wmf2gd", {"-t", "png", "-o", Path(stem + "-wmf.png"), Path(stem + ".wmf")});
+            RunOutsideReader("wmf2gd", {"-t", "png", "-o", Path(stem + "-wmf.png"), Path(stem + ".wmf")});
             QImage wmf(Path(stem + "-wmf.png"));
             // libwmf sizes its picture by its own rule: brought to a point a pixel
             if (!wmf.isNull()) wmf = wmf.scaled(pages[0].Size.toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -241,6 +233,6 @@ TEST_F(ReportBounds, ALineBreakInAFieldStaysInsideTheBandsParagraph) {
     EXPECT_EQ(doc.begin().text(), QStringLiteral("Left\tfirst") + QChar::LineSeparator + QStringLiteral("second"));
     EXPECT_TRUE(rtf.contains("\\line")) << rtf.constData();
     // unrtf reads the fields in order, the break between the memo's lines
-    const QString text = runTool("unrtf", {"--text", "--nopict", Path("r.rtf")});
+    const QString text = RunOutsideReader("unrtf", {"--text", "--nopict", Path("r.rtf")});
     EXPECT_TRUE(text.contains(QRegularExpression("Left\\s+first\\n\\s*second\\n\\s*End"))) << text.toStdString();
 }
