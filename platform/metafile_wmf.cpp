@@ -82,8 +82,8 @@ QString latin1(const TMetaBytes& r, qsizetype off, int len) {
     return QString::fromLatin1(reinterpret_cast<const char*>(r.p + off), len);
 }
 
-// The region and brush objects of the table at a record's parameters;
-// null when a slot holds another kind of object.
+// The object of the table of that kind at a record's parameter; null when
+// the slot is empty or holds another kind of object.
 const TMetaObject* objectOf(TMetafilePlayer& pl, int slot, TMetaObject::Kind kind) {
     const TMetaObject* o = pl.Object(uint16_t(slot));
     return o && o->kind == kind ? o : nullptr;
