@@ -20,11 +20,17 @@ PVariable raw(const QString& text) {
 }
 } // namespace
 
+QStringList MethodArgumentLines(const QString& text) {
+    QStringList lines = SplitStoredLines(text);
+    if (lines.size() > kMaxArgumentLines) lines.clear();
+    return lines;
+}
+
 TMethodArguments StringToMethodVariables(TPageFormBase* form, const QString& text, const TVariable* localVariables,
                                          const TPointerValue& receiver, bool hasReceiver) {
-    const QStringList lines = SplitStoredLines(text);
+    const QStringList lines = MethodArgumentLines(text);
     TMethodArguments args;
-    args.Count = lines.size() > kMaxArgumentLines ? 0 : static_cast<int>(lines.size());
+    args.Count = static_cast<int>(lines.size());
     if (args.Count == 0 && !hasReceiver) return args;
     if (args.Count == 0) args.Count = 1;
     args.Variables.resize(static_cast<size_t>(args.Count));
@@ -56,8 +62,7 @@ namespace {
 // The argument lines of a call as StringToMethodVariables reads them.
 std::unique_ptr<TCompiledArguments> compileArguments(const QString& text) {
     auto compiled = std::make_unique<TCompiledArguments>();
-    const QStringList lines = SplitStoredLines(text);
-    if (lines.size() > kMaxArgumentLines) return compiled;
+    const QStringList lines = MethodArgumentLines(text);
     compiled->Count = static_cast<int>(lines.size());
     const size_t n = static_cast<size_t>(compiled->Count);
     compiled->Lines.resize(n);

@@ -8,12 +8,19 @@
 
 #include "model/variable.h"
 
+#include <QtCore/QStringList>
+
 #include <cstdint>
 #include <vector>
 
 class TPageFormBase;
 
 constexpr int kMaxArgumentLines = 100;
+
+// The argument lines of a call's stored text, one argument a line (the
+// editors end every line with CR LF); none for more than kMaxArgumentLines.
+// Desktop pages and web sessions read a call's arguments through this.
+QStringList MethodArgumentLines(const QString& text);
 
 struct TMethodArguments {
     std::vector<PVariable> Variables;

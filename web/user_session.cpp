@@ -3,6 +3,7 @@
 #include "model/action_records.h"
 #include "model/file_access.h"
 #include "model/globals.h"
+#include "player/method_arguments.h"
 #include "player/name_lookup.h"
 #include "player/password_hash.h"
 #include "web/login_checks.h"
@@ -82,10 +83,8 @@ PVariable TWebUserSession::GetGlobalVariable(const QString& variableName) {
 
 void TWebUserSession::StringToMethodVariables(TWebForm* webForm, const QString& s, int& varCount, bool objectMethod,
                                               QObject* objectControl, const TVariable* localVariables) {
-    MethodVariableStringList = s.isEmpty() ? QStringList{} : s.split(QStringLiteral("\r\n"));
-    if (MethodVariableStringList.size() == 1 && MethodVariableStringList[0].contains(QLatin1Char('\n')))
-        MethodVariableStringList = s.split(QLatin1Char('\n'));
-    varCount = MethodVariableStringList.size() > 100 ? 0 : int(MethodVariableStringList.size());
+    MethodVariableStringList = MethodArgumentLines(s);
+    varCount = int(MethodVariableStringList.size());
     if (varCount <= 0 && !objectMethod) {
         // the slots of an earlier call may point at variables freed since
         MethodVariables.clear();

@@ -1,6 +1,8 @@
 #include "catalogue/catalogue.h"
 #include "model/db_connection.h"
 #include "model/file_access.h"
+#include "model/block_io.h"
+#include "player/method_arguments.h"
 #include "player/password_hash.h"
 #include "tests/web/web_fixture.h"
 #include "web/user_session.h"
@@ -413,6 +415,30 @@ TEST_F(WebFormTest, MethodArgumentLines) {
     lines << QStringLiteral("100");
     session.StringToMethodVariables(session.WebForm.get(), lines.join(QStringLiteral("\r\n")), count, false, nullptr, nullptr);
     EXPECT_EQ(count, 0);
+}
+
+// Argument texts as the editors store them: every line ends with CR LF, the
+// last one too. The web reads as many arguments as the desktop.
+TEST_F(WebFormTest, StoredArgumentTextsGiveTheDesktopsArguments) {
+    Serve();
+    TWebUserSession session;
+    TCurrentSessionScope scope(&session);
+    int count = -1;
+    session.StringToMethodVariables(session.WebForm.get(), JoinStoredLines({QStringLiteral("Image1"), QStringLiteral("10"),
+                                                                            QStringLiteral("20")}),
+                                    count, true, nullptr, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(session.MethodVariables[1]->StringValue, QStringLiteral("10"));
+    EXPECT_EQ(session.MethodVariables[2]->StringValue, QStringLiteral("20"));
+    QStringList lines;
+    for (int i = 0; i < 101; ++i) lines << QString::number(i);
+    for (const int n : {1, 99, 100, 101}) {
+        SCOPED_TRACE(n);
+        const QString text = JoinStoredLines(lines.mid(0, n));
+        session.StringToMethodVariables(session.WebForm.get(), text, count, false, nullptr, nullptr);
+        EXPECT_EQ(count, MethodArgumentLines(text).size());
+        EXPECT_EQ(count, n > 100 ? 0 : n);
+    }
 }
 
 TEST_F(WebFormTest, EndlessWhileStopsAtTheTimeBudget) {
