@@ -83,7 +83,7 @@ QString ReportElementDesignText(const TZxObject& element) {
     if (const auto* s = dynamic_cast<const TZxRepSysDataBlock*>(b))
         return s->Text + (s->Data < kSysDataNames.size() ? QString::fromLatin1(kSysDataNames[s->Data]) : QString());
     if (const auto* e = dynamic_cast<const TZxRepExprBlock*>(b))
-        return e->DataSetName.isEmpty() ? QString() : QStringLiteral("SUM(%1.%2)").arg(e->DataSetName, e->DataFieldName);
+        return e->DataSetName.isEmpty() ? e->Expression : QStringLiteral("SUM(%1.%2)").arg(e->DataSetName, e->DataFieldName);
     if (const auto* m = dynamic_cast<const TZxRepMemoBlock*>(b)) return m->Lines.join(u'\n');
     if (const auto* r = dynamic_cast<const TZxRepRichTextBlock*>(b)) return r->PlainText();
     if (const auto* r = dynamic_cast<const TZxRepDBRichTextBlock*>(b)) return r->DataField;

@@ -51,8 +51,8 @@ int snapped(int value, int gridSize) {
 template <typename Block> Block* blockOf(TZxObject& o) { return dynamic_cast<Block*>(o.Properties.get()); }
 
 // What a new object shows at first: most kinds show their name (a month
-// calendar's block starts on today by itself, a report sum shows its sum of
-// the field it is given).
+// calendar's block starts on today by itself, a report sum shows the empty
+// sum until it is given a data set and field).
 void setInitialContent(TZxObject& o) {
     const QString& name = o.ObjectName;
     switch (o.ObjectType) {
@@ -134,6 +134,9 @@ void setInitialContent(TZxObject& o) {
         break;
     case otRepMemo:
         if (auto* b = blockOf<TZxRepMemoBlock>(o)) b->Lines = QStringList{name};
+        break;
+    case otRepExpr:
+        if (auto* b = blockOf<TZxRepExprBlock>(o)) b->Expression = QStringLiteral("SUM()");
         break;
     case otReport:
         o.Visible = false;  // the designer shows its control anyway

@@ -111,6 +111,9 @@ public:
     QString DataSetName;
     QString DataFieldName;
     QString Mask;
+    // What the element shows while no data set gives it its sum: a new
+    // element starts with the empty sum "SUM()". Not stored.
+    QString Expression;
 
     template <typename Io> void Fields(Io& io) {
         io.String(DataSetName);

@@ -1,5 +1,8 @@
 #include "player/object_naming.h"
 
+#include "controls/report_controls.h"
+#include "model/kind_block.h"
+
 #include "model/general_form.h"
 #include "model/globals.h"
 #include "model/kinds/chart.h"
@@ -328,6 +331,22 @@ TEST_F(ObjectNaming, NewObjectsShowTheirNameOrTheirKindsFirstContent) {
     TZxObject* report = add(otReport);
     EXPECT_EQ(report->ObjectName, "Report1");
     EXPECT_FALSE(report->Visible);
+}
+
+// A new report sum shows the empty sum until a data set and field are named;
+// one read from a page shows nothing without them.
+TEST_F(ObjectNaming, ANewReportSumShowsAnEmptySum) {
+    TZxObject* sum = AddNewZxObject(root, otRepExpr, 0, 0, page);
+    EXPECT_EQ(sum->ObjectName, "RepSUM1");
+    EXPECT_EQ(ReportElementDesignText(*sum), "SUM()");
+    auto& block = BlockOf<TZxRepExprBlock>(*sum);
+    block.DataSetName = QStringLiteral("Query1");
+    block.DataFieldName = QStringLiteral("Amount");
+    EXPECT_EQ(ReportElementDesignText(*sum), "SUM(Query1.Amount)");
+    TZxObject stored;
+    stored.ObjectType = otRepExpr;
+    stored.Properties = CreateKindBlock(otRepExpr);
+    EXPECT_EQ(ReportElementDesignText(stored), "");
 }
 
 TEST_F(ObjectNaming, NewImageButtonsTakeTheSharedPicturesExceptTheNormalOneOnAPlayedWebPage) {
