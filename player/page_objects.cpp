@@ -212,7 +212,13 @@ void TZentrixForm::ObjectClick(TZxObject& o) {
     if (AnyKeyClose || (IsDesigner && IsTestRun && &o == PanelObject.get())) StartDeferredClose(10);
 }
 
-void TZentrixForm::ObjectDblClick(TZxObject& o) { runEvent(o.OnDblClickActions); }
+void TZentrixForm::ObjectDblClick(TZxObject& o) {
+    // the record may go with the page its actions left
+    QPointer<TZentrixForm> alive(this);
+    QPointer<QObject> control(o.ObjectControl.data());
+    runEvent(o.OnDblClickActions);
+    if (alive && control && o.ObjectType == otListView) selectLinkedTreeNode(o);
+}
 
 namespace {
 bool ControlEnabled(const TZxObject& o) {
@@ -381,15 +387,19 @@ void TZentrixForm::runSelectActions(const TZxActions& actions) {
 }
 
 void TZentrixForm::ListViewKeyDown(TZxObject& object, int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return;
-    auto* list = dynamic_cast<TZxListView*>(ObjectControlOf(object));
-    TViewEntry* item = list ? list->Selected() : nullptr;
-    TViewEntry* node = item ? item->TreeNode.data() : nullptr;
-    if (!node || !node->Node) return;
-    // the node's tree then fills this list again: done after the key's own handling
-    QPointer<TViewEntry> target(node);
-    QTimer::singleShot(0, this, [target] {
-        if (target && target->Node)
-            if (auto* tree = dynamic_cast<TZxTreeView*>(target->parent())) tree->setCurrentItem(target->Node);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) selectLinkedTreeNode(object);
+}
+
+void TZentrixForm::selectLinkedTreeNode(TZxObject& object) {
+    // done after the event's own handling, which may still change the
+    // selection (the view sees a double click after the page form); the
+    // node's tree then fills this list again
+    QPointer<TZxListView> list(dynamic_cast<TZxListView*>(ObjectControlOf(object)));
+    if (!list) return;
+    QTimer::singleShot(0, this, [list] {
+        TViewEntry* item = list ? list->Selected() : nullptr;
+        TViewEntry* node = item ? item->TreeNode.data() : nullptr;
+        if (!node || !node->Node) return;
+        if (auto* tree = dynamic_cast<TZxTreeView*>(node->parent())) tree->setCurrentItem(node->Node);
     });
 }

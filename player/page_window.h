@@ -189,7 +189,8 @@ public:
     // A tree view's selection changed: its linked list view shows the
     // selected node's items, and the node runs its select actions.
     void TreeViewChange(TZxObject& object);
-    // Enter or Space in a list view selects the tree node its selected item stands for.
+    // Enter or Space in a list view selects the tree node its selected item
+    // stands for (as a double click does).
     void ListViewKeyDown(TZxObject& object, int key);
     // The turning point of a fading object's fade: the caption, text or
     // picture it holds back is put in place (a slide show's new picture
@@ -220,6 +221,9 @@ private:
     void runEvent(TZxActions& actions);
     void runEvent(TEventList& list);
     void runSelectActions(const TZxActions& actions);
+    // A list view's selected item that stands for a tree node selects that
+    // node (a double click, Enter, Space); nothing for other kinds.
+    void selectLinkedTreeNode(TZxObject& object);
     void hookControl(TObjectControl& control);
     void rebuildMenuBar();
     void rebuildStatusBar();

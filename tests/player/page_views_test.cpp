@@ -64,6 +64,7 @@ QByteArray ViewsPage(const QString& imageList = {}, bool sortedReport = false) {
     }
     listBlock->CustomEvents.ActionsGroup[0].Actions = {Message(QStringLiteral("list change"))};
     list->OnClickActions = List({Message(QStringLiteral("list click"))});
+    list->OnDblClickActions = List({Message(QStringLiteral("list double click"))});
     list->Properties = std::move(listBlock);
     page.PanelObject->Objects.push_back(std::move(tree));
     page.PanelObject->Objects.push_back(std::move(list));
@@ -147,6 +148,29 @@ TEST_F(PageViews, ATreeFillsItsListWithoutTheListsChangeEvent) {
     Shown();
     QTest::mouseClick(list.View().viewport(), Qt::LeftButton, {}, QPoint(150, 150));
     EXPECT_TRUE(Shown().contains(QStringLiteral("list click")));
+    form.close();
+}
+
+// A double click on an item runs the list's double-click actions, then
+// selects the node the item stands for, as Enter does.
+TEST_F(PageViews, ADoubleClickOnAnItemSelectsItsNode) {
+    TZentrixForm form;
+    TMemoryStream blob(ViewsPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    auto& tree = ViewOf<TZxTreeView>(form, "Tree");
+    auto& list = ViewOf<TZxListView>(form, "List");
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return !form.CancelTreeViewEvent; }));
+    tree.setCurrentItem(tree.NodeAt(0)->Node);
+    ASSERT_EQ(list.ItemCount(), 2);
+    Shown();
+    QAbstractItemView& view = list.View();
+    const QRect second = view.visualRect(view.model()->index(1, 0));
+    ASSERT_FALSE(second.isEmpty());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(Shown().contains(QStringLiteral("list double click")));
+    EXPECT_EQ(list.Selected(), list.Item(1));
+    ASSERT_TRUE(WaitFor([&] { return tree.SelectedNode() == tree.NodeAt(2); }));
     form.close();
 }
 
