@@ -6,6 +6,25 @@
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
 
+bool ItemIndexCondition(const TKindBlock& block, const QString& itemIndex, bool& result) {
+    const QStringList* items = nullptr;
+    int32_t selected = -1;
+    if (const auto* list = dynamic_cast<const TZxListBoxBlock*>(&block)) {
+        items = &list->Items;
+        selected = list->ItemIndex;
+    } else if (const auto* combo = dynamic_cast<const TZxComboBoxBlock*>(&block)) {
+        items = &combo->Items;
+        selected = combo->ItemIndex;
+    }
+    if (!items || itemIndex.isEmpty()) return false;
+    // the platform's integer conversion ("$" or "0x" for hexadecimal)
+    int32_t i = 0;
+    if (!TryStrToInt(itemIndex, i)) throw EActionError(QStringLiteral("'%1' is not a valid integer value").arg(itemIndex));
+    if (i < 0 || i >= items->size()) return false;
+    result = selected == i;
+    return true;
+}
+
 namespace {
 // Kind 4: the selection state of a check box, radio button, list box or combo box.
 bool selection(TZxObject& o, const QString& itemIndex, bool& result) {
@@ -18,21 +37,8 @@ bool selection(TZxObject& o, const QString& itemIndex, bool& result) {
     case otRadioButton:
         result = static_cast<const TZxRadioButtonBlock&>(*o.Properties).Checked;
         return true;
-    case otListBox: case otComboBox: {
-        if (itemIndex.isEmpty()) return false;
-        // the platform's integer conversion ("$" or "0x" for hexadecimal)
-        int32_t i = 0;
-        if (!TryStrToInt(itemIndex, i))
-            throw EActionError(QStringLiteral("'%1' is not a valid integer value").arg(itemIndex));
-        const bool list = o.ObjectType == otListBox;
-        const int count = list ? static_cast<const TZxListBoxBlock&>(*o.Properties).Items.size()
-                               : static_cast<const TZxComboBoxBlock&>(*o.Properties).Items.size();
-        const int selected = list ? static_cast<const TZxListBoxBlock&>(*o.Properties).ItemIndex
-                                  : static_cast<const TZxComboBoxBlock&>(*o.Properties).ItemIndex;
-        if (i < 0 || i >= count) return false;
-        result = selected == i;
-        return true;
-    }
+    case otListBox: case otComboBox:
+        return ItemIndexCondition(*o.Properties, itemIndex, result);
     default:
         return false;
     }

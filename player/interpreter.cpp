@@ -367,11 +367,8 @@ void loop(const TZxAction& a, TPageFormBase* form, TVariable* locals, uint64_t* 
 // started with), the call site is told so, and the numbers are kept for
 // the next call.
 void runCalledMethod(TZxActions& method, TPageFormBase* form, TCalledMethod& memory, TActionSite& site) {
-    if (g_customMethodDepth >= kMaxCustomMethodDepth) {
-        RaiseActionError(QStringLiteral("Custom method \"%1\" calls itself too deeply.").arg(method.StringParam));
-        return;
-    }
-    const TDepth level(g_customMethodDepth);
+    const TCustomMethodLevel level(method.StringParam);
+    if (!level.Entered()) return;
     // (runList stops at a pending error or the terminate flag before anything runs)
     const uint64_t checks = TCompiledChecks::Current();
     uint64_t scope =
@@ -594,12 +591,22 @@ void executeAppCommand(const TZxAction& a, TPageFormBase* form, TPageFormBase* m
 
 TPageFormBase* CallingActionPage() { return g_runningLists.empty() ? nullptr : g_runningLists.back().page; }
 
-void RunCustomMethod(TZxActions* method, TPageFormBase* form) {
+TCustomMethodLevel::TCustomMethodLevel(const QString& methodName) {
     if (g_customMethodDepth >= kMaxCustomMethodDepth) {
-        RaiseActionError(QStringLiteral("Custom method \"%1\" calls itself too deeply.").arg(method->StringParam));
+        RaiseActionError(QStringLiteral("Custom method \"%1\" calls itself too deeply.").arg(methodName));
         return;
     }
-    const TDepth level(g_customMethodDepth);
+    ++g_customMethodDepth;
+    entered_ = true;
+}
+
+TCustomMethodLevel::~TCustomMethodLevel() {
+    if (entered_) --g_customMethodDepth;
+}
+
+void RunCustomMethod(TZxActions* method, TPageFormBase* form) {
+    const TCustomMethodLevel level(method->StringParam);
+    if (!level.Entered()) return;
     RunActions(method, form, nullptr, &method->Variables);
 }
 

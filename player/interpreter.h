@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TKindBlock;
 class TPageFormBase;
 class IWebPageForm;
 class TIWUserSession;
@@ -60,6 +61,12 @@ void ReportActionError(const QString& message);
 // set, selection, connection); false when it cannot be evaluated, and then
 // neither branch runs.
 bool EvaluateCondition(const TZxAction& action, TPageFormBase* form, TPageFormBase* modalForm, bool& result);
+// The selection condition on a list or combo box's block, on desktop and web
+// pages: whether the item whose index itemIndex gives (the platform's integer
+// conversion) is the selected one. False (not evaluable) for another block,
+// an empty text or an index outside the items; a text that is no integer
+// raises the conversion error, which no web player keeps silent.
+bool ItemIndexCondition(const TKindBlock& block, const QString& itemIndex, bool& result);
 
 // The call of a built-in or object kind's method (ctCallMethod): its argument
 // lines become this call's own argument list, then the catalogue runs it.
@@ -70,6 +77,23 @@ void CallMethodCommand(const TZxAction& action, TPageFormBase* form, TVariable* 
 // of exhausting the stack.
 constexpr int kMaxCustomMethodDepth = 256;
 constexpr int kMaxListNesting = 512;
+
+// One custom method call on this thread while it lives, on desktop and web
+// pages: a call nested deeper than kMaxCustomMethodDepth does not run and
+// raises "Custom method "<name>" calls itself too deeply." (RaiseActionError,
+// so a web player goes on silently).
+class TCustomMethodLevel {
+public:
+    explicit TCustomMethodLevel(const QString& methodName);
+    ~TCustomMethodLevel();
+    TCustomMethodLevel(const TCustomMethodLevel&) = delete;
+    TCustomMethodLevel& operator=(const TCustomMethodLevel&) = delete;
+    // False when the call is too deep to run.
+    bool Entered() const { return entered_; }
+
+private:
+    bool entered_ = false;
+};
 
 // Runs a custom method (or custom event) with its own locals, on the page
 // given (none for a project method). Nesting deeper than

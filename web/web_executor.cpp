@@ -3,7 +3,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/web_control.h"
-#include "model/kinds/choice.h"
 #include "model/kinds/image.h"
 #include "model/db_connection.h"
 #include "model/globals.h"
@@ -12,8 +11,6 @@
 #include "player/name_lookup.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -207,33 +204,13 @@ bool TWebForm::GetIfCondition(const TZxAction& action, bool& value) {
     if (!c) return false;
     if (c->Checked(value)) return true;
     // a list or combo box: is item n the selected one?
-    const TKindBlock* block = c->ZxObject->Properties.get();
-    const QStringList* items = nullptr;
-    int32_t itemIndex = -1;
-    if (const auto* list = dynamic_cast<const TZxListBoxBlock*>(block)) {
-        items = &list->Items;
-        itemIndex = list->ItemIndex;
-    } else if (const auto* combo = dynamic_cast<const TZxComboBoxBlock*>(block)) {
-        items = &combo->Items;
-        itemIndex = combo->ItemIndex;
-    }
-    if (!items || action.Param2.isEmpty()) return false;
-    bool ok = false;
-    const int n = action.Param2.trimmed().toInt(&ok);
-    if (!ok) throw std::invalid_argument("\"" + action.Param2.toStdString() + "\" is not a valid integer value.");
-    if (n < 0 || n >= items->size()) return false;
-    value = itemIndex == n;
-    return true;
+    return c->ZxObject->Properties && ItemIndexCondition(*c->ZxObject->Properties, action.Param2, value);
 }
 
 void TWebForm::CallCustomMethod(const QString& methodName) {
     // a method that calls itself without end stops here, not on the stack's end
-    if (methodDepth_ >= kMaxCustomMethodDepth) return;
-    struct TDepth {
-        int& d;
-        explicit TDepth(int& depth) : d(depth) { ++d; }
-        ~TDepth() { --d; }
-    } depth(methodDepth_);
+    const TCustomMethodLevel level(methodName);
+    if (!level.Entered()) return;
     const TNameSyntax syntax = TNameSyntax::Current();
     bool found = false;
     for (size_t i = 0; i < CustomMethods.ActionsGroup.size(); ++i) {

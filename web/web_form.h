@@ -146,7 +146,6 @@ private:
     std::vector<std::unique_ptr<TZxObject>> retired_;
     std::vector<std::unique_ptr<TWebControl>> retiredTwins_;
     std::vector<TZxActionsGroup> retiredGroups_;
-    int methodDepth_ = 0;
     int runDepth_ = 0;
     // none outside an event run
     std::chrono::steady_clock::time_point runDeadline_{};

@@ -5,6 +5,7 @@
 // session shows nothing and goes on) the case says what each side gives.
 
 #include "catalogue/host.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/text_entry.h"
 #include "model/project_file.h"
 #include "player/interpreter.h"
@@ -98,6 +99,39 @@ std::vector<ParityCase> ParityCases() {
     };
 }
 
+// Branches on the selection of a list box and custom methods that call
+// themselves without end: one conversion of the item index and one message
+// on both sides; a web player drops the depth error as it drops every error,
+// the designer's web debug server raises it as the desktop does.
+struct SharedRuleCase {
+    const char* name;
+    TActionVector actions;
+    const char* desktop;
+    const char* web;          // a web player
+    const char* debugServer;  // the designer's web debug server
+};
+
+TZxAction ItemSelected(const char* index) {
+    TZxAction a = Command(ctIfThenElse, QStringLiteral("List1"), QString::fromLatin1(index), 4);
+    a.Actions1 = List({Message(QStringLiteral("selected"))});
+    a.Actions2 = List({Message(QStringLiteral("not selected"))});
+    return a;
+}
+
+std::vector<SharedRuleCase> SharedRuleCases() {
+    const char* selected = "Count=3 Text=\"\" Flag=false Total=0 Sum=0 | selected";
+    const char* notInteger = "Count=3 Text=\"\" Flag=false Total=0 Sum=0 | 'x2' is not a valid integer value";
+    const char* tooDeep = "Count=3 Text=\"\" Flag=false Total=0 Sum=0 | Custom method \"Deep\" calls itself too deeply.";
+    return {
+        {"an item index in decimal", {ItemSelected("2")}, selected, selected, selected},
+        {"an item index in hexadecimal", {ItemSelected("$2")}, selected, selected, selected},
+        {"an item index that is no integer", {ItemSelected("x2"), Message(QStringLiteral("after"))}, notInteger,
+         notInteger, notInteger},
+        {"a custom method that calls itself without end", {Command(ctCallCustomMethod, QStringLiteral("Deep"))},
+         tooDeep, "Count=3 Text=\"\" Flag=false Total=0 Sum=0 |", tooDeep},
+    };
+}
+
 // Form1: Edit1 ("typed") and Case<i> per case; page variables ~Count (3),
 // ~Text, ~Flag, ~Total; the page's custom method Bump adds 100 to ~Total.
 // The project: ~~Sum, its own Bump (never reached from the page) and two
@@ -113,12 +147,21 @@ protected:
         for (size_t i = 0; i < cases.size(); ++i)
             AddWebButton(a, QStringLiteral("Case%1").arg(i), QStringLiteral("Run"), {}).OnClickActions.Edit().Actions =
                 cases[i].actions;
+        const std::vector<SharedRuleCase> shared = SharedRuleCases();
+        for (size_t i = 0; i < shared.size(); ++i)
+            AddWebButton(a, QStringLiteral("Rule%1").arg(i), QStringLiteral("Run"), {}).OnClickActions.Edit().Actions =
+                shared[i].actions;
+        auto list = std::make_unique<TZxListBoxBlock>();
+        list->Items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        list->ItemIndex = 2;
+        AddObject(a, QStringLiteral("List1"), otListBox, 400, 10, std::move(list));
         auto count = NewVariable(QStringLiteral("Count"), vtInteger);
         count->IntValue = 3;
         a.Variables = {count, NewVariable(QStringLiteral("Text"), vtString), BoolVar(QStringLiteral("Flag"), false),
                        NewVariable(QStringLiteral("Total"), vtInteger)};
-        a.CustomMethods.ActionsGroup = {NamedList(
-            "Bump", {Action(ctAdd, QStringLiteral("~Total"), QStringLiteral("~Total"), QStringLiteral("100"))})};
+        a.CustomMethods.ActionsGroup = {
+            NamedList("Bump", {Action(ctAdd, QStringLiteral("~Total"), QStringLiteral("~Total"), QStringLiteral("100"))}),
+            NamedList("Deep", {Command(ctCallCustomMethod, QStringLiteral("Deep"))})};
         Project.Variables.push_back(NewVariable(QStringLiteral("Sum"), vtInteger));
         const TZxAction addOne = Action(ctAdd, QStringLiteral("~~Sum"), QStringLiteral("~~Sum"), QStringLiteral("1"));
         Project.CustomMethods.ActionsGroup = {
@@ -143,6 +186,56 @@ protected:
         return s;
     }
 
+    // Clicks the button on the page in a desktop player, the project's
+    // variables as stored: the state after.
+    QString RunOnTheDesktop(const QString& button) {
+        EXPECT_TRUE(ReadProjectFile(file));
+        Project.ApplicationType = atNormal;
+        IsDesigner = false;
+        TZentrixForm form;
+        EXPECT_TRUE(form.LoadPage(0));
+        TZxObject* record = form.GetZxObjectFromName(button);
+        EXPECT_NE(record, nullptr);
+        if (!record) return {};
+        const size_t shownBefore = TestDialogs().Shown().size();
+        TZxActions* list = record->OnClickActions.Made();
+        RunActionsFromEvent(list, &form, &list->Variables);
+        QStringList boxes;
+        for (size_t b = shownBefore; b < TestDialogs().Shown().size(); ++b) boxes << TestDialogs().Shown()[b].Text;
+        const TVariable* sum = nullptr;
+        for (const PVariable& v : Project.Variables)
+            if (v->VarName == QLatin1String("Sum")) sum = v.get();
+        return State([&](const QString& name) { return form.GetVariable(name).get(); }, sum, boxes);
+    }
+
+    // Clicks the button in a new web session of the file, in a web player or
+    // in the designer's debug server; what the click raises is shown in the
+    // browser, as the server shows it.
+    QString RunOnTheWeb(const QString& button, bool debugServer) {
+        EXPECT_TRUE(ReadProjectFile(file));
+        Project.ApplicationType = atWebStandAlone;
+        IsDesigner = debugServer;
+        SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
+        QString web;
+        {
+            TWebUserSession session;
+            TCurrentSessionScope scope(&session);
+            TWebForm& form = *session.WebForm;
+            TWebControl* twin = form.ControlOf(form.GetZxObjectFromName(button));
+            EXPECT_NE(twin, nullptr);
+            try {
+                if (twin) form.WebObjectClick(twin->Tag);
+            } catch (const std::exception& e) {
+                session.ShowMessage(QString::fromUtf8(e.what()));
+            }
+            web = State([&](const QString& name) { return form.GetVariable(name).get(); },
+                        session.GetGlobalVariable(QStringLiteral("~~Sum")).get(), session.PendingMessages);
+        }
+        SetCatalogueHost(nullptr);
+        IsDesigner = false;
+        return web;
+    }
+
     QString file;
 };
 
@@ -153,46 +246,20 @@ TEST_F(WebParityTest, TheDesktopAndTheWebGiveTheSameResults) {
         SCOPED_TRACE(c.name);
         const QString button = QStringLiteral("Case%1").arg(i);
 
-        // the desktop: the page in a window of a desktop player, the
-        // project's variables as stored
-        ASSERT_TRUE(ReadProjectFile(file));
-        Project.ApplicationType = atNormal;
-        IsDesigner = false;
-        QString desktop;
-        {
-            TZentrixForm form;
-            ASSERT_TRUE(form.LoadPage(0));
-            TZxObject* record = form.GetZxObjectFromName(button);
-            ASSERT_NE(record, nullptr);
-            const size_t shownBefore = TestDialogs().Shown().size();
-            TZxActions* list = record->OnClickActions.Made();
-            RunActionsFromEvent(list, &form, &list->Variables);
-            QStringList boxes;
-            for (size_t b = shownBefore; b < TestDialogs().Shown().size(); ++b) boxes << TestDialogs().Shown()[b].Text;
-            const TVariable* sum = nullptr;
-            for (const PVariable& v : Project.Variables)
-                if (v->VarName == QLatin1String("Sum")) sum = v.get();
-            desktop = State([&](const QString& name) { return form.GetVariable(name).get(); }, sum, boxes);
-        }
-        EXPECT_EQ(desktop.toStdString(), c.desktop);
+        EXPECT_EQ(RunOnTheDesktop(button).toStdString(), c.desktop);
+        EXPECT_EQ(RunOnTheWeb(button, false).toStdString(), c.web ? c.web : c.desktop);
+    }
+}
 
-        // the web: a new session of the same file, the button clicked
-        ASSERT_TRUE(ReadProjectFile(file));
-        Project.ApplicationType = atWebStandAlone;
-        SetCatalogueHost(std::make_unique<TWebCatalogueHost>());
-        QString web;
-        {
-            TWebUserSession session;
-            TCurrentSessionScope scope(&session);
-            TWebForm& form = *session.WebForm;
-            TWebControl* twin = form.ControlOf(form.GetZxObjectFromName(button));
-            ASSERT_NE(twin, nullptr);
-            form.WebObjectClick(twin->Tag);
-            web = State([&](const QString& name) { return form.GetVariable(name).get(); },
-                        session.GetGlobalVariable(QStringLiteral("~~Sum")).get(), session.PendingMessages);
-        }
-        SetCatalogueHost(nullptr);
-        EXPECT_EQ(web.toStdString(), c.web ? c.web : c.desktop);
+TEST_F(WebParityTest, ConditionsAndCustomMethodsFollowOneRule) {
+    const std::vector<SharedRuleCase> cases = SharedRuleCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const SharedRuleCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString button = QStringLiteral("Rule%1").arg(i);
+        EXPECT_EQ(RunOnTheDesktop(button).toStdString(), c.desktop);
+        EXPECT_EQ(RunOnTheWeb(button, false).toStdString(), c.web);
+        EXPECT_EQ(RunOnTheWeb(button, true).toStdString(), c.debugServer);
     }
 }
 
