@@ -21,6 +21,8 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabWidget>
 
+#include <utility>
+
 namespace {
 enum TRole { kPathRole = Qt::UserRole, kFolderRole, kLoadedRole, kTypeRole, kHasInfoRole };
 
@@ -198,6 +200,16 @@ TTemplatesList::TTemplatesList(QWidget* parent) : QListWidget(parent) {
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setDragEnabled(true);
+    PopupMenu3 = new QMenu(this);
+    Load1 = PopupMenu3->addAction(QStringLiteral("Load..."));
+    Preview1 = PopupMenu3->addAction(QStringLiteral("Preview..."));
+    PopupMenu3->addSeparator();
+    Add1 = PopupMenu3->addAction(QStringLiteral("Add..."));
+    Replace1 = PopupMenu3->addAction(QStringLiteral("Replace..."));
+    Delete1 = PopupMenu3->addAction(QStringLiteral("Delete..."));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu3->popup(viewport()->mapToGlobal(at)); });
 }
 
 void TTemplatesList::ShowPages(const QString& shippedFolder, const QString& userFolder) {
@@ -251,7 +263,20 @@ void InstallRightSidebar(TMainForm& main) {
     delete old1;
     auto* browser = new TCDFolderBrowser;
     tabs->addTab(browser, captions[0]);
-    tabs->addTab(new TTemplatesList, captions[1]);
+    auto* templates = new TTemplatesList;
+    tabs->addTab(templates, captions[1]);
+    // the list's popup runs the Tools menu's template commands and takes
+    // their states as it opens
+    const std::pair<QAction*, QAction*> twins[] = {{templates->Load1, main.LoadTemplate1},
+                                                   {templates->Preview1, main.PreviewTemplate1},
+                                                   {templates->Add1, main.AddTemplate1},
+                                                   {templates->Replace1, main.ReplaceTemplate1},
+                                                   {templates->Delete1, main.DeleteTemplate1}};
+    for (const auto& [item, command] : twins) QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(templates->PopupMenu3, &QMenu::aboutToShow, templates, [&main, twins] {
+        main.EnableTemplateMenuItems();
+        for (const auto& [item, command] : twins) item->setEnabled(command->isEnabled());
+    });
     // the surface drops with the options ticked in the browser's menu
     TEditForm& surface = main.EditForm();
     const auto takeOptions = [browser, &surface] {

@@ -70,6 +70,12 @@ public:
     // The selected template's file; '' for none.
     QString SelectedTemplate() const;
 
+    // The list's popup menu: the template commands of the Tools menu, which
+    // they run and whose states they take as the menu opens
+    // (InstallRightSidebar links them).
+    QMenu* PopupMenu3;
+    QAction *Load1, *Preview1, *Add1, *Replace1, *Delete1;
+
     // A dragged template carries its file's path; drags only copy.
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;

@@ -11,6 +11,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +98,45 @@ TEST_F(TemplateCommands, AddReplaceAndDeleteKeepTheListInStep) {
     TestDialogs().Expect(QStringLiteral("Confirm"), {}, mrYes);
     Run(main->AddTemplate1);
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+}
+
+// The list's popup menu offers the template commands with the states of
+// their Tools menu twins as it opens, and runs the same commands.
+TEST_F(TemplateCommands, TheListsPopupMenuRunsTheToolsMenusCommands) {
+    auto* menu = list->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Load...", "Preview...", "Add...", "Replace...", "Delete..."}));
+    const auto open = [&] {
+        menu->hide();
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_TRUE(menu->isVisible());
+        QString s;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) s += a->isEnabled() ? u'1' : u'0';
+        return s;
+    };
+    const auto item = [&](const char* caption) {
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(caption)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_EQ(open(), QStringLiteral("00100"));  // a page, no template
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Add current form as a template, continue?"), mrYes);
+    item("Add...")->trigger();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("001")});
+    Select(0);
+    EXPECT_EQ(open(), QStringLiteral("11111"));
+    TestDialogs().Expect(QStringLiteral("Warning"), QStringLiteral("Delete selected template, continue?"), mrYes);
+    item("Delete...")->trigger();
+    EXPECT_TRUE(Files().isEmpty());
+    main->PageControl1->setCurrentIndex(0);  // the folder browser's tab
+    main->PageControl1->setCurrentIndex(1);
+    main->TreeView1->setCurrentItem(Root());  // the project node
+    EXPECT_EQ(open(), QStringLiteral("00000"));
+    menu->hide();
 }
 
 TEST_F(TemplateCommands, LoadingATemplateBringsItsObjectsAndKeepsThePage) {
