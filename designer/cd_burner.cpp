@@ -142,12 +142,24 @@ bool TCDBurnerForm::BurnCD(const QString& dir, const QString& cdLabel, const QSt
     ProjectFile = proFileName;
     Folder = dir;
     AddLog(QStringLiteral("========== ADD FILES TO CD/DVD LAYOUT ... "), liNone);
+    // an entry that cannot go onto the disc is named and kept off it
     const QDir folder(dir);
+    refused_.clear();
+    const auto add = [this](const QFileInfo& f, int icon, const QString& refusal) {
+        const QString path = QDir::toNativeSeparators(f.absoluteFilePath());
+        if (CheckIsoEntry(path).isEmpty()) {
+            AddLog(f.fileName(), icon);
+            return;
+        }
+        refused_ << path;
+        MessageDlg(QStringLiteral("Error"), refusal.arg(path), mtError, mbOK);
+    };
     for (const QFileInfo& f : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted))
-        AddLog(f.fileName(), liFolder);
+        add(f, liFolder, QStringLiteral("\"%1\" can not be added to the CD/DVD image!"));
     const QString left = QFileInfo(proFileName).fileName();
     for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted))
-        if (f.fileName().compare(left, Qt::CaseInsensitive) != 0) AddLog(f.fileName(), liFile);
+        if (f.fileName().compare(left, Qt::CaseInsensitive) != 0)
+            add(f, liFile, QStringLiteral("Can not add \"%1\" to the image!"));
     StatusLine->clear();
     VLabel = cdLabel;
     listDevices();
@@ -156,7 +168,7 @@ bool TCDBurnerForm::BurnCD(const QString& dir, const QString& cdLabel, const QSt
 }
 
 TIsoJob TCDBurnerForm::layout(const QString& isoFileName) const {
-    return TIsoJob{Folder, ProjectFile, VLabel, isoFileName, {}};
+    return TIsoJob{Folder, ProjectFile, VLabel, isoFileName, {}, refused_};
 }
 
 namespace {

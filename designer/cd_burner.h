@@ -75,6 +75,8 @@ private:
 
     IDiscEngine& engine_;
     std::vector<TDiscDevice> devices_;
+    // The folder's entries that cannot go onto the disc, kept off it.
+    QStringList refused_;
     bool busy_ = false;
 };
 

@@ -37,6 +37,29 @@ struct TImageDeleter {
 struct TOptsDeleter {
     void operator()(IsoWriteOpts* opts) const { iso_write_opts_free(opts); }
 };
+
+// The stream of an image's blocks, laid out with Rock Ridge and Joliet names;
+// with sizeOnly it serves only to tell the size. Empty, with the reason in
+// *error, when the image cannot be laid out.
+TIsoStream layOut(IsoImage& image, bool sizeOnly, QString* error) {
+    IsoWriteOpts* rawOpts = nullptr;
+    int rc = iso_write_opts_new(&rawOpts, 2);
+    if (rc < 0) {
+        if (error) *error = isoText("Image options", rc);
+        return TIsoStream();
+    }
+    std::unique_ptr<IsoWriteOpts, TOptsDeleter> opts(rawOpts);
+    iso_write_opts_set_rockridge(opts.get(), 1);
+    iso_write_opts_set_joliet(opts.get(), 1);
+    if (sizeOnly) iso_write_opts_set_will_cancel(opts.get(), 1);
+    ::burn_source* rawSource = nullptr;
+    rc = iso_image_create_burn_source(&image, opts.get(), &rawSource);
+    if (rc < 0) {
+        if (error) *error = isoText("The image can not be laid out", rc);
+        return TIsoStream();
+    }
+    return TIsoStream(reinterpret_cast<burn::burn_source*>(rawSource));
+}
 } // namespace
 
 // In C++ the disc library declares its types in namespace burn; the ISO
@@ -86,22 +109,37 @@ TIsoStream MakeIsoStream(const TIsoJob& job, QString* error, bool sizeOnly) {
             if (f.fileName().compare(leftOut.fileName(), Qt::CaseInsensitive) == 0)
                 iso_tree_add_exclude(image.get(), QFile::encodeName(f.absoluteFilePath()).constData());
     }
+    for (const QString& entry : job.LeftOutEntries)
+        iso_tree_add_exclude(image.get(), QFile::encodeName(QFileInfo(entry).absoluteFilePath()).constData());
     rc = iso_tree_add_dir_rec(image.get(), iso_image_get_root(image.get()),
                               QFile::encodeName(folder.absolutePath()).constData());
     if (rc < 0) return fail(isoText("The folder can not be added to the image", rc));
+    return layOut(*image, sizeOnly, error);
+}
 
-    IsoWriteOpts* rawOpts = nullptr;
-    rc = iso_write_opts_new(&rawOpts, 2);
-    if (rc < 0) return fail(isoText("Image options", rc));
-    std::unique_ptr<IsoWriteOpts, TOptsDeleter> opts(rawOpts);
-    iso_write_opts_set_rockridge(opts.get(), 1);
-    iso_write_opts_set_joliet(opts.get(), 1);
-    if (sizeOnly) iso_write_opts_set_will_cancel(opts.get(), 1);
-
-    ::burn_source* rawSource = nullptr;
-    rc = iso_image_create_burn_source(image.get(), opts.get(), &rawSource);
-    if (rc < 0) return fail(isoText("The image can not be laid out", rc));
-    return TIsoStream(reinterpret_cast<burn::burn_source*>(rawSource));
+QString CheckIsoEntry(const QString& path) {
+    initIsoLibrary();
+    IsoImage* rawImage = nullptr;
+    int rc = iso_image_new("CHECK", &rawImage);
+    if (rc < 0) return isoText("Image", rc);
+    std::unique_ptr<IsoImage, TImageDeleter> image(rawImage);
+    IsoDir* root = iso_image_get_root(image.get());
+    const QFileInfo entry(path);
+    const QByteArray source = QFile::encodeName(entry.absoluteFilePath());
+    if (entry.isDir() && !entry.isSymLink()) {
+        // a folder as the whole folder's layout has it: a folder of that
+        // name with all it holds
+        IsoDir* dir = nullptr;
+        rc = iso_tree_add_new_dir(root, QFile::encodeName(entry.fileName()).constData(), &dir);
+        if (rc >= 0) rc = iso_tree_add_dir_rec(image.get(), dir, source.constData());
+    } else {
+        rc = iso_tree_add_node(image.get(), root, source.constData(), nullptr);
+    }
+    QString why;
+    if (rc < 0) why = isoText("The entry can not be added to the image", rc);
+    else layOut(*image, true, &why);
+    TakeIsoFileWarnings();  // nobody reads a check's messages: keep the queue short
+    return why;
 }
 
 std::vector<TIsoFileWarning> TakeIsoFileWarnings() {

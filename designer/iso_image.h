@@ -5,6 +5,7 @@
 // letter case).
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +21,15 @@ struct TIsoJob {
     QString IsoFileName;   // the image written
     // Called with 0..100 as the image is written; false aborts.
     std::function<bool(int percent)> Progress;
+    // Entries of Folder (files or folders, full paths) kept off the disc as
+    // well: those CheckIsoEntry refused.
+    QStringList LeftOutEntries = {};
 };
+
+// Whether one entry of a folder (a file, or a folder with all it holds) can
+// go onto a disc: '' when it can, else why not (a file of 4 GiB or more, one
+// that cannot be read as it is laid out).
+QString CheckIsoEntry(const QString& path);
 
 // Writes the image beside IsoFileName and renames it into place once
 // complete. False, with a message in *error and no image left behind, when the

@@ -165,6 +165,42 @@ TEST_F(Burner, WithoutADriveOnlyAnImageCanBeSaved) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("menu.iso")});
 }
 
+// A file of 4 GiB or more cannot go onto the disc's file system: a folder
+// holding one and such a file of the project's folder are each named in
+// their own box as the layout is made, stay out of the log and off the
+// disc, and the rest is written.
+TEST_F(Burner, APathThatCannotGoOntoTheDiscIsNamedAndLeftOut) {
+    const qint64 tooLarge = qint64(5) << 30;  // sparse: takes no room
+    QDir().mkpath(folder + QStringLiteral("/Huge"));
+    for (const QString& name : {QStringLiteral("/Huge/movie.bin"), QStringLiteral("/movie.bin")}) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(tooLarge));
+    }
+    const QString iso = dir.filePath(QStringLiteral("menu.iso"));
+    TestDialogs().Expect(QStringLiteral("Error"),
+                         QStringLiteral("\"%1\" can not be added to the CD/DVD image!").arg(folder + QStringLiteral("/Huge")));
+    TestDialogs().Expect(QStringLiteral("Error"),
+                         QStringLiteral("Can not add \"%1\" to the image!").arg(folder + QStringLiteral("/movie.bin")));
+    TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("There is no compatible device!"));
+    withDrive = false;
+    Modal().ThenOn<TCDBurnerForm>([&](TCDBurnerForm& f) {
+        QStringList log = LogTexts(f);
+        log.sort();
+        EXPECT_EQ(log, (QStringList{QStringLiteral("========== ADD FILES TO CD/DVD LAYOUT ... "), QStringLiteral("Media"),
+                                    QStringLiteral("Menu.exe")}));
+        TestDialogs().ExpectSaveFile(iso);
+        f.SaveIsoButton->click();
+        TestDialogs().Expect(QStringLiteral("Information"), QStringLiteral("Save ISO image completed!"));
+        WaitIdle(f);
+        EXPECT_EQ(LogTexts(f).last(), QStringLiteral("Save ISO image file completed!"));
+    });
+    EXPECT_TRUE(BurnCDWith(engine, folder, QStringLiteral("MENU"), folder + QStringLiteral("/Menu.zqm")));
+    EXPECT_TRUE(Modal().AllStepsRun());
+    EXPECT_GT(QFileInfo(iso).size(), 0);
+    EXPECT_LT(QFileInfo(iso).size(), qint64(1) << 30);
+}
+
 TEST_F(Burner, ADriveOffersItsSpeedsAndTheDriveCommands) {
     engine.devices = {{QStringLiteral("Drive A"), 0, {{QStringLiteral("8.00x"), 1411}, {QStringLiteral("16.00x"), 2822}}},
                       {QStringLiteral("Drive B"), 1, {}}};
