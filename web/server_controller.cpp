@@ -9,6 +9,7 @@
 #include "web/http_server.h"
 #include "web/login_checks.h"
 #include "web/login_throttle.h"
+#include "web/page_tokens.h"
 #include "web/random_token.h"
 #include "web/session_executor.h"
 #include "web/session_room.h"
@@ -95,11 +96,11 @@ std::string CookieOf(const THttpRequest& req) {
 }
 
 void SetCookie(THttpResponse& res, const std::string& id) {
-    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Strict");
+    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
 }
 
 void ClearCookie(THttpResponse& res) {
-    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict");
+    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
 }
 
 // A small page of the server's own: a text and, when given, a link.
@@ -164,9 +165,8 @@ struct TSessionEntry {
     TExecutorReaper& Reaper;
     std::unique_ptr<TSessionExecutor> Executor;  // the session's own thread
     std::unique_ptr<TWebUserSession> Session;    // touched only on that thread
-    // the token of the page last rendered, empty once a post used it;
-    // touched only on that thread
-    std::string RenderToken;
+    // the tokens of its recent renderings; touched only on that thread
+    TPageTokens Tokens;
     std::string Address;                         // the client (address group) that made it
     std::atomic<int> Running{0};                 // its tasks handed in and not yet ended
     // under the controller's lock:
@@ -497,8 +497,10 @@ private:
     // The request's session's page, rendered with a token of its own that its
     // post must bring back; on the session's thread.
     static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s) {
-        entry.RenderToken = RandomHex(16);
-        return s.WebForm->Render(QString::fromLatin1(entry.RenderToken)).toStdString();
+        const std::string token = RandomHex(16);
+        std::string html = s.WebForm->Render(QString::fromLatin1(token)).toStdString();
+        entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint);
+        return html;
     }
 
     void Busy(THttpResponse& res) {
@@ -663,11 +665,18 @@ private:
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
         TLoginThrottle* throttle = &throttle_;
         return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr](TWebUserSession& s) {
-            // the token of the page last rendered, used once: a post of another
-            // rendering (stale, replayed, another tab, a second click) runs nothing
-            const std::string token = fields.value(QStringLiteral("_rc")).toStdString();
-            if (entry->RenderToken.empty() || !SameToken(token, entry->RenderToken)) return;
-            entry->RenderToken.clear();
+            // a rendering's token runs one post, and only while the page shows
+            // what that rendering showed; a replay or a second click of a page
+            // whose first one ran runs nothing, and any other post runs nothing
+            // either but is told so, keeping what was typed
+            const TPageTokens::TTaken taken = entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString());
+            if (taken.Use == TPageTokens::TUse::Used) return;
+            if (taken.Use == TPageTokens::TUse::Unknown ||
+                (!taken.Current && s.WebForm->Fingerprint() != taken.Fingerprint)) {
+                s.WebForm->KeepTyped(fields);
+                return;
+            }
+            entry->Tokens.Changed();
             const bool wasLogin = s.WebForm->IsLoginPage();
             if (wasLogin && loginTry) {
                 // wrong logins from this address, or against the account, may have to wait

@@ -80,6 +80,8 @@ class TWebEdit final : public TWebControl {
 public:
     using TWebControl::TWebControl;
     bool Writable() const override { return true; }
+    // the text is the control's own: what was typed simply becomes it
+    void KeepTyped(const QStringList& values) override { ApplyPostedValues(values); }
     void ApplyPosted(const QString& value, bool present) override {
         if (!present) return;
         QString text = value;
@@ -113,6 +115,7 @@ class TWebMemo final : public TWebControl {
 public:
     using TWebControl::TWebControl;
     bool Writable() const override { return true; }
+    void KeepTyped(const QStringList& values) override { ApplyPostedValues(values); }
     void ApplyPosted(const QString& value, bool present) override {
         if (!present) return;
         QString text = value;

@@ -36,6 +36,9 @@ public:
     virtual void ApplyPostedValues(const QStringList& values) {
         ApplyPosted(values.isEmpty() ? QString() : values.first(), !values.isEmpty());
     }
+    // What the user typed into this control with a post that did not run:
+    // the next page shows it again. Kinds without typed text keep nothing.
+    virtual void KeepTyped(const QStringList& values) {}
     // True when the browser may change this control's value.
     virtual bool Writable() const { return false; }
     // A click on this control reaches the server (the kind has a click hook

@@ -6,6 +6,8 @@
 #include "platform/data_set.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,19 @@ protected:
         return set->State() == dsBrowse ? f->DisplayText() : f->Text();
     }
     Block& b() const { return BlockOf<Block>(*ZxObject); }
+    // A text typed with a post that did not run is shown once more, not
+    // written: the record it would go to may not be the one the user saw.
+    // Posted again from the next page, it differs from the field and is written.
+    void KeepText(const QStringList& values) {
+        if (!values.isEmpty() && Field()) kept_ = values.first();
+    }
+    QString TextToShow(const QString& field) const {
+        if (!kept_) return field;
+        return *std::exchange(kept_, std::nullopt);
+    }
+
+private:
+    mutable std::optional<QString> kept_;
 };
 
 class TWebDBText final : public TWebDBField<TZxDBTextBlock> {
@@ -80,13 +95,14 @@ public:
         if (b().MaxLength > 0 && text.size() > b().MaxLength) text.truncate(b().MaxLength);
         if (text != shown_) WriteFieldText(*f, text);
     }
+    void KeepTyped(const QStringList& values) override { KeepText(values); }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
         shown_ = FieldText();
         w.Open("input").Attr("type", QStringLiteral("text")).Attr("id", FieldName()).Attr("name", FieldName());
-        w.Attr("value", shown_);
+        w.Attr("value", TextToShow(shown_));
         if (b().MaxLength > 0) w.Attr("maxlength", b().MaxLength);
         w.Flag("disabled", !ZxObject->Enable || !Field()).Flag("readonly", b().ReadOnly);
         FocusFlag(w);
@@ -110,6 +126,7 @@ public:
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         if (text != shown) WriteFieldText(*f, text);
     }
+    void KeepTyped(const QStringList& values) override { KeepText(values); }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:
@@ -120,7 +137,7 @@ protected:
         if (b().BorderStyle == bsNone) style += QStringLiteral("border:none;");
         w.Open("textarea").Attr("id", FieldName()).Attr("name", FieldName()).Flag("disabled", !ZxObject->Enable || !Field());
         FocusFlag(w);
-        w.Attr("style", style).Close().Text(shown_).End("textarea");
+        w.Attr("style", style).Close().Text(TextToShow(shown_)).End("textarea");
     }
 
 private:

@@ -268,6 +268,22 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     if (ok) WebObjectClick(click);
 }
 
+void TWebForm::KeepTyped(const TPostedFields& fields) {
+    const bool samePage = !loginPage_ && !session_.SessionError &&
+                          fields.value(QStringLiteral("_pg")) == QString::number(PageGeneration);
+    if (samePage)
+        for (const auto& twin : Twins) {
+            if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
+            const QString name = twin->PostedName();
+            if (fields.contains(name)) twin->KeepTyped(fields.values(name));
+        }
+    session_.ShowMessage(samePage ? QStringLiteral("Your click did not run: the page had changed since it was shown "
+                                                   "(in another tab or window). What you typed is still here; please "
+                                                   "check the page and try again.")
+                                  : QStringLiteral("Your click did not run: the page had changed since it was shown "
+                                                   "(in another tab or window). Please try again."));
+}
+
 void TWebForm::LoginClick(const QString& userName, const QString& password) {
     // both checks run whatever the first gives, so the time tells nothing
     const bool userOk = SameText(userName, Project.UserName);

@@ -87,8 +87,16 @@ public:
     // The browser's post: values for the controls of the page that was
     // rendered, then the click. The login page takes its two fields.
     void ApplyPost(const TPostedFields& fields);
-    // The whole HTML page; token is posted back with the form.
+    // A post whose page had changed since it was shown (another tab or
+    // window acted on it): nothing runs and the page says so; what was typed
+    // stays in the fields of the same page.
+    void KeepTyped(const TPostedFields& fields);
+    // The whole HTML page; token is posted back with the form. Sets
+    // RenderedFingerprint.
     QString Render(const QString& token);
+    // What the page would show now, as RenderedFingerprint tells it; the
+    // messages waiting stay for the next page.
+    size_t Fingerprint();
     // Places the aligned objects of the page in its client area, in the
     // order the desktop aligns them.
     void AlignObjects();
@@ -105,6 +113,9 @@ public:
     // Counts the pages this form has freed: a loop over the page's objects
     // stops when an event it caused showed another page.
     quint64 PageGeneration = 0;
+    // What the last rendering's form showed (its controls, rows and values,
+    // without the token and the messages): equal fingerprints, equal pages.
+    size_t RenderedFingerprint = 0;
     QString Title;
     TColor Color = clBtnFace;
     // The size of the page's form: the stored page's client area.

@@ -10,6 +10,9 @@
 #include "web/web_form.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QHashFunctions>
+
+#include <utility>
 
 namespace {
 
@@ -88,12 +91,15 @@ QString TWebForm::Render(const QString& token) {
     Head(w, loginPage_ ? Project.AppTitle : Title);
     w.Open("body").Attr("style", QLatin1String("background:") + CssColor(Color) + QLatin1Char(';')).Close();
     Messages(w, session_.PendingMessages);
+    const qsizetype formAt = w.Html().size();
     w.Open("form").Attr("class", QStringLiteral("page")).Attr("method", QStringLiteral("post"));
     w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
     const QSize size = loginPage_ ? kDefaultPageSize : PageSize;
     w.Attr("style", QStringLiteral("width:%1px;height:%2px;").arg(size.width()).arg(size.height())).Close();
+    const qsizetype tokenAt = w.Html().size();
     w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
     w.Attr("value", token).Close();
+    const qsizetype afterToken = w.Html().size();
     if (loginPage_) {
         LoginControls(w);
     } else if (session_.SessionError) {
@@ -102,8 +108,21 @@ QString TWebForm::Render(const QString& token) {
     } else {
         w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_shown"));
         w.Attr("value", QStringLiteral("1")).Close();
+        // the page the form belongs to: a post that cannot run keeps what
+        // was typed only on the page it was typed on
+        w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_pg"));
+        w.Attr("value", QString::number(PageGeneration)).Close();
         for (const auto& twin : Twins) twin->Render(w);
     }
     w.End("form").End("body").End("html");
+    const QStringView html(w.Html());
+    RenderedFingerprint = qHash(html.mid(afterToken), qHash(html.mid(formAt, tokenAt - formAt), 0));
     return w.Html();
+}
+
+size_t TWebForm::Fingerprint() {
+    const QStringList waiting = std::exchange(session_.PendingMessages, {});
+    Render(QString());
+    session_.PendingMessages = waiting + session_.PendingMessages;
+    return RenderedFingerprint;
 }

@@ -1,3 +1,4 @@
+#include "tests/web/raw_http.h"
 #include "tests/web/web_fixture.h"
 
 namespace {
@@ -47,14 +48,17 @@ TEST_F(WebPagesTest, ClickRunsTheListOnTheServerForThatSessionOnly) {
     EXPECT_EQ(server->SessionCount(), 2u);
 }
 
-TEST_F(WebPagesTest, SetCookieIsHttpOnlyAndStrict) {
+// Lax: a link or a redirect from another site brings the user to his own
+// session instead of a new one that would replace it; posts from elsewhere
+// carry no cookie, and the Origin check and the page's token stop them anyway.
+TEST_F(WebPagesTest, SetCookieIsHttpOnlyAndLax) {
     Serve();
     httplib::Client client("127.0.0.1", port);
     auto res = client.Get("/");
     ASSERT_TRUE(res);
     const std::string cookie = res->get_header_value("Set-Cookie");
     EXPECT_TRUE(Has(cookie, "HttpOnly"));
-    EXPECT_TRUE(Has(cookie, "SameSite=Strict"));
+    EXPECT_TRUE(Has(cookie, "SameSite=Lax"));
     EXPECT_FALSE(Has(res->body, cookie.substr(5, 32)));  // the id never appears in the page
 }
 
@@ -63,7 +67,7 @@ TEST_F(WebPagesTest, StaleOrForeignPostsChangeNothing) {
     TBrowser browser = Browser();
     browser.Get();
     const std::string stale = browser.Counter();
-    browser.Get();  // a second rendering: the first page's counter is stale now
+    browser.Post({{"_rc", stale}});  // its post came: the counter is used now
     browser.Post({{"_rc", stale}, {"_shown", "1"}, {"_click", "0"}, {"c2", "stale"}});
     std::string page = browser.Get();
     EXPECT_TRUE(Has(page, ">Hello<"));
@@ -82,6 +86,81 @@ TEST_F(WebPagesTest, StaleOrForeignPostsChangeNothing) {
     forged.Cookie = std::string(32, 'a');
     EXPECT_TRUE(Has(forged.Get(), "/start"));
     EXPECT_EQ(server->SessionCount(), 1u);
+}
+
+// The value of a hidden field of a page's form.
+std::string HiddenValue(const std::string& page, const std::string& name) {
+    const std::string key = "name=\"" + name + "\" value=\"";
+    const size_t p = page.find(key);
+    if (p == std::string::npos) return {};
+    return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
+}
+
+// Loading the page again (a second tab, an image of another page of the
+// site, a HEAD) leaves the page already open its click and what was typed.
+TEST_F(WebPagesTest, LoadingThePageAgainKeepsTheOpenPagesClick) {
+    Serve();
+    for (const std::string again : {"GET", "HEAD"}) {
+        SCOPED_TRACE(again);
+        TBrowser browser = Browser();
+        const std::string open = browser.Get();
+        httplib::Client other("127.0.0.1", port);
+        const httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+        for (int i = 0; i < 3; ++i) {
+            auto res = again == "GET" ? other.Get("/", cookie) : other.Head("/", cookie);
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 200);
+        }
+        browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")},
+                      {"_click", "0"}, {"c2", "typed in the open page"}});
+        const std::string page = browser.Get();
+        EXPECT_TRUE(Has(page, ">Changed<")) << page;
+        EXPECT_TRUE(Has(page, "value=\"typed in the open page\""));
+        EXPECT_FALSE(Has(page, "did not run"));
+    }
+}
+
+// A post of a page that changed since it was shown (another tab clicked on
+// it), or of a rendering too old to be remembered, runs nothing and says so;
+// what was typed stays in the fields of the same page.
+TEST_F(WebPagesTest, APostOfAPageChangedSinceItWasShownIsToldAndKeepsTheTyping) {
+    Serve();
+    TBrowser first = Browser();
+    const std::string open = first.Get();
+    TBrowser second = Browser();
+    second.Cookie = first.Cookie;
+    second.Get();
+    second.Click(0);  // the label changes in the other tab
+    // the first tab's Next button would show the second page
+    first.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")}, {"_click", "3"},
+                {"c2", "typed in the first tab"}});
+    std::string page = first.Get();
+    EXPECT_FALSE(Has(page, "Second page"));
+    EXPECT_TRUE(Has(page, ">Changed<"));
+    EXPECT_TRUE(Has(page, "Your click did not run")) << page;
+    EXPECT_TRUE(Has(page, "value=\"typed in the first tab\""));
+
+    // a rendering past the ones remembered: told too, its typing kept
+    const std::string old = first.Get();
+    for (int i = 0; i < 40; ++i) second.Get();
+    first.Post({{"_rc", RenderCounterOf(old)}, {"_shown", "1"}, {"_pg", HiddenValue(old, "_pg")}, {"_click", "3"},
+                {"c2", "typed long ago"}});
+    page = first.Get();
+    EXPECT_FALSE(Has(page, "Second page"));
+    EXPECT_TRUE(Has(page, "Your click did not run"));
+    EXPECT_TRUE(Has(page, "value=\"typed long ago\""));
+
+    // typing posted from another page is not put into this one
+    const std::string before = first.Get();
+    second.Get();
+    second.Click(3);
+    EXPECT_TRUE(Has(second.Get(), "Second page"));
+    second.Click(0);  // back on the first page, shown anew
+    first.Post({{"_rc", RenderCounterOf(before)}, {"_shown", "1"}, {"_pg", HiddenValue(before, "_pg")},
+                {"_click", "0"}, {"c2", "typed on the page before"}});
+    page = first.Get();
+    EXPECT_TRUE(Has(page, "Your click did not run"));
+    EXPECT_FALSE(Has(page, "typed on the page before"));
 }
 
 TEST_F(WebPagesTest, TypedMarkupComesBackEscaped) {
