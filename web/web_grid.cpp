@@ -182,7 +182,12 @@ protected:
             w.Attr("value", CommandValue(QStringLiteral("n%1").arg(i))).Flag("disabled", !live);
             const QString hint = b().Hints.value(i);
             if (!hint.isEmpty()) w.Attr("title", hint);
-            w.Attr("style", QStringLiteral("flex:1;")).Close().Text(QLatin1String(captions[i])).End("button");
+            // the buttons share the width; a caption wider than its button
+            // is cut, never broken onto a second line
+            w.Attr("style", QStringLiteral("flex:1;min-width:0;padding:0;white-space:nowrap;overflow:hidden;"))
+                .Close()
+                .Text(QLatin1String(captions[i]))
+                .End("button");
         }
         w.End("div");
     }

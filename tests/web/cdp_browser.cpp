@@ -197,3 +197,27 @@ QByteArray TCdpBrowser::Screenshot() {
     if (!shot) return {};
     return QByteArray::fromBase64(shot->value(QStringLiteral("data")).toString().toLatin1());
 }
+
+bool TCdpBrowser::OpenTab(const QString& url, const QString& title, int timeoutMs) {
+    const auto created = Call(QStringLiteral("Target.createTarget"), {{QStringLiteral("url"), url}}, false);
+    if (!created) return false;
+    const QString id = created->value(QStringLiteral("targetId")).toString();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        const auto targets = Call(QStringLiteral("Target.getTargets"), {}, false);
+        if (!targets) return false;
+        for (const QJsonValue t : targets->value(QStringLiteral("targetInfos")).toArray())
+            if (t[QStringLiteral("targetId")].toString() == id && t[QStringLiteral("title")].toString() == title) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QString TCdpBrowser::Cookie(const QString& url, const QString& name) {
+    const auto got = Send(QStringLiteral("Network.getCookies"), {{QStringLiteral("urls"), QJsonArray{url}}});
+    if (!got) return {};
+    for (const QJsonValue c : got->value(QStringLiteral("cookies")).toArray())
+        if (c[QStringLiteral("name")].toString() == name) return c[QStringLiteral("value")].toString();
+    return {};
+}

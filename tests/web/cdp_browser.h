@@ -33,6 +33,12 @@ public:
     bool ClickElement(const QString& id);
     // The page as a PNG image.
     QByteArray Screenshot();
+    // Opens url in a second tab of the same browser (and its cookies) and
+    // waits until the tab's document has that title; false after timeoutMs.
+    bool OpenTab(const QString& url, const QString& title, int timeoutMs);
+    // The value of the browser's cookie of that name for url (HttpOnly ones
+    // too); empty when there is none.
+    QString Cookie(const QString& url, const QString& name);
 
     QString Error;
 

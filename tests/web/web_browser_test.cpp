@@ -244,15 +244,16 @@ TEST_F(WebServerTest, ChromiumShowsAMessageOverThePageWithoutMovingIt) {
     EXPECT_EQ(browser.Evaluate(places)->toString(), before);
 }
 
-// One page of another origin: a server on another port of 127.0.0.1 that
-// answers every request with the same HTML, until it is destroyed.
+// One page of another origin: a server on another port of 127.0.0.1 (or
+// of another loopback address: another site) that answers every request
+// with the same HTML, until it is destroyed.
 class TOtherOriginPage {
 public:
-    explicit TOtherOriginPage(std::string html) : html_(std::move(html)) {
+    explicit TOtherOriginPage(std::string html, in_addr_t address = INADDR_LOOPBACK) : html_(std::move(html)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        at.sin_addr.s_addr = htonl(address);
         socklen_t length = sizeof at;
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd_, 8) != 0 ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) != 0)
@@ -372,6 +373,160 @@ TEST_F(WebServerTest, ChromiumShowsThatTheTimeBudgetStoppedAClick) {
     const QByteArray png = browser.Screenshot();
     ASSERT_FALSE(QImage::fromData(png).isNull());
     WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_run_budget.png")), png);
+}
+
+// Form1 of the tab tests: Order (c0) sets Label1 (c1), Edit1 (c2) takes
+// what the user types, Other (c3) sets Label1 otherwise.
+void AddOrderPage(TPageFormBase& a) {
+    a.PanelObject->Width = 420;
+    a.PanelObject->Height = 160;
+    AddWebButton(a, QStringLiteral("Order"), QStringLiteral("Order"),
+                 {Command(ctSetObjectText, QStringLiteral("Ordered"), QStringLiteral("Label1"))});
+    AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("Nothing ordered"));
+    AddWebEdit(a, QStringLiteral("Edit1"), QString());
+    AddWebButton(a, QStringLiteral("Other"), QStringLiteral("Other"),
+                 {Command(ctSetObjectText, QStringLiteral("Changed in another tab"), QStringLiteral("Label1"))});
+}
+
+QString InnerText(TCdpBrowser& browser) { return browser.Evaluate(QStringLiteral("document.body.innerText"))->toString(); }
+
+// A second tab, and the page loaded again as a picture (as another page of
+// the site may), leave the first tab its click and what was typed in it.
+// When another tab has changed the page, the first tab's click does not run,
+// the page says so and the typing stays.
+TEST_F(WebServerTest, ChromiumASecondTabLeavesTheFirstItsClickAndTyping) {
+    AddOrderPage(AddPage(QStringLiteral("Form1")));
+    Serve();
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(browser.Start(chromium, app)) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    const QString title = browser.Evaluate(QStringLiteral("document.title"))->toString();
+
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='two spoons';true")));
+    ASSERT_TRUE(browser.OpenTab(app, title, 15000)) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral(
+        "window.seen=0;var i=new Image();i.onload=i.onerror=function(){window.seen=1};i.src='/';true")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("window.seen===1"), 15000));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0"), 15000))
+        << InnerText(browser).toStdString();
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("two spoons"));
+    EXPECT_FALSE(browser.Evaluate(QStringLiteral("!!document.querySelector('div.messages')"))->toBool());
+    EXPECT_EQ(server->SessionCount(), 1u);
+
+    // another tab of the same session clicks Other
+    TBrowser other = Browser();
+    other.Cookie = browser.Cookie(app, QStringLiteral("QSID")).toStdString();
+    ASSERT_EQ(other.Cookie.size(), 32u) << browser.Error.toStdString();
+    other.Get();
+    other.Click(3);
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='three forks';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.querySelector('div.messages')"), 15000));
+    EXPECT_TRUE(InnerText(browser).contains(QStringLiteral("Your click did not run"))) << InnerText(browser).toStdString();
+    EXPECT_TRUE(InnerText(browser).contains(QStringLiteral("Changed in another tab")));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("three forks"));
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_click_did_not_run.png")), png);
+
+    // clicked again (the message put away first: it lies over the button), it runs
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('div.messages').remove();true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0&&"
+                                               "!document.querySelector('div.messages')"),
+                                15000));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("three forks"));
+}
+
+// A page of another site sends the browser to the application: the browser
+// arrives in the user's own session, with its label and typed text.
+TEST_F(WebServerTest, ChromiumSentHereByAnotherSiteKeepsTheUsersSession) {
+    AddOrderPage(AddPage(QStringLiteral("Form1")));
+    Serve();
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(browser.Start(chromium, app)) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='my note';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0"), 15000));
+    const QString cookie = browser.Cookie(app, QStringLiteral("QSID"));
+    ASSERT_FALSE(cookie.isEmpty());
+
+    // another site: another loopback address
+    TOtherOriginPage elsewhere("<!DOCTYPE html><html><body><script>location.href='" + app.toStdString() +
+                                   "';</script></body></html>",
+                               INADDR_LOOPBACK + 1);
+    ASSERT_GT(elsewhere.Port(), 0);
+    ASSERT_TRUE(browser.Send(QStringLiteral("Page.navigate"),
+                             {{QStringLiteral("url"), QStringLiteral("http://127.0.0.2:%1/").arg(elsewhere.Port())}}));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("location.host=='127.0.0.1:%1'&&document.readyState=='complete'&&"
+                                               "!!document.getElementById('c0')")
+                                    .arg(port),
+                                15000));
+    EXPECT_TRUE(InnerText(browser).contains(QStringLiteral("Ordered"))) << InnerText(browser).toStdString();
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("my note"));
+    EXPECT_EQ(browser.Cookie(app, QStringLiteral("QSID")), cookie);
+    EXPECT_EQ(server->SessionCount(), 1u);
+    // and the session goes on
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c3")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Changed in another tab')>=0"), 15000));
+}
+
+// With RowClick on, the row clicked is the current record that the
+// navigator's buttons act on; the navigator's captions stay on one line.
+TEST_F(WebDataBrowser, ChromiumDeletesTheGridRowClicked) {
+    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+    page.PanelObject->Width = 420;
+    page.PanelObject->Height = 200;
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+    auto grid = std::make_unique<TZxDBGridBlock>();
+    grid->DataSetName = QStringLiteral("T");
+    grid->WebRowClick = true;
+    grid->WebRowCurrentColor = 0xFFE0C0;
+    TZxObject& g = AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid));  // c1
+    g.Width = 380;
+    g.Height = 110;
+    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
+    navigator->DataSetName = QStringLiteral("T");
+    TZxObject& n = AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 140, std::move(navigator));  // c2
+    n.Width = 240;
+    n.Height = 25;
+    Serve();
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
+    TCdpBrowser browser;
+    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c2')"), 15000));
+
+    // every caption of the navigator on a single line
+    const QString lines = QStringLiteral(
+        "Array.from(document.querySelectorAll('#c2 button')).map(function(b){var r=document.createRange();"
+        "r.selectNodeContents(b);return r.getClientRects().length}).join(',')");
+    EXPECT_EQ(browser.Evaluate(lines)->toString(), QStringLiteral("1,1,1,1,1,1,1,1,1,1"));
+
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelectorAll('#c1 tbody tr')[1].querySelector('button').id='row2';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("row2")));
+    // the clicked row shows as the current one
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("(function(){var td=document.querySelectorAll('#c1 tbody tr')[1].children[1];"
+                                               "return td.innerText==\"O'Brien\"&&"
+                                               "getComputedStyle(td).backgroundColor=='rgb(192, 224, 255)'})()"),
+                                15000))
+        << browser.Evaluate(QStringLiteral("document.getElementById('c1').outerHTML"))->toString().toStdString();
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_grid_navigator.png")), png);
+
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('#c2 button[value$=\":n5\"]').id='delete';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("delete")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.querySelectorAll('#c1 tbody tr').length==2"), 15000));
+    EXPECT_EQ(Names(), (QStringList{"Ada", "Cy"}));
 }
 
 }  // namespace
