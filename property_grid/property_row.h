@@ -30,6 +30,9 @@ struct TPropertyRow {
     bool Secret = false;
     // The icon drawn before the key (an image of the designer's image list), or -1.
     int Icon = -1;
+    // Shown when the pointer rests on the row: what the value does, where
+    // the key alone may mislead.
+    QString Hint;
 
     // Applies the cell text on every change of it (each keystroke, each choice).
     std::function<void(const QString& text)> Change;

@@ -96,10 +96,15 @@ void ShowDBGridProperties(TKindPage& page) {
     if (!web) return;
     page.Inspector.WebRow = page.NextRow();
     page.Add(page.Int<B>(QStringLiteral("RowLimit"), &B::WebRowLimit, TIntBounds{std::nullopt, 0}));
-    page.Add(page.Color<B>(QStringLiteral("RowCurrentColor"), &B::WebRowCurrentColor));
+    TPropertyRow current = page.Color<B>(QStringLiteral("RowCurrentColor"), &B::WebRowCurrentColor);
+    current.Hint = QStringLiteral("The colour of the current record's row in the browser. None: no row shows as current.");
+    page.Add(std::move(current));
     page.Add(page.Color<B>(QStringLiteral("RowAlternateColor"), &B::WebRowAlternateColor));
     page.Add(page.Color<B>(QStringLiteral("RollOverColor"), &B::WebRollOverColor));
-    page.Add(page.Bool<B>(QStringLiteral("RowClick"), &B::WebRowClick));
+    TPropertyRow rowClick = page.Bool<B>(QStringLiteral("RowClick"), &B::WebRowClick);
+    rowClick.Hint = QStringLiteral("True: a click on a row in the browser makes it the current record, the one the "
+                                   "navigator's buttons and the data-set commands act on. False: a click picks nothing.");
+    page.Add(std::move(rowClick));
     page.Add(page.Bool<B>(QStringLiteral("FromStart"), &B::WebFromStart));
     page.Add(page.Bool<B>(QStringLiteral("UseFrame"), &B::WebUseFrame));
     page.Add(page.Bool<B>(QStringLiteral("UseSize"), &B::WebUseSize));

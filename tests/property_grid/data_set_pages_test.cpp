@@ -553,6 +553,20 @@ TEST_F(DataSetPages, GridRowsBindTheGridAndShowItsColumnsOptionsAndWebValues) {
     EXPECT_FALSE(web.WebGridLines);
 }
 
+// A new web grid picks no row on a click and shows none as current: the two
+// rows say what they do where the pointer rests on them.
+TEST_F(DataSetPages, TheWebGridsRowClickAndCurrentColourRowsSayWhatTheyDo) {
+    Place(otDBGrid, true);
+    EXPECT_EQ(Cell("RowClick"), QStringLiteral("False"));
+    EXPECT_EQ(Cell("RowCurrentColor"), QStringLiteral("None"));
+    auto hint = [this](const char* key) {
+        return Rows().data(Rows().index(RowOf(QLatin1String(key)) - 1, 1), Qt::ToolTipRole).toString();
+    };
+    EXPECT_TRUE(hint("RowClick").contains(QStringLiteral("makes it the current record"))) << hint("RowClick").toStdString();
+    EXPECT_TRUE(hint("RowClick").contains(QStringLiteral("False: a click picks nothing")));
+    EXPECT_TRUE(hint("RowCurrentColor").contains(QStringLiteral("no row shows as current")));
+}
+
 TEST_F(DataSetPages, TheWebGridPageAsTheUserSeesIt) {
     Place(otDBGrid, true);
     main->resize(1000, 900);
