@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -53,19 +52,17 @@ protected:
         return set->State() == dsBrowse ? f->DisplayText() : f->Text();
     }
     Block& b() const { return BlockOf<Block>(*ZxObject); }
-    // A text typed with a post that did not run is shown once more, not
-    // written: the record it would go to may not be the one the user saw.
-    // Posted again from the next page, it differs from the field and is written.
+    // A text typed with a post that did not run is shown until the next post
+    // runs, not written: the record it would go to may not be the one the
+    // user saw. Posted again, it differs from the field and is written.
     void KeepText(const QStringList& values) {
         if (!values.isEmpty() && Field()) kept_ = values.first();
     }
-    QString TextToShow(const QString& field) const {
-        if (!kept_) return field;
-        return *std::exchange(kept_, std::nullopt);
-    }
+    QString TextToShow(const QString& field) const { return kept_.value_or(field); }
+    void DropKeptText() { kept_.reset(); }
 
 private:
-    mutable std::optional<QString> kept_;
+    std::optional<QString> kept_;
 };
 
 class TWebDBText final : public TWebDBField<TZxDBTextBlock> {
@@ -88,6 +85,7 @@ public:
     using TWebDBField::TWebDBField;
     bool Writable() const override { return !b().ReadOnly; }
     void ApplyPosted(const QString& value, bool present) override {
+        DropKeptText();
         TField* f = Field();
         if (!present || !f || f->ReadOnly) return;
         QString text = value;
@@ -118,6 +116,7 @@ public:
     using TWebDBField::TWebDBField;
     bool Writable() const override { return true; }
     void ApplyPosted(const QString& value, bool present) override {
+        DropKeptText();
         TField* f = Field();
         if (!present || !f || f->ReadOnly) return;
         QString text = value;

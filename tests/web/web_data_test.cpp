@@ -635,3 +635,49 @@ TEST_F(WebSlowQuery, HoldsUpOnlyItsOwnSession) {
     click.join();
     EXPECT_EQ(TextOf(reporter.Get(), 4), std::to_string(rows));
 }
+
+namespace {
+class WebDataTabs : public WebData {};
+}  // namespace
+
+// Two tabs of one session show the grid with Ada current. The second makes
+// Cy current; the first tab's Delete, sent from a page that still shows Ada
+// as current, deletes nothing and says so, and the name typed with it is
+// shown again but written nowhere. From the page shown anew it deletes the
+// record that page shows as current.
+TEST_F(WebDataTabs, ADeleteFromATabShowingAnotherCurrentRecordDeletesNothing) {
+    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    auto grid = std::make_unique<TZxDBGridBlock>();
+    grid->DataSetName = QStringLiteral("T");
+    grid->WebRowClick = true;
+    grid->WebRowCurrentColor = 0xFFE0C0;
+    AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid)).Width = 300;  // 1
+    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
+    navigator->DataSetName = QStringLiteral("T");
+    AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 140, std::move(navigator)).Width = 240;  // 2
+    auto edit = std::make_unique<TZxDBEditBlock>();
+    edit->DataSetName = QStringLiteral("T");
+    edit->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 180, std::move(edit));  // 3
+    Serve();
+    TBrowser first = Browser();
+    const std::string shown = first.Get();
+    const std::string key = "name=\"_pg\" value=\"";
+    const size_t at = shown.find(key) + key.size();
+    const std::string pageId = shown.substr(at, shown.find('"', at) - at);
+    TBrowser second = Browser();
+    second.Cookie = first.Cookie;
+    second.Get();
+    second.Post({{"_shown", "1"}, {"_data", "1:r2"}});  // Cy's row
+    first.Post({{"_shown", "1"}, {"_pg", pageId}, {"_data", "2:n5"}, {"c3", "Adaline"}});  // Delete
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
+    const std::string told = first.Get();
+    EXPECT_NE(told.find("Your click did not run"), std::string::npos);
+    EXPECT_NE(told.find("value=\"Adaline\""), std::string::npos);
+    // the other tab shows it too, until a post runs
+    EXPECT_NE(second.Get().find("value=\"Adaline\""), std::string::npos);
+    first.Post({{"_shown", "1"}, {"_data", "2:n5"}});
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien"}));
+    EXPECT_EQ(first.Get().find("Adaline"), std::string::npos);
+}
