@@ -375,6 +375,23 @@ TEST_F(WebServerTest, ChromiumShowsThatTheTimeBudgetStoppedAClick) {
     WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_run_budget.png")), png);
 }
 
+// Starts headless chromium on url and waits for the element with that id;
+// false, the test failed, when the browser or the page does not come.
+bool OpenInChromium(TCdpBrowser& browser, const QString& url, const QString& id) {
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty()) {
+        ADD_FAILURE() << "scripts/setup installs chromium";
+        return false;
+    }
+    if (!browser.Start(chromium, url)) {
+        ADD_FAILURE() << browser.Error.toStdString();
+        return false;
+    }
+    const bool shown = browser.WaitFor(QStringLiteral("!!document.getElementById('%1')").arg(id), 15000);
+    EXPECT_TRUE(shown) << "the page did not come";
+    return shown;
+}
+
 // Form1 of the tab tests: Order (c0) sets Label1 (c1), Edit1 (c2) takes
 // what the user types, Other (c3) sets Label1 otherwise.
 void AddOrderPage(TPageFormBase& a) {
@@ -397,12 +414,9 @@ QString InnerText(TCdpBrowser& browser) { return browser.Evaluate(QStringLiteral
 TEST_F(WebServerTest, ChromiumASecondTabLeavesTheFirstItsClickAndTyping) {
     AddOrderPage(AddPage(QStringLiteral("Form1")));
     Serve();
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
     TCdpBrowser browser;
     const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    ASSERT_TRUE(browser.Start(chromium, app)) << browser.Error.toStdString();
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    ASSERT_TRUE(OpenInChromium(browser, app, QStringLiteral("c0")));
     const QString title = browser.Evaluate(QStringLiteral("document.title"))->toString();
 
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='two spoons';true")));
@@ -447,12 +461,9 @@ TEST_F(WebServerTest, ChromiumASecondTabLeavesTheFirstItsClickAndTyping) {
 TEST_F(WebServerTest, ChromiumSentHereByAnotherSiteKeepsTheUsersSession) {
     AddOrderPage(AddPage(QStringLiteral("Form1")));
     Serve();
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
     TCdpBrowser browser;
     const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    ASSERT_TRUE(browser.Start(chromium, app)) << browser.Error.toStdString();
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c0')"), 15000));
+    ASSERT_TRUE(OpenInChromium(browser, app, QStringLiteral("c0")));
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='my note';true")));
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0"), 15000));
@@ -499,11 +510,8 @@ TEST_F(WebDataBrowser, ChromiumDeletesTheGridRowClicked) {
     n.Width = 240;
     n.Height = 25;
     Serve();
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    ASSERT_FALSE(chromium.isEmpty()) << "scripts/setup installs chromium";
     TCdpBrowser browser;
-    ASSERT_TRUE(browser.Start(chromium, QStringLiteral("http://127.0.0.1:%1/").arg(port))) << browser.Error.toStdString();
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c2')"), 15000));
+    ASSERT_TRUE(OpenInChromium(browser, QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("c2")));
 
     // every caption of the navigator on a single line
     const QString lines = QStringLiteral(
