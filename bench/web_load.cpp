@@ -173,9 +173,9 @@ bool SessionRound(int port, const std::string& value) {
 
 // The wrk script: each thread makes its share of the sessions; a new
 // session's page answer queues one post of a value of its own; afterwards the
-// thread renders the pages of the reader sessions (listed in a file) in turn:
-// rendering a posting session's page again would make its post stale, which
-// the server rightly ignores. done() prints every posted value.
+// thread renders the pages of the reader sessions (listed in a file) in turn,
+// so the posting sessions' pages stay as their posts were sent from. done()
+// prints every posted value.
 const char* kWrkScript = R"lua(
 local threads = {}
 local next_id = 0
