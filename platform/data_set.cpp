@@ -3,6 +3,7 @@
 #include "platform/record_store.h"
 
 #include "platform/data_filter.h"
+#include "platform/decimal_text.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/value_datetime.h"
@@ -52,26 +53,13 @@ bool isWholeNumberType(TFieldType t) {
 
 bool isExactDecimalType(TFieldType t) { return t == ftCurrency || t == ftBCD || t == ftFMTBcd; }
 
-// A plain decimal number in the edit format ("-12345678901234.5678") as the
-// database reads it ("." before the fraction); empty when the text is of
-// another form (an exponent) or has more than maxFraction decimals (-1: any).
-QString exactDecimal(const QString& text, int maxFraction) {
-    QString s = text;
-    if (FormatSettings::DecimalSeparator != u'.') {
-        if (s.contains(u'.')) return {};
-        s.replace(FormatSettings::DecimalSeparator, u'.');
-    }
-    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
-    if (!plain.match(s).hasMatch()) return {};
-    const qsizetype dot = s.indexOf(u'.');
-    if (dot >= 0) {
-        while (s.endsWith(u'0')) s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
-        if (maxFraction >= 0 && s.size() - dot - 1 > maxFraction) return {};
-    }
-    if (s.startsWith(u'+')) s.remove(0, 1);
-    if (s.startsWith(u'.') || s.startsWith(QLatin1String("-."))) s.insert(s.indexOf(u'.'), u'0');
-    return s;
+// The currency type's range: a 64-bit count of ten-thousandths.
+bool withinCurrency(const QString& plain) {
+    const qsizetype dot = plain.indexOf(u'.');
+    const QString fraction = dot < 0 ? QString() : plain.mid(dot + 1);
+    bool ok = false;
+    (plain.left(dot < 0 ? plain.size() : dot) + fraction.leftJustified(4, u'0')).toLongLong(&ok);
+    return ok;
 }
 } // namespace
 
@@ -332,32 +320,41 @@ void TField::SetText(const QString& text) {
         SetAsDateTime(value);
         return;
     }
-    const QString clean = QString(text).remove(FormatSettings::ThousandSeparator).trimmed();
+    // a number of the field's own type as written, or the field's error;
+    // never a thousands separator dropped or a fraction rounded away
     if (isWholeNumberType(dataType_)) {
-        // exactly, all 64 bits of it
+        static const QRegularExpression wholeNumber(QStringLiteral(R"(^[+-]?[0-9]+$)"));
+        const QString plain = text.trimmed();
+        if (!wholeNumber.match(plain).hasMatch())
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, fieldName_));
         bool whole = false;
-        const qlonglong n = clean.toLongLong(&whole);
-        if (whole) {
-            SetValue(QVariant::fromValue<qlonglong>(n));
-            return;
-        }
-    } else if (isExactDecimalType(dataType_)) {
+        const qlonglong n = plain.toLongLong(&whole);
+        if (!whole)
+            throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                                     .arg(text, fieldName_)
+                                     .arg(std::numeric_limits<qlonglong>::min())
+                                     .arg(std::numeric_limits<qlonglong>::max()));
+        SetValue(QVariant::fromValue<qlonglong>(n));
+        return;
+    }
+    if (isExactDecimalType(dataType_)) {
         // the decimal digits as written, so that the database stores them
         // without a detour through a binary fraction
-        const QString decimal = exactDecimal(clean, dataType_ == ftCurrency ? 4 : -1);
-        if (!decimal.isEmpty()) {
-            SetValue(decimal);
-            return;
+        std::optional<QString> decimal = PlainDecimal(text, FormatSettings::DecimalSeparator);
+        if (decimal && dataType_ == ftCurrency) {
+            *decimal = RoundedDecimal(*decimal, 4);
+            if (!withinCurrency(*decimal))
+                throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is "
+                                                    "-922337203685477.5808 to 922337203685477.5807")
+                                         .arg(text, fieldName_));
         }
+        if (!decimal) throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName_));
+        SetValue(*decimal);
+        return;
     }
     double d = 0;
-    if (!TryStrToFloat(clean, d))
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName_));
-    if (isWholeNumberType(dataType_) && !(std::fabs(d) < 9223372036854775808.0))
-        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                 .arg(text, fieldName_)
-                                 .arg(std::numeric_limits<qlonglong>::min())
-                                 .arg(std::numeric_limits<qlonglong>::max()));
+    if (!TryStrToFloat(text.trimmed(), d))
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, fieldName_));
     SetAsFloat(d);
 }
 

@@ -668,6 +668,53 @@ TEST_P(DataSet, ANewRecordTakesItsGeneratedKeyAndDefaults) {
     EXPECT_EQ(count("SELECT count(*) FROM tags"), 1);
 }
 
+// A number typed as text is taken as the number of the field's type it
+// reads as, or refused with the field's error leaving the field as it was;
+// never a thousands separator dropped or a fraction rounded away.
+TEST_P(DataSet, TypedNumbersAreTakenAsWrittenOrRefused) {
+    const bool sqlite = GetParam() == Backend::SQLite;
+    exec("DROP TABLE IF EXISTS typed");
+    exec(sqlite ? "CREATE TABLE typed (id INTEGER PRIMARY KEY, whole INTEGER, big BIGINT, real DOUBLE PRECISION)"
+                : "CREATE TABLE typed (id INTEGER PRIMARY KEY, whole INTEGER, big BIGINT, real DOUBLE PRECISION,"
+                  " dec NUMERIC(40,20))");
+    auto t = table("typed");
+    t->Open();
+    t->Append();
+    t->FieldByName("id")->SetAsInteger(1);
+    QStringList fields = {"whole", "big", "real"};
+    if (!sqlite) fields << "dec";
+    for (const QString& name : fields) t->FieldByName(name)->SetAsInteger(7);
+    const struct {
+        const char* field;
+        const char* text;
+    } refused[] = {
+        {"whole", "1,5"}, {"whole", "1.5"}, {"whole", "1e3"}, {"whole", "0x10"}, {"big", "9007199254740993.0"},
+        {"big", "1,000"}, {"real", "1,5"}, {"real", "1.5.0"}, {"real", "--1"}, {"dec", "1,5"}, {"dec", "1..5"},
+        {"dec", "1e"},
+    };
+    for (const auto& r : refused) {
+        if (!fields.contains(QString::fromLatin1(r.field))) continue;
+        SCOPED_TRACE(std::string(r.field) + " " + r.text);
+        TField* f = t->FieldByName(QString::fromLatin1(r.field));
+        EXPECT_THROW(f->SetText(QString::fromLatin1(r.text)), EDatabaseError);
+        EXPECT_THROW(f->SetAsString(QString::fromLatin1(r.text)), EDatabaseError);
+        EXPECT_EQ(f->AsString(), "7");
+    }
+    t->FieldByName("whole")->SetText(" -42 ");
+    t->FieldByName("big")->SetText("9007199254740993");
+    t->FieldByName("real")->SetText("1.5e3");
+    if (!sqlite) t->FieldByName("dec")->SetText("12345678901234567890.12345678901234567890");
+    t->Post();
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec(sqlite ? "SELECT whole, CAST(big AS TEXT), real FROM typed"
+                              : "SELECT whole, CAST(big AS TEXT), real, CAST(dec AS TEXT) FROM typed"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), -42);
+    EXPECT_EQ(q.value(1).toString(), "9007199254740993");
+    EXPECT_EQ(q.value(2).toDouble(), 1500.0);
+    if (!sqlite) EXPECT_EQ(q.value(3).toString(), "12345678901234567890.12345678901234567890");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
 
 TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {

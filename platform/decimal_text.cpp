@@ -1,0 +1,79 @@
+#include "platform/decimal_text.h"
+
+
+namespace {
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// sign, the digits without a separator and where the separator goes
+QString plainOf(bool negative, QString digits, qsizetype point) {
+    if (point < 0) {
+        digits.prepend(QString(-point, u'0'));
+        point = 0;
+    } else if (point > digits.size()) {
+        digits.append(QString(point - digits.size(), u'0'));
+    }
+    QString whole = digits.left(point);
+    QString fraction = digits.mid(point);
+    while (whole.size() > 1 && whole.front() == u'0') whole.remove(0, 1);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    QString out = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    if (negative && out != QLatin1String("0")) out.prepend(u'-');
+    return out;
+}
+} // namespace
+
+std::optional<QString> PlainDecimal(const QString& text, QChar separator) {
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    QString digits;
+    qsizetype point = -1;
+    while (i < s.size() && isAsciiDigit(s[i])) digits += s[i++];
+    qsizetype wholeDigits = digits.size();
+    if (i < s.size() && s[i] == separator) {
+        ++i;
+        while (i < s.size() && isAsciiDigit(s[i])) digits += s[i++];
+    }
+    if (digits.isEmpty()) return std::nullopt;
+    point = wholeDigits;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        bool down = false;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) down = s[i++] == u'-';
+        const qsizetype start = i;
+        qsizetype exponent = 0;
+        while (i < s.size() && isAsciiDigit(s[i])) {
+            // beyond any exact decimal a database keeps
+            if (exponent > 100000) return std::nullopt;
+            exponent = exponent * 10 + (s[i++].unicode() - u'0');
+        }
+        if (i == start) return std::nullopt;
+        point += down ? -exponent : exponent;
+    }
+    if (i != s.size()) return std::nullopt;
+    return plainOf(negative, digits, point);
+}
+
+QString RoundedDecimal(const QString& plain, int places) {
+    const qsizetype dot = plain.indexOf(u'.');
+    if (dot < 0 || plain.size() - dot - 1 <= places) return plain;
+    const bool negative = plain.startsWith(u'-');
+    QString digits = plain.mid(negative ? 1 : 0);
+    digits.remove(u'.');
+    const qsizetype point = dot - (negative ? 1 : 0);
+    const qsizetype keep = point + places;
+    const bool up = digits[keep] >= u'5';
+    digits.truncate(keep);
+    if (up) {
+        qsizetype k = digits.size() - 1;
+        while (k >= 0 && digits[k] == u'9') digits[k--] = u'0';
+        if (k >= 0) digits[k] = QChar(digits[k].unicode() + 1);
+        else {
+            digits.prepend(u'1');
+            return plainOf(negative, digits, point + 1);
+        }
+    }
+    return plainOf(negative, digits, point);
+}
