@@ -132,6 +132,10 @@ QString TField::AsString() const {
         if (dataType_ == ftTime) return TimeToStr(d);
         return DateTimeToStr(d);
     }
+    if (isExactDecimalType(dataType_) && v.typeId() == QMetaType::QString) {
+        // every digit the database holds, not the 15 of a double
+        if (const std::optional<QString> decimal = PlainDecimal(v.toString(), u'.')) return *decimal;
+    }
     if (dataType_ == ftFloat || dataType_ == ftCurrency || dataType_ == ftExtended || dataType_ == ftSingle ||
         dataType_ == ftBCD || dataType_ == ftFMTBcd) {
         bool ok = false;
@@ -167,6 +171,11 @@ int64_t TField::AsLargeInt() const {
         bool ok = false;
         const qlonglong n = v.toString().trimmed().toLongLong(&ok);
         if (ok) return n;
+        // an exact decimal ("7.0000", "2.5") as the database writes it
+        if (const std::optional<QString> decimal = PlainDecimal(v.toString(), u'.')) {
+            const qlonglong whole = RoundedDecimal(*decimal, 0).toLongLong(&ok);
+            if (ok) return whole;
+        }
         throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), fieldName_));
     }
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return static_cast<int64_t>(std::llround(v.toDouble()));

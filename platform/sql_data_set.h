@@ -17,7 +17,12 @@ public:
     ~TSqlDataSet() override;
     // The database the data set reads; an invalid handle when none.
     QSqlDatabase Connection() const { return db_; }
-    void SetConnection(const QSqlDatabase& db) { db_ = db; }
+    // Its queries read exact decimals (PostgreSQL numeric) as their digits,
+    // never through a double.
+    void SetConnection(const QSqlDatabase& db) {
+        db_ = db;
+        if (db_.isValid()) db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
     // How records are read. On SQLite a SELECT is read a batch of records at
     // a time, the statement ended after each batch, so that other programs
     // write to the file while a page shows a partly read table; the next

@@ -715,6 +715,30 @@ TEST_P(DataSet, TypedNumbersAreTakenAsWrittenOrRefused) {
     if (!sqlite) EXPECT_EQ(q.value(3).toString(), "12345678901234567890.12345678901234567890");
 }
 
+// An exact decimal reads back with every digit it holds, and a value copied
+// from it through its text (a script variable, a parameter) is written back
+// unchanged.
+TEST_P(DataSet, ExactDecimalsReadBackWhole) {
+    const bool sqlite = GetParam() == Backend::SQLite;
+    exec("DROP TABLE IF EXISTS exact");
+    exec(sqlite ? "CREATE TABLE exact (id INTEGER PRIMARY KEY, amount CURRENCY, copy CURRENCY)"
+                : "CREATE TABLE exact (id INTEGER PRIMARY KEY, amount NUMERIC(40,20), copy NUMERIC(40,20))");
+    const char* stored = sqlite ? "123456789.1234" : "12345678901234567890.12345678901234567890";
+    const char* read = sqlite ? "123456789.1234" : "12345678901234567890.1234567890123456789";
+    exec(QStringLiteral("INSERT INTO exact VALUES (1, %1, NULL), (2, 7, NULL)").arg(QString::fromLatin1(stored)));
+    auto t = table("exact");
+    t->Open();
+    EXPECT_EQ(t->FieldByName("amount")->AsString(), QString::fromLatin1(read));
+    const QString copied = t->FieldByName("amount")->AsString();
+    t->Edit();
+    t->FieldByName("copy")->SetAsString(copied);
+    t->Post();
+    EXPECT_EQ(count("SELECT count(*) FROM exact WHERE copy = amount AND id = 1"), 1);
+    t->Next();
+    EXPECT_EQ(t->FieldByName("amount")->AsString(), "7");
+    EXPECT_EQ(t->FieldByName("amount")->AsLargeInt(), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
 
 TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {
