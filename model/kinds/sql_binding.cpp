@@ -71,23 +71,29 @@ std::optional<QString> replaceParameters(QStringView text, const TNameValues& va
     return out;
 }
 
-// A value written as a number: digits with an optional sign, decimal point
-// and exponent. A whole number with a leading zero ("007") is a code, not a
-// number, and stays a text. Null when it is no number.
+// A value in the one form in which SQLite writes the number it reads as:
+// "50", "-3", "1.5". A text column compares a bound number by that form,
+// so any other spelling ("1.50", "+44", "1e3", ".5", "007", "-0", a whole
+// number past 64 bits, a fraction of more digits than SQLite writes) stays
+// a text, or it would never find itself. Null when it stays a text.
 QVariant numberOf(const QString& value) {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"));
-    const QString v = value.trimmed();
-    if (!number.match(v).hasMatch()) return {};
-    const QStringView digits = QStringView(v).mid(v.front() == u'+' || v.front() == u'-' ? 1 : 0);
-    const bool whole = !v.contains(u'.') && !v.contains(u'e') && !v.contains(u'E');
-    if (whole && digits.size() > 1 && digits.front() == u'0') return {};
-    if (whole) {
+    static const QRegularExpression whole(QStringLiteral(R"(^-?(0|[1-9][0-9]*)$)"));
+    static const QRegularExpression fraction(QStringLiteral(R"(^-?(0|[1-9][0-9]*)\.([0-9]*[1-9])$)"));
+    if (value == QLatin1String("-0")) return {};
+    if (whole.match(value).hasMatch()) {
         bool ok = false;
-        const qlonglong n = v.toLongLong(&ok);
-        if (ok) return n;
+        const qlonglong n = value.toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant();
     }
+    const QRegularExpressionMatch m = fraction.match(value);
+    if (!m.hasMatch()) return {};
+    // SQLite writes a real with 15 significant digits, below 0.0001 with an exponent
+    QString digits = m.captured(1) + m.captured(2);
+    while (digits.startsWith(u'0')) digits.remove(0, 1);
+    if (digits.size() > 15) return {};
+    if (m.captured(1) == QLatin1String("0") && m.captured(2).size() - digits.size() > 3) return {};
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d = value.toDouble(&ok);
     return ok ? QVariant(d) : QVariant();
 }
 

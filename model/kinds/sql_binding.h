@@ -14,8 +14,10 @@
 //   a comparison, a value list) is bound as a text on a database's own
 //   dialect, so a value never turns a comparison into one between two
 //   columns; opening a condition (WHERE "P1" = 'x') it names the column;
-// - on SQLite a value that reads as a number and stands outside quotes is
-//   bound as a number, as the number written there would be.
+// - on SQLite a value outside quotes that is a number in the form SQLite
+//   writes it ("50", "-3", "1.5") is bound as a number, as the number
+//   written there would be; any other spelling ("1.50", "+44", "1e3") stays
+//   a text, which a text column then finds.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 

@@ -150,6 +150,32 @@ TEST_P(DataKept, ALookupFieldIsWorkedOutWhenItsLookupDataSetOpensLater) {
     EXPECT_TRUE(title->IsNull());
 }
 
+// A text compared with a text column finds its rows on every database,
+// whatever number it looks like; a number in its plain form still compares
+// as a number with a computed value.
+TEST_P(DataKept, TextsThatLookLikeNumbersFindTheirRows) {
+    exec("DROP TABLE IF EXISTS codes");
+    exec("CREATE TABLE codes (id INTEGER PRIMARY KEY, name VARCHAR(30))");
+    const char* texts[] = {"1.50", "+44", "1e3", "007", ".5", "-0", "12345678901234567890", "1.2345678901234567",
+                           "0.00001", "50", "-3", "1.5"};
+    int id = 0;
+    for (const char* text : texts)
+        exec(QStringLiteral("INSERT INTO codes VALUES (%1, '%2')").arg(++id).arg(QString::fromLatin1(text)));
+    for (const char* text : texts) {
+        EXPECT_EQ(rowsFor(QStringLiteral("SELECT * FROM codes WHERE name = P1"), QString::fromLatin1(text)), 1) << text;
+        TADOQuery command;
+        command.SetConnection(db_);
+        const TBoundStatement b = BindSQLParameters(QStringLiteral("DELETE FROM codes WHERE name = P1"),
+                                                    {{QStringLiteral("P1"), QString::fromLatin1(text)}}, SqlDialectOf(db_));
+        command.SQL = b.Text;
+        command.Parameters = b.Values;
+        EXPECT_EQ(command.ExecSQL(), 1) << text;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM codes"), 0);
+    EXPECT_EQ(rowsFor(QStringLiteral("SELECT * FROM users WHERE score * 1 > P1"), QStringLiteral("50")), 2);
+    EXPECT_EQ(rowsFor(QStringLiteral("SELECT * FROM users WHERE score * 1 > P1"), QStringLiteral("-3")), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataKept, testing::Values(TKeptBackend::SQLite, TKeptBackend::PostgreSQL),
                          keptBackendName);
 
@@ -185,7 +211,7 @@ TEST(DataKeptBinding, QuotedNamesAndNumbersOnSQLite) {
             EXPECT_EQ(b.Values[i].typeId(), c.bound[qsizetype(i)].typeId());
         }
     }
-    for (const char* number : {"-3", "2.5", "1e3", ".5"}) {
+    for (const char* number : {"-3", "2.5", "0.125"}) {
         const TBoundStatement b = BindSQLParameters(QStringLiteral("a = P1"), {{QStringLiteral("P1"), QString::fromLatin1(number)}}, lite);
         EXPECT_NE(b.Values.at(0).typeId(), QMetaType::QString) << number;
     }
