@@ -260,9 +260,10 @@ void TZxDBQueryBlock::DoActive(IDataSetForm* form, bool act, int errorMessage) {
 }
 
 bool TZxDBQueryBlock::DoSQL(IDataSetForm* form, int errorMessage) {
+    const TSqlDialect dialect = SqlDialectOf(Query.Connection());
     std::vector<std::pair<QString, QString>> values;  // name, value
     for (const TSQLParam& p : Params) {
-        if (p.Name.isEmpty() || !SQLUsesParameter(SQL, p.Name)) continue;
+        if (p.Name.isEmpty() || !SQLUsesParameter(SQL, p.Name, dialect)) continue;
         // a name given twice takes the first parameter's value
         bool seen = false;
         for (const auto& v : values) seen = seen || v.first == p.Name;
@@ -271,7 +272,7 @@ bool TZxDBQueryBlock::DoSQL(IDataSetForm* form, int errorMessage) {
         if (!GetSQLParamValue(form, p, errorMessage, value)) return false;
         values.emplace_back(p.Name, value);
     }
-    TBoundStatement bound = BindSQLParameters(SQL, values, SqlDialectOf(Query.Connection()));
+    TBoundStatement bound = BindSQLParameters(SQL, values, dialect);
     if (!bound.RefusedName.isEmpty())
         return sqlParamFailure(bound.RefusedName, ": The value can not be used as a name. ", bound.RefusedValue,
                                errorMessage);

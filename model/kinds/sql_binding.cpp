@@ -105,7 +105,7 @@ bool isPlainName(const QString& value) {
 }
 
 // Where the scan is, for telling a name's place from a value's.
-enum class TClause { Other, From, OrderBy };
+enum class TClause { Other, Select, From, OrderBy };
 
 class TBinder {
 public:
@@ -197,6 +197,8 @@ private:
             clause_ = TClause::OrderBy;
         else if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN"))
             clause_ = TClause::From;
+        else if (upper == QLatin1String("SELECT"))
+            clause_ = TClause::Select;
         else if (kClauseWords.contains(upper))
             clause_ = TClause::Other;
         prev_ = upper;
@@ -209,8 +211,17 @@ private:
         if (j < sql_.size() && sql_[j] == u'.') return true;  // P1.column
         if (prev_ == QLatin1String(".")) return true;         // t.P1
         if (kNameWords.contains(prev_)) return true;
-        if (prev_ == QLatin1String(",") && clause_ != TClause::Other) return true;  // FROM a, P1 / ORDER BY a, P1
+        if (prev_ == QLatin1String(",") && (clause_ == TClause::From || clause_ == TClause::OrderBy))
+            return true;  // FROM a, P1 / ORDER BY a, P1
         return prev_ == QLatin1String("BY") && clause_ == TClause::OrderBy;
+    }
+
+    // Whether a quoted name stands as an item of a select list (SELECT [P1],
+    // "P2"): the column shown.
+    bool selectItem() const {
+        if (clause_ != TClause::Select) return false;
+        return prev_ == QLatin1String("SELECT") || prev_ == QLatin1String("DISTINCT") || prev_ == QLatin1String("ALL") ||
+               prev_ == QLatin1String(",");
     }
 
     // Whether the text ending at end opens a condition and a comparison
@@ -248,7 +259,7 @@ private:
         const QChar close = closingQuote(open);
         const qsizetype end = quoteEnd(sql_, i);
         const bool closed = end - i >= 2 && sql_[end - 1] == close;
-        const bool atName = namePlace(end) || leftOperand(end);
+        const bool atName = namePlace(end) || leftOperand(end) || selectItem();
         prev_ = QStringLiteral("?");
         if (!closed) return copy(i, end);
         QString inner = sql_.mid(i + 1, end - i - 2);
@@ -302,10 +313,11 @@ TBoundStatement BindSQLParameters(const QString& sql, const TNameValues& values,
     return TBinder(sql, values, dialect).Run();
 }
 
-bool SQLUsesParameter(const QString& sql, const QString& name) {
+bool SQLUsesParameter(const QString& sql, const QString& name, const TSqlDialect& dialect) {
     if (name.isEmpty()) return false;
-    TSqlDialect probe;
-    probe.KnownName = [](const QString&) { return QStringLiteral("x"); };  // no place refuses
+    // the binding's own reading of the statement, in which no place refuses
+    TSqlDialect probe = dialect;
+    probe.KnownName = [](const QString&) { return QStringLiteral("x"); };
     const TNameValues values{{name, QStringLiteral("x")}};
     TBinder binder(sql, values, probe);
     binder.Run();

@@ -7,9 +7,12 @@
 // - a quoted text that holds names ('%P1%', 'a''P1') becomes one placeholder
 //   bound to the text with each name replaced by its value;
 // - where a name stands (ORDER BY P1, FROM P1, t.P1, a "P1" that the dialect
-//   reads as a quoted name), the value goes in as a name quoted by the
-//   driver, and only when it is a plain name (letters, digits, "_") or the
-//   name of a table or field of the database; any other value is refused;
+//   reads as a quoted name, a quoted name as an item of a select list), the
+//   value goes in as a name quoted by the driver, and only when it is a
+//   plain name (letters, digits, "_") or the name of a table or field of the
+//   database; any other value is refused; [name] and `name`, where the
+//   dialect reads them as names, are names whatever they hold (a quote, a
+//   comment mark);
 // - a quoted name ("P1", [P1], `P1`) where no name goes (the right side of
 //   a comparison, a value list) is bound as a text on a database's own
 //   dialect, so a value never turns a comparison into one between two
@@ -63,5 +66,6 @@ struct TBoundStatement {
 // values: each used name with its value (the first pair of a name counts).
 TBoundStatement BindSQLParameters(const QString& sql, const std::vector<std::pair<QString, QString>>& values,
                                   const TSqlDialect& dialect);
-// Whether name occurs in sql where BindSQLParameters puts a value for it.
-bool SQLUsesParameter(const QString& sql, const QString& name);
+// Whether name occurs in sql where BindSQLParameters, read by the same
+// dialect, puts a value for it.
+bool SQLUsesParameter(const QString& sql, const QString& name, const TSqlDialect& dialect = TSqlDialect());

@@ -217,3 +217,35 @@ TEST(DataKeptBinding, QuotedNamesAndNumbersOnSQLite) {
     }
     EXPECT_EQ(SqliteDeclaredFieldType(QStringLiteral("COUNTER")), ftInteger);  // an Auto Number of an older file
 }
+
+// A name in brackets or backticks is a name whatever it holds, for the
+// binding and for the check of which parameters a statement uses alike.
+TEST(DataKeptBinding, BracketNamesHoldingQuotesAreReadAsNamesByBothScanners) {
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bracket-names"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("names.db")));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (\"M'v x\" INTEGER, \"a--v\" INTEGER)")));
+        const TSqlDialect lite = SqlDialectOf(db);
+        const struct {
+            const char* sql;
+            const char* text;
+        } cases[] = {
+            {"SELECT [M'P1 x] FROM t", "SELECT \"M'v x\" FROM t"},
+            {"SELECT `M'P1 x`, [a--P1] FROM t", "SELECT \"M'v x\", \"a--v\" FROM t"},
+            {"SELECT [a\"P1] FROM t", nullptr},  // no such name: refused, never a text
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.sql);
+            const QString sql = QString::fromLatin1(c.sql);
+            EXPECT_TRUE(SQLUsesParameter(sql, QStringLiteral("P1"), lite));
+            const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("v")}}, lite);
+            EXPECT_TRUE(b.Values.empty());
+            if (c.text) EXPECT_EQ(b.Text.toStdString(), c.text);
+            else EXPECT_EQ(b.RefusedName, QStringLiteral("P1"));
+        }
+        EXPECT_FALSE(SQLUsesParameter(QStringLiteral("SELECT [x'] FROM t -- P1"), QStringLiteral("P1"), lite));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bracket-names"));
+}
