@@ -1,5 +1,6 @@
 #include "controls/data_aware_controls.h"
 
+#include "controls/max_length.h"
 #include "controls/alignment.h"
 #include "model/errors.h"
 #include "model/file_pickers.h"
@@ -96,7 +97,7 @@ void TZxDBEdit::ApplyProperties() {
     const auto& b = block();
     ApplyFontAndBackground(*this, b.Font, b.Color);
     setFrame(b.BorderStyle == bsSingle);
-    setMaxLength(b.MaxLength > 0 ? b.MaxLength : 32767);
+    ApplyMaxLength(*this, b.MaxLength);
     setReadOnly(b.ReadOnly);
     setFocusPolicy(tabStopPolicy(b.TabStop));
     bindField(b.DataField, b.ReadOnly);
@@ -337,6 +338,7 @@ void TZxDBComboBox::takeEditor() {
     QLineEdit* line = lineEdit();
     if (!line || line == hookedLine_) return;
     hookedLine_ = line;
+    ApplyMaxLength(*line, 0);  // the box has no length limit
     connect(line, &QLineEdit::textEdited, this, [this] {
         if (!Link.Modified()) Link.Reset();
     });

@@ -1,6 +1,7 @@
 #include "controls/grid_control.h"
 
 #include "controls/alignment.h"
+#include "controls/max_length.h"
 #include "platform/dialogs.h"
 
 #include <QtGui/QKeyEvent>
@@ -216,6 +217,7 @@ QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     }
     QLineEdit* line = qobject_cast<QLineEdit*>(editor);
     if (auto* box = qobject_cast<QComboBox*>(editor)) line = box->lineEdit();
+    if (line) ApplyMaxLength(*line, 0);  // a cell takes what its field takes
     if (line) connect(line, &QLineEdit::textEdited, editor, [this, editor, row = index.row()] { typed(editor, row); });
     editor_ = editor;
     return editor;

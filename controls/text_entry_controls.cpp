@@ -1,5 +1,6 @@
 #include "controls/text_entry_controls.h"
 
+#include "controls/max_length.h"
 #include "model/kinds/text_entry.h"
 #include "platform/datetime.h"
 #include "platform/picker_format.h"
@@ -38,7 +39,7 @@ void applyPasswordChar(QLineEdit& box, char16_t passwordChar) {
 void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
     ApplyFontAndBackground(widget, f.Font, f.Color);
     applyPasswordChar(box, f.PasswordChar);
-    box.setMaxLength(f.MaxLength > 0 ? f.MaxLength : 32767);
+    ApplyMaxLength(box, f.MaxLength);
     box.setFrame(f.BorderStyle == bsSingle);
     widget.setFocusPolicy(f.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -5,6 +5,8 @@
 #include "controls/db_image_control.h"
 #include "controls/grid_control.h"
 #include "controls/navigator_control.h"
+#include "controls/text_entry_controls.h"
+#include "model/kinds/text_entry.h"
 #include "tests/controls/data_controls_fixture.h"
 
 #include <QtCore/QBuffer>
@@ -147,6 +149,50 @@ TEST_F(DataControls, AnEditShowsItsFieldAndWritesBackOnExit) {
     Bind(&missing);
     EXPECT_TRUE(missing.text().isEmpty());
     EXPECT_FALSE(missing.Link.Modified());
+}
+
+// A MaxLength of 0 is no limit: a text longer than a line edit's own
+// default of 32,767 characters is shown, used and stored whole.
+TEST_F(DataControls, LongTextsAreKeptWholeWithoutAMaxLength) {
+    const QString longText(40000, u'x');
+    Exec(QStringLiteral("UPDATE items SET name = '%1' WHERE id = 1").arg(longText));
+    Items->Close();
+    Items->Open();
+    TZxDBEditBlock b;
+    b.DataSetName = QStringLiteral("Items");
+    b.DataField = QStringLiteral("name");
+    auto object = Load(otDBEdit, b);
+    auto& edit = ControlOf<TZxDBEdit>(*object);
+    Bind(&edit);
+    EXPECT_EQ(edit.text().size(), longText.size());
+    page.show();
+    edit.setFocus();
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("y"));
+    leave(edit);
+    Items->Post();
+    EXPECT_EQ(Scalar("SELECT length(name) FROM items WHERE id = 1").toInt(), 40001);
+
+    TZxEditBlock plain;
+    plain.Text = longText;
+    auto plainObject = Load(otEdit, plain);
+    EXPECT_EQ(ControlOf<TZxEdit>(*plainObject).text().size(), longText.size());
+    TZxMaskEditBlock masked;
+    masked.Text = longText;
+    auto maskedObject = Load(otMaskEdit, masked);
+    EXPECT_EQ(ControlOf<TZxMaskEdit>(*maskedObject).text().size(), longText.size());
+
+    TZxDBGridBlock g;
+    g.DataSetName = QStringLiteral("Items");
+    auto gridObject = Load(otDBGrid, g, {0, 0, 400, 200});
+    auto& grid = ControlOf<TZxDBGrid>(*gridObject);
+    Bind(&grid);
+    std::unique_ptr<QWidget> cell(grid.itemDelegate()->createEditor(grid.viewport(), QStyleOptionViewItem(),
+                                                                    grid.GridModel().index(0, 1)));
+    auto* line = qobject_cast<QLineEdit*>(cell.get());
+    ASSERT_NE(line, nullptr);
+    line->setText(longText);
+    EXPECT_EQ(line->text().size(), longText.size());
 }
 
 TEST_F(DataControls, AnEditableComboWritesWhatIsTypedAndAReadOnlyOneShowsTheFieldAgain) {
