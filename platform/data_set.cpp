@@ -358,6 +358,10 @@ void TField::SetText(const QString& text) {
                                          .arg(text, fieldName_));
         }
         if (!decimal) throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName_));
+        if (dataSet_) {
+            const QString notKept = dataSet_->InternalDecimalNotKept(*decimal);
+            if (!notKept.isEmpty()) throw EDatabaseError(QStringLiteral("%1 for field '%2'").arg(notKept, fieldName_));
+        }
         SetValue(*decimal);
         return;
     }

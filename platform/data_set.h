@@ -353,6 +353,12 @@ protected:
     // The columns that tell one record from every other (a primary key);
     // empty when the records have none.
     virtual std::vector<int> InternalKeyColumns() const { return {}; }
+    // Why the database cannot keep an exact decimal (a plain decimal text) of
+    // a field digit for digit; empty when it can.
+    virtual QString InternalDecimalNotKept(const QString& plain) const {
+        (void)plain;
+        return {};
+    }
 
 public:
     // The records a windowed data set keeps in memory besides the current one.

@@ -60,6 +60,7 @@ protected:
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row) override;
     std::vector<int> InternalKeyColumns() const override { return keyColumns_; }
+    QString InternalDecimalNotKept(const QString& plain) const override;
     // Writes to the named table; the columns are those of the open data set.
     // A new record takes the values the database gave it (its key).
     void insertInto(const QString& table, std::vector<QVariant>& values);

@@ -739,6 +739,45 @@ TEST_P(DataSet, ExactDecimalsReadBackWhole) {
     EXPECT_EQ(t->FieldByName("amount")->AsLargeInt(), 7);
 }
 
+// A currency value is kept with every digit it has, or refused where the
+// database cannot keep it (SQLite holds a number with decimals as a REAL of
+// 15 significant digits); it is never rounded without a word.
+TEST_P(DataSet, CurrencyIsKeptDigitForDigitOrRefused) {
+    const bool sqlite = GetParam() == Backend::SQLite;
+    exec("DROP TABLE IF EXISTS money");
+    exec(sqlite ? "CREATE TABLE money (id INTEGER PRIMARY KEY, price CURRENCY NULL)"
+                : "CREATE TABLE money (id INTEGER PRIMARY KEY, price NUMERIC(19,4) NULL)");
+    exec("INSERT INTO money VALUES (1, 10.25)");  // as an older file holds it: a REAL on SQLite
+    auto t = table("money");
+    t->Open();
+    EXPECT_EQ(t->FieldByName("price")->AsString(), "10.25");
+    const char* kept[] = {"123456789.1234", "-922337203685477", "0.0001"};
+    int id = 1;
+    for (const char* text : kept) {
+        t->Append();
+        t->FieldByName("id")->SetAsInteger(++id);
+        t->FieldByName("price")->SetText(QString::fromLatin1(text));
+        t->Post();
+    }
+    const char* tooLong = "12345678901234.5678";
+    t->Append();
+    t->FieldByName("id")->SetAsInteger(++id);
+    if (sqlite) {
+        t->FieldByName("price")->SetText("5");
+        EXPECT_THROW(t->FieldByName("price")->SetText(QString::fromLatin1(tooLong)), EDatabaseError);
+        EXPECT_EQ(t->FieldByName("price")->AsString(), "5");
+    } else {
+        t->FieldByName("price")->SetText(QString::fromLatin1(tooLong));
+    }
+    t->Post();
+    t->Close();
+    t->Open();
+    QStringList expected = {"10.25"};
+    for (const char* text : kept) expected << QString::fromLatin1(text);
+    expected << (sqlite ? "5" : tooLong);
+    EXPECT_EQ(column(*t, "price"), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
 
 TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {

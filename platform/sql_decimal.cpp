@@ -1,0 +1,24 @@
+// What an SQLite file keeps of an exact decimal (a currency field). SQLite
+// has no decimal type: a column declared CURRENCY, DECIMAL or NUMERIC turns
+// every value that reads as a number into an INTEGER (exact to 64 bits) or
+// a REAL (a double, of which SQLite writes 15 significant digits), also a
+// value bound as text. Storing the digits some other way (a text column, a
+// count of ten-thousandths) would change what the column holds for every
+// other program and for SQL that compares or orders it, so a value a REAL
+// cannot give back is refused instead of being rounded without a word.
+
+#include "platform/sql_data_set.h"
+
+#include <QtSql/QSqlDriver>
+
+QString TSqlDataSet::InternalDecimalNotKept(const QString& plain) const {
+    if (db_.driverName() != QLatin1String("QSQLITE")) return {};
+    const qsizetype dot = plain.indexOf(u'.');
+    if (dot < 0) return {};  // whole: an INTEGER
+    QString digits = plain.mid(plain.startsWith(u'-') ? 1 : 0);
+    digits.remove(u'.');
+    while (digits.startsWith(u'0')) digits.remove(0, 1);
+    constexpr int kRealDigits = 15;
+    if (digits.size() <= kRealDigits) return {};
+    return QStringLiteral("%1 has more digits than SQLite keeps of a number with decimals (%2)").arg(plain).arg(kRealDigits);
+}
