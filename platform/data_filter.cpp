@@ -244,7 +244,7 @@ bool likeMatch(const QString& text, const QString& pattern) {
 }
 
 // -1, 0, 1; the comparison of a field's value with a literal or another value
-int compare(const TField*, const QVariant& a, const QVariant& b) {
+int compare(const TField* field, const QVariant& a, const QVariant& b) {
     auto number = [](const QVariant& v, double& d) {
         if (v.typeId() == QMetaType::QString) return TryStrToFloat(v.toString(), d);
         if (v.typeId() == QMetaType::Bool) {
@@ -268,7 +268,8 @@ int compare(const TField*, const QVariant& a, const QVariant& b) {
         const double have = dt.isValid() ? QDateTimeToDateTime(dt) : 0;
         return have < want ? -1 : have > want ? 1 : 0;
     }
-    const bool textual = a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString;
+    // an exact decimal the database gave as its digits compares as a number
+    const bool textual = a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString && !(field && field->IsNumeric());
     double x = 0, y = 0;
     if (!textual && number(a, x) && number(b, y)) return x < y ? -1 : x > y ? 1 : 0;
     const int c = a.toString().compare(b.toString(), Qt::CaseInsensitive);

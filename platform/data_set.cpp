@@ -377,6 +377,13 @@ QVariant TField::ValueAt(int recNo) const {
     return r ? dataSet_->valueOf(*this, *r) : QVariant();
 }
 
+QVariant TField::NumberOf(const QVariant& value) const {
+    if (!IsNumeric() || value.typeId() != QMetaType::QString) return value;
+    double d = 0;
+    if (TryStrToFloat(value.toString().trimmed(), d)) return d;
+    return value;
+}
+
 QString TField::DisplayTextAt(int recNo) const {
     if (!dataSet_) return {};
     const TDataSet::TRecord* r = dataSet_->recordAt(recNo);

@@ -173,6 +173,10 @@ public:
     // moving the current record: what a grid shows in its rows.
     QVariant ValueAt(int recNo) const;
     QString DisplayTextAt(int recNo) const;
+    // A value of this field (Value, ValueAt) for arithmetic, charts and
+    // number formats: an exact decimal the database gave as its digits is a
+    // double there; any other value is given as it is.
+    QVariant NumberOf(const QVariant& value) const;
 
 private:
     friend class TDataSet;

@@ -16,5 +16,5 @@ QVariant TDataSetRecords::FieldValue(const QString& field) const {
     if (!open()) return {};
     const TField* f = dataSet_->FindField(field);
     if (!f || f->IsNull()) return {};
-    return f->IsBlob() ? QVariant(f->AsBytes()) : f->Value();
+    return f->IsBlob() ? QVariant(f->AsBytes()) : f->NumberOf(f->Value());
 }

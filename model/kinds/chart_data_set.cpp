@@ -14,7 +14,7 @@ void loadCurrentRecord(TChartSeries& series, const TDataSet& dataSet) {
     for (const QString& name : series.Common().YValueSource.split(u';', Qt::SkipEmptyParts)) {
         TField* f = field(dataSet, name);
         double y = 0;
-        if (!f || !ChartNumber(f->Value(), y)) continue;
+        if (!f || !ChartNumber(f->NumberOf(f->Value()), y)) continue;
         series.AddPoint({double(position++), y, f->FieldName(), clTeeColor});
     }
 }
@@ -45,8 +45,8 @@ void LoadSeriesFromDataSet(TChartSeries& series, const TDataSet& dataSet, uint8_
         TField* xField = field(dataSet, c.XValueSource);
         for (int rec = 1; rec <= count; ++rec) {
             TChartPoint point;
-            if (!ChartNumber(yField->ValueAt(rec), point.Y)) continue;
-            if (!xField || !ChartNumber(xField->ValueAt(rec), point.X)) point.X = rec - 1;
+            if (!ChartNumber(yField->NumberOf(yField->ValueAt(rec)), point.Y)) continue;
+            if (!xField || !ChartNumber(xField->NumberOf(xField->ValueAt(rec)), point.X)) point.X = rec - 1;
             if (labelField) point.Label = labelField->ValueAt(rec).toString();
             series.AddPoint(point);
         }
@@ -57,6 +57,6 @@ void LoadSeriesFromDataSet(TChartSeries& series, const TDataSet& dataSet, uint8_
     std::vector<TChartRecord> records;
     records.reserve(size_t(count));
     for (int rec = 1; rec <= count; ++rec)
-        records.push_back({labelField ? labelField->ValueAt(rec) : QVariant(), yField->ValueAt(rec)});
+        records.push_back({labelField ? labelField->ValueAt(rec) : QVariant(), yField->NumberOf(yField->ValueAt(rec))});
     for (const TChartPoint& point : CalculateChartPoints(records, groupBy, function)) series.AddPoint(point);
 }

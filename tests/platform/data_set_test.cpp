@@ -737,6 +737,13 @@ TEST_P(DataSet, ExactDecimalsReadBackWhole) {
     t->Next();
     EXPECT_EQ(t->FieldByName("amount")->AsString(), "7");
     EXPECT_EQ(t->FieldByName("amount")->AsLargeInt(), 7);
+    // charts, reports and filters take it as the number it is
+    EXPECT_EQ(t->FieldByName("amount")->NumberOf(t->FieldByName("amount")->Value()).toDouble(), 7.0);
+    exec("UPDATE exact SET copy = 10 WHERE id = 2");
+    t->Refresh();
+    t->SetFilter("amount < copy");
+    t->SetFiltered(true);
+    EXPECT_EQ(t->RecordCount(), 1);
 }
 
 // A currency value is kept with every digit it has, or refused where the
