@@ -13,9 +13,11 @@
 
 // Writes of an edited record: a table or a plain single-table query writes to
 // its table with bound values. The record is found by the table's primary key
-// when the driver reports one, else by all its old non-blob values (null
-// compared with IS NULL). A write that finds no record raises, so a record
-// that someone else changed is never overwritten by a guess.
+// when the driver reports one; else a table's record by the row's identity it
+// was read with (SQLite's row id, PostgreSQL's ctid) and its old values, a
+// query's by all its old values (null compared with IS NULL). A write that
+// finds no record raises, so a record that someone else changed or deleted is
+// never overwritten by a guess, nor its twin.
 
 TFieldType FieldTypeOf(QMetaType type, const QString&) {
     switch (type.id()) {
@@ -197,7 +199,20 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // the rows, this process a batch of them
         const QString name = QStringLiteral("quell_cursor_%1").arg(++cursorCounter);
         QSqlQuery declare(db_);
-        if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withoutTrailingSemicolon(statement_)))) {
+        // a table without a primary key: the records carry the row's
+        // identity (ctid) after their columns, so that a write names the
+        // record it read (a view has none: read as it stands)
+        if (own && db_.primaryIndex(table).isEmpty()) {
+            const QString withIdentity =
+                QStringLiteral("SELECT *, ctid FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName)) +
+                statement_.mid(sql.size());
+            if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withIdentity))) {
+                statement_ = withIdentity;
+                rowIdAfter_ = true;
+            }
+        }
+        if (rowIdAfter_ ||
+            declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withoutTrailingSemicolon(statement_)))) {
             serverCursor_ = name;
             reading_ = TReading::ServerCursor;
             readBatch();
@@ -297,7 +312,7 @@ void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, c
 
 QString TSqlDataSet::termName(const TSeekTerm& term) const {
     const size_t c = static_cast<size_t>(term.Column);
-    return c < columns_.size() ? quoted(columns_[c].Name) : QStringLiteral("_rowid_");
+    return c < columns_.size() ? quoted(columns_[c].Name) : identityName();
 }
 
 QString TSqlDataSet::orderClause(bool reversed) const {
@@ -367,7 +382,10 @@ void TSqlDataSet::readBatch() {
         QSqlQuery fetch(db_);
         if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kBatch).arg(serverCursor_)))
             throw EDatabaseError(failureText(fetch.lastError()));
-        if (columns_.empty()) columns_ = columnsOf(fetch);
+        if (columns_.empty()) {
+            columns_ = columnsOf(fetch);
+            if (rowIdAfter_ && !columns_.empty()) columns_.pop_back();  // the row's identity
+        }
         while (fetchFrom(fetch, row)) readAhead_.push_back(row);
         lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
         return;
@@ -521,8 +539,8 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     // the record as the database stored it: its generated key and defaults,
     // so that it can be changed or deleted at once
     const bool canReturn = isSqlite(db_) || db_.driverName() == QLatin1String("QPSQL");
-    const bool returning =
-        canReturn && q.prepare(sql + (rowIdAfter_ ? QStringLiteral(" RETURNING *, _rowid_") : QStringLiteral(" RETURNING *")));
+    const bool returning = canReturn && q.prepare(sql + QStringLiteral(" RETURNING *") +
+                                                  (rowIdAfter_ ? QStringLiteral(", ") + identityName() : QString()));
     if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execChecked(q);
@@ -554,25 +572,34 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     }
 }
 
-namespace {
-// The WHERE clause that finds a record by its key or by all its old values.
-QString whereOf(const QSqlDatabase& db, const QString& table, const std::vector<TDataSet::TColumn>& columns,
-                const std::vector<QVariant>& old, std::vector<QVariant>& bound) {
-    const QSqlIndex key = db.primaryIndex(table);
+QString TSqlDataSet::identityName() const {
+    return isSqlite(db_) ? QStringLiteral("_rowid_") : QStringLiteral("ctid");
+}
+
+// The WHERE clause that finds the record read: by the table's primary key;
+// else by the row's identity the record carries (SQLite's row id,
+// PostgreSQL's ctid) and its old values, so that a record changed or deleted
+// since it was read is not found, nor a record that took its place; else
+// (a query) by all its old values. Floats compare exactly (the database gives
+// back the value it keeps); blobs and exact decimals are left out.
+QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
+    const QSqlIndex key = db_.primaryIndex(table);
     std::vector<size_t> use;
     for (int k = 0; k < key.count(); ++k)
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].Name.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) use.push_back(i);
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].Name.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) use.push_back(i);
+    QStringList parts;
     if (use.empty() || static_cast<int>(use.size()) != key.count()) {
         use.clear();
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (!isBlobColumn(columns[i].Type) && columns[i].Type != ftFloat && columns[i].Type != ftSingle &&
-                columns[i].Type != ftFMTBcd)
-                use.push_back(i);
+        if (rowIdAfter_ && old.size() > columns_.size()) {
+            parts << identityName() + QStringLiteral(" = ?");
+            bound.push_back(old[columns_.size()]);
+        }
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (!isBlobColumn(columns_[i].Type) && columns_[i].Type != ftFMTBcd) use.push_back(i);
     }
-    QStringList parts;
     for (size_t i : use) {
-        const QString name = db.driver()->escapeIdentifier(columns[i].Name, QSqlDriver::FieldName);
+        const QString name = quoted(columns_[i].Name);
         if (!old[i].isValid() || old[i].isNull()) {
             parts << name + QStringLiteral(" IS NULL");
         } else {
@@ -582,7 +609,6 @@ QString whereOf(const QSqlDatabase& db, const QString& table, const std::vector<
     }
     return parts.join(QStringLiteral(" AND "));
 }
-} // namespace
 
 void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
     checkConnection();
@@ -595,14 +621,19 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
         bound.push_back(values[i].isValid() ? values[i] : QVariant(QMetaType::fromType<QString>()));
     }
     if (sets.isEmpty()) return;
-    const QString where = whereOf(db_, table, columns_, oldValues, bound);
+    const QString where = whereOf(table, oldValues, bound);
+    // PostgreSQL gives a changed row a new identity: the record takes it
+    const bool newIdentity = rowIdAfter_ && !isSqlite(db_) && values.size() > columns_.size();
     QSqlQuery q(db_);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
-                                 sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
+                                 sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where) +
+                        (newIdentity ? QStringLiteral(" RETURNING ") + identityName() : QString());
     if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("updating"));
+    if (newIdentity && q.isSelect() && q.next()) values[columns_.size()] = q.value(0);
+    q.finish();
 }
 
 // Runs a write that must change exactly one record. Inside a transaction of
@@ -648,7 +679,7 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
     checkConnection();
     wroteSinceDeclare_ = true;
     std::vector<QVariant> bound;
-    const QString where = whereOf(db_, table, columns_, values, bound);
+    const QString where = whereOf(table, values, bound);
     QSqlQuery q(db_);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
                             .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),

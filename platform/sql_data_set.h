@@ -67,6 +67,11 @@ protected:
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
     void execOneRow(QSqlQuery& query, const QString& what);
+    // The WHERE clause of a write that finds the record read, its values
+    // appended to bound.
+    QString whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const;
+    // The column that names a row: SQLite's row id, PostgreSQL's ctid.
+    QString identityName() const;
     QString quoted(const QString& identifier) const;
 
     QSqlDatabase db_;
@@ -98,7 +103,7 @@ private:
     QStringList ownOrder_;           // a table's order columns, quoted
     std::vector<TSeekTerm> seek_;    // the order by which a batch follows a record; empty: by position
     std::vector<int> keyColumns_;    // the key's columns in the record: the primary key's, or the row id's
-    bool rowIdAfter_ = false;        // SQLite: a record carries the table's row id after its columns
+    bool rowIdAfter_ = false;        // a record carries its row's identity after its columns (identityName)
     std::vector<QVariant> after_;    // the last record read, when seeking
     int skip_ = 0;                   // the records the next batch skips, when not seeking
     bool lastBatch_ = false;

@@ -200,11 +200,14 @@ TEST_P(DataSet, EditsInsertsAndDeletesReachTheDatabase) {
     byValues.Cancel();
     t->Refresh();
     EXPECT_EQ(t->RecordCount(), 5);
-    // two equal records of a table without key: a change that would hit both is undone
+    // two equal records of a query of a table without key (a table names
+    // the row it read): a change that would hit both is undone
     exec("DROP TABLE IF EXISTS twins");
     exec("CREATE TABLE twins (name VARCHAR(10))");
     exec("INSERT INTO twins VALUES ('same'), ('same')");
-    auto twins = table("twins", "name");
+    auto twins = std::make_unique<TADOQuery>();
+    twins->SetConnection(db_);
+    twins->SQL = QStringLiteral("SELECT name FROM twins");
     twins->Open();
     twins->Edit();
     twins->FieldByName("name")->SetAsString("changed");

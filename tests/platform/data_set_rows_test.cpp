@@ -1,0 +1,163 @@
+// Which record a write reaches, and how the record store keeps its records
+// in place through inserts, deletes and repositioning, on an SQLite file and
+// a private PostgreSQL server.
+
+#include "platform/sql_data_set.h"
+#include "tests/support/pg_server.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace rows_test {
+enum class Server { SQLite, PostgreSQL };
+
+std::string serverName(const testing::TestParamInfo<Server>& info) {
+    return info.param == Server::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// A database, and a second connection to it standing for another program.
+class Rows : public testing::TestWithParam<Server> {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        name_ = QStringLiteral("rows-test-%1").arg(++counter);
+        if (GetParam() == Server::SQLite) {
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            db_.setDatabaseName(dir_.filePath(QStringLiteral("rows.db")));
+        } else {
+            TPgServer& server = SharedPgServer();
+            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+            db_ = server.AddDatabase(name_);
+        }
+        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
+        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
+    }
+    void TearDown() override {
+        db_.close();
+        other_.close();
+        db_ = other_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
+    }
+    bool sqlite() const { return GetParam() == Server::SQLite; }
+    void exec(const QString& sql) {
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    void otherExec(const QString& sql) {
+        QSqlQuery q(other_);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // The rows of a SELECT, each as "a|b|c", joined by ", ".
+    std::string rows(const QString& sql) {
+        QStringList out;
+        QSqlQuery q(db_);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+            out << row.join(u'|');
+        }
+        return out.join(QStringLiteral(", ")).toStdString();
+    }
+    std::unique_ptr<TSqlDataSet> open(bool query, const QString& table, const QString& order) {
+        std::unique_ptr<TSqlDataSet> set;
+        if (query) {
+            auto q = std::make_unique<TADOQuery>();
+            q->SQL = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order);
+            set = std::move(q);
+        } else {
+            auto t = std::make_unique<TADOTable>();
+            t->TableName = table;
+            t->IndexFieldNames = order;
+            set = std::move(t);
+        }
+        set->SetConnection(db_);
+        set->Open();
+        return set;
+    }
+
+    QTemporaryDir dir_;
+    QString name_;
+    QSqlDatabase db_;
+    QSqlDatabase other_;
+};
+} // namespace rows_test
+
+using rows_test::Rows;
+using rows_test::Server;
+
+// Two records of a table without a key that differ only in a float column:
+// a post or delete of one never reaches the other, whether another program
+// deleted, renamed or left alone the one that was read.
+TEST_P(Rows, AWriteWithoutAKeyReachesOnlyTheRecordItRead) {
+    for (const bool query : {false, true}) {
+        SCOPED_TRACE(query ? "query" : "table");
+        exec("DROP TABLE IF EXISTS twins");
+        exec(sqlite() ? "CREATE TABLE twins (n INTEGER, name VARCHAR(20), r REAL)"
+                      : "CREATE TABLE twins (n INTEGER, name VARCHAR(20), r DOUBLE PRECISION)");
+        exec("INSERT INTO twins VALUES (1, 'x', 1.5), (1, 'x', 2.5)");
+        const QString all = QStringLiteral("SELECT n, name, r FROM twins ORDER BY r, name");
+
+        // the record read is gone: the post fails and the twin stays
+        auto set = open(query, "twins", "r");
+        set->Edit();
+        set->FieldByName("name")->SetAsString("y");
+        otherExec("DELETE FROM twins WHERE r = 1.5");
+        EXPECT_THROW(set->Post(), EDatabaseError);
+        EXPECT_EQ(rows(all), "1|x|2.5");
+        set->Cancel();
+        set->Close();
+
+        // the record read was renamed: the delete fails and the twin stays
+        exec("INSERT INTO twins VALUES (1, 'x', 1.5)");
+        set = open(query, "twins", "r");
+        otherExec("UPDATE twins SET name = 'z' WHERE r = 1.5");
+        EXPECT_THROW(set->Delete(), EDatabaseError);
+        EXPECT_EQ(rows(all), "1|z|1.5, 1|x|2.5");
+        set->Close();
+
+        // left alone: each write reaches its own record, twice in a row
+        exec("UPDATE twins SET name = 'x'");
+        set = open(query, "twins", "r");
+        set->Edit();
+        set->FieldByName("name")->SetAsString("y");
+        set->Post();
+        set->Edit();
+        set->FieldByName("n")->SetAsInteger(2);
+        set->Post();
+        EXPECT_EQ(rows(all), "2|y|1.5, 1|x|2.5");
+        set->Next();
+        set->Delete();
+        EXPECT_EQ(rows(all), "2|y|1.5");
+        // a record this data set inserted is found again by what it stored
+        set->Append();
+        set->FieldByName("n")->SetAsInteger(2);
+        set->FieldByName("name")->SetAsString("y");
+        set->FieldByName("r")->SetAsFloat(3.5);
+        set->Post();
+        set->Edit();
+        set->FieldByName("name")->SetAsString("w");
+        set->Post();
+        set->Delete();
+        EXPECT_EQ(rows(all), "2|y|1.5");
+        set->Close();
+        if (query) continue;
+        // a table tells even equal records apart
+        exec("INSERT INTO twins VALUES (2, 'y', 1.5)");
+        set = open(false, "twins", "r");
+        set->Edit();
+        set->FieldByName("name")->SetAsString("v");
+        set->Post();
+        EXPECT_EQ(rows(all), "2|v|1.5, 2|y|1.5");
+        set->Delete();
+        EXPECT_EQ(rows(all), "2|y|1.5");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Rows, testing::Values(Server::SQLite, Server::PostgreSQL), rows_test::serverName);
