@@ -654,7 +654,7 @@ void TDataSet::keepAll() {
     const int index = current_ == kNone ? kNone : current_ - window.First();
     std::unique_ptr<TRecordStore> keep = makeKeepAll();
     if (window.HoldsTheStart()) {
-        const bool complete = window.Complete() && !InternalCanSeek();
+        const bool complete = window.HoldsTheEnd() && !InternalCanSeek();
         static_cast<TKeepAllStore&>(*keep).Adopt(window.TakeRecords(), complete);
         store_ = std::move(keep);
         current_ = index;

@@ -241,10 +241,16 @@ bool TWindowStore::readBack(int pos) {
 void TWindowStore::Reach(int pos) {
     // the window reaches the position (its end counts: a new record there
     // comes before the next one read)
-    if (pos >= base_ && pos <= windowEnd()) return;
-    if (!reposition(std::max(first_, pos - Size / 2)))
-        throw EDatabaseError(QStringLiteral("Record not found"));
-    while (windowEnd() < pos && ReadNext()) {}
+    const bool heldThere = held_ && heldAt_ == pos;
+    if (pos >= base_ && pos <= windowEnd() && !(heldThere && pos == windowEnd())) return;
+    if (pos < base_ || pos > windowEnd()) {
+        if (!reposition(std::max(first_, pos - Size / 2))) throw EDatabaseError(QStringLiteral("Record not found"));
+        while (windowEnd() < pos && ReadNext()) {}
+    }
+    // the current record held just past the window comes into it, its row
+    // read: an insert before it or its delete then leaves the reader past it
+    // (a reader that reads ahead already holds that row)
+    if (held_ && heldAt_ == pos && windowEnd() == pos) ReadNext();
     if (pos < base_ || pos > windowEnd()) throw EDatabaseError(QStringLiteral("Record not found"));
 }
 
@@ -284,6 +290,8 @@ int TWindowStore::Find(int64_t id) {
 bool TWindowStore::HoldsTheStart() const {
     return base_ == first_ && firstExact_ && (!held_ || heldAt_ < windowEnd());
 }
+
+bool TWindowStore::HoldsTheEnd() const { return complete_ && windowEnd() >= known_; }
 
 std::deque<std::unique_ptr<TDataRecord>> TWindowStore::TakeRecords() {
     held_.reset();

@@ -141,6 +141,9 @@ public:
     // The records in memory when they run from the first one without a gap
     // (all of them: the current one too); empty otherwise.
     bool HoldsTheStart() const;
+    // The last record was read and the window runs to it (a window read
+    // again from its start after the end was read does not).
+    bool HoldsTheEnd() const;
     std::deque<std::unique_ptr<TDataRecord>> TakeRecords();
 
 private:

@@ -186,6 +186,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     after_.clear();
     rowIdAfter_ = false;
     skip_ = 0;
+    batchLast_.clear();
+    insertedSinceBatch_ = 0;
     paged_ = false;
     lastBatch_ = false;
     values_ = values;
@@ -393,17 +395,41 @@ void TSqlDataSet::readBatch() {
     std::vector<QVariant> bound = values_;
     QString sql = from_;
     if (!after_.empty()) sql += QStringLiteral(" WHERE ") + seekCondition(after_, true, bound);
-    sql += orderClause(false) + QStringLiteral(" LIMIT %1").arg(kBatch);
-    if (after_.empty() && skip_ > 0) sql += QStringLiteral(" OFFSET %1").arg(skip_);
+    // by position after records this data set inserted: each may lie before
+    // the next batch or after it, so the batch starts at the last record read
+    // and goes on past the first of the next few that equals it
+    const int inserted = after_.empty() && skip_ > 0 && !batchLast_.empty() ? insertedSinceBatch_ : 0;
+    const int from = inserted > 0 ? skip_ - 1 : skip_;
+    sql += orderClause(false) + QStringLiteral(" LIMIT %1").arg(kBatch + (inserted > 0 ? inserted + 1 : 0));
+    if (after_.empty() && from > 0) sql += QStringLiteral(" OFFSET %1").arg(from);
+    int passed = 0;  // rows read again before the batch
     {
         QSqlQuery batch(db_);
         runBatch(batch, sql, bound);
+        if (inserted > 0) {
+            std::vector<std::vector<QVariant>> head;
+            while (static_cast<int>(head.size()) <= inserted && fetchFrom(batch, row)) head.push_back(row);
+            passed = 1;
+            for (size_t i = 0; i < head.size(); ++i)
+                if (head[i] == batchLast_) {
+                    passed = static_cast<int>(i) + 1;
+                    break;
+                }
+            for (size_t i = static_cast<size_t>(passed); i < head.size(); ++i) readAhead_.push_back(std::move(head[i]));
+        }
         while (static_cast<int>(readAhead_.size()) < kBatch && fetchFrom(batch, row)) readAhead_.push_back(row);
     }  // the statement ends here
+    insertedSinceBatch_ = 0;
     lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
-    if (!seek_.empty() && !readAhead_.empty()) after_ = readAhead_.back();
-    else skip_ += static_cast<int>(readAhead_.size());
+    if (!seek_.empty() && !readAhead_.empty()) {
+        after_ = readAhead_.back();
+    } else {
+        skip_ = from + passed + static_cast<int>(readAhead_.size());
+        if (!readAhead_.empty()) batchLast_ = readAhead_.back();
+    }
 }
+
+bool TSqlDataSet::readsByPosition() const { return reading_ == TReading::Batches && paged_ && after_.empty(); }
 
 bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) {
     if (reading_ == TReading::Whole) return cursor_ && fetchFrom(*cursor_, row);
@@ -435,6 +461,8 @@ void TSqlDataSet::InternalReposition(int skip) {
         // the next fetch reads the batch
         after_.clear();
         skip_ = skip;
+        batchLast_.clear();
+        insertedSinceBatch_ = 0;
         break;
     case TReading::ServerCursor: {
         QSqlQuery move(db_);
@@ -475,6 +503,8 @@ void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row) {
     lastBatch_ = false;
     after_ = row;
     skip_ = 0;
+    batchLast_.clear();
+    insertedSinceBatch_ = 0;
 }
 
 void TSqlDataSet::closeServerCursor() {
@@ -544,6 +574,7 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execChecked(q);
+    if (readsByPosition()) ++insertedSinceBatch_;
     if (returning && q.isSelect() && q.next()) {
         const QSqlRecord stored = q.record();
         for (size_t i = 0; i < columns_.size(); ++i) {
@@ -687,6 +718,8 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
     if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("deleting"));
+    // by position: the record was read, so the next batch starts one earlier
+    if (readsByPosition() && skip_ > 0) --skip_;
 }
 
 // ---------------------------------------------------------------- table

@@ -106,6 +106,12 @@ private:
     bool rowIdAfter_ = false;        // a record carries its row's identity after its columns (identityName)
     std::vector<QVariant> after_;    // the last record read, when seeking
     int skip_ = 0;                   // the records the next batch skips, when not seeking
+    // Reading by position: the last record of the last batch, and how many
+    // records this data set inserted since (the next batch finds its start
+    // by that record); a record it deleted moves the next batch's start back.
+    std::vector<QVariant> batchLast_;
+    int insertedSinceBatch_ = 0;
+    bool readsByPosition() const;
     bool lastBatch_ = false;
     QString serverCursor_;       // PostgreSQL: the cursor's name
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's

@@ -82,6 +82,30 @@ protected:
         return set;
     }
 
+    // The table "big" with the ids 2, 4, ... 2 * count, in a random order of
+    // rows on the disk for PostgreSQL too (no key: ids are the only order).
+    void fillBig(int count, bool keyed) {
+        exec("DROP TABLE IF EXISTS big");
+        exec(keyed ? "CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))"
+                   : "CREATE TABLE big (id INTEGER, name VARCHAR(20))");
+        exec(sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                       " INSERT INTO big SELECT 2 * i, 'n' || i FROM n").arg(count)
+                      : QStringLiteral("INSERT INTO big SELECT 2 * i, 'n' || i FROM generate_series(1, %1) AS i").arg(count));
+    }
+    // The ids from the current record to the last; a failure names each id
+    // that does not follow the one before it.
+    int walkToTheEnd(TDataSet& set, int& last) {
+        TField* id = set.FieldByName("id");
+        int walked = 0;
+        last = 0;
+        for (; !set.Eof(); set.Next(), ++walked) {
+            const int now = id->AsInteger();
+            if (now <= last) ADD_FAILURE() << "record " << now << " after " << last << " at " << set.RecNo();
+            last = now;
+        }
+        return walked;
+    }
+
     QTemporaryDir dir_;
     QString name_;
     QSqlDatabase db_;
@@ -157,6 +181,93 @@ TEST_P(Rows, AWriteWithoutAKeyReachesOnlyTheRecordItRead) {
         EXPECT_EQ(rows(all), "2|v|1.5, 2|y|1.5");
         set->Delete();
         EXPECT_EQ(rows(all), "2|y|1.5");
+    }
+}
+
+// The ways a data set reads a table larger than its window: by key (a keyed
+// table), and by position (a query ordered by an expression: OFFSET on
+// SQLite, a server cursor on PostgreSQL).
+struct RowsReading {
+    const char* what;
+    bool keyed;
+    const char* sql;  // empty: the table
+};
+const RowsReading kRowsReadings[] = {{"keyed table", true, ""},
+                                     {"query by position", false, "SELECT * FROM big ORDER BY id + 0"}};
+
+std::unique_ptr<TSqlDataSet> openBig(QSqlDatabase& db, const RowsReading& reading) {
+    std::unique_ptr<TSqlDataSet> set;
+    if (*reading.sql) {
+        auto q = std::make_unique<TADOQuery>();
+        q->SQL = QString::fromLatin1(reading.sql);
+        set = std::move(q);
+    } else {
+        auto t = std::make_unique<TADOTable>();
+        t->TableName = "big";
+        t->IndexFieldNames = "id";
+        set = std::move(t);
+    }
+    set->SetConnection(db);
+    set->Open();
+    return set;
+}
+
+// Read to the end and back to the start, a data set that then keeps every
+// record (a filter) still has all of them.
+TEST_P(Rows, AFilterAfterLastAndFirstKeepsEveryRecord) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 100;
+    for (const RowsReading& reading : kRowsReadings) {
+        SCOPED_TRACE(reading.what);
+        fillBig(kCount, reading.keyed);
+        auto set = openBig(db_, reading);
+        set->Last();
+        set->First();
+        set->Next();
+        EXPECT_EQ(set->FieldByName("id")->AsInteger(), 4);
+        EXPECT_EQ(set->Lookup("id", 2 * kCount, "name").toString(), QStringLiteral("n%1").arg(kCount));
+        set->SetFilter("id > 0");
+        set->SetFiltered(true);
+        EXPECT_EQ(set->RecordCount(), kCount);
+        set->First();
+        int last = 0;
+        EXPECT_EQ(walkToTheEnd(*set, last), kCount);
+    }
+}
+
+// The current record left behind by a grid that read ahead of it is deleted,
+// or a record inserted before it: each record then shows once, in order.
+TEST_P(Rows, DeleteAndInsertBeforeARecordTheWindowLeftBehind) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 100;
+    for (const RowsReading& reading : kRowsReadings) {
+        for (const int at : {0, 5}) {
+            SCOPED_TRACE(reading.what);
+            SCOPED_TRACE(at);
+            fillBig(kCount, reading.keyed);
+            auto set = openBig(db_, reading);
+            set->MoveBy(at);
+            set->FetchMore(TDataSet::kRecordWindow + 10);  // as a grid does
+            set->Delete();
+            EXPECT_EQ(set->FieldByName("id")->AsInteger(), 2 * at + 4);
+            EXPECT_EQ(set->RecNo(), at + 1);
+            int last = 0;
+            EXPECT_EQ(walkToTheEnd(*set, last), kCount - 1 - at);
+            EXPECT_EQ(last, 2 * kCount);
+            set->Close();
+
+            fillBig(kCount, reading.keyed);
+            set = openBig(db_, reading);
+            set->MoveBy(at);
+            set->FetchMore(TDataSet::kRecordWindow + 10);
+            set->Insert();
+            set->FieldByName("id")->SetAsInteger(2 * at + 1);  // where the database orders it too
+            set->FieldByName("name")->SetAsString("new");
+            set->Post();
+            EXPECT_EQ(set->RecNo(), at + 1);
+            set->First();
+            EXPECT_EQ(walkToTheEnd(*set, last), kCount + 1);
+            EXPECT_EQ(last, 2 * kCount);
+            set->Close();
+        }
     }
 }
 
