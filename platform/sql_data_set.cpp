@@ -1,6 +1,7 @@
 #include "platform/sql_data_set.h"
 #include "platform/sql_describe.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <algorithm>
 #include <atomic>
@@ -83,7 +84,18 @@ void TSqlDataSet::checkConnection() const {
 }
 
 void TSqlDataSet::execChecked(QSqlQuery& query) const {
-    if (!query.exec()) throw EDatabaseError(failureText(query.lastError()));
+    if (!query.exec()) throw EDatabaseError(writeFailureText(query.lastError()));
+}
+
+QString TSqlDataSet::writeFailureText(const QSqlError& error) const {
+    // SQLite goes on reading a file deleted or moved under an open
+    // connection, and calls a write to it "attempt to write a readonly
+    // database"
+    const QString path = db_.databaseName();
+    if (isSqlite(db_) && !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:")) &&
+        !QFileInfo::exists(path))
+        return QStringLiteral("The database file \"%1\" was deleted or moved while it was open.").arg(path);
+    return failureText(error);
 }
 
 std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, const QString& table) const {
@@ -692,7 +704,7 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
         if (own && !db_.commit()) {
             // a commit that failed (the file stayed locked) leaves the
             // transaction open, holding the file against every other writer
-            const QString error = failureText(db_.lastError());
+            const QString error = writeFailureText(db_.lastError());
             db_.rollback();
             throw EDatabaseError(error);
         }

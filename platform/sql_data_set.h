@@ -41,6 +41,9 @@ protected:
     // Runs query (already prepared and bound); EDatabaseError with the
     // database's text when it fails.
     void execChecked(QSqlQuery& query) const;
+    // What a failed write says: the database's own message, or that the
+    // file went away under the open connection.
+    QString writeFailureText(const QSqlError& error) const;
     // The columns of a result; on SQLite the declared types of table's
     // columns (when given) type the ones the driver reports as text.
     std::vector<TColumn> columnsOf(const QSqlQuery& query, const QString& table = {}) const;

@@ -95,6 +95,10 @@ void TZxDataSetBlock::openDataSet(int errorMessage, const QString& failureText, 
     } else {
         try {
             set.Open();
+        } catch (const Exception& e) {
+            // the database's own reason on a line of its own
+            if (errorMessage == 1) box(e.Message.isEmpty() ? failureText : failureText + u'\n' + e.Message, mtError);
+            return;
         } catch (...) {
             if (errorMessage == 1) box(failureText, mtError);
             return;

@@ -5,6 +5,7 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/pg_server.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -272,3 +273,37 @@ TEST_P(Rows, DeleteAndInsertBeforeARecordTheWindowLeftBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Rows, testing::Values(Server::SQLite, Server::PostgreSQL), rows_test::serverName);
+
+// A file deleted under an open connection: a write says so, instead of
+// SQLite's "attempt to write a readonly database".
+TEST(RowsMessages, AWriteToADeletedFileSaysItWasDeleted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone.db"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows-gone"));
+    {
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO t VALUES (1, 'a')"));
+        TADOTable t;
+        t.SetConnection(db);
+        t.TableName = "t";
+        t.Open();
+        ASSERT_TRUE(QFile::remove(path));
+        t.Edit();
+        t.FieldByName("name")->SetAsString("b");
+        try {
+            t.Post();
+            ADD_FAILURE() << "posted to a deleted file";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message.toStdString(),
+                      QStringLiteral("The database file \"%1\" was deleted or moved while it was open.").arg(path).toStdString());
+        }
+        t.Cancel();
+        t.Close();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("rows-gone"));
+}

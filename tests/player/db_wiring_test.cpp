@@ -98,8 +98,8 @@ TEST_F(DBPage, DoActiveReportsByMessageLevelAndRole) {
         {ClosedConnection, true, 0, "", false},
         {ClosedConnection, true, 1, "The database connection \"Db\" is not connected. Open it?", false},
         {OpenFails, false, 0, "", false},
-        {OpenFails, false, 1, "Failed to open DBTable \"Table1\".", false},
-        {OpenFails, true, 1, "Failed to open DBTable \"Table1\".", false},
+        {OpenFails, false, 1, "Failed to open DBTable \"Table1\".\nTable 'missing' does not exist", false},
+        {OpenFails, true, 1, "Failed to open DBTable \"Table1\".\nTable 'missing' does not exist", false},
         {OpenFails, false, 2, "", false, true},
         {Fine, false, 1, "", true},
         {Fine, true, 2, "", true},
@@ -131,7 +131,8 @@ TEST_F(DBPage, DoActiveReportsByMessageLevelAndRole) {
     q.SQL = QStringLiteral("SELECT nonsense FROM nowhere");
     TestDialogs().Reset();
     TestDialogs().Expect(kInfo, QStringLiteral("The database connection \"Db\" is not connected. Open it?"), mrYes);
-    TestDialogs().Expect(kInfo, QStringLiteral("Failed to open DBQuery \"Query1\". SQL: SELECT nonsense FROM nowhere"));
+    TestDialogs().Expect(kInfo, QStringLiteral("Failed to open DBQuery \"Query1\". SQL: SELECT nonsense FROM nowhere\n"
+                                               "no such table: nowhere"));
     q.DoActive(nullptr, true, 1);
     EXPECT_TRUE(connection_->Connected());
     EXPECT_FALSE(q.Query.Active());
@@ -497,5 +498,41 @@ void CheckParameterPlaces(TZxDBConnection& connection) {
 } // namespace
 
 TEST_F(DBPage, SQLParametersInEveryPlaceOnSQLite) { CheckParameterPlaces(*connection_); }
+
+// A query that fails to open says why, in the database's own words on a
+// line of their own: on SQLite a table that is not there, on PostgreSQL a
+// parameter holding a NUL.
+TEST_F(DBPage, AFailedOpenSaysTheDatabasesReason) {
+    IsDesigner = true;
+    TPageFormBase page;
+    TZxObject& edit = AddKindObject(*page.PanelObject, "Edit1", otEdit);
+    struct Case {
+        TZxDBConnection* connection;
+        const char* sql;
+        QString value;
+        const char* reason;
+    } cases[] = {
+        {connection_, "SELECT id FROM missing WHERE name = P1", "x", "no such table: missing"},
+        {&AddPgConnection(QStringLiteral("Pg")), "SELECT 1 AS id WHERE 'a' = P1", QStringLiteral("a") + QChar(0) + u'b',
+         "ERROR:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TZxDBQueryBlock q;
+        q.ObjectName = QStringLiteral("Query1");
+        q.DatabaseName = c.connection->DBConnectionName;
+        q.SQL = QString::fromLatin1(c.sql);
+        q.Params = {{"P1", "Edit1", ""}};
+        BlockOf<TZxEditBlock>(edit).Text = c.value;
+        TestDialogs().Reset();
+        TestDialogs().Expect(kInfo, QString());
+        q.DoActive(&page, true, 1);
+        EXPECT_FALSE(q.Query.Active());
+        ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+        const QString text = TestDialogs().Shown().front().Text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Failed to open DBQuery \"Query1\". SQL: "))) << text.toStdString();
+        EXPECT_TRUE(text.section(u'\n', 1).contains(QString::fromUtf8(c.reason))) << text.toStdString();
+    }
+}
 
 TEST_F(DBPage, SQLParametersInEveryPlaceOnPostgreSQL) { CheckParameterPlaces(AddPgConnection(QStringLiteral("Pg"))); }
