@@ -69,16 +69,6 @@ void showBox(const QString& caption, const QString& text, TMsgDlgType icon) {
 
 QString toDiskPath(QString path) { return path.replace(u'\\', u'/'); }
 
-QString withoutTrailingSeparator(QString folder) {
-    while (folder.endsWith(u'/') || folder.endsWith(u'\\')) folder.chop(1);
-    return folder;
-}
-
-// The folder part of a file name as written (no trailing separator).
-QString folderOf(const QString& fileName) {
-    const qsizetype cut = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
-    return cut < 0 ? QString() : fileName.left(cut);
-}
 
 bool providerIs(const QString& provider, std::initializer_list<const char*> names) {
     for (const char* n : names)
@@ -335,7 +325,7 @@ bool TZxDBConnection::SetConnection(int errorMessage) {
     QString path = setting;  // as the box shows it
     QString disk = toDiskPath(setting);
     if (setting.startsWith(u'\\') || setting.startsWith(u'.')) {
-        QString base, diskBase;
+        QString diskBase;
         if (IsDesigner) {
             if (ProjectFileName.isEmpty()) {
                 if (errorMessage != 0)
@@ -345,16 +335,15 @@ bool TZxDBConnection::SetConnection(int errorMessage) {
                             mtInformation);
                 return false;
             }
-            base = folderOf(ProjectFileName);
             diskBase = QFileInfo(toDiskPath(ProjectFileName)).absolutePath();
         } else {
-            base = ExeDir;
             diskBase = QDir(toDiskPath(ExeDir)).absolutePath();
         }
-        path = withoutTrailingSeparator(base) + setting;
         // On disk the setting is taken inside the base folder: ".\data.db" is
-        // the file data.db in it, "..\data.db" the one beside it.
+        // the file data.db in it, "..\data.db" the one beside it; a box names
+        // that file
         disk = QDir::cleanPath(diskBase + u'/' + toDiskPath(setting));
+        path = QDir::toNativeSeparators(disk);
     }
 
     if (QFileInfo(disk).isFile()) {

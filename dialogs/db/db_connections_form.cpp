@@ -4,6 +4,8 @@
 #include "dialogs/db/connection_string_form.h"
 #include "dialogs/db/db_tables_form.h"
 #include "model/general_form.h"
+#include "model/globals.h"
+#include "model/paths.h"
 #include "platform/dialogs.h"
 
 #include <QtCore/QDir>
@@ -415,6 +417,21 @@ void TDBConnectionsForm::TablesClick() {
     EditDBTables(c->Database());
 }
 
+namespace {
+// Where a connection's file dialogs start without a file to start from: the
+// saved project's folder, else the projects folder under the documents
+// (when it exists).
+QString connectionFilesFolder() {
+    if (!ProjectFileName.isEmpty()) {
+        const QString folder = QFileInfo(LocalPath(ProjectFileName)).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    const QString projects = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                 .filePath(QStringLiteral("Brevanto Vantermill Projects"));
+    return QFileInfo(projects).isDir() ? projects : QString();
+}
+} // namespace
+
 void TDBConnectionsForm::SelectClick() {
     TZxDBConnection* c = Selected();
     if (!c) return;
@@ -446,6 +463,7 @@ void TDBConnectionsForm::CreateClick() {
     request.Filter = access ? kNewAccessFilter : kDataLinkFilter;
     request.DefaultExt = access ? QStringLiteral("db") : QStringLiteral("udl");
     request.ExtensionFromFilter = access;
+    request.InitialDir = connectionFilesFolder();
     QString path;
     // the save dialog asks before an existing file is chosen
     if (!Dialogs().SaveFileName(request, path)) return;
@@ -457,7 +475,10 @@ void TDBConnectionsForm::CreateClick() {
         showError(Exception(*error));
         return;
     }
-    ConnectionEdit->setText(path);
+    // a file in the project's folder is written relative to it ("\data.db"),
+    // so the built program finds it beside itself
+    const QString relative = MakeRelativePath(QFileInfo(path).absoluteFilePath());
+    ConnectionEdit->setText(relative.isEmpty() ? path : relative);
 }
 
 void TDBConnectionsForm::keyPressEvent(QKeyEvent* event) {

@@ -196,12 +196,18 @@ TEST_F(DBConnectionTest, RelativeSettingsResolveAgainstTheProjectOrExecutableFol
     }
 }
 
-TEST_F(DBConnectionTest, MissingFileBoxShowsTheFolderDirectlyFollowedByTheSetting) {
+// The box names the file looked for, inside the program's folder.
+TEST_F(DBConnectionTest, MissingFileBoxShowsThePathLookedFor) {
     ExeDir = path(QStringLiteral("app/"));
-    auto c = connection(QStringLiteral("Db"), dctAccess, QStringLiteral(".\\none.db"));
-    TestDialogs().Expect(kDbCaption, QStringLiteral("Database connection file \"%1.\\none.db\" can not be found.")
-                                         .arg(path(QStringLiteral("app"))));
-    EXPECT_FALSE(c->SetConnection(1));
+    for (const char* setting : {".\\none.db", "\\none.db"}) {
+        SCOPED_TRACE(setting);
+        TestDialogs().Reset();
+        auto c = connection(QStringLiteral("Db"), dctAccess, QString::fromLatin1(setting));
+        TestDialogs().Expect(kDbCaption, QStringLiteral("Database connection file \"%1\" can not be found.")
+                                             .arg(path(QStringLiteral("app/none.db"))));
+        EXPECT_FALSE(c->SetConnection(1));
+        EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    }
 }
 
 TEST_F(DBConnectionTest, MissingFileByReportingMode) {

@@ -117,6 +117,30 @@ TEST_F(DBConnectionsFormTest, CreatedDatabaseConnectsAndLocksTheArea) {
     EXPECT_TRUE(list[0]->Connected());
 }
 
+// Create... starts in the saved project's folder, and a file made there is
+// written relative to it, which connects.
+TEST_F(DBConnectionsFormTest, CreateStartsInTheProjectFolderAndWritesTheFileRelativeToIt) {
+    const QString saved = std::exchange(ProjectFileName, path(QStringLiteral("shop.zqm")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
+    TDBConnectionsForm form(list);
+    form.AddClick();
+    TestDialogs().ExpectSaveFile(path(QStringLiteral("data/new.db")));
+    form.CreateClick();
+    ASSERT_EQ(TestDialogs().SaveDialogsShown().size(), 1u);
+    EXPECT_EQ(TestDialogs().SaveDialogsShown().front().InitialDir, dir.path());
+    EXPECT_EQ(form.ConnectionEdit->text(), QStringLiteral("\\data\\new.db"));
+    form.ConnectClick();
+    EXPECT_TRUE(list[0]->Connected());
+    list[0]->DoClose();
+    // outside the project's folder: the full path
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("other.db"));
+    TestDialogs().ExpectSaveFile(outside);
+    form.CreateClick();
+    EXPECT_EQ(form.ConnectionEdit->text(), outside);
+    ProjectFileName = saved;
+}
+
 TEST_F(DBConnectionsFormTest, DataLinkFilesAreWrittenAsTheReaderReadsThem) {
     const QString file = path(QStringLiteral("a.udl"));
     ASSERT_FALSE(WriteDataLinkFile(file, QStringLiteral("Provider=SQLite;Data Source=x.db")));
