@@ -5,18 +5,23 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <atomic>
+#include <initializer_list>
 #include <optional>
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
-// The driver's native handle of the type named typeName; null when it is another.
-template <typename T> T* nativeHandle(const QSqlDatabase& db, const char* typeName) {
+// The driver's native handle when its type is one of typeNames (Qt names a
+// pointer type by the structure behind a typedef: PostgreSQL's PGconn* is
+// "pg_conn*"); null when it is another.
+template <typename T> T* nativeHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames) {
     if (!db.isValid() || !db.isOpen() || !db.driver()) return nullptr;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0) return nullptr;
-    return *static_cast<T* const*>(handle.constData());
+    if (!handle.isValid()) return nullptr;
+    for (const char* name : typeNames)
+        if (qstrcmp(handle.typeName(), name) == 0) return *static_cast<T* const*>(handle.constData());
+    return nullptr;
 }
 
 // Takes one function of a library opened at run time; false when it has none.
@@ -161,8 +166,8 @@ std::optional<QStringList> describeOnPostgres(PGconn* conn, const QString& sql) 
 } // namespace
 
 std::optional<QStringList> DescribeStatementColumns(const QSqlDatabase& db, const QString& sql) {
-    if (sqlite3* lite = nativeHandle<sqlite3>(db, "sqlite3*")) return describeOnSqlite(lite, sql);
-    if (PGconn* pg = nativeHandle<PGconn>(db, "PGconn*")) return describeOnPostgres(pg, sql);
+    if (sqlite3* lite = nativeHandle<sqlite3>(db, {"sqlite3*"})) return describeOnSqlite(lite, sql);
+    if (PGconn* pg = nativeHandle<PGconn>(db, {"pg_conn*", "PGconn*"})) return describeOnPostgres(pg, sql);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // a private PostgreSQL server.
 
 #include "platform/sql_data_set.h"
+#include "platform/sql_describe.h"
 #include "tests/support/pg_server.h"
 
 #include <QtCore/QFile>
@@ -12,6 +13,7 @@
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace rows_test {
 enum class Server { SQLite, PostgreSQL };
@@ -306,4 +308,41 @@ TEST(RowsMessages, AWriteToADeletedFileSaysItWasDeleted) {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("rows-gone"));
+}
+
+// A statement's column names are learnt by preparing it, never by running
+// it: on SQLite and on PostgreSQL alike (inside a transaction too, which a
+// statement that does not prepare leaves usable).
+TEST_P(Rows, ColumnNamesAreDescribedWithoutRunningTheStatement) {
+    exec("DROP TABLE IF EXISTS kept");
+    exec("CREATE TABLE kept (id INTEGER, name VARCHAR(20))");
+    exec("INSERT INTO kept VALUES (1, 'a'), (2, 'b')");
+    struct Case {
+        const char* sql;
+        std::optional<QStringList> names;
+    };
+    const Case cases[] = {
+        {"SELECT id, name AS label FROM kept WHERE id = ?", QStringList{"id", "label"}},
+        {"SELECT * FROM kept", QStringList{"id", "name"}},
+        {"DELETE FROM kept", QStringList{}},
+        {"UPDATE kept SET name = 'x'", QStringList{}},
+        {"INSERT INTO kept VALUES (3, 'c')", QStringList{}},
+        {"DROP TABLE kept", QStringList{}},
+        {"WITH gone AS (DELETE FROM kept RETURNING id) SELECT count(*) AS n FROM gone", QStringList{"n"}},
+        {"SELECT nonsense FROM nowhere", std::nullopt},
+    };
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction) ASSERT_TRUE(db_.transaction());
+        for (const Case& c : cases) {
+            // SQLite takes no DELETE inside WITH
+            if (sqlite() && QByteArray(c.sql).startsWith("WITH")) continue;
+            SCOPED_TRACE(c.sql);
+            const std::optional<QStringList> names = DescribeStatementColumns(db_, QString::fromLatin1(c.sql));
+            ASSERT_EQ(names.has_value(), c.names.has_value());
+            if (names) EXPECT_EQ(names->join(u',').toStdString(), c.names->join(u',').toStdString());
+        }
+        EXPECT_EQ(rows("SELECT id, name FROM kept ORDER BY id"), "1|a, 2|b");
+        if (inTransaction) EXPECT_TRUE(db_.commit()) << db_.lastError().text().toStdString();
+    }
+    EXPECT_EQ(rows("SELECT id, name FROM kept ORDER BY id"), "1|a, 2|b");
 }
