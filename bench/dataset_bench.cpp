@@ -7,13 +7,17 @@
 //   median ratio of five rounds that alternate which walk goes first;
 // - walking back from the last record to the first through a query of one
 //   table and through the table, 1,000,000 records each (the query within 2x
-//   of the table).
+//   of the table);
+// - walking a 1,000,000-record table on a private PostgreSQL server back
+//   from the last record to the first against forward (target: within 2x).
 // The grid's first paint lives with the grid.
 //
 // Options: --large=N (default 1000000): the walks' smaller table; the larger
-// has three times as many records.
+// has three times as many records. --postgres-only: the PostgreSQL walks
+// alone.
 
 #include "platform/sql_data_set.h"
+#include "tests/support/pg_server.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -185,6 +189,33 @@ void PrintLargeWalks(int large) {
                 byQuery.Records, backRatio, backRatio <= 2.0 && byQuery.Records == large ? "met" : "NOT MET");
 }
 
+// The same table on PostgreSQL (a server-side cursor): forward, then back.
+void PrintPostgresWalks(int large) {
+    TPgServer server;
+    if (!server.Error().isEmpty()) {
+        std::printf("PostgreSQL walk back / forward: not run (%s)\n", qPrintable(server.Error()));
+        return;
+    }
+    {
+        QSqlDatabase db = server.AddDatabase(QStringLiteral("postgres walk"));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, price DOUBLE PRECISION, qty INTEGER)"));
+        q.exec(QStringLiteral("INSERT INTO items SELECT i, 'item ' || i, i * 0.25, i % 17 FROM generate_series(1, %1) AS i")
+                   .arg(large));
+        TADOTable table;
+        table.SetConnection(db);
+        table.TableName = QStringLiteral("items");
+        const TWalk forward = Walk(table, false), back = Walk(table, true);
+        const double ratio = back.Seconds / std::max(forward.Seconds, 1e-9);
+        std::printf("PostgreSQL walk: forward %ld records %.2f s, back %ld records %.2f s\n", forward.Records,
+                    forward.Seconds, back.Records, back.Seconds);
+        std::printf("PostgreSQL walk back through %ld records / forward: %.2fx (target within 2x): %s\n", back.Records,
+                    ratio, ratio <= 2.0 && back.Records == large && forward.Records == large ? "met" : "NOT MET");
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("postgres walk"));
+}
+
 void PlainQuery(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PlainWalk());
 }
@@ -199,10 +230,16 @@ BENCHMARK(DataSetWalk)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int large = 1000000;
+    bool postgresOnly = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--large=", 8) == 0) large = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strcmp(argv[i], "--postgres-only") == 0) postgresOnly = true;
         else rest.push_back(argv[i]);
+    }
+    if (postgresOnly) {
+        PrintPostgresWalks(large);
+        return 0;
     }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
@@ -212,5 +249,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     PrintVerdict();
     PrintLargeWalks(large);
+    PrintPostgresWalks(large);
     return 0;
 }

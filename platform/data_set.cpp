@@ -414,6 +414,7 @@ public:
         return set_.InternalRowsBefore(row, count);
     }
     void SeekAfter(const TRecordValues& row) override { set_.InternalSeekAfter(row); }
+    std::vector<TRecordValues> RowsAt(int skip, int count) override { return set_.InternalRowsAt(skip, count); }
     void Prepare(TDataRecord& record) override {
         // a reader may carry more than the columns (a key of its own) after them
         if (record.Raw.size() < static_cast<size_t>(set_.columnCount_)) record.Raw.resize(static_cast<size_t>(set_.columnCount_));
@@ -427,6 +428,14 @@ private:
 };
 
 TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
+
+std::vector<std::vector<QVariant>> TDataSet::InternalRowsAt(int skip, int count) {
+    InternalReposition(skip);
+    std::vector<std::vector<QVariant>> rows;
+    std::vector<QVariant> row;
+    while (static_cast<int>(rows.size()) < count && InternalFetch(row)) rows.push_back(row);
+    return rows;
+}
 
 TDataSet::~TDataSet() {
     for (TDataSource* s : sources_) s->dataSet_ = nullptr;

@@ -342,6 +342,10 @@ protected:
     // Runs the statement again (or moves its cursor) so that the next
     // InternalFetch reads the record after the first skip records.
     virtual void InternalReposition(int skip) { (void)skip; }
+    // Up to count records after the first skip; InternalFetch then reads
+    // on from where the next InternalReposition puts it. By default a
+    // reposition and fetches.
+    virtual std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count);
     // Whether records are read again relative to a record by its key: a
     // window then reads the records just before it by key, and the ones
     // after a record from that record on.

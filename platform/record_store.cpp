@@ -194,8 +194,20 @@ bool TWindowStore::readBack(int pos) {
     if (firstExact_) start = std::max(start, first_);
     const int want = base_ - start;
     // a step back (a walk, a grid scrolling up) reads just before the window
-    // by key; a jump reads from the record's position
-    if (window_.empty() || !reader_.CanSeek() || want > Size) return reposition(start);
+    // by key, else the records just before it by position; a jump reads from
+    // the record's position
+    if (window_.empty() || want > Size || want <= 0) return reposition(start);
+    if (!reader_.CanSeek()) {
+        if (!reader_.CanReposition()) return false;
+        std::vector<TRecordValues> rows = reader_.RowsAt(start - first_, want);
+        const bool whole = static_cast<int>(rows.size()) == want;
+        if (whole) prepend(std::move(rows), start);
+        // the reader goes on after the window (all of it read again when
+        // records were lost meanwhile)
+        if (!whole) return reposition(start);
+        reader_.Reposition(windowEnd() - first_);
+        return pos >= first_;
+    }
     std::vector<TRecordValues> rows = reader_.RowsBefore(window_.front()->Raw, want + 1);
     const int got = static_cast<int>(rows.size());
     const int newBase = base_ - got;
@@ -209,6 +221,13 @@ bool TWindowStore::readBack(int pos) {
         firstExact_ = false;
     }
     if (got == 0) return false;
+    prepend(std::move(rows), newBase);
+    reader_.SeekAfter(window_.back()->Raw);
+    return pos >= first_;
+}
+
+void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase) {
+    const int got = static_cast<int>(rows.size());
     // the new records before the window; the window keeps its front
     std::deque<std::unique_ptr<TDataRecord>> before;
     for (int i = 0; i < got; ++i) {
@@ -234,8 +253,6 @@ bool TWindowStore::readBack(int pos) {
     }
     for (auto it = before.rbegin(); it != before.rend(); ++it) window_.push_front(std::move(*it));
     base_ = newBase;
-    reader_.SeekAfter(window_.back()->Raw);
-    return pos >= first_;
 }
 
 void TWindowStore::Reach(int pos) {

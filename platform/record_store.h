@@ -37,6 +37,10 @@ public:
     // Reading again from the record after the first skip records.
     virtual bool CanReposition() const = 0;
     virtual void Reposition(int skip) = 0;
+    // Up to count records after the first skip (a reader that can
+    // reposition); ReadRow then reads on from where the next Reposition puts
+    // it.
+    virtual std::vector<TRecordValues> RowsAt(int skip, int count) = 0;
     // Reading again relative to a record by its key: up to count records
     // before row (in order), and from the record after row on.
     virtual bool CanSeek() const = 0;
@@ -150,7 +154,10 @@ private:
     int windowEnd() const { return base_ + static_cast<int>(window_.size()); }
     void trim();
     bool reposition(int start);  // by position
-    bool readBack(int pos);      // by key, the records before the window
+    bool readBack(int pos);      // by key (else by position), the records before the window
+    // Puts rows, the records at newBase.., before the window (held record
+    // kept), dropping records at its end to keep its size.
+    void prepend(std::vector<TRecordValues> rows, int newBase);
     void holdCurrent();
 
     std::deque<std::unique_ptr<TDataRecord>> window_;

@@ -200,6 +200,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     skip_ = 0;
     batchLast_.clear();
     insertedSinceBatch_ = 0;
+    moveTo_ = -1;
     paged_ = false;
     lastBatch_ = false;
     values_ = values;
@@ -393,6 +394,10 @@ void TSqlDataSet::readBatch() {
     readAheadAt_ = 0;
     std::vector<QVariant> row;
     if (reading_ == TReading::ServerCursor) {
+        if (moveTo_ >= 0) {
+            moveServerCursor(moveTo_);
+            moveTo_ = -1;
+        }
         QSqlQuery fetch(db_);
         if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kBatch).arg(serverCursor_)))
             throw EDatabaseError(failureText(fetch.lastError()));
@@ -476,22 +481,56 @@ void TSqlDataSet::InternalReposition(int skip) {
         batchLast_.clear();
         insertedSinceBatch_ = 0;
         break;
-    case TReading::ServerCursor: {
-        QSqlQuery move(db_);
-        if (wroteSinceDeclare_) {
-            // the cursor's rows are those of its start: this data set's own
-            // writes since then show only in a new one
-            move.exec(QStringLiteral("CLOSE %1").arg(serverCursor_));
-            if (!move.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2")
-                               .arg(serverCursor_, withoutTrailingSemicolon(statement_))))
-                throw EDatabaseError(failureText(move.lastError()));
-            wroteSinceDeclare_ = false;
-        }
-        if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(serverCursor_)))
-            throw EDatabaseError(failureText(move.lastError()));
+    case TReading::ServerCursor:
+        // the cursor moves when the next batch is fetched: a walk back asks
+        // for the records before the window and then for the place after it
+        moveTo_ = skip;
         break;
     }
+}
+
+void TSqlDataSet::moveServerCursor(int skip) {
+    QSqlQuery move(db_);
+    if (wroteSinceDeclare_) {
+        // the cursor's rows are those of its start: this data set's own
+        // writes since then show only in a new one
+        move.exec(QStringLiteral("CLOSE %1").arg(serverCursor_));
+        if (!move.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2")
+                           .arg(serverCursor_, withoutTrailingSemicolon(statement_))))
+            throw EDatabaseError(failureText(move.lastError()));
+        wroteSinceDeclare_ = false;
     }
+    if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(serverCursor_)))
+        throw EDatabaseError(failureText(move.lastError()));
+}
+
+std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsAt(int skip, int count) {
+    std::vector<std::vector<QVariant>> rows;
+    if (count <= 0) return rows;
+    std::vector<QVariant> row;
+    if (reading_ == TReading::ServerCursor) {
+        // just the records asked for, fetched backward from the one after
+        // them: a walk back finds the cursor there already (where the last
+        // step back left it), so the server reads each record once
+        readAhead_.clear();
+        readAheadAt_ = 0;
+        moveTo_ = -1;
+        moveServerCursor(skip + count + 1);
+        QSqlQuery fetch(db_);
+        if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(count).arg(serverCursor_)))
+            throw EDatabaseError(failureText(fetch.lastError()));
+        while (fetchFrom(fetch, row)) rows.push_back(row);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+    if (reading_ == TReading::Batches && paged_ && seek_.empty()) {
+        std::vector<QVariant> bound = values_;
+        QSqlQuery at(db_);
+        runBatch(at, from_ + orderClause(false) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(skip), bound);
+        while (static_cast<int>(rows.size()) < count && fetchFrom(at, row)) rows.push_back(row);
+        return rows;
+    }
+    return TDataSet::InternalRowsAt(skip, count);
 }
 
 std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int count) {

@@ -59,6 +59,7 @@ protected:
     void InternalClose() override;
     bool InternalCanReposition() const override;
     void InternalReposition(int skip) override;
+    std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count) override;
     bool InternalCanSeek() const override { return reading_ == TReading::Batches && !seek_.empty(); }
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row) override;
@@ -98,6 +99,7 @@ private:
     QString orderClause(bool reversed) const;
     void planSeek(const QString& sql, const QString& table, bool own, const QStringList& order);
     void closeServerCursor();
+    void moveServerCursor(int skip);  // declared anew first when this data set wrote since
     TReading reading_ = TReading::Whole;
     QString statement_;  // the SELECT being read, and its values
     std::vector<QVariant> values_;
@@ -117,6 +119,7 @@ private:
     bool readsByPosition() const;
     bool lastBatch_ = false;
     QString serverCursor_;       // PostgreSQL: the cursor's name
+    int moveTo_ = -1;            // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
 };
 

@@ -215,14 +215,24 @@ std::unique_ptr<TSqlDataSet> openBig(QSqlDatabase& db, const RowsReading& readin
     return set;
 }
 
-// Read to the end and back to the start, a data set that then keeps every
-// record (a filter) still has all of them.
+// Walked back from the last record, each record shows once; read to the
+// end and back to the start, a data set that then keeps every record (a
+// filter) still has all of them.
 TEST_P(Rows, AFilterAfterLastAndFirstKeepsEveryRecord) {
     constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 100;
     for (const RowsReading& reading : kRowsReadings) {
         SCOPED_TRACE(reading.what);
         fillBig(kCount, reading.keyed);
         auto set = openBig(db_, reading);
+        set->Last();
+        // back to the first: each record once, in order
+        int back = 0;
+        for (int last = 2 * kCount + 2; !set->Bof(); set->Prior(), ++back) {
+            const int now = set->FieldByName("id")->AsInteger();
+            if (now != last - 2) ADD_FAILURE() << "record " << now << " before " << last;
+            last = now;
+        }
+        EXPECT_EQ(back, kCount);
         set->Last();
         set->First();
         set->Next();
