@@ -20,8 +20,9 @@ std::chrono::milliseconds TLoginThrottle::DelayAfter(int failures, int freeTries
 
 std::chrono::milliseconds TLoginThrottle::Left(const TEntry& entry, int freeTries,
                                                std::chrono::steady_clock::time_point now) const {
-    if (entry.Failures == 0 || now - entry.Last >= settings_.Forget) return std::chrono::milliseconds(0);
-    const auto until = entry.Last + DelayAfter(entry.Failures, freeTries);
+    const int tries = entry.Failures + entry.Pending;
+    if (tries == 0 || now - entry.Last >= settings_.Forget) return std::chrono::milliseconds(0);
+    const auto until = entry.Last + DelayAfter(tries, freeTries);
     return until > now ? std::chrono::ceil<std::chrono::milliseconds>(until - now) : std::chrono::milliseconds(0);
 }
 
@@ -38,17 +39,43 @@ void TLoginThrottle::Prune(std::chrono::steady_clock::time_point now) {
         it = now - it->second.Last >= settings_.Forget ? entries_.erase(it) : std::next(it);
 }
 
+TLoginThrottle::TEntry& TLoginThrottle::EntryOf(const std::string& group, std::chrono::steady_clock::time_point now) {
+    if (entries_.size() >= settings_.MaxAddresses && !entries_.count(group)) {
+        Prune(now);
+        // still full: the address that failed longest ago makes room
+        if (entries_.size() >= settings_.MaxAddresses)
+            entries_.erase(std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+                return a.second.Last < b.second.Last;
+            }));
+    }
+    TEntry& e = entries_[group];
+    // a quarter of an hour without a wrong try: counting starts anew
+    if (e.Failures + e.Pending > 0 && now - e.Last >= settings_.Forget) e = TEntry();
+    return e;
+}
+
+bool TLoginThrottle::Settle(TEntry& e) {
+    if (e.Pending == 0) return false;
+    --e.Pending;
+    return true;
+}
+
 TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
     const auto now = clock_();
+    // a client that guessed wrong itself (or has a try under way) is held
+    // by the account's delay too; one that did not is the rightful user
+    // as likely as anybody, and guessing elsewhere must not keep it out
+    bool guessed = false;
     if (auto it = entries_.find(group); it != entries_.end()) {
         if (const auto wait = Left(it->second, settings_.FreeTries, now); wait.count() > 0)
             return {wait, TReason::Address};
         if (now - it->second.Last >= settings_.Forget) entries_.erase(it);
+        else guessed = it->second.Failures + it->second.Pending > 0;
     }
     const bool usual = Usual(group, now);
-    if (!usual)
+    if (!usual && guessed)
         if (const auto wait = Left(account_, settings_.AccountFreeTries, now); wait.count() > 0)
             return {wait, TReason::Account};
     if (now - second_ >= std::chrono::seconds(1)) {
@@ -58,6 +85,12 @@ TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address) {
     if (!usual && checksThisSecond_ >= settings_.ChecksPerSecond)
         return {std::chrono::ceil<std::chrono::milliseconds>(second_ + std::chrono::seconds(1) - now), TReason::Busy};
     ++checksThisSecond_;
+    // counted as wrong until its check says otherwise
+    for (TEntry* e : {&EntryOf(group, now), &account_}) {
+        if (e->Failures + e->Pending > 0 && now - e->Last >= settings_.Forget) *e = TEntry();
+        ++e->Pending;
+        e->Last = now;
+    }
     return {};
 }
 
@@ -65,16 +98,9 @@ void TLoginThrottle::Failed(const std::string& address) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
     const auto now = clock_();
-    if (entries_.size() >= settings_.MaxAddresses && !entries_.count(group)) {
-        Prune(now);
-        // still full: the address that failed longest ago makes room
-        if (entries_.size() >= settings_.MaxAddresses)
-            entries_.erase(std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-                return a.second.Last < b.second.Last;
-            }));
-    }
-    for (TEntry* e : {&entries_[group], &account_}) {
-        if (e->Failures > 0 && now - e->Last >= settings_.Forget) e->Failures = 0;
+    for (TEntry* e : {&EntryOf(group, now), &account_}) {
+        if (e->Failures + e->Pending > 0 && now - e->Last >= settings_.Forget) *e = TEntry();
+        Settle(*e);
         ++e->Failures;
         e->Last = now;
     }
@@ -84,11 +110,22 @@ void TLoginThrottle::Succeeded(const std::string& address) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
     entries_.erase(group);
-    // the account's count stays: a right login does not give guessers
-    // elsewhere their free tries again
+    // the account's wrong tries stay: a right login does not give guessers
+    // elsewhere their free tries again; only its own try counts no more
+    Settle(account_);
     const auto now = clock_();
     if (usual_.size() >= settings_.MaxUsualAddresses && !usual_.count(group))
         usual_.erase(std::min_element(usual_.begin(), usual_.end(),
                                       [](const auto& a, const auto& b) { return a.second < b.second; }));
     usual_[group] = now;
+}
+
+void TLoginThrottle::Withdrawn(const std::string& address) {
+    const std::string group = AddressGroup(address);
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(group); it != entries_.end()) {
+        Settle(it->second);
+        if (it->second.Failures + it->second.Pending == 0) entries_.erase(it);
+    }
+    Settle(account_);
 }

@@ -4,14 +4,20 @@
 // nothing; after them each further try from that client must wait a delay
 // that doubles with every wrong one, never longer than a minute, so guessing
 // gets slow while the rightful user at that address is kept out for a minute
-// at most. The account counts the wrong tries of all clients together, so
-// many addresses guess no faster than a few, and checks in all are held to a
-// ceiling a second, so a crowd of clients cannot keep the processor busy
-// with password checks. A client where the right password was given before
-// (the user's usual address) meets only its own delay: an attack from
-// elsewhere keeps nobody out there. A right login clears its client; a
-// client or an account without a wrong try for a quarter of an hour is
-// forgotten.
+// at most. The account counts the wrong tries of all clients together and
+// holds every client that has guessed wrong itself to the same doubling
+// delay, so many guessing addresses guess no faster than a few; a client
+// without a wrong try of its own (the rightful user on a new address) is not
+// held by it, so guessing elsewhere locks nobody out. Checks in all are held
+// to a ceiling a second, so a crowd of clients cannot keep the processor
+// busy with password checks. A client where the right password was given
+// before (the user's usual address) meets only its own delay. A right login
+// clears its client; a client or an account without a wrong try for a
+// quarter of an hour is forgotten.
+//
+// A try let through is counted as a wrong one at once, until its check tells
+// otherwise (Failed, Succeeded, or Withdrawn when it was not checked), so
+// tries sent at the same moment cannot all pass before the first is counted.
 
 #include <chrono>
 #include <cstddef>
@@ -28,7 +34,9 @@ struct TLoginThrottleSettings {
     size_t MaxAddresses = 10000;  // beyond it the address that failed longest ago goes
     // Wrong tries of the account from all clients before it meets delays.
     int AccountFreeTries = 10;
-    // Checks let through in one second, right ones included.
+    // Checks let through in one second, right ones included. A check costs
+    // up to a tenth of a second of one core (web/login_checks.h): twenty keep
+    // at most two cores busy with checks, on threads of lower priority.
     int ChecksPerSecond = 20;
     // How long a right login makes its client a usual one, and how many are kept.
     std::chrono::hours UsualFor{24 * 30};
@@ -49,15 +57,21 @@ public:
 
     explicit TLoginThrottle(TClock clock = {}, TSettings settings = {});
 
-    // Whether a login from address may be checked now; a try let through
-    // counts towards the checks of this second.
+    // Whether a login from address may be checked now. A try let through
+    // counts towards the checks of this second and as a wrong try of its
+    // client and of the account until Failed, Succeeded or Withdrawn says
+    // how it ended.
     TAdmission Admit(const std::string& address);
+    // A wrong try (one let through, or one counted without asking).
     void Failed(const std::string& address);
     void Succeeded(const std::string& address);
+    // A try let through and then not checked: it counts no more.
+    void Withdrawn(const std::string& address);
 
 private:
     struct TEntry {
         int Failures = 0;
+        int Pending = 0;  // let through, not yet told how it ended
         std::chrono::steady_clock::time_point Last;
     };
     std::chrono::milliseconds DelayAfter(int failures, int freeTries) const;
@@ -65,6 +79,10 @@ private:
     bool Usual(const std::string& group, std::chrono::steady_clock::time_point now);
     // Drops the addresses forgotten by now; under the lock.
     void Prune(std::chrono::steady_clock::time_point now);
+    // The entry of group, room made for it; under the lock.
+    TEntry& EntryOf(const std::string& group, std::chrono::steady_clock::time_point now);
+    // Takes one pending try of e back, if it has one; under the lock.
+    static bool Settle(TEntry& e);
 
     TClock clock_;
     TSettings settings_;

@@ -383,8 +383,7 @@ private:
             room.push_back({&e.Address, e.Posted, !e.Made || e.Running.load() > 0, e.LastAccess});
             where.push_back(it);
         }
-        const TRoomDecision decision = MakeRoom(
-            room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress, settings_.MaxPostedSessionsPerAddress});
+        const TRoomDecision decision = MakeRoom(room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress});
         if (decision.Refuse) return false;
         for (size_t i : decision.Ended) evicted.push_back(Erase(where[i]));
         return true;
@@ -654,6 +653,7 @@ private:
         bool loggedIn = false;
         bool loginFailed = false;
         bool used = false;  // a form of the application's pages was applied
+        bool admitted = false;  // a login try the throttle let through
     };
 
     // What a form posted does on the session's thread.
@@ -692,6 +692,7 @@ private:
                                             .arg(seconds));
                     return;
                 }
+                outcome->admitted = true;
             }
             const int tries = s.WebForm->LoginCount;
             s.WebForm->ApplyPost(fields);
@@ -711,6 +712,8 @@ private:
         }
         if (outcome.loginFailed) throttle_.Failed(address);
         if (outcome.loggedIn) throttle_.Succeeded(address);
+        // a try let through and then not checked counts no more
+        if (outcome.admitted && !outcome.loginFailed && !outcome.loggedIn) throttle_.Withdrawn(address);
         if (outcome.ended) {
             Remove(id);
             ClearCookie(res);

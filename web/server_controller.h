@@ -25,9 +25,6 @@ struct TWebServerSettings {
     size_t MaxSessions = 1000;
     // A client is an address, or an IPv6 /64 (web/address_group.h).
     size_t MaxSessionsPerAddress = 100;
-    // Posted sessions of one client beyond these are the first posted ones
-    // ended when the table is full.
-    size_t MaxPostedSessionsPerAddress = 20;
     size_t MaxConnections = 1000;
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;

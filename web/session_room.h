@@ -4,10 +4,15 @@
 // all. Only an idle session ends: one whose objects are being made or whose
 // task runs never does. At a client's cap that client's least recently used
 // session goes, one that never posted a form before one that did. At the cap
-// in all, the least recently used session of all goes: first one that never
-// posted, then a posted one of a client holding more posted sessions than
-// its share (so a few clients cannot keep the table for themselves by posting
-// once each), then any. A newcomer is refused only when no session is idle.
+// in all, each client present (the newcomer's too) has a fair share of the
+// table, which shrinks as more clients come. The least recently used session
+// of a client holding more than its share goes first, one that never posted
+// before one that did; then, for a newcomer whose client holds less than its
+// share, the least recently used session that never posted (of any client);
+// a newcomer whose client holds its share already may only end one of its
+// own that never posted. A session that posted, of a client within its
+// share, is never ended for room: the newcomer is refused instead, as it is
+// when no session that may go is idle.
 
 #include <chrono>
 #include <cstddef>
@@ -24,7 +29,6 @@ struct TRoomSession {
 struct TRoomLimits {
     size_t MaxSessions = 1000;
     size_t MaxPerGroup = 100;
-    size_t MaxPostedPerGroup = 20;
 };
 
 struct TRoomDecision {

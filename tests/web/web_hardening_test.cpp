@@ -253,8 +253,9 @@ TEST(LoginThrottleTest, DelaysGrowAndEnd) {
     const std::string a = "10.0.0.1", b = "10.0.0.2";
     std::vector<long long> waits;
     for (int i = 0; i < 10; ++i) {
-        waits.push_back(throttle.Admit(a).Wait.count());
-        *now += std::chrono::milliseconds(throttle.Admit(a).Wait);
+        const auto wait = throttle.Admit(a).Wait;
+        waits.push_back(wait.count());
+        *now += wait;
         throttle.Failed(a);
     }
     EXPECT_EQ(waits, (std::vector<long long>{0, 0, 0, 0, 1000, 2000, 4000, 8000, 16000, 32000}));

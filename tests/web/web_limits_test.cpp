@@ -65,21 +65,21 @@ struct RoomCase {
 };
 
 TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
-    const TRoomLimits full2{2, 100, 20};
-    const TRoomLimits group2{100, 2, 20};
+    const TRoomLimits full2{2, 100};
+    const TRoomLimits group2{100, 2};
     const RoomCase cases[] = {
         {"room left: nothing ends", {{"a", true, false, 1}}, "b", full2, -1},
         {"full: a visitor before any posted one",
          {{"a", true, false, 1}, {"b", false, false, 5}}, "c", full2, 1},
-        {"full of posted sessions: the least recently used goes",
-         {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, 1},
-        {"full: a busy session never goes", {{"a", true, true, 1}, {"b", true, false, 5}}, "c", full2, 1},
+        {"full of posted sessions, each client within its share: refused",
+         {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, -2},
+        {"full: a busy session never goes", {{"a", true, true, 1}, {"b", false, false, 5}}, "c", full2, 1},
         {"full and every session busy: refused", {{"a", false, true, 1}, {"b", true, true, 5}}, "c", full2, -2},
-        {"a client over its posted share goes before others",
+        {"a client over its share goes before others",
          {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}, {"a", true, false, 4}}, "c",
-         {4, 100, 2}, 1},
-        {"a client within its posted share keeps the rest's order",
-         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {3, 100, 2}, 0},
+         {4, 100}, 1},
+        {"a client within its share keeps its posted session, one over it gives way",
+         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {3, 100}, 1},
         {"the client's cap: its own visitor goes, not another's older one",
          {{"z", false, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}}, "a", group2, 2},
         {"the client's cap with only posted sessions: its least recently used",
@@ -128,21 +128,21 @@ protected:
 };
 
 // Many addresses guess no faster than a few: past the account's free tries
-// every address meets the account's delay.
+// every address that guessed meets the account's delay.
 TEST_F(LoginThrottleLimits, ManyAddressesShareTheAccountsDelay) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Guess("10.0.0." + std::to_string(i)), Clock::duration{}) << i;
     const auto fresh = throttle.Admit("10.0.1.1");
     EXPECT_EQ(fresh.Wait, 0ms);  // the eleventh wrong try is still checked ...
     throttle.Failed("10.0.1.1");
-    const auto next = throttle.Admit("10.0.1.2");
-    EXPECT_EQ(next.Reason, TLoginThrottle::TReason::Account);  // ... then every address waits
+    const auto next = throttle.Admit("10.0.0.1");
+    EXPECT_EQ(next.Reason, TLoginThrottle::TReason::Account);  // ... then every address that guessed waits
     EXPECT_EQ(next.Wait, 1s);
     // 39 addresses, one guess each a minute at most once the delay is capped
     for (int i = 0; i < 20; ++i) Guess("10.0.2." + std::to_string(i));
-    const auto capped = throttle.Admit("10.0.3.1");
+    const auto capped = throttle.Admit("10.0.2.0");
     EXPECT_EQ(capped.Wait, 60s);
     *now += 16min;
-    EXPECT_EQ(throttle.Admit("10.0.3.1").Wait, 0ms);  // forgotten after a quiet quarter of an hour
+    EXPECT_EQ(throttle.Admit("10.0.2.0").Wait, 0ms);  // forgotten after a quiet quarter of an hour
 }
 
 // The addresses of one IPv6 /64 are one client.
@@ -160,7 +160,7 @@ TEST_F(LoginThrottleLimits, TheUsualAddressKeepsWorkingDuringAnAttack) {
     ASSERT_EQ(throttle.Admit("192.0.2.10").Wait, 0ms);
     throttle.Succeeded("192.0.2.10");
     for (int i = 0; i < 40; ++i) Guess("10.9.0." + std::to_string(i));
-    EXPECT_EQ(throttle.Admit("10.9.1.1").Reason, TLoginThrottle::TReason::Account);
+    EXPECT_EQ(throttle.Admit("10.9.0.1").Reason, TLoginThrottle::TReason::Account);
     EXPECT_EQ(throttle.Admit("192.0.2.10").Wait, 0ms);
     throttle.Succeeded("192.0.2.10");
     // a typo there costs that address its own free tries only
@@ -169,6 +169,7 @@ TEST_F(LoginThrottleLimits, TheUsualAddressKeepsWorkingDuringAnAttack) {
     // a usual address is one a month long
     *now += 24h * 31;
     for (int i = 0; i < 12; ++i) Guess("10.9.2." + std::to_string(i));
+    throttle.Failed("192.0.2.10");
     EXPECT_EQ(throttle.Admit("192.0.2.10").Reason, TLoginThrottle::TReason::Account);
 }
 

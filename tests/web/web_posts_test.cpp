@@ -163,13 +163,12 @@ TEST_F(WebPostsTest, AnotherOriginCannotRestartTheSession) {
 }
 
 // Clients at many addresses that each posted do not fill the table for
-// good: past a client's share of posted sessions its least recently used
-// ones make room, so a newcomer gets in and a user within the share keeps
+// good: past a client's share of the table its least recently used
+// sessions make room, so a newcomer gets in and a user within the share keeps
 // the session.
 TEST_F(WebPostsTest, PostedSessionsOfACrowdShutNobodyOut) {
     TWebServerSettings settings;
     settings.MaxSessions = 30;
-    settings.MaxPostedSessionsPerAddress = 4;
     Serve(settings);
     TBrowser user = Browser();
     user.Get();
@@ -200,7 +199,8 @@ TEST_F(WebPostsTest, PostedSessionsOfACrowdShutNobodyOut) {
 }
 
 // Wrong passwords from many addresses meet the account's delay together;
-// the right one from the address the user logged in from before still gets in.
+// the right one from the address the user logged in from before, or from an
+// address that has not guessed, still gets in.
 TEST_F(WebPostsTest, GuessesFromManyAddressesMeetTheAccountsDelayButTheUserGetsIn) {
     Project.UserName = QStringLiteral("ann");
     Project.Password = HashLoginPassword(QStringLiteral("secret"), 1);
@@ -223,15 +223,18 @@ TEST_F(WebPostsTest, GuessesFromManyAddressesMeetTheAccountsDelayButTheUserGetsI
     };
     ASSERT_EQ(Count(login("127.0.0.20", "secret"), ">First page<"), 1u);
     int invalid = 0, account = 0;
-    for (int a = 0; a < 16; ++a) {
-        const std::string page = login(("127.0.1." + std::to_string(a)).c_str(), "guess");
-        invalid += int(Count(page, "Invalid user name or password."));
-        account += int(Count(page, "Too many failed logins. Please try again in"));
-    }
-    EXPECT_EQ(invalid, 11);  // the account's ten free tries and the one that starts its delay
+    for (int round = 0; round < 2; ++round)
+        for (int a = 0; a < 8; ++a) {
+            const std::string page = login(("127.0.1." + std::to_string(a)).c_str(), "guess");
+            invalid += int(Count(page, "Invalid user name or password."));
+            account += int(Count(page, "Too many failed logins. Please try again in"));
+        }
+    // the eight first guesses and three more: the account's ten free tries
+    // and the one that starts its delay
+    EXPECT_EQ(invalid, 11);
     EXPECT_EQ(account, 5);
     EXPECT_EQ(Count(login("127.0.0.20", "secret"), ">First page<"), 1u);
-    EXPECT_EQ(Count(login("127.0.0.21", "secret"), "Too many failed logins. Please try again in 1 seconds."), 1u);
+    EXPECT_EQ(Count(login("127.0.0.21", "secret"), ">First page<"), 1u);
 }
 
 // A click the run budget stops says so on the page; a data-set event that

@@ -1,0 +1,240 @@
+// A crowd of clients against the users of a web application: which session
+// ends for room, how login tries from many addresses or at the same moment
+// are counted, and how much posted data the server holds. The policies are
+// tried on their own with a clock of the test's; the server on 127.0.0.x
+// addresses where the fault lies in how the parts are joined. Every loop is
+// bounded and no test depends on how fast the machine is.
+
+#include "player/password_hash.h"
+#include "tests/web/raw_http.h"
+#include "tests/web/web_fixture.h"
+#include "web/login_throttle.h"
+#include "web/session_room.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool Has(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+
+std::string Address(int a, int b) { return "10.0." + std::to_string(a) + "." + std::to_string(b); }
+
+// -- login tries ----------------------------------------------------------------
+
+class CrowdLoginThrottle : public ::testing::Test {
+protected:
+    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(Clock::time_point(1h));
+    TLoginThrottle throttle{[now = now] { return *now; }};
+};
+
+// Tries that arrive together are counted as they are let through: no more
+// of them are checked than one after the other would be.
+TEST_F(CrowdLoginThrottle, TriesAtTheSameMomentAreCountedAsTheyPass) {
+    int passed = 0;
+    for (int i = 0; i < 20; ++i) passed += throttle.Admit("10.0.0.1").Wait.count() == 0;
+    EXPECT_EQ(passed, 4);  // three free tries and the one that starts the delay
+    for (int i = 0; i < passed; ++i) throttle.Failed("10.0.0.1");
+    EXPECT_EQ(throttle.Admit("10.0.0.1").Wait, 1s);
+
+    // the account the same way: six more clients that guessed once bring it
+    // to its ten free tries; of their next tries at one moment one passes
+    for (int a = 0; a < 6; ++a) throttle.Failed(Address(1, a));
+    passed = 0;
+    for (int a = 0; a < 6; ++a) passed += throttle.Admit(Address(1, a)).Wait.count() == 0;
+    EXPECT_EQ(passed, 1);
+
+    // a try let through and not checked after all counts no more
+    TLoginThrottle quiet([now = now] { return *now; });
+    const std::string b = "10.0.2.1";
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(quiet.Admit(b).Wait, 0ms) << i;
+    EXPECT_GT(quiet.Admit(b).Wait, 0ms);
+    quiet.Withdrawn(b);
+    quiet.Withdrawn(b);
+    EXPECT_EQ(quiet.Admit(b).Wait, 0ms);
+    // a right one clears its client
+    quiet.Succeeded(b);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(quiet.Admit(b).Wait, 0ms) << i;
+}
+
+// Forty addresses guess for 100 seconds while the rightful user logs in
+// every ten seconds from an address never seen before: the user gets in,
+// and the guesses checked stay far below the ceiling of checks a second.
+TEST_F(CrowdLoginThrottle, FortyGuessingAddressesLockNobodyOutOnANewAddress) {
+    const auto start = *now;
+    int guesses = 0, userIn = 0, userTries = 0;
+    for (int step = 0; step < 1000; ++step) {  // 100 s in steps of 100 ms
+        for (int a = 0; a < 40; ++a) {
+            const std::string guesser = Address(9, a);
+            if (throttle.Admit(guesser).Wait.count() > 0) continue;
+            ++guesses;
+            throttle.Failed(guesser);
+        }
+        if (step % 100 == 50) {
+            const std::string user = "192.0.2." + std::to_string(++userTries);
+            if (throttle.Admit(user).Wait.count() == 0) {
+                ++userIn;
+                throttle.Succeeded(user);
+            }
+        }
+        *now += 100ms;
+    }
+    ASSERT_EQ(*now - start, 100s);
+    EXPECT_EQ(userTries, 10);
+    EXPECT_GE(userIn, 9);
+    EXPECT_LE(guesses, TLoginThrottleSettings().ChecksPerSecond * 100);
+    // each address's first try, the account's free ones and its doubling delay
+    EXPECT_LE(guesses, 40 + 10 + 8);
+}
+
+// -- room in the session table --------------------------------------------------
+
+// Sessions: group, posted, busy, minutes since the start of the last access.
+struct FairRoomCase {
+    const char* name;
+    std::vector<std::tuple<const char*, bool, bool, int>> sessions;
+    const char* newcomer;
+    size_t maxSessions;
+    int ended;  // index of the session ended; -1 none; -2 refused
+};
+
+TEST(SessionRoomFairShare, APostedSessionWithinItsClientsShareIsNeverEnded) {
+    const FairRoomCase cases[] = {
+        {"a full table whose clients each hold their share: the newcomer of one of them is refused",
+         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, false, 1}, {"a", true, false, 2},
+          {"b", true, false, 3}, {"b", true, false, 4}},
+         "a", 6, -2},
+        {"a client over its share loses its least recently used session first",
+         {{"user", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
+          {"b", true, false, 4}},
+         "c", 5, 2},
+        {"the share shrinks as clients come: two are over it now",
+         {{"user", true, false, 0}, {"a", true, false, 5}, {"a", true, false, 6}, {"b", true, false, 2},
+          {"b", true, false, 3}, {"b", true, false, 4}},
+         "c", 6, 3},
+        {"over the share, a visitor before a posted session",
+         {{"user", true, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}, {"a", true, false, 2}},
+         "c", 4, 2},
+        {"a visitor within its share goes for a newcomer within its own",
+         {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", 3, 0},
+        {"a newcomer whose client holds its share ends only a visitor of its own",
+         {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", false, false, 2}},
+         "a", 4, 3},
+        {"a newcomer whose client holds its share and has no visitor is refused",
+         {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", true, false, 2}},
+         "a", 4, -2},
+        {"a busy session over the share stays; an idle one goes",
+         {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", 4, 2},
+    };
+    for (const FairRoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> groups;
+        groups.reserve(c.sessions.size());
+        for (const auto& s : c.sessions) groups.emplace_back(std::get<0>(s));
+        std::vector<TRoomSession> sessions;
+        for (size_t i = 0; i < c.sessions.size(); ++i) {
+            const auto& [g, posted, busy, minutes] = c.sessions[i];
+            sessions.push_back({&groups[i], posted, busy, Clock::time_point(std::chrono::minutes(minutes))});
+        }
+        const TRoomDecision d = MakeRoom(sessions, c.newcomer, {c.maxSessions, 100});
+        if (c.ended == -2) {
+            EXPECT_TRUE(d.Refuse);
+            EXPECT_TRUE(d.Ended.empty());
+        } else {
+            EXPECT_FALSE(d.Refuse);
+            EXPECT_EQ(d.Ended, c.ended < 0 ? std::vector<size_t>{} : std::vector<size_t>{size_t(c.ended)});
+        }
+    }
+}
+
+// -- the server -------------------------------------------------------------------
+
+// Form1: Edit1 (index 0), Button1 (index 1), Label1.
+class WebCrowdTest : public WebServerTest {
+protected:
+    void SetUp() override {
+        WebServerTest::SetUp();
+        TPageFormBase& a = AddPage(QStringLiteral("Form1"));
+        AddWebEdit(a, QStringLiteral("Edit1"), QString());
+        AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Send"), {});
+        AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("First page"));
+    }
+    // A session from source that loads the page and clicks; its cookie, or
+    // empty when the server was busy.
+    std::string LoadAndClick(const std::string& source) {
+        const auto page = RawRequest(port, source.c_str(), "GET", "/");
+        EXPECT_TRUE(page);
+        if (!page || page->Status != 200) return {};
+        const auto post = RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+                                     "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&_click=1");
+        EXPECT_TRUE(post);
+        return page->Cookie();
+    }
+};
+
+// Clients at many addresses that load the page and click, six sessions
+// each, fill the table: they make room from each other, and the user who
+// typed and clicked keeps the session and what was typed.
+TEST_F(WebCrowdTest, AFloodFromManyAddressesEndsNoUsersSession) {
+    TWebServerSettings settings;
+    settings.MaxSessions = 40;
+    Serve(settings);
+    TBrowser user = Browser();
+    user.Get();
+    user.Click(1, {{"c0", "typed by the user"}});
+    ASSERT_TRUE(Has(user.Get(), "typed by the user"));
+    for (int i = 0; i < 6; ++i)
+        for (int a = 10; a < 22; ++a) LoadAndClick("127.0.0." + std::to_string(a));
+    EXPECT_LE(server->SessionCount(), 40u);
+    const std::string page = user.Get();
+    EXPECT_TRUE(Has(page, "typed by the user")) << page;
+    EXPECT_FALSE(Has(page, "Your session has ended"));
+}
+
+// Wrong passwords posted at the same moment from many sessions of one
+// address get no more checks than one after the other would: the clock
+// stands still, so three free tries and the one that starts the delay.
+TEST_F(WebCrowdTest, LoginTriesAtTheSameMomentMeetTheDelayTogether) {
+    Project.UserName = QStringLiteral("ann");
+    // a check that takes a while, so that the tries overlap
+    Project.Password = HashLoginPassword(QStringLiteral("secret"), 20000);
+    Project.LoginErrorMessage = QStringLiteral("Invalid user name or password.");
+    TWebServerSettings settings;
+    settings.Clock = [] { return Clock::time_point(1h); };
+    Serve(settings);
+    struct TTry {
+        std::string cookie, counter, page;
+    };
+    std::vector<TTry> tries(16);
+    for (TTry& t : tries) {
+        const auto page = RawRequest(port, "127.0.0.30", "GET", "/");
+        ASSERT_TRUE(page);
+        t.cookie = page->Cookie();
+        t.counter = RenderCounterOf(page->Body);
+    }
+    std::vector<std::thread> posts;
+    for (TTry& t : tries)
+        posts.emplace_back([&t, this] {
+            RawRequest(port, "127.0.0.30", "POST", "/", t.cookie, "_rc=" + t.counter + "&_login=ok&user=ann&password=guess",
+                       120s);
+            const auto next = RawRequest(port, "127.0.0.30", "GET", "/", t.cookie);
+            if (next) t.page = next->Body;
+        });
+    for (auto& p : posts) p.join();
+    int checked = 0, held = 0;
+    for (const TTry& t : tries) {
+        checked += Has(t.page, "Invalid user name or password.");
+        held += Has(t.page, "Too many failed logins");
+    }
+    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(checked + held, 16);
+}
+
+}  // namespace
