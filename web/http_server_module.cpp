@@ -88,6 +88,18 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
+// Whether the head at the start of text, once it is all there, continues a
+// field on a line that begins with a blank (obs-fold): the parser would join
+// it to the field before, where another reader may take it for a field of
+// its own.
+bool FoldedHead(std::string_view text) {
+    const size_t end = text.find("\r\n\r\n");
+    if (end == std::string_view::npos) return false;
+    for (size_t p = text.find('\n'); p != std::string_view::npos && p < end + 2; p = text.find('\n', p + 1))
+        if (text[p + 1] == ' ' || text[p + 1] == '\t') return true;
+    return false;
+}
+
 // -- the server ---------------------------------------------------------------
 
 class TBeastServer;
@@ -147,6 +159,10 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<TParser> parser_;
     bool headChecked_ = false;
+    // fields of the head; the trailer fields of a chunked body come after
+    // them in the parsed message and are not taken
+    size_t headFields_ = 0;
+    bool headKeepAlive_ = true;
     bool head_ = false;       // a HEAD request: the answer has no body
     bool keepAlive_ = true;   // the client keeps the connection
     bool http10_ = false;
@@ -246,7 +262,9 @@ void TConnection::StartRequest() {
     parser_.emplace();
     parser_->header_limit(std::uint32_t(std::min<size_t>(limits_.MaxHeaderBytes, UINT32_MAX)));
     parser_->body_limit(std::uint64_t(limits_.MaxBodyBytes));
-    parser_->eager(true);
+    // the first put stops at the end of the head, so that the head's fields
+    // are counted before any trailer field joins them; the rest goes in one
+    parser_->eager(false);
     headChecked_ = false;
     Phase = TPhase::Head;
     Received = buffer_.size();
@@ -281,6 +299,8 @@ void TConnection::OnRead(const error_code& ec, size_t n) {
 void TConnection::Parse() {
     for (;;) {
         if (buffer_.size() == 0) return Read();
+        if (!headChecked_ && FoldedHead(std::string_view(static_cast<const char*>(buffer_.data().data()), buffer_.size())))
+            return Fail(400);
         error_code ec;
         const size_t used = parser_->put(buffer_.data(), ec);
         buffer_.consume(used);
@@ -312,12 +332,17 @@ bool TConnection::CheckHead() {
     }
     Phase = TPhase::Body;
     ArmTimer();
+    headFields_ = size_t(std::distance(req.begin(), req.end()));
+    headKeepAlive_ = req.keep_alive();
+    parser_->eager(true);
     if (req.version() != 10 && req.version() != 11) return Fail(505), false;
     const auto method = req.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post) return Fail(405), false;
     if (req.target().empty() || req.target().front() != '/') return Fail(400), false;
     if (req.count(http::field::host) > 1 || (req.version() == 11 && req.count(http::field::host) == 0))
         return Fail(400), false;
+    // one host, not a list of them
+    if (req[http::field::host].find_first_of(", \t") != boost::beast::string_view::npos) return Fail(400), false;
     // transfer codings: chunked alone, once and last; a body in any other
     // coding could not be told from the next request
     std::vector<std::string_view> codings;
@@ -358,16 +383,26 @@ void TConnection::Dispatch(bool tooLarge) {
     Phase = TPhase::Handling;
     ++handling_;  // the timer is armed for it once its handler is known
     http10_ = req.version() == 10;
-    keepAlive_ = !tooLarge && req.keep_alive();
+    keepAlive_ = !tooLarge && headKeepAlive_;
     head_ = req.method() == http::verb::head;
 
     THttpRequest request;
     request.RemoteAddr = address_;
     request.BodyTooLarge = tooLarge;
-    request.Headers.reserve(size_t(std::distance(req.begin(), req.end())));
-    for (const auto& field : req) request.Headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    request.Cookie = std::string(req[http::field::cookie]);
-    request.ContentType = std::string(req[http::field::content_type]);
+    request.Headers.reserve(headFields_);
+    bool cookie = false, type = false;
+    size_t taken = 0;
+    for (auto field = req.begin(); field != req.end() && taken < headFields_; ++field, ++taken) {
+        request.Headers.emplace_back(std::string(field->name_string()), std::string(field->value()));
+        if (!cookie && field->name() == http::field::cookie) {
+            cookie = true;
+            request.Cookie = request.Headers.back().second;
+        }
+        if (!type && field->name() == http::field::content_type) {
+            type = true;
+            request.ContentType = request.Headers.back().second;
+        }
+    }
     const std::string_view target(req.target().data(), req.target().size());
     const size_t question = std::min(target.find('?'), target.size());
     std::string path = DecodeUrl(target.substr(0, question), false);

@@ -97,7 +97,7 @@ private:
 };
 
 // A server with a few routes: "/" answers "ok", "/echo" tells what reached
-// the handler, a post tells its fields, "/hold" waits at the gate, and
+// the handler, a post tells its fields ("/headers" its origin and type too), "/hold" waits at the gate, and
 // "/handed" is handed on (its answer kept for the test to send, unless the
 // query says "decline": then a worker answers "worker").
 class HttpConnectionTest : public ::testing::Test {
@@ -120,6 +120,11 @@ protected:
         http->Get("/hold", [this](const THttpRequest&, THttpResponse& res) {
             gate.Wait();
             res.SetContent("held", "text/plain");
+        });
+        http->Post("/headers", [](const THttpRequest& req, THttpResponse& res) {
+            std::string text = "origin=" + req.Header("Origin") + "\ntype=" + req.ContentType + "\n";
+            for (const auto& [name, value] : req.Params) text += name + "=" + value + "\n";
+            res.SetContent(text, "text/plain");
         });
         http->Post("/", [](const THttpRequest& req, THttpResponse& res) {
             std::string text = req.BodyTooLarge ? "too large\n" : "";
@@ -213,6 +218,44 @@ TEST_F(HttpConnectionTest, BadFramingIsRefusedAndClosesTheConnection) {
         EXPECT_EQ(all->rfind("HTTP/1.1 " + std::to_string(c.status) + " ", 0), 0u) << *all;
         EXPECT_EQ(Count(*all, "HTTP/1.1 "), 1u) << *all;
         EXPECT_EQ(Count(*all, "Connection: close\r\n"), 1u);
+        EXPECT_EQ(all->find("smuggled"), std::string::npos);
+    }
+}
+
+// Trailer fields of a chunked body are no headers: they change neither the
+// body's type nor where the request came from. A folded header line and a
+// list of hosts leave in doubt what the request is, and are refused.
+TEST_F(HttpConnectionTest, TrailersAreDroppedAndFoldedLinesAndHostListsRefused) {
+    Serve();
+    TRawConnection raw(port);
+    ASSERT_TRUE(raw.Send("POST /headers HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\nOrigin: http://elsewhere\r\n\r\n"));
+    auto answer = raw.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Status, 200);
+    EXPECT_EQ(answer->Body, "origin=\ntype=\n");
+    ASSERT_TRUE(raw.Send("POST /headers HTTP/1.1\r\nHost: a\r\nOrigin: http://a\r\nContent-Type: "
+                         "application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n"
+                         "Content-Type: text/plain\r\nOrigin: http://elsewhere\r\n\r\n"));
+    answer = raw.Read(10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Body, "origin=http://a\ntype=application/x-www-form-urlencoded\na=1\n");
+
+    const std::string smuggled = "GET /echo?smuggled=1 HTTP/1.1\r\nHost: a\r\n\r\n";
+    const std::pair<const char*, std::string> refused[] = {
+        {"a folded line", "GET / HTTP/1.1\r\nHost: a\r\nX-Long: one\r\n two\r\n\r\n" + smuggled},
+        {"a line folded with a tab", "GET / HTTP/1.1\r\nX-Long: one\r\n\ttwo\r\nHost: a\r\n\r\n" + smuggled},
+        {"a folded host", "GET / HTTP/1.1\r\nHost: a\r\n b\r\n\r\n" + smuggled},
+        {"a list of hosts", "GET / HTTP/1.1\r\nHost: a, b\r\n\r\n" + smuggled},
+        {"hosts without a blank", "GET / HTTP/1.1\r\nHost: a,b\r\n\r\n" + smuggled},
+    };
+    for (const auto& [what, request] : refused) {
+        SCOPED_TRACE(what);
+        TRawConnection c(port);
+        ASSERT_TRUE(c.Send(request));
+        const auto all = c.ReadUntilClosed(10s);
+        ASSERT_TRUE(all) << "the connection stayed open";
+        EXPECT_EQ(all->rfind("HTTP/1.1 400 ", 0), 0u) << *all;
         EXPECT_EQ(all->find("smuggled"), std::string::npos);
     }
 }
