@@ -6,10 +6,21 @@ namespace {
 // How long a thread beyond the ready ones waits for work before it ends.
 constexpr auto kSpareThreadLinger = std::chrono::seconds(10);
 
-// How much of its request a connection has sent per second of waiting.
-double SendingRate(const TConnectionEntry& c, THttpClock::time_point now) {
+// A small request head, of which a connection within the grace of its head
+// is taken to send at least as much as would arrive within the deadline.
+constexpr double kSmallHead = 1024;
+
+// How many bytes a connection has moved per second: of its request while
+// reading it, of its answer while writing it (none once the client has read
+// nothing for the grace: its buffers took the first bytes, not the client).
+double Rate(const TConnectionEntry& c, THttpClock::time_point now, const THttpLimits& limits) {
+    using P = TConnectionEntry::TPhase;
+    if (c.Phase == P::Writing && now - c.Moved >= limits.ShedGrace) return 0;
     const double seconds = std::max(0.001, std::chrono::duration<double>(now - c.Since).count());
-    return double(c.Received) / seconds;
+    double rate = double(c.Phase == P::Writing ? c.Sent : c.Received) / seconds;
+    if (c.Phase == P::Head && now - c.Since < limits.ShedGrace)
+        rate = std::max(rate, kSmallHead / std::max(0.001, std::chrono::duration<double>(limits.HeadDeadline).count()));
+    return rate;
 }
 }  // namespace
 
@@ -53,12 +64,12 @@ TConnectionEntry* TConnectionTable::PickIdle(const std::string& group) const {
 }
 
 // Closing and refused connections go first (the longest waiting of them),
-// then, when anyPhase, the reading and idle ones by how little of their
-// request they sent per second, the longest waiting of equals first. A
-// connection whose request is handled or answered is never shed.
+// then, when anyPhase, the reading, writing and idle ones by how few bytes
+// they moved per second, the longest waiting of equals first. A connection
+// whose request is being handled is never shed.
 TConnectionEntry* TConnectionTable::PickShed(bool anyPhase) const {
     using P = TConnectionEntry::TPhase;
-    const auto now = THttpClock::now();
+    const auto now = clock_();
     TConnectionEntry* best = nullptr;
     int bestRank = 0;
     double bestRate = 0;
@@ -66,9 +77,11 @@ TConnectionEntry* TConnectionTable::PickShed(bool anyPhase) const {
         int rank;
         if (c->Phase == P::Closing) rank = 0;
         else if (c->Phase == P::Refused) rank = 1;
-        else if (anyPhase && (c->Phase == P::Head || c->Phase == P::Body || c->Phase == P::Idle)) rank = 2;
+        else if (anyPhase && (c->Phase == P::Head || c->Phase == P::Body || c->Phase == P::Idle ||
+                              c->Phase == P::Writing))
+            rank = 2;
         else continue;
-        const double rate = rank == 2 ? SendingRate(*c, now) : 0;
+        const double rate = rank == 2 ? Rate(*c, now, limits_) : 0;
         const bool better = !best || rank < bestRank || (rank == bestRank && rate < bestRate) ||
                             (rank == bestRank && rate == bestRate && c->Since < best->Since);
         if (!better) continue;

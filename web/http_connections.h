@@ -40,8 +40,11 @@ public:
     std::string Group;  // AddressGroup of the client
     TPhase Phase = TPhase::Head;
     size_t Received = 0;  // bytes of the current request
+    size_t Sent = 0;      // bytes of the answer being written
     // When the current request, or the wait for it, began.
     THttpClock::time_point Since = THttpClock::now();
+    // When the last byte was read or written.
+    THttpClock::time_point Moved = THttpClock::now();
 
 private:
     friend class TConnectionTable;
@@ -52,7 +55,10 @@ private:
 // The open connections, counted per client address.
 class TConnectionTable {
 public:
-    explicit TConnectionTable(const THttpLimits& limits) : limits_(limits) {}
+    using TClock = std::function<THttpClock::time_point()>;
+    // clock: the time shedding goes by (steady_clock when empty; tests)
+    explicit TConnectionTable(const THttpLimits& limits, TClock clock = {})
+        : limits_(limits), clock_(clock ? std::move(clock) : TClock([] { return THttpClock::now(); })) {}
 
     enum class TAdmission {
         Admitted,
@@ -62,9 +68,15 @@ public:
     // Takes a new connection in. At its address's cap the longest idle
     // connection of that address is evicted, else the newcomer is Refused.
     // At the cap of all connections one is shed: one closing or refused
-    // first, else (for a newcomer to be admitted) the one that has sent the
-    // least of its request for the longest. The evicted and shed ones leave
-    // the table and are put in shed for the caller to close.
+    // first, else (for a newcomer to be admitted) the one that has moved the
+    // fewest bytes a second: of its request while reading it, of its answer
+    // while writing it (a client that does not read), none while idle. A
+    // connection still within the grace of its head has not had the time to
+    // send much: it counts as sending at least a small head within the head's
+    // deadline, so a client that has just connected is not shed in favour of
+    // one that has held its place longer with less to show for it. The
+    // evicted and shed ones leave the table and are put in shed for the
+    // caller to close.
     TAdmission Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed);
     // The connection closes after the answer it is about to write: its
     // address may open a new one at once.
@@ -81,6 +93,7 @@ private:
     void Insert(TConnectionEntry& entry, bool slot);
 
     const THttpLimits& limits_;
+    TClock clock_;
     std::vector<TConnectionEntry*> open_;
     std::map<std::string, size_t> slots_;
     std::atomic<size_t> admitted_{0};

@@ -94,6 +94,9 @@ struct THttpLimits {
     // A whole request, from its first byte to its last, and the writing of
     // its answer; the time the handler takes does not count.
     std::chrono::milliseconds RequestDeadline{30000};
+    // How long a connection reading its head is taken for one that has just
+    // come when the server is full (see TConnectionTable::Admit).
+    std::chrono::milliseconds ShedGrace{2000};
     // How long a kept-alive connection may wait for its next request.
     std::chrono::milliseconds KeepAlive{5000};
     size_t KeepAliveRequests = 100;

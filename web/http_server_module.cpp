@@ -170,7 +170,6 @@ private:
     unsigned handling_ = 0;  // the number of the request last handed to a handler
     THttpClock::time_point lateAt_ = THttpClock::time_point::max();
     const std::function<void(THttpResponse&)>* late_ = nullptr;
-    THttpClock::time_point progress_ = THttpClock::now();  // the last byte read or written
     std::string headText_, bodyText_;
     bool closed_ = false;
 };
@@ -268,7 +267,7 @@ void TConnection::StartRequest() {
     headChecked_ = false;
     Phase = TPhase::Head;
     Received = buffer_.size();
-    Since = progress_ = THttpClock::now();
+    Since = Moved = THttpClock::now();
 }
 
 void TConnection::Close() {
@@ -292,7 +291,7 @@ void TConnection::OnRead(const error_code& ec, size_t n) {
     if (ec) return Close();  // the client went away, or a read failed
     buffer_.commit(n);
     Received += n;
-    progress_ = THttpClock::now();
+    Moved = THttpClock::now();
     Parse();
 }
 
@@ -476,15 +475,16 @@ void TConnection::Answer(int status, const std::vector<std::pair<std::string, st
     // the address may open its next connection while this answer goes out
     if (close) server_.Table().ReleaseSlot(*this);
     Phase = TPhase::Writing;
-    Since = progress_ = THttpClock::now();
+    Sent = 0;
+    Since = Moved = THttpClock::now();
     ArmTimer();
     const std::array<net::const_buffer, 2> buffers{net::buffer(headText_), net::buffer(bodyText_)};
     net::async_write(
         socket_, buffers,
         [this, written = size_t(0)](const error_code& ec, size_t n) mutable -> size_t {
             if (n > written) {
-                written = n;
-                progress_ = THttpClock::now();
+                written = Sent = n;
+                Moved = THttpClock::now();
             }
             return net::transfer_all()(ec, n);
         },
@@ -525,7 +525,7 @@ void TConnection::NextRequest() {
 void TConnection::Linger() {
     Phase = TPhase::Closing;
     Received = 0;
-    Since = progress_ = THttpClock::now();
+    Since = Moved = THttpClock::now();
     error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
     ArmTimer();
@@ -537,13 +537,13 @@ void TConnection::Drain() {
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](const error_code& ec, size_t) {
         if (self->closed_) return;
         if (ec) return self->Close();
-        self->progress_ = THttpClock::now();
+        self->Moved = THttpClock::now();
         self->Drain();
     });
 }
 
 THttpClock::time_point TConnection::Due() const {
-    const auto quiet = progress_ + limits_.ReadTimeout;
+    const auto quiet = Moved + limits_.ReadTimeout;
     switch (Phase) {
         case TPhase::Head:
         case TPhase::Refused: return std::min({Since + limits_.HeadDeadline, Since + limits_.RequestDeadline, quiet});
@@ -552,7 +552,7 @@ THttpClock::time_point TConnection::Due() const {
         case TPhase::Idle: return Since + limits_.KeepAlive;
         case TPhase::Closing:
             return std::min(Since + std::min<std::chrono::milliseconds>(limits_.RequestDeadline, std::chrono::seconds(10)),
-                            progress_ + std::min<std::chrono::milliseconds>(limits_.ReadTimeout, std::chrono::seconds(2)));
+                            Moved + std::min<std::chrono::milliseconds>(limits_.ReadTimeout, std::chrono::seconds(2)));
         case TPhase::Handling: return lateAt_;
     }
     return THttpClock::time_point::max();

@@ -360,6 +360,110 @@ TEST_F(HttpConnectionTest, AtTheCapTheSlowestSenderIsShed) {
     }
 }
 
+// A client that has just connected and not sent its request yet is not shed
+// for tricklers that have held their places for long: a flood of empty
+// connections takes the tricklers' places and each other's, and the client
+// that sends its request a moment after connecting gets its answer.
+TEST_F(HttpConnectionTest, AJustOpenedConnectionIsNotShedForTricklers) {
+    THttpLimits limits;
+    limits.MaxConnections = 8;
+    limits.ShedGrace = 2s;
+    Serve(limits);
+    std::vector<std::unique_ptr<TRawConnection>> tricklers;
+    for (int i = 0; i < 8; ++i) {
+        tricklers.push_back(std::make_unique<TRawConnection>(port, ("127.0.1." + std::to_string(i)).c_str()));
+        ASSERT_TRUE(tricklers.back()->Send("G"));
+    }
+    ASSERT_TRUE(WaitForConnections(8));
+    std::this_thread::sleep_for(2500ms);  // past the grace: they have held their places
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TRawConnection honest(port, "127.0.2.1");
+        // empty connections come before it sends its request, a moment after
+        // it connected (the pauses only make sure the server saw them in turn)
+        std::this_thread::sleep_for(20ms);
+        std::vector<std::unique_ptr<TRawConnection>> empty;
+        for (int i = 0; i < 2; ++i) empty.push_back(std::make_unique<TRawConnection>(port, "127.0.3.1"));
+        std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(honest.Send("GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"));
+        const auto answer = honest.Read(10s);
+        ASSERT_TRUE(answer) << "closed without an answer";
+        EXPECT_EQ(answer->Status, 200);
+    }
+}
+
+// Which connection is shed when the server is full, by the bytes it moved a
+// second and how long it has been waiting; the clock is the test's.
+TEST(HttpShedding, TheSlowestIsShedButNotOneThatHasJustCome) {
+    using P = TConnectionEntry::TPhase;
+    struct TEntry final : TConnectionEntry {
+        bool BytesWaiting() const override { return false; }
+    };
+    struct TConn {
+        const char* name;
+        P phase;
+        size_t received, sent;
+        int msAgo;  // since the request, the answer or the wait began
+        int movedMsAgo = 0;  // since the last byte was read or written
+    };
+    struct {
+        const char* what;
+        std::vector<TConn> open;
+        const char* shed;  // nullptr: nothing can go
+    } cases[] = {
+        {"a trickler before a client that has just connected",
+         {{"new", P::Head, 0, 0, 20}, {"trickler", P::Head, 5, 0, 10000}}, "trickler"},
+        {"a trickler before one that came 100 ms ago",
+         {{"trickler", P::Head, 40, 0, 60000}, {"new", P::Head, 0, 0, 100}}, "trickler"},
+        {"an idle connection before a trickler", {{"trickler", P::Head, 5, 0, 10000}, {"idle", P::Idle, 0, 0, 1000}}, "idle"},
+        {"of two empty newcomers the older", {{"empty2", P::Head, 0, 0, 10}, {"empty1", P::Head, 0, 0, 50}}, "empty1"},
+        {"an empty newcomer before one that sent its head", {{"sent", P::Head, 400, 0, 30}, {"empty", P::Head, 0, 0, 10}}, "empty"},
+        {"an empty newcomer before an upload going well",
+         {{"upload", P::Body, 500000, 0, 5000}, {"empty", P::Head, 0, 0, 10}}, "empty"},
+        {"an empty connection past the grace before a newcomer",
+         {{"new", P::Head, 0, 0, 10}, {"stale", P::Head, 0, 0, 3000}}, "stale"},
+        {"a reader that does not read its answer before a trickler",
+         {{"trickler", P::Head, 5, 0, 10000}, {"stuck", P::Writing, 0, 262144, 20000, 19000}}, "stuck"},
+        {"an answer going out well stays",
+         {{"writing", P::Writing, 0, 5000000, 1000, 10}, {"trickler", P::Head, 5, 0, 10000}}, "trickler"},
+        {"a request being handled stays", {{"handled", P::Handling, 0, 0, 60000}}, nullptr},
+    };
+    const THttpClock::time_point now(std::chrono::hours(1));
+    THttpLimits limits;  // a grace of 2 s, the head in 10 s
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        limits.MaxConnections = c.open.size();
+        TConnectionTable table(limits, [now] { return now; });
+        std::vector<std::unique_ptr<TEntry>> entries;
+        std::vector<TConnectionEntry*> shed;
+        for (const TConn& o : c.open) {
+            entries.push_back(std::make_unique<TEntry>());
+            TEntry& e = *entries.back();
+            e.Group = o.name;
+            ASSERT_EQ(table.Admit(e, shed), TConnectionTable::TAdmission::Admitted);
+            e.Phase = o.phase;
+            e.Received = o.received;
+            e.Sent = o.sent;
+            e.Since = now - std::chrono::milliseconds(o.msAgo);
+            e.Moved = now - std::chrono::milliseconds(o.movedMsAgo);
+        }
+        ASSERT_TRUE(shed.empty());
+        TEntry newcomer;
+        newcomer.Group = "newcomer";
+        const auto admission = table.Admit(newcomer, shed);
+        if (!c.shed) {
+            EXPECT_EQ(admission, TConnectionTable::TAdmission::Rejected);
+            EXPECT_TRUE(shed.empty());
+            continue;
+        }
+        EXPECT_EQ(admission, TConnectionTable::TAdmission::Admitted);
+        ASSERT_EQ(shed.size(), 1u);
+        EXPECT_EQ(shed[0]->Group, c.shed);
+        table.Remove(newcomer);
+        for (auto& e : entries) table.Remove(*e);
+    }
+}
+
 // An address at its cap: a connection that is closing leaves its room at
 // once, so the client's next one is let in; one over the cap is answered 503
 // after its request is read, and a kept-alive connection whose next request
