@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -15,6 +16,34 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+// The bytes of posted forms the server holds in all: the bodies being read
+// and the last form each session took. A form up to Small is always taken
+// (and counted); a larger one only while the whole stays within the limit,
+// so many large posts cannot take the server's memory. A hold gives its
+// bytes back when its last copy goes; shared by the server module and the
+// sessions.
+class TPostMemory : public std::enable_shared_from_this<TPostMemory> {
+public:
+    using THold = std::shared_ptr<const void>;
+    explicit TPostMemory(size_t limit, size_t small = 64 * 1024) : limit_(limit), small_(small) {}
+
+    // A hold of bytes; null when a large form would go past the limit
+    // (always: counted whatever the whole, for bytes already taken in).
+    THold Take(size_t bytes, bool always = false) {
+        size_t held = held_.load();
+        do {
+            if (!always && bytes > small_ && held + bytes > limit_) return nullptr;
+        } while (!held_.compare_exchange_weak(held, held + bytes));
+        return THold(this, [memory = shared_from_this(), bytes](const void*) { memory->held_ -= bytes; });
+    }
+    size_t Held() const { return held_.load(); }
+    size_t Limit() const { return limit_; }
+
+private:
+    std::atomic<size_t> held_{0};
+    const size_t limit_, small_;
+};
 
 struct THttpRequest {
     // The whole path, then the pattern's capture groups.
@@ -27,9 +56,13 @@ struct THttpRequest {
     std::string RemoteAddr;   // the client's address, as text
     // Every header field as it came (names as the client spelled them).
     std::vector<std::pair<std::string, std::string>> Headers;
-    // A post whose body was larger than the server takes: its fields were
-    // not read, and the connection closes after the answer.
+    // A post whose body was larger than the server takes, or larger than
+    // the room left for posted forms in all: its fields were not read, and
+    // the connection closes after the answer.
     bool BodyTooLarge = false;
+    // The body's bytes counted in the posted forms held in all, until the
+    // last copy of it goes (see TPostMemory).
+    TPostMemory::THold BodyHold;
 
     // The first field of that name (compared without regard to case), empty
     // when there is none.
@@ -85,6 +118,8 @@ struct THttpLimits {
     // per client address; an IPv6 client is its /64
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;     // a larger post gets BodyTooLarge
+    // Posted forms in all; a large post past it gets BodyTooLarge (none: no bound).
+    std::shared_ptr<TPostMemory> PostMemory;
     size_t MaxHeaderBytes = 64 * 1024; // request line and headers
     // One read or write that makes no progress.
     std::chrono::milliseconds ReadTimeout{10000};

@@ -163,6 +163,7 @@ private:
     // them in the parsed message and are not taken
     size_t headFields_ = 0;
     bool headKeepAlive_ = true;
+    TPostMemory::THold bodyHold_;  // the room the body being read takes
     bool head_ = false;       // a HEAD request: the answer has no body
     bool keepAlive_ = true;   // the client keeps the connection
     bool http10_ = false;
@@ -362,6 +363,14 @@ bool TConnection::CheckHead() {
     const bool body = parser_->chunked() || length.value_or(0) > 0;
     if (method != http::verb::post && body) return Fail(400), false;
     if (method == http::verb::post && !parser_->chunked() && !length) return Fail(411), false;
+    // the body's room among the posted forms in all, taken before it is read
+    // (a body in chunks may come as large as a body may be); a large one
+    // without room is not read, as one over the limit is not
+    bodyHold_.reset();
+    if (body && limits_.PostMemory && length.value_or(0) <= limits_.MaxBodyBytes) {
+        bodyHold_ = limits_.PostMemory->Take(parser_->chunked() ? limits_.MaxBodyBytes : size_t(*length));
+        if (!bodyHold_) return Dispatch(true), false;
+    }
     const auto expect = req[http::field::expect];
     if (!expect.empty() && body && length.value_or(0) <= limits_.MaxBodyBytes) {
         if (!SameText(std::string_view(expect.data(), expect.size()), "100-continue")) return Fail(417), false;
@@ -388,6 +397,13 @@ void TConnection::Dispatch(bool tooLarge) {
     THttpRequest request;
     request.RemoteAddr = address_;
     request.BodyTooLarge = tooLarge;
+    if (!tooLarge && bodyHold_ && parser_->chunked() && limits_.PostMemory) {
+        // the room a body in chunks took, down to what came
+        bodyHold_.reset();
+        bodyHold_ = limits_.PostMemory->Take(req.body().size(), true);
+    }
+    if (!tooLarge) request.BodyHold = std::move(bodyHold_);
+    bodyHold_.reset();
     request.Headers.reserve(headFields_);
     bool cookie = false, type = false;
     size_t taken = 0;

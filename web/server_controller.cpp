@@ -175,6 +175,9 @@ struct TSessionEntry {
     // it posted a form of the application's pages (a login counts, tries do
     // not): visitors that did not are ended first to make room
     bool Posted = false;
+    // the last form it took, counted among the posted forms in all until the
+    // next one or the session's end; touched only on its thread
+    TPostMemory::THold PostHold;
 };
 
 class TIWServerController::TImpl {
@@ -207,6 +210,7 @@ public:
         limits.MaxConnections = settings_.MaxConnections;
         limits.MaxConnectionsPerAddress = settings_.MaxConnectionsPerAddress;
         limits.MaxBodyBytes = settings_.MaxBodyBytes;
+        limits.PostMemory = postMemory_;
         limits.ReadTimeout = settings_.ReadTimeout;
         limits.RequestDeadline = settings_.RequestDeadline;
         server_->Configure(limits);
@@ -664,7 +668,8 @@ private:
         const bool loginTry = fields.contains(QStringLiteral("_login")) &&
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
         TLoginThrottle* throttle = &throttle_;
-        return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr](TWebUserSession& s) {
+        return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr,
+                hold = req.BodyHold](TWebUserSession& s) {
             // a rendering's token runs one post, and only while the page shows
             // what that rendering showed; a replay or a second click of a page
             // whose first one ran runs nothing, and any other post runs nothing
@@ -674,6 +679,7 @@ private:
             if (taken.Use == TPageTokens::TUse::Unknown ||
                 (!taken.Current && s.WebForm->Fingerprint() != taken.Fingerprint)) {
                 s.WebForm->KeepTyped(fields);
+                entry->PostHold = hold;  // what it keeps of the form counts as taken
                 return;
             }
             entry->Tokens.Changed();
@@ -696,6 +702,7 @@ private:
             }
             const int tries = s.WebForm->LoginCount;
             s.WebForm->ApplyPost(fields);
+            entry->PostHold = hold;
             outcome->ended = s.Terminated;
             outcome->loggedIn = wasLogin && !s.WebForm->IsLoginPage();
             outcome->loginFailed = wasLogin && s.WebForm->LoginCount > tries;
@@ -728,6 +735,7 @@ private:
     TWebServerSettings settings_;
     TLoginThrottle throttle_;
     TLoginChecks loginChecks_;
+    const std::shared_ptr<TPostMemory> postMemory_ = std::make_shared<TPostMemory>(settings_.MaxPostMemory);
     std::unique_ptr<IHttpServer> server_;
     std::thread listener_;
     QString startError_;  // why the last Start failed

@@ -28,6 +28,10 @@ struct TWebServerSettings {
     size_t MaxConnections = 1000;
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;
+    // Posted forms held in all: the bodies being read and the last form each
+    // session took. A form over 64 KB that would go past it is refused as one
+    // over MaxBodyBytes is; smaller ones are always taken.
+    size_t MaxPostMemory = 64 << 20;
     // One read or write without progress.
     std::chrono::seconds ReadTimeout{10};
     // A whole request, and the writing of its answer.

@@ -49,8 +49,8 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
         const bool newcomerWithin = (held.count(group) ? held[group] : 0) < share;
         const auto victim = Victim(sessions, decision.Ended, [&](const TRoomSession& s) {
             if (held[*s.Group] > share) return s.Posted ? 1 : 0;
-            if (s.Posted) return -1;
-            return newcomerWithin || *s.Group == group ? 2 : -1;
+            if (*s.Group == group) return s.Posted ? 3 : 2;
+            return newcomerWithin && !s.Posted ? 2 : -1;
         });
         if (!victim) return {true, {}};
         decision.Ended.push_back(*victim);

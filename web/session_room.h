@@ -7,12 +7,12 @@
 // in all, each client present (the newcomer's too) has a fair share of the
 // table, which shrinks as more clients come. The least recently used session
 // of a client holding more than its share goes first, one that never posted
-// before one that did; then, for a newcomer whose client holds less than its
-// share, the least recently used session that never posted (of any client);
-// a newcomer whose client holds its share already may only end one of its
-// own that never posted. A session that posted, of a client within its
-// share, is never ended for room: the newcomer is refused instead, as it is
-// when no session that may go is idle.
+// before one that did; then the least recently used session that never
+// posted, of any client for a newcomer whose client holds less than its
+// share, else of the newcomer's own client; then, as at a client's cap, the
+// newcomer's own client's least recently used one. A session that posted, of
+// another client within its share, is never ended for room: the newcomer is
+// refused instead, as it is when no session that may go is idle.
 
 #include <chrono>
 #include <cstddef>

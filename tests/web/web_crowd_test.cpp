@@ -8,11 +8,13 @@
 #include "player/password_hash.h"
 #include "tests/web/raw_http.h"
 #include "tests/web/web_fixture.h"
+#include "web/http_server.h"
 #include "web/login_throttle.h"
 #include "web/session_room.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -107,8 +109,12 @@ struct FairRoomCase {
 
 TEST(SessionRoomFairShare, APostedSessionWithinItsClientsShareIsNeverEnded) {
     const FairRoomCase cases[] = {
-        {"a full table whose clients each hold their share: the newcomer of one of them is refused",
-         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, false, 1}, {"a", true, false, 2},
+        {"a full table whose clients each hold their share: the newcomer of one of them ends its own",
+         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, false, 2}, {"a", true, false, 1},
+          {"b", true, false, 3}, {"b", true, false, 4}},
+         "a", 6, 3},
+        {"... and is refused when its own are busy",
+         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, true, 2}, {"a", true, true, 1},
           {"b", true, false, 3}, {"b", true, false, 4}},
          "a", 6, -2},
         {"a client over its share loses its least recently used session first",
@@ -127,9 +133,9 @@ TEST(SessionRoomFairShare, APostedSessionWithinItsClientsShareIsNeverEnded) {
         {"a newcomer whose client holds its share ends only a visitor of its own",
          {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", false, false, 2}},
          "a", 4, 3},
-        {"a newcomer whose client holds its share and has no visitor is refused",
+        {"a newcomer whose client holds its share and has no visitor ends its own least recently used",
          {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", true, false, 2}},
-         "a", 4, -2},
+         "a", 4, 2},
         {"a busy session over the share stays; an idle one goes",
          {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", 4, 2},
     };
@@ -154,9 +160,36 @@ TEST(SessionRoomFairShare, APostedSessionWithinItsClientsShareIsNeverEnded) {
     }
 }
 
+// -- posted forms held in all ------------------------------------------------------
+
+// Large forms are taken while the whole stays within the limit, small ones
+// always; a hold gives its bytes back when its last copy goes.
+TEST(PostMemoryTest, LargeFormsAreTakenWithinTheLimitAndGiveTheirRoomBack) {
+    auto memory = std::make_shared<TPostMemory>(1000, 100);
+    TPostMemory::THold a = memory->Take(600);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(memory->Held(), 600u);
+    EXPECT_FALSE(memory->Take(500));  // past the limit
+    TPostMemory::THold b = memory->Take(400);
+    ASSERT_TRUE(b);
+    std::vector<TPostMemory::THold> small;
+    for (int i = 0; i < 5; ++i) small.push_back(memory->Take(100));  // small ones pass the limit
+    EXPECT_EQ(std::count(small.begin(), small.end(), nullptr), 0);
+    EXPECT_EQ(memory->Held(), 1500u);
+    EXPECT_TRUE(memory->Take(300, true));  // taken in already: counted whatever the whole
+    const TPostMemory::THold copy = a;
+    a.reset();
+    EXPECT_EQ(memory->Held(), 1500u);  // a copy still holds it
+    small.clear();
+    b.reset();
+    EXPECT_EQ(memory->Held(), 600u);
+    EXPECT_FALSE(memory->Take(500));
+    EXPECT_TRUE(memory->Take(400));
+}
+
 // -- the server -------------------------------------------------------------------
 
-// Form1: Edit1 (index 0), Button1 (index 1), Label1.
+// Form1: Edit1 (index 0), Button1 (index 1), Label1, Memo1 (index 3).
 class WebCrowdTest : public WebServerTest {
 protected:
     void SetUp() override {
@@ -165,6 +198,7 @@ protected:
         AddWebEdit(a, QStringLiteral("Edit1"), QString());
         AddWebButton(a, QStringLiteral("Button1"), QStringLiteral("Send"), {});
         AddWebLabel(a, QStringLiteral("Label1"), QStringLiteral("First page"));
+        AddObject(a, QStringLiteral("Memo1"), otMemo, 10, 200, std::make_unique<TZxMemoBlock>());
     }
     // A session from source that loads the page and clicks; its cookie, or
     // empty when the server was busy.
@@ -235,6 +269,35 @@ TEST_F(WebCrowdTest, LoginTriesAtTheSameMomentMeetTheDelayTogether) {
     }
     EXPECT_EQ(checked, 4);
     EXPECT_EQ(checked + held, 16);
+}
+
+// Sessions that post large forms fill the room for posted forms in all: a
+// large form past it is refused with the size message and harms no session;
+// once a session's next form is small, its room is free for the next one.
+TEST_F(WebCrowdTest, LargePostsInAllAreBoundedAndTheOneTooManyIsRefused) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 2'500'000;
+    Serve(settings);
+    auto big = [](char c) { return std::string(900'000, c); };
+    std::vector<TBrowser> browsers;
+    for (char c : {'a', 'b', 'c'}) {
+        browsers.push_back(Browser());
+        browsers.back().Get();
+        const auto res = browsers.back().Click(1, {{"c3", big(c)}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 303);
+    }
+    EXPECT_TRUE(Has(browsers[0].Get(), big('a')));
+    EXPECT_TRUE(Has(browsers[1].Get(), big('b')));
+    const std::string refused = browsers[2].Get();
+    EXPECT_FALSE(Has(refused, big('c')));
+    EXPECT_TRUE(Has(refused, "The form was not sent: it holds more than the 1024 KB the server takes.")) << refused.substr(0, 2000);
+    EXPECT_EQ(server->SessionCount(), 3u);
+    // a small form in place of the first large one frees its room
+    browsers[0].Click(1, {{"c3", "short"}});
+    browsers[2].Click(1, {{"c3", big('c')}});
+    EXPECT_TRUE(Has(browsers[2].Get(), big('c')));
+    EXPECT_TRUE(Has(browsers[1].Get(), big('b')));
 }
 
 }  // namespace
