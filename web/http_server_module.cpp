@@ -368,7 +368,8 @@ bool TConnection::CheckHead() {
     // without room is not read, as one over the limit is not
     bodyHold_.reset();
     if (body && limits_.PostMemory && length.value_or(0) <= limits_.MaxBodyBytes) {
-        bodyHold_ = limits_.PostMemory->Take(parser_->chunked() ? limits_.MaxBodyBytes : size_t(*length));
+        bodyHold_ = limits_.PostMemory->Take(parser_->chunked() ? limits_.MaxBodyBytes
+                                                                : size_t(length.value_or(limits_.MaxBodyBytes)));
         if (!bodyHold_) return Dispatch(true), false;
     }
     const auto expect = req[http::field::expect];

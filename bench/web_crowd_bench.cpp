@@ -1,0 +1,264 @@
+// A crowd against the users of a web application on loopback, clients at
+// many 127.0.x.y addresses in this process, the server with its default
+// limits. Prints figures, no verdict:
+//   flood:  10 users type and click; then 1,200 sessions that load and click
+//           from 60 addresses, and a churn of new sessions from 60 addresses
+//           for 5 s: how many users keep their session and what they typed;
+//   shed:   1,000 connections from 200 addresses sending a byte every 2 s and
+//           1,000 empty connections a second: how many clients that send
+//           their request 20 ms (then 100 ms) after connecting are answered;
+//   memory: 1,000 sessions from 10 addresses each posting a 1 MB form: the
+//           resident memory before, at its peak and after.
+// Options: --only=flood|shed|memory.
+
+#include "bench/web_session.h"
+#include "model/kind_block.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "model/object_records.h"
+#include "platform/module_loader.h"
+#include "tests/web/raw_http.h"
+#include "web/server_controller.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Edit1 (field c0), Button1 (index 1), Memo1 (field c2).
+bool BuildProject(const QString& file) {
+    NewWebProject();
+    TPageFormBase page;
+    page.InitForm(QStringLiteral("Form1"));
+    const TObjectType kinds[] = {otEdit, otStandardButton, otMemo};
+    for (int i = 0; i < 3; ++i) {
+        auto o = NewZxObject();
+        o->ObjectType = kinds[i];
+        o->ObjectName = QStringLiteral("Object%1").arg(i + 1);
+        o->Properties = CreateKindBlock(o->ObjectType);
+        o->Left = 8;
+        o->Top = 8 + i * 40;
+        o->Width = 200;
+        o->Height = 30;
+        page.PanelObject->Objects.push_back(std::move(o));
+    }
+    return WriteWebProject(page, QStringLiteral("Form1"), file);
+}
+
+std::string Source(int a, int b) { return "127.0." + std::to_string(a) + "." + std::to_string(b); }
+
+// A session from source that loads the page and posts fields with a click;
+// its cookie, empty when the server was busy.
+std::string LoadAndClick(int port, const std::string& source, const std::string& fields) {
+    const auto page = RawRequest(port, source.c_str(), "GET", "/");
+    if (!page || page->Status != 200) return {};
+    RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+               "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&_click=1&" + fields);
+    return page->Cookie();
+}
+
+long StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+// Runs body(i) for i in 0..n-1 on threads threads.
+template <typename TBody>
+void Parallel(int n, int threads, TBody body) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> all;
+    for (int t = 0; t < threads; ++t)
+        all.emplace_back([&] {
+            for (int i; (i = next++) < n;) body(i);
+        });
+    for (auto& t : all) t.join();
+}
+
+void Flood(int port) {
+    std::vector<std::string> users;
+    for (int u = 0; u < 10; ++u) users.push_back(LoadAndClick(port, Source(0, 2 + u), "c0=typed" + std::to_string(u)));
+    auto kept = [&] {
+        int n = 0;
+        for (int u = 0; u < 10; ++u) {
+            const auto page = RawRequest(port, Source(0, 2 + u).c_str(), "GET", "/", users[u]);
+            n += page && page->Body.find("value=\"typed" + std::to_string(u) + "\"") != std::string::npos;
+        }
+        return n;
+    };
+    std::atomic<int> busy{0};
+    const auto start = Clock::now();
+    Parallel(1200, 8, [&](int i) { busy += LoadAndClick(port, Source(10, 1 + i % 60), "c0=x").empty(); });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("flood: 1200 sessions (load and click) from 60 addresses in %.1f s, %d told busy; users keeping "
+                "session and typed text: %d of 10\n",
+                seconds, busy.load(), kept());
+    std::atomic<int> made{0}, refused{0};
+    const auto end = Clock::now() + 5s;
+    Parallel(8, 8, [&](int t) {
+        for (int i = 0; Clock::now() < end; ++i) {
+            const auto page = RawRequest(port, Source(11, 1 + (t * 7 + i) % 60).c_str(), "GET", "/");
+            ++(page && page->Status == 200 ? made : refused);
+        }
+    });
+    std::printf("churn: %d new sessions in 5 s from 60 addresses (%d refused); users keeping session and typed text: "
+                "%d of 10\n",
+                made.load(), refused.load(), kept());
+}
+
+// A socket connected from source, or -1.
+int Connect(int port, const std::string& source) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    to.sin_port = htons(uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void Shed(int port) {
+    std::atomic<bool> stop{false};
+    // 1,000 tricklers from 200 addresses: a byte of a request every 2 s, anew when cut off
+    std::thread tricklers([&] {
+        const std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(200, 's');
+        struct TTrickler {
+            int fd = -1;
+            size_t sent = 0;
+        };
+        std::vector<TTrickler> all(1000);
+        for (size_t round = 0; !stop; ++round) {
+            for (size_t i = round % 20; i < all.size(); i += 20) {
+                TTrickler& t = all[i];
+                if (t.fd >= 0 && ::send(t.fd, head.data() + t.sent % head.size(), 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) {
+                    ::close(t.fd);
+                    t.fd = -1;
+                }
+                if (t.fd < 0) {
+                    t.fd = Connect(port, Source(20, 1 + int(i) % 200));
+                    t.sent = 0;
+                    if (t.fd >= 0 && ::send(t.fd, "G", 1, MSG_NOSIGNAL) != 1) {
+                        ::close(t.fd);
+                        t.fd = -1;
+                    }
+                }
+                ++t.sent;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        for (auto& t : all)
+            if (t.fd >= 0) ::close(t.fd);
+    });
+    std::this_thread::sleep_for(3s);
+    // 1,000 empty connections a second, each closed 50 ms after it opened
+    std::thread empties([&] {
+        std::vector<std::pair<int, Clock::time_point>> open;
+        for (int i = 0; !stop; ++i) {
+            const int fd = Connect(port, Source(40, 1 + i % 250));
+            if (fd >= 0) open.emplace_back(fd, Clock::now());
+            while (!open.empty() && Clock::now() - open.front().second > 50ms) {
+                ::close(open.front().first);
+                open.erase(open.begin());
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        for (auto& [fd, at] : open) ::close(fd);
+    });
+    for (const auto after : {20ms, 100ms}) {
+        std::atomic<int> served{0}, tried{0};
+        const auto end = Clock::now() + 6s;
+        Parallel(4, 4, [&](int t) {
+            for (int i = 0; Clock::now() < end; ++i) {
+                TRawConnection c(port, Source(50, 1 + (t * 31 + i) % 100).c_str());
+                if (!c.Connected()) continue;
+                ++tried;
+                std::this_thread::sleep_for(after);
+                if (!c.Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) continue;
+                const auto answer = c.Read(5s);
+                served += answer && answer->Status == 204;
+                std::this_thread::sleep_for(100ms);
+            }
+        });
+        std::printf("shed: clients sending their request %lld ms after connecting, beside 1000 tricklers and 1000 "
+                    "empty connections a second: %d of %d answered\n",
+                    static_cast<long long>(after.count()), served.load(), tried.load());
+    }
+    stop = true;
+    empties.join();
+    tricklers.join();
+}
+
+void Memory(int port) {
+    const long before = StatusKb("VmRSS:");
+    const std::string big = "c2=" + std::string(1'000'000, 'x');
+    std::atomic<int> taken{0};
+    Parallel(1000, 8, [&](int i) {
+        const std::string source = Source(60, 1 + i % 10);
+        const auto page = RawRequest(port, source.c_str(), "GET", "/");
+        if (!page || page->Status != 200) return;
+        RawRequest(port, source.c_str(), "POST", "/", page->Cookie(), "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&" + big,
+                   30s);
+        if (i % 50 == 0) {
+            const auto after = RawRequest(port, source.c_str(), "GET", "/", page->Cookie(), {}, 30s);
+            taken += after && after->Body.find("The form was not sent") == std::string::npos;
+        }
+    });
+    std::printf("memory: 1000 sessions from 10 addresses each posting 1 MB: resident %ld MB before, %ld MB after, peak "
+                "%ld MB; of 20 sampled posts %d taken\n",
+                before / 1024, StatusKb("VmRSS:") / 1024, StatusKb("VmHWM:") / 1024, taken.load());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    AddModuleFolder(QStringLiteral(QUELL_MODULE_DIR));
+    std::string only;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
+    QTemporaryDir dir;
+    if (!BuildProject(dir.filePath(QStringLiteral("crowd.zqm")))) {
+        std::printf("the web project could not be written\n");
+        return 1;
+    }
+    for (const char* part : {"flood", "shed", "memory"}) {
+        if (!only.empty() && only != part) continue;
+        TWebServerSettings settings;
+        settings.Host = "127.0.0.1";
+        settings.Port = 0;
+        TIWServerController server(settings);
+        if (!server.Start()) {
+            std::printf("the server did not start\n");
+            return 1;
+        }
+        if (std::strcmp(part, "flood") == 0) Flood(server.Port());
+        if (std::strcmp(part, "shed") == 0) Shed(server.Port());
+        if (std::strcmp(part, "memory") == 0) Memory(server.Port());
+        std::fflush(stdout);
+    }
+    return 0;
+}
