@@ -10,7 +10,6 @@
 #include "tests/web/web_fixture.h"
 #include "web/http_server.h"
 #include "web/login_throttle.h"
-#include "web/session_room.h"
 
 #include <gtest/gtest.h>
 
@@ -94,70 +93,6 @@ TEST_F(CrowdLoginThrottle, FortyGuessingAddressesLockNobodyOutOnANewAddress) {
     EXPECT_LE(guesses, TLoginThrottleSettings().ChecksPerSecond * 100);
     // each address's first try, the account's free ones and its doubling delay
     EXPECT_LE(guesses, 40 + 10 + 8);
-}
-
-// -- room in the session table --------------------------------------------------
-
-// Sessions: group, posted, busy, minutes since the start of the last access.
-struct FairRoomCase {
-    const char* name;
-    std::vector<std::tuple<const char*, bool, bool, int>> sessions;
-    const char* newcomer;
-    size_t maxSessions;
-    int ended;  // index of the session ended; -1 none; -2 refused
-};
-
-TEST(SessionRoomFairShare, APostedSessionWithinItsClientsShareIsNeverEnded) {
-    const FairRoomCase cases[] = {
-        {"a full table whose clients each hold their share: the newcomer of one of them ends its own",
-         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, false, 2}, {"a", true, false, 1},
-          {"b", true, false, 3}, {"b", true, false, 4}},
-         "a", 6, 3},
-        {"... and is refused when its own are busy",
-         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, true, 2}, {"a", true, true, 1},
-          {"b", true, false, 3}, {"b", true, false, 4}},
-         "a", 6, -2},
-        {"a client over its share loses its least recently used session first",
-         {{"user", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
-          {"b", true, false, 4}},
-         "c", 5, 2},
-        {"the share shrinks as clients come: two are over it now",
-         {{"user", true, false, 0}, {"a", true, false, 5}, {"a", true, false, 6}, {"b", true, false, 2},
-          {"b", true, false, 3}, {"b", true, false, 4}},
-         "c", 6, 3},
-        {"over the share, a visitor before a posted session",
-         {{"user", true, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}, {"a", true, false, 2}},
-         "c", 4, 2},
-        {"a visitor within its share goes for a newcomer within its own",
-         {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", 3, 0},
-        {"a newcomer whose client holds its share ends only a visitor of its own",
-         {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", false, false, 2}},
-         "a", 4, 3},
-        {"a newcomer whose client holds its share and has no visitor ends its own least recently used",
-         {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", true, false, 2}},
-         "a", 4, 2},
-        {"a busy session over the share stays; an idle one goes",
-         {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", 4, 2},
-    };
-    for (const FairRoomCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> groups;
-        groups.reserve(c.sessions.size());
-        for (const auto& s : c.sessions) groups.emplace_back(std::get<0>(s));
-        std::vector<TRoomSession> sessions;
-        for (size_t i = 0; i < c.sessions.size(); ++i) {
-            const auto& [g, posted, busy, minutes] = c.sessions[i];
-            sessions.push_back({&groups[i], posted, busy, Clock::time_point(std::chrono::minutes(minutes))});
-        }
-        const TRoomDecision d = MakeRoom(sessions, c.newcomer, {c.maxSessions, 100});
-        if (c.ended == -2) {
-            EXPECT_TRUE(d.Refuse);
-            EXPECT_TRUE(d.Ended.empty());
-        } else {
-            EXPECT_FALSE(d.Refuse);
-            EXPECT_EQ(d.Ended, c.ended < 0 ? std::vector<size_t>{} : std::vector<size_t>{size_t(c.ended)});
-        }
-    }
 }
 
 // -- posted forms held in all ------------------------------------------------------

@@ -64,29 +64,8 @@ struct RoomCase {
     int ended;  // index of the session ended; -1 none; -2 refused
 };
 
-TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
-    const TRoomLimits full2{2, 100};
-    const TRoomLimits group2{100, 2};
-    const RoomCase cases[] = {
-        {"room left: nothing ends", {{"a", true, false, 1}}, "b", full2, -1},
-        {"full: a visitor before any posted one",
-         {{"a", true, false, 1}, {"b", false, false, 5}}, "c", full2, 1},
-        {"full of posted sessions, each client within its share: refused",
-         {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, -2},
-        {"full: a busy session never goes", {{"a", true, true, 1}, {"b", false, false, 5}}, "c", full2, 1},
-        {"full and every session busy: refused", {{"a", false, true, 1}, {"b", true, true, 5}}, "c", full2, -2},
-        {"a client over its share goes before others",
-         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}, {"a", true, false, 4}}, "c",
-         {4, 100}, 1},
-        {"a client within its share keeps its posted session, one over it gives way",
-         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {3, 100}, 1},
-        {"the client's cap: its own visitor goes, not another's older one",
-         {{"z", false, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}}, "a", group2, 2},
-        {"the client's cap with only posted sessions: its least recently used",
-         {{"z", false, false, 0}, {"a", true, false, 4}, {"a", true, false, 2}}, "a", group2, 2},
-        {"the client's cap with every session of it busy: refused",
-         {{"z", false, false, 0}, {"a", true, true, 1}, {"a", false, true, 2}}, "a", group2, -2},
-    };
+// Each case's decision for its newcomer.
+void ExpectRooms(const std::vector<RoomCase>& cases) {
     for (const RoomCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> groups;
@@ -106,6 +85,70 @@ TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
             EXPECT_EQ(d.Ended, c.ended < 0 ? std::vector<size_t>{} : std::vector<size_t>{size_t(c.ended)});
         }
     }
+}
+
+TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
+    const TRoomLimits full2{2, 100};
+    const TRoomLimits group2{100, 2};
+    const std::vector<RoomCase> cases = {
+        {"room left: nothing ends", {{"a", true, false, 1}}, "b", full2, -1},
+        {"full: a visitor before any posted one",
+         {{"a", true, false, 1}, {"b", false, false, 5}}, "c", full2, 1},
+        {"full of posted sessions, each client within its share: refused",
+         {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, -2},
+        {"full: a busy session never goes", {{"a", true, true, 1}, {"b", false, false, 5}}, "c", full2, 1},
+        {"full and every session busy: refused", {{"a", false, true, 1}, {"b", true, true, 5}}, "c", full2, -2},
+        {"a client over its share goes before others",
+         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}, {"a", true, false, 4}}, "c",
+         {4, 100}, 1},
+        {"a client within its share keeps its posted session, one over it gives way",
+         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {3, 100}, 1},
+        {"the client's cap: its own visitor goes, not another's older one",
+         {{"z", false, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}}, "a", group2, 2},
+        {"the client's cap with only posted sessions: its least recently used",
+         {{"z", false, false, 0}, {"a", true, false, 4}, {"a", true, false, 2}}, "a", group2, 2},
+        {"the client's cap with every session of it busy: refused",
+         {{"z", false, false, 0}, {"a", true, true, 1}, {"a", false, true, 2}}, "a", group2, -2},
+    };
+    ExpectRooms(cases);
+}
+
+// At the cap in all, a client over its fair share of the table (which
+// shrinks as clients come) makes room first; a posted session of another
+// client within its share is never ended, however many clients crowd in.
+TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
+    const std::vector<RoomCase> cases = {
+        {"a full table whose clients each hold their share: the newcomer of one of them ends its own",
+         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, false, 2}, {"a", true, false, 1},
+          {"b", true, false, 3}, {"b", true, false, 4}},
+         "a", {6, 100}, 3},
+        {"... and is refused when its own are busy",
+         {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, true, 2}, {"a", true, true, 1},
+          {"b", true, false, 3}, {"b", true, false, 4}},
+         "a", {6, 100}, -2},
+        {"a client over its share loses its least recently used session first",
+         {{"user", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
+          {"b", true, false, 4}},
+         "c", {5, 100}, 2},
+        {"the share shrinks as clients come: two are over it now",
+         {{"user", true, false, 0}, {"a", true, false, 5}, {"a", true, false, 6}, {"b", true, false, 2},
+          {"b", true, false, 3}, {"b", true, false, 4}},
+         "c", {6, 100}, 3},
+        {"over the share, a visitor before a posted session",
+         {{"user", true, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}, {"a", true, false, 2}},
+         "c", {4, 100}, 2},
+        {"a visitor within its share goes for a newcomer within its own",
+         {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", {3, 100}, 0},
+        {"a newcomer whose client holds its share ends only a visitor of its own",
+         {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", false, false, 2}},
+         "a", {4, 100}, 3},
+        {"a newcomer whose client holds its share and has no visitor ends its own least recently used",
+         {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", true, false, 2}},
+         "a", {4, 100}, 2},
+        {"a busy session over the share stays; an idle one goes",
+         {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {4, 100}, 2},
+    };
+    ExpectRooms(cases);
 }
 
 class LoginThrottleLimits : public ::testing::Test {
