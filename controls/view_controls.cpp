@@ -12,6 +12,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeView>
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kEntryRole = Qt::UserRole + 1;
@@ -118,16 +119,17 @@ TZxListView::TZxListView(QWidget* parent)
     report_->installEventFilter(this);
     report_->viewport()->installEventFilter(this);
     hotTrack_->Report = report_;
-    // a column dragged wider or narrower stays within its bounds
+    // a column dragged wider or narrower stays within its bounds; the width
+    // set here comes back through the same signal and is let through
     connect(report_->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!ZxObject || !ZxObject->Properties) return;
+        if (boundingColumn_ || !ZxObject || !ZxObject->Properties) return;
         const auto& columns = Properties<TZxListViewBlock>().Columns;
         if (column >= static_cast<int>(columns.size())) return;
-        const TListColumn& col = columns[static_cast<size_t>(column)];
-        int bounded = size;
-        if (col.MinWidth > 0) bounded = std::max(bounded, col.MinWidth);
-        if (col.MaxWidth > 0) bounded = std::min(bounded, col.MaxWidth);
-        if (bounded != size) report_->setColumnWidth(column, bounded);
+        const int bounded = columnWidthWithin(columns[static_cast<size_t>(column)], size);
+        if (bounded == size) return;
+        boundingColumn_ = true;
+        report_->setColumnWidth(column, bounded);
+        boundingColumn_ = false;
     });
     auto* layoutless = stack_;
     layoutless->setGeometry(rect());
@@ -182,14 +184,20 @@ void TZxListView::applyColumnImages() {
     }
 }
 
+int TZxListView::columnWidthWithin(const TListColumn& col, int width) const {
+    // the header makes no section narrower than its smallest, so a maximum
+    // below that is taken as the smallest; a minimum above the maximum
+    // gives way to the maximum
+    const int smallest = report_->header()->minimumSectionSize();
+    const int upper = col.MaxWidth > 0 ? std::max(col.MaxWidth, smallest) : std::numeric_limits<int>::max();
+    const int lower = std::min(std::max(col.MinWidth, 0), upper);
+    return std::clamp(width, lower, upper);
+}
+
 void TZxListView::fitColumns() {
     if (!ZxObject || !ZxObject->Properties) return;
     const auto& columns = Properties<TZxListViewBlock>().Columns;
-    const auto bounded = [](const TListColumn& col, int w) {
-        if (col.MinWidth > 0) w = std::max(w, col.MinWidth);
-        if (col.MaxWidth > 0) w = std::min(w, col.MaxWidth);
-        return std::max(0, w);
-    };
+    const auto bounded = [this](const TListColumn& col, int w) { return columnWidthWithin(col, w); };
     int autoSized = 0;
     int room = report_->viewport()->width();
     for (const TListColumn& col : columns) {

@@ -104,6 +104,9 @@ private:
     // leave of the report's width; each stays within its MinWidth and
     // MaxWidth (0: no bound).
     void fitColumns();
+    // The width within the column's MinWidth and MaxWidth (0: no bound)
+    // that the header can show.
+    int columnWidthWithin(const TListColumn& col, int width) const;
 
     QStandardItemModel model_;
     QStackedWidget* stack_;
@@ -113,6 +116,7 @@ private:
     QMetaObject::Connection shared_;
     QList<QImage> images_;
     TViewStyle viewStyle_ = vsIcon;
+    bool boundingColumn_ = false;
 };
 
 class TZxTreeView : public TZxWidget<QTreeWidget> {

@@ -1,0 +1,81 @@
+// A list view's report columns within their stored width bounds, also with
+// bounds that cannot be met.
+
+#include "controls/view_controls.h"
+#include "model/kinds/views.h"
+#include "tests/controls/container_fixture.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
+
+class ColumnBounds : public ContainerTest {};
+
+TEST_F(ColumnBounds, BoundsThatCannotBeMetLoadAndDragWithoutEnd) {
+    struct Case {
+        int width, minWidth, maxWidth;
+    };
+    // a maximum below the header's smallest section, a minimum above the
+    // maximum, and both: the column keeps the one width it can have; alone
+    // it is also the last column, which the header stretches over the rest
+    for (const Case c : {Case{50, 0, 5}, Case{50, 0, 13}, Case{50, 80, 30}, Case{50, 60, 1}}) {
+        for (bool alone : {true, false}) {
+            for (TViewStyle style : {vsSmallIcon, vsReport}) {
+                SCOPED_TRACE(testing::Message() << c.width << " " << c.minWidth << "-" << c.maxWidth << " alone "
+                                                << alone << " style " << int(style));
+                auto stored =
+                    Object<TZxListViewBlock>(QStringLiteral("ListView1"), {0, 0, 200, 200}, alNone, [&](auto& b) {
+                        b.ViewStyle = style;
+                        TListColumn col;
+                        col.Caption = QStringLiteral("Name");
+                        col.Width = c.width;
+                        col.MinWidth = c.minWidth;
+                        col.MaxWidth = c.maxWidth;
+                        TListColumn autoSized = col;
+                        autoSized.AutoSize = true;
+                        b.Columns = {col};
+                        if (!alone) b.Columns.insert(b.Columns.end(), {autoSized, TListColumn{}});
+                    });
+                auto loaded = Load(*stored);
+                auto& view = ControlOf<TZxListView>(*loaded);
+                page.resize(200, 200);
+                page.show();
+                view.SetViewStyle(vsReport);
+                auto* report = view.findChild<QTreeView*>();
+                ASSERT_NE(report, nullptr);
+                // the sizes settle: no resize keeps asking for another
+                int resized = 0;
+                QObject::connect(report->header(), &QHeaderView::sectionResized, [&] { ++resized; });
+                for (int asked : {1, 10, 40, 200}) {
+                    report->header()->resizeSection(0, asked);
+                    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+                }
+                EXPECT_LT(resized, 40);
+                if (alone) continue;
+                const int only = std::max(c.maxWidth, report->header()->minimumSectionSize());
+                for (int column : {0, 1}) EXPECT_EQ(report->columnWidth(column), only) << column;
+            }
+        }
+    }
+}
+
+TEST_F(ColumnBounds, ADraggedColumnStaysWithinItsBounds) {
+    auto stored = Object<TZxListViewBlock>(QStringLiteral("ListView1"), {0, 0, 300, 200}, alNone, [&](auto& b) {
+        b.ViewStyle = vsReport;
+        TListColumn col;
+        col.Width = 50;
+        col.MinWidth = 30;
+        col.MaxWidth = 90;
+        b.Columns = {col, TListColumn{}};
+    });
+    auto loaded = Load(*stored);
+    auto& view = ControlOf<TZxListView>(*loaded);
+    page.resize(300, 200);
+    page.show();
+    auto* report = view.findChild<QTreeView*>();
+    ASSERT_NE(report, nullptr);
+    for (auto [asked, shown] : {std::pair{10, 30}, {60, 60}, {150, 90}}) {
+        report->header()->resizeSection(0, asked);
+        EXPECT_EQ(report->columnWidth(0), shown) << asked;
+    }
+}
