@@ -8,6 +8,7 @@
 #include "property_grid/data_pick_lists.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
+#include "model/block_io.h"
 #include "model/kinds/data_controls.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -80,7 +81,7 @@ template <typename B> TPropertyRow linesRow(TKindPage& page, const QString& key,
         const QString before = (page.Block<B>().*lines).join(QStringLiteral("\r\n"));
         QString text = before;
         if (!Editors().EditText(text) || text == before) return false;
-        page.Edit<B>([&](B& b) { b.*lines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n")); });
+        page.Edit<B>([&](B& b) { b.*lines = SplitStoredLines(text); });
         cell = marker();
         page.Changed(TRepaint::Yes);
         return true;

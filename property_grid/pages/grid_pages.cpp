@@ -7,6 +7,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
+#include "model/block_io.h"
 #include "model/globals.h"
 #include "model/kinds/grid_navigator.h"
 #include "model/services.h"
@@ -51,7 +52,7 @@ void ShowDBNavigatorProperties(TKindPage& page) {
         if (TObjectControl* control = page.Control()) control->StoreProperties();
         QString text = page.Block<B>().Hints.join(QStringLiteral("\r\n"));
         if (!Editors().EditText(text)) return false;
-        page.Edit<B>([&text](B& b) { b.Hints = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n")); });
+        page.Edit<B>([&text](B& b) { b.Hints = SplitStoredLines(text); });
         cell = hintsText();
         page.Changed(TRepaint::Yes);
         return true;

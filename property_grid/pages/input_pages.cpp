@@ -4,6 +4,7 @@
 #include "editors/editor_service.h"
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
+#include "model/block_io.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/text_entry.h"
 
@@ -31,7 +32,7 @@ template <typename B> TPropertyRow linesRow(TKindPage& page, const QString& key,
         // the selected index is kept: the block's index is shown again on the new items
         page.Edit<B>([&](B& b) {
             const int index = b.ItemIndex;
-            b.*lines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+            b.*lines = SplitStoredLines(text);
             b.ItemIndex = index;
         });
         cell = marker();

@@ -9,6 +9,7 @@
 #include "property_grid/property_pane.h"
 #include "property_grid/pages/pages.h"
 #include "property_grid/pages/report_dialogs.h"
+#include "model/block_io.h"
 #include "model/db_connection.h"
 #include "model/kinds/database.h"
 #include "model/kinds/report_elements.h"
@@ -16,7 +17,6 @@
 #include "platform/rtf.h"
 #include "player/page_window.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtGui/QTextDocument>
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QTextEdit>
@@ -132,19 +132,6 @@ QStringList dataSetFieldNames(const TPageFormBase& form, const QString& dataSetN
     return names;
 }
 
-// The lines of a memo as one text, each line followed by CR LF, and back.
-QString linesText(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return text;
-}
-QStringList textLines(const QString& text) {
-    if (text.isEmpty()) return {};
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 TPropertyRow listOrTyped(TPropertyRow row, const QStringList& list) {
     row.EditStyle = TEditStyle::PickList;
     row.PickList = list;
@@ -216,9 +203,9 @@ TPropertyRow textRow(TKindPage& page) {
     auto marker = [&page] { return CollectionRowText(!page.Block<M>().Lines.isEmpty(), QStringLiteral("Text")); };
     return ButtonRow(QStringLiteral("Text"), marker(), [&page, marker](QString& cell) {
         if (TObjectControl* control = page.Control()) control->StoreProperties();
-        QString text = linesText(page.Block<M>().Lines);
+        QString text = JoinStoredLines(page.Block<M>().Lines);
         if (!Editors().EditText(text)) return false;
-        page.Edit<M>([&text](M& b) { b.Lines = textLines(text); });
+        page.Edit<M>([&text](M& b) { b.Lines = SplitStoredLines(text); });
         cell = marker();
         page.Changed(TRepaint::Yes);
         return true;
