@@ -101,6 +101,8 @@ void TZxDBEdit::ApplyProperties() {
     setReadOnly(b.ReadOnly);
     setFocusPolicy(tabStopPolicy(b.TabStop));
     bindField(b.DataField, b.ReadOnly);
+    // AutoSize: as tall as the font and frame make it
+    KeepAutoSize(*this, b.AutoSize, QSize(-1, sizeHint().height()));
 }
 
 void TZxDBEdit::DataChange() {

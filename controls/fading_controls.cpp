@@ -4,6 +4,7 @@
 #include "model/shape_renderers.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 
 TFadingPart::TFadingPart() {
     Timer.setInterval(25);
@@ -245,6 +246,13 @@ void TFadeTextControl::ShowRest() {
     update();
 }
 
+void TFadeTextControl::fitAutoSize() { KeepAutoSize(*this, autoSize(), autoSizeAt(width())); }
+
+void TFadeTextControl::resizeEvent(QResizeEvent* e) {
+    TZxWidget<QWidget>::resizeEvent(e);
+    if (autoSize() && e->size().width() != e->oldSize().width()) fitAutoSize();
+}
+
 void TFadeTextControl::paintEvent(QPaintEvent*) {
     {
         QPainter p(this);
@@ -268,6 +276,7 @@ void TZxLabel::ApplyProperties() {
     look_ = Properties<TZxLabelBlock>();
     effect_ = look_.Effect;
     FadeParam = look_.FadeParam;
+    fitAutoSize();
     ShowRest();
 }
 
@@ -279,6 +288,7 @@ void TZxLabel::StoreProperties() {
 
 void TZxLabel::SetCaption(const QString& caption) {
     look_.Caption = caption;
+    fitAutoSize();
     update();
 }
 
@@ -286,6 +296,10 @@ QColor TZxLabel::groundColor() const {
     if (look_.Transparent) return {};
     const QWidget* from = parentWidget() ? parentWidget() : this;
     return from->palette().color(QPalette::Window);
+}
+
+QSize TZxLabel::autoSizeAt(int) const {
+    return MeasureAAText(1 << 20, shownLines(), look_.Font, textLayout());
 }
 
 TAATextLayout TZxLabel::textLayout() const {
@@ -305,6 +319,7 @@ void TZxText::ApplyProperties() {
     look_ = Properties<TZxTextBlock>();
     effect_ = look_.Effect;
     FadeParam = look_.FadeParam;
+    fitAutoSize();
     ShowRest();
 }
 
@@ -316,11 +331,16 @@ void TZxText::StoreProperties() {
 
 void TZxText::SetText(const QString& text) {
     look_.Lines = SplitStoredLines(text);
+    fitAutoSize();
     update();
 }
 
 QColor TZxText::groundColor() const {
     return look_.Transparent || look_.Color == clNone ? QColor() : ColorToQColor(look_.Color);
+}
+
+QSize TZxText::autoSizeAt(int width) const {
+    return QSize(-1, MeasureAAText(width, look_.Lines, look_.Font, textLayout()).height());
 }
 
 TAATextLayout TZxText::textLayout() const {

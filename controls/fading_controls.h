@@ -181,8 +181,14 @@ protected:
     // The ground painted under the text; none (invalid) when transparent.
     virtual QColor groundColor() const { return {}; }
     virtual int32_t border() const { return 0; }
+    // AutoSize: whether it is on, and the size the text asks for at a width
+    // (a side below 0 stays free).
+    virtual bool autoSize() const = 0;
+    virtual QSize autoSizeAt(int width) const = 0;
+    void fitAutoSize();
     void ShowRest();
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     TAAEffect effect_;
 };
 
@@ -201,6 +207,9 @@ protected:
     // an opaque label has no colour of its own: it takes its parent's
     QColor groundColor() const override;
     int32_t border() const override { return look_.Border; }
+    // the caption on one row
+    bool autoSize() const override { return look_.AutoSize; }
+    QSize autoSizeAt(int width) const override;
 
 private:
     TZxLabelBlock look_;
@@ -221,6 +230,9 @@ protected:
     const TFont& textFont() const override { return look_.Font; }
     QColor groundColor() const override;
     int32_t border() const override { return look_.Border; }
+    // the height of the lines wrapped at the width
+    bool autoSize() const override { return look_.AutoSize; }
+    QSize autoSizeAt(int width) const override;
 
 private:
     TZxTextBlock look_;

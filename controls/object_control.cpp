@@ -102,6 +102,13 @@ void ApplyHideSelection(QWidget& widget, bool hide) {
 
 void KeepOneLine(QWidget& box) { box.setFixedHeight(box.sizeHint().height()); }
 
+void KeepAutoSize(QWidget& control, bool autoSize, QSize size) {
+    const int w = autoSize && size.width() >= 0 ? std::max(size.width(), 1) : -1;
+    const int h = autoSize && size.height() >= 0 ? std::max(size.height(), 1) : -1;
+    control.setMinimumSize(w >= 0 ? w : 1, h >= 0 ? h : 1);
+    control.setMaximumSize(w >= 0 ? w : QWIDGETSIZE_MAX, h >= 0 ? h : QWIDGETSIZE_MAX);
+}
+
 void DrawDesignFrame(QWidget& widget) {
     QPainter painter(&widget);
     QPen pen(ColorToQColor(DesignFrameColor()));

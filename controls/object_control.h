@@ -109,5 +109,10 @@ void ApplyHideSelection(QWidget& widget, bool hide);
 // the record gives it.
 void KeepOneLine(QWidget& box);
 
+// AutoSize: the control keeps the size its content asks for on the sides
+// that size gives (a side below 0 stays free); without AutoSize it takes
+// any size.
+void KeepAutoSize(QWidget& control, bool autoSize, QSize size);
+
 // The dotted frame that shape-less objects draw around themselves in the designer.
 void DrawDesignFrame(QWidget& widget);

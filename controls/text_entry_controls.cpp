@@ -44,6 +44,11 @@ void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
     widget.setFocusPolicy(f.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+// AutoSize: the box is as tall as its font and frame make it.
+void applyAutoHeight(QWidget& widget, const TTextBoxFields& f) {
+    KeepAutoSize(widget, f.AutoSize, QSize(-1, widget.sizeHint().height()));
+}
+
 QString withCase(const QString& text, TEditCharCase c) {
     switch (c) {
     case ecUpperCase: return text.toUpper();
@@ -76,6 +81,7 @@ void TZxEdit::ApplyProperties() {
     const auto& b = Properties<TZxEditBlock>();
     applyTextBox(*this, *this, b);
     setText(withCase(b.Text, b.CharCase));
+    applyAutoHeight(*this, b);
 }
 
 void TZxEdit::StoreProperties() { Properties<TZxEditBlock>().Text = text(); }
@@ -91,6 +97,7 @@ void TZxMaskEdit::ApplyProperties() {
     applyTextBox(*this, *this, b);
     setInputMask(EditMaskToQt(b.EditMask));  // the mask first, so the text is laid into it
     setText(withCase(b.Text, b.CharCase));
+    applyAutoHeight(*this, b);
 }
 
 void TZxMaskEdit::StoreProperties() { Properties<TZxMaskEditBlock>().Text = text(); }
@@ -114,6 +121,7 @@ void TZxSpinEdit::ApplyProperties() {
     }
     setRange(lo, hi);
     setValue(b.Value);
+    applyAutoHeight(*this, b);
 }
 
 void TZxSpinEdit::StoreProperties() {

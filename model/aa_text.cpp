@@ -48,6 +48,41 @@ TMask boxBlur(const TMask& m, int radius) {
     return out;
 }
 
+// The drawing flags of a layout.
+int textFlags(const TAATextLayout& layout) {
+    int flags = Qt::TextExpandTabs | Qt::AlignTop;
+    if (layout.WordWrap) flags |= Qt::TextWordWrap;
+    flags |= layout.Alignment == taRightJustify ? Qt::AlignRight
+             : layout.Alignment == taCenter     ? Qt::AlignHCenter
+                                                : Qt::AlignLeft;
+    return flags;
+}
+
+// The block of lines as the painter's font lays it out within width: each
+// row's height, the space between rows, and the block's size.
+struct TTextRows {
+    std::vector<int> Heights;
+    int Pitch = 0;
+    QSize Block;
+};
+TTextRows measureRows(QPainter& p, int width, const QStringList& lines, const TAATextLayout& layout) {
+    const QFontMetrics fm(p.font());
+    TTextRows rows;
+    rows.Pitch = fm.height() * std::clamp(layout.RowPitch, -100, 150) / 100;
+    const int flags = textFlags(layout);
+    int total = 0, widest = 0;
+    for (const QString& line : lines) {
+        const QRect r =
+            line.isEmpty() ? QRect(0, 0, 0, fm.height()) : p.boundingRect(QRect(0, 0, width, 1 << 20), flags, line);
+        rows.Heights.push_back(r.height());
+        widest = std::max(widest, r.width());
+        total += r.height() + rows.Pitch;
+    }
+    if (!lines.isEmpty()) total -= rows.Pitch;
+    rows.Block = QSize(widest, total);
+    return rows;
+}
+
 TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& e,
                const TAATextLayout& layout) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -58,23 +93,12 @@ TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, c
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setFont(font.ToQFont());
         p.setPen(Qt::white);
-        const QFontMetrics fm(p.font());
-        const int pitch = fm.height() * std::clamp(layout.RowPitch, -100, 150) / 100;
-        int flags = Qt::TextExpandTabs | Qt::AlignTop;
-        if (layout.WordWrap) flags |= Qt::TextWordWrap;
-        flags |= layout.Alignment == taRightJustify ? Qt::AlignRight
-                 : layout.Alignment == taCenter     ? Qt::AlignHCenter
-                                                    : Qt::AlignLeft;
+        const int flags = textFlags(layout);
         // measure the block of lines, then place it
-        std::vector<int> heights;
-        int total = 0;
-        for (const QString& line : lines) {
-            const int h = line.isEmpty() ? fm.height()
-                                         : p.boundingRect(QRect(0, 0, size.width(), 1 << 20), flags, line).height();
-            heights.push_back(h);
-            total += h + pitch;
-        }
-        if (!lines.isEmpty()) total -= pitch;
+        const TTextRows rows = measureRows(p, size.width(), lines, layout);
+        const std::vector<int>& heights = rows.Heights;
+        const int pitch = rows.Pitch;
+        const int total = rows.Block.height();
         int y = 0;
         if (layout.Layout == tlCenter) y = (size.height() - total) / 2;
         if (layout.Layout == tlBottom) y = size.height() - total;
@@ -193,4 +217,12 @@ QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& fo
             line[x] = (line[x] & 0x00FFFFFF) | (uint32_t(qAlpha(line[x]) * alpha / 100) << 24);
     }
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QSize MeasureAAText(int width, const QStringList& lines, const TFont& font, const TAATextLayout& layout) {
+    // measured on an image, as the text is drawn
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&device);
+    p.setFont(font.ToQFont());
+    return measureRows(p, std::max(width, 1), lines, layout).Block;
 }

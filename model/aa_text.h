@@ -24,3 +24,7 @@ struct TAATextLayout {
 // transparent where there is no text or shadow).
 QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& effect,
                     const TAATextLayout& layout);
+
+// The size of the block of lines as RenderAAText lays it out within width
+// (the widest row and the rows' height; a row wraps only with WordWrap).
+QSize MeasureAAText(int width, const QStringList& lines, const TFont& font, const TAATextLayout& layout);

@@ -171,6 +171,7 @@ TEST_F(LastRowsLooks, ASpinEditWithoutBorderDrawsNoFrame) {
         auto stored = Object<TZxSpinEditBlock>(QStringLiteral("S"), {0, 0, 100, 26}, alNone, [&](auto& b) {
             b.BorderStyle = border;
             b.Color = clWhite;
+            b.AutoSize = false;  // the stored height as it stands
         });
         return Load(*stored);
     };

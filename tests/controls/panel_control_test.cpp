@@ -349,7 +349,9 @@ TEST_F(PanelControl, ChildrenLieAboveThePainterInsideTheBorder) {
     child->Align = alTop;
     child->Width = 50;
     child->Height = 21;
-    child->Properties = std::make_unique<TZxEditBlock>();
+    auto editBlock = std::make_unique<TZxEditBlock>();
+    editBlock->AutoSize = false;  // the stored height as it stands
+    child->Properties = std::move(editBlock);
     stored.Objects.push_back(std::move(child));
     const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, stored, false); });
 

@@ -14,6 +14,7 @@ TEST_F(TextEntryControls, EditShowsItsBlockAndStoresWhatTheUserTyped) {
     block.CharCase = ecUpperCase;
     block.MaxLength = 5;
     block.PasswordChar = 0;
+    block.AutoSize = false;  // the stored height as it stands
     auto object = Load(otEdit, block);
     auto& edit = ControlOf<TZxEdit>(*object);
     EXPECT_EQ(edit.geometry(), QRect(10, 20, 120, 30));
