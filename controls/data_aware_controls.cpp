@@ -635,7 +635,10 @@ void TZxDBRichText::DataChange() {
     if (!placeholder.isEmpty()) {
         loaded_ = false;
         setReadOnly(true);
-        quietly(showing_, [&] { setPlainText(placeholder); });
+        quietly(showing_, [&] {
+            setPlainText(placeholder);
+            alignParagraphs();
+        });
         return;
     }
     LoadMemo();
@@ -658,8 +661,20 @@ void TZxDBRichText::LoadMemo() {
     const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
     quietly(showing_, [&] {
         document()->clear();
-        if (!bytes.isEmpty()) LoadRichTextBytes(bytes, *document());
+        bool wasRtf = false;
+        if (!bytes.isEmpty()) LoadRichTextBytes(bytes, *document(), &wasRtf);
+        // plain text takes the control's alignment; a document keeps its own
+        if (!wasRtf) alignParagraphs();
     });
+}
+
+void TZxDBRichText::alignParagraphs() {
+    if (!ZxObject) return;
+    QTextBlockFormat format;
+    format.setAlignment(HorizontalAlignment(block().Alignment));
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(format);
 }
 
 void TZxDBRichText::UpdateData() {

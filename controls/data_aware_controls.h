@@ -259,6 +259,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    // Every paragraph in the stored Alignment.
+    void alignParagraphs();
     QMenu* popMenu_ = nullptr;
     bool showing_ = false;
     bool loaded_ = false;
