@@ -1,5 +1,6 @@
 #include "controls/fading_controls.h"
 
+#include "controls/shown_picture.h"
 #include "model/object_text.h"
 #include "model/shape_renderers.h"
 
@@ -137,7 +138,8 @@ void TZxFadeButton::paintEvent(QPaintEvent* e) {
     {
         QPainter p(this);
         p.drawImage(0, 0, ShownImage());
-        const QImage pic = look_.Picture.HasGraphic() ? look_.Picture.Image() : QImage();
+        // the picture drawn transparent, as the image button draws its own
+        const QImage pic = ShownPicture(look_.Picture, true);
         const bool has = !pic.isNull();
         const int W = width(), H = height(), m = look_.Margin, s = look_.Space;
         const int L = 0, T = 0, R = W, B = H;

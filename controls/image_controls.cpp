@@ -1,6 +1,6 @@
 #include "controls/image_controls.h"
 
-#include "model/kinds/image_list_stream.h"
+#include "controls/shown_picture.h"
 #include "platform/align_layout.h"
 #include "platform/exceptions.h"
 
@@ -10,25 +10,6 @@
 #include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/qdrawutil.h>
 #include <cmath>
-
-namespace {
-// A bitmap drawn transparent loses the colour of its bottom-left pixel.
-QImage transparentBitmap(const QImage& image) {
-    if (image.isNull()) return image;
-    const QRgb key = image.pixel(0, image.height() - 1);
-    if (qAlpha(key) != 255) return image;
-    const TColor color = RGB(qRed(key), qGreen(key), qBlue(key));
-    return MaskedByColor(image, color);
-}
-
-QImage shownImage(const TPicture& picture, bool transparent) {
-    const TGraphic* g = picture.Graphic();
-    if (!g || g->Empty()) return {};
-    QImage image = g->Image();
-    if (transparent && g->GraphicClass() == TGraphicClass::Bitmap) image = transparentBitmap(image);
-    return image;
-}
-} // namespace
 
 TImageButtonPlacement ImageButtonLayout(const TImageButtonMetrics& m) {
     TImageButtonPlacement r;
@@ -174,7 +155,7 @@ void TZxImageButton::drawImageAndText(QPainter& p) {
     const auto& b = Properties<TZxImageButtonBlock>();
     const bool up = !isDown();
     const TPicture& picture = up && mouseInside_ && b.ImageOver.HasGraphic() ? b.ImageOver : b.Image;
-    const QImage image = shownImage(picture, true);
+    const QImage image = ShownPicture(picture, true);
     const int O = !up && b.Slide ? 2 : 0;
     const TFont& font = isEnabled() && up && mouseInside_ ? b.FontOver : b.Font;
     p.setFont(font.ToQFont());
@@ -251,7 +232,7 @@ QImage TZxImage::currentImage() const {
     if (canvas_) return *canvas_;
     if (movie_) return movie_->currentImage();
     const auto& b = Properties<TZxImageBlock>();
-    return shownImage(b.Picture, b.Transparent);
+    return ShownPicture(b.Picture, b.Transparent);
 }
 
 QRect TZxImage::DestRect() const {
