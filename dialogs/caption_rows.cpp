@@ -14,6 +14,11 @@
 
 #include <initializer_list>
 
+namespace {
+// Where a row keeps the position of the row it was shown from.
+constexpr int kRowSourceRole = Qt::UserRole + 1;
+} // namespace
+
 QString AlignmentName(TAlignment alignment) {
     switch (alignment) {
     case taRightJustify: return QStringLiteral("Right");
@@ -118,7 +123,11 @@ void TCaptionRowsForm::writeCell(int column, const QString& text) {
 
 bool TCaptionRowsForm::RunRows(const std::vector<TRow>& rows, std::vector<TRow>& edited) {
     ListView1->clear();
-    for (const TRow& row : rows) addRow(row.Caption, AlignmentName(row.Alignment), QString::number(row.Width));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TRow& row = rows[i];
+        addRow(row.Caption, AlignmentName(row.Alignment), QString::number(row.Width));
+        ListView1->topLevelItem(ListView1->topLevelItemCount() - 1)->setData(first_, kRowSourceRole, int(i));
+    }
     showRow();
     Ok = false;
     Changed = false;
@@ -127,7 +136,9 @@ bool TCaptionRowsForm::RunRows(const std::vector<TRow>& rows, std::vector<TRow>&
     edited.clear();
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        edited.push_back({item->text(first_), AlignmentFromName(item->text(first_ + 1)), item->text(first_ + 2).toInt()});
+        const QVariant source = item->data(first_, kRowSourceRole);
+        edited.push_back({item->text(first_), AlignmentFromName(item->text(first_ + 1)), item->text(first_ + 2).toInt(),
+                          source.isValid() ? source.toInt() : -1});
     }
     return true;
 }

@@ -43,6 +43,9 @@ public:
         QString Caption;
         TAlignment Alignment = taLeftJustify;
         int Width = 0;
+        // The position of the row it was shown from; -1 for a row added in
+        // the dialog. Set on the rows the dialog ends with.
+        int Source = -1;
     };
 
 protected:

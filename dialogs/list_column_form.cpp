@@ -41,7 +41,9 @@ bool TListColumnForm::EditListViewColumn(std::vector<TListColumn>& columns) {
     if (!RunRows(rows, rows)) return false;
     std::vector<TListColumn> rebuilt;
     for (const TRow& row : rows) {
-        TListColumn column;
+        // a column that stays keeps what the dialog does not show
+        TListColumn column = row.Source >= 0 && size_t(row.Source) < columns.size() ? columns[size_t(row.Source)]
+                                                                                    : TListColumn{};
         column.Caption = row.Caption;
         column.Alignment = static_cast<TColumnAlignment>(row.Alignment);
         column.Width = row.Width;
