@@ -40,7 +40,9 @@ void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
     ApplyFontAndBackground(widget, f.Font, f.Color);
     applyPasswordChar(box, f.PasswordChar);
     ApplyMaxLength(box, f.MaxLength);
-    box.setFrame(f.BorderStyle == bsSingle);
+    // a spin box frames its text box and arrows itself: the text box inside
+    // it has no frame of its own
+    box.setFrame(&box == &widget && f.BorderStyle == bsSingle);
     widget.setFocusPolicy(f.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 

@@ -1,0 +1,39 @@
+// Looks that differed from the platform's: the spin edit's one frame, the
+// report image's AutoSize on the page, the colour box's unknown colour, the
+// list boxes' scroll bars, right-aligned rich text without word wrap, and
+// the track bar's ticks on the design surface.
+
+#include "controls/text_entry_controls.h"
+#include "model/kinds/text_entry.h"
+#include "tests/controls/container_fixture.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace {
+QImage shot(QWidget& w, const QString& name) {
+    const QImage img = w.grab().toImage();
+    img.save(QStringLiteral("/tmp/quell_closed_looks_%1.png").arg(name));
+    return img;
+}
+} // namespace
+
+class ClosedLooks : public ContainerTest {};
+
+TEST_F(ClosedLooks, ASpinEditDrawsOneFrame) {
+    auto stored = Object<TZxSpinEditBlock>(QStringLiteral("S"), {0, 0, 100, 26}, alNone, [](auto& b) {
+        b.Color = clWhite;
+        b.AutoSize = false;
+    });
+    auto loaded = Load(*stored);
+    auto& spin = ControlOf<TZxSpinEdit>(*loaded);
+    page.resize(200, 100);
+    page.show();
+    const QImage img = shot(spin, QStringLiteral("spin"));
+    // the text box inside is white up to its edges: the spin box's own frame
+    // is the only one
+    const QRect inner = spin.findChild<QLineEdit*>()->geometry();
+    const int middle = inner.center().y();
+    for (int x : {inner.left(), inner.left() + 1})
+        EXPECT_EQ(img.pixelColor(x, middle), QColor(Qt::white)) << x;
+    EXPECT_EQ(img.pixelColor(inner.center().x(), inner.top()), QColor(Qt::white));
+}
