@@ -133,6 +133,13 @@ void TZxRepBand::paintEvent(QPaintEvent*) {
     }
 }
 
+void TZxReportElement::ApplyProperties() {
+    const auto* i = ZxObject ? dynamic_cast<const TZxRepImageBlock*>(ZxObject->Properties.get()) : nullptr;
+    const QImage image = i && i->AutoSize && i->Picture.Graphic() ? i->Picture.Graphic()->Image() : QImage();
+    KeepAutoSize(*this, !image.isNull(), image.size());
+    update();
+}
+
 void TZxReportElement::paintEvent(QPaintEvent*) {
     if (!ZxObject) return;
     QPainter p(this);
@@ -162,10 +169,12 @@ void TZxReportElement::paintEvent(QPaintEvent*) {
     } else if (const auto* i = dynamic_cast<const TZxRepImageBlock*>(b)) {
         if (i->Picture.Graphic()) {
             QImage image = i->Picture.Graphic()->Image();
+            // an auto-sized picture lies at the corner, neither centred nor stretched
+            const bool stretch = i->Stretch && !i->AutoSize, center = i->Center && !i->AutoSize;
             QRect target(QPoint(0, 0), image.size());
-            if (i->Stretch) target = r;
-            else if (i->Center) target.moveCenter(r.center());
-            if (i->Stretch) image = i->Picture.Graphic()->ImageAt(target.size());
+            if (stretch) target = r;
+            else if (center) target.moveCenter(r.center());
+            if (stretch) image = i->Picture.Graphic()->ImageAt(target.size());
             p.drawImage(target, image);
         }
     } else {

@@ -34,7 +34,8 @@ protected:
 class TZxReportElement : public TZxWidget<QWidget> {
 public:
     explicit TZxReportElement(QWidget* parent = nullptr) : TZxWidget<QWidget>(parent) {}
-    void ApplyProperties() override { update(); }
+    // An auto-sized picture takes its picture's size, as it prints.
+    void ApplyProperties() override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -3,8 +3,11 @@
 // list boxes' scroll bars, right-aligned rich text without word wrap, and
 // the track bar's ticks on the design surface.
 
+#include "controls/report_controls.h"
 #include "controls/text_entry_controls.h"
+#include "model/kinds/report_elements.h"
 #include "model/kinds/text_entry.h"
+#include "platform/graphics.h"
 #include "tests/controls/container_fixture.h"
 
 #include <QtWidgets/QLineEdit>
@@ -36,4 +39,27 @@ TEST_F(ClosedLooks, ASpinEditDrawsOneFrame) {
     for (int x : {inner.left(), inner.left() + 1})
         EXPECT_EQ(img.pixelColor(x, middle), QColor(Qt::white)) << x;
     EXPECT_EQ(img.pixelColor(inner.center().x(), inner.top()), QColor(Qt::white));
+}
+
+TEST_F(ClosedLooks, AnAutoSizedReportImageIsAsLargeAsItsPicture) {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (bool autoSize : {true, false}) {
+        SCOPED_TRACE(autoSize);
+        // centred and stretched give way to AutoSize, as in print
+        auto stored = Object<TZxRepImageBlock>(QStringLiteral("I"), {5, 5, 100, 80}, alNone, [&](auto& b) {
+            b.Picture.SetGraphic(std::shared_ptr<const TGraphic>(GraphicFromImage(TGraphicClass::Bitmap, picture)));
+            b.AutoSize = autoSize;
+            b.Center = true;
+        });
+        auto loaded = Load(*stored);
+        QWidget* element = WidgetOf(*loaded);
+        page.resize(200, 200);
+        page.show();
+        EXPECT_EQ(element->size(), autoSize ? QSize(30, 20) : QSize(100, 80));
+        const QImage img = shot(*element, QStringLiteral("report_image"));
+        EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 2), QColor(Qt::blue));
+        EXPECT_EQ(img.pixelColor(1, 1) == QColor(Qt::blue), autoSize);
+        delete loaded->ObjectControl.data();
+    }
 }
