@@ -237,12 +237,12 @@ void TZxColorBox::ApplyProperties() {
 
 void TZxColorBox::StoreProperties() {
     auto& b = Properties<TZxColorBoxBlock>();
-    if (currentIndex() >= 0) b.Selected = Selected();
+    b.Selected = Selected();
 }
 
 TColor TZxColorBox::Selected() const {
     if (currentIndex() >= 0) return currentData().toInt();
-    return ZxObject ? Properties<TZxColorBoxBlock>().Selected : clBlack;
+    return unlisted_;
 }
 
 void TZxColorBox::SetSelected(TColor color) {
@@ -260,8 +260,9 @@ void TZxColorBox::SetSelected(TColor color) {
         setCurrentIndex(0);
         return;
     }
-    const QString name = QStringLiteral("$%1").arg(static_cast<uint32_t>(color), 8, 16, QChar(u'0')).toUpper();
-    setCurrentIndex(addEntry(name, color));
+    // without a custom entry nothing is selected; the colour is kept
+    unlisted_ = color;
+    setCurrentIndex(-1);
 }
 
 void TZxColorBox::fillEntries() {

@@ -99,10 +99,11 @@ public:
     void ApplyProperties() override;
     void StoreProperties() override;
 
-    // The colour of the selected entry; the stored one while none is selected.
+    // The colour of the selected entry; while none is selected, the colour
+    // last set that the list lacks.
     TColor Selected() const;
     // Selects the entry of that colour value. A colour the list lacks goes into
-    // the custom entry when the style has one, else into a new entry at the end.
+    // the custom entry when the style has one; without one nothing is selected.
     void SetSelected(TColor color);
 
 private:
@@ -111,4 +112,5 @@ private:
 
     uint8_t style_ = 0;
     int itemHeight_ = 16;
+    TColor unlisted_ = clBlack;
 };

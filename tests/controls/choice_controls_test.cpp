@@ -264,12 +264,12 @@ TEST_F(ChoiceControls, ColorBoxShowsAndStoresTheSelectedColour) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Saved<TZxColorBoxBlock>(*object).Selected, clBlue);
 
-    // a colour the list lacks gets an entry of its own at the end
+    // a colour the list lacks selects nothing, and is kept
     const int listed = box.count();
     box.SetSelected(RGB(1, 2, 3));
-    EXPECT_EQ(box.count(), listed + 1);
-    EXPECT_EQ(box.currentIndex(), listed);
-    EXPECT_EQ(box.currentText(), QStringLiteral("$00030201"));
+    EXPECT_EQ(box.count(), listed);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), QString());
     EXPECT_EQ(Saved<TZxColorBoxBlock>(*object).Selected, RGB(1, 2, 3));
 }
 

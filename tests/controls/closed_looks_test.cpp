@@ -3,8 +3,10 @@
 // list boxes' scroll bars, right-aligned rich text without word wrap, and
 // the track bar's ticks on the design surface.
 
+#include "controls/choice_controls.h"
 #include "controls/report_controls.h"
 #include "controls/text_entry_controls.h"
+#include "model/kinds/choice.h"
 #include "model/kinds/report_elements.h"
 #include "model/kinds/text_entry.h"
 #include "platform/graphics.h"
@@ -62,4 +64,33 @@ TEST_F(ClosedLooks, AnAutoSizedReportImageIsAsLargeAsItsPicture) {
         EXPECT_EQ(img.pixelColor(1, 1) == QColor(Qt::blue), autoSize);
         delete loaded->ObjectControl.data();
     }
+}
+
+TEST_F(ClosedLooks, AColourBoxWithoutACustomEntryShowsNoneForAnUnlistedColour) {
+    // clInfoBk (a system colour) in a box of the standard colours only
+    auto stored = Object<TZxColorBoxBlock>(QStringLiteral("C"), {0, 0, 150, 22}, alNone, [](auto& b) {
+        b.Style = cbsStandardColors;
+        b.Selected = clInfoBk;
+    });
+    auto loaded = Load(*stored);
+    auto& box = ControlOf<TZxColorBox>(*loaded);
+    EXPECT_EQ(box.count(), 16);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), QString());
+    // the colour itself is kept, and stored again
+    EXPECT_EQ(box.Selected(), clInfoBk);
+    TWidgetObjectHost host(&page, {});
+    TMemoryStream s;
+    ASSERT_TRUE(host.SaveObjectBlock(*loaded, s));
+    s.SetPosition(0);
+    TZxColorBoxBlock back;
+    ASSERT_TRUE(back.LoadFromStream(s));
+    EXPECT_EQ(back.Selected, clInfoBk);
+    // set later, an unlisted colour clears the selection too
+    box.SetSelected(clRed);
+    EXPECT_EQ(box.currentText(), QStringLiteral("clRed"));
+    box.SetSelected(RGB(1, 2, 3));
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.count(), 16);
+    EXPECT_EQ(box.Selected(), RGB(1, 2, 3));
 }
