@@ -286,6 +286,9 @@ template <typename List> void onRowChosen(List& list, bool showing, TDataLink& l
 }
 
 TZxDBListBox::TZxDBListBox(QWidget* parent) : TZxDataWidget(parent) {
+    // a list box scrolls only up and down: a wide item is cut at its edge
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);
     connect(this, &QListWidget::currentRowChanged, this, [this] { onRowChosen(*this, showing_, Link); });
 }
 

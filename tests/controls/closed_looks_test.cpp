@@ -4,15 +4,19 @@
 // the track bar's ticks on the design surface.
 
 #include "controls/choice_controls.h"
+#include "controls/data_aware_controls.h"
 #include "controls/report_controls.h"
 #include "controls/text_entry_controls.h"
 #include "model/kinds/choice.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/report_elements.h"
 #include "model/kinds/text_entry.h"
 #include "platform/graphics.h"
 #include "tests/controls/container_fixture.h"
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 QImage shot(QWidget& w, const QString& name) {
@@ -93,4 +97,21 @@ TEST_F(ClosedLooks, AColourBoxWithoutACustomEntryShowsNoneForAnUnlistedColour) {
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_EQ(box.count(), 16);
     EXPECT_EQ(box.Selected(), RGB(1, 2, 3));
+}
+
+TEST_F(ClosedLooks, ListBoxesShowNoHorizontalScrollBar) {
+    const QString wide = QStringLiteral("an item far wider than the box that shows it");
+    auto list = Object<TZxListBoxBlock>(QStringLiteral("L"), {0, 0, 90, 80}, alNone, [&](auto& b) { b.Items = {wide}; });
+    auto dbList = Object<TZxDBListBoxBlock>(QStringLiteral("D"), {100, 0, 90, 80}, alNone, [&](auto& b) { b.Items = {wide}; });
+    auto loadedList = Load(*list);
+    auto loadedDbList = Load(*dbList);
+    page.resize(200, 100);
+    page.show();
+    for (QWidget* w : {WidgetOf(*loadedList), WidgetOf(*loadedDbList)}) {
+        auto* box = qobject_cast<QListWidget*>(w);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->count(), 1);
+        EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << w->metaObject()->className();
+        shot(*w, QStringLiteral("list_box"));
+    }
 }
