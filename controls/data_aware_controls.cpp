@@ -668,6 +668,8 @@ void TZxDBRichText::LoadMemo() {
         if (!bytes.isEmpty()) LoadRichTextBytes(bytes, *document(), &wasRtf);
         // plain text takes the control's alignment; a document keeps its own
         if (!wasRtf) alignParagraphs();
+        // the caret at the start, so the view shows where the text begins
+        moveCursor(QTextCursor::Start);
     });
 }
 

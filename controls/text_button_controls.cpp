@@ -132,6 +132,9 @@ void TZxRichText::ApplyProperties() {
     applyScrollBars(*this, b.ScrollBars);
     applyBorder(*this, b.BorderStyle);
     applyTabStop(*this, b.TabStop);
+    // the caret at the start, so the view shows where the text begins (also
+    // a long right-aligned line without word wrap)
+    moveCursor(QTextCursor::Start);
     loaded_ = DocumentToRtf(doc);
     loadedAsRtf_ = wasRtf;
 }

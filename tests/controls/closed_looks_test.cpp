@@ -6,14 +6,17 @@
 #include "controls/choice_controls.h"
 #include "controls/data_aware_controls.h"
 #include "controls/report_controls.h"
+#include "controls/text_button_controls.h"
 #include "controls/text_entry_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/report_elements.h"
+#include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "platform/graphics.h"
 #include "tests/controls/container_fixture.h"
 
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QScrollBar>
@@ -113,5 +116,41 @@ TEST_F(ClosedLooks, ListBoxesShowNoHorizontalScrollBar) {
         ASSERT_EQ(box->count(), 1);
         EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << w->metaObject()->className();
         shot(*w, QStringLiteral("list_box"));
+    }
+}
+
+TEST_F(ClosedLooks, ALongRightAlignedLineWithoutWordWrapShowsItsStartFirst) {
+    // plain text, and an RTF document whose paragraph is right-aligned
+    for (const QByteArray& content : {QByteArrayLiteral("Start of a line far longer than the box End"),
+                                      QByteArrayLiteral("{\\rtf1 {\\qr Start of a line far longer than the box End\\par}}")}) {
+        SCOPED_TRACE(content.toStdString());
+        auto stored = Object<TZxRichTextBlock>(QStringLiteral("R"), {0, 0, 120, 60}, alNone, [&](auto& b) {
+            b.Content = content;
+            b.WordWrap = false;
+            b.Alignment = taRightJustify;
+            b.ScrollBars = ssBoth;
+            b.Color = clWhite;
+        });
+        auto loaded = Load(*stored);
+        auto& rich = ControlOf<TZxRichText>(*loaded);
+        page.resize(200, 100);
+        page.show();
+        QScrollBar* bar = rich.horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        // the caret at the start, the thumb at the left and the line's start
+        // at the left edge
+        EXPECT_EQ(rich.textCursor().position(), 0);
+        EXPECT_EQ(bar->value(), bar->minimum());
+        const int start = rich.cursorRect(QTextCursor(rich.document())).left();
+        EXPECT_GE(start, 0);
+        EXPECT_LT(start, 10);
+        shot(rich, QStringLiteral("rich_text"));
+        // scrolled to the right, the line's end shows at the right edge
+        bar->setValue(bar->maximum());
+        QTextCursor end(rich.document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_LE(rich.cursorRect(end).right(), rich.viewport()->width());
+        EXPECT_GT(rich.cursorRect(end).right(), rich.viewport()->width() - 10);
+        delete loaded->ObjectControl.data();
     }
 }

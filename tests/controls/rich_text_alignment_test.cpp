@@ -34,6 +34,7 @@ TEST_F(RichTextAlignment, EveryLoadedFieldShowsTheAlignment) {
         Items->First();
         Bind(&rich);
         EXPECT_EQ(rich.toPlainText(), QStringLiteral("Ada"));
+        EXPECT_EQ(rich.textCursor().position(), 0);
         EXPECT_EQ(paragraphAlignments(*rich.document()), QList<Qt::Alignment>({expected}));
         Items->Next();
         EXPECT_EQ(rich.toPlainText(), QStringLiteral("first\nsecond"));
