@@ -90,18 +90,48 @@ void TZxTrackBar::SetPosition(int position) {
     setValue(b.Position);
 }
 
+void TZxTrackBar::drawTicks(QPainter& p, const QStyleOptionSlider& opt) const {
+    if (opt.tickPosition == NoTicks) return;
+    const bool horizontal = opt.orientation == Qt::Horizontal;
+    const bool above = opt.tickPosition & TicksAbove, below = opt.tickPosition & TicksBelow;
+    const int tickSize = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &opt, this);
+    const int len = style()->pixelMetric(QStyle::PM_SliderLength, &opt, this);
+    const int span = (horizontal ? opt.rect.width() : opt.rect.height()) - len;
+    // no denser than a tick a pixel, whatever the range
+    const int64_t range = int64_t(opt.maximum) - opt.minimum;
+    const int64_t interval = std::max<int64_t>({1, opt.tickInterval, span > 0 ? (range + span - 1) / span : range + 1});
+    p.setPen(palette().color(QPalette::WindowText));
+    for (int64_t v = opt.minimum; v <= int64_t(opt.maximum) + 1; v += interval) {
+        if (v == int64_t(opt.maximum) + 1 && interval == 1) break;
+        const int at = int(std::min<int64_t>(v, opt.maximum));
+        const int pos = QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, at, span, opt.upsideDown) + len / 2;
+        // the end ticks are a pixel longer
+        const int extra = at == opt.minimum || at == opt.maximum ? 1 : 2;
+        const QRect r = opt.rect;
+        if (horizontal) {
+            if (above) p.drawLine(r.left() + pos, r.top() + extra, r.left() + pos, r.top() + tickSize);
+            if (below) p.drawLine(r.left() + pos, r.bottom() - extra, r.left() + pos, r.bottom() - tickSize);
+        } else {
+            if (above) p.drawLine(r.left() + extra, r.top() + pos, r.left() + tickSize, r.top() + pos);
+            if (below) p.drawLine(r.right() - extra, r.top() + pos, r.right() - tickSize, r.top() + pos);
+        }
+    }
+}
+
 void TZxTrackBar::paintEvent(QPaintEvent* e) {
     if (!ZxObject || !ZxObject->Properties) return QSlider::paintEvent(e);
     const auto& b = Properties<TZxTrackBarBlock>();
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    if (b.SliderVisible) {
-        QSlider::paintEvent(e);
-    } else {
-        // the groove and the ticks without the thumb
-        opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+    {
+        // the groove and, when shown, the thumb by the style; the ticks here,
+        // in one colour on every paint (the style's depend on its cache)
+        QStyleOptionSlider face = opt;
+        face.subControls = QStyle::SC_SliderGroove;
+        if (b.SliderVisible) face.subControls |= QStyle::SC_SliderHandle;
         QPainter p(this);
-        style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+        style()->drawComplexControl(QStyle::CC_Slider, &face, &p, this);
+        drawTicks(p, opt);
     }
     // the selection range, a highlighted band beside the groove
     const int lo = std::max(minimum(), std::min(b.SelStart, b.SelEnd));

@@ -30,6 +30,8 @@ protected:
     void initStyleOption(QStyleOptionSlider* option) const override;
 
 private:
+    // The tick marks beside the groove, in the text colour.
+    void drawTicks(QPainter& p, const QStyleOptionSlider& opt) const;
     TThumbStyle* thumbStyle_;
     int border_ = 0;
 };

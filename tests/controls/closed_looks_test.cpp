@@ -4,12 +4,14 @@
 // the track bar's ticks on the design surface.
 
 #include "controls/choice_controls.h"
+#include "controls/range_controls.h"
 #include "controls/data_aware_controls.h"
 #include "controls/report_controls.h"
 #include "controls/text_button_controls.h"
 #include "controls/text_entry_controls.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
+#include "model/kinds/range.h"
 #include "model/kinds/report_elements.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
@@ -153,4 +155,29 @@ TEST_F(ClosedLooks, ALongRightAlignedLineWithoutWordWrapShowsItsStartFirst) {
         EXPECT_GT(rich.cursorRect(end).right(), rich.viewport()->width() - 10);
         delete loaded->ObjectControl.data();
     }
+}
+
+TEST_F(ClosedLooks, TrackBarTicksAreAsDarkOnTheDesignSurfaceAsInThePlayer) {
+    // the designer's page form is never the active window; a player's page
+    // may be inactive too: the ticks do not fade with it
+    const auto darkestTick = [&](bool designLook) {
+        QWidget window;
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(200, 60);
+        auto stored = Object<TZxTrackBarBlock>(QStringLiteral("T"), {0, 0, 150, 45}, alNone);
+        const QByteArray bytes = Written([&](TStream& s) { return WriteZxObject(s, *stored, false); });
+        TMemoryStream in(bytes);
+        auto object = NewZxObject();
+        TWidgetObjectHost host(&window, TControlContext{designLook});
+        EXPECT_TRUE(ReadZxObject(in, *object, &window, &host, false));
+        window.show();
+        EXPECT_FALSE(window.isActiveWindow());
+        const QImage img = shot(window, designLook ? QStringLiteral("track_bar_surface") : QStringLiteral("track_bar_player"));
+        // the ticks lie below the groove, in the lower third
+        int darkest = 255;
+        for (int y = 30; y < 45; ++y)
+            for (int x = 0; x < 150; ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+        return darkest;
+    };
+    for (bool designLook : {true, false}) EXPECT_LT(darkestTick(designLook), 120) << designLook;
 }
