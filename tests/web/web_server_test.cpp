@@ -203,4 +203,66 @@ TEST_F(WebPagesTest, ShowingAPageStopsTheListAndCloseGoesBack) {
     EXPECT_NE(browser.Cookie, ended);
 }
 
+
+// What waits for the next page (the messages queued, the focus an action
+// asked for) is taken by a page view only: a HEAD, or the page loaded as a
+// picture, by a script or into a frame, leaves it for the page the user sees
+// next, and the open page's click stays valid. A client that says nothing of
+// what it loads is a page view.
+class WebWaitingTest : public WebServerTest {
+protected:
+    void SetUp() override {
+        WebServerTest::SetUp();
+        TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+        AddWebEdit(page, QStringLiteral("Edit1"), QStringLiteral("typed"));
+        AddWebButton(page, QStringLiteral("Tell"), QStringLiteral("Tell"),
+                     {Message(QStringLiteral("Saved")), Action(ctCallObjectMethod, QStringLiteral("Edit1"),
+                                                               QStringLiteral("SetFocus"), QString())});
+        AddWebButton(page, QStringLiteral("Same"), QStringLiteral("Same"), {});
+    }
+};
+
+TEST_F(WebWaitingTest, OnlyAPageViewTakesWhatWaitsForTheNextPage) {
+    Serve();
+    struct TCase {
+        const char* name;
+        bool head;
+        httplib::Headers headers;
+        bool view;
+    };
+    const TCase cases[] = {
+        {"HEAD", true, {}, false},
+        {"picture", false, {{"Sec-Fetch-Dest", "image"}, {"Sec-Fetch-Mode", "no-cors"}, {"Sec-Fetch-Site", "same-site"}}, false},
+        {"script", false, {{"Sec-Fetch-Dest", "empty"}, {"Sec-Fetch-Mode", "cors"}}, false},
+        {"frame", false, {{"Sec-Fetch-Dest", "iframe"}, {"Sec-Fetch-Mode", "navigate"}}, false},
+        {"plain client", false, {}, true},
+        {"navigation", false, {{"Sec-Fetch-Dest", "document"}, {"Sec-Fetch-Mode", "navigate"}}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBrowser browser = Browser();
+        browser.Get();
+        browser.Click(1);                                  // "Saved" and the focus wait
+        browser.Post({{"_rc", "junk"}, {"_click", "2"}});  // and the click that did not run
+        const std::string open = browser.Get();
+        EXPECT_TRUE(Has(open, "Saved") && Has(open, "Your click did not run") && Has(open, "autofocus")) << open;
+        browser.Click(1);
+        browser.Post({{"_rc", "junk"}, {"_click", "2"}});
+
+        httplib::Client other("127.0.0.1", port);
+        httplib::Headers headers = c.headers;
+        headers.emplace("Cookie", "QSID=" + browser.Cookie);
+        auto res = c.head ? other.Head("/", headers) : other.Get("/", headers);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+
+        const std::string page = browser.Get();
+        EXPECT_EQ(Has(page, "Saved"), !c.view) << page;
+        EXPECT_EQ(Has(page, "Your click did not run"), !c.view);
+        EXPECT_EQ(Has(page, "autofocus"), !c.view);
+        const std::string next = browser.Get();
+        EXPECT_FALSE(Has(next, "Saved") || Has(next, "did not run") || Has(next, "autofocus")) << next;
+    }
+}
+
 }  // namespace
