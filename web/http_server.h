@@ -52,6 +52,7 @@ struct THttpRequest {
     // than once (a list with several items selected), each value kept.
     std::vector<std::pair<std::string, std::string>> Params;
     std::string Cookie;       // the Cookie header
+    bool Head = false;        // a HEAD: its answer goes without the body
     std::string ContentType;  // the Content-Type header
     std::string RemoteAddr;   // the client's address, as text
     // Every header field as it came (names as the client spelled them).

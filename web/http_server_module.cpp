@@ -426,6 +426,7 @@ void TConnection::Dispatch(bool tooLarge) {
     if (!tooLarge && request.ContentType.rfind("application/x-www-form-urlencoded", 0) == 0)
         ParseFields(boost::beast::buffers_to_string(req.body().data()), request.Params);
     std::string method = head_ ? "GET" : std::string(req.method_string());
+    request.Head = head_;
     parser_.reset();
     server_.Submit(shared_from_this(), std::move(method), std::move(path), std::move(request));
 }

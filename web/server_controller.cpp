@@ -10,6 +10,7 @@
 #include "web/login_checks.h"
 #include "web/login_throttle.h"
 #include "web/page_tokens.h"
+#include "web/page_view.h"
 #include "web/random_token.h"
 #include "web/session_executor.h"
 #include "web/session_room.h"
@@ -498,11 +499,12 @@ private:
     }
 
     // The request's session's page, rendered with a token of its own that its
-    // post must bring back; on the session's thread.
-    static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s) {
+    // post must bring back; on the session's thread. A rendering that is no
+    // page view (see ShowsThePage) is never posted: its token is not kept.
+    static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s, bool pageView) {
         const std::string token = RandomHex(16);
-        std::string html = s.WebForm->Render(QString::fromLatin1(token)).toStdString();
-        entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint);
+        std::string html = s.WebForm->Render(QString::fromLatin1(token), pageView).toStdString();
+        if (pageView) entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint);
         return html;
     }
 
@@ -530,7 +532,10 @@ private:
                 SetCookie(res, id);
             }
             auto html = std::make_shared<std::string>();
-            if (!RunTask(entry, [entry, html](TWebUserSession& s) { *html = RenderPage(*entry, s); })) return Busy(res);
+            if (!RunTask(entry, [entry, html, view = ShowsThePage(req)](TWebUserSession& s) {
+                    *html = RenderPage(*entry, s, view);
+                }))
+                return Busy(res);
             SendHtml(res, std::move(*html));
         }, PageHandOff());
         // a picture of the session's page, by the opaque id the page gave it
@@ -593,7 +598,7 @@ private:
             if (!entry) return false;
             auto html = std::make_shared<std::string>();
             HandTask(
-                entry, [entry, html](TWebUserSession& s) { *html = RenderPage(*entry, s); },
+                entry, [entry, html, view = ShowsThePage(req)](TWebUserSession& s) { *html = RenderPage(*entry, s, view); },
                 [html](THttpResponse& res) { SendHtml(res, std::move(*html)); }, std::move(respond));
             return true;
         };

@@ -19,6 +19,8 @@ public:
     // As the method catalogue's receiver.
     TZxObject& Record() override { return *ZxObject; }
     void RequestFocus() override { focusRequested_ = true; }
+    // An action asked for the focus, and no page has shown it yet.
+    bool FocusRequested() const { return focusRequested_; }
     QObject* WebFontObject() override;
 
     // The element of this control, inside the page's form; nothing when the

@@ -92,10 +92,12 @@ public:
     // stays in the fields of the same page.
     void KeepTyped(const TPostedFields& fields);
     // The whole HTML page; token is posted back with the form. Sets
-    // RenderedFingerprint.
-    QString Render(const QString& token);
-    // What the page would show now, as RenderedFingerprint tells it; the
-    // messages waiting stay for the next page.
+    // RenderedFingerprint. A page view shows the queued messages and the
+    // focus an action asked for, and takes them; any other rendering (a
+    // HEAD, the page loaded as a picture) leaves them for the next view.
+    QString Render(const QString& token, bool pageView = true);
+    // What the page would show now, as RenderedFingerprint tells it; what
+    // waits for the next page stays.
     size_t Fingerprint();
     // Places the aligned objects of the page in its client area, in the
     // order the desktop aligns them.

@@ -11,8 +11,9 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QHashFunctions>
+#include <QtCore/QPointer>
 
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,13 +40,12 @@ void Head(THtmlWriter& w, const QString& title) {
           QLatin1String(kScript) + QLatin1String("</script></head>"));
 }
 
-void Messages(THtmlWriter& w, QStringList& messages) {
+void Messages(THtmlWriter& w, const QStringList& messages) {
     if (messages.isEmpty()) return;
     w.Open("div").Attr("class", QStringLiteral("messages")).Attr("role", QStringLiteral("alert"));
     w.Attr("title", QStringLiteral("Click to close")).Close();
     for (const QString& m : messages) w.Open("p").Close().Text(m).End("p");
     w.End("div");
-    messages.clear();
 }
 
 QString Box(int left, int top, int width, int height) {
@@ -84,13 +84,20 @@ QString PageScriptHash() {
     return hash;
 }
 
-QString TWebForm::Render(const QString& token) {
+QString TWebForm::Render(const QString& token, bool pageView) {
     if (!loginPage_) AlignObjects();
+    // a twin gives up the focus as it writes it: the ones that asked get it
+    // back when this is not the page the user sees
+    std::vector<QPointer<TWebControl>> focused;
+    if (!pageView)
+        for (const auto& twin : Twins)
+            if (twin->FocusRequested()) focused.emplace_back(twin.get());
     THtmlWriter w;
     w.Reserve(8192);
     Head(w, loginPage_ ? Project.AppTitle : Title);
     w.Open("body").Attr("style", QLatin1String("background:") + CssColor(Color) + QLatin1Char(';')).Close();
     Messages(w, session_.PendingMessages);
+    if (pageView) session_.PendingMessages.clear();
     const qsizetype formAt = w.Html().size();
     w.Open("form").Attr("class", QStringLiteral("page")).Attr("method", QStringLiteral("post"));
     w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
@@ -117,12 +124,12 @@ QString TWebForm::Render(const QString& token) {
     w.End("form").End("body").End("html");
     const QStringView html(w.Html());
     RenderedFingerprint = qHash(html.mid(afterToken), qHash(html.mid(formAt, tokenAt - formAt), 0));
+    for (const auto& twin : focused)
+        if (twin) twin->RequestFocus();
     return w.Html();
 }
 
 size_t TWebForm::Fingerprint() {
-    const QStringList waiting = std::exchange(session_.PendingMessages, {});
-    Render(QString());
-    session_.PendingMessages = waiting + session_.PendingMessages;
+    Render(QString(), false);
     return RenderedFingerprint;
 }
