@@ -1,5 +1,6 @@
 #include "catalogue/method_kinds.h"
 #include "player/interpreter.h"
+#include "model/block_io.h"
 #include "player/method_arguments.h"
 #include "player/name_lookup.h"
 #include "player/page_form_base.h"
@@ -670,6 +671,26 @@ TEST_F(NameResolution, MethodArgumentsPointAtLiveVariablesOrRawConstants) {
     TMethodArguments second = StringToMethodVariables(&page, "b", nullptr, {}, false);
     EXPECT_EQ(first.Variables[0]->StringValue, "a");
     EXPECT_EQ(second.Variables[0]->StringValue, "b");
+}
+
+// "~" leaves an argument out: it is never looked up, whatever variables the
+// call sees (an unnamed local is "~" in list syntax, a local named "~" in
+// script syntax). The web reads the same stored texts the same way.
+TEST_F(NameResolution, TheOmittedArgumentMarkIsNeverLookedUp) {
+    for (const TAppScriptType syntax : {apstNone, apstScript}) {
+        SCOPED_TRACE(int(syntax));
+        Project.AppScriptType = syntax;
+        TVariable locals(QString(), vtArray);
+        auto unnamed = IntVar(syntax == apstScript ? "~" : "", 7);
+        locals.ArrayValue = {unnamed};
+        ASSERT_EQ(FindLocalVariable(&locals, "~"), unnamed);
+        const TMethodArguments args =
+            StringToMethodVariables(&page, JoinStoredLines({"~", "5"}), &locals, {}, false);
+        ASSERT_EQ(args.Count, 2);
+        EXPECT_EQ(args.Variables[0]->VarType, vtRaw);
+        EXPECT_EQ(args.Variables[0]->StringValue, "~");
+        EXPECT_EQ(args.Variables[1]->StringValue, "5");
+    }
 }
 
 TEST_F(NameResolution, VariableNameListsByTypeLetters) {

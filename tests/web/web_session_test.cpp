@@ -3,6 +3,7 @@
 #include "model/file_access.h"
 #include "model/block_io.h"
 #include "player/method_arguments.h"
+#include "player/name_lookup.h"
 #include "player/password_hash.h"
 #include "tests/web/web_fixture.h"
 #include "web/user_session.h"
@@ -438,6 +439,29 @@ TEST_F(WebFormTest, StoredArgumentTextsGiveTheDesktopsArguments) {
         session.StringToMethodVariables(session.WebForm.get(), text, count, false, nullptr, nullptr);
         EXPECT_EQ(count, MethodArgumentLines(text).size());
         EXPECT_EQ(count, n > 100 ? 0 : n);
+    }
+}
+
+// "~" leaves an argument out on the web as on the desktop: it is never
+// looked up as a variable's name.
+TEST_F(WebFormTest, TheOmittedArgumentMarkIsNeverLookedUp) {
+    Serve();
+    TWebUserSession session;
+    TCurrentSessionScope scope(&session);
+    for (const TAppScriptType syntax : {apstNone, apstScript}) {
+        SCOPED_TRACE(int(syntax));
+        Project.AppScriptType = syntax;
+        TVariable locals(QString(), vtArray);
+        auto unnamed = NewVariable(syntax == apstScript ? QStringLiteral("~") : QString(), vtInteger);
+        locals.ArrayValue = {unnamed};
+        ASSERT_EQ(FindLocalVariable(&locals, QStringLiteral("~")), unnamed);
+        int count = -1;
+        session.StringToMethodVariables(session.WebForm.get(), JoinStoredLines({QStringLiteral("~"), QStringLiteral("5")}),
+                                        count, false, nullptr, &locals);
+        ASSERT_EQ(count, 2);
+        EXPECT_EQ(session.MethodVariables[0]->VarType, vtRaw);
+        EXPECT_EQ(session.MethodVariables[0]->StringValue, QStringLiteral("~"));
+        EXPECT_EQ(session.MethodVariables[1]->StringValue, QStringLiteral("5"));
     }
 }
 
