@@ -4,6 +4,7 @@
 #include "model/globals.h"
 #include "platform/format.h"
 #include "player/interpreter.h"
+#include "player/method_arguments.h"
 
 #include <QtCore/QStringView>
 #include <atomic>
@@ -11,7 +12,7 @@
 void TCompiledOperand::Reset(const QString& param) {
     *this = TCompiledOperand();
     text_ = param;
-    omitted_ = param.size() == 1 && param[0] == u'~';
+    omitted_ = IsOmittedArgumentLine(param);
 }
 
 void TCompiledOperand::Remember(uint64_t scope, const PVariable& found) {

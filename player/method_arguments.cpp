@@ -6,7 +6,7 @@
 
 namespace {
 PVariable argumentVariable(const QString& line, TPageFormBase* form, const TVariable* locals) {
-    if (line == QStringLiteral("~")) return nullptr;  // the omitted-argument mark names no variable
+    if (IsOmittedArgumentLine(line)) return nullptr;
     if (PVariable v = FindLocalVariable(locals, line)) return v;
     if (form)
         if (PVariable v = form->GetVariable(line)) return v;

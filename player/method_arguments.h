@@ -9,6 +9,7 @@
 #include "model/variable.h"
 
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,11 @@ constexpr int kMaxArgumentLines = 100;
 // editors end every line with CR LF); none for more than kMaxArgumentLines.
 // Desktop pages and web sessions read a call's arguments through this.
 QStringList MethodArgumentLines(const QString& text);
+
+// Is the argument line the mark of an argument left out ("~")? It names no
+// variable and is never looked up: the method gets it as the raw "~". Desktop
+// pages and web sessions resolve a call's lines by this rule.
+inline bool IsOmittedArgumentLine(QStringView line) { return line.size() == 1 && line[0] == u'~'; }
 
 struct TMethodArguments {
     std::vector<PVariable> Variables;

@@ -93,6 +93,7 @@ void TWebUserSession::StringToMethodVariables(TWebForm* webForm, const QString& 
     if (varCount <= 0) varCount = 1;
     MethodVariables.assign(varCount, nullptr);
     auto lookUp = [&](const QString& line) -> PVariable {
+        if (IsOmittedArgumentLine(line)) return nullptr;
         if (PVariable v = FindLocalVariable(localVariables, line)) return v;
         if (webForm)
             if (PVariable v = webForm->GetVariable(line)) return v;
