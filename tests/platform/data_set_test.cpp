@@ -788,6 +788,55 @@ TEST_P(DataSet, CurrencyIsKeptDigitForDigitOrRefused) {
     EXPECT_EQ(column(*t, "price"), expected);
 }
 
+// Locate compares a key as the field's type when it reads as one (a whole
+// number exactly, an exact decimal digit for digit), else as its text, on
+// SQLite as on PostgreSQL; a value SQLite keeps as text in a number column
+// is compared as the text it is.
+TEST_P(DataSet, LocateComparesAKeyAsTheFieldsTypeElseAsText) {
+    const bool sqlite = GetParam() == Backend::SQLite;
+    exec("DROP TABLE IF EXISTS keyed");
+    exec(sqlite ? "CREATE TABLE keyed (id INTEGER PRIMARY KEY, big BIGINT, amount CURRENCY, ratio DOUBLE PRECISION)"
+                : "CREATE TABLE keyed (id INTEGER PRIMARY KEY, big BIGINT, amount NUMERIC(40,20), ratio DOUBLE PRECISION)");
+    exec(sqlite ? "INSERT INTO keyed VALUES (1, 9007199254740992, 10.25, 0.5), (2, 9007199254740993, 10.5, 1.5),"
+                  " (3, 'abc', NULL, NULL), (4, 0, 7, 3)"
+                : "INSERT INTO keyed VALUES (1, 9007199254740992, 12345678901234567890.1, 0.5),"
+                  " (2, 9007199254740993, 12345678901234567890.12, 1.5), (3, NULL, NULL, NULL), (4, 0, 7, 3)");
+    auto t = table("keyed");
+    t->Open();
+    const struct {
+        const char* field;
+        QVariant key;
+        int id;  // 0: not found
+    } cases[] = {
+        {"big", QStringLiteral("9007199254740993"), 2},
+        {"big", QStringLiteral(" 9007199254740993 "), 2},
+        {"big", QVariant::fromValue<qlonglong>(9007199254740993LL), 2},
+        {"big", QStringLiteral("9007199254740993.0"), 0},
+        {"big", QStringLiteral("+0"), 4},
+        {"big", 0, 4},
+        {"big", 0.0, 4},
+        {"big", QStringLiteral("1,5"), 0},
+        {"amount", sqlite ? QStringLiteral("10.50") : QStringLiteral("12345678901234567890.120"), 2},
+        {"amount", sqlite ? QStringLiteral("10.25") : QStringLiteral("12345678901234567890.1"), 1},
+        {"amount", 7, 4},
+        {"amount", 7.0, 4},
+        {"amount", QStringLiteral("seven"), 0},
+        {"ratio", QStringLiteral("1.50"), 2},
+        {"ratio", 1.5, 2},
+        {"ratio", QStringLiteral("3"), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.key.toString().toStdString());
+        t->First();
+        EXPECT_EQ(t->Locate(QString::fromLatin1(c.field), c.key), c.id != 0);
+        if (c.id != 0) EXPECT_EQ(t->FieldByName("id")->AsInteger(), c.id);
+    }
+    if (sqlite) {
+        EXPECT_TRUE(t->Locate("big", QStringLiteral("abc")));
+        EXPECT_EQ(t->FieldByName("id")->AsInteger(), 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
 
 TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {
