@@ -9,12 +9,15 @@
 #include "platform/value_datetime.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSignalBlocker>
 #include <algorithm>
 #include <utility>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <variant>
 
 struct TDataSet::TFilterNode {
     TFilterExpression Expression;
@@ -52,6 +55,20 @@ bool isWholeNumberType(TFieldType t) {
 }
 
 bool isExactDecimalType(TFieldType t) { return t == ftCurrency || t == ftBCD || t == ftFMTBcd; }
+
+// A whole number as written: an optional sign and digits, blanks around.
+// Nothing for any other text, nor beyond 64 bits (beyond then says so).
+std::optional<qlonglong> writtenWholeNumber(const QString& text, bool* beyond = nullptr) {
+    static const QRegularExpression wholeNumber(QStringLiteral(R"(^[+-]?[0-9]+$)"));
+    const QString plain = text.trimmed();
+    if (beyond) *beyond = false;
+    if (!wholeNumber.match(plain).hasMatch()) return std::nullopt;
+    bool whole = false;
+    const qlonglong n = plain.toLongLong(&whole);
+    if (beyond) *beyond = !whole;
+    if (!whole) return std::nullopt;
+    return n;
+}
 
 // The currency type's range: a 64-bit count of ten-thousandths.
 bool withinCurrency(const QString& plain) {
@@ -332,18 +349,15 @@ void TField::SetText(const QString& text) {
     // a number of the field's own type as written, or the field's error;
     // never a thousands separator dropped or a fraction rounded away
     if (isWholeNumberType(dataType_)) {
-        static const QRegularExpression wholeNumber(QStringLiteral(R"(^[+-]?[0-9]+$)"));
-        const QString plain = text.trimmed();
-        if (!wholeNumber.match(plain).hasMatch())
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, fieldName_));
-        bool whole = false;
-        const qlonglong n = plain.toLongLong(&whole);
-        if (!whole)
+        bool beyond = false;
+        const std::optional<qlonglong> n = writtenWholeNumber(text, &beyond);
+        if (beyond)
             throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
                                      .arg(text, fieldName_)
                                      .arg(std::numeric_limits<qlonglong>::min())
                                      .arg(std::numeric_limits<qlonglong>::max()));
-        SetValue(QVariant::fromValue<qlonglong>(n));
+        if (!n) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, fieldName_));
+        SetValue(QVariant::fromValue<qlonglong>(*n));
         return;
     }
     if (isExactDecimalType(dataType_)) {
@@ -1001,6 +1015,49 @@ void TDataSet::Refresh() {
 // -- search
 
 namespace {
+// A record's value or a search key as the number of a numeric field's type:
+// a whole number exactly, an exact decimal as its plain digits, any other
+// number as a double; nothing when it does not read as one. A text (a key
+// given as text, or a value SQLite kept as text in a number column) reads
+// as typed text does (SetText).
+using TFieldNumber = std::variant<qlonglong, QString, double>;
+
+std::optional<TFieldNumber> fieldNumber(TFieldType type, const QVariant& v) {
+    const bool text = v.typeId() == QMetaType::QString;
+    const bool fraction = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    if (isWholeNumberType(type)) {
+        if (text) return writtenWholeNumber(v.toString());
+        bool ok = false;
+        if (fraction) {
+            const double d = v.toDouble(&ok);
+            // exactly a whole number of 64 bits (2^63 is the first beyond)
+            if (!ok || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0) return std::nullopt;
+            return qlonglong(d);
+        }
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok) return n;
+        return std::nullopt;
+    }
+    if (isExactDecimalType(type)) {
+        if (text) return PlainDecimal(v.toString(), FormatSettings::DecimalSeparator);
+        bool ok = false;
+        if (fraction) {
+            const double d = v.toDouble(&ok);
+            if (!ok || !std::isfinite(d)) return std::nullopt;
+            return PlainDecimal(QString::number(d, 'g', QLocale::FloatingPointShortest), u'.');
+        }
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok) return QString::number(n);
+        return std::nullopt;
+    }
+    double d = 0;
+    bool ok = false;
+    if (text) ok = TryStrToFloat(v.toString().trimmed(), d);
+    else d = v.toDouble(&ok);
+    if (ok) return d;
+    return std::nullopt;
+}
+
 bool keyMatches(const TField& f, const QVariant& value, const QVariant& key, TLocateOptions o) {
     const bool valueNull = !value.isValid() || value.isNull();
     const bool keyNull = !key.isValid() || key.isNull();
@@ -1019,11 +1076,10 @@ bool keyMatches(const TField& f, const QVariant& value, const QVariant& key, TLo
         return have == key.toBool();
     }
     if (f.IsNumeric() && !o.PartialKey) {
-        double a = 0, b = 0;
-        bool okA = false;
-        a = value.toDouble(&okA);
-        const bool okB = key.typeId() == QMetaType::QString ? TryStrToFloat(key.toString(), b) : (b = key.toDouble(&okA), true);
-        if (okA && okB) return a == b;
+        // as numbers of the field's type when both read as one, else as texts
+        const std::optional<TFieldNumber> a = fieldNumber(f.DataType(), value);
+        const std::optional<TFieldNumber> b = a ? fieldNumber(f.DataType(), key) : std::nullopt;
+        if (a && b) return *a == *b;
     }
     const QString text = value.typeId() == QMetaType::Bool ? BooleanToStr(value.toBool()) : value.toString();
     const QString keyText = key.toString();
