@@ -2,6 +2,7 @@
 // fonts in their own font and greyed "Disabled" cells.
 
 #include "tests/property_grid/property_pane_fixture.h"
+#include "model/kinds/text_entry.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QComboBox>
@@ -112,6 +113,41 @@ TEST_F(GridDrawing, TheCellEditorAppliesEachKeystrokeAndValidatesWhenAnotherCell
     QTest::mouseDClick(combo->lineEdit(), Qt::LeftButton);
     EXPECT_FALSE(main->ZentrixForm().FormFade);
     EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("False"));
+}
+
+// A stored text has no length limit: a text longer than the 32,767
+// characters a line edit takes by default, put into a row's editor as a
+// paste puts it, is applied and kept whole when the cell is left.
+TEST_F(GridDrawing, ATextCellKeepsALongTextWhole) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& edit = AddObject(otEdit);
+    const QString text = QStringLiteral("0123456789").repeated(4000) + QStringLiteral("!");
+    ASSERT_EQ(text.size(), 40001);
+    const struct {
+        const char* key;
+        std::function<void()> select;
+        std::function<QString()> stored;
+    } cases[] = {
+        {"Caption", [&] { SelectPage(); }, [&] { return main->ZentrixForm().Caption; }},
+        {"Text", [&] { Select(edit); }, [&] { return dynamic_cast<TZxEditBlock&>(*edit.Properties).Text; }},
+    };
+    TPropertyGrid& grid = inspector->Grid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.select();
+        const int row = RowOf(QString::fromLatin1(c.key));
+        grid.setCurrentIndex(Rows().index(row - 1, 1));
+        auto* line = qobject_cast<QLineEdit*>(grid.indexWidget(Rows().index(row - 1, 1)));
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        line->insert(text);
+        EXPECT_EQ(line->text().size(), text.size());
+        grid.setCurrentIndex(Rows().index(row, 1));
+        EXPECT_EQ(c.stored().size(), text.size());
+        EXPECT_TRUE(c.stored() == text);
+        EXPECT_EQ(InspectorTest::Cell(QString::fromLatin1(c.key)).size(), text.size());
+    }
 }
 
 // The sidebar's narrow grid cut long names ("TransparentCo"): the name
