@@ -1,5 +1,7 @@
 #include "property_grid/property_grid.h"
 
+#include "controls/max_length.h"
+
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -155,6 +157,7 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
         return nullptr;
     }
     if (QLineEdit* line = lineEditOf(editor)) {
+        ApplyMaxLength(*line, 0);  // a stored text has no length limit
         if (row.Secret) line->setEchoMode(QLineEdit::Password);
         connect(line, &QLineEdit::textEdited, this, [&model, n](const QString& text) { model.Type(n, text); });
         line->installEventFilter(new TDoubleClickFilter(grid_, line));
