@@ -456,6 +456,33 @@ TEST_F(WebServerTest, ChromiumASecondTabLeavesTheFirstItsClickAndTyping) {
     EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("three forks"));
 }
 
+// The page loaded as a picture (as another page of the site may) leaves the
+// messages waiting for the next page: the user sees them there.
+TEST_F(WebServerTest, ChromiumAPictureOfThePageLeavesItsMessagesToThePageShownNext) {
+    AddOrderPage(AddPage(QStringLiteral("Form1")));
+    Serve();
+    TCdpBrowser browser;
+    const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(OpenInChromium(browser, app, QStringLiteral("c0")));
+    // a click of another window that could not run: its message waits
+    TBrowser other = Browser();
+    other.Cookie = browser.Cookie(app, QStringLiteral("QSID")).toStdString();
+    ASSERT_EQ(other.Cookie.size(), 32u) << browser.Error.toStdString();
+    other.Post({{"_rc", "junk"}, {"_shown", "1"}, {"_click", "0"}}, false);
+
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral(
+        "window.seen=0;var i=new Image();i.onload=i.onerror=function(){window.seen=1};i.src='/';true")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("window.seen===1"), 15000));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("location.reload();true")));
+    EXPECT_TRUE(browser.WaitFor(QStringLiteral("document.readyState=='complete'&&!!document.getElementById('c0')&&"
+                                               "document.body.innerText.indexOf('Your click did not run')>=0"),
+                                15000))
+        << InnerText(browser).toStdString();
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_message_after_picture_load.png")), png);
+}
+
 // A page of another site sends the browser to the application: the browser
 // arrives in the user's own session, with its label and typed text.
 TEST_F(WebServerTest, ChromiumSentHereByAnotherSiteKeepsTheUsersSession) {
