@@ -1030,8 +1030,9 @@ std::optional<TFieldNumber> fieldNumber(TFieldType type, const QVariant& v) {
         bool ok = false;
         if (fraction) {
             const double d = v.toDouble(&ok);
-            // exactly a whole number of 64 bits (2^63 is the first beyond)
-            if (!ok || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0) return std::nullopt;
+            // exactly a whole number of 64 bits: -2^63 up to below 2^63
+            if (!ok || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+                return std::nullopt;
             return qlonglong(d);
         }
         const qlonglong n = v.toLongLong(&ok);
