@@ -407,6 +407,20 @@ void AddOrderPage(TPageFormBase& a) {
 
 QString InnerText(TCdpBrowser& browser) { return browser.Evaluate(QStringLiteral("document.body.innerText"))->toString(); }
 
+// The page shown loads the application's page as a picture, as another page
+// of the site may.
+bool LoadThePageAsAPicture(TCdpBrowser& browser) {
+    return browser.Evaluate(QStringLiteral(
+               "window.seen=0;var i=new Image();i.onload=i.onerror=function(){window.seen=1};i.src='/';true")) &&
+           browser.WaitFor(QStringLiteral("window.seen===1"), 15000);
+}
+
+// A client in the session of the page chromium shows: another window of it.
+bool JoinTheSession(TBrowser& other, TCdpBrowser& browser, const QString& app) {
+    other.Cookie = browser.Cookie(app, QStringLiteral("QSID")).toStdString();
+    return other.Cookie.size() == 32u;
+}
+
 // A second tab, and the page loaded again as a picture (as another page of
 // the site may), leave the first tab its click and what was typed in it.
 // When another tab has changed the page, the first tab's click does not run,
@@ -421,9 +435,7 @@ TEST_F(WebServerTest, ChromiumASecondTabLeavesTheFirstItsClickAndTyping) {
 
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='two spoons';true")));
     ASSERT_TRUE(browser.OpenTab(app, title, 15000)) << browser.Error.toStdString();
-    ASSERT_TRUE(browser.Evaluate(QStringLiteral(
-        "window.seen=0;var i=new Image();i.onload=i.onerror=function(){window.seen=1};i.src='/';true")));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("window.seen===1"), 15000));
+    ASSERT_TRUE(LoadThePageAsAPicture(browser));
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0"), 15000))
         << InnerText(browser).toStdString();
@@ -433,8 +445,7 @@ TEST_F(WebServerTest, ChromiumASecondTabLeavesTheFirstItsClickAndTyping) {
 
     // another tab of the same session clicks Other
     TBrowser other = Browser();
-    other.Cookie = browser.Cookie(app, QStringLiteral("QSID")).toStdString();
-    ASSERT_EQ(other.Cookie.size(), 32u) << browser.Error.toStdString();
+    ASSERT_TRUE(JoinTheSession(other, browser, app)) << browser.Error.toStdString();
     other.Get();
     other.Click(3);
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='three forks';true")));
@@ -466,13 +477,10 @@ TEST_F(WebServerTest, ChromiumAPictureOfThePageLeavesItsMessagesToThePageShownNe
     ASSERT_TRUE(OpenInChromium(browser, app, QStringLiteral("c0")));
     // a click of another window that could not run: its message waits
     TBrowser other = Browser();
-    other.Cookie = browser.Cookie(app, QStringLiteral("QSID")).toStdString();
-    ASSERT_EQ(other.Cookie.size(), 32u) << browser.Error.toStdString();
+    ASSERT_TRUE(JoinTheSession(other, browser, app)) << browser.Error.toStdString();
     other.Post({{"_rc", "junk"}, {"_shown", "1"}, {"_click", "0"}}, false);
 
-    ASSERT_TRUE(browser.Evaluate(QStringLiteral(
-        "window.seen=0;var i=new Image();i.onload=i.onerror=function(){window.seen=1};i.src='/';true")));
-    ASSERT_TRUE(browser.WaitFor(QStringLiteral("window.seen===1"), 15000));
+    ASSERT_TRUE(LoadThePageAsAPicture(browser));
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("location.reload();true")));
     EXPECT_TRUE(browser.WaitFor(QStringLiteral("document.readyState=='complete'&&!!document.getElementById('c0')&&"
                                                "document.body.innerText.indexOf('Your click did not run')>=0"),
