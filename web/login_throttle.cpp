@@ -1,6 +1,7 @@
 #include "web/login_throttle.h"
 
 #include "web/address_group.h"
+#include "web/random_token.h"
 
 #include <algorithm>
 
@@ -60,10 +61,49 @@ bool TLoginThrottle::Settle(TEntry& e) {
     return true;
 }
 
-TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address) {
+TLoginThrottle::TMark* TLoginThrottle::MarkOf(const std::string& mark, const std::string& account,
+                                              std::chrono::steady_clock::time_point now) {
+    if (mark.empty()) return nullptr;
+    std::erase_if(marks_, [&](const TMark& m) { return now - m.Since >= settings_.UsualFor; });
+    // every mark is compared, in a time that tells nothing of which one
+    // matched or where another differed
+    TMark* found = nullptr;
+    for (TMark& m : marks_)
+        if (SameToken(mark, m.Value)) found = &m;
+    return found && found->Account == account ? found : nullptr;
+}
+
+void TLoginThrottle::NewSecond(std::chrono::steady_clock::time_point now) {
+    if (now - second_ >= std::chrono::seconds(1)) {
+        second_ = now;
+        checksThisSecond_ = 0;
+    }
+}
+
+void TLoginThrottle::Count(TEntry& e, std::chrono::steady_clock::time_point now) {
+    if (e.Failures + e.Pending > 0 && now - e.Last >= settings_.Forget) e = TEntry();
+    ++e.Pending;
+    e.Last = now;
+}
+
+TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address, const std::string& mark,
+                                                 const std::string& account) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
     const auto now = clock_();
+    // a browser where the right password was given is a client of its own:
+    // only its own wrong tries hold it, whoever guesses at its address
+    if (TMark* known = MarkOf(mark, account, now)) {
+        if (const auto wait = Left(known->Tries, settings_.FreeTries, now); wait.count() > 0)
+            return {wait, TReason::Mark};
+        NewSecond(now);
+        ++checksThisSecond_;
+        // its wrong tries are forgotten only by a right login
+        ++known->Tries.Pending;
+        known->Tries.Last = now;
+        Count(account_, now);
+        return {};
+    }
     // a client that guessed wrong itself (or has a try under way) is held
     // by the account's delay too; one that did not is the rightful user
     // as likely as anybody, and guessing elsewhere must not keep it out
@@ -78,27 +118,33 @@ TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address) {
     if (!usual && guessed)
         if (const auto wait = Left(account_, settings_.AccountFreeTries, now); wait.count() > 0)
             return {wait, TReason::Account};
-    if (now - second_ >= std::chrono::seconds(1)) {
-        second_ = now;
-        checksThisSecond_ = 0;
-    }
+    NewSecond(now);
     if (!usual && checksThisSecond_ >= settings_.ChecksPerSecond)
         return {std::chrono::ceil<std::chrono::milliseconds>(second_ + std::chrono::seconds(1) - now), TReason::Busy};
     ++checksThisSecond_;
     // counted as wrong until its check says otherwise
-    for (TEntry* e : {&EntryOf(group, now), &account_}) {
-        if (e->Failures + e->Pending > 0 && now - e->Last >= settings_.Forget) *e = TEntry();
-        ++e->Pending;
-        e->Last = now;
-    }
+    Count(EntryOf(group, now), now);
+    Count(account_, now);
     return {};
 }
 
-void TLoginThrottle::Failed(const std::string& address) {
+void TLoginThrottle::Failed(const std::string& address, const std::string& mark, const std::string& account) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
     const auto now = clock_();
-    for (TEntry* e : {&EntryOf(group, now), &account_}) {
+    TEntry* client = nullptr;
+    if (TMark* known = MarkOf(mark, account, now)) {
+        Settle(known->Tries);
+        ++known->Tries.Failures;
+        known->Tries.Last = now;
+        // a mark guessed with too often is a stolen one as likely as not
+        if (known->Tries.Failures >= settings_.MarkMaxFailures)
+            marks_.erase(marks_.begin() + (known - marks_.data()));
+    } else {
+        client = &EntryOf(group, now);
+    }
+    for (TEntry* e : {client, &account_}) {
+        if (!e) continue;
         if (e->Failures + e->Pending > 0 && now - e->Last >= settings_.Forget) *e = TEntry();
         Settle(*e);
         ++e->Failures;
@@ -106,24 +152,38 @@ void TLoginThrottle::Failed(const std::string& address) {
     }
 }
 
-void TLoginThrottle::Succeeded(const std::string& address) {
+std::string TLoginThrottle::Succeeded(const std::string& address, const std::string& mark,
+                                     const std::string& account) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
-    entries_.erase(group);
+    const auto now = clock_();
+    if (TMark* known = MarkOf(mark, account, now)) {
+        // the browser gets a new mark for the one it brought; its address
+        // keeps the wrong tries of whoever else guesses there
+        marks_.erase(marks_.begin() + (known - marks_.data()));
+    } else {
+        entries_.erase(group);
+    }
     // the account's wrong tries stay: a right login does not give guessers
     // elsewhere their free tries again; only its own try counts no more
     Settle(account_);
-    const auto now = clock_();
     if (usual_.size() >= settings_.MaxUsualAddresses && !usual_.count(group))
         usual_.erase(std::min_element(usual_.begin(), usual_.end(),
                                       [](const auto& a, const auto& b) { return a.second < b.second; }));
     usual_[group] = now;
+    if (marks_.size() >= settings_.MaxMarks && !marks_.empty())
+        marks_.erase(std::min_element(marks_.begin(), marks_.end(),
+                                      [](const TMark& a, const TMark& b) { return a.Since < b.Since; }));
+    marks_.push_back({RandomHex(16), account, now, {}});
+    return marks_.back().Value;
 }
 
-void TLoginThrottle::Withdrawn(const std::string& address) {
+void TLoginThrottle::Withdrawn(const std::string& address, const std::string& mark, const std::string& account) {
     const std::string group = AddressGroup(address);
     std::lock_guard lock(mutex_);
-    if (auto it = entries_.find(group); it != entries_.end()) {
+    if (TMark* known = MarkOf(mark, account, clock_())) {
+        Settle(known->Tries);
+    } else if (auto it = entries_.find(group); it != entries_.end()) {
         Settle(it->second);
         if (it->second.Failures + it->second.Pending == 0) entries_.erase(it);
     }

@@ -15,6 +15,16 @@
 // clears its client; a client or an account without a wrong try for a
 // quarter of an hour is forgotten.
 //
+// A right login also gives its browser a known-device mark: 128 random bits
+// that the browser keeps in a cookie and the throttle remembers (a bounded
+// number, in memory only, each for a month), tied to the account it logged
+// into. A try that brings a mark of the account it names is its own client:
+// it meets only the delay of the mark's own wrong tries, not its address's,
+// the account's or the ceiling, so a guesser behind the user's address (an
+// office, a NAT) cannot keep the user out. A mark is had only for the right
+// password; too many wrong tries with one forget it. A try without a valid
+// mark is held as above.
+//
 // A try let through is counted as a wrong one at once, until its check tells
 // otherwise (Failed, Succeeded, or Withdrawn when it was not checked), so
 // tries sent at the same moment cannot all pass before the first is counted.
@@ -25,6 +35,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct TLoginThrottleSettings {
     int FreeTries = 3;
@@ -41,6 +52,10 @@ struct TLoginThrottleSettings {
     // How long a right login makes its client a usual one, and how many are kept.
     std::chrono::hours UsualFor{24 * 30};
     size_t MaxUsualAddresses = 256;
+    // Known-device marks kept (for UsualFor each); beyond it the oldest goes.
+    size_t MaxMarks = 1024;
+    // Wrong tries with one mark, since its last right login, that forget it.
+    int MarkMaxFailures = 10;
 };
 
 class TLoginThrottle {
@@ -49,7 +64,7 @@ public:
     using TSettings = TLoginThrottleSettings;
 
     // Why a try waits.
-    enum class TReason { None, Address, Account, Busy };
+    enum class TReason { None, Address, Account, Busy, Mark };
     struct TAdmission {
         std::chrono::milliseconds Wait{0};  // zero: check it now
         TReason Reason = TReason::None;
@@ -57,16 +72,19 @@ public:
 
     explicit TLoginThrottle(TClock clock = {}, TSettings settings = {});
 
-    // Whether a login from address may be checked now. A try let through
-    // counts towards the checks of this second and as a wrong try of its
-    // client and of the account until Failed, Succeeded or Withdrawn says
-    // how it ended.
-    TAdmission Admit(const std::string& address);
+    // Whether a login from address, its browser bringing mark (empty: none)
+    // and naming account, may be checked now. A try let through counts
+    // towards the checks of this second and as a wrong try of its client (its
+    // mark when valid, else its address) and of the account until Failed,
+    // Succeeded or Withdrawn, given the same, says how it ended.
+    TAdmission Admit(const std::string& address, const std::string& mark = {}, const std::string& account = {});
     // A wrong try (one let through, or one counted without asking).
-    void Failed(const std::string& address);
-    void Succeeded(const std::string& address);
+    void Failed(const std::string& address, const std::string& mark = {}, const std::string& account = {});
+    // A right login of account: the browser's new mark (32 hex digits), which
+    // replaces the one it brought. Never logged nor shown.
+    std::string Succeeded(const std::string& address, const std::string& mark = {}, const std::string& account = {});
     // A try let through and then not checked: it counts no more.
-    void Withdrawn(const std::string& address);
+    void Withdrawn(const std::string& address, const std::string& mark = {}, const std::string& account = {});
 
 private:
     struct TEntry {
@@ -77,10 +95,24 @@ private:
     std::chrono::milliseconds DelayAfter(int failures, int freeTries) const;
     std::chrono::milliseconds Left(const TEntry& entry, int freeTries, std::chrono::steady_clock::time_point now) const;
     bool Usual(const std::string& group, std::chrono::steady_clock::time_point now);
+    // A browser where the right password was given.
+    struct TMark {
+        std::string Value;  // the cookie's random text
+        std::string Account;
+        std::chrono::steady_clock::time_point Since;  // given
+        TEntry Tries;       // its own wrong tries
+    };
+    // The valid mark of that text for account, or none; expired marks go.
+    // Under the lock.
+    TMark* MarkOf(const std::string& mark, const std::string& account, std::chrono::steady_clock::time_point now);
     // Drops the addresses forgotten by now; under the lock.
     void Prune(std::chrono::steady_clock::time_point now);
     // The entry of group, room made for it; under the lock.
     TEntry& EntryOf(const std::string& group, std::chrono::steady_clock::time_point now);
+    // Starts counting the checks of a new second when one has passed; under the lock.
+    void NewSecond(std::chrono::steady_clock::time_point now);
+    // Counts a try let through on e, forgotten tries first; under the lock.
+    void Count(TEntry& e, std::chrono::steady_clock::time_point now);
     // Takes one pending try of e back, if it has one; under the lock.
     static bool Settle(TEntry& e);
 
@@ -90,6 +122,7 @@ private:
     std::map<std::string, TEntry> entries_;
     TEntry account_;
     std::map<std::string, std::chrono::steady_clock::time_point> usual_;
+    std::vector<TMark> marks_;
     std::chrono::steady_clock::time_point second_{};
     int checksThisSecond_ = 0;
 };

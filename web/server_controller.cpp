@@ -31,6 +31,8 @@
 namespace {
 
 const char kCookieName[] = "QSID";
+// The known-device mark a right login gives its browser (web/login_throttle.h).
+const char kMarkCookie[] = "QDEV";
 
 // The web runtime as the model sees it: the session of the calling thread.
 class TWebRuntime final : public IWebRuntime {
@@ -81,9 +83,9 @@ bool FromOwnPage(const THttpRequest& req) {
     return true;
 }
 
-std::string CookieOf(const THttpRequest& req) {
+std::string CookieOf(const THttpRequest& req, const char* name = kCookieName) {
     const std::string& header = req.Cookie;
-    const std::string key = std::string(kCookieName) + "=";
+    const std::string key = std::string(name) + "=";
     size_t pos = 0;
     while ((pos = header.find(key, pos)) != std::string::npos) {
         if (pos == 0 || header[pos - 1] == ' ' || header[pos - 1] == ';') {
@@ -98,6 +100,13 @@ std::string CookieOf(const THttpRequest& req) {
 
 void SetCookie(THttpResponse& res, const std::string& id) {
     res.SetHeader("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
+}
+
+// Sent back only to this application's own pages, never read by a script;
+// it lasts as long as the throttle remembers the mark.
+void SetMarkCookie(THttpResponse& res, const std::string& mark, std::chrono::seconds lasts) {
+    res.SetHeader("Set-Cookie", std::string(kMarkCookie) + "=" + mark + "; Path=/; Max-Age=" +
+                                    std::to_string(lasts.count()) + "; HttpOnly; SameSite=Strict");
 }
 
 void ClearCookie(THttpResponse& res) {
@@ -663,6 +672,8 @@ private:
         bool loginFailed = false;
         bool used = false;  // a form of the application's pages was applied
         bool admitted = false;  // a login try the throttle let through
+        // the known-device mark the browser brought and the account it tried
+        std::string mark, account;
     };
 
     // What a form posted does on the session's thread.
@@ -673,6 +684,10 @@ private:
         const bool loginTry = fields.contains(QStringLiteral("_login")) &&
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
         TLoginThrottle* throttle = &throttle_;
+        if (loginTry) {
+            outcome->mark = CookieOf(req, kMarkCookie);
+            outcome->account = fields.value(QStringLiteral("user")).toStdString();
+        }
         return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr,
                 hold = req.BodyHold](TWebUserSession& s) {
             // a rendering's token runs one post, and only while the page shows
@@ -691,10 +706,13 @@ private:
             const bool wasLogin = s.WebForm->IsLoginPage();
             if (wasLogin && loginTry) {
                 // wrong logins from this address, or against the account, may have to wait
-                const TLoginThrottle::TAdmission admission = throttle->Admit(address);
+                const TLoginThrottle::TAdmission admission = throttle->Admit(address, outcome->mark, outcome->account);
                 if (admission.Wait.count() > 0) {
                     const qint64 seconds = (admission.Wait.count() + 999) / 1000;
-                    s.ShowMessage(admission.Reason == TLoginThrottle::TReason::Address
+                    s.ShowMessage(admission.Reason == TLoginThrottle::TReason::Mark
+                                      ? QStringLiteral("Too many failed logins from this browser. Please try again in %1 seconds.")
+                                            .arg(seconds)
+                                  : admission.Reason == TLoginThrottle::TReason::Address
                                       ? QStringLiteral("Too many failed logins from your address. Please try again in %1 seconds.")
                                             .arg(seconds)
                                   : admission.Reason == TLoginThrottle::TReason::Account
@@ -722,17 +740,21 @@ private:
             std::lock_guard lock(mutex_);
             entry->Posted = true;
         }
-        if (outcome.loginFailed) throttle_.Failed(address);
-        if (outcome.loggedIn) throttle_.Succeeded(address);
+        if (outcome.loginFailed) throttle_.Failed(address, outcome.mark, outcome.account);
+        std::string mark;
+        if (outcome.loggedIn) mark = throttle_.Succeeded(address, outcome.mark, outcome.account);
         // a try let through and then not checked counts no more
-        if (outcome.admitted && !outcome.loginFailed && !outcome.loggedIn) throttle_.Withdrawn(address);
+        if (outcome.admitted && !outcome.loginFailed && !outcome.loggedIn)
+            throttle_.Withdrawn(address, outcome.mark, outcome.account);
         if (outcome.ended) {
             Remove(id);
             ClearCookie(res);
-            return SendRedirect(res, "/ended");
+        } else if (outcome.loggedIn) {
+            SetCookie(res, Renew(id));
         }
-        if (outcome.loggedIn) SetCookie(res, Renew(id));
-        SendRedirect(res);
+        if (!mark.empty())
+            SetMarkCookie(res, mark, std::chrono::duration_cast<std::chrono::seconds>(settings_.LoginThrottle.UsualFor));
+        SendRedirect(res, outcome.ended ? "/ended" : "/");
     }
 
     // the reaper goes last: the entries hand their threads to it

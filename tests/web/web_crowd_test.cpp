@@ -10,6 +10,7 @@
 #include "tests/web/web_fixture.h"
 #include "web/http_server.h"
 #include "web/login_throttle.h"
+#include "web/random_token.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,105 @@ TEST_F(CrowdLoginThrottle, FortyGuessingAddressesLockNobodyOutOnANewAddress) {
     EXPECT_LE(guesses, TLoginThrottleSettings().ChecksPerSecond * 100);
     // each address's first try, the account's free ones and its doubling delay
     EXPECT_LE(guesses, 40 + 10 + 8);
+}
+
+// One guesser behind the user's address (an office, a NAT) guesses every
+// second for 100 s; the user, who logged in there once before, gives the
+// right password every ten seconds, bringing what the browser holds. Only
+// the mark its own right login gave it lets the user in; the guesser gets as
+// many checks as ever.
+TEST_F(CrowdLoginThrottle, AGuesserAtTheUsersAddressDoesNotKeepOutTheUsersBrowser) {
+    struct Case {
+        const char* name;
+        const char* markedAccount;  // whom the user's earlier login was for
+        bool bringsMark, madeUp;
+        int minIn, maxIn;
+    };
+    const Case cases[] = {
+        {"without the mark, held as always", "ann", false, false, 0, 0},
+        {"with the mark of its earlier login", "ann", true, false, 9, 10},
+        {"with a mark of another account", "bob", true, false, 0, 0},
+        {"with a mark never given", "ann", true, true, 0, 0},
+    };
+    const std::string office = "198.51.100.7";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clock = std::make_shared<Clock::time_point>(Clock::time_point(1h));
+        TLoginThrottle t([clock] { return *clock; });
+        ASSERT_EQ(t.Admit(office, {}, c.markedAccount).Wait, 0ms);
+        std::string mark = t.Succeeded(office, {}, c.markedAccount);
+        if (c.madeUp) mark = RandomHex(16);
+        *clock += 1h;
+        int guesses = 0, userIn = 0;
+        for (int second = 0; second < 100; ++second) {
+            if (t.Admit(office, {}, "ann").Wait.count() == 0) {
+                ++guesses;
+                t.Failed(office, {}, "ann");
+            }
+            if (second % 10 == 5) {
+                const std::string brought = c.bringsMark ? mark : std::string();
+                if (t.Admit(office, brought, "ann").Wait.count() == 0) {
+                    ++userIn;
+                    const std::string fresh = t.Succeeded(office, brought, "ann");
+                    if (c.bringsMark && !c.madeUp) mark = fresh;
+                }
+            }
+            *clock += 1s;
+        }
+        EXPECT_GE(userIn, c.minIn);
+        EXPECT_LE(userIn, c.maxIn);
+        // three free tries, then 1, 2, 4 ... 32 s and the cap of a minute
+        EXPECT_EQ(guesses, 10);
+    }
+}
+
+// A mark's own wrong tries hold it with the same doubling delay, and its
+// address not at all; too many forget it, as do a month and newer marks.
+TEST_F(CrowdLoginThrottle, AMarkMeetsItsOwnDelayAndIsForgotten) {
+    TLoginThrottleSettings settings;
+    settings.MaxMarks = 2;
+    TLoginThrottle t([now = now] { return *now; }, settings);
+    const std::string a = "198.51.100.8";
+    const std::string mark = t.Succeeded(a, {}, "ann");
+    ASSERT_EQ(mark.size(), 32u);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(t.Admit(a, mark, "ann").Wait, 0ms) << i;
+        t.Failed(a, mark, "ann");
+    }
+    const auto held = t.Admit(a, mark, "ann");
+    EXPECT_EQ(held.Reason, TLoginThrottle::TReason::Mark);
+    EXPECT_EQ(held.Wait, 1s);
+    EXPECT_EQ(t.Admit(a).Wait, 0ms);  // the address did not guess
+    t.Withdrawn(a);
+    // a held address: a valid mark passes, one forgotten does not
+    auto holdAddress = [&] {
+        for (int i = 0; i < 4; ++i) t.Failed(a);
+        ASSERT_EQ(t.Admit(a).Reason, TLoginThrottle::TReason::Address);
+    };
+    holdAddress();
+    for (int i = 4; i < settings.MarkMaxFailures; ++i) {
+        *now += 61s;
+        ASSERT_EQ(t.Admit(a, mark, "ann").Wait, 0ms) << i;
+        t.Failed(a, mark, "ann");
+    }
+    holdAddress();
+    EXPECT_EQ(t.Admit(a, mark, "ann").Reason, TLoginThrottle::TReason::Address);
+
+    const std::string month = t.Succeeded(a, {}, "ann");
+    holdAddress();
+    EXPECT_EQ(t.Admit(a, month, "ann").Wait, 0ms);
+    t.Withdrawn(a, month, "ann");
+    *now += 24h * 31;
+    holdAddress();
+    EXPECT_EQ(t.Admit(a, month, "ann").Reason, TLoginThrottle::TReason::Address);
+
+    const std::string first = t.Succeeded(a, {}, "ann");
+    const std::string second = t.Succeeded("198.51.100.9", {}, "ann");
+    *now += 1s;
+    t.Succeeded("198.51.100.10", {}, "ann");  // the third makes room from the oldest
+    holdAddress();
+    EXPECT_EQ(t.Admit(a, first, "ann").Reason, TLoginThrottle::TReason::Address);
+    EXPECT_EQ(t.Admit(a, second, "ann").Wait, 0ms);
 }
 
 // -- posted forms held in all ------------------------------------------------------
@@ -204,6 +304,53 @@ TEST_F(WebCrowdTest, LoginTriesAtTheSameMomentMeetTheDelayTogether) {
     }
     EXPECT_EQ(checked, 4);
     EXPECT_EQ(checked + held, 16);
+}
+
+// A right login gives the browser a known-device mark in a cookie that no
+// script reads and no other site sends along; a wrong one gives none. Behind
+// an address that guessing holds, the browser with the mark still gets in.
+TEST_F(WebCrowdTest, TheUsersBrowserGetsInWhileItsAddressIsHeld) {
+    Project.UserName = QStringLiteral("ann");
+    Project.Password = HashLoginPassword(QStringLiteral("secret"), 1);
+    Project.LoginErrorMessage = QStringLiteral("Invalid user name or password.");
+    TWebServerSettings settings;
+    settings.Clock = [] { return Clock::time_point(1h); };  // no delay runs out
+    Serve(settings);
+    const char* office = "127.0.0.41";
+    struct TLogin {
+        std::string setMark;  // the Set-Cookie line of the mark, empty when none
+        std::string page;     // the page after it
+    };
+    // a login try in a session of its own, the browser bringing mark
+    auto login = [&](const std::string& password, const std::string& mark = {}) {
+        TLogin result;
+        const auto page = RawRequest(port, office, "GET", "/");
+        if (!page) return result;
+        const std::string cookie = page->Cookie() + (mark.empty() ? "" : "; QDEV=" + mark);
+        const auto post = RawRequest(port, office, "POST", "/", cookie,
+                                     "_rc=" + RenderCounterOf(page->Body) + "&_login=ok&user=ann&password=" + password);
+        if (!post) return result;
+        const size_t at = post->Head.find("\r\nSet-Cookie: QDEV=");
+        if (at != std::string::npos) result.setMark = post->Head.substr(at + 2, post->Head.find("\r\n", at + 2) - at - 2);
+        const std::string next = post->Cookie().empty() ? page->Cookie() : post->Cookie();
+        if (const auto after = RawRequest(port, office, "GET", "/", next)) result.page = after->Body;
+        return result;
+    };
+    const TLogin wrong = login("guess");
+    EXPECT_TRUE(Has(wrong.page, "Invalid user name or password."));
+    EXPECT_EQ(wrong.setMark, "");
+    const TLogin right = login("secret");
+    ASSERT_TRUE(Has(right.page, "First page"));
+    ASSERT_NE(right.setMark, "");
+    EXPECT_TRUE(Has(right.setMark, "; HttpOnly")) << right.setMark;
+    EXPECT_TRUE(Has(right.setMark, "; SameSite=Strict")) << right.setMark;
+    const std::string mark = right.setMark.substr(std::string("Set-Cookie: QDEV=").size(), 32);
+    // a guesser behind the same address: three free tries, one more, then held
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Has(login("guess").page, "Invalid user name or password.")) << i;
+    EXPECT_TRUE(Has(login("secret").page, "Too many failed logins from your address"));
+    const TLogin marked = login("secret", mark);
+    EXPECT_TRUE(Has(marked.page, "First page"));
+    EXPECT_NE(marked.setMark, "");  // a new mark for the one brought
 }
 
 // Sessions that post large forms fill the room for posted forms in all: a
