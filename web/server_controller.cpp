@@ -102,8 +102,8 @@ void SetCookie(THttpResponse& res, const std::string& id) {
     res.SetHeader("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
 }
 
-// Sent back only to this application's own pages, never read by a script;
-// it lasts as long as the throttle remembers the mark.
+// Sent only with requests that come from this site, never read by a
+// script; it lasts as long as the throttle remembers the mark.
 void SetMarkCookie(THttpResponse& res, const std::string& mark, std::chrono::seconds lasts) {
     res.SetHeader("Set-Cookie", std::string(kMarkCookie) + "=" + mark + "; Path=/; Max-Age=" +
                                     std::to_string(lasts.count()) + "; HttpOnly; SameSite=Strict");
