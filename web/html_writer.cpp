@@ -93,6 +93,26 @@ THtmlWriter& THtmlWriter::Flag(const char* name, bool on) {
     return *this;
 }
 
+THtmlWriter& THtmlWriter::Focus(bool on) {
+    if (!on) return *this;
+    focusAt_.push_back(html_.size());
+    return Flag("autofocus", true);
+}
+
+QStringView THtmlWriter::Shown(qsizetype from) {
+    const QStringView html(html_);
+    if (focusAt_.empty() || focusAt_.back() < from) return html.mid(from);
+    static constexpr qsizetype kFocusSize = sizeof(" autofocus") - 1;
+    shown_.clear();
+    for (const qsizetype at : focusAt_) {
+        if (at < from) continue;
+        shown_ += html.mid(from, at - from);
+        from = at + kFocusSize;
+    }
+    shown_ += html.mid(from);
+    return shown_;
+}
+
 THtmlWriter& THtmlWriter::Close() {
     html_ += QLatin1Char('>');
     return *this;

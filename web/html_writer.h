@@ -8,6 +8,8 @@
 
 #include <QtCore/QString>
 
+#include <vector>
+
 // Text for element content and for quoted attribute values.
 QString HtmlEscape(const QString& text);
 // A CSS colour "#rrggbb" of a stored colour (system colours resolved).
@@ -23,6 +25,9 @@ public:
     THtmlWriter& Attr(const char* name, int value) { return Attr(name, QString::number(value)); }
     // A valueless attribute (checked, disabled), written only when on.
     THtmlWriter& Flag(const char* name, bool on);
+    // The autofocus attribute, written only when on. It says where the caret
+    // starts, not what the page shows, so Shown() leaves it out.
+    THtmlWriter& Focus(bool on);
     THtmlWriter& Close();
     // <name ...> ... />: a start tag without content.
     THtmlWriter& CloseEmpty() { return Close(); }
@@ -32,7 +37,12 @@ public:
     THtmlWriter& Raw(const QString& markup);
     const QString& Html() const { return html_; }
     void Reserve(qsizetype size) { html_.reserve(size); }
+    // What the page shows from position from on: the markup without the
+    // autofocus attribute; a view of Html() when no focus was written.
+    QStringView Shown(qsizetype from);
 
 private:
     QString html_;
+    std::vector<qsizetype> focusAt_;
+    QString shown_;
 };

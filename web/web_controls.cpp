@@ -364,7 +364,7 @@ QObject* TWebControl::WebFontObject() {
 }
 
 void TWebControl::FocusFlag(THtmlWriter& w) const {
-    w.Flag("autofocus", focusRequested_);
+    w.Focus(focusRequested_);
     focusRequested_ = false;
 }
 

@@ -123,7 +123,7 @@ QString TWebForm::Render(const QString& token, bool pageView) {
     }
     w.End("form").End("body").End("html");
     const QStringView html(w.Html());
-    RenderedFingerprint = qHash(html.mid(afterToken), qHash(html.mid(formAt, tokenAt - formAt), 0));
+    RenderedFingerprint = qHash(w.Shown(afterToken), qHash(html.mid(formAt, tokenAt - formAt), 0));
     for (const auto& twin : focused)
         if (twin) twin->RequestFocus();
     return w.Html();

@@ -265,4 +265,25 @@ TEST_F(WebWaitingTest, OnlyAPageViewTakesWhatWaitsForTheNextPage) {
     }
 }
 
+// The focus an action asked for tells where the caret starts, not what the
+// page shows: a tab that showed it keeps its click when another tab loads
+// the page after it, without the focus.
+TEST_F(WebWaitingTest, AFocusShownInOneTabLeavesItsClickWhenAnotherTabLoads) {
+    Serve();
+    TBrowser browser = Browser();
+    browser.Get();
+    browser.Click(1);
+    const std::string open = browser.Get();
+    ASSERT_TRUE(Has(open, "autofocus")) << open;
+    httplib::Client other("127.0.0.1", port);
+    auto res = other.Get("/", httplib::Headers{{"Cookie", "QSID=" + browser.Cookie}});
+    ASSERT_TRUE(res);
+    EXPECT_FALSE(Has(res->body, "autofocus"));
+    browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")},
+                  {"_click", "2"}, {"c0", "typed after the focus"}});
+    const std::string page = browser.Get();
+    EXPECT_FALSE(Has(page, "did not run")) << page;
+    EXPECT_TRUE(Has(page, "value=\"typed after the focus\""));
+}
+
 }  // namespace
