@@ -342,17 +342,23 @@ TEST_P(Rows, ColumnNamesAreDescribedWithoutRunningTheStatement) {
         {"SELECT nonsense FROM nowhere", std::nullopt},
     };
     for (const bool inTransaction : {false, true}) {
-        if (inTransaction) ASSERT_TRUE(db_.transaction());
+        if (inTransaction) {
+            ASSERT_TRUE(db_.transaction());
+        }
         for (const Case& c : cases) {
             // SQLite takes no DELETE inside WITH
             if (sqlite() && QByteArray(c.sql).startsWith("WITH")) continue;
             SCOPED_TRACE(c.sql);
             const std::optional<QStringList> names = DescribeStatementColumns(db_, QString::fromLatin1(c.sql));
             ASSERT_EQ(names.has_value(), c.names.has_value());
-            if (names) EXPECT_EQ(names->join(u',').toStdString(), c.names->join(u',').toStdString());
+            if (names) {
+                EXPECT_EQ(names->join(u',').toStdString(), c.names->join(u',').toStdString());
+            }
         }
         EXPECT_EQ(rows("SELECT id, name FROM kept ORDER BY id"), "1|a, 2|b");
-        if (inTransaction) EXPECT_TRUE(db_.commit()) << db_.lastError().text().toStdString();
+        if (inTransaction) {
+            EXPECT_TRUE(db_.commit()) << db_.lastError().text().toStdString();
+        }
     }
     EXPECT_EQ(rows("SELECT id, name FROM kept ORDER BY id"), "1|a, 2|b");
 }

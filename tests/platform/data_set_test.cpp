@@ -715,7 +715,9 @@ TEST_P(DataSet, TypedNumbersAreTakenAsWrittenOrRefused) {
     EXPECT_EQ(q.value(0).toLongLong(), -42);
     EXPECT_EQ(q.value(1).toString(), "9007199254740993");
     EXPECT_EQ(q.value(2).toDouble(), 1500.0);
-    if (!sqlite) EXPECT_EQ(q.value(3).toString(), "12345678901234567890.12345678901234567890");
+    if (!sqlite) {
+        EXPECT_EQ(q.value(3).toString(), "12345678901234567890.12345678901234567890");
+    }
 }
 
 // An exact decimal reads back with every digit it holds, and a value copied
