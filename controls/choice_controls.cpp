@@ -120,9 +120,7 @@ void TZxRadioButton::StoreProperties() {
 // --- list box
 
 TZxListBox::TZxListBox(QWidget* parent) : TZxWidget(parent) {
-    // a list box scrolls only up and down: a wide item is cut at its edge
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextElideMode(Qt::ElideNone);
+    CutWideItems(*this);
 }
 
 TZxListBox::~TZxListBox() { disconnect(this, nullptr, nullptr, nullptr); }

@@ -286,9 +286,7 @@ template <typename List> void onRowChosen(List& list, bool showing, TDataLink& l
 }
 
 TZxDBListBox::TZxDBListBox(QWidget* parent) : TZxDataWidget(parent) {
-    // a list box scrolls only up and down: a wide item is cut at its edge
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextElideMode(Qt::ElideNone);
+    CutWideItems(*this);
     connect(this, &QListWidget::currentRowChanged, this, [this] { onRowChosen(*this, showing_, Link); });
 }
 
@@ -552,6 +550,7 @@ template class TZxDBLookupWidget<QListWidget, TZxDBLookupListBoxBlock>;
 template class TZxDBLookupWidget<QComboBox, TZxDBLookupComboBoxBlock>;
 
 TZxDBLookupListBox::TZxDBLookupListBox(QWidget* parent) : TZxDBLookupWidget(parent) {
+    CutWideItems(*this);
     connect(this, &QListWidget::currentRowChanged, this, [this] { onRowChosen(*this, showing_, Link); });
 }
 

@@ -3,6 +3,7 @@
 #include "model/gradients.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QLineEdit>
@@ -98,6 +99,11 @@ void ApplyHideSelection(QWidget& widget, bool hide) {
     p.setColor(QPalette::Inactive, QPalette::Highlight, highlight);
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
     widget.setPalette(p);
+}
+
+void CutWideItems(QAbstractItemView& list) {
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setTextElideMode(Qt::ElideNone);
 }
 
 void KeepOneLine(QWidget& box) { box.setFixedHeight(box.sizeHint().height()); }

@@ -9,6 +9,8 @@
 #include <QtWidgets/QWidget>
 #include <functional>
 
+class QAbstractItemView;
+
 struct TControlContext {
     // The designer's edit mode: controls show design aids (dotted frames,
     // icons of icon-only objects) instead of their run-time look.
@@ -104,6 +106,10 @@ void ApplyFontAndBackground(QWidget& widget, const TFont& font, TColor color);
 // HideSelection: a view or text without the focus shows its selection as
 // plain text; otherwise the selection stays marked.
 void ApplyHideSelection(QWidget& widget, bool hide);
+
+// A list box scrolls only up and down: an item wider than the box is cut
+// at its edge, with no horizontal scroll bar and no ellipsis.
+void CutWideItems(QAbstractItemView& list);
 
 // A drop-down box is one line tall, as its font makes it, whatever height
 // the record gives it.

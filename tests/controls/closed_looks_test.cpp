@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "tests/controls/container_fixture.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -108,16 +109,21 @@ TEST_F(ClosedLooks, ListBoxesShowNoHorizontalScrollBar) {
     const QString wide = QStringLiteral("an item far wider than the box that shows it");
     auto list = Object<TZxListBoxBlock>(QStringLiteral("L"), {0, 0, 90, 80}, alNone, [&](auto& b) { b.Items = {wide}; });
     auto dbList = Object<TZxDBListBoxBlock>(QStringLiteral("D"), {100, 0, 90, 80}, alNone, [&](auto& b) { b.Items = {wide}; });
+    auto lookupList = Object<TZxDBLookupListBoxBlock>(QStringLiteral("K"), {200, 0, 90, 80});
     auto loadedList = Load(*list);
     auto loadedDbList = Load(*dbList);
-    page.resize(200, 100);
+    auto loadedLookupList = Load(*lookupList);
+    page.resize(300, 100);
     page.show();
-    for (QWidget* w : {WidgetOf(*loadedList), WidgetOf(*loadedDbList)}) {
-        auto* box = qobject_cast<QListWidget*>(w);
+    for (const TZxObject* o : {loadedList.get(), loadedDbList.get(), loadedLookupList.get()}) {
+        auto* box = qobject_cast<QListWidget*>(WidgetOf(*o));
         ASSERT_NE(box, nullptr);
+        // the lookup list takes its lines from a list data set; without one it gets its line here
+        if (box->count() == 0) box->addItem(wide);
         ASSERT_EQ(box->count(), 1);
-        EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << w->metaObject()->className();
-        shot(*w, QStringLiteral("list_box"));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << o->ObjectName.toStdString();
+        shot(*box, QStringLiteral("list_box_%1").arg(o->ObjectName));
     }
 }
 
