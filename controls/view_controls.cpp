@@ -119,6 +119,8 @@ TZxListView::TZxListView(QWidget* parent)
     report_->installEventFilter(this);
     report_->viewport()->installEventFilter(this);
     hotTrack_->Report = report_;
+    // the last column keeps its width too: the rest of the row stays empty
+    report_->header()->setStretchLastSection(false);
     // a column dragged wider or narrower stays within its bounds; the width
     // set here comes back through the same signal and is let through
     connect(report_->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {

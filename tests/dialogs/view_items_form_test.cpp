@@ -22,6 +22,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeView>
 
 namespace {
 // A record of the kind with a live control, as the designer holds it.
@@ -370,4 +371,30 @@ TEST_F(ViewItemsEditor, IconAndSelectActionsOfAnItem) {
     EXPECT_TRUE(items[0].Icon.HasGraphic());
     EXPECT_EQ(items[0].OnSelectActions.Actions.size(), 1u);
     EXPECT_FALSE(items[1].Icon.HasGraphic());
+}
+
+TEST_F(ViewItemsEditor, AReportsLastColumnKeepsItsWidthInTheEditor) {
+    auto list = viewObject(otListView, QStringLiteral("ListView1"), [](TKindBlock& b) {
+        editBlock<TZxListViewBlock>(b, [](TZxListViewBlock& l) {
+            l.ViewStyle = vsReport;
+            TListColumn first;
+            first.Width = 60;
+            TListColumn last;
+            last.Width = 200;
+            last.MaxWidth = 80;
+            l.Columns = {first, last};
+        });
+    });
+    Modal().ThenOn<TViewItemsForm>([](TViewItemsForm& f) {
+        f.AddButton->click();
+        auto* report = f.ListCopy()->findChild<QTreeView*>();
+        ASSERT_NE(report, nullptr);
+        ASSERT_GT(report->viewport()->width(), 60 + 80);
+        EXPECT_EQ(report->columnWidth(0), 60);
+        EXPECT_EQ(report->columnWidth(1), 80);
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/list_items_editor_report.png"));
+        f.CancelButton->click();
+    });
+    EditViewItems(list.get(), 0, 0);
 }
