@@ -7,6 +7,7 @@
 #include "catalogue/text_file.h"
 #include "catalogue/web_control.h"
 #include "model/action_error.h"
+#include "model/block_io.h"
 #include "controls/text_button_controls.h"
 #include "model/kinds/text_button.h"
 #include "platform/rtf.h"
@@ -59,7 +60,7 @@ class TMemoLines {
 public:
     explicit TMemoLines(TZxMemo& memo) : memo_(memo) {
         const QString text = memo.toPlainText();
-        lines_ = SplitTextLines(text);
+        lines_ = SplitStoredLines(text);
         endsWithBreak_ = text.endsWith(u'\n');
     }
     int Count() const { return static_cast<int>(lines_.size()); }
@@ -94,10 +95,7 @@ int LineIndexOf(const TVariable* v, int lineCount) {
 
 // The lines of a text file, each followed by CR LF, in UTF-8.
 QByteArray LinesFileBytes(const QString& shownText) {
-    const QStringList lines = SplitTextLines(shownText);
-    QString text;
-    for (const QString& line : lines) text += line + kCrLf;
-    return text.toUtf8();
+    return JoinStoredLines(SplitStoredLines(shownText)).toUtf8();
 }
 
 void ExecuteMemo(TZxMemo& memo, const QString& m, TMethodArgs& args, int count) {
@@ -136,18 +134,16 @@ void ExecuteMemo(TZxMemo& memo, const QString& m, TMethodArgs& args, int count) 
 void ExecuteWebMemo(IWebControl& memo, const QString& m, TMethodArgs& args, int count) {
     auto* block = WebBlockOf<TZxMemoBlock>(memo);
     if (!block) return;
-    QStringList lines = SplitTextLines(block->Lines);
+    QStringList lines = SplitStoredLines(block->Lines);
     const auto store = [&] { block->Lines = lines.join(kCrLf); };
     TVariable* slot1 = MethodSlot(args, count, 1);
     QString text;
     if (m == u"SetText") {
         if (!GetStringArgument(slot1, text)) return;
-        lines = SplitTextLines(text);
+        lines = SplitStoredLines(text);
         store();
     } else if (m == u"GetText") {
-        QString all;
-        for (const QString& line : lines) all += line + kCrLf;
-        SetStringResult(slot1, all);
+        SetStringResult(slot1, JoinStoredLines(lines));
     } else if (m == u"GetLineCount") {
         SetIntegerResult(slot1, static_cast<int32_t>(lines.size()));
     } else if (m == u"GetLine") {
@@ -170,7 +166,7 @@ void ExecuteWebMemo(IWebControl& memo, const QString& m, TMethodArgs& args, int 
     } else if (m == u"LoadFromFile") {
         if (!GetStringArgument(slot1, text)) return;
         if (const auto bytes = ReadTextFileBytes(text)) {
-            lines = SplitTextLines(DecodeTextFile(*bytes));
+            lines = SplitStoredLines(DecodeTextFile(*bytes));
             store();
         }
     } else if (m == u"SetFocus") {

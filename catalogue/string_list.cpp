@@ -1,5 +1,7 @@
 #include "catalogue/string_list.h"
 
+#include "model/block_io.h"
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 
@@ -11,32 +13,9 @@ QStringList TStrings::Lines() const {
     return lines;
 }
 
-QString TStrings::Text() const {
-    QString text;
-    const int n = Count();
-    for (int i = 0; i < n; ++i) {
-        text += Get(i);
-        text += QLatin1String("\r\n");
-    }
-    return text;
-}
+QString TStrings::Text() const { return JoinStoredLines(Lines()); }
 
-void TStrings::SetText(const QString& text) { SetLines(SplitTextLines(text)); }
-
-QStringList SplitTextLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.append(text.mid(start));
-    return lines;
-}
+void TStrings::SetText(const QString& text) { SetLines(SplitStoredLines(text)); }
 
 namespace {
 class TListWidgetStrings final : public TStrings {

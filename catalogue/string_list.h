@@ -7,7 +7,8 @@
 //
 // Text of a list: every line followed by CR LF. Setting the text splits it at
 // CR LF, a lone CR or a lone LF; a break at the very end starts no extra
-// line, so "a\r\n" is one line and "" none.
+// line, so "a\r\n" is one line and "" none: the stored text of a list
+// (JoinStoredLines and SplitStoredLines).
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -36,9 +37,6 @@ public:
     QString Text() const;
     void SetText(const QString& text);
 };
-
-// The lines of a text, split as TStrings::SetText splits it.
-QStringList SplitTextLines(const QString& text);
 
 // A list that owns its lines.
 class TStringList final : public TStrings {
