@@ -242,7 +242,9 @@ TEST(DataKeptBinding, BracketNamesHoldingQuotesAreReadAsNamesByBothScanners) {
             EXPECT_TRUE(SQLUsesParameter(sql, QStringLiteral("P1"), lite));
             const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("v")}}, lite);
             EXPECT_TRUE(b.Values.empty());
-            if (c.text) EXPECT_EQ(b.Text.toStdString(), c.text);
+            if (c.text) {
+                EXPECT_EQ(b.Text.toStdString(), c.text);
+            }
             else EXPECT_EQ(b.RefusedName, QStringLiteral("P1"));
         }
         EXPECT_FALSE(SQLUsesParameter(QStringLiteral("SELECT [x'] FROM t -- P1"), QStringLiteral("P1"), lite));

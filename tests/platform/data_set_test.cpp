@@ -831,7 +831,9 @@ TEST_P(DataSet, LocateComparesAKeyAsTheFieldsTypeElseAsText) {
         SCOPED_TRACE(std::string(c.field) + " " + c.key.toString().toStdString());
         t->First();
         EXPECT_EQ(t->Locate(QString::fromLatin1(c.field), c.key), c.id != 0);
-        if (c.id != 0) EXPECT_EQ(t->FieldByName("id")->AsInteger(), c.id);
+        if (c.id != 0) {
+            EXPECT_EQ(t->FieldByName("id")->AsInteger(), c.id);
+        }
     }
     if (sqlite) {
         EXPECT_TRUE(t->Locate("big", QStringLiteral("abc")));
