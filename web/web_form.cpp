@@ -7,6 +7,7 @@
 #include "player/name_lookup.h"
 #include "player/page_size.h"
 #include "platform/align_rects.h"
+#include "platform/data_set.h"
 #include "web/user_session.h"
 #include "web/web_data.h"
 
@@ -245,14 +246,29 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     const quint64 generation = PageGeneration;
     std::vector<TWebControl*> twins;
     for (const auto& twin : Twins) twins.push_back(twin.get());
+    // a value its field refuses is told with the field's message; it and
+    // what follows stay on the page as typed, and nothing more runs, so
+    // that the user corrects it and clicks again
+    bool refused = false;
     for (TWebControl* twin : twins) {
         if (PageGeneration != generation) return;
         if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
         const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
-        twin->ApplyPostedValues(fields.values(name));
+        const QStringList values = fields.values(name);
+        if (!refused) {
+            try {
+                twin->ApplyPostedValues(values);
+                continue;
+            } catch (const EDatabaseError& e) {
+                refused = true;
+                session_.ShowMessage(e.Message);
+            }
+        }
+        twin->KeepTyped(values);
     }
+    if (refused) return;
     // a grid row, a link or a navigator button: for a shown, enabled data twin only
     const QString command = fields.value(QLatin1String(TWebDataControl::kCommandField));
     if (const qsizetype colon = command.indexOf(QLatin1Char(':')); colon > 0) {

@@ -78,8 +78,8 @@ protected:
         text->DataField = QStringLiteral("name");
         AddObject(page, QStringLiteral("DT"), otDBText, 10, top, std::move(text));
     }
-    static std::string EditValue(const std::string& html) {
-        const std::string key = "id=\"c2\" name=\"c2\" value=\"";
+    static std::string EditValue(const std::string& html, const std::string& id = "c2") {
+        const std::string key = "id=\"" + id + "\" name=\"" + id + "\" value=\"";
         const size_t p = html.find(key);
         if (p == std::string::npos) return "<none>";
         return html.substr(p + key.size(), html.find('"', p + key.size()) - p - key.size());
@@ -141,6 +141,41 @@ TEST_P(WebDataPages, LeavingThePageOrExitingPostsTheRecordBeingEdited) {
     browser.Get();
     browser.Click(3, {{"c1", "Abe"}});
     EXPECT_EQ(Names(), (QStringList{"Abe", "O'Brien", "Cy"}));
+}
+
+// a number the field refuses is told with the field's message; nothing is
+// stored, the click does not run, and the page keeps what was typed in every
+// field, so that the user corrects it and clicks again
+TEST_P(WebDataPages, ARefusedNumberIsToldAndKeepsWhatWasTyped) {
+    TPageFormBase& page = AddPage(QStringLiteral("A"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+    auto de = std::make_unique<TZxDBEditBlock>();
+    de->DataSetName = QStringLiteral("T");
+    de->DataField = QStringLiteral("qty");
+    AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 120, std::move(de));
+    AddWebEdit(page, QStringLiteral("E"), QString());
+    AddWebButton(page, QStringLiteral("Post"), QStringLiteral("Post"), {Command(ctDataSetPost, QStringLiteral("T"))});
+    Serve();
+    auto qty = [this] {
+        QString value;
+        Select(QStringLiteral("SELECT qty FROM customers WHERE id = 1"), [&](QSqlQuery& q) {
+            if (q.next()) value = q.value(0).toString();
+        });
+        return value;
+    };
+    TBrowser b = Browser();
+    b.Get();
+    b.Click(3, {{"c1", "1,5"}, {"c2", "a note"}});
+    std::string html = b.Get();
+    EXPECT_NE(html.find("&#39;1,5&#39; is not a valid integer value for field &#39;qty&#39;"), std::string::npos) << html;
+    EXPECT_EQ(EditValue(html, "c1"), "1,5");
+    EXPECT_EQ(EditValue(html, "c2"), "a note");
+    EXPECT_EQ(qty(), QStringLiteral("4"));
+    b.Click(3, {{"c1", "15"}, {"c2", "a note"}});
+    html = b.Get();
+    EXPECT_EQ(html.find("is not a valid"), std::string::npos) << html;
+    EXPECT_EQ(EditValue(html, "c1"), "15");
+    EXPECT_EQ(qty(), QStringLiteral("15"));
 }
 
 TEST_P(WebDataPages, QueryParameterIsBoundNeverSpliced) {
