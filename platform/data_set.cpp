@@ -707,21 +707,24 @@ void TDataSet::fetchAll() {
 int TDataSet::FetchedCount() const { return Active() ? knownCount() : 0; }
 bool TDataSet::CanFetchMore() const { return Active() && store_ && !store_->Complete(); }
 
+// While a data set opens (its state says so before its records are there)
+// it has no records yet: the queries of the listeners of that state change
+// find none.
 void TDataSet::FetchMore(int count) {
-    if (!Active() || count <= 0) return;
+    if (!store_ || count <= 0) return;
     const int before = knownCount();
     store_->At(store_->End() + count - 1);
     if (knownCount() != before) emit RecordsChanged();
 }
 
 int TDataSet::RecordCount() const {
-    if (!Active()) return 0;
+    if (!store_) return 0;
     const_cast<TDataSet*>(this)->fetchAll();
     return knownCount();
 }
 
 bool TDataSet::IsEmpty() const {
-    if (!Active()) return true;
+    if (!store_) return true;
     if (knownCount() > 0) return false;
     return !store_->At(store_->First());
 }

@@ -99,6 +99,20 @@ void Record(TDataSet& set, QStringList& log) {
 }
 } // namespace
 
+// A control linked to a data set (a navigator) asks about its records as
+// soon as its state changes, also when the state says it is opening and its
+// records are not there yet.
+TEST_P(DataSet, ListenersOfTheOpeningStateFindNoRecordsYet) {
+    auto t = table("customers");
+    QStringList seen;
+    QObject::connect(t.get(), &TDataSet::StateChanged, [&] {
+        t->FetchMore(5);
+        seen << QStringLiteral("%1 %2 %3").arg(int(t->State())).arg(t->IsEmpty()).arg(t->RecordCount());
+    });
+    t->Open();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("%1 1 0").arg(int(dsOpening)), QStringLiteral("%1 0 4").arg(int(dsBrowse))}));
+}
+
 TEST_P(DataSet, WalksTheRecordsWithBofAndEof) {
     auto t = table("customers");
     t->Open();
