@@ -265,7 +265,7 @@ void TMenuEditorForm::loadItem(const TMenuItem& item, QTreeWidgetItem* parent) {
     QTreeWidgetItem* node = addNode(parent);
     TItemData& d = *DataOf(node);
     d.Name = GetActionsStringName(item.Hint);
-    StringToActions(item.Hint, &d.ClickActions);
+    if (HasActionsRecord(item.Hint)) StringToActions(item.Hint, &d.ClickActions);
     // kept as typed: "&" marks the access key, "&&" is a literal "&"
     d.Caption = item.Caption;
     d.ShotCut = item.ShortCut;

@@ -551,6 +551,11 @@ bool StringToActions(const QString& text, TZxActions* actions) {
     });
 }
 
+bool HasActionsRecord(const QString& text) {
+    const qsizetype mark = text.indexOf(kNameSeparator);
+    return text.size() - (mark + 1) > 0;
+}
+
 QString GetActionsStringName(const QString& text) {
     const qsizetype sep = text.indexOf(kNameSeparator);
     return sep < 0 ? QString() : text.left(sep);

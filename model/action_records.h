@@ -54,3 +54,7 @@ bool ActionsToString(const QString& name, const TZxActions* actions, QString& te
 bool StringToActions(const QString& text, TZxActions* actions);
 // The name part: the text before the first character with code 1; '' when there is none.
 QString GetActionsStringName(const QString& text);
+// Whether an ACTIONS STRING carries a list: something after the character
+// with code 1 (the whole text when it has none). A menu item without one
+// has no click actions.
+bool HasActionsRecord(const QString& text);

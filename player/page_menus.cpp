@@ -100,9 +100,7 @@ TMenuItem::ClickHandler TZentrixForm::MenuItemClickHandler() {
 
 void TZentrixForm::MenuItemClick(TMenuItem& item) {
     // The list lives for this click only: changes to its own locals are lost.
-    // An item with nothing after the name carries no list.
-    const qsizetype mark = item.Hint.indexOf(QChar(1));
-    if (item.Hint.size() - (mark + 1) <= 0) return;
+    if (!HasActionsRecord(item.Hint)) return;
     TZxActions actions;
     if (!StringToActions(item.Hint, &actions)) return;
     // the item may go away while its actions run: it is not touched again
