@@ -4,9 +4,55 @@
 
 #include "model/block_io.h"
 #include "model/kinds/chart.h"
+#include "model/kinds/choice.h"
+#include "model/kinds/containers.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/fading.h"
 #include "model/kinds/grid_navigator.h"
+#include "model/kinds/image.h"
+#include "model/kinds/media.h"
+#include "model/kinds/panel.h"
+#include "model/kinds/range.h"
+#include "model/kinds/report_elements.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "model/kinds/timer_image_list.h"
 #include "model/kinds/view_items.h"
+#include "model/kinds/views.h"
 #include "tests/model/fixtures.h"
+
+#include <tuple>
+
+// The blocks of every kind that lists its fields (all kinds but the table
+// and the query), as the type list L of them.
+template <template <typename...> class L>
+using TFieldBlocksAs = L<
+    TZxEditBlock, TZxMaskEditBlock, TZxSpinEditBlock, TZxDateTimePickerBlock, TZxCheckBoxBlock,
+    TZxRadioButtonBlock, TZxListBoxBlock, TZxComboBoxBlock, TZxColorBoxBlock, TZxMemoBlock, TZxRichTextBlock,
+    TZxSimpleTextBlock, TZxStandardButtonBlock, TZxBevelBlock, TZxPanelBlock, TZxTrackBarBlock,
+    TZxProgressBarBlock, TZxScrollBarBlock, TZxMonthCalendarBlock, TZxTimerBlock, TZxImageListBlock,
+    TZxImageButtonBlock, TZxImageBlock, TZxTabNotebookBlock, TZxTabSheetBlock, TZxGroupBoxBlock,
+    TZxScrollBoxBlock, TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock,
+    TZxLabelBlock, TZxTextBlock, TZxFadeButtonBlock, TZxShapeBlock, TZxBalloonBlock, TZxNoteBlock,
+    TZxSlideShowBlock, TZxDBChartBlock, TZxPDFReaderBlock, TZxFlashPlayerBlock, TZxMediaPlayerBlock,
+    TZxWebBrowserBlock, TZxDBGridBlock, TZxDBNavigatorBlock, TZxDBTextBlock, TZxDBEditBlock, TZxDBMemoBlock,
+    TZxDBCheckBoxBlock, TZxDBListBoxBlock, TZxDBComboBoxBlock, TZxDBRadioGroupBlock, TZxDBLookupListBoxBlock,
+    TZxDBLookupComboBoxBlock, TZxDBRichTextBlock, TZxDBImageBlock, TZxReportBlock, TZxRepBandBlock,
+    TZxRepSubDetailBandBlock, TZxRepLabelBlock, TZxRepDBTextBlock, TZxRepSysDataBlock, TZxRepShapeBlock,
+    TZxRepExprBlock, TZxRepMemoBlock, TZxRepDBRichTextBlock, TZxRepRichTextBlock, TZxRepDBImageBlock,
+    TZxRepImageBlock, TZxRepContainerBlock>;
+
+// Calls visit with block as its own class, when its kind lists its fields;
+// false for the table and the query.
+template <typename Visit> bool VisitKindBlock(TKindBlock& block, Visit&& visit) {
+    return [&]<typename... B>(std::tuple<B...>*) {
+        return ([&] {
+            if (block.ObjectType() != B::kKind) return false;
+            visit(static_cast<B&>(block));
+            return true;
+        }() || ...);
+    }(static_cast<TFieldBlocksAs<std::tuple>*>(nullptr));
+}
 
 // Gives every field a value different from its default (and from the other
 // fields' values), so a round trip shows each field is stored and read.

@@ -436,31 +436,7 @@ template <> QByteArray Golden<TZxRepContainerBlock>() { return QByteArray("00000
 
 template <typename Block> class KindBlocks : public ModelTest {};
 
-using BuiltBlocks = ::testing::Types<TZxEditBlock, TZxMaskEditBlock, TZxSpinEditBlock, TZxDateTimePickerBlock,
-                                     TZxCheckBoxBlock, TZxRadioButtonBlock, TZxListBoxBlock, TZxComboBoxBlock,
-                                     TZxColorBoxBlock,
-                                     TZxMemoBlock, TZxRichTextBlock, TZxSimpleTextBlock, TZxStandardButtonBlock,
-                                     TZxBevelBlock,
-                                     TZxPanelBlock, TZxTrackBarBlock, TZxProgressBarBlock, TZxScrollBarBlock,
-                                     TZxMonthCalendarBlock, TZxTimerBlock, TZxImageListBlock, TZxImageButtonBlock,
-                                     TZxImageBlock, TZxTabNotebookBlock, TZxTabSheetBlock, TZxGroupBoxBlock, TZxScrollBoxBlock,
-                                     TZxSplitterBlock, TZxVariableListBlock, TZxListViewBlock, TZxTreeViewBlock,
-
-                                     TZxLabelBlock, TZxTextBlock, TZxFadeButtonBlock, TZxShapeBlock,
-                                     TZxBalloonBlock, TZxNoteBlock, TZxSlideShowBlock,
-
-                                     TZxDBChartBlock, TZxPDFReaderBlock, TZxFlashPlayerBlock,
-                                     TZxMediaPlayerBlock, TZxWebBrowserBlock,
-
-                                     TZxDBGridBlock, TZxDBNavigatorBlock, TZxDBTextBlock, TZxDBEditBlock,
-                                     TZxDBMemoBlock, TZxDBCheckBoxBlock, TZxDBListBoxBlock, TZxDBComboBoxBlock,
-                                     TZxDBRadioGroupBlock, TZxDBLookupListBoxBlock, TZxDBLookupComboBoxBlock,
-                                     TZxDBRichTextBlock, TZxDBImageBlock,
-
-                                     TZxReportBlock, TZxRepBandBlock, TZxRepSubDetailBandBlock, TZxRepLabelBlock,
-                                     TZxRepDBTextBlock, TZxRepSysDataBlock, TZxRepShapeBlock, TZxRepExprBlock,
-                                     TZxRepMemoBlock, TZxRepDBRichTextBlock, TZxRepRichTextBlock, TZxRepDBImageBlock,
-                                     TZxRepImageBlock, TZxRepContainerBlock>;
+using BuiltBlocks = TFieldBlocksAs<::testing::Types>;
 // each case is named after its block, "KindBlocks/TZxEditBlock.DefaultBlockGoldenBytes"
 struct BlockNames {
     template <class Block>
