@@ -21,6 +21,7 @@
 #include "model/kinds/views.h"
 #include "tests/model/fixtures.h"
 
+#include <cstdint>
 #include <tuple>
 
 // The blocks of every kind that lists its fields (all kinds but the table
@@ -151,6 +152,48 @@ private:
     }
 
     int32_t n_ = 0;
+};
+
+// Gives every number a far end of its type instead, away from its default:
+// whole numbers take in turn the largest, the smallest, minus one, zero and
+// one, an enumeration its last value (or its first, where the last is the
+// default), a Boolean the other value. Texts, fonts, pictures and records
+// change as TFieldMutator changes them.
+class TEdgeFieldMutator : public TFieldMutator {
+public:
+    void Int32(int32_t& v, int = 0) {
+        static constexpr int32_t edges[] = {INT32_MAX, INT32_MIN, -1, 0, 1};
+        v = pick(edges, v);
+    }
+    void UInt16(uint16_t& v, int = 0) { v = v == UINT16_MAX ? 0 : UINT16_MAX; }
+    void Int16(int16_t& v, int = 0) {
+        static constexpr int16_t edges[] = {INT16_MAX, INT16_MIN, -1, 0};
+        v = pick(edges, v);
+    }
+    void Byte(uint8_t& v, int = 0) { v = v == UINT8_MAX ? 0 : UINT8_MAX; }
+    void Color(TColor& v, int = 0) {
+        static constexpr TColor edges[] = {0x00FFFFFF, 0, clWindowText, clNone};
+        v = pick(edges, v);
+    }
+    // most stored numbers with a fraction are dates: 31 December 9999 and
+    // 1 January 1, in days since 30 December 1899
+    void Double(double& v, int = 0) {
+        static constexpr double edges[] = {2958465.0, -693593.0, 0.0};
+        v = pick(edges, v);
+    }
+    template <typename E> void Enum(E& v, int count, int = 0) {
+        v = static_cast<E>(static_cast<int>(v) == count - 1 ? 0 : count - 1);
+    }
+private:
+    // The next edge in turn that is not the value now.
+    template <typename T, size_t N> T pick(const T (&edges)[N], T now) {
+        for (size_t tries = 0; tries < N; ++tries) {
+            const T e = edges[turn_++ % N];
+            if (e != now) return e;
+        }
+        return now;
+    }
+    size_t turn_ = 0;
 };
 
 // Writes only the fields added by versions lo to hi (a block of version v

@@ -69,13 +69,11 @@ const char* const kShopSql[] = {
     "INSERT INTO Customers VALUES (2, 'Bob', 'Rome', 0, NULL)",
 };
 
-// The data names of a kind block point at the page's table and its fields,
-// so the data-aware kinds show records; every other field keeps its changed
-// value.
-template <typename B> void pointAtTheTable(B& b) {
-    // what a control would make of the changed values on load: a text in
-    // the case its box forces, a mask that reads and a text it takes, an
-    // item that is there
+// A changed block made fit for the page: each field stays away from its
+// default, but as a control would keep it on load, and names what is there.
+template <typename B> void fitForThePage(B& b) {
+    // a text in the case its box forces, a mask that reads and a text it
+    // takes, an item that is there, the spin edit's text that is its value
     if constexpr (requires { b.CharCase; b.Text; }) {
         if (b.CharCase == ecUpperCase) b.Text = b.Text.toUpper();
         if (b.CharCase == ecLowerCase) b.Text = b.Text.toLower();
@@ -86,8 +84,20 @@ template <typename B> void pointAtTheTable(B& b) {
     }
     if constexpr (requires { b.ItemIndex; b.Items; }) b.ItemIndex = 1;
     if constexpr (requires { b.Value; b.MinValue; b.Text; }) b.Text = QString::number(b.Value);
+    // list columns with a minimum width above the maximum, and a maximum
+    // below the header's smallest section (last, where the header stretches
+    // the column over the rest, in a font that leaves it room)
+    if constexpr (requires { b.Columns; b.ViewStyle; }) {
+        b.Font.Size = 10;
+        TListColumn crossed, narrow;
+        crossed.MinWidth = 80;
+        crossed.MaxWidth = 20;
+        narrow.MaxWidth = 5;
+        b.Columns.insert(b.Columns.end(), {crossed, narrow});
+    }
     // the items' image indexes index the page's image list
     if constexpr (requires { b.ImageListName; }) b.ImageListName = QStringLiteral("ImageList");
+    // the data-aware kinds show the page's table and its fields
     if constexpr (requires { b.DataSetName; }) b.DataSetName = QStringLiteral("DBTable");
     if constexpr (requires { b.DataField; }) b.DataField = QStringLiteral("Name");
     if constexpr (requires { b.ListDataSetName; }) {
@@ -97,9 +107,9 @@ template <typename B> void pointAtTheTable(B& b) {
     }
 }
 
-// A table and a query of the project's connection "Shop", every stored
-// setting given; both are opened when the page loads.
-void fillDataSet(TZxDataSetBlock& b, TFieldMutator& mutate) {
+// A table or query of the project's connection "Shop" with every stored
+// setting given.
+void fillDataSet(TZxDataSetBlock& b) {
     b.DatabaseName = QStringLiteral("Shop");
     b.Active = true;
     // the five events keep their names
@@ -121,10 +131,10 @@ void fillDataSet(TZxDataSetBlock& b, TFieldMutator& mutate) {
     b.Fields = {lookup};
 }
 
-std::unique_ptr<TKindBlock> changedBlock(TObjectType kind, TFieldMutator& mutate) {
+template <typename Mutator> std::unique_ptr<TKindBlock> changedBlock(TObjectType kind, Mutator& mutate) {
     auto block = CreateKindBlock(kind);
     if (auto* table = dynamic_cast<TZxDBTableBlock*>(block.get())) {
-        fillDataSet(*table, mutate);
+        fillDataSet(*table);
         table->Table.TableName = QStringLiteral("Customers");
         table->Table.IndexFieldNames = QStringLiteral("Name");
         table->Table.SetFilter(QStringLiteral("Id > 0"));
@@ -133,7 +143,7 @@ std::unique_ptr<TKindBlock> changedBlock(TObjectType kind, TFieldMutator& mutate
         return block;
     }
     if (auto* query = dynamic_cast<TZxDBQueryBlock*>(block.get())) {
-        fillDataSet(*query, mutate);
+        fillDataSet(*query);
         query->Fields.clear();  // its lookups would look at itself
         query->SQL = QStringLiteral("SELECT * FROM Customers WHERE Id > Lowest");
         query->Params = {TSQLParam{QStringLiteral("Lowest"), QStringLiteral("SpinEdit"), QString()}};
@@ -142,7 +152,7 @@ std::unique_ptr<TKindBlock> changedBlock(TObjectType kind, TFieldMutator& mutate
     }
     const bool listed = VisitKindBlock(*block, [&](auto& b) {
         b.Fields(mutate);
-        pointAtTheTable(b);
+        fitForThePage(b);
     });
     EXPECT_TRUE(listed) << ObjectTypeName(kind).toStdString();
     return block;
@@ -151,14 +161,14 @@ std::unique_ptr<TKindBlock> changedBlock(TObjectType kind, TFieldMutator& mutate
 // The page: an object of each kind, named after it, with its record's own
 // fields changed too (each object takes one setting of align, enabled and
 // visible in turn, so the page still shows most of them).
-QByteArray allKindsPage() {
+template <typename Mutator> QByteArray allKindsPage() {
     TPageFormBase page;
     page.InitForm(QStringLiteral("AllKinds"));
     page.Width = 900;
     page.Height = 700;
     page.PanelObject->Width = page.Width;
     page.PanelObject->Height = page.Height;
-    TFieldMutator mutate;
+    Mutator mutate;
     int i = 0;
     for (const TKindPlace& p : kPlaces) {
         const QString name = ObjectTypeName(p.kind);
@@ -343,54 +353,57 @@ protected:
         EXPECT_TRUE(WriteProjectFile(file, QString()));
         return file;
     }
-    // The objects below parent, depth first.
-    static void collect(TZxObject& parent, std::vector<TZxObject*>& out) {
-        for (auto& o : parent.Objects) {
-            out.push_back(o.get());
-            collect(*o, out);
+    // The player loads and shows the page; the designer opens it on its
+    // surface; every dialog of every object's rows opens and closes with OK;
+    // the rows that add objects add them; each time the page is stored again
+    // it reads back the same. With unchanged, the page stored after opening
+    // and after the dialogs is the page saved.
+    void LoadShowAndEdit(const QByteArray& page, bool unchanged) {
+        const QString file = SaveProject(page);
+        {
+            IsDesigner = false;
+            ProjectFileName = file;
+            ASSERT_TRUE(ReadProjectFile(file));
+            TZentrixForm player;
+            ASSERT_TRUE(player.LoadPage(0));
+            player.show();
+            settle();
+            EXPECT_FALSE(player.grab().isNull());
+            player.close();
+            settle();
+            IsDesigner = true;
         }
-    }
-    TOkRunner* runner_ = nullptr;
-    std::unique_ptr<IModalRunner> previousRunner_;
-};
-} // namespace
 
-TEST_F(AllKinds, EveryKindWithEveryFieldChangedLoadsRunsAndEditsWithoutABox) {
-    NewShopProject();
-    const QByteArray page = allKindsPage();
-    const QString file = SaveProject(page);
-
-    // the player loads and shows the page
-    {
-        IsDesigner = false;
-        ProjectFileName = file;
-        ASSERT_TRUE(ReadProjectFile(file));
-        TZentrixForm player;
-        ASSERT_TRUE(player.LoadPage(0));
-        player.show();
+        main->OpenProject(file);
+        SelectPage();
         settle();
-        EXPECT_FALSE(player.grab().isNull());
-        player.close();
-        settle();
-        IsDesigner = true;
+        TZentrixForm& edited = main->ZentrixForm();
+        EXPECT_FALSE(main->EditForm().grab().isNull());
+        const QByteArray opened = PageBlob(edited);
+        ExpectReadsBackTheSame(opened);
+        if (unchanged) {
+            EXPECT_EQ(differences(opened, page), QStringList());
+        }
+
+        std::vector<TZxObject*> objects;
+        collect(*edited.PanelObject, objects);
+        ASSERT_EQ(objects.size(), 72u);
+        PressRows(objects, false);
+        EXPECT_GE(runner_->shown.size(), 100) << runner_->shown.join(QStringLiteral(", ")).toStdString();
+        const QByteArray afterDialogs = PageBlob(edited);
+        ExpectReadsBackTheSame(afterDialogs);
+        EXPECT_EQ(differences(afterDialogs, opened), QStringList());
+
+        PressRows(objects, true);
+        const QByteArray afterCommands = PageBlob(edited);
+        EXPECT_NE(afterCommands, afterDialogs);
+        ExpectReadsBackTheSame(afterCommands);
     }
-
-    // the designer opens it on its surface, and the page stored again is the same
-    main->OpenProject(file);
-    SelectPage();
-    settle();
-    TZentrixForm& edited = main->ZentrixForm();
-    EXPECT_FALSE(main->EditForm().grab().isNull());
-    EXPECT_EQ(differences(PageBlob(edited), page), QStringList());
-
-    // every dialog of every object's rows opens and closes with OK, and
-    // leaves the page as it was
-    std::vector<TZxObject*> objects;
-    collect(*edited.PanelObject, objects);
-    ASSERT_EQ(objects.size(), 72u);
-    const QStringList commands = {QStringLiteral("AddTabSheet"), QStringLiteral("AddColumns"),
-                                  QStringLiteral("AddDetailColumns")};
-    const auto pressRows = [&](bool commandRows) {
+    // Presses every button row of the objects: the rows that add objects,
+    // or the others.
+    void PressRows(const std::vector<TZxObject*>& objects, bool commandRows) {
+        static const QStringList commands = {QStringLiteral("AddTabSheet"), QStringLiteral("AddColumns"),
+                                             QStringLiteral("AddDetailColumns")};
         for (TZxObject* object : objects) {
             SCOPED_TRACE(object->ObjectName.toStdString());
             Select(*object);
@@ -411,19 +424,33 @@ TEST_F(AllKinds, EveryKindWithEveryFieldChangedLoadsRunsAndEditsWithoutABox) {
                 settle();
             }
         }
-    };
-    pressRows(false);
-    EXPECT_GE(runner_->shown.size(), 100) << runner_->shown.join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(differences(PageBlob(edited), page), QStringList());
+    }
+    static void ExpectReadsBackTheSame(const QByteArray& blob) {
+        TPageFormBase reread;
+        TMemoryStream s(blob);
+        ASSERT_TRUE(reread.LoadFromStream(s, false));
+        EXPECT_EQ(PageBlob(reread), blob);
+    }
+    // The objects below parent, depth first.
+    static void collect(TZxObject& parent, std::vector<TZxObject*>& out) {
+        for (auto& o : parent.Objects) {
+            out.push_back(o.get());
+            collect(*o, out);
+        }
+    }
+    TOkRunner* runner_ = nullptr;
+    std::unique_ptr<IModalRunner> previousRunner_;
+};
+} // namespace
 
-    // the rows that add objects add them, and what they made reads back the same
-    pressRows(true);
-    const QByteArray afterCommands = PageBlob(edited);
-    EXPECT_NE(afterCommands, page);
-    TPageFormBase reread;
-    TMemoryStream s(afterCommands);
-    ASSERT_TRUE(reread.LoadFromStream(s, false));
-    EXPECT_EQ(PageBlob(reread), afterCommands);
+TEST_F(AllKinds, EveryFieldChangedLoadsShowsAndEditsAsStored) {
+    NewShopProject();
+    LoadShowAndEdit(allKindsPage<TFieldMutator>(), true);
+}
+
+TEST_F(AllKinds, EveryNumberAtAnEndOfItsRangeLoadsShowsAndEdits) {
+    NewShopProject();
+    LoadShowAndEdit(allKindsPage<TEdgeFieldMutator>(), false);
 }
 
 // Every kind's control is made here, the media ones too: the web engine's own
