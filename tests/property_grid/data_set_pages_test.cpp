@@ -480,6 +480,27 @@ TEST_F(DataSetPages, NavigatorButtonRowsEachChangeOneFlag) {
     EXPECT_EQ(Cell("ButtonHints"), QStringLiteral("[None]"));
 }
 
+// A name typed into the navigator's DataSet row that no data set of the page
+// has is kept without a word and binds nothing; the page binds it by name
+// when it is loaded again (the manual says so).
+TEST_F(DataSetPages, TheNavigatorKeepsADataSetNameOfNothingAndBindsNothing) {
+    TZxObject& object = Place(otDBNavigator);
+    AddShop().DoOpen(0);
+    auto* navigator = static_cast<TZxDBNavigator*>(object.ObjectControl.data());
+    TZxObject& table = AddObject(otDBTable, 200, 16);
+    BlockOf<TZxDBTableBlock>(table).DatabaseName = QStringLiteral("Shop");
+    BlockOf<TZxDBTableBlock>(table).Table.TableName = QStringLiteral("Items");
+    BlockOf<TZxDBTableBlock>(table).DoActive(true, 2);
+    Select(object);
+    Type("DataSet", table.ObjectName);
+    EXPECT_EQ(navigator->DataSource(), &BlockOf<TZxDBTableBlock>(table).DataSource());
+    Type("DataSet", QStringLiteral("DBTable19007199254740993"));
+    EXPECT_EQ(navigator->DataSource(), nullptr);
+    EXPECT_EQ(BlockOf<TZxDBNavigatorBlock>(object).DataSetName, QStringLiteral("DBTable19007199254740993"));
+    EXPECT_EQ(Cell("DataSet"), QStringLiteral("DBTable19007199254740993"));
+    EXPECT_TRUE(TestDialogs().Shown().empty());
+}
+
 TEST_F(DataSetPages, GridRowsBindTheGridAndShowItsColumnsOptionsAndWebValues) {
     TZxObject& object = Place(otDBGrid);
     AddShop().DoOpen(0);
