@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -126,7 +127,13 @@ bool TQtLauncher::StartProgram(const QString& program, const QStringList& argume
 
 bool TQtLauncher::OpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
 
+bool OpenerShowsDocumentsFor(unsigned userId) { return userId != 0; }
+
 void TQtLauncher::ShowDocument(const QUrl& url, const std::function<void()>& notShown) {
+    if (!OpenerShowsDocumentsFor(::geteuid())) {
+        if (notShown) notShown();
+        return;
+    }
     // The desktop's opener tries the programs that show the document and ends
     // with an error when none did (a browser that refuses to run as root, no
     // browser at all); it may also run as long as the browser it started.

@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <functional>
 
+// Whether the desktop's opener is given documents for this user: not for
+// root, for whom the browsers it starts refuse to run.
+bool OpenerShowsDocumentsFor(unsigned userId);
+
 class ILauncher {
 public:
     virtual ~ILauncher() = default;

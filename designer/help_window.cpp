@@ -1,10 +1,29 @@
 #include "designer/help_window.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QImageReader>
+#include <QtGui/QScreen>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
+#include <algorithm>
+
+int WidestManualPicture(const QString& folder) {
+    int widest = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files))
+        widest = std::max(widest, QImageReader(dir.filePath(name)).size().width());
+    return widest;
+}
+
+QSize HelpWindowSize(int pageWidth, int chrome, const QRect& available) {
+    return {std::min(pageWidth + chrome, available.width()), std::min(800, available.height())};
+}
 
 THelpWindow::THelpWindow(const QString& indexFile, QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -36,5 +55,10 @@ THelpWindow::THelpWindow(const QString& indexFile, QWidget* parent) : QMainWindo
         setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
     });
     Browser->setSource(QUrl::fromLocalFile(indexFile));
-    resize(900, 700);
+    // the page's margins on both sides, the browser's frame and its scroll bar
+    const int chrome = 2 * int(Browser->document()->documentMargin()) + 2 * Browser->frameWidth() +
+                       Browser->verticalScrollBar()->sizeHint().width();
+    const QScreen* screen = parent ? parent->screen() : this->screen();
+    resize(HelpWindowSize(std::max(900 - chrome, WidestManualPicture(QFileInfo(indexFile).path())), chrome,
+                          screen ? screen->availableGeometry() : QRect(0, 0, 900, 700)));
 }

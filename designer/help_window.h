@@ -5,13 +5,24 @@
 // window and other addresses handed to the desktop's opener, with Back,
 // Forward and Contents.
 
+#include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtWidgets/QMainWindow>
 
 class QTextBrowser;
 
+// The width of the widest picture among the manual's pages in folder (the
+// pages are as wide as their pictures; their text wraps).
+int WidestManualPicture(const QString& folder);
+// The window's size: as wide as a page of pageWidth (with the window's own
+// margins, frame and scroll bar, chrome) and 800 high, within available.
+QSize HelpWindowSize(int pageWidth, int chrome, const QRect& available);
+
 class THelpWindow final : public QMainWindow {
 public:
-    // indexFile: the manual's first page, where Contents goes back to.
+    // indexFile: the manual's first page, where Contents goes back to. The
+    // window is as wide as the manual's widest page, as far as the screen
+    // allows.
     explicit THelpWindow(const QString& indexFile, QWidget* parent = nullptr);
 
     QTextBrowser* Browser = nullptr;

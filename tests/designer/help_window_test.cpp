@@ -10,7 +10,10 @@
 #include <QtWidgets/QTextBrowser>
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QScrollBar>
+
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 // A desktop whose opener shows nothing.
@@ -56,6 +59,45 @@ TEST_F(HelpWindow, WithoutABrowserTheManualOpensInTheProgramsOwnWindow) {
     main->HelpDocument1Click();
     SetLauncher(before);
     EXPECT_EQ(main->findChildren<THelpWindow*>().size(), 1);
+}
+
+// The browsers the desktop's opener starts refuse to run for root: there F1
+// goes straight to the program's own window, without trying them first.
+TEST_F(HelpWindow, AsRootTheManualOpensInTheOwnWindowWithoutTryingABrowser) {
+    EXPECT_FALSE(OpenerShowsDocumentsFor(0));
+    EXPECT_TRUE(OpenerShowsDocumentsFor(1000));
+    if (::geteuid() != 0) return;  // the rest is what root sees
+    ExeDir = QuellModuleDir();
+    TQtLauncher desktop;
+    ILauncher* before = SetLauncher(&desktop);
+    main->HelpDocument1Click();
+    SetLauncher(before);
+    // shown at once: no opener ran and failed first
+    auto* help = main->findChild<THelpWindow*>();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+// The window is as wide as the manual's widest page (its widest picture),
+// as far as the screen allows, so the pages need no sideways scrolling.
+TEST_F(HelpWindow, TheWindowIsAsWideAsTheManualsWidestPage) {
+    const QRect wide(0, 0, 2560, 1440), narrow(0, 0, 1024, 600);
+    EXPECT_EQ(HelpWindowSize(1500, 40, wide), QSize(1540, 800));
+    EXPECT_EQ(HelpWindowSize(1500, 40, narrow), QSize(1024, 600));
+    ExeDir = QuellModuleDir();
+    const QString folder = ExeDir + QStringLiteral("/manual");
+    const int widest = WidestManualPicture(folder);
+    EXPECT_GE(widest, 1500);  // the first program's chart and report
+    THelpWindow help(folder + QStringLiteral("/index.html"));
+    const QRect available = help.screen()->availableGeometry();
+    help.show();
+    help.Browser->setSource(QUrl::fromLocalFile(folder + QStringLiteral("/first-program.html")));
+    QTest::qWait(50);
+    EXPECT_GE(help.width(), std::min(available.width(), widest));
+    EXPECT_LE(help.width(), available.width());
+    if (available.width() > widest + 100) {
+        EXPECT_EQ(help.Browser->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST(RunStartedProgram, IsWaitedForWhenItEnds) {
