@@ -327,7 +327,10 @@ void TBuildRunCommands::Run1Click() {
         QStringLiteral("Don't forget to shut down it before it run next time!\r\n") +
         QStringLiteral("You can visit it with URL \"%1\" to browse the web pages.\r\n").arg(url) +
         QStringLiteral("Run browser?");
-    if (Dialogs().MessageBox(question(QStringLiteral("Application Run"), text)) == mrYes) Launcher().OpenUrl(QUrl(url));
+    // the started program's server window comes up while the box is shown: the box stays above it
+    TMessageBoxRequest ask = question(QStringLiteral("Application Run"), text);
+    ask.StayOnTop = true;
+    if (Dialogs().MessageBox(ask) == mrYes) Launcher().OpenUrl(QUrl(url));
 }
 
 void TBuildRunCommands::bringForward() {

@@ -35,6 +35,9 @@ struct TMessageBoxRequest {
     TMsgDlgType Icon = mtInformation;
     TMsgDlgButtons Buttons = mbOK;
     TModalResult DefaultButton = mrOk;
+    // Kept above other windows, also those of programs started just before
+    // it (a box about a program the designer has started).
+    bool StayOnTop = false;
 };
 
 // A file-open or file-save dialog. Filter is written

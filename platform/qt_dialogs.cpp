@@ -88,6 +88,7 @@ QMessageBox::Icon iconOf(TMsgDlgType t) {
 TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
     EnsureGuiApplication();
     TMessageBox box(iconOf(r.Icon), r.Caption, r.Text, QMessageBox::NoButton, QApplication::activeWindow());
+    if (r.StayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const TMsgDlgButtons buttons = r.Buttons ? r.Buttons : TMsgDlgButtons(mbOK);
     std::vector<std::pair<QAbstractButton*, TModalResult>> added;
     for (const auto& b : kButtons) {

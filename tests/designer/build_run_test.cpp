@@ -234,6 +234,19 @@ TEST_F(Build, RunStartsTheBuiltProgramAndOffersTheBrowserForAWebProject) {
     EXPECT_TRUE(number) << launcher.started[0].Arguments[1].toStdString();
 }
 
+// The server window of the program just started comes up while the question
+// is shown: the question stays above it, its Yes button in reach.
+TEST_F(Build, TheWebRunQuestionStaysAboveTheStartedProgramsWindows) {
+    MakeProject();
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    Project.ApplicationType = atWebStandAlone;
+    TestDialogs().Expect(QStringLiteral("Application Run"), {}, mrNo);
+    main->Run1->trigger();
+    ASSERT_FALSE(TestDialogs().Shown().empty());
+    EXPECT_TRUE(TestDialogs().Shown().back().StayOnTop);
+}
+
 TEST_F(Build, TheRunProgramCallsTheDesignerForwardWhenItEnds) {
     MakeProject();
     auto* commands = InstallBuildRunCommands(*main);

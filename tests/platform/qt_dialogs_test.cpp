@@ -99,3 +99,26 @@ TEST(QtMessageBox, EscapeAndCloseDismissOnlyABoxWithCancelOrOneButton) {
 }
 
 } // namespace
+
+// A box about a program just started stays above that program's windows.
+TEST(QtMessageBox, ABoxAskedToStayOnTopIsKeptAboveOtherWindows) {
+    for (bool onTop : {false, true}) {
+        bool flagged = !onTop;
+        QTimer drive;
+        drive.setSingleShot(true);
+        QObject::connect(&drive, &QTimer::timeout, [&] {
+            QMessageBox* box = ShownBox();
+            if (!box) {
+                drive.start(10);
+                return;
+            }
+            flagged = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->done(QMessageBox::Ok);
+        });
+        drive.start(0);
+        TMessageBoxRequest request{QStringLiteral("Application Run"), QStringLiteral("Run browser?")};
+        request.StayOnTop = onTop;
+        QtDialogService().MessageBox(request);
+        EXPECT_EQ(flagged, onTop);
+    }
+}
