@@ -83,6 +83,10 @@ template <typename B> void fitForThePage(B& b) {
         b.Text = QStringLiteral("123-456");
     }
     if constexpr (requires { b.ItemIndex; b.Items; }) b.ItemIndex = 1;
+    // the web browser names no page: its engine, tried by the media tests,
+    // would start in the player here and keep objects of its own past the
+    // program's end when the machine is busy
+    if constexpr (requires { b.URL; }) b.URL.clear();
     if constexpr (requires { b.Value; b.MinValue; b.Text; }) b.Text = QString::number(b.Value);
     // list columns with a minimum width above the maximum, and a maximum
     // below the header's smallest section (last, where the header stretches
@@ -453,13 +457,9 @@ TEST_F(AllKinds, EveryNumberAtAnEndOfItsRangeLoadsShowsAndEdits) {
     LoadShowAndEdit(allKindsPage<TEdgeFieldMutator>(), false);
 }
 
-// Every kind's control is made here, the media ones too: the web engine's own
-// library frees some objects with a size other than the one it allocated them
-// with, and it, the sound server's and the device manager's clients, the font
-// cache and the PDF view's kinetic scroller keep some objects until the
-// process ends.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+// Every kind's control is made here, the media ones too: the sound server's
+// and the device manager's clients, the font cache and the PDF view's kinetic
+// scroller keep some objects until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore.so\nleak:libpulse.so\nleak:libudev.so\nleak:libfontconfig.so\n"
-           "leak:QScroller::grabGesture\nleak:libQt6Pdf.so\n";
+    return "leak:libpulse.so\nleak:libudev.so\nleak:libfontconfig.so\nleak:QScroller::grabGesture\nleak:libQt6Pdf.so\n";
 }
