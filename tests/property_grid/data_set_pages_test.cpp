@@ -59,6 +59,14 @@ protected:
             }
         }
     }
+    // A table object on the page, open on the connection's table Items.
+    TZxObject& AddOpenItemsTable() {
+        TZxObject& table = AddObject(otDBTable, 200, 16);
+        BlockOf<TZxDBTableBlock>(table).DatabaseName = QStringLiteral("Shop");
+        BlockOf<TZxDBTableBlock>(table).Table.TableName = QStringLiteral("Items");
+        BlockOf<TZxDBTableBlock>(table).DoActive(true, 2);
+        return table;
+    }
     // A grid on the page bound to the data set object named name.
     TZxObject& AddBoundGrid(const QString& name) {
         TZxObject& grid = AddObject(otDBGrid, 100, 100);
@@ -487,10 +495,7 @@ TEST_F(DataSetPages, TheNavigatorKeepsADataSetNameOfNothingAndBindsNothing) {
     TZxObject& object = Place(otDBNavigator);
     AddShop().DoOpen(0);
     auto* navigator = static_cast<TZxDBNavigator*>(object.ObjectControl.data());
-    TZxObject& table = AddObject(otDBTable, 200, 16);
-    BlockOf<TZxDBTableBlock>(table).DatabaseName = QStringLiteral("Shop");
-    BlockOf<TZxDBTableBlock>(table).Table.TableName = QStringLiteral("Items");
-    BlockOf<TZxDBTableBlock>(table).DoActive(true, 2);
+    TZxObject& table = AddOpenItemsTable();
     Select(object);
     Type("DataSet", table.ObjectName);
     EXPECT_EQ(navigator->DataSource(), &BlockOf<TZxDBTableBlock>(table).DataSource());
@@ -506,10 +511,7 @@ TEST_F(DataSetPages, GridRowsBindTheGridAndShowItsColumnsOptionsAndWebValues) {
     AddShop().DoOpen(0);
     auto& block = BlockOf<TZxDBGridBlock>(object);
     auto* grid = static_cast<TZxDBGrid*>(object.ObjectControl.data());
-    TZxObject& table = AddObject(otDBTable, 200, 16);
-    BlockOf<TZxDBTableBlock>(table).DatabaseName = QStringLiteral("Shop");
-    BlockOf<TZxDBTableBlock>(table).Table.TableName = QStringLiteral("Items");
-    BlockOf<TZxDBTableBlock>(table).DoActive(true, 2);
+    TZxObject& table = AddOpenItemsTable();
     Select(object);
 
     // DataSet: bound by name; a name of no data set detaches but is kept
