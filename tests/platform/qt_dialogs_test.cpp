@@ -10,6 +10,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtGui/QWindow>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -25,6 +26,16 @@ QAbstractButton* ButtonWithText(QMessageBox* box, const QString& text) {
     return nullptr;
 }
 
+// Runs act on the box as soon as the service shows one (drive polls for it).
+void WhenABoxShows(QTimer& drive, std::function<void(QMessageBox*)> act) {
+    drive.setSingleShot(true);
+    QObject::connect(&drive, &QTimer::timeout, [&drive, act] {
+        if (QMessageBox* box = ShownBox()) act(box);
+        else drive.start(10);
+    });
+    drive.start(0);
+}
+
 enum TDismissal { PressEscape, CloseWindow };
 
 // Shows a box with these buttons and tries to dismiss it without a button;
@@ -34,13 +45,7 @@ enum TDismissal { PressEscape, CloseWindow };
 std::pair<TModalResult, bool> TryToDismiss(TMsgDlgButtons buttons, TDismissal how, const QString& answer) {
     bool stayedOpen = false;
     QTimer drive;
-    drive.setSingleShot(true);
-    QObject::connect(&drive, &QTimer::timeout, [&] {
-        QMessageBox* box = ShownBox();
-        if (!box) {
-            drive.start(10);
-            return;
-        }
+    WhenABoxShows(drive, [&](QMessageBox* box) {
         if (how == PressEscape) {
             QTest::keyClick(box, Qt::Key_Escape);
         } else if (box->windowHandle()) {
@@ -63,7 +68,6 @@ std::pair<TModalResult, bool> TryToDismiss(TMsgDlgButtons buttons, TDismissal ho
             box->done(QMessageBox::Cancel);
         }
     });
-    drive.start(0);
     watchdog.start(5000);
     QtDialogService service;
     const TModalResult result = service.MessageBox({QStringLiteral("Question"), QStringLiteral("Go on?"),
@@ -105,17 +109,10 @@ TEST(QtMessageBox, ABoxAskedToStayOnTopIsKeptAboveOtherWindows) {
     for (bool onTop : {false, true}) {
         bool flagged = !onTop;
         QTimer drive;
-        drive.setSingleShot(true);
-        QObject::connect(&drive, &QTimer::timeout, [&] {
-            QMessageBox* box = ShownBox();
-            if (!box) {
-                drive.start(10);
-                return;
-            }
+        WhenABoxShows(drive, [&](QMessageBox* box) {
             flagged = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             box->done(QMessageBox::Ok);
         });
-        drive.start(0);
         TMessageBoxRequest request{QStringLiteral("Application Run"), QStringLiteral("Run browser?")};
         request.StayOnTop = onTop;
         QtDialogService().MessageBox(request);
