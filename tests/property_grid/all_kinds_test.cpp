@@ -69,6 +69,17 @@ const char* const kShopSql[] = {
     "INSERT INTO Customers VALUES (2, 'Bob', 'Rome', 0, NULL)",
 };
 
+// A mutator whose fonts stay in the sizes pages use (9 to 32 points): a
+// font of hundreds of points makes a control that sizes itself to its text
+// as large as a few screens.
+template <typename Mutator> class TModestFonts : public Mutator {
+public:
+    void Font(TFont& v, int since = 0) {
+        Mutator::Font(v, since);
+        v.Size = 9 + v.Size % 24;
+    }
+};
+
 // A changed block made fit for the page: each field stays away from its
 // default, but as a control would keep it on load, and names what is there.
 template <typename B> void fitForThePage(B& b) {
@@ -449,12 +460,12 @@ protected:
 
 TEST_F(AllKinds, EveryFieldChangedLoadsShowsAndEditsAsStored) {
     NewShopProject();
-    LoadShowAndEdit(allKindsPage<TFieldMutator>(), true);
+    LoadShowAndEdit(allKindsPage<TModestFonts<TFieldMutator>>(), true);
 }
 
 TEST_F(AllKinds, EveryNumberAtAnEndOfItsRangeLoadsShowsAndEdits) {
     NewShopProject();
-    LoadShowAndEdit(allKindsPage<TEdgeFieldMutator>(), false);
+    LoadShowAndEdit(allKindsPage<TModestFonts<TEdgeFieldMutator>>(), false);
 }
 
 // Every kind's control is made here, the media ones too: the sound server's
