@@ -242,6 +242,10 @@ TFadeTextControl::TFadeTextControl(QWidget* parent) : TZxWidget<QWidget>(parent)
 
 QImage TFadeTextControl::TextImage() const { return RenderAAText(size(), shownLines(), textFont(), effect_, textLayout()); }
 
+QImage TFadeTextControl::TextImage(const QRect& shown) const {
+    return RenderAAText(size(), shown, shownLines(), textFont(), effect_, textLayout());
+}
+
 void TFadeTextControl::ShowRest() {
     Engine.ShowRestAlpha();
     effect_.Alpha = ClampAlpha(FadeParam.NormalAlpha);
@@ -255,11 +259,16 @@ void TFadeTextControl::resizeEvent(QResizeEvent* e) {
     if (autoSize() && e->size().width() != e->oldSize().width()) fitAutoSize();
 }
 
-void TFadeTextControl::paintEvent(QPaintEvent*) {
+void TFadeTextControl::paintEvent(QPaintEvent* e) {
     {
         QPainter p(this);
         if (const QColor ground = groundColor(); ground.isValid()) p.fillRect(rect(), ground);
-        p.drawImage(0, 0, TextImage());
+        // only the part being painted is drawn, with room for the effects
+        // around it: a text grown large by AutoSize shows little of itself
+        const QRect part = e->rect()
+                               .adjusted(-AATextEffectReach, -AATextEffectReach, AATextEffectReach, AATextEffectReach)
+                               .intersected(rect());
+        p.drawImage(part.topLeft(), TextImage(part));
         if (border() > 0) {
             p.setPen(QPen(ColorToQColor(textFont().Color), 1));
             p.drawRect(rect().adjusted(0, 0, -1, -1));

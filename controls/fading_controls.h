@@ -173,6 +173,8 @@ public:
     const TAAEffect& FontEffect() const { return effect_; }
     // The text as drawn now.
     QImage TextImage() const;
+    // The part of TextImage() that lies in shown.
+    QImage TextImage(const QRect& shown) const;
 
 protected:
     virtual QStringList shownLines() const = 0;

@@ -83,12 +83,13 @@ TTextRows measureRows(QPainter& p, int width, const QStringList& lines, const TA
     return rows;
 }
 
-TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& e,
+TMask coverage(const QSize& size, const QRect& part, const QStringList& lines, const TFont& font, const TAAEffect& e,
                const TAATextLayout& layout) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    QImage img(part.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
+        p.translate(-part.topLeft());
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setFont(font.ToQFont());
@@ -113,7 +114,7 @@ TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, c
             y += heights[size_t(i)] + pitch;
         }
     }
-    TMask m(size.width(), size.height());
+    TMask m(part.width(), part.height());
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) m.ref(x, y) = uint8_t(qAlpha(img.pixel(x, y)));
     // spray scatters the ink, up to a tenth of its value in pixels
@@ -121,7 +122,7 @@ TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, c
         TMask s(m.w, m.h);
         for (int y = 0; y < m.h; ++y)
             for (int x = 0; x < m.w; ++x) {
-                const uint32_t r = hash(x, y, 7);
+                const uint32_t r = hash(x + part.x(), y + part.y(), 7);
                 const int dx = int(r % uint32_t(2 * spray + 1)) - spray;
                 const int dy = int((r >> 8) % uint32_t(2 * spray + 1)) - spray;
                 s.ref(x, y) = m.at(x + dx, y + dy);
@@ -141,10 +142,11 @@ TMask coverage(const QSize& size, const QStringList& lines, const TFont& font, c
     return boxBlur(m, std::clamp(e.Blur, 0, 100) / 10);
 }
 
-QImage fillOf(const QSize& size, const TFont& font, const TAAEffect& e) {
-    QImage fill(size, QImage::Format_RGB32);
+QImage fillOf(const QSize& size, const QRect& part, const TFont& font, const TAAEffect& e) {
+    QImage fill(part.size(), QImage::Format_RGB32);
     fill.fill(font.QtColor());
     QPainter p(&fill);
+    p.translate(-part.topLeft());
     if (e.Texture.Enabled && e.Texture.Picture.HasGraphic()) {
         const QImage t = e.Texture.Picture.Image();
         if (!t.isNull()) {
@@ -176,11 +178,16 @@ QImage fillOf(const QSize& size, const TFont& font, const TAAEffect& e) {
 
 QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& e,
                     const TAATextLayout& layout) {
-    QImage out(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32);
+    return RenderAAText(size, QRect(QPoint(0, 0), size.expandedTo(QSize(0, 0))), lines, font, e, layout);
+}
+
+QImage RenderAAText(const QSize& size, const QRect& part, const QStringList& lines, const TFont& font,
+                    const TAAEffect& e, const TAATextLayout& layout) {
+    QImage out(part.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     if (out.isNull() || lines.isEmpty()) return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const TMask ink = coverage(out.size(), lines, font, e, layout);
-    const QImage fill = fillOf(out.size(), font, e);
+    const TMask ink = coverage(size, part, lines, font, e, layout);
+    const QImage fill = fillOf(size, part, font, e);
     const int alpha = ClampAlpha(e.Alpha);
     const int noise = std::clamp(e.Noise, 0, 255);
     if (e.Shadow.Enabled) {
@@ -200,7 +207,7 @@ QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& fo
             if (!a) continue;
             QRgb f = fill.pixel(x, y);
             if (noise) {
-                const int n = int(hash(x, y, 3) % uint32_t(2 * noise + 1)) - noise;
+                const int n = int(hash(x + part.x(), y + part.y(), 3) % uint32_t(2 * noise + 1)) - noise;
                 f = qRgb(std::clamp(qRed(f) + n, 0, 255), std::clamp(qGreen(f) + n, 0, 255), std::clamp(qBlue(f) + n, 0, 255));
             }
             // the ink over whatever shadow lies below it

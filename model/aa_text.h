@@ -24,6 +24,14 @@ struct TAATextLayout {
 // transparent where there is no text or shadow).
 QImage RenderAAText(const QSize& size, const QStringList& lines, const TFont& font, const TAAEffect& effect,
                     const TAATextLayout& layout);
+// The part of that drawing that lies in part (within the size), as an image
+// of part's size. Its pixels are the whole drawing's, except within
+// AATextEffectReach of part's edges inside the size, where blur, spray,
+// outline and shadow would reach pixels beyond it: a control that paints only
+// what it shows renders that much more and draws the middle.
+QImage RenderAAText(const QSize& size, const QRect& part, const QStringList& lines, const TFont& font,
+                    const TAAEffect& effect, const TAATextLayout& layout);
+constexpr int AATextEffectReach = 64;
 
 // The size of the block of lines as RenderAAText lays it out within width
 // (the widest row and the rows' height; a row wraps only with WordWrap).

@@ -403,3 +403,58 @@ TEST_F(AAText, ValuesOutOfRangeDrawLikeTheNearestInRange) {
     EXPECT_EQ(RenderAAText(QSize(W, 200), lines, bigFont(), plain(), far),
               RenderAAText(QSize(W, 200), lines, bigFont(), plain(), most));
 }
+
+// A part of the drawing is the whole drawing's pixels there: a control grown
+// large paints only what it shows, so the effects that spread (spray,
+// outline, blur, the shadow), the ones placed by position (noise, gradient,
+// texture) and the rotation must come out the same away from the part's
+// edges.
+TEST_F(AAText, APartIsTheWholeDrawingsPixelsThere) {
+    const QSize size(300, 260);
+    const QStringList lines{QStringLiteral("Abc def"), QStringLiteral("ghij klm"), QStringLiteral("nop")};
+    TAATextLayout layout = centred();
+    layout.WordWrap = true;
+    QImage tile(5, 7, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x) tile.setPixel(x, y, qRgb(40 * x, 30 * y, 200));
+    TAAEffect spread = plain();
+    spread.Angle = 30;
+    spread.Spray = 100;
+    spread.Outline = true;
+    spread.Blur = 100;
+    spread.Noise = 60;
+    spread.Alpha = 80;
+    spread.Shadow.Enabled = true;
+    spread.Shadow.OffsetX = -20;
+    spread.Shadow.OffsetY = 20;
+    spread.Shadow.Blur = 100;
+    spread.Gradual.Enabled = true;
+    spread.Gradual.StartColor = clRed;
+    spread.Gradual.EndColor = clBlue;
+    spread.Gradual.Style = gsCenterToLR;
+    TAAEffect textured = plain();
+    textured.Texture.Enabled = true;
+    textured.Texture.Picture = texture(tile);
+    textured.Texture.Mode = tmTiled;
+    const TFont font = bigFont();
+    for (const TAAEffect& e : {spread, textured}) {
+        const QImage whole = RenderAAText(size, lines, font, e, layout);
+        for (const QRect part : {QRect(40, 30, 220, 200), QRect(0, 0, 300, 190), QRect(90, 100, 210, 160)}) {
+            SCOPED_TRACE(part.topLeft().y());
+            const QImage piece = RenderAAText(size, part, lines, font, e, layout);
+            ASSERT_EQ(piece.size(), part.size());
+            // the middle: at least the effects' reach from each edge inside the drawing
+            const QRect middle = part.adjusted(part.left() > 0 ? AATextEffectReach : 0, part.top() > 0 ? AATextEffectReach : 0,
+                                               part.right() < size.width() - 1 ? -AATextEffectReach : 0,
+                                               part.bottom() < size.height() - 1 ? -AATextEffectReach : 0);
+            int differing = 0, inked = 0;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x) {
+                    if (qAlpha(whole.pixel(x, y))) ++inked;
+                    if (piece.pixel(x - part.left(), y - part.top()) != whole.pixel(x, y)) ++differing;
+                }
+            EXPECT_GT(inked, 0);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
