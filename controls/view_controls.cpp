@@ -199,18 +199,17 @@ int TZxListView::columnWidthWithin(const TListColumn& col, int width) const {
 void TZxListView::fitColumns() {
     if (!ZxObject || !ZxObject->Properties) return;
     const auto& columns = Properties<TZxListViewBlock>().Columns;
-    const auto bounded = [this](const TListColumn& col, int w) { return columnWidthWithin(col, w); };
     int autoSized = 0;
     int room = report_->viewport()->width();
     for (const TListColumn& col : columns) {
         if (col.AutoSize) ++autoSized;
-        else room -= bounded(col, col.Width);
+        else room -= columnWidthWithin(col, col.Width);
     }
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const TListColumn& col = columns[static_cast<size_t>(c)];
-        int w = bounded(col, col.Width);
+        int w = columnWidthWithin(col, col.Width);
         if (col.AutoSize) {
-            w = bounded(col, std::max(0, room) / autoSized);
+            w = columnWidthWithin(col, std::max(0, room) / autoSized);
             room -= w;
             --autoSized;
         }

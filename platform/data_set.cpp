@@ -1062,7 +1062,21 @@ std::optional<TFieldNumber> fieldNumber(TFieldType type, const QVariant& v) {
     return std::nullopt;
 }
 
-bool keyMatches(const TField& f, const QVariant& value, const QVariant& key, TLocateOptions o) {
+// A search key, read as a number of its field's type once for the whole
+// walk over the records.
+struct TSearchKey {
+    QVariant Value;
+    std::optional<TFieldNumber> Number;
+};
+TSearchKey searchKey(const TField& f, const QVariant& key) {
+    TSearchKey k{key, std::nullopt};
+    if (f.IsNumeric() && key.isValid() && !key.isNull() && key.typeId() != QMetaType::Bool)
+        k.Number = fieldNumber(f.DataType(), key);
+    return k;
+}
+
+bool keyMatches(const TField& f, const QVariant& value, const TSearchKey& searched, TLocateOptions o) {
+    const QVariant& key = searched.Value;
     const bool valueNull = !value.isValid() || value.isNull();
     const bool keyNull = !key.isValid() || key.isNull();
     if (valueNull || keyNull) return valueNull && keyNull;
@@ -1081,9 +1095,8 @@ bool keyMatches(const TField& f, const QVariant& value, const QVariant& key, TLo
     }
     if (f.IsNumeric() && !o.PartialKey) {
         // as numbers of the field's type when both read as one, else as texts
-        const std::optional<TFieldNumber> a = fieldNumber(f.DataType(), value);
-        const std::optional<TFieldNumber> b = a ? fieldNumber(f.DataType(), key) : std::nullopt;
-        if (a && b) return *a == *b;
+        if (searched.Number)
+            if (const std::optional<TFieldNumber> a = fieldNumber(f.DataType(), value)) return *a == *searched.Number;
     }
     const QString text = value.typeId() == QMetaType::Bool ? BooleanToStr(value.toBool()) : value.toString();
     const QString keyText = key.toString();
@@ -1091,12 +1104,14 @@ bool keyMatches(const TField& f, const QVariant& value, const QVariant& key, TLo
     return text.compare(keyText, cs) == 0;
 }
 
-std::vector<QVariant> keyList(const QVariant& keyValues, size_t count) {
-    std::vector<QVariant> keys;
-    if (count > 1 && keyValues.typeId() == QMetaType::QVariantList)
-        for (const QVariant& v : keyValues.toList()) keys.push_back(v);
-    else keys.push_back(keyValues);
-    keys.resize(count);
+std::vector<TSearchKey> keyList(const std::vector<TField*>& fields, const QVariant& keyValues) {
+    std::vector<QVariant> values;
+    if (fields.size() > 1 && keyValues.typeId() == QMetaType::QVariantList)
+        for (const QVariant& v : keyValues.toList()) values.push_back(v);
+    else values.push_back(keyValues);
+    values.resize(fields.size());
+    std::vector<TSearchKey> keys;
+    for (size_t k = 0; k < fields.size(); ++k) keys.push_back(searchKey(*fields[k], values[k]));
     return keys;
 }
 } // namespace
@@ -1107,7 +1122,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
     std::vector<TField*> fields;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     if (fields.empty()) throw EDatabaseError(QStringLiteral("Field '' not found"));
-    const std::vector<QVariant> keys = keyList(keyValues, fields.size());
+    const std::vector<TSearchKey> keys = keyList(fields, keyValues);
     const int before = knownCount();
     for (int i = first();; ++i) {
         const TRecord* found = store_->At(i);
@@ -1136,7 +1151,7 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
     std::vector<TField*> fields;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     TField* result = FieldByName(resultFields.trimmed());
-    const std::vector<QVariant> keys = keyList(keyValues, fields.size());
+    const std::vector<TSearchKey> keys = keyList(fields, keyValues);
     for (int i = first();; ++i) {
         const TRecord* found = store_->At(i);
         if (!found) break;
@@ -1221,7 +1236,7 @@ bool TDataSet::acceptRecord(const TRecord& r) const {
             const TField* mf = master->FindField(masterNames[i].trimmed());
             const TField* df = i < detailNames.size() ? FindField(detailNames[i].trimmed()) : nullptr;
             if (!mf || !df) return false;
-            if (!keyMatches(*df, valueOf(*df, r), mf->Value(), {})) return false;
+            if (!keyMatches(*df, valueOf(*df, r), searchKey(*df, mf->Value()), {})) return false;
         }
     }
     return true;

@@ -77,3 +77,12 @@ QString RoundedDecimal(const QString& plain, int places) {
     }
     return plainOf(negative, digits, point);
 }
+
+int SignificantDigits(const QString& plain) {
+    int digits = 0;
+    for (const QChar c : plain) {
+        if (!isAsciiDigit(c) || (digits == 0 && c == u'0')) continue;
+        ++digits;
+    }
+    return digits;
+}

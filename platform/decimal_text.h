@@ -14,5 +14,8 @@
 // and no trailing zeros in the fraction ("-1.5", "0.5", "1250"). Nothing
 // for any other text (thousands separators, two signs, an empty exponent).
 std::optional<QString> PlainDecimal(const QString& text, QChar separator);
+// How many significant digits a number written with an optional "-", digits
+// and an optional "." holds: its digits without the leading zeros.
+int SignificantDigits(const QString& plain);
 // A plain decimal rounded to at most places decimals, halves away from zero.
 QString RoundedDecimal(const QString& plain, int places);

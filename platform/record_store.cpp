@@ -119,7 +119,7 @@ TDataRecord* TWindowStore::At(int pos) {
 bool TWindowStore::ReadNext() {
     // a reader that seeks asks the database: another program may have added
     // records past the end this data set saw
-    if (complete_ && windowEnd() >= known_ && !reader_.CanSeek()) return false;
+    if (HoldsTheEnd() && !reader_.CanSeek()) return false;
     const int pos = windowEnd();
     std::unique_ptr<TDataRecord> r;
     if (held_ && heldAt_ == pos) {

@@ -217,7 +217,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // a table without a primary key: the records carry the row's
         // identity (ctid) after their columns, so that a write names the
         // record it read (a view has none: read as it stands)
-        if (own && db_.primaryIndex(table).isEmpty()) {
+        const std::optional<QSqlIndex> primary = own ? std::optional(db_.primaryIndex(table)) : std::nullopt;
+        if (primary && primary->isEmpty()) {
             const QString withIdentity =
                 QStringLiteral("SELECT *, ctid FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName)) +
                 statement_.mid(sql.size());
@@ -231,7 +232,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
             serverCursor_ = name;
             reading_ = TReading::ServerCursor;
             readBatch();
-            planSeek(sql, table, own, order);
+            planSeek(sql, table, own, order, primary);
             return columns_;
         }
         // not a statement a cursor takes (or it fails): run as it stands
@@ -288,13 +289,14 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     return columns_;
 }
 
-void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, const QStringList& order) {
+void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, const QStringList& order,
+                           const std::optional<QSqlIndex>& primary) {
     // the key: the row id the records carry, else the primary key's
     // columns, all in the result
     if (rowIdAfter_) {
         keyColumns_ = {static_cast<int>(columns_.size())};
     } else if (!table.isEmpty()) {
-        const QSqlIndex key = db_.primaryIndex(table);
+        const QSqlIndex key = primary ? *primary : db_.primaryIndex(table);
         for (int k = 0; k < key.count(); ++k) {
             const int c = columnNamed(columns_, key.fieldName(k));
             if (c < 0) {

@@ -7,6 +7,7 @@
 #include "platform/data_set.h"
 
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlIndex>
 #include <QtSql/QSqlQuery>
 #include <optional>
 
@@ -97,7 +98,9 @@ private:
     void runBatch(QSqlQuery& query, const QString& sql, const std::vector<QVariant>& bound);
     QString seekCondition(const std::vector<QVariant>& row, bool after, std::vector<QVariant>& bound) const;
     QString orderClause(bool reversed) const;
-    void planSeek(const QString& sql, const QString& table, bool own, const QStringList& order);
+    // primary: the table's primary key when the caller has read it already.
+    void planSeek(const QString& sql, const QString& table, bool own, const QStringList& order,
+                  const std::optional<QSqlIndex>& primary = std::nullopt);
     void closeServerCursor();
     void moveServerCursor(int skip);  // declared anew first when this data set wrote since
     TReading reading_ = TReading::Whole;

@@ -9,16 +9,14 @@
 
 #include "platform/sql_data_set.h"
 
+#include "platform/decimal_text.h"
+
 #include <QtSql/QSqlDriver>
 
 QString TSqlDataSet::InternalDecimalNotKept(const QString& plain) const {
     if (db_.driverName() != QLatin1String("QSQLITE")) return {};
-    const qsizetype dot = plain.indexOf(u'.');
-    if (dot < 0) return {};  // whole: an INTEGER
-    QString digits = plain.mid(plain.startsWith(u'-') ? 1 : 0);
-    digits.remove(u'.');
-    while (digits.startsWith(u'0')) digits.remove(0, 1);
+    if (!plain.contains(u'.')) return {};  // whole: an INTEGER
     constexpr int kRealDigits = 15;
-    if (digits.size() <= kRealDigits) return {};
+    if (SignificantDigits(plain) <= kRealDigits) return {};
     return QStringLiteral("%1 has more digits than SQLite keeps of a number with decimals (%2)").arg(plain).arg(kRealDigits);
 }

@@ -13,6 +13,7 @@
 #include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr double kTwips = 20.0;  // twips per point
@@ -141,6 +142,12 @@ void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
         selected = charset;
     };
     font(selected);
+    // the font of the runs' character set, when another is selected
+    const auto select = [&](int charset) {
+        if (charset == selected) return;
+        remove(w, 0);
+        font(charset);
+    };
     textColor(w, colorRef(i.Font.Color));
     const int align = i.Alignment == raRightJustify ? 2 : i.Alignment == raCenter ? 6 : 0;  // TA_RIGHT, TA_CENTER
     w.Record(0x012E, {align});
@@ -148,29 +155,26 @@ void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
                                                                                                : i.Rect.left();
     double y = i.Rect.top();
     TCharsetEncoder charsets(i.Font.Charset);
+    std::optional<QFontMetricsF> metrics;  // made for the first line of several runs
     for (const QString& line : ReportLineBreaks(s).split(u'\n')) {
         const std::vector<TCharsetRun> runs = charsets.Runs(line);
-        if (runs.size() == 1 && runs.front().Charset != selected) {
-            remove(w, 0);
-            font(runs.front().Charset);
-        }
+        if (runs.size() == 1) select(runs.front().Charset);
         if (runs.size() <= 1) {
             if (!runs.empty()) textOut(w, x, y, runs.front().Bytes, i.Rect);
         } else {
             // runs of several character sets, each in its own font after the
             // one before, placed from the left as the element's font measures
-            QFont measured = i.Font.ToQFont();
-            measured.setPixelSize(std::max(1, i.Font.Size));
-            const QFontMetricsF metrics(measured);
-            const double width = metrics.horizontalAdvance(line);
+            if (!metrics) {
+                QFont measured = i.Font.ToQFont();
+                measured.setPixelSize(std::max(1, i.Font.Size));
+                metrics.emplace(measured);
+            }
+            const double width = metrics->horizontalAdvance(line);
             const double left = align == 2 ? x - width : align == 6 ? x - width / 2 : x;
             w.Record(0x012E, {0});
             for (const TCharsetRun& run : runs) {
-                if (run.Charset != selected) {
-                    remove(w, 0);
-                    font(run.Charset);
-                }
-                textOut(w, left + metrics.horizontalAdvance(line.left(run.From)), y, run.Bytes, i.Rect);
+                select(run.Charset);
+                textOut(w, left + metrics->horizontalAdvance(line.left(run.From)), y, run.Bytes, i.Rect);
             }
             w.Record(0x012E, {align});
         }

@@ -50,15 +50,17 @@ TLoginThrottle::TEntry& TLoginThrottle::EntryOf(const std::string& group, std::c
             }));
     }
     TEntry& e = entries_[group];
-    // a quarter of an hour without a wrong try: counting starts anew
-    if (e.Failures + e.Pending > 0 && now - e.Last >= settings_.Forget) e = TEntry();
+    Refresh(e, now);
     return e;
 }
 
-bool TLoginThrottle::Settle(TEntry& e) {
-    if (e.Pending == 0) return false;
-    --e.Pending;
-    return true;
+void TLoginThrottle::Refresh(TEntry& e, std::chrono::steady_clock::time_point now) const {
+    // a quarter of an hour without a wrong try: counting starts anew
+    if (e.Failures + e.Pending > 0 && now - e.Last >= settings_.Forget) e = TEntry();
+}
+
+void TLoginThrottle::Settle(TEntry& e) {
+    if (e.Pending > 0) --e.Pending;
 }
 
 TLoginThrottle::TMark* TLoginThrottle::MarkOf(const std::string& mark, const std::string& account,
@@ -81,7 +83,7 @@ void TLoginThrottle::NewSecond(std::chrono::steady_clock::time_point now) {
 }
 
 void TLoginThrottle::Count(TEntry& e, std::chrono::steady_clock::time_point now) {
-    if (e.Failures + e.Pending > 0 && now - e.Last >= settings_.Forget) e = TEntry();
+    Refresh(e, now);
     ++e.Pending;
     e.Last = now;
 }
@@ -145,7 +147,7 @@ void TLoginThrottle::Failed(const std::string& address, const std::string& mark,
     }
     for (TEntry* e : {client, &account_}) {
         if (!e) continue;
-        if (e->Failures + e->Pending > 0 && now - e->Last >= settings_.Forget) *e = TEntry();
+        Refresh(*e, now);
         Settle(*e);
         ++e->Failures;
         e->Last = now;

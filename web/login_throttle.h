@@ -113,8 +113,10 @@ private:
     void NewSecond(std::chrono::steady_clock::time_point now);
     // Counts a try let through on e, forgotten tries first; under the lock.
     void Count(TEntry& e, std::chrono::steady_clock::time_point now);
+    // Forgets e's tries when it has had none for Forget; under the lock.
+    void Refresh(TEntry& e, std::chrono::steady_clock::time_point now) const;
     // Takes one pending try of e back, if it has one; under the lock.
-    static bool Settle(TEntry& e);
+    static void Settle(TEntry& e);
 
     TClock clock_;
     TSettings settings_;

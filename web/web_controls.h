@@ -43,6 +43,8 @@ public:
     virtual void KeepTyped(const QStringList& values) {}
     // True when the browser may change this control's value.
     virtual bool Writable() const { return false; }
+    // A posted value reaches this control: it is shown, enabled and writable.
+    bool TakesPosts() const { return ZxObject->Visible && ZxObject->Enable && Writable(); }
     // A click on this control reaches the server (the kind has a click hook
     // and the record's click list has actions).
     bool HasClickHook() const;

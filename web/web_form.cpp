@@ -252,7 +252,7 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     bool refused = false;
     for (TWebControl* twin : twins) {
         if (PageGeneration != generation) return;
-        if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
+        if (!twin->TakesPosts()) continue;
         const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
@@ -289,7 +289,7 @@ void TWebForm::KeepTyped(const TPostedFields& fields) {
                           fields.value(QStringLiteral("_pg")) == QString::number(PageGeneration);
     if (samePage)
         for (const auto& twin : Twins) {
-            if (!twin->ZxObject->Visible || !twin->ZxObject->Enable || !twin->Writable()) continue;
+            if (!twin->TakesPosts()) continue;
             const QString name = twin->PostedName();
             if (fields.contains(name)) twin->KeepTyped(fields.values(name));
         }

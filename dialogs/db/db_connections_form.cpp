@@ -418,17 +418,21 @@ void TDBConnectionsForm::TablesClick() {
 }
 
 namespace {
+// The projects folder under the documents, when it exists.
+QString projectsFolder() {
+    const QString projects = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                 .filePath(QStringLiteral("Brevanto Vantermill Projects"));
+    return QFileInfo(projects).isDir() ? projects : QString();
+}
+
 // Where a connection's file dialogs start without a file to start from: the
-// saved project's folder, else the projects folder under the documents
-// (when it exists).
+// saved project's folder, else the projects folder.
 QString connectionFilesFolder() {
     if (!ProjectFileName.isEmpty()) {
         const QString folder = QFileInfo(LocalPath(ProjectFileName)).absolutePath();
         if (QFileInfo(folder).isDir()) return folder;
     }
-    const QString projects = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                 .filePath(QStringLiteral("Brevanto Vantermill Projects"));
-    return QFileInfo(projects).isDir() ? projects : QString();
+    return projectsFolder();
 }
 } // namespace
 
@@ -446,10 +450,8 @@ void TDBConnectionsForm::SelectClick() {
     if (!c->DBConnectionString.isEmpty() && current.absoluteDir().exists()) {
         request.InitialDir = current.absolutePath();
         request.FileName = current.fileName();
-    } else {
-        const QString projects = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                     .filePath(QStringLiteral("Brevanto Vantermill Projects"));
-        if (QFileInfo(projects).isDir()) request.InitialDir = projects;
+    } else if (const QString projects = projectsFolder(); !projects.isEmpty()) {
+        request.InitialDir = projects;
     }
     QString chosen;
     if (Dialogs().OpenFileName(request, chosen)) ConnectionEdit->setText(chosen);

@@ -1,5 +1,7 @@
 #include "model/kinds/sql_binding.h"
 
+#include "platform/decimal_text.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
@@ -88,10 +90,9 @@ QVariant numberOf(const QString& value) {
     const QRegularExpressionMatch m = fraction.match(value);
     if (!m.hasMatch()) return {};
     // SQLite writes a real with 15 significant digits, below 0.0001 with an exponent
-    QString digits = m.captured(1) + m.captured(2);
-    while (digits.startsWith(u'0')) digits.remove(0, 1);
-    if (digits.size() > 15) return {};
-    if (m.captured(1) == QLatin1String("0") && m.captured(2).size() - digits.size() > 3) return {};
+    const int digits = SignificantDigits(value);
+    if (digits > 15) return {};
+    if (m.captured(1) == QLatin1String("0") && m.captured(2).size() - digits > 3) return {};
     bool ok = false;
     const double d = value.toDouble(&ok);
     return ok ? QVariant(d) : QVariant();
