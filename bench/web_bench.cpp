@@ -101,7 +101,7 @@ TRun Load(int port, const std::vector<std::string>& cookies, std::chrono::millis
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             httplib::Headers headers;
-            if (!cookies[t].empty() && cookies[t] != "-") headers.emplace("Cookie", "QSID=" + cookies[t]);
+            if (!cookies[t].empty() && cookies[t] != "-") headers.emplace("Cookie", SessionCookieName(port) + "=" + cookies[t]);
             while (Clock::now() < end) {
                 const auto start = Clock::now();
                 auto res = client.Get("/", headers);
@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
         httplib::Client c("127.0.0.1", port);
         c.set_keep_alive(true);
         c.set_tcp_nodelay(true);
-        httplib::Headers headers{{"Cookie", "QSID=" + cookies[0]}};
+        httplib::Headers headers{{"Cookie", SessionCookieName(port) + "=" + cookies[0]}};
         const auto end = Clock::now() + duration;
         while (Clock::now() < end) {
             auto got = c.Get("/", headers);
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     if (const QString wrk = QStandardPaths::findExecutable(QStringLiteral("wrk")); !wrk.isEmpty()) {
         QProcess p;
         p.start(wrk, {QStringLiteral("-t2"), QStringLiteral("-c8"), QStringLiteral("-d%1s").arg(seconds),
-                      QStringLiteral("-H"), QStringLiteral("Cookie: QSID=%1").arg(QString::fromStdString(cookies[0])),
+                      QStringLiteral("-H"), QStringLiteral("Cookie: %1=%2").arg(QString::fromStdString(SessionCookieName(port)), QString::fromStdString(cookies[0])),
                       QStringLiteral("http://127.0.0.1:%1/").arg(port)});
         if (p.waitForFinished((seconds + 20) * 1000))
             std::printf("wrk, one session, 8 connections:\n%s", p.readAllStandardOutput().constData());

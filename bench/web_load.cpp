@@ -159,7 +159,7 @@ bool SessionRound(int port, const std::string& value) {
     c.set_read_timeout(30, 0);
     auto first = c.Get("/");
     if (!first || first->status != 200) return false;
-    httplib::Headers cookie{{"Cookie", "QSID=" + CookieOf(first)}};
+    httplib::Headers cookie{{"Cookie", SessionCookieName(port) + "=" + CookieOf(first)}};
     httplib::Params add{{"_rc", CounterOf(first->body)}, {"_shown", "1"}, {"_click", std::to_string(kAdd)},
                         {"c" + std::to_string(kEdit), value}};
     auto posted = c.Post("/", cookie, add);
@@ -206,7 +206,7 @@ function request()
     local value = "w" .. id .. "-" .. #posted
     table.insert(posted, value)
     local body = form({_rc = p.rc, _shown = "1", _click = ADD, [EDIT] = value})
-    return wrk.format("POST", "/", {["Cookie"] = "QSID=" .. p.cookie,
+    return wrk.format("POST", "/", {["Cookie"] = "COOKIE=" .. p.cookie,
       ["Content-Type"] = "application/x-www-form-urlencoded"}, body)
   end
   if made < quota then
@@ -214,13 +214,13 @@ function request()
     return wrk.format("GET", "/", {})
   end
   turn = turn % #readers + 1
-  return wrk.format("GET", "/", {["Cookie"] = "QSID=" .. readers[turn]})
+  return wrk.format("GET", "/", {["Cookie"] = "COOKIE=" .. readers[turn]})
 end
 function response(status, headers, body)
   if status ~= 200 and status ~= 303 then bad = bad + 1 end
   local set = headers["Set-Cookie"]
   if status == 200 and set then
-    local cookie = set:match("QSID=([^;]+)")
+    local cookie = set:match("COOKIE=([^;]+)")
     local rc = body:match('name="_rc" value="(%x+)"')
     if cookie and rc then
       table.insert(pending, {cookie = cookie, rc = rc})
@@ -291,13 +291,13 @@ TWrkResult RunWrk(const QString& wrk, const QString& scriptFile, const QString& 
 // --journal=MODE (the SQLite file's journal mode, default wal; delete, the
 // rollback journal, has a write wait for every other connection's reading
 // to end).
-// Milliseconds each of count page loads of one session takes; loads without
-// a page are counted in failed.
+// Milliseconds each of count page loads of one session (its Cookie header
+// cookie) takes; loads without a page are counted in failed.
 std::vector<double> PageLoads(httplib::Client& client, const std::string& cookie, int count, int* failed = nullptr) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
-        auto res = client.Get("/", {{"Cookie", "QSID=" + cookie}});
+        auto res = client.Get("/", {{"Cookie", cookie}});
         if (!res || res->status != 200) {
             if (failed) ++*failed;
             continue;
@@ -322,7 +322,7 @@ void AttackRun(int port) {
         return;
     }
     const std::string cookie = CookieOf(first);
-    const std::vector<double> quiet = PageLoads(reader, cookie, 200);
+    const std::vector<double> quiet = PageLoads(reader, SessionCookieName(port) + "=" + cookie, 200);
     // sessions made from now on start at a login page with a real hash
     Project.UserName = QStringLiteral("bench");
     Project.Password = HashLoginPassword(QStringLiteral("right"));
@@ -357,7 +357,7 @@ void AttackRun(int port) {
             for (auto& c : slow) c->Send("X-Slow: 1\r\n");
             nextLine += std::chrono::milliseconds(500);
         }
-        const std::vector<double> some = PageLoads(reader, cookie, 20, &failed);
+        const std::vector<double> some = PageLoads(reader, SessionCookieName(port) + "=" + cookie, 20, &failed);
         attacked.insert(attacked.end(), some.begin(), some.end());
     }
     std::sort(attacked.begin(), attacked.end());
@@ -443,6 +443,7 @@ int main(int argc, char** argv) {
         QFile script(scriptFile);
         script.open(QIODevice::WriteOnly);
         script.write(QByteArray(kWrkScript)
+                         .replace("COOKIE", QByteArray::fromStdString(SessionCookieName(port)))
                          .replace("ADD", QByteArray::number(kAdd))
                          .replace("[EDIT]", "[\"c" + QByteArray::number(kEdit) + "\"]"));
         script.close();

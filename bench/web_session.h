@@ -8,6 +8,7 @@
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "player/page_form_base.h"
+#include "web/server_controller.h"
 
 #include <httplib.h>
 #include <malloc.h>
@@ -39,7 +40,9 @@ inline bool WriteWebProject(TPageFormBase& page, const QString& formName, const 
 // The session cookie the answer sets, empty when it sets none.
 inline std::string CookieOf(const httplib::Result& res) {
     const std::string set = res->get_header_value("Set-Cookie");
-    return set.rfind("QSID=", 0) == 0 ? set.substr(5, set.find(';') - 5) : std::string();
+    const size_t eq = set.find('=');
+    if (set.rfind("QSID_", 0) != 0 || eq == std::string::npos) return {};
+    return set.substr(eq + 1, set.find(';') - eq - 1);
 }
 
 // The request counter a rendered page carries in its form, empty when none.

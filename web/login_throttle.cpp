@@ -20,8 +20,8 @@ std::chrono::milliseconds TLoginThrottle::DelayAfter(int failures, int freeTries
 }
 
 std::chrono::milliseconds TLoginThrottle::Left(const TEntry& entry, int freeTries,
-                                               std::chrono::steady_clock::time_point now) const {
-    const int tries = entry.Failures + entry.Pending;
+                                               std::chrono::steady_clock::time_point now, bool underWay) const {
+    const int tries = entry.Failures + (underWay ? entry.Pending : 0);
     if (tries == 0 || now - entry.Last >= settings_.Forget) return std::chrono::milliseconds(0);
     const auto until = entry.Last + DelayAfter(tries, freeTries);
     return until > now ? std::chrono::ceil<std::chrono::milliseconds>(until - now) : std::chrono::milliseconds(0);
@@ -88,22 +88,14 @@ void TLoginThrottle::Count(TEntry& e, std::chrono::steady_clock::time_point now)
     e.Last = now;
 }
 
-TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address, const std::string& mark,
-                                                 const std::string& account) {
-    const std::string group = AddressGroup(address);
-    std::lock_guard lock(mutex_);
-    const auto now = clock_();
+TLoginThrottle::TAdmission TLoginThrottle::Held(const std::string& group, const std::string& mark,
+                                                const std::string& account, std::chrono::steady_clock::time_point now,
+                                                bool underWay) {
     // a browser where the right password was given is a client of its own:
     // only its own wrong tries hold it, whoever guesses at its address
     if (TMark* known = MarkOf(mark, account, now)) {
-        if (const auto wait = Left(known->Tries, settings_.FreeTries, now); wait.count() > 0)
+        if (const auto wait = Left(known->Tries, settings_.FreeTries, now, underWay); wait.count() > 0)
             return {wait, TReason::Mark};
-        NewSecond(now);
-        ++checksThisSecond_;
-        // its wrong tries are forgotten only by a right login
-        ++known->Tries.Pending;
-        known->Tries.Last = now;
-        Count(account_, now);
         return {};
     }
     // a client that guessed wrong itself (or has a try under way) is held
@@ -111,23 +103,62 @@ TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address, con
     // as likely as anybody, and guessing elsewhere must not keep it out
     bool guessed = false;
     if (auto it = entries_.find(group); it != entries_.end()) {
-        if (const auto wait = Left(it->second, settings_.FreeTries, now); wait.count() > 0)
+        if (const auto wait = Left(it->second, settings_.FreeTries, now, underWay); wait.count() > 0)
             return {wait, TReason::Address};
         if (now - it->second.Last >= settings_.Forget) entries_.erase(it);
-        else guessed = it->second.Failures + it->second.Pending > 0;
+        else guessed = it->second.Failures + (underWay ? it->second.Pending : 0) > 0;
     }
     const bool usual = Usual(group, now);
     if (!usual && guessed)
-        if (const auto wait = Left(account_, settings_.AccountFreeTries, now); wait.count() > 0)
+        if (const auto wait = Left(account_, settings_.AccountFreeTries, now, underWay); wait.count() > 0)
             return {wait, TReason::Account};
     NewSecond(now);
     if (!usual && checksThisSecond_ >= settings_.ChecksPerSecond)
         return {std::chrono::ceil<std::chrono::milliseconds>(second_ + std::chrono::seconds(1) - now), TReason::Busy};
-    ++checksThisSecond_;
-    // counted as wrong until its check says otherwise
-    Count(EntryOf(group, now), now);
-    Count(account_, now);
     return {};
+}
+
+TLoginThrottle::TAdmission TLoginThrottle::Admit(const std::string& address, const std::string& mark,
+                                                 const std::string& account) {
+    const std::string group = AddressGroup(address);
+    std::lock_guard lock(mutex_);
+    const auto now = clock_();
+    TAdmission admission = Held(group, mark, account, now, true);
+    admission.Told = toldCount_;
+    if (admission.Wait.count() > 0) {
+        // held only by tries still being checked, whatever they turn out to be
+        admission.UnderWay = Held(group, mark, account, now, false).Wait.count() == 0;
+        return admission;
+    }
+    NewSecond(now);
+    ++checksThisSecond_;
+    if (TMark* known = MarkOf(mark, account, now)) {
+        // its wrong tries are forgotten only by a right login
+        ++known->Tries.Pending;
+        known->Tries.Last = now;
+    } else {
+        // counted as wrong until its check says otherwise
+        Count(EntryOf(group, now), now);
+    }
+    Count(account_, now);
+    return admission;
+}
+
+TLoginThrottle::TAdmission TLoginThrottle::AdmitAfterTriesUnderWay(const std::string& address,
+                                                                   const std::string& mark,
+                                                                   const std::string& account) {
+    const auto until = std::chrono::steady_clock::now() + settings_.UnderWayWait;
+    for (;;) {
+        const TAdmission admission = Admit(address, mark, account);
+        if (!admission.UnderWay) return admission;
+        std::unique_lock lock(mutex_);
+        if (!told_.wait_until(lock, until, [&] { return toldCount_ != admission.Told; })) return admission;
+    }
+}
+
+void TLoginThrottle::Told() {
+    ++toldCount_;
+    told_.notify_all();
 }
 
 void TLoginThrottle::Failed(const std::string& address, const std::string& mark, const std::string& account) {
@@ -152,6 +183,7 @@ void TLoginThrottle::Failed(const std::string& address, const std::string& mark,
         ++e->Failures;
         e->Last = now;
     }
+    Told();
 }
 
 std::string TLoginThrottle::Succeeded(const std::string& address, const std::string& mark,
@@ -177,6 +209,7 @@ std::string TLoginThrottle::Succeeded(const std::string& address, const std::str
         marks_.erase(std::min_element(marks_.begin(), marks_.end(),
                                       [](const TMark& a, const TMark& b) { return a.Since < b.Since; }));
     marks_.push_back({RandomHex(16), account, now, {}});
+    Told();
     return marks_.back().Value;
 }
 
@@ -190,4 +223,5 @@ void TLoginThrottle::Withdrawn(const std::string& address, const std::string& ma
         if (it->second.Failures + it->second.Pending == 0) entries_.erase(it);
     }
     Settle(account_);
+    Told();
 }

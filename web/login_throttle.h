@@ -28,9 +28,15 @@
 // A try let through is counted as a wrong one at once, until its check tells
 // otherwise (Failed, Succeeded, or Withdrawn when it was not checked), so
 // tries sent at the same moment cannot all pass before the first is counted.
+// A try held only by such tries under way is no guess of its own: it waits
+// until they are told (AdmitAfterTriesUnderWay) and is then judged by what
+// they were, so users behind one address who log in at the same moment all
+// get in, while guesses sent together still meet the delay together.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -56,6 +62,8 @@ struct TLoginThrottleSettings {
     size_t MaxMarks = 1024;
     // Wrong tries with one mark, since its last right login, that forget it.
     int MarkMaxFailures = 10;
+    // How long a try held only by tries under way waits for them to be told.
+    std::chrono::milliseconds UnderWayWait{10000};
 };
 
 class TLoginThrottle {
@@ -68,6 +76,9 @@ public:
     struct TAdmission {
         std::chrono::milliseconds Wait{0};  // zero: check it now
         TReason Reason = TReason::None;
+        // held only because tries let through before are not told yet
+        bool UnderWay = false;
+        uint64_t Told = 0;  // how many tries had been told when it was asked
     };
 
     explicit TLoginThrottle(TClock clock = {}, TSettings settings = {});
@@ -78,6 +89,10 @@ public:
     // mark when valid, else its address) and of the account until Failed,
     // Succeeded or Withdrawn, given the same, says how it ended.
     TAdmission Admit(const std::string& address, const std::string& mark = {}, const std::string& account = {});
+    // Admit; a try held only by tries under way asks again each time one of
+    // them is told, for up to UnderWayWait of the system's clock.
+    TAdmission AdmitAfterTriesUnderWay(const std::string& address, const std::string& mark = {},
+                                       const std::string& account = {});
     // A wrong try (one let through, or one counted without asking).
     void Failed(const std::string& address, const std::string& mark = {}, const std::string& account = {});
     // A right login of account: the browser's new mark (32 hex digits), which
@@ -93,7 +108,15 @@ private:
         std::chrono::steady_clock::time_point Last;
     };
     std::chrono::milliseconds DelayAfter(int failures, int freeTries) const;
-    std::chrono::milliseconds Left(const TEntry& entry, int freeTries, std::chrono::steady_clock::time_point now) const;
+    // The wait of entry's wrong tries, those under way counted or not.
+    std::chrono::milliseconds Left(const TEntry& entry, int freeTries, std::chrono::steady_clock::time_point now,
+                                   bool underWay = true) const;
+    // Whether and why a try must wait, tries under way counted or not; counts
+    // nothing. Under the lock.
+    TAdmission Held(const std::string& group, const std::string& mark, const std::string& account,
+                    std::chrono::steady_clock::time_point now, bool underWay);
+    // One more try told; under the lock.
+    void Told();
     bool Usual(const std::string& group, std::chrono::steady_clock::time_point now);
     // A browser where the right password was given.
     struct TMark {
@@ -121,6 +144,8 @@ private:
     TClock clock_;
     TSettings settings_;
     std::mutex mutex_;
+    std::condition_variable told_;
+    uint64_t toldCount_ = 0;
     std::map<std::string, TEntry> entries_;
     TEntry account_;
     std::map<std::string, std::chrono::steady_clock::time_point> usual_;

@@ -30,10 +30,6 @@
 
 namespace {
 
-const char kCookieName[] = "QSID";
-// The known-device mark a right login gives its browser (web/login_throttle.h).
-const char kMarkCookie[] = "QDEV";
-
 // The web runtime as the model sees it: the session of the calling thread.
 class TWebRuntime final : public IWebRuntime {
 public:
@@ -62,30 +58,36 @@ std::string Authority(std::string host, const std::string& scheme) {
     return host;
 }
 
+// Whether an address (an Origin, or a Referer whose path is left out) names
+// the host the request was sent to.
+bool SameAuthority(const std::string& url, const std::string& host) {
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos || host.empty()) return false;
+    const std::string scheme = Lower(url.substr(0, sep));
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string rest = url.substr(sep + 3);
+    return Authority(rest.substr(0, rest.find_first_of("/?#")), scheme) == Authority(host, scheme);
+}
+
 // Whether a post, or a request that starts a session anew, comes from a page
 // of this server: its Origin names the host the request was sent to; without
 // an Origin, the browser's Sec-Fetch-Site says the same origin (or that the
-// user made the request himself). A client that sends neither (no browser) is
-// taken at its word: it has the session's cookie (and a post the page's token)
-// anyway.
+// user made the request himself); a browser that sends neither tells where
+// it came from by its Referer. A client that sends none of them (no browser,
+// or a browser told to keep the referrer to itself) is taken at its word: it
+// has the session's cookie (and a post the page's token) anyway.
 bool FromOwnPage(const THttpRequest& req) {
-    const std::string origin = req.Header("Origin");
-    if (!origin.empty()) {
-        const std::string host = req.Header("Host");
-        const size_t sep = origin.find("://");
-        if (sep == std::string::npos || host.empty()) return false;
-        const std::string scheme = Lower(origin.substr(0, sep));
-        if (scheme != "http" && scheme != "https") return false;
-        return Authority(origin.substr(sep + 3), scheme) == Authority(host, scheme);
-    }
+    const std::string host = req.Header("Host");
+    if (const std::string origin = req.Header("Origin"); !origin.empty()) return SameAuthority(origin, host);
     const std::string site = Lower(req.Header("Sec-Fetch-Site"));
     if (!site.empty()) return site == "same-origin" || site == "none";
+    if (const std::string referer = req.Header("Referer"); !referer.empty()) return SameAuthority(referer, host);
     return true;
 }
 
-std::string CookieOf(const THttpRequest& req, const char* name = kCookieName) {
+std::string CookieOf(const THttpRequest& req, const std::string& name) {
     const std::string& header = req.Cookie;
-    const std::string key = std::string(name) + "=";
+    const std::string key = name + "=";
     size_t pos = 0;
     while ((pos = header.find(key, pos)) != std::string::npos) {
         if (pos == 0 || header[pos - 1] == ' ' || header[pos - 1] == ';') {
@@ -98,19 +100,19 @@ std::string CookieOf(const THttpRequest& req, const char* name = kCookieName) {
     return {};
 }
 
-void SetCookie(THttpResponse& res, const std::string& id) {
-    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
+void SetCookie(THttpResponse& res, const std::string& name, const std::string& id) {
+    res.SetHeader("Set-Cookie", name + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
 }
 
 // Sent only with requests that come from this site, never read by a
 // script; it lasts as long as the throttle remembers the mark.
-void SetMarkCookie(THttpResponse& res, const std::string& mark, std::chrono::seconds lasts) {
-    res.SetHeader("Set-Cookie", std::string(kMarkCookie) + "=" + mark + "; Path=/; Max-Age=" +
-                                    std::to_string(lasts.count()) + "; HttpOnly; SameSite=Strict");
+void SetMarkCookie(THttpResponse& res, const std::string& name, const std::string& mark, std::chrono::seconds lasts) {
+    res.SetHeader("Set-Cookie", name + "=" + mark + "; Path=/; Max-Age=" + std::to_string(lasts.count()) +
+                                    "; HttpOnly; SameSite=Strict");
 }
 
-void ClearCookie(THttpResponse& res) {
-    res.SetHeader("Set-Cookie", std::string(kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
+void ClearCookie(THttpResponse& res, const std::string& name) {
+    res.SetHeader("Set-Cookie", name + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
 }
 
 // A small page of the server's own: a text and, when given, a link.
@@ -153,6 +155,9 @@ void RaiseDescriptorLimit() {
 }
 
 }  // namespace
+
+std::string SessionCookieName(int port) { return "QSID_" + std::to_string(port); }
+std::string MarkCookieName(int port) { return "QDEV_" + std::to_string(port); }
 
 TWebServerSettings ProjectServerSettings() {
     TWebServerSettings s;
@@ -239,6 +244,8 @@ public:
             }
             port_ = settings_.Port;
         }
+        sessionCookie_ = SessionCookieName(port_);
+        markCookie_ = MarkCookieName(port_);
         // only a server that runs takes the process's catalogue over: a port
         // in use leaves the designer's process as it was
         SetWebRuntime(std::make_unique<TWebRuntime>());
@@ -522,14 +529,14 @@ private:
     }
 
     void TimedOut(THttpResponse& res) {
-        ClearCookie(res);
+        ClearCookie(res, sessionCookie_);
         SendHtml(res, NoticePage(QStringLiteral("Your session has ended."), QStringLiteral("/start"),
                                  QStringLiteral("Start again")));
     }
 
     void Routes() {
         server_->Route("GET", "/", [this](const THttpRequest& req, THttpResponse& res) {
-            const std::string cookie = CookieOf(req);
+            const std::string cookie = CookieOf(req, sessionCookie_);
             std::shared_ptr<TSessionEntry> entry = Find(cookie);
             std::string id = cookie;
             if (!entry) {
@@ -538,7 +545,7 @@ private:
                 if (id.empty()) return Busy(res);
                 entry = Find(id);
                 if (!entry) return TimedOut(res);
-                SetCookie(res, id);
+                SetCookie(res, sessionCookie_, id);
             }
             auto html = std::make_shared<std::string>();
             if (!RunTask(entry, [entry, html, view = ShowsThePage(req)](TWebUserSession& s) {
@@ -549,7 +556,7 @@ private:
         }, PageHandOff());
         // a picture of the session's page, by the opaque id the page gave it
         server_->Get(R"(/img/([0-9a-f]{16}))", [this](const THttpRequest& req, THttpResponse& res) {
-            std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req));
+            std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req, sessionCookie_));
             const QString id = QString::fromStdString(req.Matches.size() > 1 ? req.Matches[1] : std::string());
             auto png = std::make_shared<QByteArray>();
             if (entry)
@@ -581,10 +588,10 @@ private:
                          403);
                 return;
             }
-            Remove(CookieOf(req));
+            Remove(CookieOf(req, sessionCookie_));
             const std::string id = Create(req.RemoteAddr);
             if (id.empty()) return Busy(res);
-            SetCookie(res, id);
+            SetCookie(res, sessionCookie_, id);
             SendRedirect(res);
         });
         // where a post that ended its session sends the browser
@@ -603,7 +610,7 @@ private:
         page.Limit = settings_.TaskLimit;
         page.Late = [this](THttpResponse& res) { Busy(res); };
         page.Start = [this](THttpRequest& req, THttpRespond respond) {
-            std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req));
+            std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req, sessionCookie_));
             if (!entry) return false;
             auto html = std::make_shared<std::string>();
             HandTask(
@@ -620,7 +627,7 @@ private:
         post.Late = [this](THttpResponse& res) { Busy(res); };
         post.Start = [this](THttpRequest& req, THttpRespond respond) {
             if (!FromOwnPage(req) || req.BodyTooLarge || !FormPost(req)) return false;
-            std::string id = CookieOf(req);
+            std::string id = CookieOf(req, sessionCookie_);
             std::shared_ptr<TSessionEntry> entry = Find(id);
             if (!entry) return false;
             auto outcome = std::make_shared<TPostOutcome>();
@@ -643,7 +650,7 @@ private:
                      403);
             return;
         }
-        const std::string id = CookieOf(req);
+        const std::string id = CookieOf(req, sessionCookie_);
         std::shared_ptr<TSessionEntry> entry = Find(id);
         if (!entry) return TimedOut(res);
         if (req.BodyTooLarge) {
@@ -685,7 +692,7 @@ private:
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
         TLoginThrottle* throttle = &throttle_;
         if (loginTry) {
-            outcome->mark = CookieOf(req, kMarkCookie);
+            outcome->mark = CookieOf(req, markCookie_);
             outcome->account = fields.value(QStringLiteral("user")).toStdString();
         }
         return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr,
@@ -706,7 +713,8 @@ private:
             const bool wasLogin = s.WebForm->IsLoginPage();
             if (wasLogin && loginTry) {
                 // wrong logins from this address, or against the account, may have to wait
-                const TLoginThrottle::TAdmission admission = throttle->Admit(address, outcome->mark, outcome->account);
+                const TLoginThrottle::TAdmission admission =
+                    throttle->AdmitAfterTriesUnderWay(address, outcome->mark, outcome->account);
                 if (admission.Wait.count() > 0) {
                     const qint64 seconds = (admission.Wait.count() + 999) / 1000;
                     s.ShowMessage(admission.Reason == TLoginThrottle::TReason::Mark
@@ -748,12 +756,12 @@ private:
             throttle_.Withdrawn(address, outcome.mark, outcome.account);
         if (outcome.ended) {
             Remove(id);
-            ClearCookie(res);
+            ClearCookie(res, sessionCookie_);
         } else if (outcome.loggedIn) {
-            SetCookie(res, Renew(id));
+            SetCookie(res, sessionCookie_, Renew(id));
         }
         if (!mark.empty())
-            SetMarkCookie(res, mark, std::chrono::duration_cast<std::chrono::seconds>(settings_.LoginThrottle.UsualFor));
+            SetMarkCookie(res, markCookie_, mark, std::chrono::duration_cast<std::chrono::seconds>(settings_.LoginThrottle.UsualFor));
         SendRedirect(res, outcome.ended ? "/ended" : "/");
     }
 
@@ -770,6 +778,8 @@ private:
     std::condition_variable sweepWake_;
     bool stopping_ = false;
     int port_ = -1;
+    // the cookie names of this server's port, set before it serves
+    std::string sessionCookie_, markCookie_;
     bool hostInstalled_ = false;
     mutable std::mutex mutex_;
     TSessions sessions_;

@@ -54,6 +54,12 @@ struct TWebServerSettings {
 // The settings of the open project: its port and its session timeout.
 TWebServerSettings ProjectServerSettings();
 
+// The names of the session cookie and of the known-device mark of the server
+// on port. A browser sends a host's cookies to every port of it and keeps one
+// cookie a name and host, so each application on a host names its own.
+std::string SessionCookieName(int port);
+std::string MarkCookieName(int port);
+
 class TIWServerController {
 public:
     explicit TIWServerController(TWebServerSettings settings);

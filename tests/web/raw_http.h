@@ -3,6 +3,8 @@
 // (any of 127.0.0.0/8), so that tests can play clients at several addresses
 // on this machine. Every wait is bounded.
 
+#include "web/server_controller.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,7 +29,9 @@ struct TRawAnswer {
     // The session cookie the answer sets, empty when none.
     std::string Cookie() const {
         const std::string set = Header("Set-Cookie");
-        return set.rfind("QSID=", 0) == 0 ? set.substr(5, set.find(';') - 5) : std::string();
+        const size_t eq = set.find('=');
+        if (set.rfind("QSID_", 0) != 0 || eq == std::string::npos) return {};
+        return set.substr(eq + 1, set.find(';') - eq - 1);
     }
 };
 
@@ -130,7 +134,7 @@ inline std::optional<TRawAnswer> RawRequest(int port, const char* source, const 
                                             std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     TRawConnection c(port, source);
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    if (!cookie.empty()) request += "Cookie: QSID=" + cookie + "\r\n";
+    if (!cookie.empty()) request += "Cookie: " + SessionCookieName(port) + "=" + cookie + "\r\n";
     if (method == "POST")
         request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(form.size()) + "\r\n";
     request += "\r\n" + form;

@@ -417,7 +417,7 @@ bool LoadThePageAsAPicture(TCdpBrowser& browser) {
 
 // A client in the session of the page chromium shows: another window of it.
 bool JoinTheSession(TBrowser& other, TCdpBrowser& browser, const QString& app) {
-    other.Cookie = browser.Cookie(app, QStringLiteral("QSID")).toStdString();
+    other.Cookie = browser.Cookie(app, QString::fromStdString(SessionCookieName(QUrl(app).port()))).toStdString();
     return other.Cookie.size() == 32u;
 }
 
@@ -502,7 +502,7 @@ TEST_F(WebServerTest, ChromiumSentHereByAnotherSiteKeepsTheUsersSession) {
     ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='my note';true")));
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0"), 15000));
-    const QString cookie = browser.Cookie(app, QStringLiteral("QSID"));
+    const QString cookie = browser.Cookie(app, QString::fromStdString(SessionCookieName(port)));
     ASSERT_FALSE(cookie.isEmpty());
 
     // another site: another loopback address
@@ -518,11 +518,56 @@ TEST_F(WebServerTest, ChromiumSentHereByAnotherSiteKeepsTheUsersSession) {
                                 15000));
     EXPECT_TRUE(InnerText(browser).contains(QStringLiteral("Ordered"))) << InnerText(browser).toStdString();
     EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("my note"));
-    EXPECT_EQ(browser.Cookie(app, QStringLiteral("QSID")), cookie);
+    EXPECT_EQ(browser.Cookie(app, QString::fromStdString(SessionCookieName(port))), cookie);
     EXPECT_EQ(server->SessionCount(), 1u);
     // and the session goes on
     ASSERT_TRUE(browser.ClickElement(QStringLiteral("c3")));
     ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Changed in another tab')>=0"), 15000));
+}
+
+// Two applications on one host, each in a tab of one browser: the browser
+// sends each the cookies of the other too, and neither takes the other's
+// session for its own, ends it or overwrites its cookie.
+TEST_F(WebServerTest, ChromiumKeepsTheSessionsOfTwoApplicationsOnOneHost) {
+    AddOrderPage(AddPage(QStringLiteral("Form1")));
+    Serve();
+    TWebServerSettings second;
+    second.Host = "127.0.0.1";
+    second.Port = 0;
+    TIWServerController other(second);
+    ASSERT_TRUE(other.Start());
+    const QString appA = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    const QString appB = QStringLiteral("http://127.0.0.1:%1/").arg(other.Port());
+    TCdpBrowser browser;
+    ASSERT_TRUE(OpenInChromium(browser, appA, QStringLiteral("c0")));
+    const QString title = browser.Evaluate(QStringLiteral("document.title"))->toString();
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='two spoons';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c0")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Ordered')>=0"), 15000));
+    const QString cookieA = browser.Cookie(appA, QString::fromStdString(SessionCookieName(port)));
+    ASSERT_EQ(cookieA.size(), 32);
+
+    // the second application in another tab gets a session of its own
+    ASSERT_TRUE(browser.OpenTab(appB, title, 15000)) << browser.Error.toStdString();
+    EXPECT_EQ(other.SessionCount(), 1u);
+    const QString cookieB = browser.Cookie(appB, QString::fromStdString(SessionCookieName(other.Port())));
+    EXPECT_EQ(cookieB.size(), 32);
+    EXPECT_EQ(browser.Cookie(appA, QString::fromStdString(SessionCookieName(port))), cookieA);
+
+    // the first goes on with what was typed
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c2').value='three forks';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("c3")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.body.innerText.indexOf('Changed in another tab')>=0"), 15000))
+        << InnerText(browser).toStdString();
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c2').value"))->toString(), QStringLiteral("three forks"));
+    EXPECT_FALSE(InnerText(browser).contains(QStringLiteral("ended")));
+    EXPECT_EQ(server->SessionCount(), 1u);
+    // and the second's session is still there after the first's answers
+    EXPECT_EQ(other.SessionCount(), 1u);
+    EXPECT_EQ(browser.Cookie(appB, QString::fromStdString(SessionCookieName(other.Port()))), cookieB);
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_two_applications.png")), png);
 }
 
 // With RowClick on, the row clicked is the current record that the

@@ -162,7 +162,7 @@ TEST_F(WebListsTest, ListsPostTheirIndexAndTwinsAnswerMethodCalls) {
     ASSERT_NE(at, std::string::npos);
     const std::string path = first.substr(at, 5 + 16);
     httplib::Client raw("127.0.0.1", port);
-    httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+    httplib::Headers cookie{{"Cookie", browser.CookieHeader()}};
     auto png = raw.Get(path.c_str(), cookie);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->status, 200);

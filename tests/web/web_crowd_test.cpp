@@ -306,6 +306,60 @@ TEST_F(WebCrowdTest, LoginTriesAtTheSameMomentMeetTheDelayTogether) {
     EXPECT_EQ(checked + held, 16);
 }
 
+// Users behind one address (an office) who give the right password at the
+// same moment all get in, while the account is held by guesses from
+// elsewhere: a try still being checked is no wrong try of their address.
+TEST_F(WebCrowdTest, RightLoginsAtTheSameMomentFromOneAddressAllGetIn) {
+    Project.UserName = QStringLiteral("ann");
+    // a check that takes a while, so that the tries overlap
+    Project.Password = HashLoginPassword(QStringLiteral("secret"), 20000);
+    Project.LoginErrorMessage = QStringLiteral("Invalid user name or password.");
+    TWebServerSettings settings;
+    settings.Clock = [] { return Clock::time_point(1h); };
+    Serve(settings);
+    // eleven guessing addresses, one wrong try each: past the account's ten
+    for (int a = 0; a < 11; ++a) {
+        const std::string guesser = "127.0.1." + std::to_string(a + 1);
+        const auto page = RawRequest(port, guesser.c_str(), "GET", "/");
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(RawRequest(port, guesser.c_str(), "POST", "/", page->Cookie(),
+                               "_rc=" + RenderCounterOf(page->Body) + "&_login=ok&user=ann&password=guess", 120s));
+    }
+    struct TTry {
+        std::string cookie, counter, page;
+    };
+    for (const int users : {2, 4}) {
+        SCOPED_TRACE(users);
+        const std::string office = "127.0.2." + std::to_string(users);
+        std::vector<TTry> tries(static_cast<size_t>(users));
+        for (TTry& t : tries) {
+            const auto page = RawRequest(port, office.c_str(), "GET", "/");
+            ASSERT_TRUE(page);
+            t.cookie = page->Cookie();
+            t.counter = RenderCounterOf(page->Body);
+        }
+        std::vector<std::thread> posts;
+        for (TTry& t : tries)
+            posts.emplace_back([&t, &office, this] {
+                const auto post = RawRequest(port, office.c_str(), "POST", "/", t.cookie,
+                                             "_rc=" + t.counter + "&_login=ok&user=ann&password=secret", 120s);
+                const std::string next = post && !post->Cookie().empty() ? post->Cookie() : t.cookie;
+                if (const auto after = RawRequest(port, office.c_str(), "GET", "/", next)) t.page = after->Body;
+            });
+        for (auto& p : posts) p.join();
+        for (const TTry& t : tries) EXPECT_TRUE(Has(t.page, "First page")) << t.page;
+    }
+    // a guess sent with them is still held by the account's delay
+    const auto page = RawRequest(port, "127.0.1.1", "GET", "/");
+    ASSERT_TRUE(page);
+    const auto post = RawRequest(port, "127.0.1.1", "POST", "/", page->Cookie(),
+                                 "_rc=" + RenderCounterOf(page->Body) + "&_login=ok&user=ann&password=guess", 120s);
+    ASSERT_TRUE(post);
+    const auto after = RawRequest(port, "127.0.1.1", "GET", "/", page->Cookie());
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(Has(after->Body, "Too many failed logins")) << after->Body;
+}
+
 // A right login gives the browser a known-device mark in a cookie that no
 // script reads and no other site sends along; a wrong one gives none. Behind
 // an address that guessing holds, the browser with the mark still gets in.
@@ -326,11 +380,11 @@ TEST_F(WebCrowdTest, TheUsersBrowserGetsInWhileItsAddressIsHeld) {
         TLogin result;
         const auto page = RawRequest(port, office, "GET", "/");
         if (!page) return result;
-        const std::string cookie = page->Cookie() + (mark.empty() ? "" : "; QDEV=" + mark);
+        const std::string cookie = page->Cookie() + (mark.empty() ? "" : "; " + MarkCookieName(port) + "=" + mark);
         const auto post = RawRequest(port, office, "POST", "/", cookie,
                                      "_rc=" + RenderCounterOf(page->Body) + "&_login=ok&user=ann&password=" + password);
         if (!post) return result;
-        const size_t at = post->Head.find("\r\nSet-Cookie: QDEV=");
+        const size_t at = post->Head.find("\r\nSet-Cookie: " + MarkCookieName(port) + "=");
         if (at != std::string::npos) result.setMark = post->Head.substr(at + 2, post->Head.find("\r\n", at + 2) - at - 2);
         const std::string next = post->Cookie().empty() ? page->Cookie() : post->Cookie();
         if (const auto after = RawRequest(port, office, "GET", "/", next)) result.page = after->Body;
@@ -344,7 +398,7 @@ TEST_F(WebCrowdTest, TheUsersBrowserGetsInWhileItsAddressIsHeld) {
     ASSERT_NE(right.setMark, "");
     EXPECT_TRUE(Has(right.setMark, "; HttpOnly")) << right.setMark;
     EXPECT_TRUE(Has(right.setMark, "; SameSite=Strict")) << right.setMark;
-    const std::string mark = right.setMark.substr(std::string("Set-Cookie: QDEV=").size(), 32);
+    const std::string mark = right.setMark.substr(("Set-Cookie: " + MarkCookieName(port) + "=").size(), 32);
     // a guesser behind the same address: three free tries, one more, then held
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(Has(login("guess").page, "Invalid user name or password.")) << i;
     EXPECT_TRUE(Has(login("secret").page, "Too many failed logins from your address"));

@@ -46,7 +46,7 @@ inline TZxObject& AddWebEdit(TPageFormBase& page, const QString& name, const QSt
 // A browser: one client with the cookie jar of one session.
 class TBrowser {
 public:
-    explicit TBrowser(int port) : client_("127.0.0.1", port) {
+    explicit TBrowser(int port) : client_("127.0.0.1", port), cookieName_(SessionCookieName(port)) {
         client_.set_read_timeout(10, 0);
         client_.set_connection_timeout(5, 0);
     }
@@ -80,6 +80,8 @@ public:
         return Post(std::move(more));
     }
     std::string Counter() const { return counter_; }
+    // The Cookie header of the session, for a request made by hand.
+    std::string CookieHeader() const { return cookieName_ + "=" + Cookie; }
     std::string Cookie;
     int LastStatus = 0;
     std::string LastBody;
@@ -87,18 +89,20 @@ public:
 private:
     httplib::Headers Headers() const {
         httplib::Headers h;
-        if (!Cookie.empty()) h.emplace("Cookie", "QSID=" + Cookie);
+        if (!Cookie.empty()) h.emplace("Cookie", CookieHeader());
         return h;
     }
     void Keep(const httplib::Response& res) {
         LastBody = res.body;
         const std::string set = res.get_header_value("Set-Cookie");
-        if (set.rfind("QSID=", 0) == 0) Cookie = set.substr(5, set.find(';') - 5);
-        const std::string key = "name=\"_rc\" value=\"";
-        if (size_t p = res.body.find(key); p != std::string::npos)
-            counter_ = res.body.substr(p + key.size(), res.body.find('"', p + key.size()) - p - key.size());
+        const std::string key = cookieName_ + "=";
+        if (set.rfind(key, 0) == 0) Cookie = set.substr(key.size(), set.find(';') - key.size());
+        const std::string counter = "name=\"_rc\" value=\"";
+        if (size_t p = res.body.find(counter); p != std::string::npos)
+            counter_ = res.body.substr(p + counter.size(), res.body.find('"', p + counter.size()) - p - counter.size());
     }
     httplib::Client client_;
+    std::string cookieName_;
     std::string counter_;
 };
 

@@ -82,7 +82,7 @@ TEST_F(WebHardeningTest, LargeFormsArriveWholeAndLargerOnesAreExplained) {
 
     // the same for a body sent in chunks, whose length is not known beforehand
     TRawConnection c(port);
-    std::string chunked = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: QSID=" + cookie +
+    std::string chunked = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + SessionCookieName(port) + "=" + cookie +
                           "\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n";
     const std::string chunk(64 * 1024, 'y');
     char size[16];
@@ -103,7 +103,7 @@ TEST_F(WebHardeningTest, MultiSelectListKeepsEverySelectedItem) {
     browser.Get();
     const std::string form = "_rc=" + browser.Counter() + "&_shown=1&c2=0&c2=2&_click=3";
     httplib::Client client("127.0.0.1", port);
-    auto res = client.Post("/", {{"Cookie", "QSID=" + browser.Cookie}}, form, "application/x-www-form-urlencoded");
+    auto res = client.Post("/", {{"Cookie", browser.CookieHeader()}}, form, "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     const std::string page = browser.Get();
     EXPECT_TRUE(Has(page, "<option value=\"0\" selected>Apples"));

@@ -39,7 +39,7 @@ std::optional<TRawAnswer> Send(int port, const std::string& method, const std::s
                                const std::string& form = {}, const std::string& path = "/") {
     TRawConnection c(port);
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n";
-    if (!cookie.empty()) request += "Cookie: QSID=" + cookie + "\r\n";
+    if (!cookie.empty()) request += "Cookie: " + SessionCookieName(port) + "=" + cookie + "\r\n";
     request += headers;
     if (method == "POST")
         request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(form.size()) + "\r\n";
@@ -159,6 +159,48 @@ TEST_F(WebPostsTest, AnotherOriginCannotRestartTheSession) {
         const auto again = Send(port, "GET", cookie, {});
         ASSERT_TRUE(again);
         EXPECT_EQ(again->Body.find("First page") != std::string::npos, !c.restarts) << again->Body;
+    }
+}
+
+// A browser that sends neither Origin nor Sec-Fetch-Site still names the
+// page it came from: a Referer of another site (or another port of this
+// host) is a request from there, which neither restarts the session nor
+// runs a click; one of this server's own pages does both.
+TEST_F(WebPostsTest, ABrowserWithoutFetchMetadataIsJudgedByItsReferer) {
+    Serve();
+    const std::string self = "http://127.0.0.1:" + std::to_string(port);
+    const std::string otherPort = "http://127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1);
+    struct Case {
+        std::string referer;
+        bool own;
+    };
+    const Case cases[] = {
+        {"http://evil.example/page", false},
+        {otherPort + "/", false},
+        {self + ".evil.example/", false},
+        {self + "/", true},
+        {self, true},
+        {"HTTP://127.0.0.1:" + std::to_string(port) + "/?x=1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.referer);
+        const std::string headers = "Referer: " + c.referer + "\r\n";
+        const auto page = Send(port, "GET", {}, {});
+        ASSERT_TRUE(page);
+        const std::string cookie = page->Cookie();
+        const auto post = Send(port, "POST", cookie, headers, "_rc=" + RenderCounterOf(page->Body) + "&_click=0");
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->Status, c.own ? 303 : 403);
+        const auto start = Send(port, "GET", cookie, headers, {}, "/start");
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->Status, c.own ? 303 : 403);
+        const auto again = Send(port, "GET", cookie, {});
+        ASSERT_TRUE(again);
+        // a session restarted has no page for the old cookie
+        EXPECT_EQ(Count(again->Body, "First page") > 0, !c.own) << again->Body;
+        if (!c.own) {
+            EXPECT_EQ(Count(again->Body, "<p>ran</p>"), 0u);
+        }
     }
 }
 

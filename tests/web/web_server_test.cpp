@@ -105,7 +105,7 @@ TEST_F(WebPagesTest, LoadingThePageAgainKeepsTheOpenPagesClick) {
         TBrowser browser = Browser();
         const std::string open = browser.Get();
         httplib::Client other("127.0.0.1", port);
-        const httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+        const httplib::Headers cookie{{"Cookie", browser.CookieHeader()}};
         for (int i = 0; i < 3; ++i) {
             auto res = again == "GET" ? other.Get("/", cookie) : other.Head("/", cookie);
             ASSERT_TRUE(res);
@@ -251,7 +251,7 @@ TEST_F(WebWaitingTest, OnlyAPageViewTakesWhatWaitsForTheNextPage) {
 
         httplib::Client other("127.0.0.1", port);
         httplib::Headers headers = c.headers;
-        headers.emplace("Cookie", "QSID=" + browser.Cookie);
+        headers.emplace("Cookie", browser.CookieHeader());
         auto res = c.head ? other.Head("/", headers) : other.Get("/", headers);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
@@ -276,7 +276,7 @@ TEST_F(WebWaitingTest, AFocusShownInOneTabLeavesItsClickWhenAnotherTabLoads) {
     const std::string open = browser.Get();
     ASSERT_TRUE(Has(open, "autofocus")) << open;
     httplib::Client other("127.0.0.1", port);
-    auto res = other.Get("/", httplib::Headers{{"Cookie", "QSID=" + browser.Cookie}});
+    auto res = other.Get("/", httplib::Headers{{"Cookie", browser.CookieHeader()}});
     ASSERT_TRUE(res);
     EXPECT_FALSE(Has(res->body, "autofocus"));
     browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")},

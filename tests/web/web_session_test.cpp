@@ -165,7 +165,7 @@ TEST_F(WebSessionTest, BadRequestsChangeNothing) {
     TBrowser browser = Browser();
     browser.Get();
     httplib::Client client("127.0.0.1", port);
-    httplib::Headers cookie{{"Cookie", "QSID=" + browser.Cookie}};
+    httplib::Headers cookie{{"Cookie", browser.CookieHeader()}};
     // a form over the limit applies nothing; the session's page says why
     auto big = client.Post("/", cookie, std::string(10000, 'a'), "application/x-www-form-urlencoded");
     ASSERT_TRUE(big);
@@ -235,7 +235,7 @@ TEST_F(WebSessionTest, SlowClientsAreCutOffAndRunNothing) {
     browser.Get();
     // Button3 shows Form2, with this rendering's counter
     const std::string click = "_shown=1&_click=2&_rc=" + browser.Counter();
-    const std::string post = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: QSID=" + browser.Cookie +
+    const std::string post = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + browser.CookieHeader() +
                              "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                              std::to_string(click.size() + 8) + "\r\n\r\n" + click;
     TSlowClient headers(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
