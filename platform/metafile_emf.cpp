@@ -119,9 +119,12 @@ void text(const TMetaBytes& r, TMetafilePlayer& pl, bool wide) {
     const uint32_t chars = r.u32(44), offString = r.u32(48), options = r.u32(52);
     if (chars > kMaxTextChars || !r.has(offString, qsizetype(chars) * (wide ? 2 : 1))) return;
     QString s;
-    s.reserve(qsizetype(chars));
-    for (uint32_t i = 0; i < chars; ++i)
-        s += wide ? QChar(r.u16(offString + qsizetype(i) * 2)) : QChar(r.u8(offString + qsizetype(i)));
+    if (wide) {
+        s.reserve(qsizetype(chars));
+        for (uint32_t i = 0; i < chars; ++i) s += QChar(r.u16(offString + qsizetype(i) * 2));
+    } else {
+        s = pl.TextOf(QByteArrayView(r.p + offString, qsizetype(chars)));
+    }
     std::optional<QRectF> opaque, clipped;
     if (!(options & 0x100) && r.has(56, 16)) {  // the rectangle is there
         const QRectF box = rectL(r, 56);
@@ -234,6 +237,7 @@ TMetaFont font(const TMetaBytes& r) {
     f.italic = r.u8(32);
     f.underline = r.u8(33);
     f.strikeOut = r.u8(34);
+    f.charset = r.u8(35);
     for (int i = 0; i < 32; ++i) {
         const uint16_t c = r.u16(40 + 2 * i);
         if (c == 0) break;

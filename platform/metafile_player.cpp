@@ -2,6 +2,7 @@
 
 #include "platform/metafile_combine.h"
 #include "platform/metafile_dib.h"
+#include "platform/font_charsets.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QRegion>
@@ -496,6 +497,10 @@ void TMetafilePlayer::AngleArc(QPointF centre, double radius, double startDegree
         figure(path, false, true);
     }
     s_.pos = path.currentPosition();
+}
+
+QString TMetafilePlayer::TextOf(QByteArrayView bytes) const {
+    return DecodeCharsetText(bytes, s_.font ? s_.font->charset : kAnsiCharset);
 }
 
 void TMetafilePlayer::Text(QPointF at, const QString& text, const std::optional<QRectF>& opaque,

@@ -25,12 +25,14 @@
 #include <vector>
 
 // A logical font: the height in logical units (0: the default size), the
-// rotation in tenths of a degree and the face.
+// rotation in tenths of a degree, the face and the character set its 8-bit
+// texts are written in.
 struct TMetaFont {
     int height = 0;
     int escapement = 0;
     int weight = 400;
     bool italic = false, underline = false, strikeOut = false;
+    uint8_t charset = 0;
     QString face;
 };
 
@@ -187,6 +189,8 @@ public:
     // with clipped the text stays inside it.
     void Text(QPointF at, const QString& text, const std::optional<QRectF>& opaque = {},
               const std::optional<QRectF>& clipped = {});
+    // The text of an 8-bit text record, read in the selected font's character set.
+    QString TextOf(QByteArrayView bytes) const;
     // A bitmap stretched over a rectangle; source in bitmap pixels,
     // combined with what is there by the raster operation.
     void Bitmap(const QRectF& dest, const QImage& image, const QRectF& source, uint32_t rop = kSrcCopy);

@@ -74,12 +74,13 @@ TMetaFont font(const TParams& p, const TMetaBytes& r) {
     f.italic = r.u8(16);
     f.underline = r.u8(17);
     f.strikeOut = r.u8(18);
+    f.charset = r.u8(19);
     for (qsizetype i = 24; i < 24 + 32 && r.has(i, 1) && r.u8(i); ++i) f.face += QChar(r.u8(i));
     return f;
 }
 
-QString latin1(const TMetaBytes& r, qsizetype off, int len) {
-    return QString::fromLatin1(reinterpret_cast<const char*>(r.p + off), len);
+QString textOf(const TMetafilePlayer& pl, const TMetaBytes& r, qsizetype off, int len) {
+    return pl.TextOf(QByteArrayView(r.p + off, len));
 }
 
 // The object of the table of that kind at a record's parameter; null when
@@ -174,7 +175,7 @@ void extTextOut(const TParams& p, const TMetaBytes& r, TMetafilePlayer& pl) {
         at += 8;
     }
     if (!r.has(at, len)) return;
-    pl.Text(QPointF(p(1), p(0)), latin1(r, at, len), opaque, clipped);
+    pl.Text(QPointF(p(1), p(0)), textOf(pl, r, at, len), opaque, clipped);
 }
 } // namespace
 
@@ -348,7 +349,7 @@ void PlayWmf(const TMetaBytes& all, const TWmfStart& start, TMetafilePlayer& pl)
             const int len = r.u16(6);
             const qsizetype padded = (len + 1) / 2 * 2;
             if (!r.has(8, padded + 4)) break;
-            pl.Text(QPointF(r.i16(8 + padded + 2), r.i16(8 + padded)), latin1(r, 8, len));
+            pl.Text(QPointF(r.i16(8 + padded + 2), r.i16(8 + padded)), textOf(pl, r, 8, len));
             break;
         }
         case kExtTextOut: extTextOut(p, r, pl); break;

@@ -1,17 +1,13 @@
 #include "report/wmf_charsets.h"
 
+#include "platform/font_charsets.h"
+
+#include <bit>
+
 namespace {
-struct TCodePage {
-    uint8_t Charset;
-    const char* Name;
-};
-// The font character sets and their code pages, in the order a character
-// not in the font's own is looked for; the Western one first.
-constexpr TCodePage kCodePages[] = {
-    {0, "windows-1252"},   {238, "windows-1250"}, {204, "windows-1251"}, {161, "windows-1253"}, {162, "windows-1254"},
-    {186, "windows-1257"}, {177, "windows-1255"}, {178, "windows-1256"}, {163, "windows-1258"}, {222, "windows-874"},
-    {128, "windows-31j"},  {134, "windows-936"},  {136, "windows-950"},  {129, "windows-949"},
-};
+// The code pages in the order a character not in the font's own is looked
+// for; the Western one first.
+const std::span<const TCharsetCodePage> kCodePages = CharsetCodePages();
 constexpr size_t kWestern = 0;
 
 // The Western code page's byte of a character; none when it has none.
@@ -34,12 +30,14 @@ QByteArray Cp1252Bytes(const QString& text) {
 }
 
 TCharsetEncoder::TCharsetEncoder(uint8_t fontCharset) : fontCharset_(fontCharset), own_(kWestern) {
-    static_assert(std::size(kCodePages) == std::tuple_size_v<decltype(encoders_)>);
-    for (size_t i = 0; i < std::size(kCodePages); ++i)
+    for (size_t i = 0; i < kCodePages.size(); ++i)
         if (kCodePages[i].Charset == fontCharset) own_ = i;
+    // the default set names no code page of its own: its text is written as
+    // the Western text it is
+    if (fontCharset_ == kDefaultCharset) fontCharset_ = kAnsiCharset;
 }
 
-std::optional<QByteArray> TCharsetEncoder::encode(size_t page, QStringView ch) {
+std::optional<QByteArray> TCharsetEncoder::encodeWhole(size_t page, QStringView ch) {
     if (page == kWestern) {
         const auto byte = ch.size() == 1 ? cp1252Byte(ch.front().unicode()) : std::nullopt;
         return byte ? std::optional<QByteArray>(QByteArray(1, static_cast<char>(*byte))) : std::nullopt;
@@ -51,13 +49,45 @@ std::optional<QByteArray> TCharsetEncoder::encode(size_t page, QStringView ch) {
         decoder.emplace(kCodePages[page].Name);
     }
     if (!encoder->isValid() || !decoder->isValid()) return std::nullopt;
-    encoder->resetState();
-    decoder->resetState();
     const QByteArray bytes = encoder->encode(ch);
+    const bool failed = encoder->hasError();
+    const QString back = bytes.isEmpty() ? QString() : QString(decoder->decode(bytes));
+    // a converter keeps its error once it has one: a failure makes it anew,
+    // so that the next character is judged on its own
+    if (failed || decoder->hasError()) {
+        encoder.emplace(kCodePages[page].Name);
+        decoder.emplace(kCodePages[page].Name);
+    }
     // a character the code page lacks comes out as a substitute: it does
     // not read back
-    if (encoder->hasError() || bytes.isEmpty() || QString(decoder->decode(bytes)) != ch) return std::nullopt;
+    if (failed || bytes.isEmpty() || back != ch) return std::nullopt;
     return bytes;
+}
+
+std::optional<QByteArray> TCharsetEncoder::encode(size_t page, QStringView ch) {
+    if (std::optional<QByteArray> whole = encodeWhole(page, ch)) return whole;
+    if (kCodePages[page].Charset != kVietnameseCharset) return std::nullopt;
+    // Vietnamese: the letter with as many of its marks as the code page has
+    // it composed with, then each other mark on its own (a tone mark on a
+    // letter with a circumflex is that letter and the mark)
+    const QString parts = ch.toString().normalized(QString::NormalizationForm_D);
+    const qsizetype marks = parts.size() - 1;
+    if (marks < 1 || marks > 4) return std::nullopt;
+    for (int kept = int(marks); kept >= 0; --kept) {
+        for (unsigned chosen = 0; chosen < (1u << marks); ++chosen) {
+            if (std::popcount(chosen) != kept) continue;
+            QString letter = parts.left(1), rest;
+            for (qsizetype m = 0; m < marks; ++m) (chosen >> m & 1u ? letter : rest) += parts[1 + m];
+            std::optional<QByteArray> bytes = encodeWhole(page, letter.normalized(QString::NormalizationForm_C));
+            for (qsizetype m = 0; bytes && m < rest.size(); ++m) {
+                const std::optional<QByteArray> mark = encodeWhole(page, QStringView(rest).mid(m, 1));
+                if (mark) *bytes += *mark;
+                else bytes.reset();
+            }
+            if (bytes) return bytes;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<TCharsetRun> TCharsetEncoder::Runs(const QString& line) {
@@ -74,7 +104,7 @@ std::vector<TCharsetRun> TCharsetEncoder::Runs(const QString& line) {
         std::optional<QByteArray> bytes = current ? encode(*current, ch) : std::nullopt;
         if (!bytes) {
             // the font's own character set first, then the others in order
-            for (size_t n = 0; n <= std::size(kCodePages) && !bytes; ++n) {
+            for (size_t n = 0; n <= kCodePages.size() && !bytes; ++n) {
                 const size_t page = n == 0 ? own_ : n - 1;
                 if ((n > 0 && page == own_) || page == current) continue;
                 if ((bytes = encode(page, ch))) start(page, i);

@@ -1,9 +1,9 @@
 #pragma once
 // Text for the 8-bit text records of a metafile: each run of a line in a
-// font character set whose code page holds it (Western, Central European,
-// Cyrillic, Greek, Turkish, Baltic, Hebrew, Arabic, Vietnamese, Thai,
-// Japanese, Simplified and Traditional Chinese, Korean), so that no script
-// is written as "?".
+// font character set whose code page holds it (platform/font_charsets.h),
+// so that no script is written as "?". Vietnamese letters with tone marks
+// are written as their base letter and combining marks, as its code page
+// holds them.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -25,7 +25,9 @@ struct TCharsetRun {
 class TCharsetEncoder {
 public:
     // Runs take the font's own character set wherever it holds the text
-    // (a character set of no known code page writes the Western one).
+    // (a character set of no known code page writes the Western one; the
+    // default set's Western runs are written as Western, which every reader
+    // reads alike).
     explicit TCharsetEncoder(uint8_t fontCharset);
     // The line in runs; one run (the font's) for text it holds whole, and
     // none for an empty line. A character no code page holds is "?".
@@ -33,6 +35,8 @@ public:
 
 private:
     std::optional<QByteArray> encode(size_t page, QStringView ch);
+    // The character in the code page as it stands; none when it lacks it.
+    std::optional<QByteArray> encodeWhole(size_t page, QStringView ch);
     uint8_t fontCharset_;
     size_t own_;  // the code page of the font's character set
     std::array<std::optional<QStringEncoder>, 14> encoders_;

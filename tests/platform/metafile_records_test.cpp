@@ -191,6 +191,61 @@ TEST(MetafileRecords, FontsSizeAndPlaceText) {
     EXPECT_EQ(rgbAt(opaque, 6, 6), 0x00FF00u);
 }
 
+// An 8-bit text record is read in the character set of the font it is drawn
+// in, as the same text in a wide record is drawn; a font of no known code
+// page (symbol fonts) keeps each byte's own character.
+TEST(MetafileRecords, EightBitTextIsReadInItsFontsCharacterSet) {
+    // an EMF text record of 8-bit characters, laid out as the wide one
+    const auto textA = [](const QByteArray& bytes) {
+        QByteArray r = emfText(5, 5, QString(bytes.size(), u'x'));
+        r.replace(0, 4, QByteArray("\x53\0\0\0", 4));  // EMR_EXTTEXTOUTA
+        QByteArray tail = bytes;
+        tail.resize((bytes.size() + 3) / 4 * 4, '\0');
+        r = r.left(76) + tail;
+        r.replace(4, 4, QByteArray(1, char(r.size())) + QByteArray(3, '\0'));
+        return r;
+    };
+    const auto font = [](uint8_t charset) {
+        return emfRecord(82, {1, u(-24), 0, 0, 0, 400, uint32_t(charset) << 24}, QByteArray(64 + 16, '\0')) +
+               emfRecord(37, {1});
+    };
+    const QByteArray transparent = emfRecord(18, {1});
+    const struct {
+        const char* name;
+        uint8_t charset;
+        QByteArray bytes;
+        QString text;
+    } rows[] = {
+        {"cyrillic", 204, "\xCF\xF0\xE8", QStringLiteral("При")},
+        {"greek", 161, "\xC3\xE5\xE9", QStringLiteral("Γει")},
+        {"central european", 238, "\xB3\xF3\x9F", QStringLiteral("łóź")},
+        {"vietnamese, letter and mark", 163, "\xEA\xEC", QStringLiteral("ế")},
+        {"japanese", 128, "\x93\xFA", QStringLiteral("日")},
+        {"western", 0, "\x80\xE9", QStringLiteral("€é")},
+        {"symbol", 2, "\xC3\xE5", QString::fromLatin1("\xC3\xE5")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QImage narrow = RenderMetafile(emf(transparent + font(r.charset) + textA(r.bytes)));
+        const QImage wide = RenderMetafile(emf(transparent + font(r.charset) + emfText(5, 5, r.text)));
+        EXPECT_TRUE(inkIn(wide, QRect(0, 0, 100, 50)));
+        EXPECT_EQ(narrow, wide);
+    }
+    // a WMF font's character set is its own too
+    const auto wmfCyrillic = [](int charset) {
+        QByteArray logFont(50, '\0');
+        logFont[0] = char(-24);
+        logFont[1] = char(-1);
+        logFont[13] = char(charset);
+        QByteArray text("\xCF\xF0\xE8\0", 4);
+        put16(text, 10);  // y
+        put16(text, 5);   // x
+        return wmf100x50(wmfRecord(0x02FB, {}, logFont) + wmfRecord(0x012D, {0}) + wmfRecord(0x0102, {1}) +
+                         wmfRecord(0x0521, {3}, text));
+    };
+    EXPECT_NE(RenderMetafile(wmfCyrillic(204)), RenderMetafile(wmfCyrillic(0)));
+}
+
 TEST(MetafileRecords, ForgedRecordsDrawNothingMoreAndCrashNothing) {
     const QByteArray red = kRedBrush + rectangle(10, 10, 40, 30);
     QByteArray shortDib = stretchDIBits(50, 0, 50, 50);

@@ -15,16 +15,25 @@
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 namespace {
 // The texts of a placeable metafile's text records, each read in the code
 // page of the character set of the font selected for it.
-QStringList metafileTexts(const QByteArray& wmf) {
+struct TWrittenRun {
+    int Charset;
+    QString Text;
+};
+
+std::vector<TWrittenRun> metafileRuns(const QByteArray& wmf) {
     const auto u16 = [&](qsizetype at) { return uint16_t(uint8_t(wmf[at]) | (uint8_t(wmf[at + 1]) << 8)); };
-    const std::map<int, const char*> codePages = {{0, "windows-1252"}, {1, "windows-1252"}, {204, "windows-1251"},
-                                                  {161, "windows-1253"}, {128, "Shift_JIS"}, {134, "GBK"}};
-    QStringList out;
+    const std::map<int, const char*> codePages = {
+        {0, "windows-1252"},   {238, "windows-1250"}, {204, "windows-1251"}, {161, "windows-1253"},
+        {162, "windows-1254"}, {186, "windows-1257"}, {177, "windows-1255"}, {178, "windows-1256"},
+        {163, "windows-1258"}, {222, "windows-874"},  {128, "Shift_JIS"},    {134, "GBK"},
+        {136, "Big5"},         {129, "EUC-KR"}};
+    std::vector<TWrittenRun> out;
     int charset = -1;
     for (qsizetype at = 22 + 18; at + 6 <= wmf.size();) {
         const qsizetype size = qsizetype(u16(at) | (u16(at + 2) << 16)) * 2;
@@ -37,10 +46,16 @@ QStringList metafileTexts(const QByteArray& wmf) {
             const QByteArray bytes = wmf.mid(at + 14 + (rect ? 8 : 0), count);
             const auto page = codePages.find(charset);
             QStringDecoder decoder(page == codePages.end() ? "windows-1252" : page->second);
-            out << QString(decoder.decode(bytes));
+            out.push_back({charset, QString(decoder.decode(bytes)).normalized(QString::NormalizationForm_C)});
         }
         at += size;
     }
+    return out;
+}
+
+QStringList metafileTexts(const QByteArray& wmf) {
+    QStringList out;
+    for (const TWrittenRun& run : metafileRuns(wmf)) out << run.Text;
     return out;
 }
 } // namespace
@@ -174,15 +189,47 @@ TEST_F(ReportExportEdges, MetafileTextIsWrittenInACharacterSetThatHoldsIt) {
     EXPECT_GE(written.size(), 6);
     for (const QString& t : written) EXPECT_FALSE(t.contains(u'?')) << t.toStdString();
 
-    // the runs of a line, and the Western text of a font as before
+    // the runs of a line; the Western text of a font of the default set as Western
     TCharsetEncoder encoder(1);
     const auto runs = encoder.Runs(QStringLiteral("ab Привет"));
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].Charset, 1);
+    EXPECT_EQ(runs[0].Charset, 0);
     EXPECT_EQ(runs[0].Bytes, "ab ");
     EXPECT_EQ(runs[1].Charset, 204);
     EXPECT_EQ(runs[1].From, 3);
     EXPECT_EQ(runs[1].Bytes, QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"));
     // nothing holds it: a question mark
     EXPECT_EQ(TCharsetEncoder(1).Runs(QString::fromUtf8("\xF0\x9F\x98\x80")).front().Bytes, "?");
+}
+
+// Scripts one after the other in one element, each after a character a code
+// page before it lacked: every one is written whole, in a character set that
+// holds it, and Vietnamese as it is usually typed (letters with their tone
+// marks) in its own code page's letters and marks.
+class ReportMetafileScripts : public ReportExportEdges {};
+
+TEST_F(ReportMetafileScripts, EachScriptAfterACharacterACodePageLackedIsWrittenWhole) {
+    TZxObject& title = b.Band(rbTitle, 300);
+    const QStringList lines = {QStringLiteral("Пř"), QStringLiteral("café Пр של 中文 Łódź"),
+                               QStringLiteral("Tiếng Việt có dấu: Hà Nội"), QStringLiteral("שלום עולם مرحبا"),
+                               QStringLiteral("ř Ω ğ ą ü")};
+    int top = 0;
+    for (const QString& line : lines) {
+        b.Label(title, line, 0, top);
+        title.Objects.back()->Width = 500;
+        top += 24;
+    }
+    Read(refMetafile);
+    const std::vector<TWrittenRun> runs = metafileRuns(FileBytes(Path("r.wmf")));
+    QString written;
+    for (const TWrittenRun& run : runs) {
+        EXPECT_NE(run.Charset, 1) << run.Text.toStdString();
+        EXPECT_FALSE(run.Text.contains(u'?')) << run.Text.toStdString();
+        written += run.Text;
+    }
+    EXPECT_EQ(written, lines.join(QString()));
+    // the Vietnamese line in the Vietnamese code page
+    const auto vietnamese = std::find_if(runs.begin(), runs.end(), [](const TWrittenRun& r) { return r.Text.contains(u'ế'); });
+    ASSERT_NE(vietnamese, runs.end());
+    EXPECT_EQ(vietnamese->Charset, 163);
 }
