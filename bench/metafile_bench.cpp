@@ -7,6 +7,7 @@
 // drawing that leaves things out would not count.
 
 #include "platform/metafile.h"
+#include "tests/platform/metafile_builders.h"
 #include "tests/support/metafile_compare.h"
 
 #include <QtCore/QElapsedTimer>
@@ -104,6 +105,41 @@ int main(int argc, char** argv) {
         std::printf("no corpus files found\n");
         return 1;
     }
+    // Tiny files whose raster operations meet the whole ground of a large
+    // picture: the drawing against one play of the same work (the picture
+    // covered first, so that nothing is played again), and what it holds
+    // besides the picture (target: within 1.5x of one play in both).
+    const auto tiny = [](bool covered, int rop, int brush) {
+        QByteArray records = wmfRecord(0x020C, {4096, 4096});  // window extent
+        if (brush) records += wmfRecord(0x02FC, {2, 0x00FF, 0, brush}) + wmfRecord(0x012D, {0});  // hatched brush
+        if (covered) records += wmfRecord(0x041B, {4096, 4096, 0, 0});  // a rectangle over the whole
+        records += wmfRecord(0x061D, {rop & 0xFFFF, rop >> 16, 4096, 4096, 0, 0});  // PATBLT over the whole
+        return wmf(false, records, brush ? 1 : 0);
+    };
+    struct TTiny {
+        const char* name;
+        int rop, brush;
+    } tinies[] = {{"inversion of the whole (DSTINVERT)", 0x550009, 0}, {"hatched PATINVERT over the whole", 0x5A0049, 3}};
+    bool tinyMet = true;
+    for (const TTiny& t : tinies) {
+        const QByteArray file = tiny(false, t.rop, t.brush), onePlay = tiny(true, t.rop, t.brush);
+        TMetafileWork work;
+        RenderMetafile(file, QSize(4096, 4096), &work);
+        std::vector<double> a, b;
+        for (int run = 0; run < 7; ++run) {
+            a.push_back(elapsedMs([&] { RenderMetafile(file, QSize(4096, 4096)); }));
+            b.push_back(elapsedMs([&] { RenderMetafile(onePlay, QSize(4096, 4096)); }));
+        }
+        const double time = median(a) / median(b);
+        const double memory = 1.0 + double(work.extraPixels) / (4096.0 * 4096.0);
+        const bool met = time <= 1.5 && memory <= 1.5;
+        tinyMet = tinyMet && met;
+        std::printf("tiny metafile, %s (%lld bytes): %.1f ms, one play %.1f ms = %.2fx time, %d plays, "
+                    "%.2fx memory (target: within 1.5x): %s\n",
+                    t.name, static_cast<long long>(file.size()), median(a), median(b), time, work.plays, memory,
+                    met ? "met" : "NOT MET");
+    }
+    (void)tinyMet;
     for (const TVerdict& v : verdicts)
         std::printf("metafile %s / Qt SVG at %d px = %.2fx (target: within %.1fx%s): %s\n", qPrintable(v.name), kSide,
                     v.ratio, kTarget, v.drawnRight ? "" : ", but drawn unlike the outside reader",

@@ -7,6 +7,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMetafile, "quell.metafile")
@@ -132,19 +133,23 @@ TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QP
 // The picture's own colours and transparency from its drawings over a black
 // and over a white ground, written into the image at origin: where both
 // agree the pixel is opaque; where the ground shows through unchanged it is
-// clear.
-void mergeGrounds(const QImage& onBlack, const QImage& onWhite, QImage& image, QPoint origin) {
-    const int width = onBlack.width(), height = onBlack.height();
+// clear. The drawing over black is the image itself as first drawn over
+// nothing: a clear pixel is black without opacity, and the painter's
+// colours, raster operations included, come out over it as over black.
+void mergeGrounds(const QImage& onWhite, QImage& image, QPoint origin) {
+    const int width = onWhite.width(), height = onWhite.height();
+    std::vector<QRgb> black(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
-        const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
         const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
         auto* o = reinterpret_cast<QRgb*>(image.scanLine(origin.y() + y)) + origin.x();
+        const QRgb* b = black.data();
         // most pixels agree: all taken as opaque in one plain pass, and only
         // a row with pixels that differ looks at those again
         QRgb differ = 0;
         for (int x = 0; x < width; ++x) {
-            o[x] = b[x] | 0xFF000000u;
-            differ |= b[x] ^ w[x];
+            black[size_t(x)] = o[x] | 0xFF000000u;
+            o[x] = black[size_t(x)];
+            differ |= black[size_t(x)] ^ w[x];
         }
         if (differ == 0) continue;
         for (int x = 0; x < width; ++x) {
@@ -184,19 +189,27 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size, TMetafileWork* work) 
     // in a picture that covers all they touched, come out the same over any
     // ground (a mask and its image over a background, mostly)
     if (!first.groundSeen && AllOpaque(image, touched)) return image;
-    // the budget is the drawing's: two more plays that would outrun it
-    // leave the picture as first drawn, over a clear ground
+    // the budget is the drawing's: more plays that would outrun it leave
+    // the picture as first drawn, over a clear ground
     if (first.exhausted || first.pixels > kMetafilePixelBudget / 3) return image;
     // otherwise they combine with what lies under the picture: where they
-    // touched it, it is played again over black and over white, and the
-    // difference tells what is clear (elsewhere both agree with the first
-    // drawing)
-    QImage onBlack(touched.size(), QImage::Format_ARGB32_Premultiplied), onWhite(touched.size(), QImage::Format_ARGB32_Premultiplied);
-    onBlack.fill(Qt::black);
-    onWhite.fill(Qt::white);
-    play(b, dibs, onBlack, image.size(), touched.topLeft(), false);
-    play(b, dibs, onWhite, image.size(), touched.topLeft(), false);
-    if (work) work->plays = 3;
-    mergeGrounds(onBlack, onWhite, image, touched.topLeft());
+    // touched it, it is played again over white, and the difference from
+    // the first drawing (over black) tells what is clear; elsewhere both
+    // agree with the first drawing. The play over white is made in bands of
+    // at most half the picture's pixels, so that the drawing holds no more
+    // than half a picture besides the picture itself.
+    const qint64 half = std::max<qint64>(1, qint64(image.width()) * image.height() / 2);
+    const int rows = int(std::clamp<qint64>(half / touched.width(), 1, touched.height()));
+    for (int top = touched.top(); top <= touched.bottom(); top += rows) {
+        const QRect band(touched.left(), top, touched.width(), std::min(rows, touched.bottom() - top + 1));
+        QImage onWhite(band.size(), QImage::Format_ARGB32_Premultiplied);
+        onWhite.fill(Qt::white);
+        play(b, dibs, onWhite, image.size(), band.topLeft(), false);
+        mergeGrounds(onWhite, image, band.topLeft());
+        if (work) {
+            ++work->plays;
+            work->extraPixels = std::max(work->extraPixels, qint64(band.width()) * band.height());
+        }
+    }
     return image;
 }

@@ -14,8 +14,10 @@
 // (filled, framed, painted, inverted, or made the clip) and clip rectangles.
 // Other records, EMF+ ones too, are skipped. A drawing has a budget of work
 // (kMetafilePixelBudget) and stops with what it drew when that is spent; a
-// picture whose raster operations meet the ground under it is played twice
-// more over black and white only while that fits the same budget.
+// picture whose raster operations meet the ground under it is played once
+// more over white (its first play, over nothing, stands for the play over
+// black), in bands no larger than half the picture, only while that fits the
+// same budget.
 // Everything renders into a QImage, so it is safe off the UI thread.
 
 #include <QtCore/QByteArray>
@@ -35,11 +37,13 @@ std::optional<QSize> MetafileSize(const QByteArray& bytes);
 // The drawing at its natural size (capped), on a transparent ground; a null
 // image when the bytes are no metafile or give no size.
 QImage RenderMetafile(const QByteArray& bytes);
-// What a drawing did: the times its records were played, and the most
-// slots its object table held at once.
+// What a drawing did: the times its records were played, the most slots
+// its object table held at once, and the most pixels it held besides the
+// image drawn.
 struct TMetafileWork {
     int plays = 0;
     size_t objectSlots = 0;
+    qint64 extraPixels = 0;
 };
 // The drawing stretched over an image of the given size (capped), as a
 // picture drawn into a rectangle of that size; work, when given, tells what

@@ -63,7 +63,7 @@ TEST(MetafileWork, RasterOperationsArePlayedAgainOnlyWithinTheBudget) {
         wmf100x50(wmfRecord(0x041B, {20, 20, 0, 0}) + wmfRecord(0x061D, {0x0009, 0x0055, 20, 40, 10, 10}));
     TMetafileWork work;
     const QImage small = RenderMetafile(some, QSize(100, 50), &work);
-    EXPECT_EQ(work.plays, 3);
+    EXPECT_EQ(work.plays, 2);  // the first play stands for the one over black
     EXPECT_EQ(qAlpha(small.pixel(45, 15)), 0xFF);  // the ground inverted: opaque
     EXPECT_EQ(qAlpha(small.pixel(80, 40)), 0);     // untouched: clear
 
@@ -77,4 +77,26 @@ TEST(MetafileWork, RasterOperationsArePlayedAgainOnlyWithinTheBudget) {
     EXPECT_EQ(drawn.size(), QSize(4096, 4096));
     EXPECT_EQ(work.plays, 1);
     EXPECT_EQ(work.objectSlots, 0u);
+}
+
+// A tiny file that inverts the whole of a large picture is played again over
+// white in bands: the drawing never holds more than half a picture besides
+// the picture, and the result is the one a smaller drawing of it gives.
+TEST(MetafileWork, APlayOverWhiteHoldsAtMostHalfAPictureMore) {
+    const auto inversion = [](int side) {
+        return wmf(false, wmfRecord(0x020C, {side, side}) + wmfRecord(0x041B, {side / 2, side / 2, 0, 0}) +
+                              wmfRecord(0x061D, {0x0009, 0x0055, side, side, 0, 0}),
+                   2);
+    };
+    const QByteArray large = inversion(4096);
+    ASSERT_LT(large.size(), 128);
+    TMetafileWork work;
+    const QImage drawn = RenderMetafile(large, QSize(4096, 4096), &work);
+    EXPECT_GE(work.plays, 2);
+    EXPECT_GT(work.extraPixels, 0);
+    EXPECT_LE(work.extraPixels, 4096LL * 4096 / 2);
+    // the same picture drawn small, scaled up, where the bands meet
+    const QImage small = RenderMetafile(inversion(64), QSize(64, 64));
+    for (const QPoint at : {QPoint(10, 10), QPoint(50, 10), QPoint(10, 50), QPoint(50, 50), QPoint(40, 31), QPoint(40, 33)})
+        EXPECT_EQ(drawn.pixel(at * 64), small.pixel(at)) << at.x() << "," << at.y();
 }
