@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
                     share < 0 ? "-" : qPrintable(QString::number(share, 'f', 3)));
         verdicts.push_back({file.name, ratio, drawnRight});
     }
-    if (verdicts.empty()) {
+    if (verdicts.empty() && only.isEmpty()) {
         std::printf("no corpus files found\n");
         return 1;
     }
