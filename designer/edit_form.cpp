@@ -89,9 +89,10 @@ void TEditForm::DoRefresh() {
     stale_ = false;
     // the page form is shown (never on screen), so its layout is current;
     // it paints only for the picture
-    pageForm_.setUpdatesEnabled(true);
-    image_ = pageForm_.grab().toImage();
-    pageForm_.setUpdatesEnabled(false);
+    {
+        TPageFormPainting painting(pageForm_);
+        image_ = pageForm_.grab().toImage();
+    }
     update();
 }
 

@@ -20,6 +20,22 @@ class TMainForm;
 class TMenuStrip;
 class TZentrixForm;
 
+// While it lives, the page form paints: it keeps its updates off otherwise,
+// being seen only through the pictures taken of it.
+class TPageFormPainting {
+public:
+    explicit TPageFormPainting(QWidget& pageForm) : form_(pageForm), was_(pageForm.updatesEnabled()) {
+        form_.setUpdatesEnabled(true);
+    }
+    ~TPageFormPainting() { form_.setUpdatesEnabled(was_); }
+    TPageFormPainting(const TPageFormPainting&) = delete;
+    TPageFormPainting& operator=(const TPageFormPainting&) = delete;
+
+private:
+    QWidget& form_;
+    bool was_;
+};
+
 class TEditForm : public QWidget {
     Q_OBJECT
 public:

@@ -46,7 +46,10 @@ QImage TTemplateCommands::templateIcon() {
     auto* root = dynamic_cast<TZxPanel*>(ObjectControlOf(*page.PanelObject));
     const bool grid = root && root->PanelBack().PaintGrid();
     if (root) root->PanelBack().SetPaintGrid(false);
-    client->render(&picture);
+    {
+        TPageFormPainting painting(page);
+        client->render(&picture);
+    }
     if (root) root->PanelBack().SetPaintGrid(grid);
     const QImage badge = main_.ImageList2.Icon(ProjectImageIndex(false)).pixmap(16, 16).toImage();
     return CreateTemplateIcon(picture, badge);

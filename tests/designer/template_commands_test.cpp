@@ -1,9 +1,12 @@
 // The template commands of the main window over the templates list.
 
+#include "controls/object_control.h"
+#include "controls/panel_control.h"
 #include "designer/edit_form.h"
 #include "designer/form_templates.h"
 #include "designer/right_sidebar.h"
 #include "designer/template_commands.h"
+#include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
 
@@ -98,6 +101,34 @@ TEST_F(TemplateCommands, AddReplaceAndDeleteKeepTheListInStep) {
     TestDialogs().Expect(QStringLiteral("Confirm"), {}, mrYes);
     Run(main->AddTemplate1);
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+}
+
+// A template's thumbnail is the page as the design surface shows it: its
+// objects and its background, not a white picture.
+TEST_F(TemplateCommands, AThumbnailShowsThePageAsTheSurfaceDoes) {
+    TZentrixForm& form = main->ZentrixForm();
+    TZxObject* panel = AddNewZxObject(form.PanelObject.get(), otPanel, 16, 16, form);
+    ASSERT_NE(panel, nullptr);
+    auto* control = dynamic_cast<TZxPanel*>(ObjectControlOf(*panel));
+    ASSERT_NE(control, nullptr);
+    control->SetColor(0x0000FF);  // red
+    main->EditForm().UpdateForm();
+    TestDialogs().Expect(QStringLiteral("Confirm"), QStringLiteral("Add current form as a template, continue?"), mrYes);
+    Run(main->AddTemplate1);
+    QImage thumbnail;
+    ASSERT_TRUE(ReadTemplateThumbnail(folder + QStringLiteral("/001"), thumbnail));
+    thumbnail = thumbnail.convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x) red += thumbnail.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 4);
+    // the page's ground where no object lies, as on the surface
+    QWidget* client = form.centralWidget() ? form.centralWidget() : &form;
+    const QSize drawn = TemplatePictureSize(client->size());
+    const QPoint centre((128 - drawn.width()) / 2 + drawn.width() * 3 / 4, (96 - drawn.height()) / 2 + drawn.height() * 3 / 4);
+    const QPoint onSurface = client->mapTo(&form, QPoint(client->width() * 3 / 4, client->height() * 3 / 4));
+    EXPECT_EQ(QColor(thumbnail.pixel(centre)), QColor(main->EditForm().Image().pixel(onSurface)));
+    EXPECT_NE(QColor(thumbnail.pixel(centre)), QColor(Qt::white));
 }
 
 // The list's popup menu offers the template commands with the states of
