@@ -39,6 +39,7 @@ public:
     }
     size_t Held() const { return held_.load(); }
     size_t Limit() const { return limit_; }
+    size_t Small() const { return small_; }
 
 private:
     std::atomic<size_t> held_{0};
@@ -58,9 +59,14 @@ struct THttpRequest {
     // Every header field as it came (names as the client spelled them).
     std::vector<std::pair<std::string, std::string>> Headers;
     // A post whose body was larger than the server takes, or larger than
-    // the room left for posted forms in all: its fields were not read, and
-    // the connection closes after the answer.
+    // the room left for posted forms in all: its fields were not taken (but
+    // see BodyNoRoom), and the connection closes after the answer.
     bool BodyTooLarge = false;
+    // Of those, one refused only for want of room among the posted forms in
+    // all (the server is busy; the form itself is within the limit). A form
+    // is read all the same: Params holds the fields that fit the room a
+    // small form always has, BodyHold counts them.
+    bool BodyNoRoom = false;
     // The body's bytes counted in the posted forms held in all, until the
     // last copy of it goes (see TPostMemory).
     TPostMemory::THold BodyHold;

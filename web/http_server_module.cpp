@@ -9,6 +9,7 @@
 #include "web/address_group.h"
 #include "web/http_connections.h"
 #include "web/http_server.h"
+#include "web/kept_form.h"
 
 #include <QtCore/QtGlobal>
 
@@ -17,6 +18,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/dynamic_body.hpp>
@@ -82,6 +84,12 @@ void ParseFields(std::string_view text, std::vector<std::pair<std::string, std::
     }
 }
 
+// A body of URL-encoded form fields.
+template <typename Request> bool IsForm(const Request& req) {
+    const auto type = req[http::field::content_type];
+    return std::string_view(type.data(), type.size()).rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
@@ -136,7 +144,8 @@ private:
     void OnRead(const error_code& ec, size_t n);
     void Parse();
     bool CheckHead();
-    void Dispatch(bool tooLarge);
+    // noRoom: a body within the limit refused for want of room among the posted forms
+    void Dispatch(bool tooLarge, bool noRoom = false);
     void Fail(int status);
     void Answer(int status, const std::vector<std::pair<std::string, std::string>>& headers,
                 const std::string& type, std::string body, bool close);
@@ -164,6 +173,8 @@ private:
     size_t headFields_ = 0;
     bool headKeepAlive_ = true;
     TPostMemory::THold bodyHold_;  // the room the body being read takes
+    // a form read without room for it: the fields that fit the room of a small form
+    std::optional<TKeptForm> kept_;
     bool head_ = false;       // a HEAD request: the answer has no body
     bool keepAlive_ = true;   // the client keeps the connection
     bool http10_ = false;
@@ -266,6 +277,7 @@ void TConnection::StartRequest() {
     // are counted before any trailer field joins them; the rest goes in one
     parser_->eager(false);
     headChecked_ = false;
+    kept_.reset();
     Phase = TPhase::Head;
     Received = buffer_.size();
     Since = Moved = THttpClock::now();
@@ -312,12 +324,23 @@ void TConnection::Parse() {
             if (used == 0 || buffer_.size() == 0) return Read();
             continue;
         }
-        if (ec == http::error::body_limit) return Dispatch(true);
+        if (kept_) {
+            // a form without room: its body goes piece by piece to the fields kept
+            auto& body = parser_->get().body();
+            const auto data = body.data();
+            for (const auto piece : boost::beast::buffers_range_ref(data))
+                kept_->Add(std::string_view(static_cast<const char*>(piece.data()), piece.size()));
+            body.consume(body.size());
+        }
+        if (ec == http::error::body_limit) {
+            kept_.reset();
+            return Dispatch(true);
+        }
         // the request line is read on its own first: no target yet, and it
         // alone was longer than the head may be
         if (ec == http::error::header_limit) return Fail(parser_->get().target().empty() ? 414 : 431);
         if (ec) return Fail(400);
-        if (parser_->is_done()) return Dispatch(false);
+        if (parser_->is_done()) return kept_ ? Dispatch(true, true) : Dispatch(false);
     }
 }
 
@@ -370,7 +393,13 @@ bool TConnection::CheckHead() {
     if (body && limits_.PostMemory && length.value_or(0) <= limits_.MaxBodyBytes) {
         bodyHold_ = limits_.PostMemory->Take(parser_->chunked() ? limits_.MaxBodyBytes
                                                                 : size_t(length.value_or(limits_.MaxBodyBytes)));
-        if (!bodyHold_) return Dispatch(true), false;
+        // a form without room is read all the same, keeping the fields that
+        // fit the room a small form always has (what the user typed there)
+        if (!bodyHold_ && !IsForm(req)) return Dispatch(true, true), false;
+        if (!bodyHold_) {
+            bodyHold_ = limits_.PostMemory->Take(limits_.PostMemory->Small(), true);
+            kept_.emplace(limits_.PostMemory->Small());
+        }
     }
     const auto expect = req[http::field::expect];
     if (!expect.empty() && body && length.value_or(0) <= limits_.MaxBodyBytes) {
@@ -387,7 +416,7 @@ bool TConnection::CheckHead() {
     return true;
 }
 
-void TConnection::Dispatch(bool tooLarge) {
+void TConnection::Dispatch(bool tooLarge, bool noRoom) {
     auto& req = parser_->get();
     Phase = TPhase::Handling;
     ++handling_;  // the timer is armed for it once its handler is known
@@ -398,12 +427,18 @@ void TConnection::Dispatch(bool tooLarge) {
     THttpRequest request;
     request.RemoteAddr = address_;
     request.BodyTooLarge = tooLarge;
+    request.BodyNoRoom = noRoom;
     if (!tooLarge && bodyHold_ && parser_->chunked() && limits_.PostMemory) {
         // the room a body in chunks took, down to what came
         bodyHold_.reset();
         bodyHold_ = limits_.PostMemory->Take(req.body().size(), true);
     }
     if (!tooLarge) request.BodyHold = std::move(bodyHold_);
+    if (kept_) {
+        ParseFields(kept_->Fields(), request.Params);
+        request.BodyHold = std::move(bodyHold_);
+        kept_.reset();
+    }
     bodyHold_.reset();
     request.Headers.reserve(headFields_);
     bool cookie = false, type = false;

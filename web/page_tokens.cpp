@@ -4,13 +4,13 @@
 
 #include <utility>
 
-void TPageTokens::Remember(std::string token, size_t fingerprint) {
+void TPageTokens::Remember(std::string token, size_t fingerprint, TShownTypings typing) {
     if (renderings_.size() >= kKept) renderings_.pop_front();
-    renderings_.push_back({std::move(token), fingerprint, false});
+    renderings_.push_back({std::move(token), fingerprint, std::move(typing), false, 0});
     changed_ = false;
 }
 
-TPageTokens::TTaken TPageTokens::Take(const std::string& token) {
+TPageTokens::TTaken TPageTokens::Take(const std::string& token, size_t post) {
     TTaken taken;
     if (token.empty()) return taken;
     // every remembered token is compared, in a time that tells nothing of
@@ -19,11 +19,14 @@ TPageTokens::TTaken TPageTokens::Take(const std::string& token) {
     for (TRendering& r : renderings_)
         if (SameToken(token, r.Token)) found = &r;
     if (!found) return taken;
+    taken.Typing = found->Typing;
     if (found->Used) {
         taken.Use = TUse::Used;
+        taken.SamePost = found->Post == post;
         return taken;
     }
     found->Used = true;
+    found->Post = post;
     taken.Use = TUse::Fresh;
     taken.Current = found == &renderings_.back() && !changed_;
     taken.Fingerprint = found->Fingerprint;

@@ -8,8 +8,23 @@
 // act on other rows or records than the user saw.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <vector>
+
+// What a rendering showed in one control whose text the user types, so that
+// a post that cannot run keeps only what the user changed: a hash of the
+// text, and for a data-aware control the data set (compared, never used)
+// and the mark of the record it showed.
+struct TShownTyping {
+    int Control = -1;  // the twin's index on the page
+    size_t Text = 0;
+    const void* DataSet = nullptr;
+    int64_t Record = -1;
+};
+using TShownTypings = std::vector<TShownTyping>;
 
 class TPageTokens {
 public:
@@ -17,8 +32,8 @@ public:
     static constexpr size_t kKept = 32;
 
     // A new rendering with its token; fingerprint tells what it showed (its
-    // form without the token).
-    void Remember(std::string token, size_t fingerprint);
+    // form without the token), typing what its typed controls showed.
+    void Remember(std::string token, size_t fingerprint, TShownTypings typing = {});
 
     enum class TUse {
         Fresh,    // a token of a remembered rendering, now used
@@ -30,9 +45,14 @@ public:
         // the latest rendering, and nothing was posted since it
         bool Current = false;
         size_t Fingerprint = 0;
+        // Used: the post brought the same fields as the one that used it (a replay)
+        bool SamePost = false;
+        // what the rendering's typed controls showed; none for an unknown token
+        std::optional<TShownTypings> Typing;
     };
-    // Takes a posted token: a fresh one runs its post once.
-    TTaken Take(const std::string& token);
+    // Takes a posted token; post tells the fields it came with. A fresh one
+    // runs its post once.
+    TTaken Take(const std::string& token, size_t post = 0);
     // A post ran: the page may show something else than the renderings did.
     void Changed() { changed_ = true; }
 
@@ -40,7 +60,9 @@ private:
     struct TRendering {
         std::string Token;
         size_t Fingerprint;
+        TShownTypings Typing;
         bool Used;
+        size_t Post;  // the fields of the post that used it
     };
     std::deque<TRendering> renderings_;  // oldest first
     bool changed_ = false;

@@ -520,7 +520,7 @@ private:
     static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s, bool pageView) {
         const std::string token = RandomHex(16);
         std::string html = s.WebForm->Render(QString::fromLatin1(token), pageView).toStdString();
-        if (pageView) entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint);
+        if (pageView) entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint, s.WebForm->RenderedTyping);
         return html;
     }
 
@@ -653,6 +653,19 @@ private:
         const std::string id = CookieOf(req, sessionCookie_);
         std::shared_ptr<TSessionEntry> entry = Find(id);
         if (!entry) return TimedOut(res);
+        if (req.BodyNoRoom) {
+            // an honest form the server had no room for: nothing runs, the
+            // page says the server is busy, and what was typed into the
+            // fields that could be read is kept, as for a post of a page that changed
+            if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold](TWebUserSession& s) {
+                    const TPageTokens::TTaken taken =
+                        entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
+                    s.WebForm->KeepTyped(fields, taken.Typing ? &*taken.Typing : nullptr, TWebForm::TNotRun::Busy);
+                    entry->PostHold = hold;
+                }))
+                return Busy(res);
+            return SendRedirect(res);
+        }
         if (req.BodyTooLarge) {
             // nothing of the form is taken; the page says so
             const QString text = QStringLiteral("The form was not sent: it holds more than the %1 KB the server takes.")
@@ -667,6 +680,12 @@ private:
         auto outcome = std::make_shared<TPostOutcome>();
         if (!RunTask(entry, PostTask(req, entry, outcome))) return Busy(res);
         AfterPost(*outcome, entry, id, req.RemoteAddr, res);
+    }
+
+    static TPostedFields PostedFieldsOf(const THttpRequest& req) {
+        TPostedFields fields;
+        for (const auto& [key, value] : req.Params) fields.Add(QString::fromStdString(key), QString::fromStdString(value));
+        return fields;
     }
 
     static bool FormPost(const THttpRequest& req) {
@@ -686,8 +705,7 @@ private:
     // What a form posted does on the session's thread.
     std::function<void(TWebUserSession&)> PostTask(const THttpRequest& req, const std::shared_ptr<TSessionEntry>& entry,
                                                    const std::shared_ptr<TPostOutcome>& outcome) {
-        TPostedFields fields;
-        for (const auto& [key, value] : req.Params) fields.Add(QString::fromStdString(key), QString::fromStdString(value));
+        TPostedFields fields = PostedFieldsOf(req);
         const bool loginTry = fields.contains(QStringLiteral("_login")) &&
                               fields.value(QStringLiteral("_login")) != QLatin1String("cancel");
         TLoginThrottle* throttle = &throttle_;
@@ -698,15 +716,22 @@ private:
         return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr,
                 hold = req.BodyHold](TWebUserSession& s) {
             // a rendering's token runs one post, and only while the page shows
-            // what that rendering showed; a replay or a second click of a page
-            // whose first one ran runs nothing, and any other post runs nothing
-            // either but is told so, keeping what was typed
-            const TPageTokens::TTaken taken = entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString());
-            if (taken.Use == TPageTokens::TUse::Used) return;
+            // what that rendering showed. A replay of the post that used it
+            // (a double click) runs nothing, silently; any other post runs
+            // nothing either but is told so, keeping what was typed
+            const TPageTokens::TTaken taken =
+                entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
+            if (taken.Use == TPageTokens::TUse::Used && taken.SamePost) return;
+            const TShownTypings* shown = taken.Typing ? &*taken.Typing : nullptr;
+            if (taken.Use == TPageTokens::TUse::Used) {
+                s.WebForm->KeepTyped(fields, shown, TWebForm::TNotRun::SecondPost);
+                entry->PostHold = hold;  // what it keeps of the form counts as taken
+                return;
+            }
             if (taken.Use == TPageTokens::TUse::Unknown ||
                 (!taken.Current && s.WebForm->Fingerprint() != taken.Fingerprint)) {
-                s.WebForm->KeepTyped(fields);
-                entry->PostHold = hold;  // what it keeps of the form counts as taken
+                s.WebForm->KeepTyped(fields, shown, TWebForm::TNotRun::PageChanged);
+                entry->PostHold = hold;
                 return;
             }
             entry->Tokens.Changed();

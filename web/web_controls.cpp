@@ -83,12 +83,11 @@ public:
     // the text is the control's own: what was typed simply becomes it
     void KeepTyped(const QStringList& values) override { ApplyPostedValues(values); }
     void ApplyPosted(const QString& value, bool present) override {
-        if (!present) return;
-        QString text = value;
-        text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        if (b().MaxLength > 0 && text.size() > b().MaxLength) text.truncate(b().MaxLength);
-        b().Text = text;
+        if (present) b().Text = PostedText(value);
     }
+    // a password is never shown: the page has an empty box
+    TTyping Typing() const override { return {true, b().PasswordChar ? QString() : b().Text}; }
+    QString PostedText(const QString& value) const override { return OneLineText(value, b().MaxLength); }
     bool SetText(const QString& text) override { return b().Text = text, true; }
     QString Text() const override { return b().Text; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
@@ -117,11 +116,10 @@ public:
     bool Writable() const override { return true; }
     void KeepTyped(const QStringList& values) override { ApplyPostedValues(values); }
     void ApplyPosted(const QString& value, bool present) override {
-        if (!present) return;
-        QString text = value;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        b().Lines = text;
+        if (present) b().Lines = PostedText(value);
     }
+    TTyping Typing() const override { return {true, LinesText(b().Lines)}; }
+    QString PostedText(const QString& value) const override { return LinesText(value); }
     bool SetText(const QString& text) override { return b().Lines = text, true; }
     QString Text() const override { return b().Lines; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
@@ -366,6 +364,16 @@ QObject* TWebControl::WebFontObject() {
 void TWebControl::FocusFlag(THtmlWriter& w) const {
     w.Focus(focusRequested_);
     focusRequested_ = false;
+}
+
+QString OneLineText(QString text, int maxLength) {
+    text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (maxLength > 0 && text.size() > maxLength) text.truncate(maxLength);
+    return text;
+}
+
+QString LinesText(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text) {

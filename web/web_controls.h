@@ -41,6 +41,18 @@ public:
     // What the user typed into this control with a post that did not run:
     // the next page shows it again. Kinds without typed text keep nothing.
     virtual void KeepTyped(const QStringList& values) {}
+    // The text of a control that keeps typing, by which a post that did not
+    // run is told apart from what the page showed.
+    struct TTyping {
+        bool Keeps = false;      // the kind keeps typed text
+        QString Text;            // what it shows now, as a posted value compares with it
+        bool DataAware = false;  // the text is a field of a data set's current record
+        const void* DataSet = nullptr;  // that data set while open (compared, never used)
+        int64_t Record = -1;     // the mark of its current record
+    };
+    virtual TTyping Typing() const { return {}; }
+    // A value posted for this control, as it compares with Typing's text.
+    virtual QString PostedText(const QString& value) const { return value; }
     // True when the browser may change this control's value.
     virtual bool Writable() const { return false; }
     // A posted value reaches this control: it is shown, enabled and writable.
@@ -93,6 +105,12 @@ struct TWebTextLook {
     bool Transparent;  // no background
     TColor Color;
 };
+
+// A posted value of a one-line text box (a browser may keep line breaks a
+// script put in), within maxLength characters when that is above 0.
+QString OneLineText(QString text, int maxLength);
+// A posted value of a text area with its line breaks as the page keeps them (CR LF).
+QString LinesText(QString text);
 
 // Writes a span of text with the given id at the control's box.
 void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text);

@@ -53,10 +53,20 @@ protected:
     }
     Block& b() const { return BlockOf<Block>(*ZxObject); }
     // A text typed with a post that did not run is shown until the next post
-    // runs, not written: the record it would go to may not be the one the
-    // user saw. Posted again, it differs from the field and is written.
+    // runs, not written. The form keeps it only while the data set is on
+    // the record the user typed it into; posted again, it differs from the
+    // field and is written.
     void KeepText(const QStringList& values) {
         if (!values.isEmpty() && Field()) kept_ = values.first();
+    }
+    // The field's text as shown, of the data set's current record.
+    TTyping FieldTyping(const QString& text) const {
+        TTyping typing{Field() != nullptr, text, true};
+        if (const TDataSet* set = OpenDataSet()) {
+            typing.DataSet = set;
+            typing.Record = set->GetBookmark().Id;
+        }
+        return typing;
     }
     QString TextToShow(const QString& field) const { return kept_.value_or(field); }
     void DropKeptText() { kept_.reset(); }
@@ -88,12 +98,12 @@ public:
         DropKeptText();
         TField* f = Field();
         if (!present || !f || f->ReadOnly) return;
-        QString text = value;
-        text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        if (b().MaxLength > 0 && text.size() > b().MaxLength) text.truncate(b().MaxLength);
+        const QString text = PostedText(value);
         if (text != shown_) WriteFieldText(*f, text);
     }
     void KeepTyped(const QStringList& values) override { KeepText(values); }
+    TTyping Typing() const override { return FieldTyping(FieldText()); }
+    QString PostedText(const QString& value) const override { return OneLineText(value, b().MaxLength); }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:
@@ -119,13 +129,12 @@ public:
         DropKeptText();
         TField* f = Field();
         if (!present || !f || f->ReadOnly) return;
-        QString text = value;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        QString shown = shown_;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        if (text != shown) WriteFieldText(*f, text);
+        const QString text = PostedText(value);
+        if (text != LinesText(shown_)) WriteFieldText(*f, text);
     }
     void KeepTyped(const QStringList& values) override { KeepText(values); }
+    TTyping Typing() const override { return FieldTyping(LinesText(FieldText())); }
+    QString PostedText(const QString& value) const override { return LinesText(value); }
     bool SetColor(TColor color) override { return b().Color = color, true; }
 
 protected:

@@ -52,6 +52,12 @@ bool TPostedFields::contains(const QString& name) const {
     return false;
 }
 
+size_t TPostedFields::Hash() const {
+    size_t hash = qHash(fields_.size());
+    for (const auto& [key, v] : fields_) hash = qHash(v, qHash(key, hash));
+    return hash;
+}
+
 TWebForm::TWebForm(TWebUserSession& session)
     : WebObjects(NewZxObject()), PageObject(std::make_unique<TWebPageObject>(*this)), session_(session) {
     if (!Project.UserName.isEmpty()) {
@@ -284,20 +290,58 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     if (ok) WebObjectClick(click);
 }
 
-void TWebForm::KeepTyped(const TPostedFields& fields) {
+void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown, TNotRun why) {
     const bool samePage = !loginPage_ && !session_.SessionError &&
                           fields.value(QStringLiteral("_pg")) == QString::number(PageGeneration);
-    if (samePage)
-        for (const auto& twin : Twins) {
-            if (!twin->TakesPosts()) continue;
-            const QString name = twin->PostedName();
-            if (fields.contains(name)) twin->KeepTyped(fields.values(name));
+    // typed: a value other than the one the rendering showed (a rendering
+    // not known: other than the one shown now); a data-aware one belongs to
+    // the record that rendering showed and goes nowhere else
+    bool kept = false, moved = false, cut = false;
+    for (const auto& twin : Twins) {
+        if (!samePage) break;
+        if (!twin->TakesPosts()) continue;
+        const TWebControl::TTyping now = twin->Typing();
+        if (!now.Keeps) continue;
+        if (!fields.contains(twin->PostedName())) {
+            // a form read without room for it lacks the fields too long to keep
+            cut = cut || why == TNotRun::Busy;
+            continue;
         }
-    session_.ShowMessage(samePage ? QStringLiteral("Your click did not run: the page had changed since it was shown "
-                                                   "(in another tab or window). What you typed is still here; please "
-                                                   "check the page and try again.")
-                                  : QStringLiteral("Your click did not run: the page had changed since it was shown "
-                                                   "(in another tab or window). Please try again."));
+        const QStringList values = fields.values(twin->PostedName());
+        const QString posted = twin->PostedText(values.first());
+        const TShownTyping* then = nullptr;
+        if (shown)
+            for (const TShownTyping& t : *shown)
+                if (t.Control == twin->Tag) then = &t;
+        if (shown ? then && qHash(posted) == then->Text : posted == now.Text) continue;
+        if (now.DataAware && (!then || !now.DataSet || then->DataSet != now.DataSet || then->Record != now.Record)) {
+            moved = true;
+            continue;
+        }
+        twin->KeepTyped(values);
+        kept = true;
+    }
+    QString text = why == TNotRun::Busy ? QStringLiteral("The form was not sent: the server is busy.")
+                   : why == TNotRun::SecondPost
+                       ? QStringLiteral("Your click did not run: the page had already sent a click, whose answer was "
+                                        "still on its way.")
+                       : QStringLiteral("Your click did not run: the page had changed since it was shown (in another "
+                                        "tab or window).");
+    const QString again = why == TNotRun::Busy        ? QStringLiteral("try again in a moment.")
+                          : kept || moved || cut       ? QStringLiteral("check the page and try again.")
+                                                       : QStringLiteral("try again.");
+    if (moved)
+        text += kept ? QStringLiteral(" Some of what you typed was not kept, as the record it was typed into is no "
+                                      "longer the one shown; the rest is still here.")
+                     : QStringLiteral(" What you typed was not kept, as the record it was typed into is no longer the "
+                                      "one shown.");
+    else if (kept && !cut)
+        return session_.ShowMessage(QStringLiteral("%1 What you typed is still here; please %2").arg(text, again));
+    else if (kept)
+        text += QStringLiteral(" What you typed is still here.");
+    if (cut) text += QStringLiteral(" A text too long to be read while the server is busy was left as it was.");
+    text += QStringLiteral(" Please ") + again;
+    session_.ShowMessage(text);
 }
 
 void TWebForm::LoginClick(const QString& userName, const QString& password) {

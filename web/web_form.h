@@ -7,6 +7,7 @@
 #include "model/kinds/database.h"
 #include "model/page_form.h"
 #include "web/catalogue_web_host.h"
+#include "web/page_tokens.h"
 #include "web/web_controls.h"
 
 #include <QtCore/QList>
@@ -33,6 +34,8 @@ public:
     // Every value posted under name, in order.
     QStringList values(const QString& name) const;
     bool contains(const QString& name) const;
+    // Equal for posts of the same fields in the same order.
+    size_t Hash() const;
 
 private:
     QList<QPair<QString, QString>> fields_;
@@ -87,10 +90,18 @@ public:
     // The browser's post: values for the controls of the page that was
     // rendered, then the click. The login page takes its two fields.
     void ApplyPost(const TPostedFields& fields);
-    // A post whose page had changed since it was shown (another tab or
-    // window acted on it): nothing runs and the page says so; what was typed
-    // stays in the fields of the same page.
-    void KeepTyped(const TPostedFields& fields);
+    // Why a post did not run, as the page tells it.
+    enum class TNotRun {
+        PageChanged,  // the page had changed since it was shown (another tab or window)
+        SecondPost,   // its rendering had sent a post before, with other fields
+        Busy,         // the server had no room for the form
+    };
+    // A post that did not run: nothing runs and the page says so. What the
+    // user typed (a value other than the one its rendering showed, shown;
+    // none when that rendering is not known) stays in the fields of the same
+    // page; a data-aware field's only while its data set is on the record
+    // that rendering showed, else the page shows the current record.
+    void KeepTyped(const TPostedFields& fields, const TShownTypings* shown, TNotRun why);
     // The whole HTML page; token is posted back with the form. Sets
     // RenderedFingerprint. A page view shows the queued messages and the
     // focus an action asked for, and takes them; any other rendering (a
@@ -118,6 +129,8 @@ public:
     // What the last rendering's form showed (its controls, rows and values,
     // without the token and the messages): equal fingerprints, equal pages.
     size_t RenderedFingerprint = 0;
+    // What the last rendering showed in the controls that keep typing.
+    TShownTypings RenderedTyping;
     QString Title;
     TColor Color = clBtnFace;
     // The size of the page's form: the stored page's client area.

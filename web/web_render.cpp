@@ -121,6 +121,12 @@ QString TWebForm::Render(const QString& token, bool pageView) {
         w.Attr("value", QString::number(PageGeneration)).Close();
         for (const auto& twin : Twins) twin->Render(w);
     }
+    RenderedTyping.clear();
+    if (!loginPage_ && !session_.SessionError)
+        for (const auto& twin : Twins)
+            if (twin->TakesPosts())
+                if (const TWebControl::TTyping typing = twin->Typing(); typing.Keeps)
+                    RenderedTyping.push_back({twin->Tag, qHash(typing.Text), typing.DataSet, typing.Record});
     w.End("form").End("body").End("html");
     const QStringView html(w.Html());
     RenderedFingerprint = qHash(w.Shown(afterToken), qHash(html.mid(formAt, tokenAt - formAt), 0));

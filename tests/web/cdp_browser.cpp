@@ -97,6 +97,7 @@ bool TCdpBrowser::Start(const QString& executable, const QString& url) {
         return false;
     }
     sessionId_ = attached->value(QStringLiteral("sessionId")).toString();
+    tabs_.push_back(sessionId_);
     return !sessionId_.isEmpty();
 }
 
@@ -208,10 +209,22 @@ bool TCdpBrowser::OpenTab(const QString& url, const QString& title, int timeoutM
         const auto targets = Call(QStringLiteral("Target.getTargets"), {}, false);
         if (!targets) return false;
         for (const QJsonValue t : targets->value(QStringLiteral("targetInfos")).toArray())
-            if (t[QStringLiteral("targetId")].toString() == id && t[QStringLiteral("title")].toString() == title) return true;
+            if (t[QStringLiteral("targetId")].toString() == id && t[QStringLiteral("title")].toString() == title) {
+                const auto attached = Call(QStringLiteral("Target.attachToTarget"),
+                                           {{QStringLiteral("targetId"), id}, {QStringLiteral("flatten"), true}}, false);
+                if (!attached) return false;
+                tabs_.push_back(attached->value(QStringLiteral("sessionId")).toString());
+                return true;
+            }
         QThread::msleep(100);
     }
     return false;
+}
+
+bool TCdpBrowser::SwitchTab(int tab) {
+    if (tab < 0 || size_t(tab) >= tabs_.size() || tabs_[size_t(tab)].isEmpty()) return false;
+    sessionId_ = tabs_[size_t(tab)];
+    return Send(QStringLiteral("Page.bringToFront")).has_value();
 }
 
 QString TCdpBrowser::Cookie(const QString& url, const QString& name) {

@@ -10,6 +10,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 class TCdpBrowser {
@@ -36,6 +37,9 @@ public:
     // Opens url in a second tab of the same browser (and its cookies) and
     // waits until the tab's document has that title; false after timeoutMs.
     bool OpenTab(const QString& url, const QString& title, int timeoutMs);
+    // Makes the page commands go to a tab and brings it to the front: 0 the
+    // first, then the tabs OpenTab opened in order; false for no such tab.
+    bool SwitchTab(int tab);
     // The value of the browser's cookie of that name for url (HttpOnly ones
     // too); empty when there is none.
     QString Cookie(const QString& url, const QString& name);
@@ -52,6 +56,7 @@ private:
     int fromBrowser_ = -1;
     int nextId_ = 1;
     QString sessionId_;
+    std::vector<QString> tabs_;  // the page session of each tab
     QByteArray buffer_;
     QTemporaryDir profile_;
 };

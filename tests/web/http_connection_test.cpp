@@ -7,6 +7,7 @@
 #include "web/address_group.h"
 #include "web/http_connections.h"
 #include "web/http_server.h"
+#include "web/kept_form.h"
 
 #include <gtest/gtest.h>
 
@@ -665,6 +666,32 @@ TEST(HttpAddressGroup, IPv6ClientsCountByTheirSlash64) {
         {"::1", "0000:0000:0000:0000::/64"},
     };
     for (const auto& c : cases) EXPECT_EQ(AddressGroup(c.address), c.group) << c.address;
+}
+
+// A form read without room for it keeps its fields whole while they fit the
+// budget, however the body is cut into pieces; a field that does not fit is
+// dropped, and the ones after it still count.
+TEST(KeptFormTest, KeepsWholeFieldsWithinTheBudget) {
+    struct TCase {
+        std::vector<std::string> pieces;
+        size_t budget;
+        std::string kept;
+    };
+    const std::string big(40, 'x');
+    const std::vector<TCase> cases = {
+        {{"a=1&b=2"}, 64, "a=1&b=2"},
+        {{"a", "=1", "&", "b=", "2"}, 64, "a=1&b=2"},
+        {{"a=1&c=" + big + "&b=2"}, 20, "a=1&b=2"},
+        {{"a=1&c=", big.substr(0, 20), big.substr(20), "&b=2"}, 20, "a=1&b=2"},
+        {{"c=" + big}, 20, ""},
+        {{"a=1&&b=2&"}, 64, "a=1&b=2"},
+        {{"a=12345&b=2"}, 9, "a=12345"},  // the second would pass the budget with its separator
+    };
+    for (const TCase& c : cases) {
+        TKeptForm form(c.budget);
+        for (const std::string& piece : c.pieces) form.Add(piece);
+        EXPECT_EQ(form.Fields(), c.kept) << c.pieces.front();
+    }
 }
 
 }  // namespace

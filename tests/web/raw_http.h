@@ -142,10 +142,13 @@ inline std::optional<TRawAnswer> RawRequest(int port, const char* source, const 
     return c.Read(limit);
 }
 
-// The render counter of a page's form.
-inline std::string RenderCounterOf(const std::string& page) {
-    const std::string key = "name=\"_rc\" value=\"";
+// The value of a hidden field of a page's form; empty when there is none.
+inline std::string HiddenFieldOf(const std::string& page, const std::string& name) {
+    const std::string key = "name=\"" + name + "\" value=\"";
     const size_t p = page.find(key);
     if (p == std::string::npos) return {};
     return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
 }
+
+// The render counter of a page's form.
+inline std::string RenderCounterOf(const std::string& page) { return HiddenFieldOf(page, "_rc"); }

@@ -617,4 +617,75 @@ TEST_F(WebDataBrowser, ChromiumDeletesTheGridRowClicked) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "Cy"}));
 }
 
+// Two tabs of one browser on a grid whose rows are clicked, a navigator and
+// an edit of the quantity. The second tab makes Cy current and saves 42 as
+// its quantity; the first, where nothing was typed, clicks a row of its page
+// that still shows Ada: the click does not run, the page then shows Cy's 42
+// beside the grid showing Cy, and the first tab's Post leaves the 42 as it is.
+TEST_F(WebDataBrowser, ChromiumAStaleTabNeverWritesOneRecordsValuesIntoAnother) {
+    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+    page.PanelObject->Width = 420;
+    page.PanelObject->Height = 200;
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+    auto grid = std::make_unique<TZxDBGridBlock>();
+    grid->DataSetName = QStringLiteral("T");
+    grid->WebRowClick = true;
+    grid->WebRowCurrentColor = 0xFFE0C0;
+    TZxObject& g = AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid));  // c1
+    g.Width = 380;
+    g.Height = 110;
+    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
+    navigator->DataSetName = QStringLiteral("T");
+    TZxObject& n = AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 130, std::move(navigator));  // c2
+    n.Width = 240;
+    n.Height = 25;
+    auto edit = std::make_unique<TZxDBEditBlock>();
+    edit->DataSetName = QStringLiteral("T");
+    edit->DataField = QStringLiteral("qty");
+    AddObject(page, QStringLiteral("Qty"), otDBEdit, 10, 165, std::move(edit));  // c3
+    Serve();
+    TCdpBrowser browser;
+    const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(OpenInChromium(browser, app, QStringLiteral("c3")));
+    const QString qty = QStringLiteral("document.getElementById('c3').value");
+    EXPECT_EQ(browser.Evaluate(qty)->toString(), QStringLiteral("4"));
+    // clicks the row's button, or the navigator's, and waits for the page that answers
+    const auto click = [&](const QString& selector) {
+        return browser.Evaluate(QStringLiteral("window.before=1;document.querySelector('%1').id='target';true").arg(selector)) &&
+               browser.ClickElement(QStringLiteral("target")) &&
+               browser.WaitFor(QStringLiteral("document.readyState=='complete'&&!window.before&&!!document.getElementById('c3')"),
+                               15000);
+    };
+    const QString row = QStringLiteral("#c1 tbody tr:nth-child(%1) button");
+    const QString post = QStringLiteral("#c2 button[value$=\":n7\"]");
+
+    ASSERT_TRUE(browser.OpenTab(app, browser.Evaluate(QStringLiteral("document.title"))->toString(), 15000))
+        << browser.Error.toStdString();
+    ASSERT_TRUE(browser.SwitchTab(1));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.getElementById('c3')"), 15000));
+    ASSERT_TRUE(click(row.arg(3)));  // Cy
+    ASSERT_EQ(browser.Evaluate(qty)->toString(), QStringLiteral("3"));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c3').value='42';true")));
+    ASSERT_TRUE(click(post));
+    ASSERT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "42"}));
+
+    ASSERT_TRUE(browser.SwitchTab(0));
+    ASSERT_TRUE(click(row.arg(2)));  // O'Brien, from the page showing Ada
+    EXPECT_TRUE(InnerText(browser).contains(QStringLiteral("Your click did not run"))) << InnerText(browser).toStdString();
+    EXPECT_EQ(browser.Evaluate(qty)->toString(), QStringLiteral("42"));
+    EXPECT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('#c1 tbody tr:nth-child(3)').children[1].innerText=='Cy'&&"
+                                                "getComputedStyle(document.querySelector('#c1 tbody tr:nth-child(3)')"
+                                                ".children[1]).backgroundColor=='rgb(192, 224, 255)'"))
+                    ->toBool());
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_stale_tab.png")), png);
+
+    // the message put away (it lies over the page), Post keeps the 42
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('div.messages').remove();true")));
+    ASSERT_TRUE(click(post));
+    EXPECT_FALSE(InnerText(browser).contains(QStringLiteral("did not run")));
+    EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "42"}));
+}
+
 }  // namespace

@@ -408,7 +408,7 @@ TEST_F(WebCrowdTest, TheUsersBrowserGetsInWhileItsAddressIsHeld) {
 }
 
 // Sessions that post large forms fill the room for posted forms in all: a
-// large form past it is refused with the size message and harms no session;
+// large form past it is refused as the server being busy and harms no session;
 // once a session's next form is small, its room is free for the next one.
 TEST_F(WebCrowdTest, LargePostsInAllAreBoundedAndTheOneTooManyIsRefused) {
     TWebServerSettings settings;
@@ -427,13 +427,46 @@ TEST_F(WebCrowdTest, LargePostsInAllAreBoundedAndTheOneTooManyIsRefused) {
     EXPECT_TRUE(Has(browsers[1].Get(), big('b')));
     const std::string refused = browsers[2].Get();
     EXPECT_FALSE(Has(refused, big('c')));
-    EXPECT_TRUE(Has(refused, "The form was not sent: it holds more than the 1024 KB the server takes.")) << refused.substr(0, 2000);
+    EXPECT_TRUE(Has(refused, "The form was not sent: the server is busy.")) << refused.substr(0, 2000);
     EXPECT_EQ(server->SessionCount(), 3u);
     // a small form in place of the first large one frees its room
     browsers[0].Click(1, {{"c3", "short"}});
     browsers[2].Click(1, {{"c3", big('c')}});
     EXPECT_TRUE(Has(browsers[2].Get(), big('c')));
     EXPECT_TRUE(Has(browsers[1].Get(), big('b')));
+}
+
+// When the room for posted forms is taken, an honest form within the limit
+// is told the server is busy, never that it is too large; what was typed
+// into its fields that fit the room of a small form stays on the page, and
+// a text too long for that room is left as it was, which the page says.
+TEST_F(WebCrowdTest, AFormWithoutRoomIsToldTheServerIsBusyAndKeepsWhatFits) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 1'000'000;
+    Serve(settings);
+    TBrowser filler = Browser();
+    filler.Get();
+    filler.Click(1, {{"c3", std::string(900'000, 'f')}});
+    TBrowser user = Browser();
+    const std::string open = user.Get();
+    const std::string memo(200'000, 'm');
+    const auto send = [&] { user.Click(1, {{"_pg", HiddenFieldOf(open, "_pg")}, {"c0", "typed name"}, {"c3", memo}}); };
+    send();
+    std::string page = user.Get();
+    EXPECT_TRUE(Has(page, "The form was not sent: the server is busy.")) << page.substr(0, 2000);
+    EXPECT_FALSE(Has(page, "KB the server takes"));
+    EXPECT_TRUE(Has(page, "value=\"typed name\""));
+    EXPECT_TRUE(Has(page, "A text too long to be read while the server is busy was left as it was."));
+    EXPECT_FALSE(Has(page, "mmmm"));
+
+    // with the room free again the form goes through
+    filler.Get();
+    filler.Click(1, {{"c3", "short"}});
+    page = user.Get();
+    user.Click(1, {{"_pg", HiddenFieldOf(page, "_pg")}, {"c0", "typed name"}, {"c3", memo}});
+    page = user.Get();
+    EXPECT_TRUE(Has(page, memo));
+    EXPECT_FALSE(Has(page, "busy"));
 }
 
 }  // namespace

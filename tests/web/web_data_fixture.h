@@ -67,12 +67,14 @@ protected:
     }
     // Runs a statement on a connection of the test's own.
     void Exec(const QString& sql) { ASSERT_TRUE(Select(sql, [](QSqlQuery&) {})) << sql.toStdString(); }
-    QStringList Names() {
-        QStringList names;
-        Select(QStringLiteral("SELECT name FROM customers ORDER BY id"), [&](QSqlQuery& q) {
-            while (q.next()) names << q.value(0).toString();
+    QStringList Names() { return Column(QStringLiteral("name")); }
+    // The values of a column of the customers, as texts, in id order.
+    QStringList Column(const QString& column) {
+        QStringList values;
+        Select(QStringLiteral("SELECT %1 FROM customers ORDER BY id").arg(column), [&](QSqlQuery& q) {
+            while (q.next()) values << q.value(0).toString();
         });
-        return names;
+        return values;
     }
     // The column type of binary data.
     QString BlobType() const { return server_ == TDbServer::Sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }

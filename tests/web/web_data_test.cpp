@@ -10,6 +10,7 @@
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
 #include "model/kinds/grid_navigator.h"
+#include "tests/web/raw_http.h"
 #include "tests/web/web_data_fixture.h"
 
 #include <QtCore/QCoreApplication>
@@ -677,9 +678,9 @@ class WebDataTabs : public WebData {};
 
 // Two tabs of one session show the grid with Ada current. The second makes
 // Cy current; the first tab's Delete, sent from a page that still shows Ada
-// as current, deletes nothing and says so, and the name typed with it is
-// shown again but written nowhere. From the page shown anew it deletes the
-// record that page shows as current.
+// as current, deletes nothing and says so, and the name typed into Ada with
+// it is not kept (Cy is shown now), which the page says too. From the page
+// shown anew it deletes the record that page shows as current.
 TEST_F(WebDataTabs, ADeleteFromATabShowingAnotherCurrentRecordDeletesNothing) {
     TPageFormBase& page = AddPage(QStringLiteral("Shop"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
@@ -709,10 +710,101 @@ TEST_F(WebDataTabs, ADeleteFromATabShowingAnotherCurrentRecordDeletesNothing) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
     const std::string told = first.Get();
     EXPECT_NE(told.find("Your click did not run"), std::string::npos);
-    EXPECT_NE(told.find("value=\"Adaline\""), std::string::npos);
-    // the other tab shows it too, until a post runs
-    EXPECT_NE(second.Get().find("value=\"Adaline\""), std::string::npos);
+    EXPECT_NE(told.find("What you typed was not kept"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Adaline"), std::string::npos);
+    EXPECT_EQ(second.Get().find("Adaline"), std::string::npos);
     first.Post({{"_shown", "1"}, {"_data", "2:n5"}});
     EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien"}));
     EXPECT_EQ(first.Get().find("Adaline"), std::string::npos);
+}
+
+namespace {
+// The value of the text box with id c<index> on a page.
+std::string BoxValueOf(const std::string& html, int index) {
+    const size_t p = html.find("id=\"c" + std::to_string(index) + "\"");
+    const std::string key = "value=\"";
+    const size_t v = p == std::string::npos ? p : html.find(key, p);
+    if (v == std::string::npos) return "<none>";
+    return html.substr(v + key.size(), html.find('"', v + key.size()) - v - key.size());
+}
+
+bool Shows(const std::string& html, const char* text) { return html.find(text) != std::string::npos; }
+}  // namespace
+
+// One session, two tabs, a grid whose rows are clicked, a navigator and edits
+// of the quantity and the name. The second tab makes Cy current and posts 42
+// as its quantity. The first, still showing Ada and with nothing typed,
+// clicks a row: its click does not run, and the page it gets shows Cy's
+// values, so neither its Post nor its Next write Ada's into Cy. What a tab
+// types into a page that changed is kept while the record it was typed into
+// is current, and only what it changed; otherwise the page says it was not kept.
+TEST_F(WebDataTabs, AStaleTabNeverWritesOneRecordsValuesIntoAnother) {
+    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
+    auto grid = std::make_unique<TZxDBGridBlock>();
+    grid->DataSetName = QStringLiteral("T");
+    grid->WebRowClick = true;
+    AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid)).Width = 300;  // 1
+    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
+    navigator->DataSetName = QStringLiteral("T");
+    AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 140, std::move(navigator)).Width = 240;  // 2
+    for (const char* field : {"qty", "name"}) {  // 3, 4
+        auto edit = std::make_unique<TZxDBEditBlock>();
+        edit->DataSetName = QStringLiteral("T");
+        edit->DataField = QLatin1String(field);
+        AddObject(page, QStringLiteral("E") + QLatin1String(field), otDBEdit, 10, 180, std::move(edit));
+    }
+    Serve();
+    // posts a page with what it shows, or with a quantity typed, and a command
+    // of the grid (1:r<row>) or the navigator (2:n7 Post, 2:n2 Next)
+    const auto post = [](TBrowser& b, const std::string& shown, const std::string& command, std::string qty = {}) {
+        if (qty.empty()) qty = BoxValueOf(shown, 3);
+        b.Post({{"_rc", HiddenFieldOf(shown, "_rc")}, {"_shown", "1"}, {"_pg", HiddenFieldOf(shown, "_pg")}, {"c3", qty},
+                {"c4", BoxValueOf(shown, 4)}, {"_data", command}});
+    };
+    TBrowser first = Browser();
+    std::string mine = first.Get();
+    ASSERT_EQ(BoxValueOf(mine, 3), "4");
+    TBrowser second = Browser();
+    second.Cookie = first.Cookie;
+    post(second, second.Get(), "1:r2");  // Cy's row
+    std::string theirs = second.Get();
+    ASSERT_EQ(BoxValueOf(theirs, 3), "3");
+    post(second, theirs, "2:n7", "42");
+    ASSERT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "42"}));
+
+    post(first, mine, "1:r1");  // O'Brien's row, from a page showing Ada
+    std::string told = first.Get();
+    EXPECT_TRUE(Shows(told, "Your click did not run")) << told;
+    EXPECT_FALSE(Shows(told, "What you typed"));  // nothing was
+    EXPECT_EQ(BoxValueOf(told, 3), "42");  // Cy's, as the grid shows it current
+    EXPECT_EQ(BoxValueOf(told, 4), "Cy");
+    post(first, told, "2:n7");
+    post(first, first.Get(), "2:n2");
+    EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "42"}));
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cy"}));
+
+    // both show Cy; the second tab renames it, the first types 7 as its quantity
+    mine = first.Get();
+    theirs = second.Get();
+    second.Post({{"_rc", HiddenFieldOf(theirs, "_rc")}, {"_shown", "1"}, {"_pg", HiddenFieldOf(theirs, "_pg")}, {"c3", "42"},
+                 {"c4", "Cyrus"}, {"_data", "2:n7"}});
+    post(first, mine, "2:n7", "7");
+    told = first.Get();
+    EXPECT_TRUE(Shows(told, "What you typed is still here")) << told;
+    EXPECT_EQ(BoxValueOf(told, 3), "7");
+    EXPECT_EQ(BoxValueOf(told, 4), "Cyrus");  // not typed in this tab: the name as it is now
+    post(first, told, "2:n7");
+    EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "7"}));
+    EXPECT_EQ(Names(), (QStringList{"Ada", "O'Brien", "Cyrus"}));
+
+    // the first types 9 while the second makes Ada current: not kept, and said so
+    mine = first.Get();
+    post(second, second.Get(), "1:r0");
+    post(first, mine, "2:n7", "9");
+    told = first.Get();
+    EXPECT_TRUE(Shows(told, "What you typed was not kept")) << told;
+    EXPECT_EQ(BoxValueOf(told, 3), "4");
+    post(first, told, "2:n7");
+    EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "7"}));
 }

@@ -88,14 +88,6 @@ TEST_F(WebPagesTest, StaleOrForeignPostsChangeNothing) {
     EXPECT_EQ(server->SessionCount(), 1u);
 }
 
-// The value of a hidden field of a page's form.
-std::string HiddenValue(const std::string& page, const std::string& name) {
-    const std::string key = "name=\"" + name + "\" value=\"";
-    const size_t p = page.find(key);
-    if (p == std::string::npos) return {};
-    return page.substr(p + key.size(), page.find('"', p + key.size()) - p - key.size());
-}
-
 // Loading the page again (a second tab, an image of another page of the
 // site, a HEAD) leaves the page already open its click and what was typed.
 TEST_F(WebPagesTest, LoadingThePageAgainKeepsTheOpenPagesClick) {
@@ -111,7 +103,7 @@ TEST_F(WebPagesTest, LoadingThePageAgainKeepsTheOpenPagesClick) {
             ASSERT_TRUE(res);
             EXPECT_EQ(res->status, 200);
         }
-        browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")},
+        browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenFieldOf(open, "_pg")},
                       {"_click", "0"}, {"c2", "typed in the open page"}});
         const std::string page = browser.Get();
         EXPECT_TRUE(Has(page, ">Changed<")) << page;
@@ -132,7 +124,7 @@ TEST_F(WebPagesTest, APostOfAPageChangedSinceItWasShownIsToldAndKeepsTheTyping) 
     second.Get();
     second.Click(0);  // the label changes in the other tab
     // the first tab's Next button would show the second page
-    first.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")}, {"_click", "3"},
+    first.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenFieldOf(open, "_pg")}, {"_click", "3"},
                 {"c2", "typed in the first tab"}});
     std::string page = first.Get();
     EXPECT_FALSE(Has(page, "Second page"));
@@ -143,7 +135,7 @@ TEST_F(WebPagesTest, APostOfAPageChangedSinceItWasShownIsToldAndKeepsTheTyping) 
     // a rendering past the ones remembered: told too, its typing kept
     const std::string old = first.Get();
     for (int i = 0; i < 40; ++i) second.Get();
-    first.Post({{"_rc", RenderCounterOf(old)}, {"_shown", "1"}, {"_pg", HiddenValue(old, "_pg")}, {"_click", "3"},
+    first.Post({{"_rc", RenderCounterOf(old)}, {"_shown", "1"}, {"_pg", HiddenFieldOf(old, "_pg")}, {"_click", "3"},
                 {"c2", "typed long ago"}});
     page = first.Get();
     EXPECT_FALSE(Has(page, "Second page"));
@@ -156,11 +148,40 @@ TEST_F(WebPagesTest, APostOfAPageChangedSinceItWasShownIsToldAndKeepsTheTyping) 
     second.Click(3);
     EXPECT_TRUE(Has(second.Get(), "Second page"));
     second.Click(0);  // back on the first page, shown anew
-    first.Post({{"_rc", RenderCounterOf(before)}, {"_shown", "1"}, {"_pg", HiddenValue(before, "_pg")},
+    first.Post({{"_rc", RenderCounterOf(before)}, {"_shown", "1"}, {"_pg", HiddenFieldOf(before, "_pg")},
                 {"_click", "0"}, {"c2", "typed on the page before"}});
     page = first.Get();
     EXPECT_TRUE(Has(page, "Your click did not run"));
     EXPECT_FALSE(Has(page, "typed on the page before"));
+}
+
+// One rendering's form sent twice: the same fields again (a double click)
+// run nothing and say nothing; other text (edited and clicked again while
+// the answer was on its way) runs nothing either, but stays on the page,
+// and the page says the click did not run.
+TEST_F(WebPagesTest, ASecondPostOfOneRenderingIsSilentOnlyWhenItRepeatsTheFirst) {
+    Serve();
+    TBrowser browser = Browser();
+    const std::string open = browser.Get();
+    const auto post = [&](const std::string& typed) {
+        browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenFieldOf(open, "_pg")},
+                      {"_click", "0"}, {"c2", typed}});
+    };
+    post("first text");
+    post("first text");
+    std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, ">Changed<"));
+    EXPECT_TRUE(Has(page, "value=\"first text\""));
+    EXPECT_FALSE(Has(page, "did not run")) << page;
+
+    post("second text");
+    page = browser.Get();
+    EXPECT_TRUE(Has(page, "Your click did not run")) << page;
+    EXPECT_TRUE(Has(page, "What you typed is still here"));
+    EXPECT_TRUE(Has(page, "value=\"second text\""));
+    // clicked from the page shown now, it runs with that text
+    browser.Click(3, {{"_pg", HiddenFieldOf(page, "_pg")}, {"c2", "second text"}});
+    EXPECT_TRUE(Has(browser.Get(), "Second page"));
 }
 
 TEST_F(WebPagesTest, TypedMarkupComesBackEscaped) {
@@ -279,7 +300,7 @@ TEST_F(WebWaitingTest, AFocusShownInOneTabLeavesItsClickWhenAnotherTabLoads) {
     auto res = other.Get("/", httplib::Headers{{"Cookie", browser.CookieHeader()}});
     ASSERT_TRUE(res);
     EXPECT_FALSE(Has(res->body, "autofocus"));
-    browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenValue(open, "_pg")},
+    browser.Post({{"_rc", RenderCounterOf(open)}, {"_shown", "1"}, {"_pg", HiddenFieldOf(open, "_pg")},
                   {"_click", "2"}, {"c0", "typed after the focus"}});
     const std::string page = browser.Get();
     EXPECT_FALSE(Has(page, "did not run")) << page;
