@@ -573,22 +573,7 @@ TEST_F(WebServerTest, ChromiumKeepsTheSessionsOfTwoApplicationsOnOneHost) {
 // With RowClick on, the row clicked is the current record that the
 // navigator's buttons act on; the navigator's captions stay on one line.
 TEST_F(WebDataBrowser, ChromiumDeletesTheGridRowClicked) {
-    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
-    page.PanelObject->Width = 420;
-    page.PanelObject->Height = 200;
-    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
-    auto grid = std::make_unique<TZxDBGridBlock>();
-    grid->DataSetName = QStringLiteral("T");
-    grid->WebRowClick = true;
-    grid->WebRowCurrentColor = 0xFFE0C0;
-    TZxObject& g = AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid));  // c1
-    g.Width = 380;
-    g.Height = 110;
-    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
-    navigator->DataSetName = QStringLiteral("T");
-    TZxObject& n = AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 140, std::move(navigator));  // c2
-    n.Width = 240;
-    n.Height = 25;
+    AddGridPage();  // the table c0, grid c1, navigator c2
     Serve();
     TCdpBrowser browser;
     ASSERT_TRUE(OpenInChromium(browser, QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("c2")));
@@ -623,26 +608,7 @@ TEST_F(WebDataBrowser, ChromiumDeletesTheGridRowClicked) {
 // that still shows Ada: the click does not run, the page then shows Cy's 42
 // beside the grid showing Cy, and the first tab's Post leaves the 42 as it is.
 TEST_F(WebDataBrowser, ChromiumAStaleTabNeverWritesOneRecordsValuesIntoAnother) {
-    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
-    page.PanelObject->Width = 420;
-    page.PanelObject->Height = 200;
-    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
-    auto grid = std::make_unique<TZxDBGridBlock>();
-    grid->DataSetName = QStringLiteral("T");
-    grid->WebRowClick = true;
-    grid->WebRowCurrentColor = 0xFFE0C0;
-    TZxObject& g = AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid));  // c1
-    g.Width = 380;
-    g.Height = 110;
-    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
-    navigator->DataSetName = QStringLiteral("T");
-    TZxObject& n = AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 130, std::move(navigator));  // c2
-    n.Width = 240;
-    n.Height = 25;
-    auto edit = std::make_unique<TZxDBEditBlock>();
-    edit->DataSetName = QStringLiteral("T");
-    edit->DataField = QStringLiteral("qty");
-    AddObject(page, QStringLiteral("Qty"), otDBEdit, 10, 165, std::move(edit));  // c3
+    AddGridPage({QStringLiteral("qty")}, 130);  // the table c0, grid c1, navigator c2, the quantity's edit c3
     Serve();
     TCdpBrowser browser;
     const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);

@@ -4,7 +4,9 @@
 // it, stored as connected so that every session opens its own copy.
 
 #include "model/db_connection.h"
+#include "model/kinds/data_controls.h"
 #include "model/kinds/database.h"
+#include "model/kinds/grid_navigator.h"
 #include "tests/support/pg_server.h"
 #include "tests/web/web_fixture.h"
 
@@ -64,6 +66,36 @@ protected:
         t->Table.SetConnection(GeneralForm->DBConnections[0]->Database());
         t->Table.Open();
         AddObject(page, name, otDBTable, 0, 0, std::move(t));
+    }
+    // A page with the table T (c0), a grid on it whose rows are clicked, the
+    // current one coloured (c1), a navigator (c2) at navigatorTop and below
+    // it a DB edit of each field named (c3 on).
+    TPageFormBase& AddGridPage(const QStringList& editFields = {}, int navigatorTop = 140) {
+        TPageFormBase& page = AddPage(QStringLiteral("Shop"));
+        page.PanelObject->Width = 420;
+        page.PanelObject->Height = 200;
+        AddOpenTable(page, std::make_unique<TZxDBTableBlock>());
+        auto grid = std::make_unique<TZxDBGridBlock>();
+        grid->DataSetName = QStringLiteral("T");
+        grid->WebRowClick = true;
+        grid->WebRowCurrentColor = 0xFFE0C0;
+        TZxObject& g = AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid));
+        g.Width = 380;
+        g.Height = 110;
+        auto navigator = std::make_unique<TZxDBNavigatorBlock>();
+        navigator->DataSetName = QStringLiteral("T");
+        TZxObject& n = AddObject(page, QStringLiteral("N"), otDBNavigator, 10, navigatorTop, std::move(navigator));
+        n.Width = 240;
+        n.Height = 25;
+        int left = 10;
+        for (const QString& field : editFields) {
+            auto edit = std::make_unique<TZxDBEditBlock>();
+            edit->DataSetName = QStringLiteral("T");
+            edit->DataField = field;
+            AddObject(page, QStringLiteral("E") + field, otDBEdit, left, navigatorTop + 35, std::move(edit));
+            left += 130;
+        }
+        return page;
     }
     // Runs a statement on a connection of the test's own.
     void Exec(const QString& sql) { ASSERT_TRUE(Select(sql, [](QSqlQuery&) {})) << sql.toStdString(); }

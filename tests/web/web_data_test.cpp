@@ -682,20 +682,7 @@ class WebDataTabs : public WebData {};
 // it is not kept (Cy is shown now), which the page says too. From the page
 // shown anew it deletes the record that page shows as current.
 TEST_F(WebDataTabs, ADeleteFromATabShowingAnotherCurrentRecordDeletesNothing) {
-    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
-    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
-    auto grid = std::make_unique<TZxDBGridBlock>();
-    grid->DataSetName = QStringLiteral("T");
-    grid->WebRowClick = true;
-    grid->WebRowCurrentColor = 0xFFE0C0;
-    AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid)).Width = 300;  // 1
-    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
-    navigator->DataSetName = QStringLiteral("T");
-    AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 140, std::move(navigator)).Width = 240;  // 2
-    auto edit = std::make_unique<TZxDBEditBlock>();
-    edit->DataSetName = QStringLiteral("T");
-    edit->DataField = QStringLiteral("name");
-    AddObject(page, QStringLiteral("DE"), otDBEdit, 10, 180, std::move(edit));  // 3
+    AddGridPage({QStringLiteral("name")});  // the table 0, grid 1, navigator 2, the name's edit 3
     Serve();
     TBrowser first = Browser();
     const std::string shown = first.Get();
@@ -739,21 +726,7 @@ bool Shows(const std::string& html, const char* text) { return html.find(text) !
 // types into a page that changed is kept while the record it was typed into
 // is current, and only what it changed; otherwise the page says it was not kept.
 TEST_F(WebDataTabs, AStaleTabNeverWritesOneRecordsValuesIntoAnother) {
-    TPageFormBase& page = AddPage(QStringLiteral("Shop"));
-    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
-    auto grid = std::make_unique<TZxDBGridBlock>();
-    grid->DataSetName = QStringLiteral("T");
-    grid->WebRowClick = true;
-    AddObject(page, QStringLiteral("G"), otDBGrid, 10, 10, std::move(grid)).Width = 300;  // 1
-    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
-    navigator->DataSetName = QStringLiteral("T");
-    AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 140, std::move(navigator)).Width = 240;  // 2
-    for (const char* field : {"qty", "name"}) {  // 3, 4
-        auto edit = std::make_unique<TZxDBEditBlock>();
-        edit->DataSetName = QStringLiteral("T");
-        edit->DataField = QLatin1String(field);
-        AddObject(page, QStringLiteral("E") + QLatin1String(field), otDBEdit, 10, 180, std::move(edit));
-    }
+    AddGridPage({QStringLiteral("qty"), QStringLiteral("name")});  // the table 0, grid 1, navigator 2, edits 3, 4
     Serve();
     // posts a page with what it shows, or with a quantity typed, and a command
     // of the grid (1:r<row>) or the navigator (2:n7 Post, 2:n2 Next)
