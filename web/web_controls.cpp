@@ -134,7 +134,9 @@ protected:
         if (b().BorderStyle == bsNone) style += QStringLiteral("border:none;");
         w.Open("textarea").Attr("id", FieldName()).Attr("name", FieldName()).Flag("disabled", !ZxObject->Enable);
         FocusFlag(w);
-        w.Attr("style", style).Close().Text(b().Lines).End("textarea");
+        w.Attr("style", style).Close();
+        RenderTextAreaText(w, b().Lines);
+        w.End("textarea");
     }
 
 private:
@@ -375,6 +377,8 @@ QString OneLineText(QString text, int maxLength) {
 QString LinesText(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
+
+void RenderTextAreaText(THtmlWriter& w, const QString& text) { w.Raw(QStringLiteral("\n")).Text(text); }
 
 void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text) {
     static const char* aligns[] = {"left", "right", "center"};

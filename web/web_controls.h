@@ -112,6 +112,11 @@ QString OneLineText(QString text, int maxLength);
 // A posted value of a text area with its line breaks as the page keeps them (CR LF).
 QString LinesText(QString text);
 
+// Writes the text of a text area, after its start tag: a line break there
+// goes first, as the browser drops one line break at that place, so a text
+// that begins with one keeps it.
+void RenderTextAreaText(THtmlWriter& w, const QString& text);
+
 // Writes a span of text with the given id at the control's box.
 void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text);
 

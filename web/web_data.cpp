@@ -145,7 +145,9 @@ protected:
         if (b().BorderStyle == bsNone) style += QStringLiteral("border:none;");
         w.Open("textarea").Attr("id", FieldName()).Attr("name", FieldName()).Flag("disabled", !ZxObject->Enable || !Field());
         FocusFlag(w);
-        w.Attr("style", style).Close().Text(TextToShow(shown_)).End("textarea");
+        w.Attr("style", style).Close();
+        RenderTextAreaText(w, TextToShow(shown_));
+        w.End("textarea");
     }
 
 private:

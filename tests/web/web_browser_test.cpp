@@ -654,4 +654,25 @@ TEST_F(WebDataBrowser, ChromiumAStaleTabNeverWritesOneRecordsValuesIntoAnother) 
     EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "42"}));
 }
 
+// A memo whose text begins with a line break shows it in the browser, and
+// a post of the page (here the navigator's Next) writes nothing into its
+// record: the browser drops one line break after a text area's start tag.
+TEST_F(WebDataBrowser, ChromiumKeepsTheLineBreakAMemoBeginsWith) {
+    Exec(QStringLiteral("UPDATE customers SET name = char(10) || 'Ada' WHERE id = 1"));
+    TPageFormBase& page = AddGridPage();  // the table c0, grid c1, navigator c2
+    auto memo = std::make_unique<TZxDBMemoBlock>();
+    memo->DataSetName = QStringLiteral("T");
+    memo->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("M"), otDBMemo, 10, 175, std::move(memo));  // c3
+    Serve();
+    TCdpBrowser browser;
+    ASSERT_TRUE(OpenInChromium(browser, QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("c3")));
+    EXPECT_EQ(browser.Evaluate(QStringLiteral("document.getElementById('c3').value"))->toString(), QStringLiteral("\nAda"));
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('#c2 button[value$=\":n2\"]').id='next';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("next")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("document.getElementById('c3')&&document.getElementById('c3').value==\"O'Brien\""),
+                                15000));
+    EXPECT_EQ(Names(), (QStringList{"\nAda", "O'Brien", "Cy"}));
+}
+
 }  // namespace
