@@ -1,5 +1,7 @@
 #include "platform/decimal_text.h"
 
+#include <algorithm>
+
 
 namespace {
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -85,4 +87,49 @@ int SignificantDigits(const QString& plain) {
         ++digits;
     }
     return digits;
+}
+
+namespace {
+// A plain decimal's magnitude as digits with places decimals (places at
+// least its own) and wholeDigits digits before them.
+QString alignedDigits(const QString& magnitude, qsizetype wholeDigits, qsizetype places) {
+    const qsizetype dot = magnitude.indexOf(u'.');
+    const QString whole = dot < 0 ? magnitude : magnitude.left(dot);
+    const QString fraction = dot < 0 ? QString() : magnitude.mid(dot + 1);
+    return QString(wholeDigits - whole.size(), u'0') + whole + fraction + QString(places - fraction.size(), u'0');
+}
+
+qsizetype placesOf(const QString& magnitude) {
+    const qsizetype dot = magnitude.indexOf(u'.');
+    return dot < 0 ? 0 : magnitude.size() - dot - 1;
+}
+
+qsizetype wholeDigitsOf(const QString& magnitude) {
+    const qsizetype dot = magnitude.indexOf(u'.');
+    return dot < 0 ? magnitude.size() : dot;
+}
+} // namespace
+
+QString DecimalSum(const QString& a, const QString& b) {
+    const bool negativeA = a.startsWith(u'-'), negativeB = b.startsWith(u'-');
+    const QString magA = negativeA ? a.mid(1) : a, magB = negativeB ? b.mid(1) : b;
+    const qsizetype places = std::max(placesOf(magA), placesOf(magB));
+    // one more place before the point for a carry
+    const qsizetype whole = std::max(wholeDigitsOf(magA), wholeDigitsOf(magB)) + 1;
+    QString x = alignedDigits(magA, whole, places), y = alignedDigits(magB, whole, places);
+    bool negative = negativeA;
+    if (negativeA != negativeB && x < y) {
+        std::swap(x, y);  // the larger magnitude gives the sign
+        negative = negativeB;
+    }
+    const int step = negativeA == negativeB ? 1 : -1;
+    QString digits(x.size(), u'0');
+    int carry = 0;
+    for (qsizetype i = x.size() - 1; i >= 0; --i) {
+        int d = (x[i].unicode() - u'0') + step * (y[i].unicode() - u'0') + carry;
+        carry = d < 0 ? -1 : (d > 9 ? 1 : 0);
+        d -= carry * 10;
+        digits[i] = QChar(u'0' + d);
+    }
+    return plainOf(negative, digits, whole);
 }

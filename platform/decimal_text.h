@@ -19,3 +19,5 @@ std::optional<QString> PlainDecimal(const QString& text, QChar separator);
 int SignificantDigits(const QString& plain);
 // A plain decimal rounded to at most places decimals, halves away from zero.
 QString RoundedDecimal(const QString& plain, int places);
+// The sum of two plain decimals, digit for digit, as a plain decimal.
+QString DecimalSum(const QString& a, const QString& b);

@@ -1,5 +1,7 @@
 #include "platform/format.h"
 
+#include "platform/decimal_text.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -7,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -575,7 +578,11 @@ QString fixedText(double value, int decimals) {
     return decimals > 0 ? intPart + u'.' + frac : intPart;
 }
 
-QString formatSection(const QString& section, double value) {
+// The magnitude of the number being formatted, as decimal text with exactly
+// the decimals asked for ("2.35" for 2 of 2.345).
+using TMagnitudeText = std::function<QString(int decimals)>;
+
+QString formatSection(const QString& section, const TMagnitudeText& magnitude) {
     // split into the text before the first placeholder, the placeholders and the rest
     QString prefix, suffix;
     int intZeros = 0, intDigits = 0, fracZeros = 0, fracHashes = 0;
@@ -622,7 +629,7 @@ QString formatSection(const QString& section, double value) {
     if (!seenDigit) return prefix;
 
     const int decimals = fracZeros + fracHashes;
-    QString digits = fixedText(std::abs(value), decimals);
+    QString digits = magnitude(decimals);
     QString intPart = digits, fracPart;
     if (const qsizetype dot = digits.indexOf(u'.'); dot >= 0) {
         intPart = digits.left(dot);
@@ -640,11 +647,10 @@ QString formatSection(const QString& section, double value) {
 }
 } // namespace
 
-QString FormatFloat(const QString& format, double value) {
-    if (format.isEmpty()) return FloatToStr(value);
-    if (std::isnan(value) || std::isinf(value)) return FloatToStr(value);
+namespace {
+// The zero section applies to a value that shows as zero in the first.
+QString formatNumber(const QString& format, bool negative, const TMagnitudeText& magnitude) {
     const QStringList sections = formatSections(format);
-    // the zero section applies to a value that shows as zero in the first
     auto decimalsOf = [](const QString& s) {
         const qsizetype dot = s.indexOf(u'.');
         if (dot < 0) return 0;
@@ -652,13 +658,39 @@ QString FormatFloat(const QString& format, double value) {
         for (qsizetype i = dot + 1; i < s.size() && (s[i] == u'0' || s[i] == u'#'); ++i) ++n;
         return n;
     };
-    const QString shown = fixedText(std::abs(value), decimalsOf(sections[0]));
+    const QString shown = magnitude(decimalsOf(sections[0]));
     const bool rounded = shown.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (!rounded && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(sections[2], 0);
-    if (value < 0) {
-        if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], value);
-        const QString text = formatSection(sections[0], value);
+    if (!rounded && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(sections[2], [](int decimals) { return fixedText(0, decimals); });
+    if (negative) {
+        if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], magnitude);
+        const QString text = formatSection(sections[0], magnitude);
         return rounded ? QStringLiteral("-") + text : text;
     }
-    return formatSection(sections[0], value);
+    return formatSection(sections[0], magnitude);
+}
+} // namespace
+
+QString FormatFloat(const QString& format, double value) {
+    if (format.isEmpty()) return FloatToStr(value);
+    if (std::isnan(value) || std::isinf(value)) return FloatToStr(value);
+    return formatNumber(format, value < 0, [&](int decimals) { return fixedText(std::abs(value), decimals); });
+}
+
+QString FormatDecimal(const QString& format, const QString& plain) {
+    if (format.isEmpty()) return plain;
+    const bool negative = plain.startsWith(u'-');
+    const QString magnitude = negative ? plain.mid(1) : plain;
+    return formatNumber(format, negative, [&](int decimals) {
+        QString text = RoundedDecimal(magnitude, decimals);
+        if (decimals > 0) {
+            qsizetype dot = text.indexOf(u'.');
+            if (dot < 0) {
+                text += u'.';
+                dot = text.size() - 1;
+            }
+            text += QString(decimals - (text.size() - dot - 1), u'0');
+        }
+        return text;
+    });
 }

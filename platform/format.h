@@ -100,3 +100,7 @@ QString FormatDateTime(const QString& format, TDateTime value);
 // format gives FloatToStr. "#,##0.##" formats 1234.5 as "1,234.5", "0.00"
 // formats 2 as "2.00".
 QString FormatFloat(const QString& format, double value);
+// The same for a number given as a plain decimal ("-1234.5", as PlainDecimal
+// writes it), from its own digits: "#,##0.00" formats "12345678901234567.125"
+// as "12,345,678,901,234,567.13". An empty format gives the plain decimal.
+QString FormatDecimal(const QString& format, const QString& plain);

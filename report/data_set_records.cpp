@@ -1,5 +1,8 @@
 #include "report/data_set_records.h"
 
+#include "report/report_format.h"
+#include "platform/decimal_text.h"
+
 void TDataSetRecords::First() {
     if (open()) dataSet_->First();
 }
@@ -16,5 +19,14 @@ QVariant TDataSetRecords::FieldValue(const QString& field) const {
     if (!open()) return {};
     const TField* f = dataSet_->FindField(field);
     if (!f || f->IsNull()) return {};
-    return f->IsBlob() ? QVariant(f->AsBytes()) : f->NumberOf(f->Value());
+    if (f->IsBlob()) return f->AsBytes();
+    const QVariant value = f->Value();
+    // a whole number or exact decimal the database gave as its digits keeps
+    // every one of them; a floating-point column's is a double
+    const TFieldType type = f->DataType();
+    const bool floating = type == ftFloat || type == ftExtended || type == ftSingle;
+    if (f->IsNumeric() && !floating && value.typeId() == QMetaType::QString)
+        if (const auto plain = PlainDecimal(value.toString(), u'.'))
+            return QVariant::fromValue(TReportDecimal{*plain});
+    return f->NumberOf(value);
 }

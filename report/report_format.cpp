@@ -1,27 +1,36 @@
 #include "report/report_format.h"
 
 #include "platform/datetime.h"
+#include "platform/decimal_text.h"
 #include "platform/format.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QStringList>
-#include <cmath>
+#include <optional>
 
-std::optional<double> ReportNumber(const QVariant& value) {
-    switch (value.typeId()) {
+namespace {
+bool isWholeNumber(int type) {
+    switch (type) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return value.toDouble();
-    case QMetaType::QString: {
-        double d = 0;
-        if (TryStrToFloat(value.toString(), d)) return d;
-        return std::nullopt;
-    }
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::SChar: case QMetaType::UChar:
+        return true;
     default:
-        return std::nullopt;
+        return false;
     }
 }
+
+bool isFloat(int type) { return type == QMetaType::Double || type == QMetaType::Float; }
+
+// A whole number or exact decimal as its plain digits; nothing for any other value.
+std::optional<QString> exactDigits(const QVariant& value) {
+    const int type = value.typeId();
+    if (type == QMetaType::fromType<TReportDecimal>().id()) return value.value<TReportDecimal>().Plain;
+    if (type == QMetaType::ULongLong || type == QMetaType::ULong || type == QMetaType::UInt)
+        return QString::number(value.toULongLong());
+    if (isWholeNumber(type)) return QString::number(value.toLongLong());
+    return std::nullopt;
+}
+} // namespace
 
 QString ReportValueText(const QVariant& value, const QString& mask) {
     if (!value.isValid() || value.isNull()) return QString();
@@ -38,10 +47,37 @@ QString ReportValueText(const QVariant& value, const QString& mask) {
             return QString();
         }
     }
-    if (type != QMetaType::QString && type != QMetaType::QByteArray) {
-        if (const auto n = ReportNumber(value)) return FormatFloat(mask, *n);
-    }
+    if (const auto digits = exactDigits(value)) return FormatDecimal(mask, *digits);
+    if (isFloat(type)) return FormatFloat(mask, value.toDouble());
     return value.toString();
+}
+
+void TReportSum::Add(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return;
+    if (isFloat(value.typeId())) {
+        if (!inexact_) {
+            double d = 0;
+            TryStrToFloat(exact_, d);
+            float_ = d;
+            inexact_ = true;
+        }
+        float_ += value.toDouble();
+        return;
+    }
+    std::optional<QString> digits = exactDigits(value);
+    if (!digits && value.typeId() == QMetaType::QString)
+        digits = PlainDecimal(value.toString(), FormatSettings::DecimalSeparator);
+    if (!digits) return;
+    if (inexact_) {
+        double d = 0;
+        if (TryStrToFloat(*digits, d)) float_ += d;
+    } else {
+        exact_ = DecimalSum(exact_, *digits);
+    }
+}
+
+QString TReportSum::Text(const QString& mask) const {
+    return inexact_ ? FormatFloat(mask, float_) : FormatDecimal(mask, exact_);
 }
 
 QString ReportLineBreaks(const QString& text) {

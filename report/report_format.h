@@ -1,18 +1,37 @@
 #pragma once
 // How report elements turn field values into text: the plain form, and the
-// display mask of a data field or sum (numbers through FormatFloat).
+// display mask of a data field or sum. Whole numbers and exact decimals keep
+// every digit; only values that are doubles go through FormatFloat.
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
-#include <optional>
 
-// The value as a number when it is one (numeric types, or text that reads as a number).
-std::optional<double> ReportNumber(const QVariant& value);
+// An exact decimal a database holds (a decimal, numeric or currency column),
+// as its plain digits ("-1234.5", as PlainDecimal writes them).
+struct TReportDecimal {
+    QString Plain;
+};
 
-// The text of a field value under a mask: numbers through FormatFloat, dates
-// and times through FormatDateTime, anything else as its plain text; an empty
-// mask gives the plain text (numbers in the general format).
+// The text of a field value under a mask: whole numbers and exact decimals
+// through FormatDecimal, other numbers through FormatFloat, dates and times
+// through FormatDateTime, anything else as its plain text; an empty mask gives
+// the plain text (whole numbers and exact decimals with every digit, other
+// numbers in the general format).
 QString ReportValueText(const QVariant& value, const QString& mask);
+
+// A sum element's running total: exact while every value added is a whole
+// number, an exact decimal or a text that reads as a number, a double from
+// the first double added. Values that are no number are left out.
+class TReportSum {
+public:
+    void Add(const QVariant& value);
+    QString Text(const QString& mask) const;
+
+private:
+    QString exact_ = QStringLiteral("0");  // a plain decimal
+    double float_ = 0;
+    bool inexact_ = false;
+};
 
 // The text with each line break (CR LF, a lone CR or LF) as one LF.
 QString ReportLineBreaks(const QString& text);

@@ -150,7 +150,7 @@ struct TReportGenerator::TImpl {
     int RecordTotal = 0;
 
     // running sums of the sum elements, by element
-    std::map<const TZxObject*, double> Sums;
+    std::map<const TZxObject*, TReportSum> Sums;
     // the pictures painted into the containers when the report asked for data
     std::map<const TZxObject*, QImage> Containers;
 
@@ -285,7 +285,7 @@ struct TReportGenerator::TImpl {
             for (const auto& element : band->Object->Objects) {
                 const auto* e = blockOf<TZxRepExprBlock>(*element);
                 if (!e || DataSet(e->DataSetName) != records) continue;
-                if (const auto n = ReportNumber(records->FieldValue(e->DataFieldName))) Sums[element.get()] += *n;
+                Sums[element.get()].Add(records->FieldValue(e->DataFieldName));
             }
     }
 
@@ -397,7 +397,7 @@ struct TReportGenerator::TImpl {
             QString text;
             if (DataSet(b->DataSetName)) {
                 const auto it = Sums.find(&e);
-                text = FormatFloat(b->Mask, it == Sums.end() ? 0.0 : it->second);
+                text = it == Sums.end() ? TReportSum().Text(b->Mask) : it->second.Text(b->Mask);
             }
             AddText(p, *b, r, bandWidth, text, px);
         } else if (const auto* b = blockOf<TZxRepMemoBlock>(e)) {

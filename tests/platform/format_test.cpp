@@ -1,3 +1,4 @@
+#include "platform/decimal_text.h"
 #include "platform/format.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -347,4 +348,41 @@ TEST(Format, NumberFormats) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text)) << c.format << " " << c.value;
+}
+
+// A number given as its decimal digits is formatted from them, as a double
+// would be, and sums of such numbers are exact.
+TEST(Format, DecimalNumberFormats) {
+    struct Case {
+        const char* format;
+        const char* plain;
+        const char* text;
+    } cases[] = {
+        {"", "12345678901234567.12345678901234567891", "12345678901234567.12345678901234567891"},
+        {"0.00", "2", "2.00"},          {"0.00", "2.345", "2.35"},          {"0.00", "-1.5", "-1.50"},
+        {"#,##0.##", "1234.5", "1,234.5"}, {"#,##0", "-9223372036854775808", "-9,223,372,036,854,775,808"},
+        {"#.##", "0.5", ".5"},          {"000", "7", "007"},                {"0", "2.5", "3"},
+        {"0", "0.4", "0"},              {"0.0", "-0.04", "0.0"},            {"0.00", "9.999", "10.00"},
+        {"\"$\"#,##0.00", "1234.5", "$1,234.50"}, {"0.00;(0.00)", "-4.2", "(4.20)"},
+        {"0.00;(0.00);\"zero\"", "0", "zero"}, {"0.00;;\"zero\"", "0.001", "zero"},
+        {"0.000", "12345678901234567.12345678901234567891", "12345678901234567.123"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimal(QString::fromLatin1(c.format), QString::fromLatin1(c.plain)), QString::fromLatin1(c.text))
+            << c.format << " " << c.plain;
+
+    struct Sum {
+        const char* a;
+        const char* b;
+        const char* sum;
+    } sums[] = {
+        {"0", "0", "0"},           {"1", "2", "3"},          {"9.99", "0.01", "10"},     {"-1.5", "1.5", "0"},
+        {"-0.25", "1", "0.75"},    {"1", "-1.25", "-0.25"},  {"-2.5", "-0.75", "-3.25"}, {"0.001", "-1000", "-999.999"},
+        {"9223372036854775807", "1", "9223372036854775808"},
+        {"12345678901234567.12345678901234567891", "-0.00000000000000000001", "12345678901234567.1234567890123456789"},
+    };
+    for (const Sum& s : sums) {
+        EXPECT_EQ(DecimalSum(QString::fromLatin1(s.a), QString::fromLatin1(s.b)), QString::fromLatin1(s.sum)) << s.a << " " << s.b;
+        EXPECT_EQ(DecimalSum(QString::fromLatin1(s.b), QString::fromLatin1(s.a)), QString::fromLatin1(s.sum)) << s.b << " " << s.a;
+    }
 }

@@ -7,7 +7,7 @@
 #include "report/report_spreadsheet.h"
 #include "report/wmf_charsets.h"
 #include "tests/model/fixtures.h"
-#include "tests/report/outside_reader.h"
+#include "tests/report/export_reading.h"
 #include "tests/report/report_fixture.h"
 
 #include <QtCore/QFile>
@@ -71,22 +71,7 @@ protected:
     QString Read(int filter) {
         const QString name = Path(QStringLiteral("r.") + ReportExportExtension(filter));
         ExportReportToFile(*b.Root, b.Context(), filter, name);
-        switch (filter) {
-        case refPDF: return RunOutsideReader("pdftotext", {"-layout", name, "-"});
-        case refRichText: return RunOutsideReader("unrtf", {"--text", "--nopict", name});
-        case refExcel:
-            return RunOutsideReader("/usr/bin/python3",
-                                    {"-c",
-                                     "import sys, xlrd\n"
-                                     "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
-                                     "    for r in range(s.nrows): print(' '.join(str(c.value) for c in s.row(r)))\n",
-                                     name});
-        case refMetafile: {
-            RunOutsideReader("wmf2svg", {"-o", Path("r.svg"), name});
-            return QString::fromUtf8(FileBytes(Path("r.svg")));
-        }
-        default: return QString::fromUtf8(FileBytes(name));
-        }
+        return ReadReportExport(filter, name);
     }
     TReportBuilder b;
     QTemporaryDir dir;

@@ -1,0 +1,158 @@
+// What a report prints is what the records hold: whole numbers of 64 bits and
+// exact decimals with every digit, with and without a mask, in the preview
+// and in every export format, read back by the programs that read them.
+
+#include "platform/sql_data_set.h"
+#include "report/data_set_records.h"
+#include "report/report_format.h"
+#include "report/report_painter.h"
+#include "tests/model/fixtures.h"
+#include "tests/report/export_reading.h"
+#include "tests/report/report_fixture.h"
+#include "tests/support/pg_server.h"
+#include "tests/support/test_paths.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kAllFormats[] = {refPDF, refRichText, refExcel, refText, refMetafile, refCSV};
+
+class ReportExactOutput : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString Export(int filter, const TReportContext& context) {
+        const QString name = dir.filePath(QStringLiteral("r.") + ReportExportExtension(filter));
+        ExportReportToFile(*b.Root, context, filter, name);
+        return ReadReportExport(filter, name);
+    }
+    // The page as the preview paints it, kept for a person to look at.
+    static void Screenshot(const TReportPage& page, const QString& name) {
+        QDir().mkpath(QuellScreenshotDir());
+        RenderReportPage(page, 1.5).copy(0, 0, 700, 300).save(QDir(QuellScreenshotDir()).filePath(name + ".png"));
+    }
+    TReportBuilder b;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// A bigint and a numeric(40,20) of PostgreSQL, read through the data layer:
+// the plain text has every digit, a mask formats the exact value, and a sum
+// adds them digit for digit.
+TEST_F(ReportExactOutput, WholeNumbersAndExactDecimalsKeepEveryDigitInThePreviewAndEveryFormat) {
+    TPgServer& server = SharedPgServer();
+    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    QSqlDatabase db = server.AddDatabase(QStringLiteral("report-exact-output"));
+    ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("DROP TABLE IF EXISTS amounts"));
+        ASSERT_TRUE(q.exec("CREATE TABLE amounts (id integer PRIMARY KEY, b bigint, d numeric(40,20))"));
+        ASSERT_TRUE(q.exec("INSERT INTO amounts VALUES (1, 12345678901234567, 12345678901234567.12345678901234567891),"
+                           " (2, -9223372036854775807, -0.00000000000000000001)"))
+            << q.lastError().text().toStdString();
+        TADOTable table;
+        table.SetConnection(db);
+        table.TableName = QStringLiteral("amounts");
+        table.IndexFieldNames = QStringLiteral("id");
+        table.Open();
+        TDataSetRecords records(&table);
+        TReportContext context = b.Context();
+        context.DataSet = [&](const QString& name) -> IReportRecords* { return name == "A" ? &records : nullptr; };
+        b.Report().DataSetName = "A";
+        TZxObject& detail = b.Band(rbDetail, 80);
+        const auto field = [&](const char* name, const char* mask, int top) {
+            auto& t = b.Element<TZxRepDBTextBlock>(detail, 0, top, 400, 17);
+            t.DataSetName = "A";
+            t.DataField = name;
+            t.Mask = mask;
+        };
+        field("b", "", 0);
+        field("d", "", 20);
+        field("b", "#,##0", 40);
+        field("d", "#,##0.000", 60);
+        TZxObject& summary = b.Band(rbSummary, 40);
+        const auto sum = [&](const char* name, const char* mask, int top) {
+            auto& s = b.Element<TZxRepExprBlock>(summary, 0, top, 400, 17);
+            s.DataSetName = "A";
+            s.DataFieldName = name;
+            s.Mask = mask;
+        };
+        sum("d", "", 0);
+        sum("b", "#,##0", 20);
+
+        const QStringList expected = {
+            "12345678901234567", "12345678901234567.12345678901234567891", "12,345,678,901,234,567",
+            "12,345,678,901,234,567.123",
+            // the second record: the smallest digit is kept, and a mask shows no sign for a zero
+            "-9223372036854775807", "-0.00000000000000000001", "-9,223,372,036,854,775,807", "0.000",
+            // the sums
+            "12345678901234567.1234567890123456789", "-9,211,026,357,953,541,240"};
+        // the preview paints the generated pages
+        const std::vector<TReportPage> pages = GenerateReport(*b.Root, context);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(PageTexts(pages[0]), expected);
+        Screenshot(pages[0], QStringLiteral("report_exact_numbers"));
+        for (int filter : kAllFormats) {
+            SCOPED_TRACE(ReportExportExtension(filter).toStdString());
+            const QString text = Export(filter, context);
+            for (const QString& number : expected) {
+                // whole, not part of a longer number
+                const QRegularExpression whole(QStringLiteral("(?<![0-9.-])%1(?![0-9]|[.][0-9])")
+                                                   .arg(QRegularExpression::escape(number)));
+                EXPECT_TRUE(text.contains(whole)) << number.toStdString() << "\n" << text.toStdString();
+            }
+            EXPECT_FALSE(text.contains(QRegularExpression("[0-9]E[0-9]"))) << text.toStdString();
+        }
+        table.Close();
+        ASSERT_TRUE(q.exec("DROP TABLE amounts"));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("report-exact-output"));
+}
+
+// The text of one value under a mask, and a sum's, for each kind of value.
+TEST(ReportValueTexts, WholeNumbersAndExactDecimalsAreFormattedFromTheirDigits) {
+    const auto decimal = [](const char* plain) { return QVariant::fromValue(TReportDecimal{QString::fromLatin1(plain)}); };
+    struct TCase {
+        QVariant Value;
+        const char* Mask;
+        const char* Text;
+    } cases[] = {
+        {QVariant::fromValue<qlonglong>(9223372036854775807LL), "", "9223372036854775807"},
+        {QVariant::fromValue<qulonglong>(18446744073709551615ULL), "", "18446744073709551615"},
+        {QVariant::fromValue<qlonglong>(12345678901234567LL), "0.00", "12345678901234567.00"},
+        {QVariant(-7), "000", "-007"},
+        {QVariant::fromValue<short>(-3), "", "-3"},
+        {decimal("0.1"), "", "0.1"},
+        {decimal("-2.345"), "0.00", "-2.35"},
+        {decimal("99999999999999999999.995"), "#,##0.00", "100,000,000,000,000,000,000.00"},
+        {decimal("-0.004"), "0.00;(0.00);\"zero\"", "zero"},
+        {decimal("-1.5"), "0.00;(0.00)", "(1.50)"},
+        // doubles as before
+        {QVariant(2.345), "0.00", "2.35"},
+        {QVariant(0.1 + 0.2), "", "0.3"},
+        {QVariant(QStringLiteral("12")), "0.00", "12"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(ReportValueText(c.Value, QString::fromLatin1(c.Mask)), c.Text) << c.Text;
+
+    TReportSum exact;
+    for (const QVariant& v : {QVariant::fromValue<qlonglong>(9223372036854775807LL), QVariant(1), decimal("-0.5"),
+                              QVariant(QStringLiteral("x")), QVariant()})
+        exact.Add(v);
+    EXPECT_EQ(exact.Text(QString()), "9223372036854775807.5");  // past 64 bits
+    EXPECT_EQ(exact.Text(QStringLiteral("#,##0")), "9,223,372,036,854,775,808");
+    TReportSum mixed;
+    for (const QVariant& v : {QVariant(1), QVariant(0.25), decimal("2.5")}) mixed.Add(v);
+    EXPECT_EQ(mixed.Text(QString()), "3.75");
+    EXPECT_EQ(TReportSum().Text(QStringLiteral("0.00")), "0.00");
+}
