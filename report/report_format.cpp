@@ -52,6 +52,12 @@ QString ReportValueText(const QVariant& value, const QString& mask) {
     return value.toString();
 }
 
+QByteArray ReportValueBytes(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
+    if (value.typeId() == QMetaType::fromType<TReportDecimal>().id()) return value.value<TReportDecimal>().Plain.toUtf8();
+    return value.toString().toUtf8();
+}
+
 void TReportSum::Add(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return;
     if (isFloat(value.typeId())) {

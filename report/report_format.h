@@ -19,6 +19,10 @@ struct TReportDecimal {
 // numbers in the general format).
 QString ReportValueText(const QVariant& value, const QString& mask);
 
+// The value as a rich-text element loads it: a blob's bytes, an exact
+// decimal's digits, any other value's text in UTF-8.
+QByteArray ReportValueBytes(const QVariant& value);
+
 // A sum element's running total: exact while every value added is a whole
 // number, an exact decimal or a text that reads as a number, a double from
 // the first double added. Values that are no number are left out.

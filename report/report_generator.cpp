@@ -409,8 +409,7 @@ struct TReportGenerator::TImpl {
         } else if (const auto* b = blockOf<TZxRepDBRichTextBlock>(e)) {
             IReportRecords* records = DataSet(b->DataSetName);
             const QVariant v = records ? records->FieldValue(b->DataField) : QVariant();
-            AddRichText(p, r, b->Color, v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8(),
-                        b->Font, b->Frame, px);
+            AddRichText(p, r, b->Color, ReportValueBytes(v), b->Font, b->Frame, px);
         } else if (const auto* b = blockOf<TZxRepDBImageBlock>(e)) {
             IReportRecords* records = DataSet(b->DataSetName);
             QImage image;

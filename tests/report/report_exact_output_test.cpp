@@ -155,4 +155,6 @@ TEST(ReportValueTexts, WholeNumbersAndExactDecimalsAreFormattedFromTheirDigits) 
     for (const QVariant& v : {QVariant(1), QVariant(0.25), decimal("2.5")}) mixed.Add(v);
     EXPECT_EQ(mixed.Text(QString()), "3.75");
     EXPECT_EQ(TReportSum().Text(QStringLiteral("0.00")), "0.00");
+    // a rich text bound to the field loads its digits
+    EXPECT_EQ(ReportValueBytes(decimal("-0.5")), "-0.5");
 }
