@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 struct TFormat {
@@ -66,6 +67,15 @@ std::vector<TReportPage> allPages(TReportGenerator& generator) {
     TReportPage page;
     while (generator.NextPage(page)) pages.push_back(std::move(page));
     return pages;
+}
+
+// The plain text of a text or rich-text item; nothing for the other kinds.
+std::optional<QString> itemText(const TReportItem& i) {
+    if (i.Kind == TReportItemKind::Text) return i.Text;
+    if (i.Kind != TReportItemKind::RichText) return std::nullopt;
+    QTextDocument doc;
+    LoadRichTextBytes(i.Rtf, doc);
+    return doc.toPlainText();
 }
 
 QString csvField(const QString& text) {
@@ -133,49 +143,76 @@ std::vector<QStringList> ReportPageRows(const TReportPage& page) {
         std::stable_sort(items.begin(), items.end(),
                          [](const TReportItem* a, const TReportItem* b) { return a->Rect.left() < b->Rect.left(); });
         QStringList row;
-        for (const TReportItem* i : items) {
-            if (i->Kind == TReportItemKind::Text) {
-                row << i->Text;
-            } else {
-                QTextDocument doc;
-                LoadRichTextBytes(i->Rtf, doc);
-                row << doc.toPlainText();
-            }
-        }
+        for (const TReportItem* i : items) row << *itemText(*i);
         rows.push_back(row);
     }
     return rows;
 }
 
-QByteArray ReportPagesToText(const std::vector<TReportPage>& pages) {
-    // ten characters to the inch and six lines: a text's place on the page
-    // gives its column and line
+namespace {
+// The lines of one page of the plain-text export. Ten characters to the inch
+// and six lines: a text's place on the page gives its column and line. A band
+// keeps its texts' lines among themselves, but goes down as many lines as it
+// takes to lie below every band above it whose texts share a column with
+// its own, so that a band shorter than a line, or one of no height, writes
+// over none of the texts before it.
+std::map<int, QString> pageTextLines(const TReportPage& page) {
     constexpr double kColumn = 7.2, kLine = 12.0;
+    struct TPiece {
+        int Line, Column;
+        QString Text;
+    };
+    struct TBandText {
+        double Top = 0, Left = 0;
+        std::vector<TPiece> Pieces;
+    };
+    std::map<int, TBandText> byNumber;
+    for (const TReportItem& i : page.Items) {
+        const std::optional<QString> text = itemText(i);
+        if (!text) continue;
+        auto [it, added] = byNumber.try_emplace(i.Band);
+        TBandText& band = it->second;
+        if (added || i.Rect.top() < band.Top) band.Top = i.Rect.top();
+        if (added || i.Rect.left() < band.Left) band.Left = i.Rect.left();
+        const int column = std::max(0, static_cast<int>(std::lround(i.Rect.left() / kColumn)));
+        int line = std::max(0, static_cast<int>(std::lround(i.Rect.top() / kLine)));
+        // characters that fit the element's width; one line per text line
+        const int width = std::max(1, static_cast<int>(std::lround(i.Rect.width() / kColumn)));
+        for (const QString& part : ReportLineBreaks(*text).split(u'\n'))
+            band.Pieces.push_back({line++, column, part.left(width)});
+    }
+    std::vector<const TBandText*> bands;
+    for (const auto& [number, band] : byNumber) bands.push_back(&band);
+    std::stable_sort(bands.begin(), bands.end(), [](const TBandText* a, const TBandText* b) {
+        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+    });
+    std::map<int, QString> lines;
+    std::vector<int> freeFrom;  // by column: the first line below what is written there
+    for (const TBandText* band : bands) {
+        int shift = 0;
+        for (const TPiece& piece : band->Pieces)
+            for (int c = piece.Column; c < piece.Column + piece.Text.size() && c < int(freeFrom.size()); ++c)
+                shift = std::max(shift, freeFrom[c] - piece.Line);
+        for (const TPiece& piece : band->Pieces) {
+            const int line = piece.Line + shift;
+            const int end = piece.Column + static_cast<int>(piece.Text.size());
+            QString& l = lines[line];
+            if (l.size() < end) l = l.leftJustified(end, u' ');
+            l.replace(piece.Column, piece.Text.size(), piece.Text);
+            if (int(freeFrom.size()) < end) freeFrom.resize(end, 0);
+            for (int c = piece.Column; c < end; ++c) freeFrom[c] = std::max(freeFrom[c], line + 1);
+        }
+    }
+    return lines;
+}
+} // namespace
+
+QByteArray ReportPagesToText(const std::vector<TReportPage>& pages) {
     QByteArray out;
     for (size_t n = 0; n < pages.size(); ++n) {
         if (n > 0) out += '\f';
-        std::map<int, QString> lines;
-        for (const TReportItem& i : pages[n].Items) {
-            QString text;
-            if (i.Kind == TReportItemKind::Text) text = i.Text;
-            else if (i.Kind == TReportItemKind::RichText) {
-                QTextDocument doc;
-                LoadRichTextBytes(i.Rtf, doc);
-                text = doc.toPlainText();
-            } else continue;
-            const int column = std::max(0, static_cast<int>(std::lround(i.Rect.left() / kColumn)));
-            int line = std::max(0, static_cast<int>(std::lround(i.Rect.top() / kLine)));
-            // characters that fit the element's width; one line per text line
-            const int width = std::max(1, static_cast<int>(std::lround(i.Rect.width() / kColumn)));
-            for (const QString& part : ReportLineBreaks(text).split(u'\n')) {
-                QString& l = lines[line++];
-                const QString piece = part.left(width);
-                if (l.size() < column + piece.size()) l = l.leftJustified(column + piece.size(), u' ');
-                l.replace(column, piece.size(), piece);
-            }
-        }
         int next = 0;
-        for (const auto& [line, text] : lines) {
+        for (const auto& [line, text] : pageTextLines(pages[n])) {
             for (; next < line; ++next) out += "\r\n";
             QString trimmed = text;
             while (trimmed.endsWith(u' ')) trimmed.chop(1);

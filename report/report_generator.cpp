@@ -74,6 +74,7 @@ struct TBandDef {
     TColor Color = clWhite;
     TReportFrame Frame;
     double Height = 0;  // points
+    bool NoHeight = false;  // designed 0 high: as tall as what it prints
     bool HasChild = false;
     bool HasHeader = false;  // sub-detail bands
     bool HasFooter = false;  // sub-detail bands
@@ -161,6 +162,7 @@ struct TReportGenerator::TImpl {
             auto def = std::make_unique<TBandDef>();
             def->Object = child.get();
             def->Height = std::max(0, child->Height) * Geometry.PixelPoints;
+            def->NoHeight = def->Height <= 0;
             // a band of no height is as tall as its elements reach, so that
             // they print (a band shorter than an element cuts it)
             if (def->Height <= 0)
@@ -331,11 +333,15 @@ struct TReportGenerator::TImpl {
             if (f.Alignment == raRightJustify) r.moveRight(right);
             else if (f.Alignment == raCenter) r.moveLeft(center - width / 2);
         }
-        if (f.AutoStretch) {
+        // in a band of no height, a text of no height is as tall as its
+        // lines (at least one), so that each record has a line of its own
+        const bool unsized = p.Def && p.Def->NoHeight && r.height() <= 0;
+        if (f.AutoStretch || unsized) {
             // as tall as the text needs, never shorter than placed
             const int flags = Qt::AlignTop | (f.WordWrap ? Qt::TextWordWrap : 0);
-            const double need =
-                QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e6), flags, ReportLineBreaks(text)).height();
+            const QFontMetricsF metrics(font);
+            double need = metrics.boundingRect(QRectF(0, 0, r.width(), 1e6), flags, ReportLineBreaks(text)).height();
+            if (unsized) need = std::max(need, metrics.height());
             if (need > r.height()) r.setHeight(need);
             p.Height = std::max(p.Height, r.bottom());
         }

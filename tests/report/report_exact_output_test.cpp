@@ -1,6 +1,7 @@
 // What a report prints is what the records hold: whole numbers of 64 bits and
-// exact decimals with every digit, with and without a mask, in the preview
-// and in every export format, read back by the programs that read them.
+// exact decimals with every digit, with and without a mask, and every record
+// of a band however short, in the preview and in every export format, read
+// back by the programs that read those formats.
 
 #include "platform/sql_data_set.h"
 #include "report/data_set_records.h"
@@ -42,6 +43,19 @@ protected:
     QTemporaryDir dir;
 };
 
+// How often each of the records "r1" to "rn" stands in the text as a word;
+// the records missing or standing more than once, as "r7 x0".
+QStringList recordsNotOnce(const QString& text, int n) {
+    std::vector<int> seen(n + 1, 0);
+    for (const auto& m : QRegularExpression(QStringLiteral("\\br([0-9]+)\\b")).globalMatch(text)) {
+        const int k = m.captured(1).toInt();
+        if (k >= 1 && k <= n) ++seen[k];
+    }
+    QStringList wrong;
+    for (int k = 1; k <= n; ++k)
+        if (seen[k] != 1) wrong << QStringLiteral("r%1 x%2").arg(k).arg(seen[k]);
+    return wrong;
+}
 } // namespace
 
 // A bigint and a numeric(40,20) of PostgreSQL, read through the data layer:
@@ -157,4 +171,100 @@ TEST(ReportValueTexts, WholeNumbersAndExactDecimalsAreFormattedFromTheirDigits) 
     EXPECT_EQ(TReportSum().Text(QStringLiteral("0.00")), "0.00");
     // a rich text bound to the field loads its digits
     EXPECT_EQ(ReportValueBytes(decimal("-0.5")), "-0.5");
+}
+
+// A detail band shorter than a line of the plain-text export (12 points):
+// each record still has a line of its own. Bands side by side in columns
+// stay side by side.
+TEST_F(ReportExactOutput, ABandShorterThanATextLineLosesNoRecordInThePlainText) {
+    constexpr int kRecords = 300;
+    for (int height : {10, 12, 14, 15}) {
+        SCOPED_TRACE(height);
+        b = TReportBuilder();
+        b.Sources["T"] = Numbers(kRecords);
+        b.Report().DataSetName = "T";
+        b.Label(b.Band(rbTitle, 20), "Title");
+        TZxObject& detail = b.Band(rbDetail, height);
+        b.Field(detail, "T", "Name", 0);
+        b.Field(detail, "T", "N", 200);
+        const QString text = Export(refText, b.Context());
+        EXPECT_EQ(recordsNotOnce(text, kRecords), QStringList());
+        // each on its own line, with its own number beside it, in order
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        lines = lines.filter(QRegularExpression("^ *r[0-9]+ "));
+        ASSERT_EQ(lines.size(), kRecords);
+        for (int k = 1; k <= kRecords; ++k)
+            EXPECT_TRUE(lines[k - 1].contains(QRegularExpression(QStringLiteral("^ *r%1 +%1$").arg(k))))
+                << lines[k - 1].toStdString();
+    }
+    // two columns of 10-pixel bands: the first page's records side by side, a
+    // line each, the page footer below them all
+    b = TReportBuilder();
+    b.Sources["T"] = Numbers(kRecords);
+    b.Report().DataSetName = "T";
+    b.Report().Page.Columns = 2;
+    TZxObject& detail = b.Band(rbDetail, 10);
+    b.Field(detail, "T", "Name", 0);
+    detail.Objects.back()->Width = 60;
+    b.Label(b.Band(rbPageFooter, 20), "Footer");
+    const QString text = Export(refText, b.Context());
+    EXPECT_EQ(recordsNotOnce(text, kRecords), QStringList());
+    const QString firstPage = text.section(u'\f', 0, 0);
+    const QStringList pairs = firstPage.split(QStringLiteral("\r\n")).filter(QRegularExpression("^ *r[0-9]+ +r[0-9]+$"));
+    ASSERT_FALSE(pairs.isEmpty()) << firstPage.toStdString();
+    EXPECT_TRUE(pairs.front().contains(QRegularExpression("^ *r1 +r[0-9]+$"))) << pairs.front().toStdString();
+    EXPECT_TRUE(firstPage.contains(QRegularExpression("r[0-9]+\\s+Footer\\s*$"))) << firstPage.toStdString();
+}
+// A band of no height whose elements have no height either: each record is
+// on a line of its own in every format, and in the preview.
+TEST_F(ReportExactOutput, ABandAndElementsOfNoHeightShowEveryRecordInEveryFormat) {
+    constexpr int kRecords = 300;
+    b.Sources["T"] = Numbers(kRecords);
+    b.Report().DataSetName = "T";
+    TZxObject& detail = b.Band(rbDetail, 0);
+    b.Field(detail, "T", "Name", 0);
+    detail.Objects.back()->Height = 0;
+    b.Field(detail, "T", "N", 200);
+    detail.Objects.back()->Height = 0;
+
+    // the preview: on each page every record lower than the one before, whole
+    int shown = 0;
+    for (const TReportPage& page : b.Pages()) {
+        double above = -1;
+        for (const TReportItem& i : page.Items) {
+            if (i.Kind != TReportItemKind::Text || !i.Text.startsWith(u'r')) continue;
+            ++shown;
+            EXPECT_GT(i.Rect.height(), 0) << i.Text.toStdString();
+            EXPECT_FALSE(i.Clipped) << i.Text.toStdString();
+            EXPECT_GE(i.Rect.top(), above + i.Rect.height() - 0.01) << i.Text.toStdString();
+            above = i.Rect.top();
+        }
+    }
+    EXPECT_EQ(shown, kRecords);
+    Screenshot(b.Pages().front(), QStringLiteral("report_band_of_no_height"));
+
+    for (int filter : kAllFormats) {
+        SCOPED_TRACE(ReportExportExtension(filter).toStdString());
+        const QString text = Export(filter, b.Context());
+        EXPECT_EQ(recordsNotOnce(text, kRecords), QStringList());
+        if (filter == refMetafile) {
+            // on each page's picture, each record's text at a height of its own
+            int texts = 0;
+            for (const QString& svg : text.split(QStringLiteral("<svg"), Qt::SkipEmptyParts)) {
+                QStringList heights;
+                for (const auto& m : QRegularExpression(" ([0-9.]+)\\)\"\\s*>r[0-9]+<").globalMatch(svg))
+                    heights << m.captured(1);
+                texts += heights.size();
+                const qsizetype all = heights.size();
+                heights.removeDuplicates();
+                EXPECT_EQ(heights.size(), all);
+            }
+            EXPECT_EQ(texts, kRecords);
+        }
+        if (filter == refPDF || filter == refText) {
+            // a line of its own: the record's name and number together
+            for (int k : {1, 2, 150, 299, 300})
+                EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\br%1 +%1\\b").arg(k)))) << k;
+        }
+    }
 }
