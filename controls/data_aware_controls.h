@@ -24,7 +24,8 @@ class QKeyEvent;
 class QMenu;
 
 // What every member shares: the link to its field, the binding by name and
-// writing back on leaving the control.
+// writing back on leaving the control (a box or another window taking the
+// focus is not leaving it).
 template <typename Base, typename Block> class TZxDataWidget : public TZxWidget<Base>, public IDataAwareControl {
 public:
     explicit TZxDataWidget(QWidget* parent = nullptr) : TZxWidget<Base>(parent) {
@@ -52,7 +53,8 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override {
         Base::focusOutEvent(e);
-        Link.UpdateRecord();
+        // a value its field refuses shows its error once and keeps the user here
+        if (LeavesControl(*e) && !Link.UpdateRecord()) KeepFocusAfterRefusal(*this);
     }
 };
 

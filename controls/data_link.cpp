@@ -2,6 +2,9 @@
 
 #include "model/errors.h"
 
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QWidget>
+
 bool RunDataStep(const std::function<void()>& step) {
     try {
         step();
@@ -21,6 +24,17 @@ bool RunFieldWrite(TDataSet* dataSet, const std::function<void()>& step) {
         dataSet->RefuseRecordUpdate(e.Message);
         return false;
     }
+}
+
+bool LeavesControl(const QFocusEvent& e) {
+    return e.reason() != Qt::ActiveWindowFocusReason && e.reason() != Qt::PopupFocusReason;
+}
+
+void KeepFocusAfterRefusal(QWidget& control) {
+    // where the focus went in the window; after a box the window may still
+    // wait to be active again, and then takes it back to the control
+    const QWidget* now = control.window()->focusWidget();
+    if (now && now != &control && !control.isAncestorOf(now)) control.setFocus(Qt::OtherFocusReason);
 }
 
 TDataLink::TDataLink(QObject* owner) : QObject(owner) {}
@@ -112,10 +126,11 @@ bool TDataLink::Modified() {
     return true;
 }
 
-void TDataLink::UpdateRecord() {
-    if (!modified_ || !Active()) return;
+bool TDataLink::UpdateRecord() {
+    if (!modified_ || !Active()) return true;
     modified_ = false;
     if (OnUpdateData) OnUpdateData();
+    return !modified_;  // a refused value is pending again
 }
 
 void TDataLink::Reset() {

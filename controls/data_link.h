@@ -50,8 +50,9 @@ public:
     // (the control should then show the field again).
     bool Modified();
     bool IsModified() const { return modified_; }
-    // Writes a pending change through OnUpdateData.
-    void UpdateRecord();
+    // Writes a pending change through OnUpdateData; false when its field
+    // refused it (the change stays pending).
+    bool UpdateRecord();
     // Drops a pending change and shows the field again.
     void Reset();
     // Set the field from a value or from edited text; false after an error
@@ -84,3 +85,14 @@ bool RunDataStep(const std::function<void()>& step);
 // (TDataSet::UpdatingRecord), a refused value is reported to the data set,
 // which stops that step and shows the field's error once.
 bool RunFieldWrite(TDataSet* dataSet, const std::function<void()>& step);
+
+class QFocusEvent;
+class QWidget;
+
+// Whether a control losing the focus is being left: the focus went to
+// another control, not to a box, a menu or another window.
+bool LeavesControl(const QFocusEvent& e);
+// After its field refused the value typed into control, the focus comes
+// back to it from the control of the same window the user went to, so the
+// value is put right where it was typed.
+void KeepFocusAfterRefusal(QWidget& control);

@@ -163,15 +163,17 @@ Qt::ItemFlags TDataSetGridModel::flags(const QModelIndex& index) const {
 }
 
 bool TDataSetGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    refused_ = false;
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     TField* field = FieldOf(index.column());
     TDataSet* set = dataSet_.data();
     if (data(index, Qt::EditRole).toString() == value.toString()) return false;  // nothing typed
-    return RunFieldWrite(set, [&] {
+    refused_ = !RunFieldWrite(set, [&] {
         if (set->RecNo() != index.row() + 1) set->SetRecNo(index.row() + 1);
         set->Edit();
         field->SetText(value.toString());
     });
+    return !refused_;
 }
 
 bool TDataSetGridModel::canFetchMore(const QModelIndex& parent) const {
@@ -197,6 +199,23 @@ void TDataSetGridModel::fetchMore(const QModelIndex& parent) {
 
 namespace {
 const char* const kTypedProperty = "quellTyped";
+
+// A key the grid takes as a move to another cell.
+bool movesCell(const QKeyEvent& e) {
+    switch (e.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+    }
+}
 } // namespace
 
 QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -249,6 +268,17 @@ void TDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QString TDBGridDelegate::EditorText(const QWidget* editor) {
+    if (const auto* box = qobject_cast<const QComboBox*>(editor)) return box->currentText();
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor)) return line->text();
+    return {};
+}
+
+bool TDBGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !LeavesControl(*static_cast<QFocusEvent*>(event))) return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 // -- grid ------------------------------------------------------------------------
@@ -322,10 +352,27 @@ void TZxDBGrid::writeOpenEditor() {
     // the delegate writes it through the model, which reports a refused value
     commitData(editor);
     // written: the editor follows the field again; refused: it keeps the text
-    const auto* box = qobject_cast<QComboBox*>(editor);
-    const auto* line = qobject_cast<QLineEdit*>(editor);
-    const QString text = box ? box->currentText() : line ? line->text() : QString();
-    if (model_.data(currentIndex(), Qt::EditRole).toString() == text) editor->setProperty(kTypedProperty, false);
+    if (model_.data(currentIndex(), Qt::EditRole).toString() == TDBGridDelegate::EditorText(editor))
+        editor->setProperty(kTypedProperty, false);
+}
+
+void TZxDBGrid::commitData(QWidget* editor) {
+    QTableView::commitData(editor);
+    if (editor == delegate_->OpenEditor()) refused_ = model_.Refused() ? editor : nullptr;
+}
+
+bool TZxDBGrid::holdsRefusedValue() const {
+    return refused_ && refused_ == delegate_->OpenEditor() && state() == EditingState;
+}
+
+void TZxDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Esc drops the text; any other way of closing waits until it is put right
+    if (editor == refused_ && holdsRefusedValue() && hint != QAbstractItemDelegate::RevertModelCache) {
+        KeepFocusAfterRefusal(*editor);
+        return;
+    }
+    if (editor == refused_) refused_ = nullptr;
+    QTableView::closeEditor(editor, hint);
 }
 
 void TZxDBGrid::showCurrentRecord() {
@@ -346,6 +393,14 @@ void TZxDBGrid::showCurrentRecord() {
 
 void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    if (!following_ && holdsRefusedValue() && previous.isValid() && current != previous) {
+        // the editor kept its refused text on the cell it left: back to it
+        // (a key's move; a click never gets this far)
+        following_ = true;
+        setCurrentIndex(previous);
+        following_ = false;
+        return;
+    }
     TDataSet* set = link_.DataSet();
     if (following_ || !current.isValid() || !set || !set->Active() || current.row() == previous.row()) return;
     // another row: the data set moves there, posting the edited record
@@ -354,6 +409,14 @@ void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
 }
 
 void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
+    if (state() == EditingState && movesCell(*e)) {
+        // the editor is written before the grid moves: a refused value keeps it here
+        if (QWidget* editor = delegate_->OpenEditor()) commitData(editor);
+        if (holdsRefusedValue()) {
+            e->accept();
+            return;
+        }
+    }
     TDataSet* set = link_.DataSet();
     if (set && set->Active() && state() != EditingState) {
         if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier && model_.Editable &&
@@ -377,8 +440,50 @@ void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
+bool TZxDBGrid::mayMoveTo(const QPoint& point) {
+    if (holdsRefusedValue()) return false;
+    // another control kept the focus for a value its field refused (its
+    // window's focus: after a box the window may not be active again yet)
+    const QWidget* focus = window()->focusWidget();
+    if (focus && focus != this && !isAncestorOf(focus)) return false;
+    TDataSet* set = link_.DataSet();
+    const QModelIndex at = indexAt(point);
+    if (!at.isValid() || !set || !set->Active() || set->RecNo() == at.row() + 1) return true;
+    // the data set moves first (posting the edited record), the grid with it
+    return RunDataStep([&] { set->SetRecNo(at.row() + 1); });
+}
+
+void TZxDBGrid::mousePressEvent(QMouseEvent* e) {
+    heldMouse_ = !mayMoveTo(e->position().toPoint());
+    if (!heldMouse_) QTableView::mousePressEvent(e);
+}
+
+void TZxDBGrid::mouseMoveEvent(QMouseEvent* e) {
+    // a drag selects only where the data set could follow
+    if (!heldMouse_ && (e->buttons() & Qt::LeftButton)) heldMouse_ = !mayMoveTo(e->position().toPoint());
+    if (!heldMouse_) QTableView::mouseMoveEvent(e);
+}
+
+void TZxDBGrid::mouseReleaseEvent(QMouseEvent* e) {
+    if (std::exchange(heldMouse_, false)) return;
+    QTableView::mouseReleaseEvent(e);
+}
+
+void TZxDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    heldMouse_ = !mayMoveTo(e->position().toPoint());
+    if (!heldMouse_) QTableView::mouseDoubleClickEvent(e);
+}
+
+void TZxDBGrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason) entered_ = true;
+}
+
 void TZxDBGrid::focusOutEvent(QFocusEvent* e) {
     QTableView::focusOutEvent(e);
+    // only leaving the grid for another control counts; the focus passing
+    // through it on the way back to a control that refused a value does not
+    if (!LeavesControl(*e) || !std::exchange(entered_, false)) return;
     // leaving the grid drops a new record nothing was typed into
     TDataSet* set = link_.DataSet();
     if ((options() & dgCancelOnExit) && set && set->State() == dsInsert && !set->Modified() && state() != EditingState)

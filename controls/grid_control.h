@@ -5,7 +5,12 @@
 // flag reach the view through the model and the delegate. Rows are read as
 // the view scrolls to them (the first paint never reads the whole table).
 // The current row is the data set's current record; an edited row is posted
-// when another row becomes current.
+// when another row becomes current. A value its field refuses keeps the cell
+// editor open on its cell with the text as typed, after the field's error
+// box: the grid does not move, and nothing is posted without it. Where the
+// data set cannot move (a value refused by another control, a post the
+// database refuses) the grid's current cell and selection stay with the
+// record.
 
 #include "controls/data_link.h"
 #include "controls/object_control.h"
@@ -42,6 +47,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The field refused the value last written by setData.
+    bool Refused() const { return refused_; }
     // The view holds the rows read up to a screen past the ones it showed;
     // it asks for more as it scrolls, and ShowRow adds them up to a record
     // the grid moves to, so a walk through the data set grows no row of the
@@ -59,6 +66,7 @@ private:
     std::vector<TGridColumn> columns_;
     int rows_ = 0;
     bool fetching_ = false;
+    bool refused_ = false;
 };
 
 // Gives a column with a pick list a drop-down editor of its entries. The
@@ -73,6 +81,13 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     // The cell editor last opened; null once it is closed.
     QWidget* OpenEditor() const { return editor_.data(); }
+    // The text in a cell editor.
+    static QString EditorText(const QWidget* editor);
+
+protected:
+    // A box, a menu or another window taking the focus is not leaving the
+    // cell: the editor stays open as it is.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     void typed(QWidget* editor, int row) const;
@@ -90,10 +105,23 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // The open cell editor holds a value its field refused.
+    bool holdsRefusedValue() const;
+    // Whether the mouse may act at a point of the viewport: not while a
+    // refused value holds the grid or the focus stayed in another control
+    // for one, and only once the data set has moved to the record there.
+    bool mayMoveTo(const QPoint& point);
     void showCurrentRecord();
     // Before a post or a move: the open cell editor's text goes into its field.
     void writeOpenEditor();
@@ -103,4 +131,7 @@ private:
     TDataLink link_;
     TDataSetGridModel model_;
     bool following_ = false;  // moving the view to the data set's record
+    QPointer<QWidget> refused_;  // the open editor whose text its field refused
+    bool heldMouse_ = false;     // a press was refused: the rest of it does nothing
+    bool entered_ = false;       // the user came into the grid (not only its window back)
 };
