@@ -131,7 +131,7 @@ TEST_F(RefusedCells, TabKeepsTheEditorOpenOnItsCellWithTheRefusedText) {
         EXPECT_TRUE(TestDialogs().AllExpectedShown());
         EXPECT_EQ(TestDialogs().Shown().size(), 1u);
         // the editor stays on the price cell with the text, and has the focus
-        EXPECT_EQ(OpenEditor(grid), editor);
+        ASSERT_EQ(OpenEditor(grid), editor);
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
         EXPECT_EQ(QApplication::focusWidget(), editor);
@@ -144,7 +144,7 @@ TEST_F(RefusedCells, TabKeepsTheEditorOpenOnItsCellWithTheRefusedText) {
         QTest::keyClick(editor, Qt::Key_Down);
         EXPECT_EQ(TestDialogs().Shown().size(), 2u);
         ExpectGridOn(grid, 1, 3);
-        EXPECT_EQ(OpenEditor(grid), editor);
+        ASSERT_EQ(OpenEditor(grid), editor);
         EXPECT_EQ(Items->RecNo(), 2);
 
         // put right, Tab writes it and goes on to the next cell
@@ -182,7 +182,7 @@ TEST_F(RefusedCells, ANewRowIsNotPostedWithoutAValueItsIntegerColumnRefused) {
     EXPECT_EQ(TestDialogs().Shown().size(), 1u);
     EXPECT_EQ(Stock->State(), dsInsert);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM stock").toInt(), 2);
-    EXPECT_EQ(OpenEditor(grid), qty);
+    ASSERT_EQ(OpenEditor(grid), qty);
     EXPECT_EQ(qty->text(), QStringLiteral("abc"));
     const int row = Stock->RecNo() - 1;
     ExpectGridOn(grid, row, 1);
@@ -220,7 +220,7 @@ TEST_F(RefusedCells, AClickElsewhereInTheGridLeavesTheRefusedCellWhereItIs) {
         TestDialogs().Expect(QStringLiteral("Error"));
         Click(grid, row, column);
         EXPECT_EQ(TestDialogs().Shown().size(), 1u);
-        EXPECT_EQ(OpenEditor(grid), editor);
+        ASSERT_EQ(OpenEditor(grid), editor);
         EXPECT_EQ(editor->text(), QStringLiteral("abc"));
         EXPECT_EQ(QApplication::focusWidget(), editor);
         ExpectGridOn(grid, 1, 3);
@@ -342,7 +342,7 @@ TEST_F(RefusedCells, RealBoxesShowOnceAndTheFocusComesBackToTheRefusedValue) {
     nav.Button(nbPost)->click();
     BackOnPage();
     EXPECT_EQ(boxes.Answered, 3);
-    EXPECT_EQ(OpenEditor(grid), editor);
+    ASSERT_EQ(OpenEditor(grid), editor);
     EXPECT_EQ(editor->text(), QStringLiteral("abc"));
     EXPECT_EQ(QApplication::focusWidget(), editor);
     ExpectGridOn(grid, 1, 3);
