@@ -9,6 +9,7 @@
 #include "tests/controls/data_controls_fixture.h"
 
 #include "platform/qt_dialogs.h"
+#include "tests/support/pg_server.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
@@ -103,14 +104,44 @@ protected:
         Stock = Table("stock", "name");
         StockSource.SetDataSet(Stock.get());
     }
+    // The same table on the shared PostgreSQL server, with an exact decimal
+    // column between the two.
+    void OpenPgStock() {
+        TPgServer& server = SharedPgServer();
+        ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+        pg_ = server.AddDatabase(QStringLiteral("refused-cells"));
+        ASSERT_TRUE(pg_.open()) << pg_.lastError().text().toStdString();
+        for (const char* sql : {"DROP TABLE IF EXISTS stock",
+                                "CREATE TABLE stock (name VARCHAR(20) PRIMARY KEY, price NUMERIC(10,2), qty INTEGER)",
+                                "INSERT INTO stock VALUES ('Ann', 1.5, 1), ('Bo', 2, 2)"}) {
+            QSqlQuery q(pg_);
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+        }
+        Stock = std::make_unique<TADOTable>();
+        Stock->SetConnection(pg_);
+        Stock->TableName = QStringLiteral("stock");
+        Stock->IndexFieldNames = QStringLiteral("name");
+        Stock->Open();
+        StockSource.SetDataSet(Stock.get());
+    }
+    QVariant PgScalar(const QString& sql) {
+        QSqlQuery q(pg_);
+        if (!q.exec(sql) || !q.next()) return {};
+        return q.value(0);
+    }
     void TearDown() override {
         gridObject_.reset();
         Stock.reset();
+        if (pg_.isValid()) {
+            pg_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("refused-cells"));
+        }
         DataControlTest::TearDown();
     }
 
     std::unique_ptr<TADOTable> Stock;
     TDataSource StockSource;
+    QSqlDatabase pg_;
 
 private:
     std::unique_ptr<TZxObject> gridObject_;
@@ -206,6 +237,48 @@ TEST_F(RefusedCells, ANewRowIsNotPostedWithoutAValueItsIntegerColumnRefused) {
     EXPECT_EQ(Stock->State(), dsBrowse);
     EXPECT_EQ(Scalar("SELECT qty FROM stock WHERE name = 'Eve'").toInt(), 7);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM stock WHERE qty IS NULL").toInt(), 0);
+}
+
+// PostgreSQL reads typed text into an exact decimal its own way; a value it
+// refuses there, or in the integer column, keeps the new row unposted too.
+TEST_F(RefusedCells, APostgreSqlRowIsNotPostedWithoutTheValuesItsColumnsRefused) {
+    OpenPgStock();
+    auto& grid = LoadGrid(QStringLiteral("Stock"));
+    grid.BindDataSources([this](const QString&) { return &StockSource; });
+    ShowPage();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.GridModel().index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    ASSERT_EQ(Stock->State(), dsInsert);
+    QLineEdit* editor = TypeIntoCell(grid, Stock->RecNo() - 1, 0, QStringLiteral("Eve"));
+    ASSERT_TRUE(editor);
+    const struct {
+        const char* typed;
+        const char* putRight;
+    } columns[] = {{"1,5", "2.5"}, {"abc", "7"}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        const int column = grid.currentIndex().column();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        TestDialogs().Reset();
+        TestDialogs().Expect(QStringLiteral("Error"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+        ASSERT_EQ(OpenEditor(grid), editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+        ExpectGridOn(grid, Stock->RecNo() - 1, column);
+        EXPECT_EQ(Stock->State(), dsInsert);
+        EXPECT_EQ(PgScalar(QStringLiteral("SELECT COUNT(*) FROM stock")).toInt(), 2);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.putRight));
+    }
+    QTest::keyClick(editor, Qt::Key_Tab);  // from the last column: the row is posted
+    EXPECT_EQ(Stock->State(), dsBrowse);
+    EXPECT_EQ(PgScalar(QStringLiteral("SELECT price || ' ' || qty FROM stock WHERE name = 'Eve'")).toString(),
+              QStringLiteral("2.50 7"));
 }
 
 TEST_F(RefusedCells, AClickElsewhereInTheGridLeavesTheRefusedCellWhereItIs) {
