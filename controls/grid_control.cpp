@@ -476,7 +476,7 @@ void TZxDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TZxDBGrid::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason) entered_ = true;
+    entered_ = true;
 }
 
 void TZxDBGrid::focusOutEvent(QFocusEvent* e) {

@@ -133,5 +133,5 @@ private:
     bool following_ = false;  // moving the view to the data set's record
     QPointer<QWidget> refused_;  // the open editor whose text its field refused
     bool heldMouse_ = false;     // a press was refused: the rest of it does nothing
-    bool entered_ = false;       // the user came into the grid (not only its window back)
+    bool entered_ = false;       // the grid had the focus (not only on its way back elsewhere)
 };

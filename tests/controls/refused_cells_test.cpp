@@ -445,3 +445,25 @@ TEST_F(RefusedCells, RealBoxesShowOnceAndTheFocusComesBackToTheRefusedValue) {
     Items->Cancel();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM items").toInt(), 3);
 }
+
+// Focus that only passes through the grid on its way back to a refused
+// value is no leaving of it; leaving it for another control still drops a
+// new record nothing was typed into.
+TEST_F(RefusedCells, LeavingTheGridStillDropsAnUntouchedNewRecord) {
+    auto& grid = LoadGrid();
+    Bind(&grid);
+    TZxDBEditBlock b;
+    b.DataSetName = QStringLiteral("Items");
+    b.DataField = QStringLiteral("name");
+    auto editObject = Load(otDBEdit, b, {0, 300, 120, 24});
+    auto& edit = ControlOf<TZxDBEdit>(*editObject);
+    Bind(&edit);
+    ShowPage();
+    Click(grid, 1, 1);
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    ASSERT_EQ(Items->State(), dsInsert);
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
+    EXPECT_EQ(Items->State(), dsBrowse);
+    EXPECT_EQ(grid.GridModel().rowCount(), 3);
+}
