@@ -14,6 +14,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtTest/QTest>
@@ -466,4 +467,40 @@ TEST_F(RefusedCells, LeavingTheGridStillDropsAnUntouchedNewRecord) {
     EXPECT_EQ(QApplication::focusWidget(), &edit);
     EXPECT_EQ(Items->State(), dsBrowse);
     EXPECT_EQ(grid.GridModel().rowCount(), 3);
+}
+
+// A designed column with a pick list edits in a drop-down box; a value
+// typed into it that the field refuses stays the same way.
+TEST_F(RefusedCells, APickListCellKeepsARefusedValueToo) {
+    TZxDBGridBlock b;
+    b.DataSetName = QStringLiteral("Items");
+    for (const char* name : {"name", "price"}) {
+        TDBGridColumn c;
+        c.FieldName = QString::fromLatin1(name);
+        c.Width = 120;
+        b.Columns.push_back(c);
+    }
+    b.Columns[1].PickList = {QStringLiteral("1.25"), QStringLiteral("2.5")};
+    auto object = Load(otDBGrid, b, {0, 0, 400, 200});
+    auto& grid = ControlOf<TZxDBGrid>(*object);
+    Bind(&grid);
+    ShowPage();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.GridModel().index(1, 1));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(OpenEditor(grid));
+    ASSERT_TRUE(box);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("abc"));
+    ASSERT_EQ(box->currentText(), QStringLiteral("abc"));
+    TestDialogs().Expect(QStringLiteral("Error"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+    ASSERT_EQ(OpenEditor(grid), box);
+    EXPECT_EQ(box->currentText(), QStringLiteral("abc"));
+    ExpectGridOn(grid, 1, 1);
+    box->setCurrentIndex(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the last column: on to the next row
+    EXPECT_EQ(Items->RecNo(), 3);
+    EXPECT_DOUBLE_EQ(Scalar("SELECT price FROM items WHERE id = 2").toDouble(), 2.5);
 }
