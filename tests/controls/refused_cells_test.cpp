@@ -66,6 +66,31 @@ protected:
         gridObject_ = Load(otDBGrid, b, {0, 0, 1000, 200});  // every column in sight
         return ControlOf<TZxDBGrid>(*gridObject_);
     }
+    // A data-bound edit of a field of "Items" below the grid, and a navigator.
+    TZxDBEdit& LoadEdit(const QString& field) {
+        TZxDBEditBlock b;
+        b.DataSetName = QStringLiteral("Items");
+        b.DataField = field;
+        editObject_ = Load(otDBEdit, b, {0, 300, 120, 24});
+        auto& edit = ControlOf<TZxDBEdit>(*editObject_);
+        Bind(&edit);
+        return edit;
+    }
+    TZxDBNavigator& LoadNavigator(const QString& dataSetName = QStringLiteral("Items")) {
+        TZxDBNavigatorBlock n;
+        n.DataSetName = dataSetName;
+        navObject_ = Load(otDBNavigator, n, {0, 210, 289, 25});
+        auto& nav = ControlOf<TZxDBNavigator>(*navObject_);
+        BindStockToo(nav);
+        return nav;
+    }
+    // Binds as Bind does, "Stock" naming the stock table.
+    void BindStockToo(IDataAwareControl& control) {
+        control.BindDataSources([this](const QString& name) -> TDataSource* {
+            if (name == u"Stock") return &StockSource;
+            return name == u"Items" ? &ItemsSource : nullptr;
+        });
+    }
     void ShowPage() {
         page.show();
         page.activateWindow();
@@ -80,6 +105,20 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (editor) QTest::keyClicks(editor, text.mid(1));
         return editor;
+    }
+    TZxDBGrid& ShowStockGrid() {
+        auto& grid = LoadGrid(QStringLiteral("Stock"));
+        BindStockToo(grid);
+        ShowPage();
+        return grid;
+    }
+    // Inserts a record with the Insert key and types its name; the editor.
+    QLineEdit* InsertRowNamed(TZxDBGrid& grid, const QString& name) {
+        grid.setFocus();
+        grid.setCurrentIndex(grid.GridModel().index(0, 0));
+        QTest::keyClick(&grid, Qt::Key_Insert);
+        EXPECT_EQ(Stock->State(), dsInsert);
+        return TypeIntoCell(grid, Stock->RecNo() - 1, 0, name);
     }
     // The grid's open cell editor; null when none is shown.
     QWidget* OpenEditor(TZxDBGrid& grid) {
@@ -131,6 +170,8 @@ protected:
         return q.value(0);
     }
     void TearDown() override {
+        navObject_.reset();
+        editObject_.reset();
         gridObject_.reset();
         Stock.reset();
         if (pg_.isValid()) {
@@ -145,7 +186,7 @@ protected:
     QSqlDatabase pg_;
 
 private:
-    std::unique_ptr<TZxObject> gridObject_;
+    std::unique_ptr<TZxObject> gridObject_, editObject_, navObject_;
 };
 } // namespace
 
@@ -193,14 +234,8 @@ TEST_F(RefusedCells, TabKeepsTheEditorOpenOnItsCellWithTheRefusedText) {
 
 TEST_F(RefusedCells, ANewRowIsNotPostedWithoutAValueItsIntegerColumnRefused) {
     OpenStock();
-    auto& grid = LoadGrid(QStringLiteral("Stock"));
-    grid.BindDataSources([this](const QString&) { return &StockSource; });
-    ShowPage();
-    grid.setFocus();
-    grid.setCurrentIndex(grid.GridModel().index(0, 0));
-    QTest::keyClick(&grid, Qt::Key_Insert);
-    ASSERT_EQ(Stock->State(), dsInsert);
-    QLineEdit* name = TypeIntoCell(grid, Stock->RecNo() - 1, 0, QStringLiteral("Eve"));
+    auto& grid = ShowStockGrid();
+    QLineEdit* name = InsertRowNamed(grid, QStringLiteral("Eve"));
     ASSERT_TRUE(name);
     QTest::keyClick(name, Qt::Key_Tab);
     auto* qty = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -220,11 +255,7 @@ TEST_F(RefusedCells, ANewRowIsNotPostedWithoutAValueItsIntegerColumnRefused) {
     ExpectGridOn(grid, row, 1);
 
     // nor does a navigator's post
-    TZxDBNavigatorBlock n;
-    n.DataSetName = QStringLiteral("Stock");
-    auto navObject = Load(otDBNavigator, n, {0, 210, 289, 25});
-    auto& nav = ControlOf<TZxDBNavigator>(*navObject);
-    nav.BindDataSources([this](const QString&) { return &StockSource; });
+    auto& nav = LoadNavigator(QStringLiteral("Stock"));
     nav.show();
     TestDialogs().Expect(QStringLiteral("Error"));
     nav.Button(nbPost)->click();
@@ -244,14 +275,8 @@ TEST_F(RefusedCells, ANewRowIsNotPostedWithoutAValueItsIntegerColumnRefused) {
 // refuses there, or in the integer column, keeps the new row unposted too.
 TEST_F(RefusedCells, APostgreSqlRowIsNotPostedWithoutTheValuesItsColumnsRefused) {
     OpenPgStock();
-    auto& grid = LoadGrid(QStringLiteral("Stock"));
-    grid.BindDataSources([this](const QString&) { return &StockSource; });
-    ShowPage();
-    grid.setFocus();
-    grid.setCurrentIndex(grid.GridModel().index(0, 0));
-    QTest::keyClick(&grid, Qt::Key_Insert);
-    ASSERT_EQ(Stock->State(), dsInsert);
-    QLineEdit* editor = TypeIntoCell(grid, Stock->RecNo() - 1, 0, QStringLiteral("Eve"));
+    auto& grid = ShowStockGrid();
+    QLineEdit* editor = InsertRowNamed(grid, QStringLiteral("Eve"));
     ASSERT_TRUE(editor);
     const struct {
         const char* typed;
@@ -316,17 +341,8 @@ TEST_F(RefusedCells, AClickElsewhereInTheGridLeavesTheRefusedCellWhereItIs) {
 TEST_F(RefusedCells, AnEditsRefusedValueShowsOneBoxAndTheGridStaysWithTheRecord) {
     auto& grid = LoadGrid();
     Bind(&grid);
-    TZxDBEditBlock b;
-    b.DataSetName = QStringLiteral("Items");
-    b.DataField = QStringLiteral("price");
-    auto editObject = Load(otDBEdit, b, {0, 300, 120, 24});
-    auto& edit = ControlOf<TZxDBEdit>(*editObject);
-    Bind(&edit);
-    TZxDBNavigatorBlock n;
-    n.DataSetName = QStringLiteral("Items");
-    auto navObject = Load(otDBNavigator, n, {0, 210, 289, 25});
-    auto& nav = ControlOf<TZxDBNavigator>(*navObject);
-    Bind(&nav);
+    auto& edit = LoadEdit(QStringLiteral("price"));
+    auto& nav = LoadNavigator();
     ShowPage();
 
     // an edited record, and a new one nothing else was typed into
@@ -369,7 +385,7 @@ TEST_F(RefusedCells, ARowTheDatabaseRefusesKeepsTheGridOnIt) {
     Stock = Table("stock", "name");
     StockSource.SetDataSet(Stock.get());
     auto& grid = LoadGrid(QStringLiteral("Stock"));
-    grid.BindDataSources([this](const QString&) { return &StockSource; });
+    BindStockToo(grid);
     ShowPage();
     QLineEdit* editor = TypeIntoCell(grid, 0, 1, QStringLiteral("-4"));
     ASSERT_TRUE(editor);
@@ -390,17 +406,8 @@ TEST_F(RefusedCells, ARowTheDatabaseRefusesKeepsTheGridOnIt) {
 TEST_F(RefusedCells, RealBoxesShowOnceAndTheFocusComesBackToTheRefusedValue) {
     auto& grid = LoadGrid();
     Bind(&grid);
-    TZxDBEditBlock b;
-    b.DataSetName = QStringLiteral("Items");
-    b.DataField = QStringLiteral("price");
-    auto editObject = Load(otDBEdit, b, {0, 300, 120, 24});
-    auto& edit = ControlOf<TZxDBEdit>(*editObject);
-    Bind(&edit);
-    TZxDBNavigatorBlock n;
-    n.DataSetName = QStringLiteral("Items");
-    auto navObject = Load(otDBNavigator, n, {0, 210, 289, 25});
-    auto& nav = ControlOf<TZxDBNavigator>(*navObject);
-    Bind(&nav);
+    auto& edit = LoadEdit(QStringLiteral("price"));
+    auto& nav = LoadNavigator();
     ShowPage();
     RealBoxes boxes;
 
@@ -453,12 +460,7 @@ TEST_F(RefusedCells, RealBoxesShowOnceAndTheFocusComesBackToTheRefusedValue) {
 TEST_F(RefusedCells, LeavingTheGridStillDropsAnUntouchedNewRecord) {
     auto& grid = LoadGrid();
     Bind(&grid);
-    TZxDBEditBlock b;
-    b.DataSetName = QStringLiteral("Items");
-    b.DataField = QStringLiteral("name");
-    auto editObject = Load(otDBEdit, b, {0, 300, 120, 24});
-    auto& edit = ControlOf<TZxDBEdit>(*editObject);
-    Bind(&edit);
+    auto& edit = LoadEdit(QStringLiteral("name"));
     ShowPage();
     Click(grid, 1, 1);
     QTest::keyClick(&grid, Qt::Key_Insert);
