@@ -289,6 +289,7 @@ TZxDBGrid::TZxDBGrid(QWidget* parent) : TZxWidget(parent) {
     setItemDelegate(delegate_);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
+    verticalHeader()->viewport()->installEventFilter(this);
     link_.OnDataChange = [this] { showCurrentRecord(); };
     link_.OnStateChange = [this] {
         if (model_.DataSet() != link_.DataSet()) model_.SetDataSet(link_.DataSet());
@@ -440,17 +441,27 @@ void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
-bool TZxDBGrid::mayMoveTo(const QPoint& point) {
+bool TZxDBGrid::mayMoveTo(int row) {
     if (holdsRefusedValue()) return false;
     // another control kept the focus for a value its field refused (its
     // window's focus: after a box the window may not be active again yet)
     const QWidget* focus = window()->focusWidget();
     if (focus && focus != this && !isAncestorOf(focus)) return false;
     TDataSet* set = link_.DataSet();
-    const QModelIndex at = indexAt(point);
-    if (!at.isValid() || !set || !set->Active() || set->RecNo() == at.row() + 1) return true;
+    if (row < 0 || !set || !set->Active() || set->RecNo() == row + 1) return true;
     // the data set moves first (posting the edited record), the grid with it
-    return RunDataStep([&] { set->SetRecNo(at.row() + 1); });
+    return RunDataStep([&] { set->SetRecNo(row + 1); });
+}
+
+bool TZxDBGrid::mayMoveTo(const QPoint& point) { return mayMoveTo(indexAt(point).row()); }
+
+bool TZxDBGrid::eventFilter(QObject* object, QEvent* event) {
+    // a click on the indicator column selects its row: the same rules
+    if (object == verticalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        !mayMoveTo(verticalHeader()->logicalIndexAt(static_cast<QMouseEvent*>(event)->position().toPoint())))
+        return true;
+    return QTableView::eventFilter(object, event);
 }
 
 void TZxDBGrid::mousePressEvent(QMouseEvent* e) {

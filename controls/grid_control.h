@@ -114,14 +114,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     // The open cell editor holds a value its field refused.
     bool holdsRefusedValue() const;
-    // Whether the mouse may act at a point of the viewport: not while a
-    // refused value holds the grid or the focus stayed in another control
-    // for one, and only once the data set has moved to the record there.
+    // Whether the mouse may act at a point of the viewport (or on a row):
+    // not while a refused value holds the grid or the focus stayed in
+    // another control for one, and only once the data set has moved to the
+    // record there.
     bool mayMoveTo(const QPoint& point);
+    bool mayMoveTo(int row);
     void showCurrentRecord();
     // Before a post or a move: the open cell editor's text goes into its field.
     void writeOpenEditor();

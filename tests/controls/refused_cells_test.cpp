@@ -15,6 +15,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtTest/QTest>
@@ -127,7 +128,14 @@ protected:
     }
     // After a real box: the page is active again.
     void BackOnPage() { EXPECT_TRUE(QTest::qWaitForWindowActive(&page)); }
+    // A click on a cell; on column -1 a click on the row's indicator.
     void Click(TZxDBGrid& grid, int row, int column) {
+        if (column < 0) {
+            QHeaderView* indicator = grid.verticalHeader();
+            QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {},
+                              QPoint(indicator->width() / 2, indicator->sectionViewportPosition(row) + 4));
+            return;
+        }
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(grid.GridModel().index(row, column)).center());
     }
@@ -313,8 +321,8 @@ TEST_F(RefusedCells, AClickElsewhereInTheGridLeavesTheRefusedCellWhereItIs) {
     ShowPage();
     QLineEdit* editor = TypeIntoCell(grid, 1, 3, QStringLiteral("abc"));
     ASSERT_TRUE(editor);
-    // another row, and another cell of the same row
-    for (const auto& [row, column] : {std::pair{2, 1}, std::pair{1, 1}}) {
+    // another row, another cell of the same row, another row's indicator
+    for (const auto& [row, column] : {std::pair{2, 1}, std::pair{1, 1}, std::pair{2, -1}}) {
         TestDialogs().Reset();
         TestDialogs().Expect(QStringLiteral("Error"));
         Click(grid, row, column);
@@ -335,6 +343,9 @@ TEST_F(RefusedCells, AClickElsewhereInTheGridLeavesTheRefusedCellWhereItIs) {
     Click(grid, 2, 1);
     ExpectGridOn(grid, 2, 1);
     EXPECT_EQ(Items->RecNo(), 3);
+    Click(grid, 0, -1);  // the first row's indicator
+    ExpectGridOn(grid, 0, 1);
+    EXPECT_EQ(Items->RecNo(), 1);
     EXPECT_DOUBLE_EQ(Scalar("SELECT price FROM items WHERE id = 2").toDouble(), 2);
 }
 
@@ -359,6 +370,10 @@ TEST_F(RefusedCells, AnEditsRefusedValueShowsOneBoxAndTheGridStaysWithTheRecord)
         TestDialogs().Expect(QStringLiteral("Error"));
         Click(grid, 2, 1);
         EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+        ExpectGridOn(grid, recNo - 1, grid.currentIndex().column());
+        TestDialogs().Expect(QStringLiteral("Error"));
+        Click(grid, 2, -1);  // the indicator of another row
+        EXPECT_EQ(TestDialogs().Shown().size(), 2u);
         EXPECT_EQ(Items->RecNo(), recNo);
         EXPECT_EQ(Items->State(), state);
         ExpectGridOn(grid, recNo - 1, grid.currentIndex().column());
@@ -369,7 +384,7 @@ TEST_F(RefusedCells, AnEditsRefusedValueShowsOneBoxAndTheGridStaysWithTheRecord)
         edit.selectAll();
         QTest::keyClicks(&edit, QStringLiteral("5"));
         Click(grid, 2, 1);
-        EXPECT_EQ(TestDialogs().Shown().size(), 1u);
+        EXPECT_EQ(TestDialogs().Shown().size(), 2u);
         EXPECT_EQ(Items->State(), dsBrowse);
         ExpectGridOn(grid, Items->RecNo() - 1, 1);
     }
@@ -392,10 +407,12 @@ TEST_F(RefusedCells, ARowTheDatabaseRefusesKeepsTheGridOnIt) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(Stock->State(), dsEdit);
     TestDialogs().AllowAny();
-    Click(grid, 2, 0);
-    EXPECT_EQ(TestDialogs().Shown().size(), 1u);
-    EXPECT_EQ(Stock->RecNo(), 1);
-    ExpectGridOn(grid, 0, 1);
+    for (int column : {0, -1}) {  // a cell of another row, its indicator
+        Click(grid, 2, column);
+        EXPECT_EQ(TestDialogs().Shown().size(), column < 0 ? 2u : 1u);
+        EXPECT_EQ(Stock->RecNo(), 1);
+        ExpectGridOn(grid, 0, 1);
+    }
     EXPECT_EQ(Scalar("SELECT qty FROM stock WHERE name = 'Ann'").toInt(), 1);
     Stock->Cancel();
 }
