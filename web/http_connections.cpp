@@ -1,5 +1,6 @@
 #include "web/http_connections.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -66,10 +67,16 @@ TConnectionEntry* TConnectionTable::PickIdle(const std::string& group) const {
 // Closing and refused connections go first (the longest waiting of them),
 // then, when anyPhase, the reading, writing and idle ones by how few bytes
 // they moved per second, the longest waiting of equals first. A connection
-// whose request is being handled is never shed.
+// whose request is being handled is never shed, nor one reading its head
+// within the grace while another has read its head for longer: whatever
+// pace a trickler keeps, it goes before a client that has just come.
 TConnectionEntry* TConnectionTable::PickShed(bool anyPhase) const {
     using P = TConnectionEntry::TPhase;
     const auto now = clock_();
+    const auto young = [&](const TConnectionEntry* c) { return c->Phase == P::Head && now - c->Since < limits_.ShedGrace; };
+    const bool oldHeads = anyPhase && std::any_of(open_.begin(), open_.end(), [&](const TConnectionEntry* c) {
+        return c->Phase == P::Head && !young(c);
+    });
     TConnectionEntry* best = nullptr;
     int bestRank = 0;
     double bestRate = 0;
@@ -78,7 +85,7 @@ TConnectionEntry* TConnectionTable::PickShed(bool anyPhase) const {
         if (c->Phase == P::Closing) rank = 0;
         else if (c->Phase == P::Refused) rank = 1;
         else if (anyPhase && (c->Phase == P::Head || c->Phase == P::Body || c->Phase == P::Idle ||
-                              c->Phase == P::Writing))
+                              c->Phase == P::Writing) && !(oldHeads && young(c)))
             rank = 2;
         else continue;
         const double rate = rank == 2 ? Rate(*c, now, limits_) : 0;

@@ -72,9 +72,10 @@ public:
     // fewest bytes a second: of its request while reading it, of its answer
     // while writing it (a client that does not read), none while idle. A
     // connection still within the grace of its head has not had the time to
-    // send much: it counts as sending at least a small head within the head's
-    // deadline, so a client that has just connected is not shed in favour of
-    // one that has held its place longer with less to show for it. The
+    // send much: while another connection has read its head for longer, it
+    // is not shed at all (a head takes a browser a moment, so the older one
+    // is the trickler, whatever its pace); among newcomers alone it counts
+    // as sending at least a small head within the head's deadline. The
     // evicted and shed ones leave the table and are put in shed for the
     // caller to close.
     TAdmission Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed);
