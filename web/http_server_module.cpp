@@ -34,6 +34,7 @@
 #include <future>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 
 namespace {
 
@@ -96,6 +97,46 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
+bool TokenChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+// A list of bare tokens (blanks around the commas, empty items allowed): a
+// transfer coding with parameters is none of those we take, and a reader
+// that skips its parameters would take it for one.
+bool BareTokens(std::string_view list) {
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        std::string_view item = list.substr(start, end - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        if (!std::all_of(item.begin(), item.end(), TokenChar)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A Host that is a host name, an IPv4 address or a bracketed IPv6 one, with
+// an optional port: no user part ("a@b"), no path, nothing a proxy in front
+// may read as another host than this server does.
+bool PlainHost(std::string_view host) {
+    if (const size_t colon = host.rfind(':'); colon != std::string_view::npos && host.find(']', colon) == std::string_view::npos) {
+        const std::string_view port = host.substr(colon + 1);
+        if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+        host = host.substr(0, colon);
+    }
+    if (!host.empty() && host.front() == '[')
+        return host.size() > 2 && host.back() == ']' &&
+               std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+               });
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               std::string_view("-._~%!$&'()*+;=").find(c) != std::string_view::npos;
+    });
+}
+
 // Whether the head at the start of text, once it is all there, continues a
 // field on a line that begins with a blank (obs-fold): the parser would join
 // it to the field before, where another reader may take it for a field of
@@ -144,6 +185,8 @@ private:
     void OnRead(const error_code& ec, size_t n);
     void Parse();
     bool CheckHead();
+    bool HoldBody();
+    bool TrailerTooLarge() const;
     // noRoom: a body within the limit refused for want of room among the posted forms
     void Dispatch(bool tooLarge, bool noRoom = false);
     void Fail(int status);
@@ -314,13 +357,28 @@ void TConnection::Parse() {
         if (!headChecked_ && FoldedHead(std::string_view(static_cast<const char*>(buffer_.data().data()), buffer_.size())))
             return Fail(400);
         error_code ec;
-        const size_t used = parser_->put(buffer_.data(), ec);
+        size_t used = 0;
+        try {
+            used = parser_->put(buffer_.data(), ec);
+        } catch (const std::length_error&) {
+            // a field longer than the parser keeps (a trailer's: the head's
+            // are within its limit)
+            return Fail(431);
+        }
         buffer_.consume(used);
         if (!headChecked_ && (parser_->is_header_done() || ec == http::error::body_limit)) {
             headChecked_ = true;
             if (!CheckHead()) return;
+        } else if (headChecked_ && !kept_ && !HoldBody()) {
+            // no more room on the way: a form goes on as one without room from the start
+            if (!IsForm(parser_->get())) return Dispatch(true, true);
+            limits_.PostMemory->Resize(bodyHold_, limits_.PostMemory->Small(), true);
+            kept_.emplace(limits_.PostMemory->Small());
         }
         if (ec == http::error::need_more) {
+            // a chunk's line or the trailer after the last chunk may be no
+            // longer than a head: the parser waits for its end whole
+            if (used == 0 && headChecked_ && buffer_.size() > limits_.MaxHeaderBytes) return Fail(431);
             if (used == 0 || buffer_.size() == 0) return Read();
             continue;
         }
@@ -340,8 +398,26 @@ void TConnection::Parse() {
         // alone was longer than the head may be
         if (ec == http::error::header_limit) return Fail(parser_->get().target().empty() ? 414 : 431);
         if (ec) return Fail(400);
-        if (parser_->is_done()) return kept_ ? Dispatch(true, true) : Dispatch(false);
+        if (parser_->is_done()) return TrailerTooLarge() ? Fail(431) : kept_ ? Dispatch(true, true) : Dispatch(false);
     }
+}
+
+// Whether the trailer fields after a chunked body, which come after the
+// head's fields in the message, were longer than a head may be.
+bool TConnection::TrailerTooLarge() const {
+    size_t bytes = 0, field = 0;
+    for (const auto& f : parser_->get())
+        if (field++ >= headFields_) bytes += f.name_string().size() + f.value().size() + 4;
+    return bytes > limits_.MaxHeaderBytes;
+}
+
+// The body read so far counted among the posted data in all; false when a
+// large one has no more room.
+bool TConnection::HoldBody() {
+    if (!limits_.PostMemory) return true;
+    const size_t bytes = parser_->get().body().size();
+    if (bytes == 0 && !bodyHold_) return true;
+    return limits_.PostMemory->Resize(bodyHold_, bytes);
 }
 
 // The head read whole: what the request may be. False when it is answered
@@ -364,13 +440,16 @@ bool TConnection::CheckHead() {
     if (req.target().empty() || req.target().front() != '/') return Fail(400), false;
     if (req.count(http::field::host) > 1 || (req.version() == 11 && req.count(http::field::host) == 0))
         return Fail(400), false;
-    // one host, not a list of them
-    if (req[http::field::host].find_first_of(", \t") != boost::beast::string_view::npos) return Fail(400), false;
+    // one host, not a list of them, nor anything else in its place
+    const auto host = req[http::field::host];
+    if (!PlainHost(std::string_view(host.data(), host.size()))) return Fail(400), false;
     // transfer codings: chunked alone, once and last; a body in any other
     // coding could not be told from the next request
     std::vector<std::string_view> codings;
-    for (auto range = req.equal_range(http::field::transfer_encoding); range.first != range.second; ++range.first)
+    for (auto range = req.equal_range(http::field::transfer_encoding); range.first != range.second; ++range.first) {
+        if (!BareTokens(std::string_view(range.first->value().data(), range.first->value().size()))) return Fail(400), false;
         for (const auto coding : http::token_list(range.first->value())) codings.emplace_back(coding.data(), coding.size());
+    }
     if (req.count(http::field::transfer_encoding) > 0) {
         const auto chunked = std::count_if(codings.begin(), codings.end(), [](std::string_view c) { return SameText(c, "chunked"); });
         if (codings.empty() || req.version() == 10) return Fail(400), false;
@@ -386,20 +465,16 @@ bool TConnection::CheckHead() {
     const bool body = parser_->chunked() || length.value_or(0) > 0;
     if (method != http::verb::post && body) return Fail(400), false;
     if (method == http::verb::post && !parser_->chunked() && !length) return Fail(411), false;
-    // the body's room among the posted forms in all, taken before it is read
-    // (a body in chunks may come as large as a body may be); a large one
-    // without room is not read, as one over the limit is not
+    // the body counts among the posted data in all as far as it has come
+    // (see HoldBody); a large one that would not fit now has no room
     bodyHold_.reset();
-    if (body && limits_.PostMemory && length.value_or(0) <= limits_.MaxBodyBytes) {
-        bodyHold_ = limits_.PostMemory->Take(parser_->chunked() ? limits_.MaxBodyBytes
-                                                                : size_t(length.value_or(limits_.MaxBodyBytes)));
+    if (body && limits_.PostMemory && length && *length <= limits_.MaxBodyBytes &&
+        !limits_.PostMemory->Fits(size_t(*length))) {
         // a form without room is read all the same, keeping the fields that
         // fit the room a small form always has (what the user typed there)
-        if (!bodyHold_ && !IsForm(req)) return Dispatch(true, true), false;
-        if (!bodyHold_) {
-            bodyHold_ = limits_.PostMemory->Take(limits_.PostMemory->Small(), true);
-            kept_.emplace(limits_.PostMemory->Small());
-        }
+        if (!IsForm(req)) return Dispatch(true, true), false;
+        bodyHold_ = limits_.PostMemory->Take(limits_.PostMemory->Small(), true);
+        kept_.emplace(limits_.PostMemory->Small());
     }
     const auto expect = req[http::field::expect];
     if (!expect.empty() && body && length.value_or(0) <= limits_.MaxBodyBytes) {
@@ -428,11 +503,6 @@ void TConnection::Dispatch(bool tooLarge, bool noRoom) {
     request.RemoteAddr = address_;
     request.BodyTooLarge = tooLarge;
     request.BodyNoRoom = noRoom;
-    if (!tooLarge && bodyHold_ && parser_->chunked() && limits_.PostMemory) {
-        // the room a body in chunks took, down to what came
-        bodyHold_.reset();
-        bodyHold_ = limits_.PostMemory->Take(req.body().size(), true);
-    }
     if (!tooLarge) request.BodyHold = std::move(bodyHold_);
     if (kept_) {
         ParseFields(kept_->Fields(), request.Params);

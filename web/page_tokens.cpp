@@ -5,12 +5,16 @@
 #include <utility>
 
 void TPageTokens::Remember(std::string token, size_t fingerprint, TShownTypings typing) {
-    if (renderings_.size() >= kKept) renderings_.pop_front();
+    if (renderings_.size() >= kKept) {
+        renderings_.pop_front();
+        ++forgotten_;
+    }
     renderings_.push_back({std::move(token), fingerprint, std::move(typing), false, 0});
+    ++remembered_;
     changed_ = false;
 }
 
-TPageTokens::TTaken TPageTokens::Take(const std::string& token, size_t post) {
+TPageTokens::TTaken TPageTokens::Take(const std::string& token, size_t post, unsigned long long number) {
     TTaken taken;
     if (token.empty()) return taken;
     // every remembered token is compared, in a time that tells nothing of
@@ -18,7 +22,10 @@ TPageTokens::TTaken TPageTokens::Take(const std::string& token, size_t post) {
     TRendering* found = nullptr;
     for (TRendering& r : renderings_)
         if (SameToken(token, r.Token)) found = &r;
-    if (!found) return taken;
+    if (!found) {
+        if (number > 0 && number <= forgotten_) taken.Use = TUse::TooOld;
+        return taken;
+    }
     taken.Typing = found->Typing;
     if (found->Used) {
         taken.Use = TUse::Used;

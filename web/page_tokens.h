@@ -31,14 +31,19 @@ public:
     // How many recent renderings are remembered, used or not.
     static constexpr size_t kKept = 32;
 
+    // The number the next rendering remembered gets (its form posts it back
+    // beside the token).
+    unsigned long long NextNumber() const { return remembered_ + 1; }
     // A new rendering with its token; fingerprint tells what it showed (its
-    // form without the token), typing what its typed controls showed.
+    // form without the token and the number), typing what its typed
+    // controls showed.
     void Remember(std::string token, size_t fingerprint, TShownTypings typing = {});
 
     enum class TUse {
         Fresh,    // a token of a remembered rendering, now used
         Used,     // its post came before (a second click, a replay)
-        Unknown,  // no remembered rendering (too old, guessed, of another scheme)
+        TooOld,   // not remembered, and its number is one of those forgotten
+        Unknown,  // no remembered rendering (guessed, of another scheme)
     };
     struct TTaken {
         TUse Use = TUse::Unknown;
@@ -50,9 +55,10 @@ public:
         // what the rendering's typed controls showed; none for an unknown token
         std::optional<TShownTypings> Typing;
     };
-    // Takes a posted token; post tells the fields it came with. A fresh one
-    // runs its post once.
-    TTaken Take(const std::string& token, size_t post = 0);
+    // Takes a posted token; post tells the fields it came with, number the
+    // rendering's number posted with it (0: none). A fresh one runs its post
+    // once.
+    TTaken Take(const std::string& token, size_t post = 0, unsigned long long number = 0);
     // A post ran: the page may show something else than the renderings did.
     void Changed() { changed_ = true; }
 
@@ -66,4 +72,7 @@ private:
     };
     std::deque<TRendering> renderings_;  // oldest first
     bool changed_ = false;
+    unsigned long long remembered_ = 0;  // renderings remembered in all
+    // the number of the latest one forgotten (renderings_ holds the ones after it)
+    unsigned long long forgotten_ = 0;
 };

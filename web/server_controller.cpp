@@ -190,8 +190,9 @@ struct TSessionEntry {
     // it posted a form of the application's pages (a login counts, tries do
     // not): visitors that did not are ended first to make room
     bool Posted = false;
-    // the last form it took, counted among the posted forms in all until the
-    // next one or the session's end; touched only on its thread
+    // what its page keeps of the texts it posted, counted among the posted
+    // data in all after each of its tasks; touched only on its thread
+    std::shared_ptr<TPostMemory> PostMemory;
     TPostMemory::THold PostHold;
 };
 
@@ -415,6 +416,7 @@ private:
     std::string Create(const std::string& address) {
         auto entry = std::make_shared<TSessionEntry>(reaper_);
         entry->Address = AddressGroup(address);
+        entry->PostMemory = postMemory_;
         const std::string id = NewSessionId();
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
@@ -487,6 +489,10 @@ private:
             } catch (...) {
                 std::fprintf(stderr, "web session: unknown failure\n");
             }
+            // a text posted before stays counted while the page keeps it,
+            // whatever the session's forms since were like
+            if (entry->PostMemory && entry->Session->WebForm)
+                entry->PostMemory->Resize(entry->PostHold, entry->Session->WebForm->PostedBytes(), true);
         };
     }
 
@@ -519,7 +525,8 @@ private:
     // page view (see ShowsThePage) is never posted: its token is not kept.
     static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s, bool pageView) {
         const std::string token = RandomHex(16);
-        std::string html = s.WebForm->Render(QString::fromLatin1(token), pageView).toStdString();
+        std::string html =
+            s.WebForm->Render(QString::fromLatin1(token), pageView, pageView ? entry.Tokens.NextNumber() : 0).toStdString();
         if (pageView) entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint, s.WebForm->RenderedTyping);
         return html;
     }
@@ -657,11 +664,11 @@ private:
             // an honest form the server had no room for: nothing runs, the
             // page says the server is busy, and what was typed into the
             // fields that could be read is kept, as for a post of a page that changed
+            // (the fields read stay counted until they are taken)
             if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold](TWebUserSession& s) {
                     const TPageTokens::TTaken taken =
                         entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
                     s.WebForm->KeepTyped(fields, taken.Typing ? &*taken.Typing : nullptr, TWebForm::TNotRun::Busy);
-                    entry->PostHold = hold;
                 }))
                 return Busy(res);
             return SendRedirect(res);
@@ -713,25 +720,26 @@ private:
             outcome->mark = CookieOf(req, markCookie_);
             outcome->account = fields.value(QStringLiteral("user")).toStdString();
         }
+        // the body stays counted until its fields are taken (and the task goes)
         return [entry, fields = std::move(fields), outcome, loginTry, throttle, address = req.RemoteAddr,
                 hold = req.BodyHold](TWebUserSession& s) {
             // a rendering's token runs one post, and only while the page shows
             // what that rendering showed. A replay of the post that used it
             // (a double click) runs nothing, silently; any other post runs
             // nothing either but is told so, keeping what was typed
-            const TPageTokens::TTaken taken =
-                entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
+            const TPageTokens::TTaken taken = entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(),
+                                                                 fields.Hash(), fields.value(QStringLiteral("_rn")).toULongLong());
             if (taken.Use == TPageTokens::TUse::Used && taken.SamePost) return;
             const TShownTypings* shown = taken.Typing ? &*taken.Typing : nullptr;
             if (taken.Use == TPageTokens::TUse::Used) {
                 s.WebForm->KeepTyped(fields, shown, TWebForm::TNotRun::SecondPost);
-                entry->PostHold = hold;  // what it keeps of the form counts as taken
                 return;
             }
-            if (taken.Use == TPageTokens::TUse::Unknown ||
+            if (taken.Use == TPageTokens::TUse::Unknown || taken.Use == TPageTokens::TUse::TooOld ||
                 (!taken.Current && s.WebForm->Fingerprint() != taken.Fingerprint)) {
-                s.WebForm->KeepTyped(fields, shown, TWebForm::TNotRun::PageChanged);
-                entry->PostHold = hold;
+                s.WebForm->KeepTyped(fields, shown,
+                                     taken.Use == TPageTokens::TUse::TooOld ? TWebForm::TNotRun::TooOld
+                                                                           : TWebForm::TNotRun::PageChanged);
                 return;
             }
             entry->Tokens.Changed();
@@ -758,7 +766,6 @@ private:
             }
             const int tries = s.WebForm->LoginCount;
             s.WebForm->ApplyPost(fields);
-            entry->PostHold = hold;
             outcome->ended = s.Terminated;
             outcome->loggedIn = wasLogin && !s.WebForm->IsLoginPage();
             outcome->loginFailed = wasLogin && s.WebForm->LoginCount > tries;

@@ -83,12 +83,18 @@ public:
     // the text is the control's own: what was typed simply becomes it
     void KeepTyped(const QStringList& values) override { ApplyPostedValues(values); }
     void ApplyPosted(const QString& value, bool present) override {
-        if (present) b().Text = PostedText(value);
+        if (!present) return;
+        b().Text = PostedText(value);
+        posted_ = true;
     }
+    size_t PostedBytes() const override { return posted_ ? size_t(b().Text.size()) * sizeof(QChar) : 0; }
     // a password is never shown: the page has an empty box
     TTyping Typing() const override { return {true, b().PasswordChar ? QString() : b().Text}; }
     QString PostedText(const QString& value) const override { return OneLineText(value, b().MaxLength); }
-    bool SetText(const QString& text) override { return b().Text = text, true; }
+    bool SetText(const QString& text) override {
+        posted_ = false;
+        return b().Text = text, true;
+    }
     QString Text() const override { return b().Text; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
@@ -108,6 +114,7 @@ protected:
 
 private:
     TZxEditBlock& b() const { return BlockOf<TZxEditBlock>(*ZxObject); }
+    bool posted_ = false;  // the text is what a browser posted
 };
 
 class TWebMemo final : public TWebControl {
@@ -116,11 +123,17 @@ public:
     bool Writable() const override { return true; }
     void KeepTyped(const QStringList& values) override { ApplyPostedValues(values); }
     void ApplyPosted(const QString& value, bool present) override {
-        if (present) b().Lines = PostedText(value);
+        if (!present) return;
+        b().Lines = PostedText(value);
+        posted_ = true;
     }
+    size_t PostedBytes() const override { return posted_ ? size_t(b().Lines.size()) * sizeof(QChar) : 0; }
     TTyping Typing() const override { return {true, LinesText(b().Lines)}; }
     QString PostedText(const QString& value) const override { return LinesText(value); }
-    bool SetText(const QString& text) override { return b().Lines = text, true; }
+    bool SetText(const QString& text) override {
+        posted_ = false;
+        return b().Lines = text, true;
+    }
     QString Text() const override { return b().Lines; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
@@ -141,6 +154,7 @@ protected:
 
 private:
     TZxMemoBlock& b() const { return BlockOf<TZxMemoBlock>(*ZxObject); }
+    bool posted_ = false;  // the text is what a browser posted
 };
 
 // A bevel is the same horizontal rule whatever its stored shape.

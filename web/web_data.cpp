@@ -70,6 +70,13 @@ protected:
     }
     QString TextToShow(const QString& field) const { return kept_.value_or(field); }
     void DropKeptText() { kept_.reset(); }
+    // the text kept, and the field's while its record is being edited (a
+    // post may have written it there)
+    size_t PostedBytes() const override {
+        size_t chars = kept_ ? size_t(kept_->size()) : 0;
+        if (TField* f = Writable() ? Field() : nullptr; f && f->DataSet()->State() != dsBrowse) chars += size_t(f->Text().size());
+        return chars * sizeof(QChar);
+    }
 
 private:
     std::optional<QString> kept_;

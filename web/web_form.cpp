@@ -325,6 +325,10 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown
                    : why == TNotRun::SecondPost
                        ? QStringLiteral("Your click did not run: the page had already sent a click, whose answer was "
                                         "still on its way.")
+                   : why == TNotRun::TooOld
+                       ? QStringLiteral("Your click did not run: this page is too old (it was shown before the last %1 "
+                                        "pages of this session).")
+                             .arg(TPageTokens::kKept)
                        : QStringLiteral("Your click did not run: the page had changed since it was shown (in another "
                                         "tab or window).");
     const QString again = why == TNotRun::Busy        ? QStringLiteral("try again in a moment.")
@@ -342,6 +346,12 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown
     if (cut) text += QStringLiteral(" A text too long to be read while the server is busy was left as it was.");
     text += QStringLiteral(" Please ") + again;
     session_.ShowMessage(text);
+}
+
+size_t TWebForm::PostedBytes() const {
+    size_t bytes = 0;
+    for (const auto& twin : Twins) bytes += twin->PostedBytes();
+    return bytes;
 }
 
 void TWebForm::LoginClick(const QString& userName, const QString& password) {

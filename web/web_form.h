@@ -94,6 +94,7 @@ public:
     enum class TNotRun {
         PageChanged,  // the page had changed since it was shown (another tab or window)
         SecondPost,   // its rendering had sent a post before, with other fields
+        TooOld,       // its rendering was older than the ones the session remembers
         Busy,         // the server had no room for the form
     };
     // A post that did not run: nothing runs and the page says so. What the
@@ -102,11 +103,15 @@ public:
     // page; a data-aware field's only while its data set is on the record
     // that rendering showed, else the page shows the current record.
     void KeepTyped(const TPostedFields& fields, const TShownTypings* shown, TNotRun why);
+    // The memory the page's controls keep of text the browser posted.
+    size_t PostedBytes() const;
     // The whole HTML page; token is posted back with the form. Sets
     // RenderedFingerprint. A page view shows the queued messages and the
     // focus an action asked for, and takes them; any other rendering (a
     // HEAD, the page loaded as a picture) leaves them for the next view.
-    QString Render(const QString& token, bool pageView = true);
+    // number: the rendering's among the session's, posted back beside the
+    // token (0: none).
+    QString Render(const QString& token, bool pageView = true, unsigned long long number = 0);
     // What the page would show now, as RenderedFingerprint tells it; what
     // waits for the next page stays.
     size_t Fingerprint();

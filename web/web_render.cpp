@@ -84,7 +84,7 @@ QString PageScriptHash() {
     return hash;
 }
 
-QString TWebForm::Render(const QString& token, bool pageView) {
+QString TWebForm::Render(const QString& token, bool pageView, unsigned long long number) {
     if (!loginPage_) AlignObjects();
     // a twin gives up the focus as it writes it: the ones that asked get it
     // back when this is not the page the user sees
@@ -106,6 +106,10 @@ QString TWebForm::Render(const QString& token, bool pageView) {
     const qsizetype tokenAt = w.Html().size();
     w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
     w.Attr("value", token).Close();
+    if (number > 0) {
+        w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rn"));
+        w.Attr("value", QString::number(number)).Close();
+    }
     const qsizetype afterToken = w.Html().size();
     if (loginPage_) {
         LoginControls(w);

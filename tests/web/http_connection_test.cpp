@@ -223,6 +223,20 @@ TEST_F(HttpConnectionTest, BadFramingIsRefusedAndClosesTheConnection) {
     }
 }
 
+// Each request is answered with status alone, its connection closed, and
+// nothing it smuggled after it is answered.
+void ExpectClosedWith(int port, const std::vector<std::pair<const char*, std::string>>& requests, int status) {
+    for (const auto& [what, request] : requests) {
+        SCOPED_TRACE(what);
+        TRawConnection c(port);
+        ASSERT_TRUE(c.Send(request));
+        const auto all = c.ReadUntilClosed(10s);
+        ASSERT_TRUE(all) << "the connection stayed open";
+        EXPECT_EQ(all->rfind("HTTP/1.1 " + std::to_string(status) + " ", 0), 0u) << all->substr(0, 200);
+        EXPECT_EQ(all->find("smuggled"), std::string::npos);
+    }
+}
+
 // Trailer fields of a chunked body are no headers: they change neither the
 // body's type nor where the request came from. A folded header line and a
 // list of hosts leave in doubt what the request is, and are refused.
@@ -243,22 +257,84 @@ TEST_F(HttpConnectionTest, TrailersAreDroppedAndFoldedLinesAndHostListsRefused) 
     EXPECT_EQ(answer->Body, "origin=http://a\ntype=application/x-www-form-urlencoded\na=1\n");
 
     const std::string smuggled = "GET /echo?smuggled=1 HTTP/1.1\r\nHost: a\r\n\r\n";
-    const std::pair<const char*, std::string> refused[] = {
-        {"a folded line", "GET / HTTP/1.1\r\nHost: a\r\nX-Long: one\r\n two\r\n\r\n" + smuggled},
-        {"a line folded with a tab", "GET / HTTP/1.1\r\nX-Long: one\r\n\ttwo\r\nHost: a\r\n\r\n" + smuggled},
-        {"a folded host", "GET / HTTP/1.1\r\nHost: a\r\n b\r\n\r\n" + smuggled},
-        {"a list of hosts", "GET / HTTP/1.1\r\nHost: a, b\r\n\r\n" + smuggled},
-        {"hosts without a blank", "GET / HTTP/1.1\r\nHost: a,b\r\n\r\n" + smuggled},
-    };
-    for (const auto& [what, request] : refused) {
-        SCOPED_TRACE(what);
+    ExpectClosedWith(port,
+                     {
+                         {"a folded line", "GET / HTTP/1.1\r\nHost: a\r\nX-Long: one\r\n two\r\n\r\n" + smuggled},
+                         {"a line folded with a tab", "GET / HTTP/1.1\r\nX-Long: one\r\n\ttwo\r\nHost: a\r\n\r\n" + smuggled},
+                         {"a folded host", "GET / HTTP/1.1\r\nHost: a\r\n b\r\n\r\n" + smuggled},
+                         {"a list of hosts", "GET / HTTP/1.1\r\nHost: a, b\r\n\r\n" + smuggled},
+                         {"hosts without a blank", "GET / HTTP/1.1\r\nHost: a,b\r\n\r\n" + smuggled},
+                     },
+                     400);
+}
+
+// A trailer longer than a head may be is told so at once (not left to the
+// deadlines), and a Host with a user part or a transfer coding with
+// parameters, which a reader in front may take otherwise, are refused; a
+// host with a port, also a bracketed address, is taken.
+TEST_F(HttpConnectionTest, ALongTrailerAHostWithAUserAndACodingWithParametersAreRefused) {
+    THttpLimits limits;
+    limits.ReadTimeout = limits.HeadDeadline = limits.RequestDeadline = 1h;
+    Serve(limits);
+    const std::string smuggled = "GET /echo?smuggled=1 HTTP/1.1\r\nHost: a\r\n\r\n";
+    const std::string chunked = "POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                "Transfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n";
+    std::string fields;
+    for (int i = 0; i < 18; ++i) fields += "X-Pad" + std::to_string(i) + ": " + std::string(4000, 'p') + "\r\n";
+    ExpectClosedWith(port,
+                     {
+                         {"a trailer field of 70 KB", chunked + "X-Pad: " + std::string(70 * 1024, 'p') + "\r\n\r\n"},
+                         {"a trailer field of 70 KB still coming", chunked + "X-Pad: " + std::string(70 * 1024, 'p')},
+                         {"trailer fields of 70 KB", chunked + fields + "\r\n"},
+                     },
+                     431);
+    ExpectClosedWith(
+        port,
+        {
+            {"a host with a user part", "GET / HTTP/1.1\r\nHost: a@b\r\n\r\n" + smuggled},
+            {"a host with a path", "GET / HTTP/1.1\r\nHost: a/b\r\n\r\n" + smuggled},
+            {"a port that is none", "GET / HTTP/1.1\r\nHost: a:b\r\n\r\n" + smuggled},
+            {"chunked with a parameter",
+             "POST / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked;q=1\r\n\r\n0\r\n\r\n" + smuggled},
+            {"a get chunked with a parameter",
+             "GET / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked;q=1\r\n\r\n0\r\n\r\n" + smuggled},
+        },
+        400);
+    for (const char* host : {"a:8888", "[::1]:8888", "127.0.0.1", "xn--bcher-kva.example"}) {
+        SCOPED_TRACE(host);
         TRawConnection c(port);
-        ASSERT_TRUE(c.Send(request));
-        const auto all = c.ReadUntilClosed(10s);
-        ASSERT_TRUE(all) << "the connection stayed open";
-        EXPECT_EQ(all->rfind("HTTP/1.1 400 ", 0), 0u) << *all;
-        EXPECT_EQ(all->find("smuggled"), std::string::npos);
+        ASSERT_TRUE(c.Send("GET / HTTP/1.1\r\nHost: " + std::string(host) + "\r\n\r\n"));
+        const auto answer = c.Read(10s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Status, 200);
     }
+}
+
+// A body counts among the posted data in all as far as it has come: posts
+// that announce large bodies, in chunks or by their length, and send a byte,
+// leave the room to a large form sent whole.
+TEST_F(HttpConnectionTest, ABodyCountsAmongThePostedDataAsFarAsItHasCome) {
+    THttpLimits limits;
+    limits.PostMemory = std::make_shared<TPostMemory>(2'000'000);
+    Serve(limits);
+    std::vector<std::unique_ptr<TRawConnection>> slow;
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(std::make_unique<TRawConnection>(port, ("127.0.4." + std::to_string(i + 1)).c_str()));
+        ASSERT_TRUE(slow.back()->Send("POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+                                      std::string(i % 2 ? "Transfer-Encoding: chunked\r\n\r\n1\r\na"
+                                                        : "Content-Length: 1000000\r\n\r\na")));
+    }
+    // the server has read them when their bytes count (each one's, or the 2 MB they took before)
+    for (int i = 0; i < 10000 && limits.PostMemory->Held() < 4; ++i) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(limits.PostMemory->Held(), 4u);
+    const auto whole = RawRequest(port, "127.0.4.9", "POST", "/", {}, "b=" + std::string(900'000, 'w'));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Body.rfind("b=www", 0), 0u) << whole->Body.substr(0, 100);
+    // the bodies sent in chunks end as they began
+    ASSERT_TRUE(slow[1]->Send("\r\n2\r\n=1\r\n0\r\n\r\n"));
+    const auto chunks = slow[1]->Read(10s);
+    ASSERT_TRUE(chunks);
+    EXPECT_EQ(chunks->Body, "a=1\n");
 }
 
 // Well-framed requests keep their connection: chunks with extensions,
@@ -393,41 +469,26 @@ TEST_F(HttpConnectionTest, AJustOpenedConnectionIsNotShedForTricklers) {
     }
 }
 
-// Which connection is shed when the server is full, by the bytes it moved a
-// second and how long it has been waiting; the clock is the test's.
-TEST(HttpShedding, TheSlowestIsShedButNotOneThatHasJustCome) {
-    using P = TConnectionEntry::TPhase;
+using P = TConnectionEntry::TPhase;
+
+struct TShedConn {
+    const char* name;
+    P phase;
+    size_t received, sent;
+    int msAgo;  // since the request, the answer or the wait began
+    int movedMsAgo = 0;  // since the last byte was read or written
+};
+
+struct TShedCase {
+    const char* what;
+    std::vector<TShedConn> open;
+    const char* shed;  // nullptr: nothing can go
+};
+
+// For each case: the table full of its connections, which one a newcomer sheds.
+void ExpectShed(const std::vector<TShedCase>& cases) {
     struct TEntry final : TConnectionEntry {
         bool BytesWaiting() const override { return false; }
-    };
-    struct TConn {
-        const char* name;
-        P phase;
-        size_t received, sent;
-        int msAgo;  // since the request, the answer or the wait began
-        int movedMsAgo = 0;  // since the last byte was read or written
-    };
-    struct {
-        const char* what;
-        std::vector<TConn> open;
-        const char* shed;  // nullptr: nothing can go
-    } cases[] = {
-        {"a trickler before a client that has just connected",
-         {{"new", P::Head, 0, 0, 20}, {"trickler", P::Head, 5, 0, 10000}}, "trickler"},
-        {"a trickler before one that came 100 ms ago",
-         {{"trickler", P::Head, 40, 0, 60000}, {"new", P::Head, 0, 0, 100}}, "trickler"},
-        {"an idle connection before a trickler", {{"trickler", P::Head, 5, 0, 10000}, {"idle", P::Idle, 0, 0, 1000}}, "idle"},
-        {"of two empty newcomers the older", {{"empty2", P::Head, 0, 0, 10}, {"empty1", P::Head, 0, 0, 50}}, "empty1"},
-        {"an empty newcomer before one that sent its head", {{"sent", P::Head, 400, 0, 30}, {"empty", P::Head, 0, 0, 10}}, "empty"},
-        {"an empty newcomer before an upload going well",
-         {{"upload", P::Body, 500000, 0, 5000}, {"empty", P::Head, 0, 0, 10}}, "empty"},
-        {"an empty connection past the grace before a newcomer",
-         {{"new", P::Head, 0, 0, 10}, {"stale", P::Head, 0, 0, 3000}}, "stale"},
-        {"a reader that does not read its answer before a trickler",
-         {{"trickler", P::Head, 5, 0, 10000}, {"stuck", P::Writing, 0, 262144, 20000, 19000}}, "stuck"},
-        {"an answer going out well stays",
-         {{"writing", P::Writing, 0, 5000000, 1000, 10}, {"trickler", P::Head, 5, 0, 10000}}, "trickler"},
-        {"a request being handled stays", {{"handled", P::Handling, 0, 0, 60000}}, nullptr},
     };
     const THttpClock::time_point now(std::chrono::hours(1));
     THttpLimits limits;  // a grace of 2 s, the head in 10 s
@@ -437,7 +498,7 @@ TEST(HttpShedding, TheSlowestIsShedButNotOneThatHasJustCome) {
         TConnectionTable table(limits, [now] { return now; });
         std::vector<std::unique_ptr<TEntry>> entries;
         std::vector<TConnectionEntry*> shed;
-        for (const TConn& o : c.open) {
+        for (const TShedConn& o : c.open) {
             entries.push_back(std::make_unique<TEntry>());
             TEntry& e = *entries.back();
             e.Group = o.name;
@@ -463,6 +524,47 @@ TEST(HttpShedding, TheSlowestIsShedButNotOneThatHasJustCome) {
         table.Remove(newcomer);
         for (auto& e : entries) table.Remove(*e);
     }
+}
+
+// Which connection is shed when the server is full, by the bytes it moved a
+// second and how long it has been waiting; the clock is the test's.
+TEST(HttpShedding, TheSlowestIsShedButNotOneThatHasJustCome) {
+    ExpectShed({
+        {"a trickler before a client that has just connected",
+         {{"new", P::Head, 0, 0, 20}, {"trickler", P::Head, 5, 0, 10000}}, "trickler"},
+        {"a trickler before one that came 100 ms ago",
+         {{"trickler", P::Head, 40, 0, 60000}, {"new", P::Head, 0, 0, 100}}, "trickler"},
+        {"an idle connection before a trickler", {{"trickler", P::Head, 5, 0, 10000}, {"idle", P::Idle, 0, 0, 1000}}, "idle"},
+        {"of two empty newcomers the older", {{"empty2", P::Head, 0, 0, 10}, {"empty1", P::Head, 0, 0, 50}}, "empty1"},
+        {"an empty newcomer before one that sent its head", {{"sent", P::Head, 400, 0, 30}, {"empty", P::Head, 0, 0, 10}}, "empty"},
+        {"an empty newcomer before an upload going well",
+         {{"upload", P::Body, 500000, 0, 5000}, {"empty", P::Head, 0, 0, 10}}, "empty"},
+        {"an empty connection past the grace before a newcomer",
+         {{"new", P::Head, 0, 0, 10}, {"stale", P::Head, 0, 0, 3000}}, "stale"},
+        {"a reader that does not read its answer before a trickler",
+         {{"trickler", P::Head, 5, 0, 10000}, {"stuck", P::Writing, 0, 262144, 20000, 19000}}, "stuck"},
+        {"an answer going out well stays",
+         {{"writing", P::Writing, 0, 5000000, 1000, 10}, {"trickler", P::Head, 5, 0, 10000}}, "trickler"},
+        {"a request being handled stays", {{"handled", P::Handling, 0, 0, 60000}}, nullptr},
+    });
+}
+
+// A head that has taken longer than the grace is a trickler's, whatever its
+// pace: tricklers sending 120 to 200 bytes a second (more than a small head
+// within the head's deadline) go before any client that has just come, the
+// one with the least to show first.
+TEST(HttpHeadShedding, AHeadWithinTheGraceStaysWhileOlderHeadsRead) {
+    ExpectShed({
+        {"a trickler at 200 B/s before a client that connected 100 ms ago",
+         {{"new", P::Head, 0, 0, 100}, {"trickler", P::Head, 1800, 0, 9000}}, "trickler"},
+        {"of tricklers at 120 and 200 B/s the slower, never a newcomer",
+         {{"new", P::Head, 0, 0, 100}, {"sent", P::Head, 30, 0, 50}, {"fast", P::Head, 1600, 0, 8000},
+          {"slow", P::Head, 600, 0, 5000}},
+         "slow"},
+        {"a trickler at 20 KB/s before a newcomer near the end of its grace",
+         {{"new", P::Head, 0, 0, 1900}, {"fast", P::Head, 60000, 0, 3000}}, "fast"},
+        {"among newcomers alone the slowest", {{"sent", P::Head, 400, 0, 30}, {"empty", P::Head, 0, 0, 100}}, "empty"},
+    });
 }
 
 // An address at its cap: a connection that is closing leaves its room at

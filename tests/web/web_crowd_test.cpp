@@ -412,7 +412,9 @@ TEST_F(WebCrowdTest, TheUsersBrowserGetsInWhileItsAddressIsHeld) {
 // once a session's next form is small, its room is free for the next one.
 TEST_F(WebCrowdTest, LargePostsInAllAreBoundedAndTheOneTooManyIsRefused) {
     TWebServerSettings settings;
-    settings.MaxPostMemory = 2'500'000;
+    // a memo keeps a text at two bytes a character: room for two forms of
+    // 900 KB kept and one on its way, not a third kept
+    settings.MaxPostMemory = 4'000'000;
     Serve(settings);
     auto big = [](char c) { return std::string(900'000, c); };
     std::vector<TBrowser> browsers;
@@ -467,6 +469,34 @@ TEST_F(WebCrowdTest, AFormWithoutRoomIsToldTheServerIsBusyAndKeepsWhatFits) {
     page = user.Get();
     EXPECT_TRUE(Has(page, memo));
     EXPECT_FALSE(Has(page, "busy"));
+}
+
+// A text a session posted counts against the bound for as long as its page
+// keeps it, at the two bytes a character it takes there, also once the
+// session's next forms are small: a large form past the bound is not taken,
+// and the room comes back when the text goes.
+TEST_F(WebCrowdTest, WhatSessionsKeepOfLargeFormsCountsAgainstTheBound) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 3'000'000;
+    Serve(settings);
+    auto big = [](char c) { return std::string(700'000, c); };
+    TBrowser a = Browser(), b = Browser(), c = Browser();
+    for (TBrowser* browser : {&a, &b, &c}) browser->Get();
+    ASSERT_TRUE(a.Click(1, {{"c3", big('a')}}));
+    ASSERT_TRUE(a.Click(1));  // a small form: the memo keeps its text
+    EXPECT_TRUE(Has(a.Get(), big('a')));
+    ASSERT_TRUE(b.Click(1, {{"c3", big('b')}}));
+    EXPECT_TRUE(Has(b.Get(), big('b')));
+    // 1.4 MB kept by each of a and b: no room for 0.7 MB more
+    ASSERT_TRUE(c.Click(1, {{"c3", big('c')}}));
+    EXPECT_FALSE(Has(c.Get(), big('c')));
+    EXPECT_TRUE(Has(a.Get(), big('a')));
+    EXPECT_TRUE(Has(b.Get(), big('b')));
+    // the memo emptied gives its room back
+    ASSERT_TRUE(a.Click(1, {{"c3", "short"}}));
+    ASSERT_TRUE(c.Click(1, {{"c3", big('c')}}));
+    EXPECT_TRUE(Has(c.Get(), big('c')));
+    EXPECT_EQ(server->SessionCount(), 3u);
 }
 
 }  // namespace

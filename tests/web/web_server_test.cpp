@@ -1,5 +1,6 @@
 #include "tests/web/raw_http.h"
 #include "tests/web/web_fixture.h"
+#include "web/page_tokens.h"
 
 namespace {
 
@@ -182,6 +183,28 @@ TEST_F(WebPagesTest, ASecondPostOfOneRenderingIsSilentOnlyWhenItRepeatsTheFirst)
     // clicked from the page shown now, it runs with that text
     browser.Click(3, {{"_pg", HiddenFieldOf(page, "_pg")}, {"c2", "second text"}});
     EXPECT_TRUE(Has(browser.Get(), "Second page"));
+}
+
+// A click on a rendering older than the ones the session remembers says the
+// page is too old, not that it changed, and keeps what was typed; a token
+// the session never gave says what it said before.
+TEST_F(WebPagesTest, AClickOnARenderingPastTheOnesKeptSaysThePageIsTooOld) {
+    Serve();
+    TBrowser browser = Browser();
+    const std::string old = browser.Get();
+    for (size_t i = 0; i < TPageTokens::kKept; ++i) browser.Get();
+    browser.Post({{"_rc", RenderCounterOf(old)}, {"_rn", HiddenFieldOf(old, "_rn")}, {"_shown", "1"},
+                  {"_pg", HiddenFieldOf(old, "_pg")}, {"_click", "0"}, {"c2", "typed long ago"}});
+    std::string page = browser.Get();
+    EXPECT_TRUE(Has(page, "Your click did not run: this page is too old")) << page;
+    EXPECT_FALSE(Has(page, "had changed"));
+    EXPECT_FALSE(Has(page, ">Changed<"));
+    EXPECT_TRUE(Has(page, "value=\"typed long ago\""));
+
+    browser.Post({{"_rc", std::string(32, 'f')}, {"_rn", HiddenFieldOf(page, "_rn")}, {"_shown", "1"}, {"_click", "0"}});
+    page = browser.Get();
+    EXPECT_TRUE(Has(page, "the page had changed since it was shown"));
+    EXPECT_FALSE(Has(page, ">Changed<"));
 }
 
 TEST_F(WebPagesTest, TypedMarkupComesBackEscaped) {
