@@ -7,9 +7,16 @@
 //   shed:   1,000 connections from 200 addresses sending a byte every 2 s and
 //           1,000 empty connections a second: how many clients that send
 //           their request 20 ms (then 100 ms) after connecting are answered;
+//   trickle: 1,000 connections from 200 addresses sending their heads at 120
+//           to 200 bytes a second (faster than a small head within the head's
+//           deadline): how many clients that send their request 100 ms after
+//           connecting are answered;
 //   memory: 1,000 sessions from 10 addresses each posting a 1 MB form: the
-//           resident memory before, at its peak and after.
-// Options: --only=flood|shed|memory.
+//           resident memory before, at its peak and after;
+//   kept:   480 sessions from 10 addresses each posting 1 MB into the edit
+//           and then a small form: the resident memory before, at its peak
+//           and after, and how many sessions keep their text.
+// Options: --only=flood|shed|trickle|memory|kept.
 
 #include "bench/web_session.h"
 #include "model/kind_block.h"
@@ -140,6 +147,27 @@ int Connect(int port, const std::string& source) {
     return fd;
 }
 
+// Clients at 127.0.50.x that send a request delay after connecting, for six
+// seconds on four threads: how many of how many were answered.
+void Newcomers(int port, std::chrono::milliseconds delay, const char* part, const char* beside) {
+    std::atomic<int> served{0}, tried{0};
+    const auto end = Clock::now() + 6s;
+    Parallel(4, 4, [&](int t) {
+        for (int i = 0; Clock::now() < end; ++i) {
+            TRawConnection c(port, Source(50, 1 + (t * 31 + i) % 100).c_str());
+            if (!c.Connected()) continue;
+            ++tried;
+            std::this_thread::sleep_for(delay);
+            if (!c.Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) continue;
+            const auto answer = c.Read(5s);
+            served += answer && answer->Status == 204;
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    std::printf("%s: clients sending their request %lld ms after connecting, beside %s: %d of %d answered\n", part,
+                static_cast<long long>(delay.count()), beside, served.load(), tried.load());
+}
+
 void Shed(int port) {
     std::atomic<bool> stop{false};
     // 1,000 tricklers from 200 addresses: a byte of a request every 2 s, anew when cut off
@@ -187,28 +215,83 @@ void Shed(int port) {
         }
         for (auto& [fd, at] : open) ::close(fd);
     });
-    for (const auto after : {20ms, 100ms}) {
-        std::atomic<int> served{0}, tried{0};
-        const auto end = Clock::now() + 6s;
-        Parallel(4, 4, [&](int t) {
-            for (int i = 0; Clock::now() < end; ++i) {
-                TRawConnection c(port, Source(50, 1 + (t * 31 + i) % 100).c_str());
-                if (!c.Connected()) continue;
-                ++tried;
-                std::this_thread::sleep_for(after);
-                if (!c.Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) continue;
-                const auto answer = c.Read(5s);
-                served += answer && answer->Status == 204;
-                std::this_thread::sleep_for(100ms);
-            }
-        });
-        std::printf("shed: clients sending their request %lld ms after connecting, beside 1000 tricklers and 1000 "
-                    "empty connections a second: %d of %d answered\n",
-                    static_cast<long long>(after.count()), served.load(), tried.load());
-    }
+    for (const auto after : {20ms, 100ms}) Newcomers(port, after, "shed", "1000 tricklers and 1000 empty connections a second");
     stop = true;
     empties.join();
     tricklers.join();
+}
+
+void Trickle(int port) {
+    std::atomic<bool> stop{false};
+    // 1,000 tricklers from 200 addresses, each at 120 to 200 bytes a second
+    // of a head that never ends; cut off (by the head's deadline, or shed),
+    // each connects anew
+    std::thread tricklers([&] {
+        const std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        struct TTrickler {
+            int fd = -1;
+            size_t sent = 0;
+        };
+        std::vector<TTrickler> all(1000);
+        std::string chunk(20, 's');
+        while (!stop) {
+            const auto tick = Clock::now();
+            for (size_t i = 0; i < all.size(); ++i) {
+                TTrickler& t = all[i];
+                char answer[256];
+                if (t.fd >= 0 && ::recv(t.fd, answer, sizeof answer, MSG_DONTWAIT) >= 0) {
+                    ::close(t.fd);  // answered (408) or closed
+                    t.fd = -1;
+                }
+                if (t.fd < 0) {
+                    t.fd = Connect(port, Source(20, 1 + int(i) % 200));
+                    t.sent = 0;
+                }
+                if (t.fd < 0) continue;
+                const size_t bytes = (120 + i * 37 % 81) / 10;  // a tenth of a second's
+                const std::string part = t.sent < head.size() ? head.substr(t.sent, bytes) : chunk.substr(0, bytes);
+                if (::send(t.fd, part.data(), part.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(part.size())) {
+                    ::close(t.fd);
+                    t.fd = -1;
+                    continue;
+                }
+                t.sent += part.size();
+            }
+            std::this_thread::sleep_until(tick + 100ms);
+        }
+        for (auto& t : all)
+            if (t.fd >= 0) ::close(t.fd);
+    });
+    std::this_thread::sleep_for(4s);  // every trickler past the grace
+    Newcomers(port, 100ms, "trickle", "1000 tricklers at 120-200 B/s from 200 addresses");
+    stop = true;
+    tricklers.join();
+}
+
+void Kept(int port) {
+    const long before = StatusKb("VmRSS:");
+    const std::string big = "c0=" + std::string(1'000'000, 'x');
+    std::atomic<int> kept{0};
+    std::vector<std::string> cookies(480);
+    Parallel(480, 8, [&](int i) {
+        const std::string source = Source(61, 1 + i % 10);
+        const auto page = RawRequest(port, source.c_str(), "GET", "/");
+        if (!page || page->Status != 200) return;
+        const auto posted = RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+                                       "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&_click=1&" + big, 30s);
+        const auto shown = RawRequest(port, source.c_str(), "GET", "/", page->Cookie(), {}, 30s);
+        if (!posted || !shown) return;
+        RawRequest(port, source.c_str(), "POST", "/", page->Cookie(), "_rc=" + RenderCounterOf(shown->Body) + "&_shown=1&_click=1");
+        cookies[size_t(i)] = page->Cookie();
+    });
+    for (size_t i = 0; i < cookies.size(); i += 20) {
+        if (cookies[i].empty()) continue;
+        const auto page = RawRequest(port, Source(61, 1 + int(i) % 10).c_str(), "GET", "/", cookies[i], {}, 30s);
+        kept += page && page->Body.find(std::string(1000, 'x')) != std::string::npos;
+    }
+    std::printf("kept: 480 sessions from 10 addresses each posting 1 MB into the edit, then a small form: resident %ld MB "
+                "before, %ld MB after, peak %ld MB; of 24 sampled sessions %d keep the text\n",
+                before / 1024, StatusKb("VmRSS:") / 1024, StatusKb("VmHWM:") / 1024, kept.load());
 }
 
 void Memory(int port) {
@@ -245,7 +328,7 @@ int main(int argc, char** argv) {
         std::printf("the web project could not be written\n");
         return 1;
     }
-    for (const char* part : {"flood", "shed", "memory"}) {
+    for (const char* part : {"flood", "shed", "trickle", "memory", "kept"}) {
         if (!only.empty() && only != part) continue;
         TWebServerSettings settings;
         settings.Host = "127.0.0.1";
@@ -257,7 +340,9 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(part, "flood") == 0) Flood(server.Port());
         if (std::strcmp(part, "shed") == 0) Shed(server.Port());
+        if (std::strcmp(part, "trickle") == 0) Trickle(server.Port());
         if (std::strcmp(part, "memory") == 0) Memory(server.Port());
+        if (std::strcmp(part, "kept") == 0) Kept(server.Port());
         std::fflush(stdout);
     }
     return 0;
