@@ -420,15 +420,26 @@ QString TField::DisplayTextAt(int recNo) const {
 class TDataSet::TReaderLink final : public IRecordReader {
 public:
     explicit TReaderLink(TDataSet& set) : set_(set) {}
-    bool ReadRow(TRecordValues& row) override { return set_.InternalFetch(row); }
-    bool CanReposition() const override { return set_.InternalCanReposition(); }
-    void Reposition(int skip) override { set_.InternalReposition(skip); }
-    bool CanSeek() const override { return set_.InternalCanSeek(); }
-    std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int count) override {
-        return set_.InternalRowsBefore(row, count);
+    bool ReadRow(TRecordValues& row) override {
+        while (set_.InternalFetch(row))
+            if (!set_.shownAlready(row)) return true;
+        return false;
     }
-    void SeekAfter(const TRecordValues& row) override { set_.InternalSeekAfter(row); }
-    std::vector<TRecordValues> RowsAt(int skip, int count) override { return set_.InternalRowsAt(skip, count); }
+    bool CanReposition() const override { return set_.InternalCanReposition(); }
+    void Reposition(int skip) override {
+        ++set_.rereads_;
+        set_.InternalReposition(skip);
+    }
+    bool CanSeek() const override { return set_.InternalCanSeek(); }
+    std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int skip, int count) override {
+        ++set_.rereads_;
+        return set_.InternalRowsBefore(row, skip, count);
+    }
+    void SeekAfter(const TRecordValues& row, int skip) override { set_.InternalSeekAfter(row, skip); }
+    std::vector<TRecordValues> RowsAt(int skip, int count) override {
+        ++set_.rereads_;
+        return set_.InternalRowsAt(skip, count);
+    }
     void Prepare(TDataRecord& record) override {
         // a reader may carry more than the columns (a key of its own) after them
         if (record.Raw.size() < static_cast<size_t>(set_.columnCount_)) record.Raw.resize(static_cast<size_t>(set_.columnCount_));
@@ -663,6 +674,7 @@ std::unique_ptr<TRecordStore> TDataSet::makeKeepAll() {
 void TDataSet::startReading() {
     current_ = kNone;
     store_.reset();
+    ownInserts_.clear();
     if (!link_) link_ = std::make_unique<TReaderLink>(*this);
     if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, ++epoch_);
     else store_ = makeKeepAll();
@@ -686,6 +698,7 @@ void TDataSet::keepAll() {
         // as far as the current record
         store_ = std::move(keep);
         current_ = kNone;
+        ++rereads_;
         InternalReposition(0);
         if (index != kNone) {
             store_->At(index);
@@ -904,8 +917,11 @@ void TDataSet::Post() {
     if (state_ == dsInsert) {
         InternalInsert(r->Raw);
         r->New = false;
+        if (!InternalKeyColumns().empty()) ownInserts_.push_back({r->Id, keyOf(r->Raw), rereads_});
     } else {
         InternalUpdate(editOld_, r->Raw);
+        for (TOwnInsert& own : ownInserts_)
+            if (own.Id == r->Id) own.Key = keyOf(r->Raw);  // a new row identity (PostgreSQL)
     }
     editOld_.clear();
     modified_ = false;
@@ -966,6 +982,29 @@ bool TDataSet::sameRecord(const TRecord& a, const std::vector<QVariant>& was, co
         if (i >= a.Raw.size() || i >= was.size() || !was[i].isValid() || a.Raw[i] != was[i]) return false;
     }
     return true;
+}
+
+std::vector<QVariant> TDataSet::keyOf(const std::vector<QVariant>& raw) const {
+    std::vector<QVariant> key;
+    for (int c : InternalKeyColumns()) key.push_back(static_cast<size_t>(c) < raw.size() ? raw[static_cast<size_t>(c)] : QVariant());
+    return key;
+}
+
+// A record this data set inserted shows where it was inserted while the
+// store holds it, or counts it there (no records were read again since): the
+// database's row of it, which a walk that reads on by key meets again where
+// the database orders it, is not a second record. Once records were read
+// again it shows where the database orders it.
+bool TDataSet::shownAlready(const std::vector<QVariant>& row) {
+    if (ownInserts_.empty()) return false;
+    const std::vector<QVariant> key = keyOf(row);
+    for (auto it = ownInserts_.begin(); it != ownInserts_.end(); ++it) {
+        if (it->Key != key) continue;
+        if (it->Rereads == rereads_ || (store_ && store_->Holds(it->Id))) return true;
+        ownInserts_.erase(it);
+        return false;
+    }
+    return false;
 }
 
 void TDataSet::Refresh() {

@@ -14,9 +14,9 @@
 // is read again from the database, just before the window by the key of the
 // window's first record where the records have a key, else by position. Such
 // a re-read shows the records as the database has them then, so a record this
-// data set inserted appears where the database orders it, and records other
-// programs added or removed show or go without any other record shown twice
-// or skipped. A filtered or detail data set keeps every record it has read.
+// data set inserted appears where the database orders it (until then only
+// where it was inserted), and records other programs added or removed show or
+// go without any other record shown twice or skipped. A filtered or detail data set keeps every record it has read.
 //
 // Events (std::function, one handler each) fire in this order:
 //   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll
@@ -321,6 +321,7 @@ public:
         QString Name;
         TFieldType Type = ftUnknown;
         int Size = 0;
+        int TypeId = 0;  // the database's own number of the column's type (a PostgreSQL oid); 0 when unknown
     };
 
 protected:
@@ -350,14 +351,20 @@ protected:
     // window then reads the records just before it by key, and the ones
     // after a record from that record on.
     virtual bool InternalCanSeek() const { return false; }
-    // Up to count records before row, in order.
-    virtual std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int count) {
+    // Up to count records before row, in order; skip: the records before row
+    // as the data set counts them, for a reader that cannot find row by its
+    // key any more.
+    virtual std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) {
         (void)row;
+        (void)skip;
         (void)count;
         return {};
     }
-    // The next InternalFetch reads the record after row.
-    virtual void InternalSeekAfter(const std::vector<QVariant>& row) { (void)row; }
+    // The next InternalFetch reads the record after row (skip records before it).
+    virtual void InternalSeekAfter(const std::vector<QVariant>& row, int skip) {
+        (void)row;
+        (void)skip;
+    }
     // The columns that tell one record from every other (a primary key);
     // empty when the records have none.
     virtual std::vector<int> InternalKeyColumns() const { return {}; }
@@ -397,6 +404,8 @@ private:
     void abandonOpen();      // closed after an open or refresh that failed
     void keepAll();          // a window to keeping every record (filter, master, lookups)
     bool sameRecord(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const;
+    std::vector<QVariant> keyOf(const std::vector<QVariant>& raw) const;  // the values of its key columns
+    bool shownAlready(const std::vector<QVariant>& row);
     bool acceptRecord(const TRecord& r) const;
     void computeCalculated(TRecord& r);
     void rebuildVisible();
@@ -424,6 +433,15 @@ private:
     int columnCount_ = 0;
     TDataSetState state_ = dsInactive;
     std::vector<QVariant> editOld_;  // the edited record's values before the edit
+    // The records this data set inserted, their keys, and the count of
+    // re-reads of records when each was inserted.
+    struct TOwnInsert {
+        int64_t Id;
+        std::vector<QVariant> Key;
+        int64_t Rereads;
+    };
+    std::vector<TOwnInsert> ownInserts_;
+    int64_t rereads_ = 0;  // the times the store read records again (by position or before a record)
     QString filter_;
     QString filterError_;  // why the stored filter does not read; empty when it does
     std::shared_ptr<TFilterNode> filterTree_;

@@ -89,6 +89,10 @@ int TKeepAllStore::Find(int64_t id) {
     return Missing;
 }
 
+bool TKeepAllStore::Holds(int64_t id) const {
+    return std::any_of(records_.begin(), records_.end(), [id](const auto& r) { return r->Id == id; });
+}
+
 // ---------------------------------------------------------------- window
 
 TWindowStore::TWindowStore(IRecordReader& reader, int64_t epoch) : TRecordStore(reader), epoch_(epoch) {}
@@ -122,6 +126,7 @@ bool TWindowStore::ReadNext() {
     if (HoldsTheEnd() && !reader_.CanSeek()) return false;
     const int pos = windowEnd();
     std::unique_ptr<TDataRecord> r;
+    dropHeldUnlessCurrent(pos);
     if (held_ && heldAt_ == pos) {
         // the current record keeps its mark and values; the row read is dropped
         TRecordValues skipped;
@@ -162,6 +167,15 @@ void TWindowStore::trim() {
         }
         window_.pop_front();
         ++base_;
+    }
+}
+
+void TWindowStore::dropHeldUnlessCurrent(int pos) {
+    // a record held while it was current, read again once the data set left
+    // it: as the database has it now
+    if (held_ && heldAt_ == pos && pos != reader_.CurrentPosition() && !reader_.Editing()) {
+        held_.reset();
+        heldAt_ = Missing;
     }
 }
 
@@ -208,7 +222,7 @@ bool TWindowStore::readBack(int pos) {
         reader_.Reposition(windowEnd() - first_);
         return pos >= first_;
     }
-    std::vector<TRecordValues> rows = reader_.RowsBefore(window_.front()->Raw, want + 1);
+    std::vector<TRecordValues> rows = reader_.RowsBefore(window_.front()->Raw, base_ - first_, want + 1);
     const int got = static_cast<int>(rows.size());
     const int newBase = base_ - got;
     if (got <= want) {
@@ -222,7 +236,7 @@ bool TWindowStore::readBack(int pos) {
     }
     if (got == 0) return false;
     prepend(std::move(rows), newBase);
-    reader_.SeekAfter(window_.back()->Raw);
+    reader_.SeekAfter(window_.back()->Raw, windowEnd() - 1 - first_);
     return pos >= first_;
 }
 
@@ -232,6 +246,7 @@ void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase) {
     std::deque<std::unique_ptr<TDataRecord>> before;
     for (int i = 0; i < got; ++i) {
         const int at = newBase + i;
+        dropHeldUnlessCurrent(at);
         if (held_ && heldAt_ == at) {
             before.push_back(std::move(held_));
             heldAt_ = Missing;
@@ -302,6 +317,11 @@ int TWindowStore::Find(int64_t id) {
     const int pos = static_cast<int32_t>(static_cast<uint32_t>(id & 0xffffffff));
     const TDataRecord* r = At(pos);
     return r && r->Id == id ? pos : Missing;
+}
+
+bool TWindowStore::Holds(int64_t id) const {
+    return (held_ && held_->Id == id) ||
+           std::any_of(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
 }
 
 bool TWindowStore::HoldsTheStart() const {

@@ -42,10 +42,12 @@ public:
     // it.
     virtual std::vector<TRecordValues> RowsAt(int skip, int count) = 0;
     // Reading again relative to a record by its key: up to count records
-    // before row (in order), and from the record after row on.
+    // before row (in order), and from the record after row on. skip: the
+    // records before row as the store counts them from the first, which a
+    // reader uses where row's key no longer finds it.
     virtual bool CanSeek() const = 0;
-    virtual std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int count) = 0;
-    virtual void SeekAfter(const TRecordValues& row) = 0;
+    virtual std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int skip, int count) = 0;
+    virtual void SeekAfter(const TRecordValues& row, int skip) = 0;
     // Makes a record read ready to show (its size, calculated fields).
     virtual void Prepare(TDataRecord& record) = 0;
     // The data set's current record (Missing: none) and whether it is being
@@ -83,6 +85,8 @@ public:
     virtual void Erase(int pos) = 0;
     // The position of the record with this id; Missing when gone.
     virtual int Find(int64_t id) = 0;
+    // Whether the record with this id is in memory (nothing is read).
+    virtual bool Holds(int64_t id) const = 0;
 
     // A record's id from the count of reads and its position.
     static int64_t IdOf(int64_t epoch, int pos) { return (epoch << 32) | static_cast<uint32_t>(pos); }
@@ -109,6 +113,7 @@ public:
     void Insert(int pos, std::unique_ptr<TDataRecord> record) override;
     void Erase(int pos) override;
     int Find(int64_t id) override;
+    bool Holds(int64_t id) const override;
     // Takes records already read (in order) before reading on.
     void Adopt(std::deque<std::unique_ptr<TDataRecord>> records, bool complete);
     // Checks every record read against Accept again.
@@ -142,6 +147,7 @@ public:
     void Insert(int pos, std::unique_ptr<TDataRecord> record) override;
     void Erase(int pos) override;
     int Find(int64_t id) override;
+    bool Holds(int64_t id) const override;
     // The records in memory when they run from the first one without a gap
     // (all of them: the current one too); empty otherwise.
     bool HoldsTheStart() const;
@@ -159,6 +165,7 @@ private:
     // kept), dropping records at its end to keep its size.
     void prepend(std::vector<TRecordValues> rows, int newBase);
     void holdCurrent();
+    void dropHeldUnlessCurrent(int pos);
 
     std::deque<std::unique_ptr<TDataRecord>> window_;
     int base_ = 0;   // the position of window_.front()

@@ -114,6 +114,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
         TColumn c;
         c.Name = f.name();
         c.Type = FieldTypeOf(f.metaType(), db_.driverName());
+        c.TypeId = f.typeID();
         if (c.Type == ftWideString) {
             const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(f.name().toLower()));
             if (byDeclaration != ftUnknown) c.Type = byDeclaration;
@@ -185,6 +186,25 @@ bool keyIsRowId(const QSqlDatabase& db, const QString& table) {
 }
 
 std::atomic<int> cursorCounter{0};  // names the server-side cursors of this process
+
+// PostgreSQL's times, which the driver reads to the millisecond only: time,
+// timestamp, timestamp with time zone, time with time zone.
+bool readInexactly(int typeId) { return typeId == 1083 || typeId == 1114 || typeId == 1184 || typeId == 1266; }
+
+// The columns of a table's own statement whose values the driver reads less
+// exactly than the database keeps them.
+std::vector<std::pair<int, QString>> inexactColumns(const QSqlDatabase& db, const QString& sql) {
+    std::vector<std::pair<int, QString>> columns;
+    QSqlQuery probe(db);
+    if (!probe.exec(sql + QStringLiteral(" LIMIT 0"))) return columns;
+    const QSqlRecord record = probe.record();
+    for (int i = 0; i < record.count(); ++i)
+        if (readInexactly(record.field(i).typeID())) columns.emplace_back(i, record.fieldName(i));
+    return columns;
+}
+
+// SQLite's count of schema changes, which VACUUM raises too.
+const QString kSchemaVersion = QStringLiteral("(SELECT schema_version FROM pragma_schema_version())");
 } // namespace
 
 std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, const std::vector<QVariant>& values,
@@ -197,6 +217,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     seek_.clear();
     after_.clear();
     rowIdAfter_ = false;
+    textForms_.clear();
+    afterSkip_ = 0;
     skip_ = 0;
     batchLast_.clear();
     insertedSinceBatch_ = 0;
@@ -219,12 +241,16 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // record it read (a view has none: read as it stands)
         const std::optional<QSqlIndex> primary = own ? std::optional(db_.primaryIndex(table)) : std::nullopt;
         if (primary && primary->isEmpty()) {
-            const QString withIdentity =
-                QStringLiteral("SELECT *, ctid FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName)) +
-                statement_.mid(sql.size());
+            rowIdAfter_ = true;
+            textForms_ = inexactColumns(db_, sql);
+            const QString withIdentity = QStringLiteral("SELECT *%1 FROM %2")
+                                             .arg(hiddenList(), db_.driver()->escapeIdentifier(table, QSqlDriver::TableName)) +
+                                         statement_.mid(sql.size());
             if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withIdentity))) {
                 statement_ = withIdentity;
-                rowIdAfter_ = true;
+            } else {
+                rowIdAfter_ = false;
+                textForms_.clear();
             }
         }
         if (rowIdAfter_ ||
@@ -252,13 +278,14 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
             if (own && !keyIsRowId(db_, table) && columnNamed(columns_, QStringLiteral("rowid")) < 0 &&
                 columnNamed(columns_, QStringLiteral("_rowid_")) < 0 && columnNamed(columns_, QStringLiteral("oid")) < 0) {
                 // a table with a row id of its own: the records carry it, as the key
-                const QString withRowId = QStringLiteral("SELECT *, _rowid_ FROM %1")
-                                              .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+                rowIdAfter_ = true;
+                const QString withRowId = QStringLiteral("SELECT *%1 FROM %2")
+                                              .arg(hiddenList(), db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
                 QSqlQuery check(db_);
-                if (check.prepare(withRowId + QStringLiteral(" LIMIT 0"))) {
+                if (check.prepare(withRowId + QStringLiteral(" LIMIT 0")))
                     from_ = withRowId;
-                    rowIdAfter_ = true;
-                }
+                else
+                    rowIdAfter_ = false;
             }
             reading_ = TReading::Batches;
             paged_ = true;
@@ -405,7 +432,7 @@ void TSqlDataSet::readBatch() {
             throw EDatabaseError(failureText(fetch.lastError()));
         if (columns_.empty()) {
             columns_ = columnsOf(fetch);
-            if (rowIdAfter_ && !columns_.empty()) columns_.pop_back();  // the row's identity
+            columns_.resize(columns_.size() - std::min(columns_.size(), static_cast<size_t>(hiddenCount())));
         }
         while (fetchFrom(fetch, row)) readAhead_.push_back(row);
         lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
@@ -438,9 +465,17 @@ void TSqlDataSet::readBatch() {
         }
         while (static_cast<int>(readAhead_.size()) < kBatch && fetchFrom(batch, row)) readAhead_.push_back(row);
     }  // the statement ends here
+    if (!after_.empty() && staleIdentity(after_, readAhead_)) {
+        // the rows were numbered anew since after_ was read: from its
+        // place on, and by the new numbers after that
+        InternalReposition(afterSkip_);
+        readBatch();
+        return;
+    }
     insertedSinceBatch_ = 0;
     lastBatch_ = static_cast<int>(readAhead_.size()) < kBatch;
     if (!seek_.empty() && !readAhead_.empty()) {
+        afterSkip_ = (after_.empty() ? from + passed : afterSkip_) + static_cast<int>(readAhead_.size());
         after_ = readAhead_.back();
     } else {
         skip_ = from + passed + static_cast<int>(readAhead_.size());
@@ -535,26 +570,41 @@ std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsAt(int skip, int cou
     return TDataSet::InternalRowsAt(skip, count);
 }
 
-std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int count) {
+std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) {
     std::vector<std::vector<QVariant>> rows;
     if (!InternalCanSeek() || count <= 0) return rows;
     std::vector<QVariant> bound = values_;
     const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(row, false, bound) + orderClause(true) +
                         QStringLiteral(" LIMIT %1").arg(count);
-    QSqlQuery before(db_);
-    runBatch(before, sql, bound);
     std::vector<QVariant> one;
-    while (static_cast<int>(rows.size()) < count && fetchFrom(before, one)) rows.push_back(one);
+    {
+        QSqlQuery before(db_);
+        runBatch(before, sql, bound);
+        while (static_cast<int>(rows.size()) < count && fetchFrom(before, one)) rows.push_back(one);
+    }
+    if (staleIdentity(row, rows)) {
+        // the rows were numbered anew since row was read: the ones at the
+        // places before it
+        rows.clear();
+        const int from = std::max(0, skip - count);
+        if (skip - from <= 0) return rows;
+        bound = values_;
+        QSqlQuery at(db_);
+        runBatch(at, from_ + orderClause(false) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(skip - from).arg(from), bound);
+        while (fetchFrom(at, one)) rows.push_back(one);
+        return rows;
+    }
     std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
-void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row) {
+void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row, int skip) {
     if (!InternalCanSeek()) return;
     readAhead_.clear();
     readAheadAt_ = 0;
     lastBatch_ = false;
     after_ = row;
+    afterSkip_ = skip + 1;
     skip_ = 0;
     batchLast_.clear();
     insertedSinceBatch_ = 0;
@@ -572,7 +622,7 @@ bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
         query.finish();  // the statement ends here, not when the data set closes
         return false;
     }
-    const int n = static_cast<int>(columns_.size()) + (rowIdAfter_ ? 1 : 0);
+    const int n = static_cast<int>(columns_.size()) + hiddenCount();
     row.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         QVariant& v = row[static_cast<size_t>(i)];
@@ -593,15 +643,12 @@ void TSqlDataSet::InternalClose() {
     after_.clear();
     paged_ = false;
     rowIdAfter_ = false;
+    textForms_.clear();
 }
 
 QString TSqlDataSet::quoted(const QString& identifier) const {
     return db_.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
 }
-
-namespace {
-bool isBlobColumn(TFieldType t) { return t == ftBlob || t == ftGraphic; }
-} // namespace
 
 void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values) {
     checkConnection();
@@ -622,8 +669,7 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     // the record as the database stored it: its generated key and defaults,
     // so that it can be changed or deleted at once
     const bool canReturn = isSqlite(db_) || db_.driverName() == QLatin1String("QPSQL");
-    const bool returning = canReturn && q.prepare(sql + QStringLiteral(" RETURNING *") +
-                                                  (rowIdAfter_ ? QStringLiteral(", ") + identityName() : QString()));
+    const bool returning = canReturn && q.prepare(sql + QStringLiteral(" RETURNING *") + hiddenList());
     if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execChecked(q);
@@ -636,10 +682,9 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
             const QVariant v = q.value(at);
             values[i] = v.isNull() ? QVariant() : v;
         }
-        if (rowIdAfter_) {
-            values.resize(columns_.size() + 1);
-            values.back() = q.value(stored.count() - 1);
-        }
+        const int hidden = hiddenCount();
+        values.resize(columns_.size() + static_cast<size_t>(hidden));
+        for (int h = 0; h < hidden; ++h) values[columns_.size() + static_cast<size_t>(h)] = q.value(stored.count() - hidden + h);
         q.finish();
         return;
     }
@@ -660,12 +705,66 @@ QString TSqlDataSet::identityName() const {
     return isSqlite(db_) ? QStringLiteral("_rowid_") : QStringLiteral("ctid");
 }
 
+QStringList TSqlDataSet::hiddenTerms() const {
+    if (!rowIdAfter_) return {};
+    QStringList terms;
+    if (isSqlite(db_))
+        terms << identityName() << kSchemaVersion;
+    else
+        terms << identityName() << QStringLiteral("xmin::text") << QStringLiteral("pg_relation_filenode(tableoid)");
+    for (const auto& [column, name] : textForms_) terms << quoted(name) + QStringLiteral("::text");
+    return terms;
+}
+
+QString TSqlDataSet::hiddenList() const {
+    const QStringList terms = hiddenTerms();
+    return terms.isEmpty() ? QString() : QStringLiteral(", ") + terms.join(QStringLiteral(", "));
+}
+
+namespace {
+// PostgreSQL's types whose values the driver reads as the database keeps
+// them and compares with "=": booleans, bytes, texts, whole and floating
+// numbers, exact decimals (compared as numbers) and dates.
+bool plainlyCompared(int typeId) {
+    switch (typeId) {
+    case 16: case 17: case 18: case 19: case 20: case 21: case 23: case 25: case 26:
+    case 700: case 701: case 1042: case 1043: case 1082: case 1700:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
+    const TColumn& column = columns_[i];
+    const QString name = quoted(column.Name);
+    const QVariant& v = old[i];
+    if (!v.isValid() || v.isNull()) return name + QStringLiteral(" IS NULL");
+    if (!isSqlite(db_) && column.TypeId != 0 && !plainlyCompared(column.TypeId)) {
+        // the text the database gives: types without "=" (json, point) and
+        // the times the driver reads to the millisecond, whose text the
+        // record carries
+        const auto form = std::find_if(textForms_.begin(), textForms_.end(),
+                                       [i](const auto& f) { return f.first == static_cast<int>(i); });
+        const size_t at = columns_.size() + static_cast<size_t>(identityCount()) + static_cast<size_t>(form - textForms_.begin());
+        if (readInexactly(column.TypeId) && (form == textForms_.end() || at >= old.size())) {
+            bound.push_back(v);  // a query's: as read, to the millisecond
+            return name + QStringLiteral(" = ?");
+        }
+        bound.push_back(readInexactly(column.TypeId) ? old[at].toString() : v.toString());
+        return name + QStringLiteral("::text = ?");
+    }
+    bound.push_back(v);
+    return name + QStringLiteral(" = ?");
+}
+
 // The WHERE clause that finds the record read: by the table's primary key;
-// else by the row's identity the record carries (SQLite's row id,
-// PostgreSQL's ctid) and its old values, so that a record changed or deleted
-// since it was read is not found, nor a record that took its place; else
-// (a query) by all its old values. Floats compare exactly (the database gives
-// back the value it keeps); blobs and exact decimals are left out.
+// else by the row's identity the record carries (see hiddenTerms) and all its
+// old values, so that a record changed or deleted since it was read is not
+// found, nor a record that took its place; else (a query) by all its old
+// values. Every value compares exactly: floats as the database gave them,
+// blobs byte for byte, exact decimals as numbers, NULL as NULL.
 QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
     const QSqlIndex key = db_.primaryIndex(table);
     std::vector<size_t> use;
@@ -675,22 +774,16 @@ QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& 
     QStringList parts;
     if (use.empty() || static_cast<int>(use.size()) != key.count()) {
         use.clear();
-        if (rowIdAfter_ && old.size() > columns_.size()) {
-            parts << identityName() + QStringLiteral(" = ?");
-            bound.push_back(old[columns_.size()]);
+        if (rowIdAfter_ && old.size() >= columns_.size() + static_cast<size_t>(hiddenCount())) {
+            const QStringList terms = hiddenTerms();
+            for (int h = 0; h < identityCount(); ++h) {
+                parts << terms[h] + QStringLiteral(" = ?");
+                bound.push_back(old[columns_.size() + static_cast<size_t>(h)]);
+            }
         }
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (!isBlobColumn(columns_[i].Type) && columns_[i].Type != ftFMTBcd) use.push_back(i);
+        for (size_t i = 0; i < columns_.size(); ++i) use.push_back(i);
     }
-    for (size_t i : use) {
-        const QString name = quoted(columns_[i].Name);
-        if (!old[i].isValid() || old[i].isNull()) {
-            parts << name + QStringLiteral(" IS NULL");
-        } else {
-            parts << name + QStringLiteral(" = ?");
-            bound.push_back(old[i]);
-        }
-    }
+    for (size_t i : use) parts << matchOf(i, old, bound);
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -707,16 +800,17 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     if (sets.isEmpty()) return;
     const QString where = whereOf(table, oldValues, bound);
     // PostgreSQL gives a changed row a new identity: the record takes it
-    const bool newIdentity = rowIdAfter_ && !isSqlite(db_) && values.size() > columns_.size();
+    const bool newIdentity = rowIdAfter_ && !isSqlite(db_) && values.size() >= columns_.size() + static_cast<size_t>(hiddenCount());
     QSqlQuery q(db_);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
                                  sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where) +
-                        (newIdentity ? QStringLiteral(" RETURNING ") + identityName() : QString());
+                        (newIdentity ? QStringLiteral(" RETURNING ") + hiddenTerms().join(QStringLiteral(", ")) : QString());
     if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("updating"));
-    if (newIdentity && q.isSelect() && q.next()) values[columns_.size()] = q.value(0);
+    if (newIdentity && q.isSelect() && q.next())
+        for (int h = 0; h < hiddenCount(); ++h) values[columns_.size() + static_cast<size_t>(h)] = q.value(h);
     q.finish();
 }
 
@@ -773,6 +867,17 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
     execOneRow(q, QStringLiteral("deleting"));
     // by position: the record was read, so the next batch starts one earlier
     if (readsByPosition() && skip_ > 0) --skip_;
+    // by key: the record lay at or before the last one read
+    if (!after_.empty() && afterSkip_ > 0) --afterSkip_;
+}
+
+bool TSqlDataSet::staleIdentity(const std::vector<QVariant>& row, const std::vector<std::vector<QVariant>>& rows) const {
+    if (!rowIdAfter_ || !isSqlite(db_)) return false;
+    const size_t version = columns_.size() + 1;
+    if (row.size() <= version) return false;
+    if (!rows.empty() && rows.front().size() > version) return rows.front()[version] != row[version];
+    QSqlQuery now(db_);
+    return now.exec(QStringLiteral("PRAGMA schema_version")) && now.next() && now.value(0) != row[version];
 }
 
 // ---------------------------------------------------------------- table

@@ -62,8 +62,8 @@ protected:
     void InternalReposition(int skip) override;
     std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count) override;
     bool InternalCanSeek() const override { return reading_ == TReading::Batches && !seek_.empty(); }
-    std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int count) override;
-    void InternalSeekAfter(const std::vector<QVariant>& row) override;
+    std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;
+    void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
     std::vector<int> InternalKeyColumns() const override { return keyColumns_; }
     QString InternalDecimalNotKept(const QString& plain) const override;
     // Writes to the named table; the columns are those of the open data set.
@@ -75,8 +75,29 @@ protected:
     // The WHERE clause of a write that finds the record read, its values
     // appended to bound.
     QString whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const;
+    // The condition that column i holds the value old (NULL as NULL, every
+    // type exactly), its value appended to bound.
+    QString matchOf(size_t i, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const;
     // The column that names a row: SQLite's row id, PostgreSQL's ctid.
     QString identityName() const;
+    // What a record of a table without a primary key carries after its
+    // columns, as the expressions that give it: the row's identity, which
+    // holds only while the row is the one read (SQLite: the row id and the
+    // schema's version, which VACUUM changes when it numbers the rows anew;
+    // PostgreSQL: ctid, the transaction that wrote the row and the table's
+    // file, which VACUUM FULL replaces), then the text of each column whose
+    // value is read less exactly than kept (PostgreSQL times to the
+    // microsecond).
+    QStringList hiddenTerms() const;
+    int identityCount() const { return rowIdAfter_ ? (db_.driverName() == QLatin1String("QSQLITE") ? 2 : 3) : 0; }
+    int hiddenCount() const { return rowIdAfter_ ? identityCount() + static_cast<int>(textForms_.size()) : 0; }
+    // The hidden expressions after a SELECT's or RETURNING's "*" (empty
+    // when the records carry none).
+    QString hiddenList() const;
+    // Whether row carries the identity of a numbering of the rows other than
+    // the one read (SQLite after another program's VACUUM); rows: records
+    // read just now, which carry the present one.
+    bool staleIdentity(const std::vector<QVariant>& row, const std::vector<std::vector<QVariant>>& rows) const;
     QString quoted(const QString& identifier) const;
 
     QSqlDatabase db_;
@@ -111,7 +132,9 @@ private:
     QStringList ownOrder_;           // a table's order columns, quoted
     std::vector<TSeekTerm> seek_;    // the order by which a batch follows a record; empty: by position
     std::vector<int> keyColumns_;    // the key's columns in the record: the primary key's, or the row id's
-    bool rowIdAfter_ = false;        // a record carries its row's identity after its columns (identityName)
+    bool rowIdAfter_ = false;        // a record carries its row's identity after its columns (hiddenTerms)
+    std::vector<std::pair<int, QString>> textForms_;  // the columns whose text the records carry after the identity
+    int afterSkip_ = 0;              // seeking: the records up to after_, as the data set counts them
     std::vector<QVariant> after_;    // the last record read, when seeking
     int skip_ = 0;                   // the records the next batch skips, when not seeking
     // Reading by position: the last record of the last batch, and how many

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace rows_test {
 enum class Server { SQLite, PostgreSQL };
@@ -187,6 +188,144 @@ TEST_P(Rows, AWriteWithoutAKeyReachesOnlyTheRecordItRead) {
     }
 }
 
+// A write names the record it read by every value it read: rows that differ
+// only in a blob or an exact decimal, or not at all, are told apart after
+// another program moved the rows (VACUUM, a row id or slot used again, a
+// record deleted under a query). The write then fails and changes nothing.
+struct MovedRow {
+    const char* what;
+    int server;  // 0 both, 1 SQLite, 2 PostgreSQL
+    const char* create;
+    const char* insert;
+    const char* select;  // a query's statement; empty: the table
+    int record;          // the record written, 1-based, in the order read
+    const char* other;   // what the other program does, ";"-separated
+    const char* field;   // the field set to 5; empty: the record is deleted
+    const char* after;   // the SELECT that shows the table afterwards
+    const char* expected;
+};
+const MovedRow kMovedRows[] = {
+    {"blob, the highest row id used again", 1, "CREATE TABLE t (n INTEGER, b BLOB)", "(1, x'41'), (1, x'42')", "", 2,
+     "DELETE FROM t WHERE b = x'42'; INSERT INTO t VALUES (1, x'43')", "n", "SELECT n, b FROM t ORDER BY b", "1|A, 1|C"},
+    {"blob after VACUUM", 1, "CREATE TABLE t (n INTEGER, b BLOB)", "(0, x'58'), (1, x'41'), (1, x'42')", "", 2,
+     "DELETE FROM t WHERE b = x'41'; VACUUM", "", "SELECT n, b FROM t ORDER BY b", "1|B, 0|X"},
+    {"twins after VACUUM", 1, "CREATE TABLE t (n INTEGER, s TEXT)", "(0, 'x'), (1, 'y'), (1, 'y')", "", 2,
+     "DELETE FROM t WHERE _rowid_ = 2; VACUUM", "", "SELECT n, s FROM t ORDER BY n", "0|x, 1|y"},
+    {"bytea after VACUUM FULL", 2, "CREATE TABLE t (n INTEGER, b BYTEA)", "(0, 'X'), (1, 'A'), (1, 'B')", "", 2,
+     "DELETE FROM t WHERE b = 'A'; VACUUM FULL t", "n", "SELECT n, b FROM t ORDER BY b", "1|B, 0|X"},
+    {"numeric after VACUUM and an insert", 2, "CREATE TABLE t (n INTEGER, d NUMERIC(10,2))", "(1, 1), (1, 2)", "", 1,
+     "DELETE FROM t WHERE d = 1; VACUUM t; INSERT INTO t VALUES (1, 3)", "n", "SELECT n, d FROM t ORDER BY d",
+     "1|2.00, 1|3.00"},
+    {"only a numeric, VACUUM FULL", 2, "CREATE TABLE t (d NUMERIC)", "(1), (2), (3)", "", 2,
+     "DELETE FROM t WHERE d = 2; VACUUM FULL t", "d", "SELECT d FROM t ORDER BY d", "1, 3"},
+    {"twins after VACUUM FULL", 2, "CREATE TABLE t (n INTEGER)", "(0), (1), (1)", "", 2,
+     "DELETE FROM t WHERE ctid = '(0,2)'; VACUUM FULL t", "", "SELECT n FROM t ORDER BY n", "0, 1"},
+    {"twins after VACUUM and an insert", 2, "CREATE TABLE t (n INTEGER)", "(1), (1)", "", 1,
+     "DELETE FROM t WHERE ctid = '(0,1)'; VACUUM t; INSERT INTO t VALUES (1)", "", "SELECT n FROM t ORDER BY n", "1, 1"},
+    {"only a bytea, VACUUM FULL", 2, "CREATE TABLE t (b BYTEA)", "('A'), ('B')", "", 1,
+     "DELETE FROM t WHERE b = 'A'; VACUUM FULL t", "", "SELECT b FROM t ORDER BY b", "B"},
+    {"blob through a query", 0, "CREATE TABLE t (n INTEGER, b %BLOB%)", "(1, %A%), (1, %B%)", "SELECT n, b FROM t ORDER BY b", 1,
+     "DELETE FROM t WHERE b = %A%", "n", "SELECT n, b FROM t ORDER BY b", "1|B"},
+    {"decimal through a query", 2, "CREATE TABLE t (n INTEGER, d NUMERIC(30,20))",
+     "(1, 0.10000000000000000001), (1, 0.1)", "SELECT n, d FROM t ORDER BY d DESC", 1,
+     "DELETE FROM t WHERE d > 0.1", "n", "SELECT n, d FROM t", "1|0.10000000000000000000"},
+};
+
+TEST_P(Rows, AWriteFailsWhenTheRecordItReadWasMoved) {
+    for (const MovedRow& c : kMovedRows) {
+        if ((c.server == 1 && !sqlite()) || (c.server == 2 && sqlite())) continue;
+        SCOPED_TRACE(c.what);
+        // the blob type and literals of either database
+        const auto spelled = [this](QString sql) {
+            return sql.replace("%BLOB%", sqlite() ? "BLOB" : "BYTEA")
+                .replace("%A%", sqlite() ? "x'41'" : "'A'")
+                .replace("%B%", sqlite() ? "x'42'" : "'B'");
+        };
+        exec("DROP TABLE IF EXISTS t");
+        exec(spelled(c.create));
+        exec(spelled(QStringLiteral("INSERT INTO t VALUES %1").arg(c.insert)));
+        std::unique_ptr<TSqlDataSet> set;
+        if (*c.select) {
+            auto q = std::make_unique<TADOQuery>();
+            q->SQL = QString::fromLatin1(c.select);
+            set = std::move(q);
+        } else {
+            auto t = std::make_unique<TADOTable>();
+            t->TableName = "t";
+            set = std::move(t);
+        }
+        set->SetConnection(db_);
+        set->Open();
+        set->MoveBy(c.record - 1);
+        for (const QString& sql : spelled(c.other).split(u';')) otherExec(sql.trimmed());
+        try {
+            if (*c.field) {
+                set->Edit();
+                set->FieldByName(c.field)->SetAsInteger(5);
+                set->Post();
+            } else {
+                set->Delete();
+            }
+            ADD_FAILURE() << "the write reached a record";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message.startsWith("Row cannot be located")) << e.what();
+        }
+        if (set->State() != dsBrowse) set->Cancel();
+        EXPECT_EQ(rows(c.after), c.expected);
+        set->Close();
+    }
+}
+
+// Rows that differ only in a value read inexactly or compared through its
+// text (microseconds, json, point), in a float's last digit or in a blob: a
+// write reaches just the record it read, through a table and a query.
+TEST_P(Rows, AWriteReachesTheRecordItReadByEveryColumn) {
+    for (const bool query : {false, true}) {
+        SCOPED_TRACE(query ? "query" : "table");
+        exec("DROP TABLE IF EXISTS t");
+        if (sqlite()) {
+            exec("CREATE TABLE t (n INTEGER, r REAL, d NUMERIC, s TEXT, b BLOB, w DATETIME)");
+            exec("INSERT INTO t VALUES (1, 0.1 + 0.2, 1.5, 'a', x'00ff', '2024-01-02 03:04:05'),"
+                 " (1, 0.3, 1.5, 'a', x'00ff', '2024-01-02 03:04:05'), (1, 0.3, 1.5, 'a', x'00fe', '2024-01-02 03:04:05')");
+        } else {
+            exec("CREATE TABLE t (n INTEGER, r DOUBLE PRECISION, f REAL, d NUMERIC, s TEXT, b BYTEA, j JSON, p POINT,"
+                 " w TIMESTAMPTZ, tm TIME)");
+            exec("INSERT INTO t VALUES"
+                 " (1, 0.1::float8 + 0.2::float8, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)',"
+                 " '2024-01-02 03:04:05.123456+00', '03:04:05.123456'),"
+                 " (1, 0.3, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)', '2024-01-02 03:04:05.123456+00', '03:04:05.123456'),"
+                 // a query reads times to the millisecond, so its rows differ in a blob instead
+                 " (1, 0.3, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)', '2024-01-02 03:04:05.123457+00', '03:04:05.123456')");
+            if (query) exec("UPDATE t SET b = '\\x00fe' WHERE w > '2024-01-02 03:04:05.123456+00'");
+        }
+        std::unique_ptr<TSqlDataSet> set;
+        if (query) {
+            auto q = std::make_unique<TADOQuery>();
+            q->SQL = sqlite() ? QStringLiteral("SELECT * FROM t") : QStringLiteral("SELECT n, r, f, d, s, b, j, p FROM t");
+            set = std::move(q);
+        } else {
+            auto t = std::make_unique<TADOTable>();
+            t->TableName = "t";
+            set = std::move(t);
+        }
+        set->SetConnection(db_);
+        set->Open();
+        for (int record = 1; record <= 3; ++record) {
+            set->Edit();
+            set->FieldByName("n")->SetAsInteger(record + 1);
+            set->Post();
+            set->Next();
+        }
+        const QString all = QStringLiteral("SELECT n FROM t ORDER BY r DESC, b DESC%1").arg(sqlite() ? "" : ", w");
+        EXPECT_EQ(rows(all), "2, 3, 4");
+        set->First();
+        set->Next();
+        set->Delete();
+        EXPECT_EQ(rows(all), "2, 4");
+        set->Close();
+    }
+}
+
 // The ways a data set reads a table larger than its window: by key (a keyed
 // table), and by position (a query ordered by an expression: OFFSET on
 // SQLite, a server cursor on PostgreSQL).
@@ -281,6 +420,85 @@ TEST_P(Rows, DeleteAndInsertBeforeARecordTheWindowLeftBehind) {
             EXPECT_EQ(last, 2 * kCount);
             set->Close();
         }
+    }
+}
+
+// A table without a key, its rows numbered anew by another program's VACUUM
+// (on PostgreSQL VACUUM FULL) while a walk goes forward, or back from the
+// last record: each record shows once, in order.
+TEST_P(Rows, AWalkSeesEveryRecordOnceThroughAnotherProgramsVacuum) {
+    constexpr int kCount = 20000;
+    const QString vacuum = sqlite() ? QStringLiteral("VACUUM") : QStringLiteral("VACUUM FULL big");
+    const auto fill = [&] {
+        // every other row deleted: the rows' numbers have gaps to close;
+        // the ids left are 2, 6, 10...
+        fillBig(2 * kCount, false);
+        exec("DELETE FROM big WHERE id % 4 = 0");
+    };
+    fill();
+    auto t = std::make_unique<TADOTable>();
+    t->TableName = "big";
+    t->SetConnection(db_);
+    t->Open();
+    TField* id = t->FieldByName("id");
+    int walked = 0;
+    for (int last = -1; !t->Eof(); t->Next(), ++walked) {
+        if (walked == kCount / 4) otherExec(vacuum);
+        const int now = id->AsInteger();
+        if (now != last + 4 && last >= 0) ADD_FAILURE() << "record " << now << " after " << last;
+        last = now;
+    }
+    EXPECT_EQ(walked, kCount);
+    t->Close();
+
+    fill();
+    t->Open();
+    id = t->FieldByName("id");
+    t->Last();
+    otherExec(vacuum);
+    int back = 0;
+    for (int last = 4 * kCount + 2; !t->Bof(); t->Prior(), ++back) {
+        const int now = id->AsInteger();
+        if (now != last - 4) ADD_FAILURE() << "record " << now << " before " << last;
+        last = now;
+    }
+    EXPECT_EQ(back, kCount);
+    // a write to a record read after the VACUUM reaches it
+    if (!sqlite()) t->Refresh();  // read before it, from the server's cursor
+    t->Edit();
+    t->FieldByName("id")->SetAsInteger(0);
+    t->Post();
+    EXPECT_EQ(rows("SELECT count(*) FROM big WHERE id = 0"), "1");
+}
+
+// A record this data set inserted into a table without a key shows where it
+// was inserted and nowhere else, however far the walk reads on.
+TEST_P(Rows, ARecordInsertedShowsOnceInAWalk) {
+    for (const int count : {10, TSqlDataSet::kBatch + TDataSet::kRecordWindow}) {
+        SCOPED_TRACE(count);
+        fillBig(count, false);
+        auto t = std::make_unique<TADOTable>();
+        t->TableName = "big";
+        t->SetConnection(db_);
+        t->Open();
+        t->MoveBy(3);
+        t->Insert();
+        t->FieldByName("id")->SetAsInteger(7);
+        t->FieldByName("name")->SetAsString("new");
+        t->Post();
+        t->First();
+        int last = 0;
+        EXPECT_EQ(walkToTheEnd(*t, last), count + 1);
+        EXPECT_EQ(last, 2 * count);
+        // appended, then walked again from the first record (which a large
+        // table reads anew, in the database's order)
+        t->Append();
+        t->FieldByName("id")->SetAsInteger(2 * count + 1);
+        t->Post();
+        std::set<int> seen;
+        for (t->First(); !t->Eof(); t->Next())
+            if (!seen.insert(t->FieldByName("id")->AsInteger()).second) ADD_FAILURE() << "twice: " << t->FieldByName("id")->AsInteger();
+        EXPECT_EQ(seen.size(), size_t(count + 2));
     }
 }
 
