@@ -964,6 +964,7 @@ void TDataSet::Delete() {
     fire(BeforeScroll);
     store_->Reach(current_);
     InternalDelete(current()->Raw);
+    std::erase_if(ownInserts_, [id = current()->Id](const TOwnInsert& own) { return own.Id == id; });
     store_->Erase(current_);
     if (current_ >= store_->End() && !store_->At(current_)) current_ = store_->End() - 1;
     if (knownCount() == 0) current_ = kNone;

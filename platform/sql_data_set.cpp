@@ -722,13 +722,13 @@ QString TSqlDataSet::hiddenList() const {
 }
 
 namespace {
-// PostgreSQL's types whose values the driver reads as the database keeps
-// them and compares with "=": booleans, bytes, texts, whole and floating
-// numbers, exact decimals (compared as numbers) and dates.
-bool plainlyCompared(int typeId) {
+// PostgreSQL's types without "=" (or whose "=" compares less than the
+// value, such as a box's area), read as the text the database gives: json,
+// xml and the geometric types, and arrays of them.
+bool comparedAsText(int typeId) {
     switch (typeId) {
-    case 16: case 17: case 18: case 19: case 20: case 21: case 23: case 25: case 26:
-    case 700: case 701: case 1042: case 1043: case 1082: case 1700:
+    case 114: case 142: case 600: case 601: case 602: case 603: case 604: case 628: case 718:
+    case 199: case 143: case 1017: case 1018: case 1019: case 1020: case 1027: case 629: case 719:
         return true;
     default:
         return false;
@@ -741,16 +741,26 @@ QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::ve
     const QString name = quoted(column.Name);
     const QVariant& v = old[i];
     if (!v.isValid() || v.isNull()) return name + QStringLiteral(" IS NULL");
-    if (!isSqlite(db_) && column.TypeId != 0 && !plainlyCompared(column.TypeId)) {
+    // SQLite's driver binds an empty blob as null
+    if (isSqlite(db_) && v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()) return name + QStringLiteral(" = x''");
+    if (!isSqlite(db_) && (comparedAsText(column.TypeId) || readInexactly(column.TypeId))) {
         // the text the database gives: types without "=" (json, point) and
-        // the times the driver reads to the millisecond, whose text the
-        // record carries
+        // the times the driver reads to the millisecond, whose text a
+        // table's record carries
         const auto form = std::find_if(textForms_.begin(), textForms_.end(),
                                        [i](const auto& f) { return f.first == static_cast<int>(i); });
         const size_t at = columns_.size() + static_cast<size_t>(identityCount()) + static_cast<size_t>(form - textForms_.begin());
         if (readInexactly(column.TypeId) && (form == textForms_.end() || at >= old.size())) {
-            bound.push_back(v);  // a query's: as read, to the millisecond
-            return name + QStringLiteral(" = ?");
+            // a query's: as read, the nearest millisecond (time with time
+            // zone has no difference and reads as no time at all)
+            const QString type = column.TypeId == 1083 ? QStringLiteral("time")
+                               : column.TypeId == 1114 ? QStringLiteral("timestamp")
+                               : column.TypeId == 1184 ? QStringLiteral("timestamptz") : QString();
+            bound.push_back(v);
+            if (type.isEmpty()) return name + QStringLiteral(" = ?");
+            bound.push_back(v);
+            return QStringLiteral("(%1 - CAST(? AS %2) >= INTERVAL '-0.5 milliseconds' AND %1 - CAST(? AS %2) < INTERVAL '0.5 milliseconds')")
+                .arg(name, type);
         }
         bound.push_back(readInexactly(column.TypeId) ? old[at].toString() : v.toString());
         return name + QStringLiteral("::text = ?");

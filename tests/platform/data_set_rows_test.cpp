@@ -294,14 +294,14 @@ TEST_P(Rows, AWriteReachesTheRecordItReadByEveryColumn) {
                  " (1, 0.1::float8 + 0.2::float8, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)',"
                  " '2024-01-02 03:04:05.123456+00', '03:04:05.123456'),"
                  " (1, 0.3, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)', '2024-01-02 03:04:05.123456+00', '03:04:05.123456'),"
-                 // a query reads times to the millisecond, so its rows differ in a blob instead
+                 // a query reads times to the millisecond: its rows differ in a blob instead
                  " (1, 0.3, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)', '2024-01-02 03:04:05.123457+00', '03:04:05.123456')");
             if (query) exec("UPDATE t SET b = '\\x00fe' WHERE w > '2024-01-02 03:04:05.123456+00'");
         }
         std::unique_ptr<TSqlDataSet> set;
         if (query) {
             auto q = std::make_unique<TADOQuery>();
-            q->SQL = sqlite() ? QStringLiteral("SELECT * FROM t") : QStringLiteral("SELECT n, r, f, d, s, b, j, p FROM t");
+            q->SQL = "SELECT * FROM t";
             set = std::move(q);
         } else {
             auto t = std::make_unique<TADOTable>();
@@ -323,6 +323,92 @@ TEST_P(Rows, AWriteReachesTheRecordItReadByEveryColumn) {
         set->Delete();
         EXPECT_EQ(rows(all), "2, 4");
         set->Close();
+    }
+}
+
+// Two rows that differ only in a column of one type: a write reaches the
+// record it read through a table and through a query, whatever the type.
+TEST_P(Rows, EveryColumnTypeTellsRowsApart) {
+    struct TypeCase {
+        const char* type;
+        const char* a;
+        const char* b;
+        bool queryTwins = false;  // a query reads a and b alike (times to the millisecond)
+    };
+    const std::vector<TypeCase> cases =
+        sqlite() ? std::vector<TypeCase>{{"INTEGER", "1", "2"},
+                                         {"REAL", "0.1", "0.1 + 1e-16"},
+                                         {"NUMERIC", "1.5", "1.25"},
+                                         {"TEXT", "'a'", "'a '"},
+                                         {"BLOB", "x''", "x'00'"},
+                                         {"DATE", "'2024-01-02'", "'2024-01-03'"},
+                                         {"DATETIME", "'2024-01-02 03:04:05.123'", "'2024-01-02 03:04:05.124'"},
+                                         {"BOOLEAN", "0", "1"},
+                                         {"", "1", "'1'"}}
+                 : std::vector<TypeCase>{{"NUMERIC", "1.5", "1.50000000000000000001"},
+                                         {"DOUBLE PRECISION", "0.1", "0.1::float8 + 1e-16::float8"},
+                                         {"REAL", "1.1", "1.1000001"},
+                                         {"BYTEA", "''", "'\\x00'"},
+                                         {"JSON", "'{\"a\": 1}'", "'{\"a\":1}'"},
+                                         {"JSONB", "'{\"a\": 1}'", "'{\"a\": 2}'"},
+                                         {"XML", "'<a/>'", "'<b/>'"},
+                                         {"POINT", "'(1,2)'", "'(1,3)'"},
+                                         {"TIMESTAMPTZ", "'2024-01-02 03:04:05.123456+00'", "'2024-01-02 03:04:05.123457+00'", true},
+                                         {"TIMESTAMPTZ", "'2024-01-02 03:04:05.123456+00'", "'2024-01-02 03:04:05.124456+00'"},
+                                         {"TIMESTAMP", "'2024-01-02 03:04:05.123456'", "'2024-01-02 03:04:05.123457'", true},
+                                         {"TIMESTAMP", "'2024-01-02 03:04:05.9996'", "'2024-01-02 03:04:05.9984'"},
+                                         {"TIME", "'03:04:05.123456'", "'03:04:05.123457'", true},
+                                         {"TIME", "'03:04:05.0004'", "'03:04:05.0006'"},
+                                         // the driver reads no time of this type at all
+                                         {"TIMETZ", "'03:04:05.123456+01'", "'03:04:05.223457+01'", true},
+                                         {"DATE", "'2024-01-02'", "'2024-01-03'"},
+                                         {"INTERVAL", "'1 day'", "'25 hours'"},
+                                         {"UUID", "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'", "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a12'"},
+                                         {"INET", "'10.0.0.1'", "'10.0.0.2'"},
+                                         {"MONEY", "1.5", "1.25"},
+                                         {"INTEGER[]", "'{1,2}'", "'{1,3}'"},
+                                         {"CHAR(3)", "'a'", "'b'"},
+                                         {"BOOLEAN", "false", "true"},
+                                         {"BIT VARYING", "B'1'", "B'10'"}};
+    for (const TypeCase& c : cases) {
+        for (const bool query : {false, true}) {
+            SCOPED_TRACE(std::string(c.type) + (query ? " query" : " table"));
+            exec("DROP TABLE IF EXISTS typed");
+            exec(QStringLiteral("CREATE TABLE typed (n INTEGER, v %1)").arg(c.type));
+            exec(QStringLiteral("INSERT INTO typed VALUES (1, %1), (1, %2)").arg(c.a, c.b));
+            // the row whose value is a, by its text
+            const QString isA = sqlite() ? QStringLiteral("v IS %1").arg(c.a)
+                                         : QStringLiteral("v::text = CAST((%1) AS %2)::text").arg(c.a, c.type);
+            std::unique_ptr<TSqlDataSet> set;
+            if (query) {
+                auto q = std::make_unique<TADOQuery>();
+                q->SQL = "SELECT n, v FROM typed";
+                set = std::move(q);
+            } else {
+                auto t = std::make_unique<TADOTable>();
+                t->TableName = "typed";
+                set = std::move(t);
+            }
+            set->SetConnection(db_);
+            set->Open();
+            const bool twins = query && c.queryTwins;
+            try {
+                set->Edit();
+                set->FieldByName("n")->SetAsInteger(3);
+                set->Post();
+                EXPECT_FALSE(twins);
+                EXPECT_EQ(rows("SELECT n FROM typed WHERE " + isA), "3");
+                EXPECT_EQ(rows("SELECT n FROM typed WHERE NOT (" + isA + ")"), "1");
+                set->Next();
+                set->Delete();
+                EXPECT_EQ(rows("SELECT n FROM typed"), "3");
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(twins) << e.what();
+                set->Cancel();
+                EXPECT_EQ(rows("SELECT n FROM typed"), "1, 1");
+            }
+            set->Close();
+        }
     }
 }
 
@@ -499,6 +585,20 @@ TEST_P(Rows, ARecordInsertedShowsOnceInAWalk) {
         for (t->First(); !t->Eof(); t->Next())
             if (!seen.insert(t->FieldByName("id")->AsInteger()).second) ADD_FAILURE() << "twice: " << t->FieldByName("id")->AsInteger();
         EXPECT_EQ(seen.size(), size_t(count + 2));
+        // inserted and deleted again: the row another program then adds
+        // under the same row id, read in a later batch, is a record of its own
+        if (!sqlite() || count < TSqlDataSet::kBatch) continue;
+        t->Close();
+        t->Open();
+        t->MoveBy(3);
+        t->Insert();
+        t->FieldByName("id")->SetAsInteger(-1);
+        t->Post();
+        t->Delete();
+        otherExec("INSERT INTO big VALUES (-2, 'other')");
+        int others = 0;
+        for (t->First(); !t->Eof(); t->Next()) others += t->FieldByName("id")->AsInteger() == -2 ? 1 : 0;
+        EXPECT_EQ(others, 1);
     }
 }
 
