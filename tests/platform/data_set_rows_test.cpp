@@ -86,6 +86,23 @@ protected:
         return set;
     }
 
+    // A query of sql, or (sql empty) the table, open.
+    std::unique_ptr<TSqlDataSet> openAs(const QString& sql, const QString& table) {
+        std::unique_ptr<TSqlDataSet> set;
+        if (!sql.isEmpty()) {
+            auto q = std::make_unique<TADOQuery>();
+            q->SQL = sql;
+            set = std::move(q);
+        } else {
+            auto t = std::make_unique<TADOTable>();
+            t->TableName = table;
+            set = std::move(t);
+        }
+        set->SetConnection(db_);
+        set->Open();
+        return set;
+    }
+
     // The table "big" with the ids 2, 4, ... 2 * count, in a random order of
     // rows on the disk for PostgreSQL too (no key: ids are the only order).
     void fillBig(int count, bool keyed) {
@@ -244,18 +261,7 @@ TEST_P(Rows, AWriteFailsWhenTheRecordItReadWasMoved) {
         exec("DROP TABLE IF EXISTS t");
         exec(spelled(c.create));
         exec(spelled(QStringLiteral("INSERT INTO t VALUES %1").arg(c.insert)));
-        std::unique_ptr<TSqlDataSet> set;
-        if (*c.select) {
-            auto q = std::make_unique<TADOQuery>();
-            q->SQL = QString::fromLatin1(c.select);
-            set = std::move(q);
-        } else {
-            auto t = std::make_unique<TADOTable>();
-            t->TableName = "t";
-            set = std::move(t);
-        }
-        set->SetConnection(db_);
-        set->Open();
+        auto set = openAs(QString::fromLatin1(c.select), "t");
         set->MoveBy(c.record - 1);
         for (const QString& sql : spelled(c.other).split(u';')) otherExec(sql.trimmed());
         try {
@@ -298,18 +304,7 @@ TEST_P(Rows, AWriteReachesTheRecordItReadByEveryColumn) {
                  " (1, 0.3, 1.1, 1.50, 'a', '\\x00ff', '{\"a\": 1}', '(1,2)', '2024-01-02 03:04:05.123457+00', '03:04:05.123456')");
             if (query) exec("UPDATE t SET b = '\\x00fe' WHERE w > '2024-01-02 03:04:05.123456+00'");
         }
-        std::unique_ptr<TSqlDataSet> set;
-        if (query) {
-            auto q = std::make_unique<TADOQuery>();
-            q->SQL = "SELECT * FROM t";
-            set = std::move(q);
-        } else {
-            auto t = std::make_unique<TADOTable>();
-            t->TableName = "t";
-            set = std::move(t);
-        }
-        set->SetConnection(db_);
-        set->Open();
+        auto set = openAs(query ? "SELECT * FROM t" : "", "t");
         for (int record = 1; record <= 3; ++record) {
             set->Edit();
             set->FieldByName("n")->SetAsInteger(record + 1);
@@ -379,18 +374,7 @@ TEST_P(Rows, EveryColumnTypeTellsRowsApart) {
             // the row whose value is a, by its text
             const QString isA = sqlite() ? QStringLiteral("v IS %1").arg(c.a)
                                          : QStringLiteral("v::text = CAST((%1) AS %2)::text").arg(c.a, c.type);
-            std::unique_ptr<TSqlDataSet> set;
-            if (query) {
-                auto q = std::make_unique<TADOQuery>();
-                q->SQL = "SELECT n, v FROM typed";
-                set = std::move(q);
-            } else {
-                auto t = std::make_unique<TADOTable>();
-                t->TableName = "typed";
-                set = std::move(t);
-            }
-            set->SetConnection(db_);
-            set->Open();
+            auto set = openAs(query ? "SELECT n, v FROM typed" : "", "typed");
             const bool twins = query && c.queryTwins;
             try {
                 set->Edit();
@@ -522,10 +506,7 @@ TEST_P(Rows, AWalkSeesEveryRecordOnceThroughAnotherProgramsVacuum) {
         exec("DELETE FROM big WHERE id % 4 = 0");
     };
     fill();
-    auto t = std::make_unique<TADOTable>();
-    t->TableName = "big";
-    t->SetConnection(db_);
-    t->Open();
+    auto t = openAs("", "big");
     TField* id = t->FieldByName("id");
     int walked = 0;
     for (int last = -1; !t->Eof(); t->Next(), ++walked) {
@@ -563,10 +544,7 @@ TEST_P(Rows, ARecordInsertedShowsOnceInAWalk) {
     for (const int count : {10, TSqlDataSet::kBatch + TDataSet::kRecordWindow}) {
         SCOPED_TRACE(count);
         fillBig(count, false);
-        auto t = std::make_unique<TADOTable>();
-        t->TableName = "big";
-        t->SetConnection(db_);
-        t->Open();
+        auto t = openAs("", "big");
         t->MoveBy(3);
         t->Insert();
         t->FieldByName("id")->SetAsInteger(7);
