@@ -838,14 +838,25 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
     } else {
         own = db_.driver()->hasFeature(QSqlDriver::Transactions) && db_.transaction();
     }
+    // inside a transaction the caller opened: a savepoint, so that a write
+    // that changed several records is undone without ending that transaction
+    const bool savepoint = !own && (isSqlite(db_) || db_.driverName() == QLatin1String("QPSQL")) &&
+                           QSqlQuery(db_).exec(QStringLiteral("SAVEPOINT quell_one_row"));
+    const auto undoToSavepoint = [this, savepoint] {
+        if (!savepoint) return;
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK TO SAVEPOINT quell_one_row"));
+        QSqlQuery(db_).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
+    };
     try {
         execChecked(q);
     } catch (...) {
         if (own) db_.rollback();
+        undoToSavepoint();
         throw;
     }
     const int rows = q.numRowsAffected();
     if (rows == 1 || rows < 0) {
+        if (savepoint) QSqlQuery(db_).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
         if (own && !db_.commit()) {
             // a commit that failed (the file stayed locked) leaves the
             // transaction open, holding the file against every other writer
@@ -856,11 +867,11 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
         return;
     }
     if (own) db_.rollback();  // without a transaction the driver's change stands, but is reported
+    undoToSavepoint();
     if (rows == 0)
         throw EDatabaseError(QStringLiteral("Row cannot be located for %1. Some values may have been changed since it was last read.")
                                  .arg(what));
-    throw EDatabaseError(QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by %1.")
-                             .arg(what));
+    throw EDatabaseError(QStringLiteral("Row cannot be located for %1. %2 rows hold the values it was read with.").arg(what).arg(rows));
 }
 
 void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& values) {

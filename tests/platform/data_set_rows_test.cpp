@@ -313,10 +313,23 @@ TEST_P(Rows, AWriteReachesTheRecordItReadByEveryColumn) {
         }
         const QString all = QStringLiteral("SELECT n FROM t ORDER BY r DESC, b DESC%1").arg(sqlite() ? "" : ", w");
         EXPECT_EQ(rows(all), "2, 3, 4");
+
         set->First();
         set->Next();
         set->Delete();
         EXPECT_EQ(rows(all), "2, 4");
+        // a twin of the record another program made: a write to it, inside a
+        // transaction the program opened, reaches neither and is undone
+        // within that transaction
+        exec("INSERT INTO t SELECT * FROM t WHERE n = 4");
+        exec("BEGIN");
+        set->Edit();
+        set->FieldByName("n")->SetAsInteger(5);
+        if (query) EXPECT_THROW(set->Post(), EDatabaseError);
+        else set->Post();  // a table's record names its row
+        set->Cancel();
+        EXPECT_EQ(rows("SELECT n FROM t ORDER BY n"), query ? "2, 4, 4" : "2, 4, 5");
+        exec("COMMIT");
         set->Close();
     }
 }
@@ -388,6 +401,7 @@ TEST_P(Rows, EveryColumnTypeTellsRowsApart) {
                 EXPECT_EQ(rows("SELECT n FROM typed"), "3");
             } catch (const EDatabaseError& e) {
                 EXPECT_TRUE(twins) << e.what();
+                EXPECT_TRUE(e.Message.startsWith("Row cannot be located")) << e.what();
                 set->Cancel();
                 EXPECT_EQ(rows("SELECT n FROM typed"), "1, 1");
             }
