@@ -2,9 +2,12 @@
 
 #include "model/block_io.h"
 #include "model/stream_primitives.h"
+#include "platform/decimal_text.h"
+#include "platform/field_number.h"
 #include "platform/format.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 bool writeStrings(TStream& s, std::initializer_list<const QString*> texts) {
@@ -96,6 +99,17 @@ bool WriteSQLParam(TStream& s, const TSQLParam& p) { return TSQLParam::Write(s, 
 bool ReadSQLParam(TStream& s, TSQLParam& p) { return TSQLParam::Read(s, p); }
 
 namespace {
+// An exact decimal field's value digit for digit, as far as an extended
+// value holds them (a currency to its four places); false when it holds
+// no number.
+bool exactOperand(const TField& f, long double& value) {
+    const std::optional<TFieldNumber> n = FieldNumber(f.DataType(), f.Value());
+    const QString* plain = n ? std::get_if<QString>(&*n) : nullptr;
+    if (!plain) return false;
+    const QByteArray digits = (f.DataType() == ftCurrency ? RoundedDecimal(*plain, 4) : *plain).toLatin1();
+    return std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc();
+}
+
 // One operand: a field of the data set (of a numeric type; null is 0), else
 // a number in the fixed number format.
 bool getCalFieldOperand(const TDataSet& set, const QString& text, long double& value) {
@@ -107,7 +121,12 @@ bool getCalFieldOperand(const TDataSet& set, const QString& text, long double& v
             return true;
         case ftLargeint: value = f->IsNull() ? 0 : static_cast<long double>(f->AsLargeInt()); return true;
         case ftFloat: case ftExtended: case ftSingle: value = f->IsNull() ? 0 : f->AsFloat(); return true;
-        case ftCurrency: value = f->IsNull() ? 0 : f->AsCurrency(); return true;
+        case ftCurrency: case ftBCD: case ftFMTBcd:
+            value = 0;
+            if (f->IsNull() || exactOperand(*f, value)) return true;
+            if (f->DataType() != ftCurrency) return false;
+            value = f->AsCurrency();
+            return true;
         default: return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/data_set.h"
 #include "platform/datetime.h"
+#include "platform/field_number.h"
 #include "platform/format.h"
 
 #include <QtCore/QDateTime>
@@ -17,6 +18,7 @@ struct TFilterExpression::TNode {
     bool leftIsField = false, rightIsField = false;
     QString leftName, rightName;
     QVariant leftValue, rightValue;
+    QString leftNumber, rightNumber;  // a number literal as written
 };
 
 namespace {
@@ -159,7 +161,7 @@ private:
         }
         return comparison();
     }
-    void operand(bool& isField, QString& name, QVariant& value) {
+    void operand(bool& isField, QString& name, QVariant& value, QString& number) {
         const TToken tok = take();
         switch (tok.kind) {
         case TToken::Name:
@@ -180,6 +182,7 @@ private:
             }
             isField = false;
             value = d;
+            number = tok.text;
             return;
         }
         case TToken::Date: {
@@ -199,7 +202,7 @@ private:
     }
     std::shared_ptr<const Node> comparison() {
         auto n = std::make_shared<Node>();
-        operand(n->leftIsField, n->leftName, n->leftValue);
+        operand(n->leftIsField, n->leftName, n->leftValue, n->leftNumber);
         if (peek().kind == TToken::Op) {
             n->op = take().text;
             if (n->op == QLatin1String("!=")) n->op = QStringLiteral("<>");
@@ -221,7 +224,7 @@ private:
         } else {
             fail(QStringLiteral("a comparison expected"));
         }
-        operand(n->rightIsField, n->rightName, n->rightValue);
+        operand(n->rightIsField, n->rightName, n->rightValue, n->rightNumber);
         return n;
     }
 
@@ -276,6 +279,16 @@ int compare(const TField* field, const QVariant& a, const QVariant& b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+// One side of a comparison as a number where it is one: a numeric field's
+// value by the field's type, a number literal as written, a text literal
+// compared with a numeric field as that field's type reads it.
+std::optional<TFieldNumber> sideNumber(const TField* field, const QVariant& v, const QString& written, const TField* other) {
+    if (field) return field->IsNumeric() ? FieldNumber(field->DataType(), v) : std::nullopt;
+    if (!written.isEmpty()) return WrittenNumber(written);
+    if (other && other->IsNumeric() && v.typeId() == QMetaType::QString) return FieldNumber(other->DataType(), v);
+    return std::nullopt;
+}
+
 bool evaluate(const TFilterExpression::TNode& n, const TFilterExpression::TFieldValue& value) {
     using Node = TFilterExpression::TNode;
     switch (n.kind) {
@@ -284,14 +297,12 @@ bool evaluate(const TFilterExpression::TNode& n, const TFilterExpression::TField
     case Node::Not: return !evaluate(*n.left, value);
     case Node::Compare: break;
     }
-    const TField* field = nullptr;
+    const TField* left = nullptr;
+    const TField* right = nullptr;
     QVariant a = n.leftValue, b = n.rightValue;
-    if (n.leftIsField) std::tie(field, a) = value(n.leftName);
-    if (n.rightIsField) {
-        const TField* other = nullptr;
-        std::tie(other, b) = value(n.rightName);
-        if (!field) field = other;
-    }
+    if (n.leftIsField) std::tie(left, a) = value(n.leftName);
+    if (n.rightIsField) std::tie(right, b) = value(n.rightName);
+    const TField* field = left ? left : right;
     if (isNull(a) || isNull(b)) {
         const bool both = isNull(a) && isNull(b);
         if (n.op == QLatin1String("=")) return both;
@@ -299,7 +310,12 @@ bool evaluate(const TFilterExpression::TNode& n, const TFilterExpression::TField
         return false;
     }
     if (n.op == QLatin1String("like")) return likeMatch(a.toString(), b.toString());
-    const int c = compare(field, a, b);
+    // whole numbers and exact decimals digit for digit
+    std::optional<int> exact;
+    if (b.typeId() != QMetaType::QDateTime)
+        if (const auto x = sideNumber(left, a, n.leftNumber, right))
+            if (const auto y = sideNumber(right, b, n.rightNumber, left)) exact = CompareFieldNumbers(*x, *y);
+    const int c = exact ? *exact : compare(field, a, b);
     if (n.op == QLatin1String("=")) return c == 0;
     if (n.op == QLatin1String("<>")) return c != 0;
     if (n.op == QLatin1String("<")) return c < 0;

@@ -2,8 +2,9 @@
 // The filter of a data set: "Name = 'Smith' and (Price >= 10 or Code like 'A*')".
 // Comparisons (=, <>, !=, <, >, <=, >=, like) of a field with a literal
 // ('text' with '' for a quote, a number, #date#, null) or another field,
-// joined by and, or, not and parentheses. Text compares without regard to
-// case; like takes * or % for any run of characters and _ or ? for one.
+// joined by and, or, not and parentheses. Numbers compare as numbers of
+// their fields' types (platform/field_number.h): whole numbers and exact
+// decimals digit for digit. Text compares without regard to case; like takes * or % for any run of characters and _ or ? for one.
 // The filter is evaluated on records already read, never sent to a database,
 // so no filter text can change a statement.
 

@@ -4,6 +4,7 @@
 
 #include "platform/data_filter.h"
 #include "platform/decimal_text.h"
+#include "platform/field_number.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/value_datetime.h"
@@ -43,31 +44,6 @@ void recordsReadOnTheWay(TDataSet& set, const std::vector<TDataSource*>& sources
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (TDataSource* s : sources) quiet.push_back(std::make_unique<QSignalBlocker>(s));
     emit set.RecordsChanged();
-}
-
-bool isWholeNumberType(TFieldType t) {
-    switch (t) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftLongWord: case ftShortint:
-    case ftByte:
-        return true;
-    default: return false;
-    }
-}
-
-bool isExactDecimalType(TFieldType t) { return t == ftCurrency || t == ftBCD || t == ftFMTBcd; }
-
-// A whole number as written: an optional sign and digits, blanks around.
-// Nothing for any other text, nor beyond 64 bits (beyond then says so).
-std::optional<qlonglong> writtenWholeNumber(const QString& text, bool* beyond = nullptr) {
-    static const QRegularExpression wholeNumber(QStringLiteral(R"(^[+-]?[0-9]+$)"));
-    const QString plain = text.trimmed();
-    if (beyond) *beyond = false;
-    if (!wholeNumber.match(plain).hasMatch()) return std::nullopt;
-    bool whole = false;
-    const qlonglong n = plain.toLongLong(&whole);
-    if (beyond) *beyond = !whole;
-    if (!whole) return std::nullopt;
-    return n;
 }
 
 // The currency type's range: a 64-bit count of ten-thousandths.
@@ -149,7 +125,7 @@ QString TField::AsString() const {
         if (dataType_ == ftTime) return TimeToStr(d);
         return DateTimeToStr(d);
     }
-    if (isExactDecimalType(dataType_) && v.typeId() == QMetaType::QString) {
+    if (IsExactDecimalType(dataType_) && v.typeId() == QMetaType::QString) {
         // every digit the database holds, not the 15 of a double
         if (const std::optional<QString> decimal = PlainDecimal(v.toString(), u'.')) return *decimal;
     }
@@ -348,28 +324,35 @@ void TField::SetText(const QString& text) {
     }
     // a number of the field's own type as written, or the field's error;
     // never a thousands separator dropped or a fraction rounded away
-    if (isWholeNumberType(dataType_)) {
+    if (IsWholeNumberType(dataType_)) {
         bool beyond = false;
-        const std::optional<qlonglong> n = writtenWholeNumber(text, &beyond);
-        if (beyond)
+        const std::optional<qlonglong> n = WrittenWholeNumber(text, &beyond);
+        const TWholeRange range = WholeNumberRange(dataType_);
+        if (beyond || (n && (*n < range.Min || *n > range.Max)))
             throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
                                      .arg(text, fieldName_)
-                                     .arg(std::numeric_limits<qlonglong>::min())
-                                     .arg(std::numeric_limits<qlonglong>::max()));
+                                     .arg(range.Min)
+                                     .arg(range.Max));
         if (!n) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, fieldName_));
         SetValue(QVariant::fromValue<qlonglong>(*n));
         return;
     }
-    if (isExactDecimalType(dataType_)) {
+    if (IsExactDecimalType(dataType_)) {
         // the decimal digits as written, so that the database stores them
         // without a detour through a binary fraction
-        std::optional<QString> decimal = PlainDecimal(text, FormatSettings::DecimalSeparator);
-        if (decimal && dataType_ == ftCurrency) {
-            *decimal = RoundedDecimal(*decimal, 4);
-            if (!withinCurrency(*decimal))
+        bool beyond = false;
+        std::optional<QString> decimal = PlainDecimal(text, FormatSettings::DecimalSeparator, &beyond);
+        if (dataType_ == ftCurrency) {
+            if (decimal) *decimal = RoundedDecimal(*decimal, 4);
+            if (beyond || (decimal && !withinCurrency(*decimal)))
                 throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is "
                                                     "-922337203685477.5808 to 922337203685477.5807")
                                          .arg(text, fieldName_));
+        } else if (beyond) {
+            throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. A decimal holds at most %3 "
+                                                "digits before the decimal point")
+                                     .arg(text, fieldName_)
+                                     .arg(kDecimalWholeDigits));
         }
         if (!decimal) throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(text, fieldName_));
         if (dataSet_) {
@@ -1058,50 +1041,6 @@ void TDataSet::Refresh() {
 // -- search
 
 namespace {
-// A record's value or a search key as the number of a numeric field's type:
-// a whole number exactly, an exact decimal as its plain digits, any other
-// number as a double; nothing when it does not read as one. A text (a key
-// given as text, or a value SQLite kept as text in a number column) reads
-// as typed text does (SetText).
-using TFieldNumber = std::variant<qlonglong, QString, double>;
-
-std::optional<TFieldNumber> fieldNumber(TFieldType type, const QVariant& v) {
-    const bool text = v.typeId() == QMetaType::QString;
-    const bool fraction = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-    if (isWholeNumberType(type)) {
-        if (text) return writtenWholeNumber(v.toString());
-        bool ok = false;
-        if (fraction) {
-            const double d = v.toDouble(&ok);
-            // exactly a whole number of 64 bits: -2^63 up to below 2^63
-            if (!ok || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-                return std::nullopt;
-            return qlonglong(d);
-        }
-        const qlonglong n = v.toLongLong(&ok);
-        if (ok) return n;
-        return std::nullopt;
-    }
-    if (isExactDecimalType(type)) {
-        if (text) return PlainDecimal(v.toString(), FormatSettings::DecimalSeparator);
-        bool ok = false;
-        if (fraction) {
-            const double d = v.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) return std::nullopt;
-            return PlainDecimal(QString::number(d, 'g', QLocale::FloatingPointShortest), u'.');
-        }
-        const qlonglong n = v.toLongLong(&ok);
-        if (ok) return QString::number(n);
-        return std::nullopt;
-    }
-    double d = 0;
-    bool ok = false;
-    if (text) ok = TryStrToFloat(v.toString().trimmed(), d);
-    else d = v.toDouble(&ok);
-    if (ok) return d;
-    return std::nullopt;
-}
-
 // A search key, read as a number of its field's type once for the whole
 // walk over the records.
 struct TSearchKey {
@@ -1111,7 +1050,7 @@ struct TSearchKey {
 TSearchKey searchKey(const TField& f, const QVariant& key) {
     TSearchKey k{key, std::nullopt};
     if (f.IsNumeric() && key.isValid() && !key.isNull() && key.typeId() != QMetaType::Bool)
-        k.Number = fieldNumber(f.DataType(), key);
+        k.Number = FieldNumber(f.DataType(), key);
     return k;
 }
 
@@ -1136,7 +1075,8 @@ bool keyMatches(const TField& f, const QVariant& value, const TSearchKey& search
     if (f.IsNumeric() && !o.PartialKey) {
         // as numbers of the field's type when both read as one, else as texts
         if (searched.Number)
-            if (const std::optional<TFieldNumber> a = fieldNumber(f.DataType(), value)) return *a == *searched.Number;
+            if (const std::optional<TFieldNumber> a = FieldNumber(f.DataType(), value))
+                return CompareFieldNumbers(*a, *searched.Number) == 0;
     }
     const QString text = value.typeId() == QMetaType::Bool ? BooleanToStr(value.toBool()) : value.toString();
     const QString keyText = key.toString();

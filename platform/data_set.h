@@ -164,9 +164,10 @@ public:
     QString Text() const;
     // Sets the value from edited text: '' clears it; numbers and date-times
     // read with the fixed number format; EDatabaseError when it does not read.
-    // Whole numbers are read as 64-bit integers and currency and decimal
-    // fields keep the digits as written; a whole number outside 64 bits is
-    // the field's error.
+    // Whole numbers are read exactly and currency and decimal fields keep
+    // the digits as written (to the places a decimal column can keep); a
+    // whole number outside the range of the field's type is the field's
+    // error, which states that range.
     void SetText(const QString& text);
 
     // The same for any fetched record, by its record number (1-based), without

@@ -1,6 +1,8 @@
 #include "platform/decimal_text.h"
 
+#include <QtCore/QLocale>
 #include <algorithm>
+#include <cmath>
 
 
 namespace {
@@ -25,37 +27,50 @@ QString plainOf(bool negative, QString digits, qsizetype point) {
 }
 } // namespace
 
-std::optional<QString> PlainDecimal(const QString& text, QChar separator) {
+std::optional<QString> PlainDecimal(const QString& text, QChar separator, bool* beyond) {
+    if (beyond) *beyond = false;
     const QString s = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
     QString digits;
-    qsizetype point = -1;
     while (i < s.size() && isAsciiDigit(s[i])) digits += s[i++];
-    qsizetype wholeDigits = digits.size();
+    const qsizetype wholeDigits = digits.size();
     if (i < s.size() && s[i] == separator) {
         ++i;
         while (i < s.size() && isAsciiDigit(s[i])) digits += s[i++];
     }
     if (digits.isEmpty()) return std::nullopt;
-    point = wholeDigits;
+    qsizetype point = wholeDigits;
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
         bool down = false;
         if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) down = s[i++] == u'-';
         const qsizetype start = i;
         qsizetype exponent = 0;
+        constexpr qsizetype kFar = qsizetype(1) << 40;  // past every limit below, whatever the digits
         while (i < s.size() && isAsciiDigit(s[i])) {
-            // beyond any exact decimal a database keeps
-            if (exponent > 100000) return std::nullopt;
-            exponent = exponent * 10 + (s[i++].unicode() - u'0');
+            exponent = std::min(exponent * 10 + (s[i++].unicode() - u'0'), kFar);
         }
         if (i == start) return std::nullopt;
         point += down ? -exponent : exponent;
     }
     if (i != s.size()) return std::nullopt;
-    return plainOf(negative, digits, point);
+    // the digits from the first significant one on
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == u'0') ++lead;
+    if (lead == digits.size()) return QStringLiteral("0");
+    digits.remove(0, lead);
+    point -= lead;
+    if (point > kDecimalWholeDigits) {
+        if (beyond) *beyond = true;
+        return std::nullopt;
+    }
+    // the first digit past the places kept rounds; the ones after it cannot
+    if (point < -kDecimalPlaces) return QStringLiteral("0");
+    const qsizetype rounding = point + kDecimalPlaces + 1;
+    if (digits.size() > rounding) digits.truncate(rounding);
+    return RoundedDecimal(plainOf(negative, digits, point), kDecimalPlaces);
 }
 
 QString RoundedDecimal(const QString& plain, int places) {
@@ -132,4 +147,51 @@ QString DecimalSum(const QString& a, const QString& b) {
         digits[i] = QChar(u'0' + d);
     }
     return plainOf(negative, digits, whole);
+}
+
+namespace {
+// A decimal's sign, its whole digits without leading zeros and its fraction
+// without trailing zeros (zero has neither, and no sign).
+struct TDecimalParts {
+    bool Negative = false;
+    QStringView Whole, Fraction;
+};
+
+TDecimalParts partsOf(QStringView s) {
+    TDecimalParts p;
+    if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        p.Negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    const qsizetype dot = s.indexOf(u'.');
+    p.Whole = dot < 0 ? s : s.left(dot);
+    p.Fraction = dot < 0 ? QStringView() : s.mid(dot + 1);
+    while (!p.Whole.isEmpty() && p.Whole.front() == u'0') p.Whole = p.Whole.mid(1);
+    while (!p.Fraction.isEmpty() && p.Fraction.back() == u'0') p.Fraction.chop(1);
+    if (p.Whole.isEmpty() && p.Fraction.isEmpty()) p.Negative = false;
+    return p;
+}
+
+int sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
+
+// -1, 0, 1 by size, sign left aside
+int compareMagnitudes(const TDecimalParts& a, const TDecimalParts& b) {
+    if (a.Whole.size() != b.Whole.size()) return a.Whole.size() < b.Whole.size() ? -1 : 1;
+    if (const int c = a.Whole.compare(b.Whole)) return sign(c);
+    return sign(a.Fraction.compare(b.Fraction));
+}
+} // namespace
+
+int CompareDecimals(const QString& a, const QString& b) {
+    const TDecimalParts x = partsOf(a), y = partsOf(b);
+    if (x.Negative != y.Negative) return x.Negative ? -1 : 1;
+    const int c = compareMagnitudes(x, y);
+    return x.Negative ? -c : c;
+}
+
+QString DecimalOf(qlonglong n) { return QString::number(n); }
+
+std::optional<QString> DecimalOf(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    return PlainDecimal(QString::number(d, 'g', QLocale::FloatingPointShortest), u'.');
 }

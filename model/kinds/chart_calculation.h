@@ -29,10 +29,13 @@ bool ReadChartSummary(const QString& source, TChartFunction& function, QString& 
 bool ReadChartGrouping(const QString& source, TChartGroupBy& groupBy, QString& field);
 
 // One record of the data set: its group field's value (null without a group
-// field) and its Y field's value.
+// field) and its Y field's value. An exact decimal is given as its plain
+// decimal text and marked so: it groups, orders and sums digit for digit.
 struct TChartRecord {
     QVariant Key;
     QVariant Value;
+    bool ExactKey = false;
+    bool ExactValue = false;
 };
 
 // The points of a calculated series, X being each point's position (0, 1, ...):

@@ -2,10 +2,25 @@
 
 #include "model/kinds/chart_calculation.h"
 #include "platform/data_set.h"
+#include "platform/decimal_text.h"
+#include "platform/field_number.h"
+
+#include <optional>
 
 namespace {
 TField* field(const TDataSet& dataSet, const QString& name) {
     return name.trimmed().isEmpty() ? nullptr : dataSet.FindField(name.trimmed());
+}
+
+// A whole number or an exact decimal as its plain decimal, for grouping,
+// ordering and summing digit for digit; nothing for any other value.
+std::optional<QString> exactNumber(const TField* f, const QVariant& value, bool wholeToo) {
+    if (!f || !(IsExactDecimalType(f->DataType()) || (wholeToo && IsWholeNumberType(f->DataType())))) return std::nullopt;
+    const std::optional<TFieldNumber> n = FieldNumber(f->DataType(), value);
+    if (!n) return std::nullopt;
+    if (const qlonglong* whole = std::get_if<qlonglong>(&*n)) return DecimalOf(*whole);
+    if (const QString* plain = std::get_if<QString>(&*n)) return *plain;
+    return std::nullopt;
 }
 
 void loadCurrentRecord(TChartSeries& series, const TDataSet& dataSet) {
@@ -56,7 +71,18 @@ void LoadSeriesFromDataSet(TChartSeries& series, const TDataSet& dataSet, uint8_
     if (!labelName.trimmed().isEmpty() && !labelField) return;
     std::vector<TChartRecord> records;
     records.reserve(size_t(count));
-    for (int rec = 1; rec <= count; ++rec)
-        records.push_back({labelField ? labelField->ValueAt(rec) : QVariant(), yField->NumberOf(yField->ValueAt(rec))});
+    for (int rec = 1; rec <= count; ++rec) {
+        TChartRecord record;
+        record.Key = labelField ? labelField->ValueAt(rec) : QVariant();
+        if (const std::optional<QString> key = exactNumber(labelField, record.Key, true)) {
+            record.Key = *key;
+            record.ExactKey = true;
+        }
+        const QVariant y = yField->ValueAt(rec);
+        const std::optional<QString> value = exactNumber(yField, y, false);
+        record.Value = value ? QVariant(*value) : yField->NumberOf(y);
+        record.ExactValue = value.has_value();
+        records.push_back(std::move(record));
+    }
     for (const TChartPoint& point : CalculateChartPoints(records, groupBy, function)) series.AddPoint(point);
 }
