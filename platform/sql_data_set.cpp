@@ -668,23 +668,14 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
                                               .arg(tableName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     // the record as the database stored it: its generated key and defaults,
     // so that it can be changed or deleted at once
-    const bool canReturn = isSqlite(db_) || db_.driverName() == QLatin1String("QPSQL");
-    const bool returning = canReturn && q.prepare(sql + QStringLiteral(" RETURNING *") + hiddenList());
+    const QString returns = returningClause();
+    const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
     if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execChecked(q);
     if (readsByPosition()) ++insertedSinceBatch_;
     if (returning && q.isSelect() && q.next()) {
-        const QSqlRecord stored = q.record();
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            const int at = stored.indexOf(columns_[i].Name);
-            if (at < 0) continue;
-            const QVariant v = q.value(at);
-            values[i] = v.isNull() ? QVariant() : v;
-        }
-        const int hidden = hiddenCount();
-        values.resize(columns_.size() + static_cast<size_t>(hidden));
-        for (int h = 0; h < hidden; ++h) values[columns_.size() + static_cast<size_t>(h)] = q.value(stored.count() - hidden + h);
+        takeStored(q, values);
         q.finish();
         return;
     }
@@ -699,6 +690,24 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
                     (!values[i].isValid() || values[i].isNull()))
                     values[i] = id;
     }
+}
+
+QString TSqlDataSet::returningClause() const {
+    if (!isSqlite(db_) && db_.driverName() != QLatin1String("QPSQL")) return {};
+    return QStringLiteral(" RETURNING *") + hiddenList();
+}
+
+void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) const {
+    const QSqlRecord stored = q.record();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const int at = stored.indexOf(columns_[i].Name);
+        if (at < 0) continue;
+        const QVariant v = q.value(at);
+        values[i] = v.isNull() ? QVariant() : v;
+    }
+    const int hidden = hiddenCount();
+    values.resize(columns_.size() + static_cast<size_t>(hidden));
+    for (int h = 0; h < hidden; ++h) values[columns_.size() + static_cast<size_t>(h)] = q.value(stored.count() - hidden + h);
 }
 
 QString TSqlDataSet::identityName() const {
@@ -809,25 +818,25 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     }
     if (sets.isEmpty()) return;
     const QString where = whereOf(table, oldValues, bound);
-    // PostgreSQL gives a changed row a new identity: the record takes it
-    const bool newIdentity = rowIdAfter_ && !isSqlite(db_) && values.size() >= columns_.size() + static_cast<size_t>(hiddenCount());
     QSqlQuery q(db_);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
-                                 sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where) +
-                        (newIdentity ? QStringLiteral(" RETURNING ") + hiddenTerms().join(QStringLiteral(", ")) : QString());
-    if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
+                                 sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
+    // the record as the database stored it (a real column's float, a
+    // numeric's rounding, a trigger's change; PostgreSQL's new identity of
+    // the changed row), as reading it again would show it
+    const QString returns = returningClause();
+    const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
+    if (!returning && !q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
-    execOneRow(q, QStringLiteral("updating"));
-    if (newIdentity && q.isSelect() && q.next())
-        for (int h = 0; h < hiddenCount(); ++h) values[columns_.size() + static_cast<size_t>(h)] = q.value(h);
+    execOneRow(q, QStringLiteral("updating"), returning ? &values : nullptr);
     q.finish();
 }
 
 // Runs a write that must change exactly one record. Inside a transaction of
 // its own (when none is open) a write that would change several records
 // (identical records of a table without key) is undone, never half done.
-void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
+void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVariant>* stored) {
     bool own = false;
     if (isSqlite(db_)) {
         // SQLite: the write lock is taken at the start, so a second writer
@@ -854,7 +863,20 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
         undoToSavepoint();
         throw;
     }
-    const int rows = q.numRowsAffected();
+    int rows = q.numRowsAffected();
+    std::vector<QVariant> returned;
+    if (stored && q.isSelect()) {
+        // the records the write returned, read before its transaction ends
+        // (SQLite commits no statement in progress, and counts the changes
+        // of such a statement only when it has ended)
+        rows = 0;
+        while (q.next())
+            if (rows++ == 0) {
+                returned = *stored;
+                takeStored(q, returned);
+            }
+        q.finish();
+    }
     if (rows == 1 || rows < 0) {
         if (savepoint) QSqlQuery(db_).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
         if (own && !db_.commit()) {
@@ -864,8 +886,10 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what) {
             db_.rollback();
             throw EDatabaseError(error);
         }
+        if (rows == 1 && !returned.empty()) *stored = std::move(returned);
         return;
     }
+    q.finish();
     if (own) db_.rollback();  // without a transaction the driver's change stands, but is reported
     undoToSavepoint();
     if (rows == 0)

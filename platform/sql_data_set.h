@@ -71,7 +71,15 @@ protected:
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
-    void execOneRow(QSqlQuery& query, const QString& what);
+    // stored: the record the write returned (RETURNING), taken when it
+    // changed one record.
+    void execOneRow(QSqlQuery& query, const QString& what, std::vector<QVariant>* stored = nullptr);
+    // " RETURNING *" (and the row's identity the records carry) where the
+    // database returns what a write stored; empty where it does not.
+    QString returningClause() const;
+    // The record a write returned (the query's current one) into values, by
+    // column name.
+    void takeStored(const QSqlQuery& query, std::vector<QVariant>& values) const;
     // The WHERE clause of a write that finds the record read, its values
     // appended to bound.
     QString whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const;
