@@ -18,7 +18,7 @@ struct TFilterExpression::TNode {
     bool leftIsField = false, rightIsField = false;
     QString leftName, rightName;
     QVariant leftValue, rightValue;
-    QString leftNumber, rightNumber;  // a number literal as written
+    std::optional<TFieldNumber> leftNumber, rightNumber;  // a number literal, as written
 };
 
 namespace {
@@ -161,7 +161,7 @@ private:
         }
         return comparison();
     }
-    void operand(bool& isField, QString& name, QVariant& value, QString& number) {
+    void operand(bool& isField, QString& name, QVariant& value, std::optional<TFieldNumber>& number) {
         const TToken tok = take();
         switch (tok.kind) {
         case TToken::Name:
@@ -182,7 +182,7 @@ private:
             }
             isField = false;
             value = d;
-            number = tok.text;
+            number = WrittenNumber(tok.text);
             return;
         }
         case TToken::Date: {
@@ -282,9 +282,10 @@ int compare(const TField* field, const QVariant& a, const QVariant& b) {
 // One side of a comparison as a number where it is one: a numeric field's
 // value by the field's type, a number literal as written, a text literal
 // compared with a numeric field as that field's type reads it.
-std::optional<TFieldNumber> sideNumber(const TField* field, const QVariant& v, const QString& written, const TField* other) {
+std::optional<TFieldNumber> sideNumber(const TField* field, const QVariant& v, const std::optional<TFieldNumber>& written,
+                                       const TField* other) {
     if (field) return field->IsNumeric() ? FieldNumber(field->DataType(), v) : std::nullopt;
-    if (!written.isEmpty()) return WrittenNumber(written);
+    if (written) return written;
     if (other && other->IsNumeric() && v.typeId() == QMetaType::QString) return FieldNumber(other->DataType(), v);
     return std::nullopt;
 }
