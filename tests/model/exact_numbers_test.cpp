@@ -6,58 +6,18 @@
 #include "model/kinds/chart.h"
 #include "model/kinds/chart_data_set.h"
 #include "platform/sql_data_set.h"
-#include "tests/support/pg_server.h"
-
-#include <QtCore/QTemporaryDir>
-#include <QtSql/QSqlError>
-#include <QtSql/QSqlQuery>
-#include <gtest/gtest.h>
+#include "tests/support/backend_db.h"
 
 namespace {
-enum class TExactBackend { SQLite, PostgreSQL };
-
-class ExactNumbers : public testing::TestWithParam<TExactBackend> {
-protected:
-    void SetUp() override {
-        static int counter = 0;
-        name_ = QStringLiteral("exact-numbers-%1").arg(++counter);
-        if (sqlite()) {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("exact.db")));
-        } else {
-            TPgServer& server = SharedPgServer();
-            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = server.AddDatabase(name_);
-        }
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
-    }
-    void TearDown() override {
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool sqlite() const { return GetParam() == TExactBackend::SQLite; }
-    void exec(const QString& sql) {
-        QSqlQuery q(db_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-
-    QTemporaryDir dir_;
-    QString name_;
-    QSqlDatabase db_;
-};
-
-std::string exactBackendName(const testing::TestParamInfo<TExactBackend>& info) {
-    return info.param == TExactBackend::SQLite ? "SQLite" : "PostgreSQL";
-}
+using ExactNumbers = TBackendTest;
 } // namespace
 
 // Keys that differ past a double's digits are groups of their own, ordered
 // by value (not as texts); amounts are summed exactly, so 0.1 + 0.2 is 0.3.
 TEST_P(ExactNumbers, ChartsGroupOrderAndSumDigitForDigit) {
-    exec("DROP TABLE IF EXISTS sales");
     // SQLite: whole keys past 2^53 and currency amounts, which it keeps as REALs
-    exec(sqlite() ? "CREATE TABLE sales (id INTEGER PRIMARY KEY, k BIGINT, amount CURRENCY)"
-                  : "CREATE TABLE sales (id INTEGER PRIMARY KEY, k NUMERIC(40,20), amount NUMERIC(40,20))");
+    recreate("sales", sqlite() ? "id INTEGER PRIMARY KEY, k BIGINT, amount CURRENCY"
+                               : "id INTEGER PRIMARY KEY, k NUMERIC(40,20), amount NUMERIC(40,20)");
     const QString big = sqlite() ? "9007199254740993" : "10.00000000000000000001";
     const QString near = sqlite() ? "9007199254740992" : "10";
     exec(QStringLiteral("INSERT INTO sales VALUES (1, %1, 0.1), (2, 9, 0.2), (3, %2, 0.3), (4, 9, 0.1),"
@@ -99,9 +59,8 @@ TEST_P(ExactNumbers, ChartsGroupOrderAndSumDigitForDigit) {
 // An exact decimal field is an operand of a calculated field with its
 // digits, not a double's, nor left out.
 TEST_P(ExactNumbers, CalculatedFieldsTakeExactDecimals) {
-    exec("DROP TABLE IF EXISTS lines");
-    exec(sqlite() ? "CREATE TABLE lines (id INTEGER PRIMARY KEY, price CURRENCY, qty INTEGER, none CURRENCY)"
-                  : "CREATE TABLE lines (id INTEGER PRIMARY KEY, price NUMERIC(40,20), qty INTEGER, none NUMERIC)");
+    recreate("lines", sqlite() ? "id INTEGER PRIMARY KEY, price CURRENCY, qty INTEGER, none CURRENCY"
+                               : "id INTEGER PRIMARY KEY, price NUMERIC(40,20), qty INTEGER, none NUMERIC");
     exec("INSERT INTO lines VALUES (1, 0.1, 3, NULL)");
     TADOTable t;
     t.SetConnection(db_);
@@ -124,5 +83,4 @@ TEST_P(ExactNumbers, CalculatedFieldsTakeExactDecimals) {
     EXPECT_EQ(CalculatedFieldValue(&t, total), 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ExactNumbers, testing::Values(TExactBackend::SQLite, TExactBackend::PostgreSQL),
-                         exactBackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ExactNumbers, testing::Values(TBackend::SQLite, TBackend::PostgreSQL), BackendName);

@@ -5,44 +5,11 @@
 
 #include "platform/decimal_text.h"
 #include "platform/sql_data_set.h"
-#include "tests/support/pg_server.h"
-
-#include <QtCore/QTemporaryDir>
-#include <QtSql/QSqlError>
-#include <QtSql/QSqlQuery>
-#include <gtest/gtest.h>
+#include "tests/support/backend_db.h"
 
 namespace {
-enum class TNumbersBackend { SQLite, PostgreSQL };
-
-class Numbers : public testing::TestWithParam<TNumbersBackend> {
+class Numbers : public TBackendTest {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        name_ = QStringLiteral("numbers-test-%1").arg(++counter);
-        if (sqlite()) {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("numbers.db")));
-        } else {
-            TPgServer& server = SharedPgServer();
-            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = server.AddDatabase(name_);
-        }
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
-    }
-    void TearDown() override {
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool sqlite() const { return GetParam() == TNumbersBackend::SQLite; }
-    void exec(const QString& sql) {
-        QSqlQuery q(db_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    void recreate(const QString& table, const QString& columns) {
-        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
-        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
-    }
     std::unique_ptr<TADOTable> table(const QString& name) {
         auto t = std::make_unique<TADOTable>();
         t->SetConnection(db_);
@@ -65,15 +32,7 @@ protected:
         for (const auto& f : set.Fields()) out << f->FieldName() + QLatin1Char('=') + f->AsString();
         return out.join(QStringLiteral("; ")).toStdString();
     }
-
-    QTemporaryDir dir_;
-    QString name_;
-    QSqlDatabase db_;
 };
-
-std::string numbersBackendName(const testing::TestParamInfo<TNumbersBackend>& info) {
-    return info.param == TNumbersBackend::SQLite ? "SQLite" : "PostgreSQL";
-}
 } // namespace
 
 // Values that differ only past the digits of a double are told apart by
@@ -218,8 +177,7 @@ TEST_P(Numbers, AfterPostTheRecordShowsWhatTheDatabaseStored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Numbers, testing::Values(TNumbersBackend::SQLite, TNumbersBackend::PostgreSQL),
-                         numbersBackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Numbers, testing::Values(TBackend::SQLite, TBackend::PostgreSQL), BackendName);
 
 // The one comparison and sum of exact decimals the data sets, filters and
 // charts share: signs, zeros and lengths of either part.
