@@ -330,7 +330,14 @@ void TBuildRunCommands::Run1Click() {
     // the started program's server window comes up while the box is shown: the box stays above it
     TMessageBoxRequest ask = question(QStringLiteral("Application Run"), text);
     ask.StayOnTop = true;
-    if (Dialogs().MessageBox(ask) == mrYes) Launcher().OpenUrl(QUrl(url));
+    if (Dialogs().MessageBox(ask) != mrYes) return;
+    // no browser may start at all (none installed, or each refuses to run for
+    // root): the user is told and given the address to open by hand
+    Launcher().ShowDocument(QUrl(url), [url] {
+        MessageDlg(QStringLiteral("Application Run"),
+                   QStringLiteral("No browser could be started. Open the address \"%1\" in a browser.").arg(url),
+                   mtInformation);
+    });
 }
 
 void TBuildRunCommands::bringForward() {

@@ -234,6 +234,24 @@ TEST_F(Build, RunStartsTheBuiltProgramAndOffersTheBrowserForAWebProject) {
     EXPECT_TRUE(number) << launcher.started[0].Arguments[1].toStdString();
 }
 
+// Where no browser can start (none installed, or run as root, for whom
+// browsers refuse to run), Yes tells so and gives the address to open.
+TEST_F(Build, RunSaysSoWhenNoBrowserCanOpenTheServedPages) {
+    MakeProject();
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    Project.ApplicationType = atWebStandAlone;
+    Project.WebPort = 8124;
+    launcher.opens = false;
+    TestDialogs().Expect(QStringLiteral("Application Run"), {}, mrYes);
+    TestDialogs().Expect(QStringLiteral("Application Run"));
+    main->Run1->trigger();
+    ASSERT_EQ(TestDialogs().Shown().size(), 2u);
+    EXPECT_EQ(TestDialogs().Shown().back().Text,
+              QStringLiteral("No browser could be started. Open the address \"http://127.0.0.1:8124/\" in a browser."));
+    EXPECT_EQ(TestDialogs().Shown().back().Icon, mtInformation);
+}
+
 // The server window of the program just started comes up while the question
 // is shown: the question stays above it, its Yes button in reach.
 TEST_F(Build, TheWebRunQuestionStaysAboveTheStartedProgramsWindows) {

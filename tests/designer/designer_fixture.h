@@ -94,12 +94,14 @@ public:
     }
     bool OpenUrl(const QUrl& url) override {
         opened << url.toString();
-        return true;
+        return opens;
     }
     QString FindExecutable(const QString&, const QString&) override { return {}; }
     int32_t FindWindow(const QString&) override { return 0; }
     bool SetForegroundWindow(int32_t) override { return false; }
     QStringList opened;
+    // false: no program takes what is opened (no browser can start)
+    bool opens = true;
     std::vector<TStart> started;
 };
 
