@@ -4,6 +4,7 @@
 #include "designer/cd_menu_autorun.h"
 #include "designer/modal_runner.h"
 #include "model/globals.h"
+#include "model/known_folders.h"
 #include "model/records.h"
 #include "model/project_body.h"
 #include "platform/dialogs.h"
@@ -155,7 +156,7 @@ bool TCDMenuProjectForm::copyIcon(const QString& folder, const QString& source) 
 
 void TCDMenuProjectForm::Button1Click() {
     QString start = Edit1->text();
-    if (start.isEmpty()) start = MyDocumentsDir + QStringLiteral("/Brevanto Vantermill Projects");
+    if (start.isEmpty()) start = ProjectsFolderPath();
     QString chosen;
     if (Dialogs().SelectFolder({QStringLiteral("Zentrix CD Menu Project Folder"), start}, chosen)) Edit1->setText(chosen);
 }

@@ -8,6 +8,7 @@
 #include "designer/recent_projects.h"
 #include "model/globals.h"
 #include "model/kinds/panel.h"
+#include "model/known_folders.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "platform/dialogs.h"
@@ -22,7 +23,6 @@
 
 namespace {
 const QString kProjectFilter = QStringLiteral("Vantermill Projects (*.zqm)|*.zqm");
-const QString kProjectsFolder = QStringLiteral("Brevanto Vantermill Projects");
 
 TOpenDialogRequest projectDialog(const QString& folder, const QString& fileName) {
     TOpenDialogRequest r;
@@ -54,8 +54,9 @@ TZxAction startAction(const QString& pageName, bool splash) {
 } // namespace
 
 QString TMainForm::ProjectDialogFolder() const {
-    const QString folder = ProjectFileName.isEmpty() ? MyDocumentsDir + QLatin1Char('/') + kProjectsFolder
-                                                     : QFileInfo(ProjectFileName).absolutePath();
+    // a new project's dialogs start in the default project folder, made when missing
+    if (ProjectFileName.isEmpty()) return ProjectsFolder(true);
+    const QString folder = QFileInfo(ProjectFileName).absolutePath();
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "designer/modal_runner.h"
 #include "designer/pickers/dialog_buttons.h"
 #include "model/globals.h"
+#include "model/known_folders.h"
 #include "model/paths.h"
 
 #include <QtCore/QEvent>
@@ -18,7 +19,7 @@ const char* const kGroupCaptions[] = {"Recently Saved Projects", "Demo Projects"
 bool IsExistingFile(const QString& path) { return QFileInfo(path).isFile(); }
 } // namespace
 
-QString DemoProjectsDir() { return MyDocumentsDir + QStringLiteral("/Brevanto Vantermill Projects"); }
+QString DemoProjectsDir() { return ProjectsFolderPath(); }
 
 TRecentForm::TRecentForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Brevanto Vantermill"));

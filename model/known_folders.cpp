@@ -117,3 +117,15 @@ QString SpecialFolderPathByName(const QString& text) {
         if (row.FolderName == name) return SpecialFolderPath(row.FolderId);
     return {};
 }
+
+QString ProjectsFolderPath() {
+    if (MyDocumentsDir.isEmpty()) return {};
+    return MyDocumentsDir + QStringLiteral("/Brevanto Vantermill Projects");
+}
+
+QString ProjectsFolder(bool make) {
+    const QString folder = ProjectsFolderPath();
+    if (folder.isEmpty()) return {};
+    if (make && !QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}

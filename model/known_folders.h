@@ -17,6 +17,14 @@ void InitSpecialFolders();
 // Looked up each time, so it follows changes of the XDG settings.
 QString SpecialFolderPath(TSpecialFolder folder);
 
+// The default project folder: "Brevanto Vantermill Projects" in the user's
+// documents folder (MyDocumentsDir); '' while there is no documents folder.
+QString ProjectsFolderPath();
+// The default project folder when it exists, else ''. With make, a missing
+// one is made first (as an installation would have made it), so that the
+// project file dialogs start there rather than in the working folder.
+QString ProjectsFolder(bool make = false);
+
 // For "[" + a FolderName of SpecialFolders (exact case) + "]": that folder's
 // path. '' for any other text.
 QString SpecialFolderPathByName(const QString& text);

@@ -5,6 +5,7 @@
 #include "dialogs/db/db_tables_form.h"
 #include "model/general_form.h"
 #include "model/globals.h"
+#include "model/known_folders.h"
 #include "model/paths.h"
 #include "platform/dialogs.h"
 
@@ -12,7 +13,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
 #include <cerrno>
 #include <cstring>
@@ -418,13 +418,6 @@ void TDBConnectionsForm::TablesClick() {
 }
 
 namespace {
-// The projects folder under the documents, when it exists.
-QString projectsFolder() {
-    const QString projects = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                 .filePath(QStringLiteral("Brevanto Vantermill Projects"));
-    return QFileInfo(projects).isDir() ? projects : QString();
-}
-
 // Where a connection's file dialogs start without a file to start from: the
 // saved project's folder, else the projects folder.
 QString connectionFilesFolder() {
@@ -432,7 +425,7 @@ QString connectionFilesFolder() {
         const QString folder = QFileInfo(LocalPath(ProjectFileName)).absolutePath();
         if (QFileInfo(folder).isDir()) return folder;
     }
-    return projectsFolder();
+    return ProjectsFolder();
 }
 } // namespace
 
@@ -450,7 +443,7 @@ void TDBConnectionsForm::SelectClick() {
     if (!c->DBConnectionString.isEmpty() && current.absoluteDir().exists()) {
         request.InitialDir = current.absolutePath();
         request.FileName = current.fileName();
-    } else if (const QString projects = projectsFolder(); !projects.isEmpty()) {
+    } else if (const QString projects = ProjectsFolder(); !projects.isEmpty()) {
         request.InitialDir = projects;
     }
     QString chosen;

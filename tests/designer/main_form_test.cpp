@@ -232,6 +232,28 @@ TEST_F(MainForm, AFailedSaveKeepsTheOldPathThePagesInMemoryAndTheChangedState) {
     EXPECT_EQ(RecentProjects[0].ProjectFileName, Path(QStringLiteral("kept.zqm")));
 }
 
+// A new project's Open and Save As start in the default project folder, made
+// where a new user has none yet, never in the folder the designer was
+// started from; a saved project's start in its own folder.
+TEST_F(MainForm, ANewProjectsFileDialogsStartInTheProjectsFolder) {
+    const QString projects = MyDocumentsDir + "/Brevanto Vantermill Projects";
+    ASSERT_FALSE(QFileInfo::exists(projects));
+    TestDialogs().ExpectOpenFileCancel();
+    main->Open1Click();
+    TestDialogs().ExpectSaveFileCancel();
+    EXPECT_FALSE(main->SaveProjectAs());
+    ASSERT_EQ(TestDialogs().OpenDialogsShown().size(), 1u);
+    ASSERT_EQ(TestDialogs().SaveDialogsShown().size(), 1u);
+    EXPECT_EQ(TestDialogs().OpenDialogsShown()[0].InitialDir, projects);
+    EXPECT_EQ(TestDialogs().SaveDialogsShown()[0].InitialDir, projects);
+    EXPECT_TRUE(QFileInfo(projects).isDir());
+
+    SaveAs(QStringLiteral("saved.zqm"));
+    TestDialogs().ExpectOpenFileCancel();
+    main->Open1Click();
+    EXPECT_EQ(TestDialogs().OpenDialogsShown().back().InitialDir, dir.path());
+}
+
 TEST_F(MainForm, OpenReportsAMissingFileAndABrokenFileLeavesAFreshProject) {
     TestDialogs().ExpectOpenFileCancel();
     main->Open1Click();
@@ -251,8 +273,8 @@ TEST_F(MainForm, OpenReportsAMissingFileAndABrokenFileLeavesAFreshProject) {
     EXPECT_TRUE(IsFreshProject);
     EXPECT_EQ(PageTexts(), QStringList{"Form1 [Main]"});
     EXPECT_EQ(Project.AppScriptType, apstScript);
-    // the open dialog starts in the default folder only when it exists
-    EXPECT_TRUE(TestDialogs().OpenDialogsShown()[0].InitialDir.isEmpty());
+    // a new project's open dialog starts in the default project folder
+    EXPECT_EQ(TestDialogs().OpenDialogsShown()[0].InitialDir, MyDocumentsDir + "/Brevanto Vantermill Projects");
     EXPECT_EQ(TestDialogs().OpenDialogsShown()[0].Filter, QStringLiteral("Vantermill Projects (*.zqm)|*.zqm"));
 }
 
