@@ -274,6 +274,10 @@ private:
     // Clears the tree (node data first) and forgets the edited page.
     void clearTree();
     void clearPropertyGrid();
+    // Lets go of the project before another replaces it: the tree, the grid,
+    // and the edited page's tables and queries, which close before the
+    // project's connections do.
+    void leaveProject();
     // Stores the page in the page form back when it has changed.
     bool storeEditedPage();
     // A page's node without its object nodes, apart from the tree.

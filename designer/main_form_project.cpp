@@ -87,8 +87,7 @@ void TMainForm::NewProject2Click() {
         fileName = folder + QLatin1Char('/') + fileName + QStringLiteral(".zqm");
     }
     ProjectFileName = fileName;
-    clearTree();
-    clearPropertyGrid();
+    leaveProject();
     NewProject(true, appType == atWebStandAlone, scriptType, typeDetail);
     DoPalette();
     SetEditChanged(true);
@@ -145,6 +144,12 @@ void TMainForm::createCDMenuPages(bool splash, bool background) {
     Save1Click();
 }
 
+void TMainForm::leaveProject() {
+    clearTree();
+    clearPropertyGrid();
+    zentrixForm_->CloseDataSets();
+}
+
 void TMainForm::Open1Click() {
     if (!UpdateValueEdit() || !SaveQuestion()) return;
     QString fileName;
@@ -158,8 +163,7 @@ void TMainForm::Open1Click() {
 
 void TMainForm::OpenProject(const QString& fileName) {
     ProjectFileName = fileName;
-    clearTree();
-    clearPropertyGrid();
+    leaveProject();
     if (!ReadProjectFile(fileName)) {
         // the reader has said why; the designer goes on with a new project
         NewProject(true, false, apstScript, 0);

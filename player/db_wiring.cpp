@@ -152,10 +152,17 @@ void TPageFormBase::DBDataSetFieldGetText(TField& sender, QString& text, bool di
 void TPageFormBase::CloseDataSets() {
     if (!PanelObject) return;
     for (const auto& o : PanelObject->Objects) {
+        TZxDataSetBlock* block = nullptr;
         if (o->ObjectType == otDBQuery) {
-            if (auto* q = dynamic_cast<TZxDBQueryBlock*>(o->Properties.get())) q->DoActive(this, false, 0);
+            auto* q = dynamic_cast<TZxDBQueryBlock*>(o->Properties.get());
+            if (q) q->DoActive(this, false, 0);
+            block = q;
         } else if (o->ObjectType == otDBTable) {
-            if (auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get())) t->DoActive(false, 0);
+            auto* t = dynamic_cast<TZxDBTableBlock*>(o->Properties.get());
+            if (t) t->DoActive(false, 0);
+            block = t;
         }
+        // closed, they keep no handle on the connection, which may go next
+        if (block) block->DataSet().SetConnection(QSqlDatabase());
     }
 }

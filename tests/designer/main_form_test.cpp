@@ -13,6 +13,7 @@
 #include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/support/sqlite_connection.h"
 #include "tests/support/sqlite_db.h"
 
 #include <QtCore/QFileInfo>
@@ -582,6 +583,66 @@ TEST_F(MainForm, ClosingClosesTheEditedPagesTablesAndQueries) {
         EXPECT_TRUE(main->close());
         EXPECT_FALSE(table.Table.Active());
         EXPECT_FALSE(query.Query.Active());
+    }
+}
+
+namespace {
+// The warnings Qt gives while this lives.
+class TQtWarnings {
+public:
+    TQtWarnings() {
+        texts_().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            texts_() << text;
+        });
+    }
+    ~TQtWarnings() { qInstallMessageHandler(previous_); }
+    QStringList Texts() const { return texts_(); }
+
+private:
+    static QStringList& texts_() {
+        static QStringList texts;
+        return texts;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+} // namespace
+
+// A new or opened project replaces the project's connections: the edited
+// page's open tables and queries let go of them first, so Qt never finds a
+// connection removed while still in use.
+TEST_F(MainForm, SwitchingProjectsLetsGoOfTheConnectionsInOrder) {
+    const QString file = Path(QStringLiteral("shop.db"));
+    MakeSqliteFile(file, {"CREATE TABLE t (id INTEGER PRIMARY KEY)", "INSERT INTO t VALUES (1)"});
+    main->AddPage1Click();
+    SaveAs(QStringLiteral("other.zqm"));
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "Open" : "New Project");
+        TZxDBConnection& connection = AddSqliteConnection(QStringLiteral("Db"), file);
+        ASSERT_TRUE(connection.DoOpen(0));
+        TZentrixForm& form = main->ZentrixForm();
+        auto& table = static_cast<TZxDBTableBlock&>(
+            *AddNewZxObject(form.PanelObject.get(), otDBTable, 8, 8, form)->Properties);
+        auto& query = static_cast<TZxDBQueryBlock&>(
+            *AddNewZxObject(form.PanelObject.get(), otDBQuery, 40, 8, form)->Properties);
+        // opened as the designer opens them: through the connection's name
+        table.DatabaseName = query.DatabaseName = QStringLiteral("Db");
+        table.Table.TableName = QStringLiteral("t");
+        table.DoActive(true, 2);
+        query.SQL = QStringLiteral("SELECT * FROM t");
+        query.DoActive(&form, true, 2);
+        ASSERT_TRUE(table.Table.Active() && query.Query.Active());
+        main->SetEditChanged(false);
+        main->SetProjectChanged(false);
+        TQtWarnings warnings;
+        if (open) {
+            main->OpenProject(Path(QStringLiteral("other.zqm")));
+        } else {
+            windows->appKinds.push_back({atNormal, apstScript, 0});
+            main->NewProject2Click();
+        }
+        EXPECT_TRUE(GeneralForm->DBConnections.empty());
+        EXPECT_EQ(warnings.Texts().filter(QStringLiteral("removeDatabase")), QStringList{});
     }
 }
 
