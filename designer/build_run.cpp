@@ -2,15 +2,18 @@
 
 #include "catalogue/launcher.h"
 #include "designer/designer_windows.h"
+#include "designer/edit_form.h"
 #include "designer/main_form.h"
 #include "model/action_records.h"
 #include "model/errors.h"
 #include "model/file_access.h"
 #include "model/globals.h"
+#include "model/kinds/database.h"
 #include "model/project_body.h"
 #include "model/project_file.h"
 #include "platform/caller_token.h"
 #include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/file_copy.h"
 #include "platform/streams.h"
 #include "platform/version_block.h"
@@ -113,6 +116,23 @@ void showBuildResult(QMainWindow& main, const QString& text) {
         main.statusBar()->addWidget(label, 1);
     }
     label->setText(text);
+}
+
+// Reads the page's open tables and queries again, so that what another
+// program wrote meanwhile shows; one that can not be read is closed and the
+// reason shown in an error box.
+void refreshDataSets(TPageFormBase& page) {
+    if (!page.PanelObject) return;
+    for (const auto& o : page.PanelObject->Objects) {
+        if (o->ObjectType != otDBQuery && o->ObjectType != otDBTable) continue;
+        auto* block = dynamic_cast<TZxDataSetBlock*>(o->Properties.get());
+        if (!block || !block->DataSet().Active()) continue;
+        try {
+            block->DataSet().Refresh();
+        } catch (const Exception& e) {
+            ShowErrorMessage(e.Message);
+        }
+    }
 }
 
 TMessageBoxRequest question(const QString& caption, const QString& text) {
@@ -341,6 +361,10 @@ void TBuildRunCommands::Run1Click() {
 }
 
 void TBuildRunCommands::bringForward() {
+    // the program may have written to the page's tables: the surface shows
+    // what they hold now
+    refreshDataSets(main_.ZentrixForm());
+    main_.EditForm().DoRefresh();
     main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
     main_.show();
     main_.raise();

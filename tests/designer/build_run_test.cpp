@@ -6,6 +6,7 @@
 #include "tests/support/test_paths.h"
 #include "designer/build_run.h"
 #include "model/kind_block.h"
+#include "model/kinds/database.h"
 #include "model/kinds/timer_image_list.h"
 #include "model/object_records.h"
 #include "model/project_file.h"
@@ -13,13 +14,16 @@
 #include "platform/version_block.h"
 #include "player/custom_events.h"
 #include "player/interpreter.h"
+#include "player/object_naming.h"
 #include "player/page_window.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/support/sqlite_connection.h"
 #include "tests/player/action_builders.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtSql/QSqlQuery>
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -282,6 +286,44 @@ TEST_F(Build, TheRunProgramCallsTheDesignerForwardWhenItEnds) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("hello from the build"))) << run.errors.toStdString();
     EXPECT_TRUE(WaitFor([&] { return !main->isMinimized() && main->isActiveWindow(); }));
+}
+
+// What the started program entered shows on the design surface once it
+// ends: the edited page's open tables and queries are read again.
+TEST_F(Build, WhenTheRunProgramEndsThePagesTablesShowWhatItEntered) {
+    MakeProject();
+    const QString file = Path(QStringLiteral("sales.db"));
+    MakeSqliteFile(file, {"CREATE TABLE t (id INTEGER PRIMARY KEY)", "INSERT INTO t VALUES (1)"});
+    TZxDBConnection& connection = AddSqliteConnection(QStringLiteral("Db"), file);
+    ASSERT_TRUE(connection.DoOpen(0));
+    TZentrixForm& form = main->ZentrixForm();
+    auto& table = static_cast<TZxDBTableBlock&>(
+        *AddNewZxObject(form.PanelObject.get(), otDBTable, 8, 8, form)->Properties);
+    auto& query = static_cast<TZxDBQueryBlock&>(
+        *AddNewZxObject(form.PanelObject.get(), otDBQuery, 40, 8, form)->Properties);
+    table.Table.SetConnection(connection.Database());
+    table.Table.TableName = QStringLiteral("t");
+    table.Table.Open();
+    query.Query.SetConnection(connection.Database());
+    query.Query.SQL = QStringLiteral("SELECT * FROM t");
+    query.Query.Open();
+    ASSERT_EQ(table.Table.RecordCount(), 1);
+    ASSERT_EQ(query.Query.RecordCount(), 1);
+
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    main->Run1->trigger();
+    ASSERT_EQ(launcher.started.size(), 1u);
+    // the program enters a record through a connection of its own, then ends
+    {
+        TSqliteDb program(file);
+        ASSERT_TRUE(QSqlQuery(program.Db()).exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    }
+    ASSERT_TRUE(CallCaller(launcher.started[0].Arguments[1].toLongLong(), 1000));
+    EXPECT_TRUE(WaitFor([&] { return table.Table.RecordCount() == 2; }));
+    EXPECT_EQ(query.Query.RecordCount(), 2);
+    form.CloseDataSets();
+    GeneralForm->DBConnections.clear();
 }
 
 TEST(CallerToken, EachListenerHasItsOwnAndHearsItsCalls) {
