@@ -10,6 +10,7 @@
 #include <QtWidgets/QTextBrowser>
 #include <gtest/gtest.h>
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QScrollBar>
 
 #include <sys/prctl.h>
@@ -93,11 +94,54 @@ TEST_F(HelpWindow, TheWindowIsAsWideAsTheManualsWidestPage) {
     help.show();
     help.Browser->setSource(QUrl::fromLocalFile(folder + QStringLiteral("/first-program.html")));
     QTest::qWait(50);
-    EXPECT_GE(help.width(), std::min(available.width(), widest));
-    EXPECT_LE(help.width(), available.width());
+    // with its frame, which stays on the screen
+    EXPECT_GE(help.frameGeometry().width(), std::min(available.width(), widest));
+    EXPECT_LE(help.frameGeometry().width(), available.width());
     if (available.width() > widest + 100) {
         EXPECT_EQ(help.Browser->horizontalScrollBar()->maximum(), 0);
     }
+}
+
+// The window with its frame lies wholly on the screen's available area,
+// wherever the main window is and however small the screen.
+TEST_F(HelpWindow, TheWindowLiesWhollyOnTheScreen) {
+    const QMargins frame(2, 30, 2, 2);
+    const QRect screen1200(0, 0, 1920, 1200), panel(0, 0, 1920, 1170), small(0, 0, 1024, 600), right(1920, 0, 1280, 1024);
+    struct TCase {
+        QSize size;
+        QRect around, available;
+        QSize expected;
+        bool centred;  // on the main window
+    } cases[] = {
+        {{1540, 800}, screen1200, screen1200, {1540, 800}, true},
+        // a main window low on a 1,200-px screen: moved up
+        {{1540, 800}, {0, 600, 1920, 600}, screen1200, {1540, 800}, false},
+        // a panel at the bottom takes 30 px
+        {{1540, 800}, {0, 600, 1920, 600}, panel, {1540, 800}, false},
+        // a smaller screen: the frame fills it
+        {{1540, 800}, small, small, {1020, 568}, true},
+        // no main window: centred on the screen, also one at the right of another
+        {{800, 600}, {}, right, {800, 600}, false},
+    };
+    for (const TCase& c : cases) {
+        const QRect got = HelpWindowGeometry(c.size, frame, c.around, c.available);
+        const QRect outer = got.marginsAdded(frame);
+        SCOPED_TRACE(c.available.height());
+        EXPECT_EQ(got.size(), c.expected);
+        EXPECT_TRUE(c.available.contains(outer)) << outer.top() << " " << outer.bottom();
+        const QPoint centre = (c.around.isEmpty() ? c.available : c.around).center();
+        if (c.centred || c.around.isEmpty()) EXPECT_LE((outer.center() - centre).manhattanLength(), 2);
+    }
+
+    // the window itself, its main window at the bottom of the screen
+    ExeDir = QuellModuleDir();
+    QWidget owner;
+    const QRect available = owner.screen()->availableGeometry();
+    owner.setGeometry(available.left(), available.bottom() - 100, 300, 100);
+    owner.show();
+    THelpWindow help(ExeDir + QStringLiteral("/manual/index.html"), &owner);
+    help.show();
+    EXPECT_TRUE(available.contains(help.frameGeometry())) << help.frameGeometry().bottom();
 }
 
 TEST(RunStartedProgram, IsWaitedForWhenItEnds) {
