@@ -9,6 +9,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
@@ -198,6 +199,9 @@ TPropertyGrid::TPropertyGrid(QWidget* parent) : QTableView(parent) {
     setColumnWidth(0, 102);
     setColumnWidth(1, 105);
     setWordWrap(false);
+    // both columns fit the grid's width (fitNameColumn): nothing lies beside it
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->setMinimumSectionSize(1);
 }
 
 int TPropertyGrid::CurrentRow() const {
@@ -224,10 +228,28 @@ void TPropertyGrid::ShowRows(std::vector<TPropertyRow> rows) {
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    int widest = 0;
-    for (int n = 1; n <= model_.RowCount(); ++n) widest = std::max(widest, metrics.horizontalAdvance(model_.Row(n).Key));
+    widestName_ = 0;
+    for (int n = 1; n <= model_.RowCount(); ++n)
+        widestName_ = std::max(widestName_, metrics.horizontalAdvance(model_.Row(n).Key));
+    fitNameColumn();
+}
+
+void TPropertyGrid::fitNameColumn() {
     const int most = std::max(102, viewport()->width() - 60);
-    setColumnWidth(0, std::clamp(widest + 12, 102, most));
+    setColumnWidth(0, std::clamp(widestName_ + 12, 102, most));
+    // the value takes the rest: a stretched last column never gets narrower
+    // than the width it was last given
+    setColumnWidth(1, std::max(1, viewport()->width() - columnWidth(0)));
+}
+
+void TPropertyGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitNameColumn();
+}
+
+void TPropertyGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(0);
 }
 
 void TPropertyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

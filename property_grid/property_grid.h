@@ -49,7 +49,18 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
+    // The grid never scrolls sideways: a chosen value cell is brought into
+    // view only up and down, so the names stay whole.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
+    // The name column as wide as the longest name, leaving the value some
+    // room in the grid's width.
+    void fitNameColumn();
+
     TPropertyModel model_;
+    int widestName_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 
 class GridDrawing : public InspectorTest {
 protected:
@@ -163,4 +164,27 @@ TEST_F(GridDrawing, TheNameColumnFitsTheLongestName) {
     ASSERT_GT(RowOf("TransparentColor"), 0);
     EXPECT_GE(grid.columnWidth(0), needed);
     EXPECT_LE(grid.columnWidth(0), std::max(102, grid.viewport()->width() - 60)) << "the value keeps some room";
+}
+
+// At the left pane's own width a click on any value leaves the names whole:
+// the grid never scrolls sideways, and the name and value columns fit it.
+TEST_F(GridDrawing, AClickedValueLeavesTheNamesWhole) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& button = AddObject(otStandardButton);
+    for (const bool page : {true, false}) {
+        if (page) SelectPage();
+        else Select(button);
+        TPropertyGrid& grid = inspector->Grid();
+        for (int n = 1; n <= Rows().RowCount(); ++n) {
+            grid.setCurrentIndex(Rows().index(n - 1, 1));
+            QTest::qWait(0);
+            SCOPED_TRACE(Rows().Row(n).Key.toStdString());
+            EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(grid.columnViewportPosition(0), 0);
+            EXPECT_LE(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width())
+                << grid.columnWidth(0) << " " << grid.columnWidth(1) << " " << grid.width();
+            if (HasFailure()) return;
+        }
+    }
 }
