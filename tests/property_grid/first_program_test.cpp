@@ -9,6 +9,7 @@
 #include "controls/grid_control.h"
 #include "designer/build_run.h"
 #include "dialogs/db/create_table_form.h"
+#include "dialogs/db/db_connections_form.h"
 #include "designer/object_palette.h"
 #include "designer/page_frame.h"
 #include "model/kinds/chart.h"
@@ -219,6 +220,30 @@ TEST_F(FirstProgram, EachStepAsTheUserSeesIt) {
 }
 
 // The table of the first program as the table designer composes it.
+// Step 2 as the manual tells it: the project saved as sales.zqm, a
+// connection Shop of the first kind whose Create... makes sales.db in the
+// project's folder, connected.
+TEST_F(FirstProgram, TheShopConnectionAsStepTwoMakesIt) {
+    NewKind(false, apstScript);
+    TestDialogs().ExpectSaveFile(Path(QStringLiteral("sales.zqm")));
+    main->SaveAs1Click();
+    ASSERT_EQ(ProjectFileName, Path(QStringLiteral("sales.zqm")));
+    TDBConnectionsForm form(GeneralForm->DBConnections);
+    form.show();
+    form.AddClick();
+    form.NameEdit->setText(QStringLiteral("Shop"));
+    emit form.NameEdit->textEdited(QStringLiteral("Shop"));
+    TestDialogs().ExpectSaveFile(Path(QStringLiteral("sales.db")));
+    form.CreateButton->click();
+    EXPECT_EQ(form.ConnectionEdit->text(), QStringLiteral("\\sales.db"));
+    form.ConnectClick();
+    ASSERT_EQ(GeneralForm->DBConnections.size(), 1u);
+    EXPECT_EQ(GeneralForm->DBConnections[0]->DBConnectionName, QStringLiteral("Shop"));
+    EXPECT_TRUE(GeneralForm->DBConnections[0]->Connected());
+    SavePicture(form, "first_program_connections.png");
+    form.DisconnectClick();
+}
+
 TEST_F(FirstProgram, TheSalesTableInTheTableDesigner) {
     TSqliteDb sqlite(Path(QStringLiteral("new.db")));
     TCreateTableForm form(sqlite.Db(), QStringLiteral("Sales"));
