@@ -209,10 +209,11 @@ void TPanelBack::mousePressEvent(QMouseEvent* e) {
 }
 
 void TPanelBack::mouseReleaseEvent(QMouseEvent* e) {
-    // a left press released over the painter is a click, reported before the release
+    // a left press released over the painter is a click, reported before the
+    // release; a disabled panel raises no click
     if (e->button() == Qt::LeftButton && leftPressed_) {
         leftPressed_ = false;
-        if (rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
+        if (isEnabled() && rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
     }
     if (OnMouseUp) OnMouseUp(this, mouseState(*e));
 }
@@ -220,8 +221,25 @@ void TPanelBack::mouseReleaseEvent(QMouseEvent* e) {
 void TPanelBack::mouseDoubleClickEvent(QMouseEvent* e) {
     // the second press of a double click: no click follows its release
     leftPressed_ = false;
-    if (e->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+    if (isEnabled() && e->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
     if (OnMouseDown) OnMouseDown(this, mouseState(*e, true));
+}
+
+bool TPanelBack::event(QEvent* e) {
+    // a disabled panel reports the mouse as every other control does, and
+    // the page decides what a disabled object runs: the widget's own
+    // handling would drop it
+    if (!isEnabled()) {
+        const auto mouse = [e] { return static_cast<QMouseEvent*>(e); };
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: mousePressEvent(mouse()); return true;
+        case QEvent::MouseButtonRelease: mouseReleaseEvent(mouse()); return true;
+        case QEvent::MouseButtonDblClick: mouseDoubleClickEvent(mouse()); return true;
+        case QEvent::MouseMove: mouseMoveEvent(mouse()); return true;
+        default: break;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void TPanelBack::mouseMoveEvent(QMouseEvent* e) {

@@ -463,7 +463,9 @@ TZxTreeView::TZxTreeView(QWidget* parent) : TZxWidget(parent), hotTrack_(new THo
     // a hot-tracked node is drawn in the hot colour and underlined
     hotTrack_->Styles = htUnderlineHot;
     setItemDelegate(hotTrack_);
-    connect(this, &QTreeWidget::currentItemChanged, this, [this] { notifyChange(); });
+    // a change of the selected node: reported once the node is selected, as
+    // a press makes it current before it selects it (keys select it at once)
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { notifyChange(); });
 }
 
 TZxTreeView::~TZxTreeView() {

@@ -72,7 +72,8 @@ protected:
             break;
         case QEvent::MouseButtonDblClick:
             if (left) pressed_ = false;
-            if (events_.DblClick && left) {
+            // a disabled control raises no double click, as it raises no click
+            if (events_.DblClick && left && control_.isEnabled()) {
                 const QPointer<TMouseHook> alive(this);
                 form_.ObjectDblClick(object_);
                 if (!alive) return true;

@@ -235,6 +235,47 @@ TEST_F(PageObjects, ADisabledControlRunsOnlyItsMouseUpActions) {
     EXPECT_EQ(BoxTexts().filter(QStringLiteral("Label")), QStringList{"Label up"});
 }
 
+// One rule for every kind, whatever takes the mouse for it: disabled, a
+// control runs its mouse-up actions on a real click or double click and
+// nothing else.
+TEST_F(PageObjects, EveryDisabledKindRunsOnlyItsMouseUpActions) {
+    TZentrixForm form;
+    TMemoryStream blob(KindsPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const TKindObject& k : kKinds) {
+        const QString name = QString::fromLatin1(k.name);
+        SCOPED_TRACE(k.name);
+        QWidget* control = Control(form, k.name);
+        ASSERT_NE(control, nullptr);
+        control->setEnabled(false);
+        // the colour box has no mouse down and up
+        const bool mouse = k.kind != otColorBox;
+        for (TEvent e : {TEvent::Enter, TEvent::Click, TEvent::Leave, TEvent::DblClick}) {
+            TestDialogs().Reset();
+            TestDialogs().AllowAny();
+            if (e == TEvent::DblClick) {
+                // what the mouse sends: press, release, double click, release
+                QWidget* face = Face(control);
+                const QPoint at = face->rect().center();
+                Send(face, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+                Send(face, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+                Send(face, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+                Send(face, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+            } else {
+                Drive(control, e);
+            }
+            const QStringList shown = BoxTexts().filter(name);
+            const QString up = name + " up";
+            const QStringList expected = !mouse || e == TEvent::Enter || e == TEvent::Leave ? QStringList()
+                                         : e == TEvent::Click                               ? QStringList{up}
+                                                                                            : QStringList{up, up};
+            EXPECT_EQ(shown, expected) << int(e);
+        }
+    }
+}
+
 TEST_F(PageObjects, AMoveHandleObjectDragsTheWindowByTheMouseDelta) {
     const struct {
         bool moveHandle;

@@ -151,6 +151,43 @@ TEST_F(PageViews, ATreeFillsItsListWithoutTheListsChangeEvent) {
     form.close();
 }
 
+// A node picked with the mouse runs its actions once, as a key does: the
+// press makes the node current before it selects it.
+TEST_F(PageViews, AClickOnANodeRunsItsActionsOnce) {
+    TZentrixForm form;
+    TMemoryStream blob(ViewsPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    auto& tree = ViewOf<TZxTreeView>(form, "Tree");
+    auto& list = ViewOf<TZxListView>(form, "List");
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return !form.CancelTreeViewEvent; }));
+    tree.expandAll();
+    Shown();
+    const auto click = [&](int node) {
+        const QRect r = tree.visualItemRect(tree.NodeAt(node)->Node);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
+    };
+    click(0);
+    EXPECT_EQ(Shown(), QStringList({"folder selected"}));
+    EXPECT_EQ(tree.SelectedNode(), tree.NodeAt(0));
+    EXPECT_EQ(list.ItemCount(), 2);
+    // the selected node clicked again changes nothing
+    click(0);
+    EXPECT_EQ(Shown(), QStringList());
+    click(1);
+    EXPECT_EQ(Shown(), QStringList());
+    click(0);
+    EXPECT_EQ(Shown(), QStringList({"folder selected"}));
+    // the keys as before
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(Shown(), QStringList());
+    QTest::keyClick(&tree, Qt::Key_Up);
+    EXPECT_EQ(Shown(), QStringList({"folder selected"}));
+    form.close();
+}
+
 // A double click on an item runs the list's double-click actions, then
 // selects the node the item stands for, as Enter does.
 TEST_F(PageViews, ADoubleClickOnAnItemSelectsItsNode) {
