@@ -101,8 +101,12 @@ void TZxDBEdit::ApplyProperties() {
     setReadOnly(b.ReadOnly);
     setFocusPolicy(tabStopPolicy(b.TabStop));
     bindField(b.DataField, b.ReadOnly);
-    // AutoSize: as tall as the font and frame make it
-    KeepAutoSize(*this, b.AutoSize, QSize(-1, sizeHint().height()));
+    KeepAutoHeight(*this, b.AutoSize);
+}
+
+void TZxDBEdit::changeEvent(QEvent* e) {
+    TZxDataWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && hasBlock()) KeepAutoHeight(*this, block().AutoSize);
 }
 
 void TZxDBEdit::DataChange() {
@@ -660,7 +664,10 @@ void TZxDBRichText::LoadMemo() {
     if (!loaded_) setReadOnly(ZxObject && block().ReadOnly);
     loaded_ = true;
     const QVariant v = Link.Value();
-    const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    showDocument(v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
+}
+
+void TZxDBRichText::showDocument(const QByteArray& bytes) {
     quietly(showing_, [&] {
         document()->clear();
         bool wasRtf = false;
@@ -700,12 +707,9 @@ void TZxDBRichText::LoadFromFile() {
         return;
     }
     const QByteArray bytes = file.readAll();
-    if (!loaded_) setReadOnly(block().ReadOnly);
+    if (!loaded_) setReadOnly(ZxObject && block().ReadOnly);
     loaded_ = true;  // the file's document is what the field gets
     Link.Edit();
-    quietly(showing_, [&] {
-        document()->clear();
-        LoadRichTextBytes(bytes, *document());
-    });
+    showDocument(bytes);
     if (Link.Modified()) Link.UpdateRecord();
 }

@@ -80,6 +80,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // an AutoSize edit follows its font's height
+    void changeEvent(QEvent* e) override;
 };
 
 // Without AutoDisplay a memo over a blob field shows the field's name in
@@ -263,6 +265,9 @@ protected:
 private:
     // Every paragraph in the stored Alignment.
     void alignParagraphs();
+    // Shows a document read from the field or a file: plain text in the
+    // stored Alignment, seen from its start.
+    void showDocument(const QByteArray& bytes);
     QMenu* popMenu_ = nullptr;
     bool showing_ = false;
     bool loaded_ = false;

@@ -252,11 +252,12 @@ void TFadeTextControl::ShowRest() {
     update();
 }
 
-void TFadeTextControl::fitAutoSize() { KeepAutoSize(*this, autoSize(), autoSizeAt(width())); }
+void TFadeTextControl::fitAutoSize() { KeepAutoSize(*this, autoSize(), autoSizeAt(size())); }
 
 void TFadeTextControl::resizeEvent(QResizeEvent* e) {
     TZxWidget<QWidget>::resizeEvent(e);
-    if (autoSize() && e->size().width() != e->oldSize().width()) fitAutoSize();
+    // the side the rows wrap at may have changed
+    if (autoSize() && e->size() != e->oldSize()) fitAutoSize();
 }
 
 void TFadeTextControl::paintEvent(QPaintEvent* e) {
@@ -309,8 +310,8 @@ QColor TZxLabel::groundColor() const {
     return from->palette().color(QPalette::Window);
 }
 
-QSize TZxLabel::autoSizeAt(int) const {
-    return MeasureAAText(1 << 20, shownLines(), look_.Font, textLayout());
+QSize TZxLabel::autoSizeAt(QSize) const {
+    return TurnedAATextSize(MeasureAAText(1 << 20, shownLines(), look_.Font, textLayout()), effect_.Angle);
 }
 
 TAATextLayout TZxLabel::textLayout() const {
@@ -350,8 +351,14 @@ QColor TZxText::groundColor() const {
     return look_.Transparent || look_.Color == clNone ? QColor() : ColorToQColor(look_.Color);
 }
 
-QSize TZxText::autoSizeAt(int width) const {
-    return QSize(-1, MeasureAAText(width, look_.Lines, look_.Font, textLayout()).height());
+QSize TZxText::autoSizeAt(QSize size) const {
+    // the rows wrap at the side they run along, which stays; the other side
+    // takes the turned lines
+    const bool upright = AATextRunsUpright(effect_.Angle);
+    const int along = upright ? size.height() : size.width();
+    const QSize turned =
+        TurnedAATextSize(QSize(along, MeasureAAText(along, look_.Lines, look_.Font, textLayout()).height()), effect_.Angle);
+    return upright ? QSize(turned.width(), -1) : QSize(-1, turned.height());
 }
 
 TAATextLayout TZxText::textLayout() const {

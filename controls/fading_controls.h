@@ -183,10 +183,10 @@ protected:
     // The ground painted under the text; none (invalid) when transparent.
     virtual QColor groundColor() const { return {}; }
     virtual int32_t border() const { return 0; }
-    // AutoSize: whether it is on, and the size the text asks for at a width
-    // (a side below 0 stays free).
+    // AutoSize: whether it is on, and the size the text asks for, turned by
+    // its angle, in a control of the given size (a side below 0 stays free).
     virtual bool autoSize() const = 0;
-    virtual QSize autoSizeAt(int width) const = 0;
+    virtual QSize autoSizeAt(QSize size) const = 0;
     void fitAutoSize();
     void ShowRest();
     void paintEvent(QPaintEvent* e) override;
@@ -211,7 +211,7 @@ protected:
     int32_t border() const override { return look_.Border; }
     // the caption on one row
     bool autoSize() const override { return look_.AutoSize; }
-    QSize autoSizeAt(int width) const override;
+    QSize autoSizeAt(QSize size) const override;
 
 private:
     TZxLabelBlock look_;
@@ -232,9 +232,10 @@ protected:
     const TFont& textFont() const override { return look_.Font; }
     QColor groundColor() const override;
     int32_t border() const override { return look_.Border; }
-    // the height of the lines wrapped at the width
+    // the height of the lines wrapped at the width (turned upright: the
+    // width of the lines wrapped at the height)
     bool autoSize() const override { return look_.AutoSize; }
-    QSize autoSizeAt(int width) const override;
+    QSize autoSizeAt(QSize size) const override;
 
 private:
     TZxTextBlock look_;

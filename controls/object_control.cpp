@@ -115,6 +115,8 @@ void KeepAutoSize(QWidget& control, bool autoSize, QSize size) {
     control.setMaximumSize(w >= 0 ? w : QWIDGETSIZE_MAX, h >= 0 ? h : QWIDGETSIZE_MAX);
 }
 
+void KeepAutoHeight(QWidget& box, bool autoSize) { KeepAutoSize(box, autoSize, QSize(-1, box.sizeHint().height())); }
+
 void DrawDesignFrame(QWidget& widget) {
     QPainter painter(&widget);
     QPen pen(ColorToQColor(DesignFrameColor()));

@@ -57,6 +57,8 @@ public:
 
 protected:
     template <typename Block> Block& Properties() const { return static_cast<Block&>(*ZxObject->Properties); }
+    // Whether the control has its record's kind block to read yet.
+    bool hasBlock() const { return ZxObject && ZxObject->Properties; }
 };
 
 // The control of a record, when it has one.
@@ -119,6 +121,10 @@ void KeepOneLine(QWidget& box);
 // that size gives (a side below 0 stays free); without AutoSize it takes
 // any size.
 void KeepAutoSize(QWidget& control, bool autoSize, QSize size);
+// AutoSize of a one-line text box: as tall as its font and frame make it.
+// The boxes call it again on every font change (a command's at run time
+// too), so the height follows the font shown.
+void KeepAutoHeight(QWidget& box, bool autoSize);
 
 // The dotted frame that shape-less objects draw around themselves in the designer.
 void DrawDesignFrame(QWidget& widget);

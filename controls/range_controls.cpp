@@ -101,8 +101,9 @@ void TZxTrackBar::drawTicks(QPainter& p, const QStyleOptionSlider& opt) const {
     const int64_t range = int64_t(opt.maximum) - opt.minimum;
     const int64_t interval = std::max<int64_t>({1, opt.tickInterval, span > 0 ? (range + span - 1) / span : range + 1});
     p.setPen(palette().color(QPalette::WindowText));
-    for (int64_t v = opt.minimum; v <= int64_t(opt.maximum) + 1; v += interval) {
-        if (v == int64_t(opt.maximum) + 1 && interval == 1) break;
+    // a tick every interval from Min, and one at Max whether or not the
+    // interval reaches it
+    for (int64_t v = opt.minimum;; v += interval) {
         const int at = int(std::min<int64_t>(v, opt.maximum));
         const int pos = QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, at, span, opt.upsideDown) + len / 2;
         // the end ticks are a pixel longer
@@ -115,6 +116,7 @@ void TZxTrackBar::drawTicks(QPainter& p, const QStyleOptionSlider& opt) const {
             if (above) p.drawLine(r.left() + extra, r.top() + pos, r.left() + tickSize, r.top() + pos);
             if (below) p.drawLine(r.right() - extra, r.top() + pos, r.right() - tickSize, r.top() + pos);
         }
+        if (at == opt.maximum) break;
     }
 }
 

@@ -46,10 +46,6 @@ void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
     widget.setFocusPolicy(f.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// AutoSize: the box is as tall as its font and frame make it.
-void applyAutoHeight(QWidget& widget, const TTextBoxFields& f) {
-    KeepAutoSize(widget, f.AutoSize, QSize(-1, widget.sizeHint().height()));
-}
 
 QString withCase(const QString& text, TEditCharCase c) {
     switch (c) {
@@ -83,10 +79,15 @@ void TZxEdit::ApplyProperties() {
     const auto& b = Properties<TZxEditBlock>();
     applyTextBox(*this, *this, b);
     setText(withCase(b.Text, b.CharCase));
-    applyAutoHeight(*this, b);
+    KeepAutoHeight(*this, b.AutoSize);
 }
 
 void TZxEdit::StoreProperties() { Properties<TZxEditBlock>().Text = text(); }
+
+void TZxEdit::changeEvent(QEvent* e) {
+    TZxWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && hasBlock()) KeepAutoHeight(*this, Properties<TZxEditBlock>().AutoSize);
+}
 
 TZxMaskEdit::TZxMaskEdit(QWidget* parent) : TZxWidget(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { notifyChange(); });
@@ -99,10 +100,15 @@ void TZxMaskEdit::ApplyProperties() {
     applyTextBox(*this, *this, b);
     setInputMask(EditMaskToQt(b.EditMask));  // the mask first, so the text is laid into it
     setText(withCase(b.Text, b.CharCase));
-    applyAutoHeight(*this, b);
+    KeepAutoHeight(*this, b.AutoSize);
 }
 
 void TZxMaskEdit::StoreProperties() { Properties<TZxMaskEditBlock>().Text = text(); }
+
+void TZxMaskEdit::changeEvent(QEvent* e) {
+    TZxWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && hasBlock()) KeepAutoHeight(*this, Properties<TZxMaskEditBlock>().AutoSize);
+}
 
 TZxSpinEdit::TZxSpinEdit(QWidget* parent) : TZxWidget(parent) {
     connect(this, &QSpinBox::valueChanged, this, [this] { notifyChange(); });
@@ -123,7 +129,12 @@ void TZxSpinEdit::ApplyProperties() {
     }
     setRange(lo, hi);
     setValue(b.Value);
-    applyAutoHeight(*this, b);
+    KeepAutoHeight(*this, b.AutoSize);
+}
+
+void TZxSpinEdit::changeEvent(QEvent* e) {
+    TZxWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange && hasBlock()) KeepAutoHeight(*this, Properties<TZxSpinEditBlock>().AutoSize);
 }
 
 void TZxSpinEdit::StoreProperties() {

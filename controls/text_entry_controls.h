@@ -13,6 +13,10 @@ public:
     ~TZxEdit() override;
     void ApplyProperties() override;
     void StoreProperties() override;
+
+protected:
+    // an AutoSize box follows its font's height
+    void changeEvent(QEvent* e) override;
 };
 
 class TZxMaskEdit : public TZxWidget<QLineEdit> {
@@ -21,6 +25,9 @@ public:
     ~TZxMaskEdit() override;
     void ApplyProperties() override;
     void StoreProperties() override;
+
+protected:
+    void changeEvent(QEvent* e) override;
 };
 
 class TZxSpinEdit : public TZxWidget<QSpinBox> {
@@ -29,6 +36,9 @@ public:
     ~TZxSpinEdit() override;
     void ApplyProperties() override;
     void StoreProperties() override;
+
+protected:
+    void changeEvent(QEvent* e) override;
 };
 
 // One stop in the page's Tab order: Tab leaves it, Left and Right go from

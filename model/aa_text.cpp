@@ -6,7 +6,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -94,23 +96,27 @@ TMask coverage(const QSize& size, const QRect& part, const QStringList& lines, c
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setFont(font.ToQFont());
         p.setPen(Qt::white);
-        const int flags = textFlags(layout);
+        // the lines are laid out in the box as the text runs, then turned
+        // with it about the middle: a text turned upright runs along the
+        // control's height; a row cut by nothing but the control's own edges
+        const int angle = std::clamp(e.Angle, -360, 360);
+        const QSize box = AATextRunsUpright(angle) ? size.transposed() : size;
+        const int flags = textFlags(layout) | Qt::TextDontClip;
         // measure the block of lines, then place it
-        const TTextRows rows = measureRows(p, size.width(), lines, layout);
+        const TTextRows rows = measureRows(p, box.width(), lines, layout);
         const std::vector<int>& heights = rows.Heights;
         const int pitch = rows.Pitch;
         const int total = rows.Block.height();
         int y = 0;
-        if (layout.Layout == tlCenter) y = (size.height() - total) / 2;
-        if (layout.Layout == tlBottom) y = size.height() - total;
+        if (layout.Layout == tlCenter) y = (box.height() - total) / 2;
+        if (layout.Layout == tlBottom) y = box.height() - total;
         // rotation and mirrors turn the whole text about the middle
-        const int angle = std::clamp(e.Angle, -360, 360);
         p.translate(size.width() / 2.0, size.height() / 2.0);
         p.rotate(-angle);
         p.scale(e.HorzMirror ? -1 : 1, e.VertMirror ? -1 : 1);
-        p.translate(-size.width() / 2.0, -size.height() / 2.0);
+        p.translate(-box.width() / 2.0, -box.height() / 2.0);
         for (int i = 0; i < lines.size(); ++i) {
-            p.drawText(QRect(0, y, size.width(), heights[size_t(i)]), flags, lines[i]);
+            p.drawText(QRect(0, y, box.width(), heights[size_t(i)]), flags, lines[i]);
             y += heights[size_t(i)] + pitch;
         }
     }
@@ -224,6 +230,19 @@ QImage RenderAAText(const QSize& size, const QRect& part, const QStringList& lin
             line[x] = (line[x] & 0x00FFFFFF) | (uint32_t(qAlpha(line[x]) * alpha / 100) << 24);
     }
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool AATextRunsUpright(int32_t angle) {
+    const int turned = std::abs(std::clamp(angle, -360, 360)) % 180;
+    return turned > 45 && turned < 135;
+}
+
+QSize TurnedAATextSize(const QSize& block, int32_t angle) {
+    const double rad = std::clamp(angle, -360, 360) * std::numbers::pi / 180;
+    const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+    // the right angles exactly, whatever the rounding of the sine
+    const auto side = [](double v) { return int(std::ceil(v - 1e-9)); };
+    return QSize(side(block.width() * c + block.height() * s), side(block.width() * s + block.height() * c));
 }
 
 QSize MeasureAAText(int width, const QStringList& lines, const TFont& font, const TAATextLayout& layout) {

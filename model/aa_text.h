@@ -36,3 +36,11 @@ constexpr int AATextEffectReach = 64;
 // The size of the block of lines as RenderAAText lays it out within width
 // (the widest row and the rows' height; a row wraps only with WordWrap).
 QSize MeasureAAText(int width, const QStringList& lines, const TFont& font, const TAATextLayout& layout);
+
+// Whether text turned by angle runs nearer up and down than across:
+// RenderAAText then lays the lines out in the size with its sides swapped,
+// so rows run along its height and wrap at it.
+bool AATextRunsUpright(int32_t angle);
+// The box a block of that size covers once turned by angle: its own size
+// turned a quarter; at other angles the box around the turned block.
+QSize TurnedAATextSize(const QSize& block, int32_t angle);
