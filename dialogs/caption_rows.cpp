@@ -107,6 +107,9 @@ void TCaptionRowsForm::showRow() {
         CaptionEdit->setText(item->text(first_));
         AlignmentBox->setCurrentIndex(AlignmentBox->findText(item->text(first_ + 1)));
         WidthEdit->setValue(item->text(first_ + 2).toInt());
+    } else {
+        // no number at all rather than the least one
+        WidthEdit->clear();
     }
     DeleteButton->setEnabled(item);
     ClearButton->setEnabled(ListView1->topLevelItemCount() > 0);

@@ -1,6 +1,7 @@
 // The list view column editor: new rows, alignments and what OK writes back.
 
 #include "dialogs/list_column_form.h"
+#include "dialogs/status_bar_form.h"
 #include "tests/designer/modal_script.h"
 #include "tests/support/test_paths.h"
 
@@ -56,4 +57,31 @@ TEST_F(ColumnEditor, OkUnchangedAndCancelKeepTheColumns) {
     EXPECT_FALSE(EditListViewColumn(columns));
     ASSERT_EQ(columns.size(), 1u);
     EXPECT_EQ(columns[0].Alignment, caRight);
+}
+
+// With no row selected the greyed boxes show nothing, the width too; a row
+// selected again, its width of 1 included, shows in them.
+TEST_F(ColumnEditor, TheGreyedBoxesAreEmptyWithoutARow) {
+    const auto check = [](TCaptionRowsForm& f) {
+        ASSERT_TRUE(f.ListView1->selectedItems().isEmpty());
+        for (QWidget* box : {static_cast<QWidget*>(f.CaptionEdit), static_cast<QWidget*>(f.AlignmentBox),
+                             static_cast<QWidget*>(f.WidthEdit)})
+            EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(f.CaptionEdit->text(), QString());
+        EXPECT_EQ(f.AlignmentBox->currentText(), QString());
+        EXPECT_EQ(f.WidthEdit->text(), QString());
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/exact_caption_rows_%1.png").arg(f.objectName()));
+        f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+        EXPECT_EQ(f.WidthEdit->text(), QStringLiteral("1"));
+        f.ListView1->clearSelection();
+        EXPECT_EQ(f.WidthEdit->text(), QString());
+        f.CancelButton->click();
+    };
+    QDir().mkpath(QuellScreenshotDir());
+    std::vector<TListColumn> columns = {column(QStringLiteral("Narrow"), caLeft, 1)};
+    Modal().ThenOn<TListColumnForm>(check);
+    EXPECT_FALSE(EditListViewColumn(columns));
+    std::vector<TStatusPanel> panels = {{taLeftJustify, QStringLiteral("Narrow"), 1}};
+    Modal().ThenOn<TStatusBarForm>(check);
+    EXPECT_FALSE(EditStatusBar(panels));
 }
