@@ -8,13 +8,16 @@
 // - walking back from the last record to the first through a query of one
 //   table and through the table, 1,000,000 records each (the query within 2x
 //   of the table);
+// - walking the 1,000,000-record table ordered by a column without an index
+//   (each batch sorts the whole table) back from the last record to the
+//   first against forward (target: within 2x);
 // - walking a 1,000,000-record table on a private PostgreSQL server back
 //   from the last record to the first against forward (target: within 2x).
 // The grid's first paint lives with the grid.
 //
 // Options: --large=N (default 1000000): the walks' smaller table; the larger
 // has three times as many records. --postgres-only: the PostgreSQL walks
-// alone.
+// alone. --back-only: the two walks back against forward alone.
 
 #include "platform/sql_data_set.h"
 #include "tests/support/pg_server.h"
@@ -142,6 +145,20 @@ TWalk WebWalk(const QSqlDatabase& db) {
     return Walk(t, false);
 }
 
+// The table ordered by its name, which no index holds: forward, then back.
+void PrintUnindexedOrderWalks(int large) {
+    TADOTable table;
+    table.SetConnection(Connection(QStringLiteral("large.db"), QStringLiteral("large"), large));
+    table.TableName = QStringLiteral("items");
+    table.IndexFieldNames = QStringLiteral("name");
+    const TWalk forward = Walk(table, false), back = Walk(table, true);
+    const double ratio = back.Seconds / std::max(forward.Seconds, 1e-9);
+    std::printf("SQLite walk ordered by a column without an index: forward %ld records %.2f s, back %ld records %.2f s\n",
+                forward.Records, forward.Seconds, back.Records, back.Seconds);
+    std::printf("SQLite walk back ordered by a column without an index / forward: %.2fx (target within 2x): %s\n", ratio,
+                ratio <= 2.0 && back.Records == large && forward.Records == large ? "met" : "NOT MET");
+}
+
 void PrintLargeWalks(int large) {
     const QSqlDatabase one = Connection(QStringLiteral("large.db"), QStringLiteral("large"), large);
     const QSqlDatabase three = Connection(QStringLiteral("larger.db"), QStringLiteral("larger"), large * 3);
@@ -230,14 +247,16 @@ BENCHMARK(DataSetWalk)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int large = 1000000;
-    bool postgresOnly = false;
+    bool postgresOnly = false, backOnly = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--large=", 8) == 0) large = std::max(1, std::atoi(argv[i] + 8));
         else if (std::strcmp(argv[i], "--postgres-only") == 0) postgresOnly = true;
+        else if (std::strcmp(argv[i], "--back-only") == 0) backOnly = true;
         else rest.push_back(argv[i]);
     }
-    if (postgresOnly) {
+    if (postgresOnly || backOnly) {
+        if (backOnly) PrintUnindexedOrderWalks(large);
         PrintPostgresWalks(large);
         return 0;
     }
@@ -249,6 +268,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     PrintVerdict();
     PrintLargeWalks(large);
+    PrintUnindexedOrderWalks(large);
     PrintPostgresWalks(large);
     return 0;
 }

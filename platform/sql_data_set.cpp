@@ -1,10 +1,12 @@
 #include "platform/sql_data_set.h"
 #include "platform/sql_describe.h"
+#include "platform/sql_names.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -106,17 +108,23 @@ std::vector<TDataSet::TColumn> TSqlDataSet::columnsOf(const QSqlQuery& query, co
     QHash<QString, QString> declared;
     if (!table.isEmpty() && isSqlite(db_)) {
         QSqlQuery info(db_);
-        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName))))
+        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlTable(db_, table))))
             while (info.next()) declared.insert(info.value(1).toString().toLower(), info.value(2).toString());
     }
+    // Qt's SQLite driver drops every double quote from the names it reports
+    // (a column "q" would be written to as q): the statement's own names
+    QStringList names;
+    if (isSqlite(db_))
+        if (const auto described = DescribeStatementColumns(db_, query.lastQuery()); described && described->size() == record.count())
+            names = *described;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         TColumn c;
-        c.Name = f.name();
+        c.Name = names.isEmpty() ? f.name() : names.at(i);
         c.Type = FieldTypeOf(f.metaType(), db_.driverName());
         c.TypeId = f.typeID();
         if (c.Type == ftWideString) {
-            const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(f.name().toLower()));
+            const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(c.Name.toLower()));
             if (byDeclaration != ftUnknown) c.Type = byDeclaration;
         }
         if (c.Type == ftLargeint && f.isAutoValue()) c.Type = ftAutoInc;
@@ -173,7 +181,7 @@ int columnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& na
 // (one column declared INTEGER PRIMARY KEY).
 bool keyIsRowId(const QSqlDatabase& db, const QString& table) {
     QSqlQuery info(db);
-    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(db.driver()->escapeIdentifier(table, QSqlDriver::TableName))))
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlTable(db, table))))
         return false;
     int keys = 0;
     bool integer = false;
@@ -227,6 +235,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     lastBatch_ = false;
     values_ = values;
     wroteSinceDeclare_ = false;
+    forgetBehind();
     ownOrder_.clear();
     for (const QString& name : order) ownOrder_ << quoted(name);
     statement_ = own && !ownOrder_.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + ownOrder_.join(QStringLiteral(", ")) : sql;
@@ -239,13 +248,12 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // a table without a primary key: the records carry the row's
         // identity (ctid) after their columns, so that a write names the
         // record it read (a view has none: read as it stands)
-        const std::optional<QSqlIndex> primary = own ? std::optional(db_.primaryIndex(table)) : std::nullopt;
+        const std::optional<QSqlIndex> primary = own ? std::optional(SqlPrimaryKey(db_, table)) : std::nullopt;
         if (primary && primary->isEmpty()) {
             rowIdAfter_ = true;
             textForms_ = inexactColumns(db_, sql);
-            const QString withIdentity = QStringLiteral("SELECT *%1 FROM %2")
-                                             .arg(hiddenList(), db_.driver()->escapeIdentifier(table, QSqlDriver::TableName)) +
-                                         statement_.mid(sql.size());
+            const QString withIdentity =
+                QStringLiteral("SELECT *%1 FROM %2").arg(hiddenList(), QuotedSqlTable(db_, table)) + statement_.mid(sql.size());
             if (declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, withIdentity))) {
                 statement_ = withIdentity;
             } else {
@@ -279,8 +287,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
                 columnNamed(columns_, QStringLiteral("_rowid_")) < 0 && columnNamed(columns_, QStringLiteral("oid")) < 0) {
                 // a table with a row id of its own: the records carry it, as the key
                 rowIdAfter_ = true;
-                const QString withRowId = QStringLiteral("SELECT *%1 FROM %2")
-                                              .arg(hiddenList(), db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+                const QString withRowId = QStringLiteral("SELECT *%1 FROM %2").arg(hiddenList(), QuotedSqlTable(db_, table));
                 QSqlQuery check(db_);
                 if (check.prepare(withRowId + QStringLiteral(" LIMIT 0")))
                     from_ = withRowId;
@@ -323,7 +330,7 @@ void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, c
     if (rowIdAfter_) {
         keyColumns_ = {static_cast<int>(columns_.size())};
     } else if (!table.isEmpty()) {
-        const QSqlIndex key = primary ? *primary : db_.primaryIndex(table);
+        const QSqlIndex key = primary ? *primary : SqlPrimaryKey(db_, table);
         for (int k = 0; k < key.count(); ++k) {
             const int c = columnNamed(columns_, key.fieldName(k));
             if (c < 0) {
@@ -546,18 +553,35 @@ std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsAt(int skip, int cou
     if (count <= 0) return rows;
     std::vector<QVariant> row;
     if (reading_ == TReading::ServerCursor) {
-        // just the records asked for, fetched backward from the one after
-        // them: a walk back finds the cursor there already (where the last
-        // step back left it), so the server reads each record once
         readAhead_.clear();
         readAheadAt_ = 0;
         moveTo_ = -1;
-        moveServerCursor(skip + count + 1);
-        QSqlQuery fetch(db_);
-        if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(count).arg(serverCursor_)))
-            throw EDatabaseError(failureText(fetch.lastError()));
-        while (fetchFrom(fetch, row)) rows.push_back(row);
-        std::reverse(rows.begin(), rows.end());
+        const int end = skip + count;
+        if (wroteSinceDeclare_) forgetBehind();
+        const int kept = static_cast<int>(behind_.size());
+        if (skip < behindAt_ || end > behindAt_ + kept) {
+            // a batch that ends with the records asked for (or with the
+            // ones kept, when they follow), fetched backward from the one
+            // after it: a walk back finds the cursor there already (where
+            // the last step back left it), so the server reads each record
+            // once, a batch per round trip as forward
+            const bool follows = kept > 0 && skip < behindAt_ && end >= behindAt_ && end <= behindAt_ + kept;
+            if (!follows) forgetBehind();
+            const int readEnd = follows ? behindAt_ : end;
+            const int from = std::max(0, std::min(skip, readEnd - kBatch));
+            moveServerCursor(readEnd + 1);
+            QSqlQuery fetch(db_);
+            if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(readEnd - from).arg(serverCursor_)))
+                throw EDatabaseError(failureText(fetch.lastError()));
+            std::vector<std::vector<QVariant>> batch;
+            while (fetchFrom(fetch, row)) batch.push_back(row);
+            behind_.insert(behind_.begin(), std::make_move_iterator(batch.rbegin()), std::make_move_iterator(batch.rend()));
+            behindAt_ = readEnd - static_cast<int>(batch.size());
+        }
+        // the records after the ones asked for are the window's now
+        behind_.resize(static_cast<size_t>(std::clamp(end - behindAt_, 0, static_cast<int>(behind_.size()))));
+        for (int i = std::max(0, skip - behindAt_); i < static_cast<int>(behind_.size()); ++i)
+            rows.push_back(behind_[static_cast<size_t>(i)]);
         return rows;
     }
     if (reading_ == TReading::Batches && paged_ && seek_.empty()) {
@@ -573,29 +597,56 @@ std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsAt(int skip, int cou
 std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) {
     std::vector<std::vector<QVariant>> rows;
     if (!InternalCanSeek() || count <= 0) return rows;
-    std::vector<QVariant> bound = values_;
-    const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(row, false, bound) + orderClause(true) +
-                        QStringLiteral(" LIMIT %1").arg(count);
-    std::vector<QVariant> one;
-    {
-        QSqlQuery before(db_);
-        runBatch(before, sql, bound);
-        while (static_cast<int>(rows.size()) < count && fetchFrom(before, one)) rows.push_back(one);
+    if (behindNext_ != row) forgetBehind();
+    if (static_cast<int>(behind_.size()) < count && !behindToStart_) {
+        // a batch before the record (or before the ones kept), as many as a
+        // batch forward reads: each statement may have to sort the table
+        const int want = std::max(count - static_cast<int>(behind_.size()), kBatch);
+        const std::vector<QVariant> from = behind_.empty() ? row : behind_.front();
+        std::vector<QVariant> bound = values_;
+        const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(from, false, bound) + orderClause(true) +
+                            QStringLiteral(" LIMIT %1").arg(want);
+        std::vector<std::vector<QVariant>> batch;
+        std::vector<QVariant> one;
+        {
+            QSqlQuery before(db_);
+            runBatch(before, sql, bound);
+            while (static_cast<int>(batch.size()) < want && fetchFrom(before, one)) batch.push_back(one);
+        }
+        if (staleIdentity(from, batch)) {
+            // the rows were numbered anew since they were read: the ones at
+            // the places before row
+            forgetBehind();
+            const int first = std::max(0, skip - count);
+            if (skip - first <= 0) return rows;
+            bound = values_;
+            QSqlQuery at(db_);
+            runBatch(at, from_ + orderClause(false) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(skip - first).arg(first),
+                     bound);
+            while (fetchFrom(at, one)) rows.push_back(one);
+            return rows;
+        }
+        behindToStart_ = static_cast<int>(batch.size()) < want;
+        behind_.insert(behind_.begin(), std::make_move_iterator(batch.rbegin()), std::make_move_iterator(batch.rend()));
     }
-    if (staleIdentity(row, rows)) {
-        // the rows were numbered anew since row was read: the ones at the
-        // places before it
-        rows.clear();
-        const int from = std::max(0, skip - count);
-        if (skip - from <= 0) return rows;
-        bound = values_;
-        QSqlQuery at(db_);
-        runBatch(at, from_ + orderClause(false) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(skip - from).arg(from), bound);
-        while (fetchFrom(at, one)) rows.push_back(one);
-        return rows;
-    }
-    std::reverse(rows.begin(), rows.end());
+    const size_t take = std::min(behind_.size(), static_cast<size_t>(count));
+    rows.assign(std::make_move_iterator(behind_.end() - static_cast<std::ptrdiff_t>(take)),
+                std::make_move_iterator(behind_.end()));
+    behind_.resize(behind_.size() - take);
+    behindNext_ = rows.empty() ? std::vector<QVariant>() : rows.front();
     return rows;
+}
+
+void TSqlDataSet::forgetBehind() {
+    behind_.clear();
+    behindAt_ = -1;
+    behindNext_.clear();
+    behindToStart_ = false;
+}
+
+void TSqlDataSet::wrote() {
+    wroteSinceDeclare_ = true;
+    forgetBehind();
 }
 
 void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row, int skip) {
@@ -634,6 +685,7 @@ bool TSqlDataSet::fetchFrom(QSqlQuery& query, std::vector<QVariant>& row) {
 
 void TSqlDataSet::InternalClose() {
     cursor_.reset();
+    forgetBehind();
     closeServerCursor();
     reading_ = TReading::Whole;
     readAhead_.clear();
@@ -647,12 +699,12 @@ void TSqlDataSet::InternalClose() {
 }
 
 QString TSqlDataSet::quoted(const QString& identifier) const {
-    return db_.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
+    return QuotedSqlName(db_, identifier);
 }
 
 void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values) {
     checkConnection();
-    wroteSinceDeclare_ = true;
+    wrote();
     QStringList names, marks;
     std::vector<QVariant> bound;
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -661,7 +713,7 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
         marks << QStringLiteral("?");
         bound.push_back(values[i]);
     }
-    const QString tableName = db_.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+    const QString tableName = QuotedSqlTable(db_, table);
     QSqlQuery q(db_);
     const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -683,7 +735,7 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     // a generated key of the new record
     const QVariant id = q.lastInsertId();
     if (id.isValid()) {
-        const QSqlIndex key = db_.primaryIndex(table);
+        const QSqlIndex key = SqlPrimaryKey(db_, table);
         if (key.count() == 1)
             for (size_t i = 0; i < columns_.size(); ++i)
                 if (columns_[i].Name.compare(key.fieldName(0), Qt::CaseInsensitive) == 0 &&
@@ -700,7 +752,13 @@ QString TSqlDataSet::returningClause() const {
 void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) const {
     const QSqlRecord stored = q.record();
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const int at = stored.indexOf(columns_[i].Name);
+        // by the name as it stands (a record's own lookup reads "a.b" as
+        // column b of table a; Qt's SQLite driver drops double quotes)
+        QString name = columns_[i].Name;
+        if (isSqlite(db_)) name.remove(u'"');
+        int at = -1;
+        for (int j = 0; j < stored.count() && at < 0; ++j)
+            if (stored.fieldName(j).compare(name, Qt::CaseInsensitive) == 0) at = j;
         if (at < 0) continue;
         const QVariant v = q.value(at);
         values[i] = v.isNull() ? QVariant() : v;
@@ -785,7 +843,7 @@ QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::ve
 // values. Every value compares exactly: floats as the database gave them,
 // blobs byte for byte, exact decimals as numbers, NULL as NULL.
 QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
-    const QSqlIndex key = db_.primaryIndex(table);
+    const QSqlIndex key = SqlPrimaryKey(db_, table);
     std::vector<size_t> use;
     for (int k = 0; k < key.count(); ++k)
         for (size_t i = 0; i < columns_.size(); ++i)
@@ -808,7 +866,7 @@ QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& 
 
 void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
     checkConnection();
-    wroteSinceDeclare_ = true;
+    wrote();
     QStringList sets;
     std::vector<QVariant> bound;
     for (size_t i = 0; i < columns_.size(); ++i) {
@@ -820,7 +878,7 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     const QString where = whereOf(table, oldValues, bound);
     QSqlQuery q(db_);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
+                            .arg(QuotedSqlTable(db_, table),
                                  sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
     // the record as the database stored it (a real column's float, a
     // numeric's rounding, a trigger's change; PostgreSQL's new identity of
@@ -900,12 +958,12 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVar
 
 void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& values) {
     checkConnection();
-    wroteSinceDeclare_ = true;
+    wrote();
     std::vector<QVariant> bound;
     const QString where = whereOf(table, values, bound);
     QSqlQuery q(db_);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
-                            .arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName),
+                            .arg(QuotedSqlTable(db_, table),
                                  where.isEmpty() ? QStringLiteral("1 = 0") : where);
     if (!q.prepare(sql)) throw EDatabaseError(failureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
@@ -952,15 +1010,16 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
     if (TableName.trimmed().isEmpty()) throw EDatabaseError(QStringLiteral("Missing TableName property"));
     const QString table = existingTable(db_, TableName.trimmed());
     if (table.isEmpty()) throw EDatabaseError(QStringLiteral("Table '%1' does not exist").arg(TableName));
-    const QSqlRecord columns = db_.record(table);
+    const QStringList columns = SqlTableColumnNames(db_, table);
     QStringList order;
     for (const QString& n : IndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
         const QString name = n.trimmed();
-        const int i = columns.indexOf(name);
-        if (i < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
-        order << columns.fieldName(i);
+        const auto i = std::find_if(columns.begin(), columns.end(),
+                                    [&](const QString& c) { return c.compare(name, Qt::CaseInsensitive) == 0; });
+        if (i == columns.end()) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+        order << *i;
     }
-    const QString sql = QStringLiteral("SELECT * FROM %1").arg(db_.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    const QString sql = QStringLiteral("SELECT * FROM %1").arg(QuotedSqlTable(db_, table));
     return startReading(sql, {}, table, true, false, order);
 }
 
@@ -996,13 +1055,15 @@ int TADOQuery::ExecSQL() {
 
 QString TADOQuery::baseTable() const {
     static const QRegularExpression plain(
-        QStringLiteral(R"(^\s*select\s+(?:(?!\bfrom\b).)+\bfrom\s+("[^"]+"|`[^`]+`|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*)"
+        QStringLiteral(R"(^\s*select\s+(?:(?!\bfrom\b).)+\bfrom\s+("(?:[^"]|"")+"|`(?:[^`]|``)+`|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*)"
                        R"((?:(?:where|order)\b(?:(?!\b(?:join|group|union|having)\b).)*)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = plain.match(SQL);
     if (!m.hasMatch()) return {};
     QString name = m.captured(1);
-    if (name.startsWith(u'"') || name.startsWith(u'`') || name.startsWith(u'[')) name = name.mid(1, name.size() - 2);
+    const QChar quote = name.front();
+    if (quote == u'"' || quote == u'`') name = name.mid(1, name.size() - 2).replace(QString(2, quote), QString(quote));
+    else if (quote == u'[') name = name.mid(1, name.size() - 2);
     return existingTable(db_, name);
 }
 

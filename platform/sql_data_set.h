@@ -155,6 +155,17 @@ private:
     QString serverCursor_;       // PostgreSQL: the cursor's name
     int moveTo_ = -1;            // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
+    // A walk back reads a batch of records before the window at a time and
+    // keeps the ones the window does not take yet for its next step back:
+    // by position on a server cursor (behindAt_: the first one's), else the
+    // ones before behindNext_ (behindToStart_: they run from the first
+    // record). A write of this data set lets them go.
+    std::vector<std::vector<QVariant>> behind_;
+    int behindAt_ = -1;
+    std::vector<QVariant> behindNext_;
+    bool behindToStart_ = false;
+    void wrote();
+    void forgetBehind();
 };
 
 class TADOTable : public TSqlDataSet {

@@ -1,5 +1,7 @@
 #include "dialogs/db/create_table_sql.h"
 
+#include "platform/sql_names.h"
+
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <QtSql/QSqlDriver>
@@ -36,13 +38,10 @@ bool IsValidTypeWord(const QString& word) {
     return valid.match(word).hasMatch();
 }
 
-QString SqlName(const QString& name, const QSqlDriver* driver, bool table) {
+QString SqlName(const QString& name, const QSqlDriver* driver, bool) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (plain.match(name).hasMatch()) return name;
-    if (driver) return driver->escapeIdentifier(name, table ? QSqlDriver::TableName : QSqlDriver::FieldName);
-    QString quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return QuotedSqlName(name, driver);
 }
 
 namespace {
@@ -93,6 +92,10 @@ QString CreateTableQuestion(const TCreateTableFields& fields, const QSqlDriver* 
 
 QString DropTableSQL(const QString& table, const QSqlDriver* driver) {
     return QStringLiteral("DROP TABLE ") + SqlName(table, driver, true);
+}
+
+QString DropTableSQL(const QString& table, const QSqlDatabase& db) {
+    return QStringLiteral("DROP TABLE ") + QuotedSqlTable(db, table);
 }
 
 QString NextFreeName(const QString& prefix, const QStringList& names, const QString& suffix) {

@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <vector>
 
+class QSqlDatabase;
 class QSqlDriver;
 
 // One column of the new table.
@@ -45,8 +46,9 @@ bool RequiredUniqueApply(const TCreateTableField& field);
 bool IsValidTypeWord(const QString& word);
 
 // A table or field name as written into a statement: a plain identifier
-// ([A-Za-z_][A-Za-z0-9_]*) stays bare, any other goes through the driver's
-// quoting (standard double quotes without a driver).
+// ([A-Za-z_][A-Za-z0-9_]*) stays bare, any other is quoted whole by the
+// database's rule (QuotedSqlName), so "[name]", "\"name\"" and "my.table"
+// are names of their own (standard double quotes without a driver).
 QString SqlName(const QString& name, const QSqlDriver* driver, bool table);
 // "CREATE TABLE name(field type...,field type...)": types from sqls (one per
 // data type), no blank after the commas. On SQLite, which numbers only a
@@ -65,5 +67,7 @@ QStringList UnnumberedAutoNumberFields(const TCreateTableFields& fields, const Q
 QString CreateTableQuestion(const TCreateTableFields& fields, const QSqlDriver* driver);
 // "DROP TABLE name".
 QString DropTableSQL(const QString& table, const QSqlDriver* driver);
+// "DROP TABLE name" for a table as db lists it (QuotedSqlTable).
+QString DropTableSQL(const QString& table, const QSqlDatabase& db);
 // "prefix" followed by the lowest number from 1 that is no name of names.
 QString NextFreeName(const QString& prefix, const QStringList& names, const QString& suffix = {});

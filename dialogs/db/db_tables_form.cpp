@@ -92,7 +92,7 @@ void TDBTablesForm::DeleteTableClick() {
                    mtConfirmation, mbYesNo) != mrYes)
         return;
     QSqlQuery q(db_);
-    if (!q.exec(DropTableSQL(table, db_.driver()))) {
+    if (!q.exec(DropTableSQL(table, db_))) {
         MessageDlg(QStringLiteral("Error"), q.lastError().text().trimmed(), mtError);
         return;
     }

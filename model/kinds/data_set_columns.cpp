@@ -5,6 +5,7 @@
 #include "model/records.h"
 #include "platform/exceptions.h"
 #include "platform/sql_describe.h"
+#include "platform/sql_names.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
@@ -29,7 +30,7 @@ void informBox(const QString& text) { MessageDlg(QStringLiteral("Information"), 
 QStringList DataSetFieldNames(TZxDataSetBlock& block, IDataSetForm* form, const QSqlDatabase& db, int errorMessage) {
     const TSqlDataSet& set = block.DataSet();
     if (set.Active() || set.FieldCount() > 0) return set.FieldNames();
-    if (auto* table = dynamic_cast<TZxDBTableBlock*>(&block)) return recordNames(db.record(table->Table.TableName));
+    if (auto* table = dynamic_cast<TZxDBTableBlock*>(&block)) return SqlTableColumnNames(db, table->Table.TableName);
     auto* query = dynamic_cast<TZxDBQueryBlock*>(&block);
     if (!query) return {};
     // the parameters are put in as this database reads them; the closed

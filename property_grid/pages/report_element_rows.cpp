@@ -15,10 +15,10 @@
 #include "model/kinds/report_elements.h"
 #include "platform/dialogs.h"
 #include "platform/rtf.h"
+#include "platform/sql_names.h"
 #include "player/page_window.h"
 
 #include <QtGui/QTextDocument>
-#include <QtSql/QSqlRecord>
 #include <QtWidgets/QTextEdit>
 
 namespace {
@@ -126,8 +126,7 @@ QStringList dataSetFieldNames(const TPageFormBase& form, const QString& dataSetN
     // a closed table without persistent fields: the columns of its table
     QStringList names;
     if (auto* table = dynamic_cast<const TADOTable*>(&set)) {
-        const QSqlRecord record = connection->Database().record(table->TableName);
-        for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+        names = SqlTableColumnNames(connection->Database(), table->TableName);
     }
     return names;
 }

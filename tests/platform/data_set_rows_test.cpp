@@ -1,20 +1,25 @@
 // Which record a write reaches, and how the record store keeps its records
-// in place through inserts, deletes and repositioning, on an SQLite file and
-// a private PostgreSQL server.
+// in place through inserts, deletes, repositioning and walks back, on an
+// SQLite file and a private PostgreSQL server; tables and columns of any
+// spelling are the ones their names spell.
 
 #include "platform/sql_data_set.h"
 #include "platform/sql_describe.h"
+#include "platform/sql_names.h"
 #include "tests/support/pg_server.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sqlite3.h>
 
 namespace rows_test {
 enum class Server { SQLite, PostgreSQL };
@@ -671,4 +676,158 @@ TEST_P(Rows, ColumnNamesAreDescribedWithoutRunningTheStatement) {
         }
     }
     EXPECT_EQ(rows("SELECT id, name FROM kept ORDER BY id"), "1|a, 2|b");
+}
+
+namespace rows_test {
+// Counts the SELECT statements an SQLite connection starts, through SQLite's
+// own trace (taken from the library the driver loaded).
+class TSelectCount {
+public:
+    explicit TSelectCount(const QSqlDatabase& db) {
+        const QVariant handle = db.driver()->handle();
+        db_ = *static_cast<sqlite3* const*>(handle.constData());
+        void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (lib) trace_ = reinterpret_cast<decltype(&sqlite3_trace_v2)>(dlsym(lib, "sqlite3_trace_v2"));
+        if (trace_) trace_(db_, SQLITE_TRACE_STMT, &TSelectCount::statement, this);
+    }
+    ~TSelectCount() {
+        if (trace_) trace_(db_, 0, nullptr, nullptr);
+    }
+    bool Works() const { return trace_ != nullptr; }
+    int Count = 0;
+
+private:
+    static int statement(unsigned, void* self, void*, void* sql) {
+        if (qstrnicmp(static_cast<const char*>(sql), "SELECT", 6) == 0) ++static_cast<TSelectCount*>(self)->Count;
+        return 0;
+    }
+    sqlite3* db_ = nullptr;
+    decltype(&sqlite3_trace_v2) trace_ = nullptr;
+};
+} // namespace rows_test
+
+// A table named my.table whose columns are named [name], name, "q" and a.b:
+// a table and a query over it open, and a post, an insert and a delete each
+// reach the column and the table they name, with a key and without one.
+TEST_P(Rows, TablesAndColumnsAreTheOnesTheirNamesSpell) {
+    for (const bool keyed : {true, false}) {
+        for (const bool query : {false, true}) {
+            SCOPED_TRACE(std::string(keyed ? "keyed " : "keyless ") + (query ? "query" : "table"));
+            exec(R"(DROP TABLE IF EXISTS "my.table")");
+            exec(QStringLiteral(R"(CREATE TABLE "my.table" (id INTEGER%1, "[name]" VARCHAR(20), name VARCHAR(20), )"
+                                R"("""q""" VARCHAR(20), "a.b" VARCHAR(20)))")
+                     .arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+            exec(R"(INSERT INTO "my.table" VALUES (1, 'bracketed', 'plain', 'quoted', 'dotted'), (2, 'b2', 'p2', 'q2', 'd2'))");
+            std::unique_ptr<TSqlDataSet> set;
+            if (query) {
+                auto q = std::make_unique<TADOQuery>();
+                q->SQL = QStringLiteral(R"(SELECT * FROM "my.table" ORDER BY id)");
+                set = std::move(q);
+            } else {
+                auto t = std::make_unique<TADOTable>();
+                t->TableName = QStringLiteral("my.table");
+                t->IndexFieldNames = QStringLiteral("id");
+                set = std::move(t);
+            }
+            set->SetConnection(db_);
+            ASSERT_NO_THROW(set->Open());
+            EXPECT_EQ(set->FieldNames(), (QStringList{"id", "[name]", "name", "\"q\"", "a.b"}));
+            set->Edit();
+            set->FieldByName(QStringLiteral("[name]"))->SetAsString(QStringLiteral("new"));
+            set->FieldByName(QStringLiteral("\"q\""))->SetAsString(QStringLiteral("q!"));
+            set->FieldByName(QStringLiteral("a.b"))->SetAsString(QStringLiteral("d!"));
+            ASSERT_NO_THROW(set->Post());
+            set->Append();
+            set->FieldByName(QStringLiteral("id"))->SetAsInteger(3);
+            set->FieldByName(QStringLiteral("[name]"))->SetAsString(QStringLiteral("b3"));
+            set->FieldByName(QStringLiteral("a.b"))->SetAsString(QStringLiteral("d3"));
+            ASSERT_NO_THROW(set->Post());
+            EXPECT_EQ(set->FieldByName(QStringLiteral("a.b"))->AsString(), QStringLiteral("d3"));
+            set->First();
+            set->Next();
+            ASSERT_NO_THROW(set->Delete());
+            EXPECT_EQ(rows(R"(SELECT id, "[name]", name, """q""", "a.b" FROM "my.table" ORDER BY id)"),
+                      "1|new|plain|q!|d!, 3|b3|||d3");
+        }
+    }
+    if (!sqlite()) {
+        // a table of another schema, which the connection lists as schema.table
+        exec("DROP SCHEMA IF EXISTS sales CASCADE");
+        exec("CREATE SCHEMA sales");
+        exec("CREATE TABLE sales.orders (id INTEGER PRIMARY KEY, amount INTEGER)");
+        exec("INSERT INTO sales.orders VALUES (1, 10)");
+        ASSERT_TRUE(db_.tables().contains(QStringLiteral("sales.orders")));
+        TADOTable orders;
+        orders.SetConnection(db_);
+        orders.TableName = QStringLiteral("sales.orders");
+        orders.IndexFieldNames = QStringLiteral("id");
+        ASSERT_NO_THROW(orders.Open());
+        orders.Edit();
+        orders.FieldByName(QStringLiteral("amount"))->SetAsInteger(11);
+        ASSERT_NO_THROW(orders.Post());
+        EXPECT_EQ(rows("SELECT amount FROM sales.orders"), "11");
+        EXPECT_EQ(SqlPrimaryKey(db_, QStringLiteral("sales.orders")).fieldName(0), QStringLiteral("id"));
+        exec("DROP SCHEMA sales CASCADE");
+    }
+    EXPECT_EQ(SqlTableColumnNames(db_, QStringLiteral("MY.TABLE")), (QStringList{"id", "[name]", "name", "\"q\"", "a.b"}));
+    EXPECT_EQ(QuotedSqlName(db_, QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+// Walking back from the last record to the first through a table larger
+// than the window shows every record once, in order, with a post of this
+// data set half way; on SQLite, ordered by a column that no index holds,
+// the walk back asks the database no more often than the walk forward.
+TEST_P(Rows, AWalkBackShowsEveryRecordOnceAndReadsABatchAtATime) {
+    constexpr int kRecords = 3 * TSqlDataSet::kBatch + 100;
+    exec("DROP TABLE IF EXISTS walk");
+    exec("CREATE TABLE walk (id INTEGER PRIMARY KEY, name VARCHAR(20), note VARCHAR(20))");
+    // names in the reverse order of the ids, so that the order is the names'
+    exec(sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                   " INSERT INTO walk SELECT i, printf('n%06d', %1 - i), '' FROM n")
+                        .arg(kRecords)
+                  : QStringLiteral("INSERT INTO walk SELECT i, 'n' || lpad((%1 - i)::text, 6, '0'), '' "
+                                   "FROM generate_series(1, %1) AS i")
+                        .arg(kRecords));
+    TADOTable table;
+    table.SetConnection(db_);
+    table.TableName = QStringLiteral("walk");
+    table.IndexFieldNames = QStringLiteral("name");
+    table.Open();
+    TField* id = table.FieldByName(QStringLiteral("id"));
+
+    std::unique_ptr<rows_test::TSelectCount> selects;
+    if (sqlite()) selects = std::make_unique<rows_test::TSelectCount>(db_);
+    ASSERT_TRUE(!selects || selects->Works());
+    int forward = 0;
+    for (int expected = kRecords; !table.Eof(); table.Next(), --expected) {
+        ASSERT_EQ(id->AsInteger(), expected);
+        ++forward;
+    }
+    EXPECT_EQ(forward, kRecords);
+    const int forwardSelects = selects ? selects->Count : 0;
+
+    table.Last();
+    if (selects) selects->Count = 0;
+    int back = 0;
+    for (int expected = 1; !table.Bof(); table.Prior(), ++expected) {
+        ASSERT_EQ(id->AsInteger(), expected);
+        ++back;
+    }
+    EXPECT_EQ(back, kRecords);
+    if (selects) {
+        EXPECT_LE(selects->Count, forwardSelects) << "forward " << forwardSelects;
+        selects.reset();
+    }
+
+    // a post half way back: the rest of the walk reads the table again
+    table.Last();
+    for (int expected = 1; !table.Bof(); table.Prior(), ++expected) {
+        ASSERT_EQ(id->AsInteger(), expected);
+        if (expected == kRecords / 2) {
+            table.Edit();
+            table.FieldByName(QStringLiteral("note"))->SetAsString(QStringLiteral("seen"));
+            table.Post();
+        }
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM walk WHERE note = 'seen'"), "1");
 }

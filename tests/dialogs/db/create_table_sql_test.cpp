@@ -160,3 +160,52 @@ TEST(CreateTableSql, APostgreSQLTableOfEveryTypeWordIsListedTypedAndDropped) {
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
+
+// Field names in brackets or quotes, and a table name holding a dot, are
+// names of their own on both databases: the table gets the columns typed,
+// the tables browser types them and drops the table it lists.
+TEST(CreateTableSql, NamesInBracketsQuotesOrWithADotAreNamesOfTheirOwn) {
+    QTemporaryDir dir;
+    TPgServer& server = SharedPgServer();
+    for (const bool postgres : {false, true}) {
+        SCOPED_TRACE(postgres ? "PostgreSQL" : "SQLite");
+        const QString connectionName = QStringLiteral("names-of-their-own-%1").arg(postgres);
+        {
+            QSqlDatabase db;
+            if (postgres) {
+                ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+                db = server.AddDatabase(connectionName);
+            } else {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+                db.setDatabaseName(dir.filePath(QStringLiteral("names.db")));
+            }
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS \"my.table\""));
+            const QString sql = CreateTableSQL(QStringLiteral("my.table"),
+                                               {field("[name]", cttText), field("\"name\"", cttText), field("name", cttText, true)},
+                                               DefaultDataTypeSQLs(db.driverName()), db.driver());
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            EXPECT_TRUE(TableNames(db).contains(QStringLiteral("my.table")));
+            const auto typed = TableFieldTypes(db, QStringLiteral("my.table"));
+            ASSERT_EQ(typed.size(), 3u);
+            EXPECT_EQ(typed[0].first, QStringLiteral("[name]"));
+            EXPECT_EQ(typed[1].first, QStringLiteral("\"name\""));
+            EXPECT_EQ(typed[2].first, QStringLiteral("name"));
+            EXPECT_EQ(TableIndexNames(db, QStringLiteral("my.table")).size(), 1);
+            ASSERT_TRUE(q.exec(DropTableSQL(QStringLiteral("my.table"), db))) << q.lastError().text().toStdString();
+            EXPECT_FALSE(TableNames(db).contains(QStringLiteral("my.table")));
+            if (postgres) {
+                // a table of another schema, listed as schema.table, is dropped too
+                ASSERT_TRUE(q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS sales")));
+                ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE sales.orders (id INTEGER)")));
+                ASSERT_TRUE(TableNames(db).contains(QStringLiteral("sales.orders")));
+                ASSERT_TRUE(q.exec(DropTableSQL(QStringLiteral("sales.orders"), db))) << q.lastError().text().toStdString();
+                EXPECT_FALSE(TableNames(db).contains(QStringLiteral("sales.orders")));
+                q.exec(QStringLiteral("DROP SCHEMA sales"));
+            }
+            q.finish();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+}
