@@ -1,12 +1,14 @@
 #include "model/kinds/sql_binding.h"
 
+#include "model/kinds/sql_comparison.h"
+
 #include "platform/decimal_text.h"
+#include "platform/sql_names.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
-#include <QtSql/QSqlRecord>
 #include <optional>
 
 namespace {
@@ -137,7 +139,7 @@ public:
                 const auto& [name, value] = values_[size_t(k)];
                 const qsizetype end = i + name.size();
                 if (namePlace(end)) putName(name, value);
-                else bindBare(value);
+                else bindBare(value, i, end);
                 prev_ = QStringLiteral("?");
                 ++uses_;
                 i = end;
@@ -178,10 +180,15 @@ private:
         out_.Values.emplace_back(value);
     }
 
-    // A value outside quotes: a number where the dialect compares numbers
-    // with texts by their kind.
-    void bindBare(const QString& value) {
-        const QVariant number = dialect_.BindsNumbers ? numberOf(value) : QVariant();
+    // A value outside quotes, at sql_[start, end): a number where the
+    // dialect compares numbers with texts by their kind, in the form SQLite
+    // writes a number anywhere, in any spelling where it is compared with a
+    // number that no column's type converts (score * 1 > 3.50).
+    void bindBare(const QString& value, qsizetype start, qsizetype end) {
+        QVariant number = dialect_.BindsNumbers ? numberOf(value) : QVariant();
+        if (!number.isValid() && dialect_.BindsNumbers &&
+            ComparedWithNumber(sql_, start, end, {dialect_.BracketsQuoteNames, dialect_.BackticksQuoteNames}))
+            number = SqliteNumberOf(value);
         if (!number.isValid()) return bind(value);
         out_.Text += u'?';
         out_.Values.push_back(number);
@@ -242,9 +249,8 @@ private:
     // The name a value stands for: as the database spells it when it has a
     // table or field of that name, else the value when it is a plain name.
     std::optional<QString> nameOf(const QString& value) const {
-        if (value.contains(u'"')) return std::nullopt;  // the drivers leave a quoted-looking name as it is
         const QString known = dialect_.KnownName ? dialect_.KnownName(value) : QString();
-        if (!known.isEmpty() && !known.contains(u'"')) return known;
+        if (!known.isEmpty()) return known;
         if (isPlainName(value)) return value;
         return std::nullopt;
     }
@@ -328,7 +334,7 @@ bool SQLUsesParameter(const QString& sql, const QString& name, const TSqlDialect
 TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
     TSqlDialect dialect;
     if (!db.isValid() || !db.driver()) {
-        dialect.QuoteName = [](const QString& name) { return u'"' + name + u'"'; };
+        dialect.QuoteName = [](const QString& name) { return QuotedSqlName(name, nullptr); };
         return dialect;
     }
     const QString driver = db.driverName();
@@ -342,9 +348,7 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
     // is a column with a numeric type
     dialect.BindsNumbers = sqlite;
     QSqlDriver* sqlDriver = db.driver();
-    dialect.QuoteName = [sqlDriver](const QString& name) {
-        return sqlDriver->escapeIdentifier(name, QSqlDriver::FieldName);
-    };
+    dialect.QuoteName = [sqlDriver](const QString& name) { return QuotedSqlName(name, sqlDriver); };
     // the tables and their fields, read once when a name is first looked up
     auto names = std::make_shared<std::optional<QHash<QString, QString>>>();
     dialect.KnownName = [db, names](const QString& value) -> QString {
@@ -352,8 +356,7 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
             QHash<QString, QString> all;
             for (const QString& table : db.tables(QSql::Tables) + db.tables(QSql::Views)) {
                 all.insert(table.toLower(), table);
-                const QSqlRecord record = db.record(table);
-                for (int i = 0; i < record.count(); ++i) all.insert(record.fieldName(i).toLower(), record.fieldName(i));
+                for (const QString& field : SqlTableColumnNames(db, table)) all.insert(field.toLower(), field);
             }
             *names = std::move(all);
         }

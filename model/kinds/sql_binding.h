@@ -8,7 +8,8 @@
 //   bound to the text with each name replaced by its value;
 // - where a name stands (ORDER BY P1, FROM P1, t.P1, a "P1" that the dialect
 //   reads as a quoted name, a quoted name as an item of a select list), the
-//   value goes in as a name quoted by the driver, and only when it is a
+//   value goes in as a name quoted by the database's rule (QuotedSqlName,
+//   platform/sql_names.h), and only when it is a
 //   plain name (letters, digits, "_") or the name of a table or field of the
 //   database; any other value is refused; [name] and `name`, where the
 //   dialect reads them as names, are names whatever they hold (a quote, a
@@ -19,8 +20,11 @@
 //   columns; opening a condition (WHERE "P1" = 'x') it names the column;
 // - on SQLite a value outside quotes that is a number in the form SQLite
 //   writes it ("50", "-3", "1.5") is bound as a number, as the number
-//   written there would be; any other spelling ("1.50", "+44", "1e3") stays
-//   a text, which a text column then finds.
+//   written there would be; any other spelling ("1.50", "+44", "1e3") is
+//   bound as a number where it is compared with a number no column's type
+//   converts (score * 1 > P1, id + 0 = P1: ComparedWithNumber,
+//   sql_comparison.h), else it stays a text, which a text column then finds
+//   and a numeric column reads as its number.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 

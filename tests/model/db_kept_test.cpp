@@ -1,7 +1,9 @@
 // What a user's data goes through unchanged, on an SQLite file and a private
 // PostgreSQL server: listing a query's fields runs nothing, a parameter's
-// value never turns into a name, numbers compare as numbers, and lookup
-// fields do not depend on the order in which data sets open.
+// value never turns into a name, numbers compare as numbers (in any spelling
+// where the statement compares them with a calculation), a name is the
+// column it spells, and lookup fields do not depend on the order in which
+// data sets open.
 
 #include "model/kinds/data_set_columns.h"
 #include "model/kinds/database.h"
@@ -174,6 +176,81 @@ TEST_P(DataKept, TextsThatLookLikeNumbersFindTheirRows) {
     EXPECT_EQ(count("SELECT count(*) FROM codes"), 0);
     EXPECT_EQ(rowsFor(QStringLiteral("SELECT * FROM users WHERE score * 1 > P1"), QStringLiteral("50")), 2);
     EXPECT_EQ(rowsFor(QStringLiteral("SELECT * FROM users WHERE score * 1 > P1"), QStringLiteral("-3")), 3);
+}
+
+namespace {
+// The ids, joined by ",", that a statement with parameter P1 gives for value on db.
+std::string idsFor(const QSqlDatabase& db, const QString& sql, const QString& value) {
+    const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), value}}, SqlDialectOf(db));
+    EXPECT_TRUE(b.RefusedName.isEmpty()) << sql.toStdString();
+    TADOQuery q;
+    q.SetConnection(db);
+    q.SQL = b.Text;
+    q.Parameters = b.Values;
+    q.Open();
+    QStringList ids;
+    for (; !q.Eof(); q.Next()) ids << q.FieldByName(QStringLiteral("id"))->AsString();
+    return ids.join(u',').toStdString();
+}
+
+// The table "my.scores", made anew.
+void makeScores(const QSqlDatabase& db) {
+    for (const char* sql : {R"(DROP TABLE IF EXISTS "my.scores")",
+                            R"(CREATE TABLE "my.scores" (id INTEGER PRIMARY KEY, score DOUBLE PRECISION, code VARCHAR(10), "[code]" VARCHAR(10)))",
+                            R"(INSERT INTO "my.scores" VALUES (1, 3.0, '3.50', 'c'), (2, 3.5, '007', 'a'), (3, 4.0, '+3', 'b'))"}) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
+    }
+}
+} // namespace
+
+// A parameter compared with a calculation is a number in any spelling; beside
+// a column, or a function that gives a text, it is the text typed.
+TEST_P(DataKept, ANumberComparedWithACalculationIsANumberInAnySpelling) {
+    makeScores(db_);
+    const QString from = QStringLiteral(R"(SELECT * FROM "my.scores" WHERE )");
+    const struct {
+        const char* where;
+        const char* value;
+        const char* ids;
+        bool both;  // PostgreSQL reads the value as the type compared with: not "3.0" nor "3e0" as an integer
+    } cases[] = {
+        {"score * 1 > P1 ORDER BY id", "3.50", "3", true},
+        {"score * 1 >= P1 ORDER BY id", " 3.5 ", "2,3", true},
+        {"P1 < score * 1 ORDER BY id", "3.50", "3", true},
+        {"id + 0 = P1", "3.0", "3", false},
+        {"id + 0 = P1", "+3", "3", true},
+        {"id + 0 = P1", " 3", "3", true},
+        {"id + 0 = P1", "3e0", "3", false},
+        {"abs(score) > P1 ORDER BY id", "3.50", "3", true},
+        {"score * 1 BETWEEN P1 AND 4 ORDER BY id", "3.50", "2,3", true},
+        {"id + 0 IN (1, P1) ORDER BY id", "+3", "1,3", true},
+        {"CAST(code AS REAL) = P1", "3.50", "1", true},
+        // beside a column the column's type decides
+        {"score = P1", "3.50", "2", true},
+        {"code = P1", "3.50", "1", true},
+        {"code = P1", "007", "2", true},
+        {"code = P1", "+3", "3", true},
+        // a function that gives a text compares a text
+        {"upper(code) = P1", "007", "2", true},
+        {"code || '' = P1", "+3", "3", true},
+    };
+    for (const auto& c : cases) {
+        if (!(GetParam() == TKeptBackend::SQLite) && !c.both) continue;
+        SCOPED_TRACE(std::string(c.where) + " with '" + c.value + "'");
+        EXPECT_EQ(idsFor(db_, from + QString::fromLatin1(c.where), QString::fromLatin1(c.value)), c.ids);
+    }
+}
+
+// A value that stands where a name goes is the column it names, whatever
+// quotes or brackets its name holds; a table named my.table lists its columns.
+TEST_P(DataKept, AValueWhereANameGoesIsTheColumnItSpells) {
+    makeScores(db_);
+    EXPECT_EQ(idsFor(db_, QStringLiteral(R"(SELECT * FROM "my.scores" ORDER BY P1)"), QStringLiteral("[code]")), "2,3,1");
+    EXPECT_EQ(idsFor(db_, QStringLiteral(R"(SELECT * FROM "my.scores" ORDER BY P1)"), QStringLiteral("code")), "3,2,1");
+    TZxDBTableBlock table;
+    table.Table.TableName = QStringLiteral("my.scores");
+    EXPECT_EQ(DataSetFieldNames(table, nullptr, db_, 0), (QStringList{"id", "score", "code", "[code]"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataKept, testing::Values(TKeptBackend::SQLite, TKeptBackend::PostgreSQL),
