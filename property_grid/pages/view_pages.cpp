@@ -190,6 +190,8 @@ void ShowListViewProperties(TKindPage& page) {
                          if (!Editors().EditListViewColumn(columns)) return false;
                          page.Edit<L>([&](L& b) { b.Columns = std::move(columns); });
                          cell = columnsMarker();
+                         // the items are laid out anew before the surface's picture
+                         reshow(page, false);
                          page.Changed(TRepaint::Yes);
                          return true;
                      })));

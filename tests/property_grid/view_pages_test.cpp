@@ -6,6 +6,9 @@
 #include "model/kinds/timer_image_list.h"
 #include "model/kinds/views.h"
 #include "tests/property_grid/kind_page_fixture.h"
+#include "tests/support/test_paths.h"
+
+#include <QtCore/QDir>
 
 namespace {
 // "number" (typed, applied when left), "pick", "button", "list-or-typed", "typed".
@@ -224,4 +227,33 @@ TEST_F(ViewPages, ItemsColumnsHotTrackAndAssociatedListView) {
     EXPECT_EQ(Cell("HotTrack"), QStringLiteral("True"));
     Pick("HotTrack", "True");
     EXPECT_EQ(int(b.HotTrackStyles), htHandPoint | htUnderlineHot);
+}
+
+// The surface shows a list view's items at once after the columns editor,
+// as after any other row: the view lays its items out before the picture.
+TEST_F(ViewPages, TheSurfaceShowsTheItemsAfterTheColumnsEditor) {
+    TZxObject& list = Place(otListView);
+    auto& b = BlockOf<TZxListViewBlock>(list);
+    for (const char* caption : {"first", "second", "third"}) {
+        TListViewItem item;
+        item.Caption = QString::fromLatin1(caption);
+        b.Items.push_back(item);
+    }
+    // shown as the page shows a loaded block
+    ObjectControlOf(list)->ApplyProperties();
+    ObjectControlOf(list)->BlockLoaded();
+    main->EditForm().DoRefresh();
+    QWidget* view = ObjectControlOf(list)->Widget();
+    const QRect bounds(view->mapTo(&main->ZentrixForm(), QPoint(0, 0)), view->size());
+    const QImage before = main->EditForm().Image().copy(bounds);
+    ASSERT_FALSE(before.isNull());
+    QDir().mkpath(QuellScreenshotDir());
+    before.save(QuellScreenshotDir() + QStringLiteral("/exact_list_before_columns.png"));
+    TListColumn column;
+    column.Caption = QStringLiteral("Name");
+    recorder->columns = std::vector<TListColumn>{column};
+    ASSERT_TRUE(Rows().Press(RowOf("ReportColumns")));
+    const QImage after = main->EditForm().Image().copy(bounds);
+    after.save(QuellScreenshotDir() + QStringLiteral("/exact_list_after_columns.png"));
+    EXPECT_EQ(after, before);
 }
