@@ -130,7 +130,9 @@ TEST_F(HelpWindow, TheWindowLiesWhollyOnTheScreen) {
         EXPECT_EQ(got.size(), c.expected);
         EXPECT_TRUE(c.available.contains(outer)) << outer.top() << " " << outer.bottom();
         const QPoint centre = (c.around.isEmpty() ? c.available : c.around).center();
-        if (c.centred || c.around.isEmpty()) EXPECT_LE((outer.center() - centre).manhattanLength(), 2);
+        if (c.centred || c.around.isEmpty()) {
+            EXPECT_LE((outer.center() - centre).manhattanLength(), 2);
+        }
     }
 
     // the window itself, its main window at the bottom of the screen
