@@ -7,7 +7,6 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMetafile, "quell.metafile")
@@ -138,31 +137,29 @@ TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QP
 // colours, raster operations included, come out over it as over black.
 void mergeGrounds(const QImage& onWhite, QImage& image, QPoint origin) {
     const int width = onWhite.width(), height = onWhite.height();
-    std::vector<QRgb> black(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
         auto* o = reinterpret_cast<QRgb*>(image.scanLine(origin.y() + y)) + origin.x();
-        const QRgb* b = black.data();
         // most pixels agree: all taken as opaque in one plain pass, and only
         // a row with pixels that differ looks at those again
         QRgb differ = 0;
         for (int x = 0; x < width; ++x) {
-            black[size_t(x)] = o[x] | 0xFF000000u;
-            o[x] = black[size_t(x)];
-            differ |= black[size_t(x)] ^ w[x];
+            o[x] |= 0xFF000000u;
+            differ |= o[x] ^ w[x];
         }
         if (differ == 0) continue;
         for (int x = 0; x < width; ++x) {
+            const QRgb b = o[x];  // the drawing over black
             // the two agree: opaque (as taken above); black over black and white over white: clear
-            if (b[x] == w[x]) continue;
-            if ((b[x] & 0xFFFFFFu) == 0 && (w[x] & 0xFFFFFFu) == 0xFFFFFFu) {
+            if (b == w[x]) continue;
+            if ((b & 0xFFFFFFu) == 0 && (w[x] & 0xFFFFFFu) == 0xFFFFFFu) {
                 o[x] = 0;
                 continue;
             }
             // how much of the white ground shows: the largest rise of a channel
-            const int through = std::clamp(std::max({qRed(w[x]) - qRed(b[x]), qGreen(w[x]) - qGreen(b[x]), qBlue(w[x]) - qBlue(b[x])}), 0, 255);
+            const int through = std::clamp(std::max({qRed(w[x]) - qRed(b), qGreen(w[x]) - qGreen(b), qBlue(w[x]) - qBlue(b)}), 0, 255);
             const int alpha = 255 - through;
-            o[x] = qRgba(std::min(qRed(b[x]), alpha), std::min(qGreen(b[x]), alpha), std::min(qBlue(b[x]), alpha), alpha);
+            o[x] = qRgba(std::min(qRed(b), alpha), std::min(qGreen(b), alpha), std::min(qBlue(b), alpha), alpha);
         }
     }
 }
