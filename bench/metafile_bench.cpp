@@ -108,21 +108,33 @@ int main(int argc, char** argv) {
     // Tiny files whose raster operations meet the whole ground of a large
     // picture: the drawing against one play of the same work (the picture
     // covered first, so that nothing is played again), and what it holds
-    // besides the picture (target: within 1.5x of one play in both).
-    const auto tiny = [](bool covered, int rop, int brush) {
+    // besides the picture (target: within 1.5x of one play in both). The
+    // last is a larger file, lines of text after the inversion, whose every
+    // band plays all its records again.
+    const auto tiny = [](bool covered, int rop, int brush, int lines) {
         QByteArray records = wmfRecord(0x020C, {4096, 4096});  // window extent
         if (brush) records += wmfRecord(0x02FC, {2, 0x00FF, 0, brush}) + wmfRecord(0x012D, {0});  // hatched brush
         if (covered) records += wmfRecord(0x041B, {4096, 4096, 0, 0});  // a rectangle over the whole
         records += wmfRecord(0x061D, {rop & 0xFFFF, rop >> 16, 4096, 4096, 0, 0});  // PATBLT over the whole
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray text = QStringLiteral("line %1 of the text over the inverted ground").arg(i).toLatin1();
+            QByteArray tail = text;
+            if (tail.size() % 2) tail.append('\0');
+            const int y = (i * 4096) / std::max(1, lines), x = 16;
+            tail += char(y & 0xFF) + QByteArray(1, char(y >> 8)) + char(x & 0xFF) + QByteArray(1, char(x >> 8));
+            records += wmfRecord(0x0521, {int(text.size())}, tail);  // TEXTOUT
+        }
         return wmf(false, records, brush ? 1 : 0);
     };
     struct TTiny {
         const char* name;
-        int rop, brush;
-    } tinies[] = {{"inversion of the whole (DSTINVERT)", 0x550009, 0}, {"hatched PATINVERT over the whole", 0x5A0049, 3}};
+        int rop, brush, lines;
+    } tinies[] = {{"inversion of the whole (DSTINVERT)", 0x550009, 0, 0},
+                  {"hatched PATINVERT over the whole", 0x5A0049, 3, 0},
+                  {"300 lines of text over an inversion of the whole", 0x550009, 0, 300}};
     bool tinyMet = true;
     for (const TTiny& t : tinies) {
-        const QByteArray file = tiny(false, t.rop, t.brush), onePlay = tiny(true, t.rop, t.brush);
+        const QByteArray file = tiny(false, t.rop, t.brush, t.lines), onePlay = tiny(true, t.rop, t.brush, t.lines);
         TMetafileWork work;
         RenderMetafile(file, QSize(4096, 4096), &work);
         std::vector<double> a, b;
@@ -134,7 +146,7 @@ int main(int argc, char** argv) {
         const double memory = 1.0 + double(work.extraPixels) / (4096.0 * 4096.0);
         const bool met = time <= 1.5 && memory <= 1.5;
         tinyMet = tinyMet && met;
-        std::printf("tiny metafile, %s (%lld bytes): %.1f ms, one play %.1f ms = %.2fx time, %d plays, "
+        std::printf("metafile, %s (%lld bytes): %.1f ms, one play %.1f ms = %.2fx time, %d plays, "
                     "%.2fx memory (target: within 1.5x): %s\n",
                     t.name, static_cast<long long>(file.size()), median(a), median(b), time, work.plays, memory,
                     met ? "met" : "NOT MET");

@@ -11,6 +11,11 @@
 namespace {
 Q_LOGGING_CATEGORY(lcMetafile, "quell.metafile")
 
+// The bands of a play over white: 8 MB of pixels at least, and as many as
+// play about this many records again in all.
+constexpr qint64 kBandPixels = qint64(1) << 20;
+constexpr qint64 kReplayRecords = qint64(1) << 11;
+
 TMetaBytes bytesOf(const QByteArray& b) { return TMetaBytes{reinterpret_cast<const uint8_t*>(b.constData()), b.size()}; }
 
 QImage canvasFor(QSize size) {
@@ -86,6 +91,7 @@ struct TPlayed {
     size_t objectSlots = 0;   // the most slots the object table held
     qint64 pixels = 0;        // the pixels charged to the budget
     bool exhausted = false;   // the budget ran out
+    qint64 records = 0;       // the records played
 };
 
 // Plays the file, drawn at size, into the image, whose pixel (0, 0) stands
@@ -126,7 +132,7 @@ TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QP
         pl.SetObjectLimit(size_t(start->objects));
         PlayWmf(b, *start, pl);
     }
-    return TPlayed{pl.RasterOpBounds(), pl.GroundSeen(), pl.ObjectSlotsHeld(), pl.PixelsSpent(), pl.Exhausted()};
+    return TPlayed{pl.RasterOpBounds(), pl.GroundSeen(), pl.ObjectSlotsHeld(), pl.PixelsSpent(), pl.Exhausted(), pl.RecordsPlayed()};
 }
 
 // The picture's own colours and transparency from its drawings over a black
@@ -192,21 +198,25 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size, TMetafileWork* work) 
     // otherwise they combine with what lies under the picture: where they
     // touched it, it is played again over white, and the difference from
     // the first drawing (over black) tells what is clear; elsewhere both
-    // agree with the first drawing. The play over white is made in bands of
-    // at most half the picture's pixels, so that the drawing holds no more
-    // than half a picture besides the picture itself.
+    // agree with the first drawing. The play over white is made in bands
+    // that take turns in one buffer, none more than half the picture; each
+    // plays all the records again, so a file of many records takes fewer,
+    // larger bands.
     const qint64 half = std::max<qint64>(1, qint64(image.width()) * image.height() / 2);
-    const int rows = int(std::clamp<qint64>(half / touched.width(), 1, touched.height()));
+    const int mostRows = int(std::clamp<qint64>(half / touched.width(), 1, touched.height()));
+    const qint64 bands = std::max<qint64>(1, kReplayRecords / std::max<qint64>(1, first.records));
+    const int rows = int(std::clamp<qint64>(std::max<qint64>(kBandPixels / touched.width(), (touched.height() + bands - 1) / bands),
+                                            1, mostRows));
+    QImage buffer(touched.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    if (buffer.isNull()) return image;  // no room to play it again: as first drawn
     for (int top = touched.top(); top <= touched.bottom(); top += rows) {
         const QRect band(touched.left(), top, touched.width(), std::min(rows, touched.bottom() - top + 1));
-        QImage onWhite(band.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage onWhite(buffer.bits(), band.width(), band.height(), buffer.bytesPerLine(), buffer.format());
         onWhite.fill(Qt::white);
         play(b, dibs, onWhite, image.size(), band.topLeft(), false);
         mergeGrounds(onWhite, image, band.topLeft());
-        if (work) {
-            ++work->plays;
-            work->extraPixels = std::max(work->extraPixels, qint64(band.width()) * band.height());
-        }
+        if (work) ++work->plays;
     }
+    if (work) work->extraPixels = qint64(buffer.width()) * buffer.height();
     return image;
 }

@@ -134,6 +134,7 @@ public:
     size_t ObjectSlotsHeld() const { return slotsHeld_; }
     // The pixels charged to the budget so far.
     qint64 PixelsSpent() const { return kMetafilePixelBudget - pixelsLeft_; }
+    qint64 RecordsPlayed() const { return kMetafileRecordBudget - recordsLeft_; }
     void Select(const TMetaObject& o);
     void SelectStock(uint32_t index);
     // The brush of a stock object index (without its high bit); none for

@@ -80,9 +80,10 @@ TEST(MetafileWork, RasterOperationsArePlayedAgainOnlyWithinTheBudget) {
 }
 
 // A tiny file that inverts the whole of a large picture is played again over
-// white in bands: the drawing never holds more than half a picture besides
-// the picture, and the result is the one a smaller drawing of it gives.
-TEST(MetafileWork, APlayOverWhiteHoldsAtMostHalfAPictureMore) {
+// white in small bands that take turns in one buffer: the drawing holds far
+// less than a picture besides the picture, and the result is the one a
+// smaller drawing of it gives, also where the bands meet.
+TEST(MetafileWork, APlayOverWhiteHoldsASmallBandBesidesThePicture) {
     const auto inversion = [](int side) {
         return wmf(false, wmfRecord(0x020C, {side, side}) + wmfRecord(0x041B, {side / 2, side / 2, 0, 0}) +
                               wmfRecord(0x061D, {0x0009, 0x0055, side, side, 0, 0}),
@@ -94,9 +95,10 @@ TEST(MetafileWork, APlayOverWhiteHoldsAtMostHalfAPictureMore) {
     const QImage drawn = RenderMetafile(large, QSize(4096, 4096), &work);
     EXPECT_GE(work.plays, 2);
     EXPECT_GT(work.extraPixels, 0);
-    EXPECT_LE(work.extraPixels, 4096LL * 4096 / 2);
-    // the same picture drawn small, scaled up, where the bands meet
+    EXPECT_LE(work.extraPixels, 4096LL * 4096 / 8);
+    // the same picture drawn small, scaled up; rows 256 and 2048 begin bands
     const QImage small = RenderMetafile(inversion(64), QSize(64, 64));
-    for (const QPoint at : {QPoint(10, 10), QPoint(50, 10), QPoint(10, 50), QPoint(50, 50), QPoint(40, 31), QPoint(40, 33)})
+    for (const QPoint at : {QPoint(10, 10), QPoint(50, 10), QPoint(10, 50), QPoint(50, 50), QPoint(40, 31), QPoint(40, 33),
+                            QPoint(10, 4), QPoint(50, 4), QPoint(10, 32), QPoint(50, 32)})
         EXPECT_EQ(drawn.pixel(at * 64), small.pixel(at)) << at.x() << "," << at.y();
 }
