@@ -12,7 +12,9 @@
 //   (each batch sorts the whole table) back from the last record to the
 //   first against forward (target: within 2x);
 // - walking a 1,000,000-record table on a private PostgreSQL server back
-//   from the last record to the first against forward (target: within 2x).
+//   from the last record to the first against forward (target: within 2x),
+//   in the key's order (read by key) and, as a figure, ordered by a column
+//   without an index (read through a server-side cursor).
 // The grid's first paint lives with the grid.
 //
 // Options: --large=N (default 1000000): the walks' smaller table; the larger
@@ -206,7 +208,8 @@ void PrintLargeWalks(int large) {
                 byQuery.Records, backRatio, backRatio <= 2.0 && byQuery.Records == large ? "met" : "NOT MET");
 }
 
-// The same table on PostgreSQL (a server-side cursor): forward, then back.
+// The same table on PostgreSQL: forward, then back, in the key's order and
+// by the name.
 void PrintPostgresWalks(int large) {
     TPgServer server;
     if (!server.Error().isEmpty()) {
@@ -229,6 +232,12 @@ void PrintPostgresWalks(int large) {
                     forward.Seconds, back.Records, back.Seconds);
         std::printf("PostgreSQL walk back through %ld records / forward: %.2fx (target within 2x): %s\n", back.Records,
                     ratio, ratio <= 2.0 && back.Records == large && forward.Records == large ? "met" : "NOT MET");
+        table.IndexFieldNames = QStringLiteral("name");
+        const TWalk byName = Walk(table, false), byNameBack = Walk(table, true);
+        std::printf("PostgreSQL walk ordered by a column without an index (a server-side cursor): forward %ld records "
+                    "%.2f s, back %ld records %.2f s = %.2fx\n",
+                    byName.Records, byName.Seconds, byNameBack.Records, byNameBack.Seconds,
+                    byNameBack.Seconds / std::max(byName.Seconds, 1e-9));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("postgres walk"));
 }

@@ -249,6 +249,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // identity (ctid) after their columns, so that a write names the
         // record it read (a view has none: read as it stands)
         const std::optional<QSqlIndex> primary = own ? std::optional(SqlPrimaryKey(db_, table)) : std::nullopt;
+        if (primary && readByKey(sql, table, order, *primary)) return columns_;
         if (primary && primary->isEmpty()) {
             rowIdAfter_ = true;
             textForms_ = inexactColumns(db_, sql);
@@ -323,6 +324,43 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     return columns_;
 }
 
+namespace {
+// PostgreSQL key types whose values the driver reads exactly, so that a
+// batch can start right after the record read: whole numbers and texts.
+bool seekableKeyType(int typeId) { return typeId == 20 || typeId == 21 || typeId == 23 || typeId == 25 || typeId == 1043; }
+} // namespace
+
+bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStringList& order, const QSqlIndex& key) {
+    // the primary key's index gives the order: without an order of the
+    // table's own, or one that runs along the key's first columns
+    if (key.isEmpty() || order.size() > key.count()) return false;
+    for (int i = 0; i < order.size(); ++i)
+        if (order.at(i).compare(key.fieldName(i), Qt::CaseInsensitive) != 0) return false;
+    QSqlQuery probe(db_);
+    probe.setForwardOnly(true);
+    if (!probe.exec(sql + QStringLiteral(" LIMIT 0"))) return false;
+    const QSqlRecord record = probe.record();
+    for (int k = 0; k < key.count(); ++k) {
+        const int c = record.indexOf(key.fieldName(k));
+        if (c < 0 || !seekableKeyType(record.field(c).typeID())) return false;
+    }
+    columns_ = columnsOf(probe, table);
+    probe.finish();
+    from_ = sql;
+    reading_ = TReading::Batches;
+    paged_ = true;
+    planSeek(sql, table, true, order, key);
+    if (seek_.empty()) {
+        columns_.clear();
+        keyColumns_.clear();
+        reading_ = TReading::Whole;
+        paged_ = false;
+        return false;
+    }
+    readBatch();
+    return true;
+}
+
 void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, const QStringList& order,
                            const std::optional<QSqlIndex>& primary) {
     // the key: the row id the records carry, else the primary key's
@@ -347,9 +385,10 @@ void TSqlDataSet::planSeek(const QString& sql, const QString& table, bool own, c
     } else if (!plainOrderTerms(sql, terms)) {
         return;
     }
-    // without an order of its own a statement shows the records as the table
-    // keeps them, by row id: the key orders them so only when it is the row id
-    if (terms.empty() && !rowIdAfter_ && !keyIsRowId(db_, table)) return;
+    // without an order of its own a SQLite statement shows the records as
+    // the table keeps them, by row id: the key orders them so only when it is
+    // the row id (a PostgreSQL table is read by key only in its key's order)
+    if (terms.empty() && !rowIdAfter_ && isSqlite(db_) && !keyIsRowId(db_, table)) return;
     for (const auto& [name, descending] : terms) {
         const int c = columnNamed(columns_, name);
         if (c < 0) return;
@@ -381,6 +420,28 @@ QString TSqlDataSet::orderClause(bool reversed) const {
 // ones equal on the terms before it and past it on this one. SQLite orders
 // null before every value.
 QString TSqlDataSet::seekCondition(const std::vector<QVariant>& row, bool after, std::vector<QVariant>& bound) const {
+    if (!isSqlite(db_) && seek_.size() > 1) {
+        // PostgreSQL: a key of several columns in its index's order is one
+        // row comparison, which the index answers where the expanded form
+        // would have it scanned from its start for every batch
+        QStringList names, marks;
+        std::vector<QVariant> values;
+        for (const TSeekTerm& t : seek_) {
+            const size_t c = static_cast<size_t>(t.Column);
+            const QVariant v = c < row.size() ? row[c] : QVariant();
+            if (t.Descending || !v.isValid() || v.isNull() ||
+                std::find(keyColumns_.begin(), keyColumns_.end(), t.Column) == keyColumns_.end())
+                break;
+            names << termName(t);
+            marks << QStringLiteral("?");
+            values.push_back(v);
+        }
+        if (values.size() == seek_.size()) {
+            bound.insert(bound.end(), values.begin(), values.end());
+            return QStringLiteral("(%1) %2 (%3)")
+                .arg(names.join(QStringLiteral(", ")), after ? QStringLiteral(">") : QStringLiteral("<"), marks.join(QStringLiteral(", ")));
+        }
+    }
     QStringList any;
     QStringList equal;
     std::vector<QVariant> equalValues;

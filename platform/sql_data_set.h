@@ -29,7 +29,8 @@ public:
     // write to the file while a page shows a partly read table; the next
     // batch is the one after the last record read by its key (the primary
     // key, after the order's own columns) where the records have one, else
-    // by its position. On PostgreSQL a SELECT without parameters is read
+    // by its position. On PostgreSQL a table that its primary key orders is
+    // read so too, by key; another SELECT without parameters is read
     // through a server-side cursor a batch at a time. Other results are read
     // whole when they run. ReadsAllAtOpen is kept for the callers that ask
     // for reading that lets go of the file; every SQLite data set reads so.
@@ -130,6 +131,10 @@ private:
     // primary: the table's primary key when the caller has read it already.
     void planSeek(const QString& sql, const QString& table, bool own, const QStringList& order,
                   const std::optional<QSqlIndex>& primary = std::nullopt);
+    // PostgreSQL: reads a table whose primary key orders it (no order of its
+    // own, or the key's first columns) in batches by key; false (nothing
+    // changed) for any other.
+    bool readByKey(const QString& sql, const QString& table, const QStringList& order, const QSqlIndex& key);
     void closeServerCursor();
     void moveServerCursor(int skip);  // declared anew first when this data set wrote since
     TReading reading_ = TReading::Whole;

@@ -831,3 +831,86 @@ TEST_P(Rows, AWalkBackShowsEveryRecordOnceAndReadsABatchAtATime) {
     }
     EXPECT_EQ(rows("SELECT count(*) FROM walk WHERE note = 'seen'"), "1");
 }
+
+// A table with a key, read in the key's order whatever order its rows have
+// on the disk: another program's changes show as a walk forward and a walk
+// back come to them, each record once.
+TEST_P(Rows, AWalkBackShowsEveryRecordOnceOfAKeyedTableAsOtherProgramsChangeIt) {
+    constexpr int kCount = 2 * TSqlDataSet::kBatch + 100;
+    fillBig(kCount, true);
+    otherExec("UPDATE big SET name = 'first, changed' WHERE id = 2");  // on PostgreSQL now the last row on the disk
+    TADOTable t;
+    t.SetConnection(db_);
+    t.TableName = QStringLiteral("big");
+    t.Open();
+    TField* id = t.FieldByName(QStringLiteral("id"));
+    EXPECT_EQ(id->AsInteger(), 2);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("name"))->AsString(), "first, changed");
+    // forward: a record added past the end and one removed ahead of the walk
+    int walked = 0;
+    std::set<int> seen;
+    for (int last = 0; !t.Eof(); t.Next(), ++walked) {
+        if (walked == TSqlDataSet::kBatch / 2) {
+            otherExec(QStringLiteral("INSERT INTO big VALUES (%1, 'added')").arg(2 * kCount + 1));
+            otherExec(QStringLiteral("DELETE FROM big WHERE id = %1").arg(2 * kCount - 2));
+        }
+        const int now = id->AsInteger();
+        if (now <= last) ADD_FAILURE() << "record " << now << " after " << last;
+        last = now;
+        seen.insert(now);
+    }
+    EXPECT_EQ(walked, kCount);
+    EXPECT_TRUE(seen.count(2 * kCount + 1));
+    EXPECT_FALSE(seen.count(2 * kCount - 2));
+    // back: a record added before the window, far behind it
+    t.Last();
+    EXPECT_EQ(id->AsInteger(), 2 * kCount + 1);
+    walked = 0;
+    seen.clear();
+    for (int last = 2 * kCount + 2; !t.Bof(); t.Prior(), ++walked) {
+        if (walked == TSqlDataSet::kBatch / 2) otherExec("INSERT INTO big VALUES (3, 'added')");
+        const int now = id->AsInteger();
+        if (now >= last) ADD_FAILURE() << "record " << now << " before " << last;
+        last = now;
+        seen.insert(now);
+    }
+    EXPECT_EQ(walked, kCount + 1);
+    EXPECT_TRUE(seen.count(3));
+    // a write half way reaches its record
+    ASSERT_TRUE(t.Locate(QStringLiteral("id"), 2 * TSqlDataSet::kBatch));
+    t.Edit();
+    t.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("edited"));
+    t.Post();
+    EXPECT_EQ(rows(QStringLiteral("SELECT id FROM big WHERE name = 'edited'")), std::to_string(2 * TSqlDataSet::kBatch));
+    t.Close();
+
+    // a key of two columns: each batch follows the last record by both
+    exec("DROP TABLE IF EXISTS pairs");
+    exec("CREATE TABLE pairs (a INTEGER, b VARCHAR(10), PRIMARY KEY (a, b))");
+    exec(sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                   " INSERT INTO pairs SELECT i / 3, 'b' || (2 - i % 3) FROM n").arg(kCount - 1)
+                  : QStringLiteral("INSERT INTO pairs SELECT i / 3, 'b' || (2 - i % 3) FROM generate_series(0, %1) AS i")
+                        .arg(kCount - 1));
+    TADOTable pairs;
+    pairs.SetConnection(db_);
+    pairs.TableName = QStringLiteral("pairs");
+    pairs.IndexFieldNames = QStringLiteral("a;b");
+    pairs.Open();
+    const auto at = [&] {
+        return std::make_pair(pairs.FieldByName(QStringLiteral("a"))->AsInteger(),
+                              pairs.FieldByName(QStringLiteral("b"))->AsString().toStdString());
+    };
+    walked = 0;
+    for (std::pair<int, std::string> last{-1, ""}; !pairs.Eof(); pairs.Next(), ++walked) {
+        if (!(last < at())) ADD_FAILURE() << at().first << at().second << " after " << last.first << last.second;
+        last = at();
+    }
+    EXPECT_EQ(walked, kCount);
+    pairs.Last();
+    walked = 0;
+    for (std::pair<int, std::string> last{kCount, ""}; !pairs.Bof(); pairs.Prior(), ++walked) {
+        if (!(at() < last)) ADD_FAILURE() << at().first << at().second << " before " << last.first << last.second;
+        last = at();
+    }
+    EXPECT_EQ(walked, kCount);
+}
