@@ -7,10 +7,43 @@
 #include <QtCore/QUrl>
 #include <QtMultimedia/QAudioOutput>
 #include <QtMultimedia/QMediaPlayer>
-#include <QtMultimediaWidgets/QVideoWidget>
+#include <QtMultimedia/QVideoFrame>
+#include <QtMultimedia/QVideoSink>
+#include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
 
 namespace {
+// The picture of a video: each frame drawn into the widget, as large as fits
+// with its own proportions, on black. A plain widget, so that the page's
+// painting, fading and pictures of it take the video like any other control.
+class TVideoView final : public QWidget {
+public:
+    explicit TVideoView(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        QObject::connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            frame_ = frame.isValid() ? frame.toImage() : QImage();
+            update();
+        });
+    }
+    QVideoSink* Sink() { return sink_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (frame_.isNull()) return;
+        const QSize fitted = frame_.size().scaled(size(), Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, frame_);
+    }
+
+private:
+    QVideoSink* sink_ = new QVideoSink(this);
+    QImage frame_;
+};
+
 class TQtMediaBackend final : public IMediaBackend {
 public:
     TQtMediaBackend() {
@@ -81,17 +114,17 @@ public:
     int64_t Length() const override { return player_.duration(); }
     void SetDisplay(QWidget* display) override {
         if (!display || video_) return;
-        video_ = new QVideoWidget(display);
+        video_ = new TVideoView(display);
         auto* layout = new QVBoxLayout(display);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(video_);
-        player_.setVideoOutput(video_);
+        player_.setVideoOutput(video_->Sink());
     }
 
 private:
     std::unique_ptr<QAudioOutput> audio_;  // goes after the player
     QMediaPlayer player_;
-    QVideoWidget* video_ = nullptr;  // owned by the display
+    TVideoView* video_ = nullptr;  // owned by the display
     bool open_ = false;
     bool stopped_ = false;
 };

@@ -10,6 +10,7 @@
 #include "tests/controls/control_fixture.h"
 #include "tests/controls/fake_media_backend.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDataStream>
 #include <QtCore/QEventLoop>
@@ -21,11 +22,15 @@
 #include <QtGui/QPdfWriter>
 #include <QtMultimedia/QMediaDevices>
 #include <QtMultimedia/QAudioDevice>
+#include <QtMultimedia/QVideoFrame>
+#include <QtMultimedia/QVideoSink>
 #include <QtPdf/QPdfDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -216,6 +221,105 @@ TEST_F(MediaControls, RealWaveFileLoads) {
     if (!waitFor([&] { return p.TrackBar()->maximum() > 0 || p.Error; }, 10000) || p.Error)
         GTEST_SKIP() << "GStreamer could not open the file here (no decoder or sink)";
     EXPECT_NEAR(p.TrackBar()->maximum(), 1000, 50);
+}
+
+// The device's video frames are drawn into the player's own client area, as
+// large as fits with their proportions on black, so that a picture of the
+// page (a fade, a print) takes the video as it shows.
+TEST_F(MediaControls, AVideoFrameShowsInThePlayersClientArea) {
+    auto object = Load(otMediaPlayer, TZxMediaPlayerBlock{}, {0, 0, 289, 193});
+    auto& p = ControlOf<TZxMediaPlayer>(*object);
+    p.Backend();  // the media module's device, which draws into the client area
+    QWidget* area = p.ClientPanel();
+    auto* sink = area->findChild<QVideoSink*>();
+    ASSERT_NE(sink, nullptr);
+    QImage frame(160, 40, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    QVideoFrame red(QVideoFrameFormat(frame.size(), QVideoFrameFormat::pixelFormatFromImageFormat(frame.format())));
+    ASSERT_TRUE(red.map(QVideoFrame::WriteOnly));
+    for (int y = 0; y < frame.height(); ++y)
+        std::memcpy(red.bits(0) + y * red.bytesPerLine(0), frame.constScanLine(y), size_t(frame.bytesPerLine()));
+    red.unmap();
+    sink->setVideoFrame(red);
+    QCoreApplication::processEvents();
+    const QImage shown = area->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    // a wide frame in the area: its whole width, black above and below
+    const int w = shown.width(), h = shown.height();
+    ASSERT_GT(h, QSize(160, 40).scaled(shown.size(), Qt::KeepAspectRatio).height() + 20);
+    EXPECT_EQ(shown.pixel(w / 2, h / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(1, h / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(w - 2, h / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(w / 2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(w / 2, h - 3), qRgb(0, 0, 0));
+}
+
+namespace {
+// A motion-JPEG AVI of the frames at ten a second.
+QByteArray MotionJpegAvi(const std::vector<QImage>& frames) {
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    const auto chunk = [&](const char* tag, const QByteArray& data) {
+        QByteArray c = QByteArray(tag, 4) + le32(quint32(data.size())) + data;
+        if (data.size() % 2) c.append('\0');
+        return c;
+    };
+    const auto list = [&](const char* tag, const QByteArray& data) { return chunk("LIST", QByteArray(tag, 4) + data); };
+    const quint32 w = quint32(frames.front().width()), h = quint32(frames.front().height()), n = quint32(frames.size());
+    QByteArray avih;
+    for (quint32 v : {100000u, 0u, 0u, 0x10u, n, 0u, 1u, 0u, w, h, 0u, 0u, 0u, 0u}) avih += le32(v);
+    QByteArray strh = QByteArray("vidsMJPG") + le32(0) + le16(0) + le16(0);
+    for (quint32 v : {0u, 1u, 10u, 0u, n, 0u, 0xFFFFFFFFu, 0u}) strh += le32(v);
+    strh += le16(0) + le16(0) + le16(quint16(w)) + le16(quint16(h));
+    QByteArray strf = le32(40) + le32(w) + le32(h) + le16(1) + le16(24) + QByteArray("MJPG") + le32(w * h * 3);
+    for (int i = 0; i < 4; ++i) strf += le32(0);
+    QByteArray movi, index;
+    for (const QImage& frame : frames) {
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        frame.save(&out, "JPG", 90);
+        index += QByteArray("00dc") + le32(0x10) + le32(quint32(4 + movi.size())) + le32(quint32(jpeg.size()));
+        movi += chunk("00dc", jpeg);
+    }
+    const QByteArray body = QByteArray("AVI ") +
+                            list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf))) +
+                            list("movi", movi) + chunk("idx1", index);
+    return QByteArray("RIFF") + le32(quint32(body.size())) + body;
+}
+} // namespace
+
+// A real video file: its pictures show in the player's client area.
+TEST_F(MediaControls, AVideoFilePlaysIntoTheClientArea) {
+    QTemporaryDir dir;
+    const QString avi = dir.filePath(QStringLiteral("colours.avi"));
+    std::vector<QImage> frames;
+    for (int i = 0; i < 30; ++i) {
+        QImage frame(320, 80, QImage::Format_RGB32);
+        frame.fill(QColor(0, 160, 255));
+        frames.push_back(frame);
+    }
+    {
+        QFile f(avi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(MotionJpegAvi(frames));
+    }
+    auto object = Load(otMediaPlayer, TZxMediaPlayerBlock{}, {0, 0, 289, 193});
+    auto& p = ControlOf<TZxMediaPlayer>(*object);
+    p.SetFilename(avi);
+    ASSERT_FALSE(p.Error);
+    if (!waitFor([&] { return p.TrackBar()->maximum() > 0 || p.Error; }, 10000) || p.Error)
+        GTEST_SKIP() << "GStreamer could not open the file here (no decoder or sink)";
+    p.Backend().Play();
+    QWidget* area = p.ClientPanel();
+    const auto middle = [&] {
+        const QImage shown = area->grab().toImage();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    // JPEG keeps the colour within a few steps
+    EXPECT_TRUE(waitFor([&] { return middle().blue() > 200 && middle().red() < 40; }, 10000)) << middle().name().toStdString();
+    const QImage shown = area->grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() / 2, 2), qRgb(0, 0, 0));  // a wide picture: black above it
 }
 
 TEST_F(MediaControls, PdfReaderLoadsAndResolvesRelativeNames) {
