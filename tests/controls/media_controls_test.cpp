@@ -56,6 +56,11 @@ protected:
         ControlOf<TZxMediaPlayer>(*object).SetBackend(std::move(owned));
         return object;
     }
+    // Whether the media device opens the file: its length arrives.
+    static bool opens(TZxMediaPlayer& p, const QString& file) {
+        p.SetFilename(file);
+        return !p.Error && waitFor([&] { return p.TrackBar()->maximum() > 0 || p.Error; }, 10000) && !p.Error;
+    }
     static std::vector<bool> enabled(TZxMediaPlayer& p) {
         return {p.Button(btPlay)->isEnabled(), p.Button(btPause)->isEnabled(), p.Button(btStop)->isEnabled()};
     }
@@ -216,10 +221,7 @@ TEST_F(MediaControls, RealWaveFileLoads) {
     }
     auto object = Load(otMediaPlayer, TZxMediaPlayerBlock{}, {0, 0, 289, 193});
     auto& p = ControlOf<TZxMediaPlayer>(*object);
-    p.SetFilename(wav);
-    ASSERT_FALSE(p.Error);
-    if (!waitFor([&] { return p.TrackBar()->maximum() > 0 || p.Error; }, 10000) || p.Error)
-        GTEST_SKIP() << "GStreamer could not open the file here (no decoder or sink)";
+    if (!opens(p, wav)) GTEST_SKIP() << "GStreamer could not open the file here (no decoder or sink)";
     EXPECT_NEAR(p.TrackBar()->maximum(), 1000, 50);
 }
 
@@ -306,10 +308,7 @@ TEST_F(MediaControls, AVideoFilePlaysIntoTheClientArea) {
     }
     auto object = Load(otMediaPlayer, TZxMediaPlayerBlock{}, {0, 0, 289, 193});
     auto& p = ControlOf<TZxMediaPlayer>(*object);
-    p.SetFilename(avi);
-    ASSERT_FALSE(p.Error);
-    if (!waitFor([&] { return p.TrackBar()->maximum() > 0 || p.Error; }, 10000) || p.Error)
-        GTEST_SKIP() << "GStreamer could not open the file here (no decoder or sink)";
+    ASSERT_TRUE(opens(p, avi));
     p.Backend().Play();
     QWidget* area = p.ClientPanel();
     const auto middle = [&] {
