@@ -11,8 +11,8 @@
 namespace {
 Q_LOGGING_CATEGORY(lcMetafile, "quell.metafile")
 
-// The bands of a play over white: 8 MB of pixels at least, and as many as
-// play about this many records again in all.
+// The bands of a play over white: a million pixels (4 MB) at least, and as
+// many as play about this many records again in all.
 constexpr qint64 kBandPixels = qint64(1) << 20;
 constexpr qint64 kReplayRecords = qint64(1) << 11;
 
