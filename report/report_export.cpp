@@ -150,12 +150,28 @@ std::vector<QStringList> ReportPageRows(const TReportPage& page) {
 }
 
 namespace {
+// A text line of an element cut to the characters that fit its width, as the
+// page shows it; a word with a digit in it (a number, a date, a code) is never
+// cut but runs on to its end, so that no digit of it is lost.
+QString cutToWidth(const QString& text, int width) {
+    if (text.size() <= width) return text;
+    qsizetype start = width, end = width;
+    while (start > 0 && !text[start - 1].isSpace()) --start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    // the cut falls inside the word [start, end)
+    if (start == width) return text.left(width);
+    for (qsizetype k = start; k < end; ++k)
+        if (text[k].isDigit()) return text.left(end);
+    return text.left(width);
+}
+
 // The lines of one page of the plain-text export. Ten characters to the inch
 // and six lines: a text's place on the page gives its column and line. A band
 // keeps its texts' lines among themselves, but goes down as many lines as it
 // takes to lie below every band above it whose texts share a column with
 // its own, so that a band shorter than a line, or one of no height, writes
-// over none of the texts before it.
+// over none of the texts before it. Within a band a text that reaches over
+// the next one on its line pushes that one right, one blank between them.
 std::map<int, QString> pageTextLines(const TReportPage& page) {
     constexpr double kColumn = 7.2, kLine = 12.0;
     struct TPiece {
@@ -179,7 +195,19 @@ std::map<int, QString> pageTextLines(const TReportPage& page) {
         // characters that fit the element's width; one line per text line
         const int width = std::max(1, static_cast<int>(std::lround(i.Rect.width() / kColumn)));
         for (const QString& part : ReportLineBreaks(*text).split(u'\n'))
-            band.Pieces.push_back({line++, column, part.left(width)});
+            band.Pieces.push_back({line++, column, cutToWidth(part, width)});
+    }
+    for (auto& [number, band] : byNumber) {
+        std::stable_sort(band.Pieces.begin(), band.Pieces.end(), [](const TPiece& a, const TPiece& b) {
+            return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+        });
+        int line = -1, end = 0;  // where the texts written on the line end
+        for (TPiece& piece : band.Pieces) {
+            if (piece.Text.isEmpty()) continue;
+            if (piece.Line != line) line = piece.Line;
+            else if (end >= piece.Column) piece.Column = end + 1;
+            end = piece.Column + static_cast<int>(piece.Text.size());
+        }
     }
     std::vector<const TBandText*> bands;
     for (const auto& [number, band] : byNumber) bands.push_back(&band);
