@@ -14,7 +14,7 @@
 #include <QtSql/QSqlDriver>
 
 QString TSqlDataSet::InternalDecimalNotKept(const QString& plain) const {
-    if (db_.driverName() != QLatin1String("QSQLITE")) return {};
+    if (!rows_.Sqlite()) return {};
     if (!plain.contains(u'.')) return {};  // whole: an INTEGER
     constexpr int kRealDigits = 15;
     if (SignificantDigits(plain) <= kRealDigits) return {};

@@ -1,0 +1,200 @@
+#include "platform/sql_rows.h"
+#include "platform/sql_describe.h"
+#include "platform/sql_names.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlField>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+TFieldType FieldTypeOf(QMetaType type, const QString&) {
+    switch (type.id()) {
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::Short: case QMetaType::UShort: return ftSmallint;
+    case QMetaType::Int: case QMetaType::UInt: return ftInteger;
+    case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::Float: return ftSingle;
+    case QMetaType::Double: return ftFloat;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    case QMetaType::QString: return ftWideString;
+    default: return ftUnknown;
+    }
+}
+
+TFieldType SqliteDeclaredFieldType(const QString& declared) {
+    const QString type = declared.simplified().toUpper();
+    if (type.isEmpty()) return ftUnknown;
+    const QString word = type.section(u'(', 0, 0).trimmed();
+    if (word == QLatin1String("DATE")) return ftDate;
+    if (word == QLatin1String("TIME")) return ftTime;
+    if (word == QLatin1String("DATETIME") || word == QLatin1String("TIMESTAMP")) return ftDateTime;
+    if (word == QLatin1String("BOOLEAN") || word == QLatin1String("BOOL") || word == QLatin1String("BIT")) return ftBoolean;
+    if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY")) return ftCurrency;
+    if (word == QLatin1String("MEMO")) return ftWideMemo;
+    if (word == QLatin1String("IMAGE")) return ftBlob;
+    if (word == QLatin1String("COUNTER")) return ftInteger;  // the Access word of an Auto Number field
+    if (type.contains(QLatin1String("INT"))) {
+        if (word == QLatin1String("SMALLINT") || word == QLatin1String("TINYINT")) return ftSmallint;
+        if (word == QLatin1String("BIGINT")) return ftLargeint;
+        return ftInteger;
+    }
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")))
+        return ftWideString;
+    if (type.contains(QLatin1String("BLOB"))) return ftBlob;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")))
+        return ftFloat;
+    return ftFloat;  // numeric affinity: DECIMAL, NUMERIC and any other word
+}
+
+QString SqlFailureText(const QSqlError& error) {
+    const QString own = error.databaseText().trimmed();
+    return own.isEmpty() ? error.text().trimmed() : own;
+}
+
+QString SqlWithoutTrailingSemicolon(QString sql) {
+    sql = sql.trimmed();
+    while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+int SqlColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+bool SqlKeyIsRowId(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlTable(db, table))))
+        return false;
+    int keys = 0;
+    bool integer = false;
+    while (info.next())
+        if (info.value(5).toInt() > 0) {
+            ++keys;
+            integer = info.value(2).toString().trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    return keys == 1 && integer;
+}
+
+bool SqlReadInexactly(int typeId) { return typeId == 1083 || typeId == 1114 || typeId == 1184 || typeId == 1266; }
+
+namespace {
+// SQLite's count of schema changes, which VACUUM raises too.
+const QString kSchemaVersion = QStringLiteral("(SELECT schema_version FROM pragma_schema_version())");
+} // namespace
+
+QString TSqlRows::Quoted(const QString& identifier) const { return QuotedSqlName(Db, identifier); }
+
+QString TSqlRows::IdentityName() const { return Sqlite() ? QStringLiteral("_rowid_") : QStringLiteral("ctid"); }
+
+QStringList TSqlRows::HiddenTerms() const {
+    if (!RowIdAfter) return {};
+    QStringList terms;
+    if (Sqlite())
+        terms << IdentityName() << kSchemaVersion;
+    else
+        terms << IdentityName() << QStringLiteral("xmin::text") << QStringLiteral("pg_relation_filenode(tableoid)");
+    for (const auto& [column, name] : TextForms) terms << Quoted(name) + QStringLiteral("::text");
+    return terms;
+}
+
+QString TSqlRows::HiddenList() const {
+    const QStringList terms = HiddenTerms();
+    return terms.isEmpty() ? QString() : QStringLiteral(", ") + terms.join(QStringLiteral(", "));
+}
+
+bool TSqlRows::Fetch(QSqlQuery& query, TSqlRow& row) const {
+    if (!query.next()) {
+        if (query.lastError().isValid()) throw EDatabaseError(SqlFailureText(query.lastError()));
+        query.finish();  // the statement ends here, not when the data set closes
+        return false;
+    }
+    const int n = static_cast<int>(Columns.size()) + HiddenCount();
+    row.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        QVariant& v = row[static_cast<size_t>(i)];
+        v = query.value(i);
+        if (v.isNull()) v = QVariant();
+    }
+    return true;
+}
+
+bool TSqlRows::StaleIdentity(const TSqlRow& row, const std::vector<TSqlRow>& rows) const {
+    if (!RowIdAfter || !Sqlite()) return false;
+    const size_t version = Columns.size() + 1;
+    if (row.size() <= version) return false;
+    if (!rows.empty() && rows.front().size() > version) return rows.front()[version] != row[version];
+    QSqlQuery now(Db);
+    return now.exec(QStringLiteral("PRAGMA schema_version")) && now.next() && now.value(0) != row[version];
+}
+
+std::vector<TDataSet::TColumn> TSqlRows::ColumnsOf(const QSqlQuery& query, const QString& table) const {
+    std::vector<TDataSet::TColumn> columns;
+    const QSqlRecord record = query.record();
+    // Qt's SQLite driver reports every declared type it does not know (DATE,
+    // DATETIME, BIGINT, DOUBLE PRECISION...) as text: read the declarations.
+    QHash<QString, QString> declared;
+    if (!table.isEmpty() && Sqlite()) {
+        QSqlQuery info(Db);
+        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlTable(Db, table))))
+            while (info.next()) declared.insert(info.value(1).toString().toLower(), info.value(2).toString());
+    }
+    // Qt's SQLite driver drops every double quote from the names it reports
+    // (a column "q" would be written to as q): the statement's own names
+    QStringList names;
+    if (Sqlite())
+        if (const auto described = DescribeStatementColumns(Db, query.lastQuery()); described && described->size() == record.count())
+            names = *described;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        TDataSet::TColumn c;
+        c.Name = names.isEmpty() ? f.name() : names.at(i);
+        c.Type = FieldTypeOf(f.metaType(), Db.driverName());
+        c.TypeId = f.typeID();
+        if (c.Type == ftWideString) {
+            const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(c.Name.toLower()));
+            if (byDeclaration != ftUnknown) c.Type = byDeclaration;
+        }
+        if (c.Type == ftLargeint && f.isAutoValue()) c.Type = ftAutoInc;
+        // PostgreSQL's exact decimals (type numeric), which the driver reports as floating point
+        constexpr int kPgNumeric = 1700;
+        if (Postgres() && f.typeID() == kPgNumeric) c.Type = ftFMTBcd;
+        c.Size = f.length() > 0 && c.Type == ftWideString ? f.length() : (c.Type == ftWideString ? 255 : 0);
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+void TSqlRows::Exec(QSqlQuery& query) const {
+    if (!query.exec()) throw EDatabaseError(FailureText(query.lastError()));
+}
+
+void TSqlRows::Run(QSqlQuery& query, const QString& sql, const std::vector<QVariant>& bound) const {
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw EDatabaseError(SqlFailureText(query.lastError()));
+    for (const QVariant& v : bound) query.addBindValue(v);
+    Exec(query);
+}
+
+QString TSqlRows::FailureText(const QSqlError& error) const {
+    // SQLite goes on reading a file deleted or moved under an open
+    // connection, and calls a write to it "attempt to write a readonly
+    // database"
+    const QString path = Db.databaseName();
+    if (Sqlite() && !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:")) &&
+        !QFileInfo::exists(path))
+        return QStringLiteral("The database file \"%1\" was deleted or moved while it was open.").arg(path);
+    return SqlFailureText(error);
+}
+
+void TSqlRows::Clear() {
+    Columns.clear();
+    RowIdAfter = false;
+    TextForms.clear();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the records of a data set over SQL are, as its ways of reading and its
+// writes both see them: the connection, the columns of the result, and, for
+// a table without a primary key, what each record carries after its columns
+// (the row's identity, and the text of each column that is read less exactly
+// than kept).
+
+#include "platform/data_set.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlDatabase>
+#include <utility>
+#include <vector>
+
+class QSqlError;
+class QSqlQuery;
+
+using TSqlRow = std::vector<QVariant>;
+
+struct TSqlRows {
+    QSqlDatabase Db;
+    std::vector<TDataSet::TColumn> Columns;
+    // The records carry their row's identity after their columns (HiddenTerms).
+    bool RowIdAfter = false;
+    // The columns whose text the records carry after the identity.
+    std::vector<std::pair<int, QString>> TextForms;
+
+    bool Sqlite() const { return Db.driverName() == QLatin1String("QSQLITE"); }
+    bool Postgres() const { return Db.driverName() == QLatin1String("QPSQL"); }
+    QString Quoted(const QString& identifier) const;
+    // The column that names a row: SQLite's row id, PostgreSQL's ctid.
+    QString IdentityName() const;
+    // What a record of a table without a primary key carries after its
+    // columns, as the expressions that give it: the row's identity, which
+    // holds only while the row is the one read (SQLite: the row id and the
+    // schema's version, which VACUUM changes when it numbers the rows anew;
+    // PostgreSQL: ctid, the transaction that wrote the row and the table's
+    // file, which VACUUM FULL replaces), then the text of each column whose
+    // value is read less exactly than kept (PostgreSQL times to the
+    // microsecond).
+    QStringList HiddenTerms() const;
+    int IdentityCount() const { return RowIdAfter ? (Sqlite() ? 2 : 3) : 0; }
+    int HiddenCount() const { return RowIdAfter ? IdentityCount() + static_cast<int>(TextForms.size()) : 0; }
+    // The hidden expressions after a SELECT's or RETURNING's "*" (empty
+    // when the records carry none).
+    QString HiddenList() const;
+    // The next record of query into row (the columns and what the records
+    // carry after them); false at the end, where the statement ends.
+    // EDatabaseError when reading fails.
+    bool Fetch(QSqlQuery& query, TSqlRow& row) const;
+    // Whether row carries the identity of a numbering of the rows other than
+    // the one read (SQLite after another program's VACUUM); rows: records
+    // read just now, which carry the present one.
+    bool StaleIdentity(const TSqlRow& row, const std::vector<TSqlRow>& rows) const;
+    // The columns of a result; on SQLite the declared types of table's
+    // columns (when given) type the ones the driver reports as text.
+    std::vector<TDataSet::TColumn> ColumnsOf(const QSqlQuery& query, const QString& table = {}) const;
+    // Runs query (already prepared and bound); EDatabaseError with the
+    // database's text when it fails.
+    void Exec(QSqlQuery& query) const;
+    // Prepares sql forward only, binds bound and runs it; EDatabaseError
+    // when it fails.
+    void Run(QSqlQuery& query, const QString& sql, const std::vector<QVariant>& bound) const;
+    // What a failed statement says: the database's own message, or that the
+    // file went away under the open connection.
+    QString FailureText(const QSqlError& error) const;
+    void Clear();
+};
+
+// What a failure says: the database's own message (the driver's words, such
+// as "Unable to fetch row", only when the database gave none).
+QString SqlFailureText(const QSqlError& error);
+QString SqlWithoutTrailingSemicolon(QString sql);
+// The column of that name (without regard to case); -1 when none.
+int SqlColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name);
+// Whether the table's primary key is SQLite's row id under another name
+// (one column declared INTEGER PRIMARY KEY).
+bool SqlKeyIsRowId(const QSqlDatabase& db, const QString& table);
+// PostgreSQL's times, which the driver reads to the millisecond only: time,
+// timestamp, timestamp with time zone, time with time zone.
+bool SqlReadInexactly(int typeId);
+
+// The field type a SQLite declared column type stands for: the date and time
+// words by name, the others by SQLite's affinity rules (INT, CHAR/CLOB/TEXT,
+// BLOB, REAL/FLOA/DOUB, else numeric), so "DOUBLE PRECISION" is a float and
+// "BIGINT" a large integer. ftUnknown for an empty declared type.
+TFieldType SqliteDeclaredFieldType(const QString& declared);
+// The field type of a Qt SQL column.
+TFieldType FieldTypeOf(QMetaType type, const QString& driverName);

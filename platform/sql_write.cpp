@@ -1,0 +1,268 @@
+#include "platform/sql_data_set.h"
+#include "platform/sql_names.h"
+
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlIndex>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <algorithm>
+
+// Writes of an edited record: a table or a plain single-table query writes to
+// its table with bound values. The record is found by the table's primary key
+// when the driver reports one; else a table's record by the row's identity it
+// was read with (SQLite's row id, PostgreSQL's ctid) and its old values, a
+// query's by all its old values (null compared with IS NULL). A write that
+// finds no record raises, so a record that someone else changed or deleted is
+// never overwritten by a guess, nor its twin.
+
+void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values) {
+    checkConnection();
+    wrote();
+    QStringList names, marks;
+    std::vector<QVariant> bound;
+    for (size_t i = 0; i < rows_.Columns.size(); ++i) {
+        if (!values[i].isValid() || values[i].isNull()) continue;  // defaults and generated keys stay the store's
+        names << rows_.Quoted(rows_.Columns[i].Name);
+        marks << QStringLiteral("?");
+        bound.push_back(values[i]);
+    }
+    const QString tableName = QuotedSqlTable(rows_.Db, table);
+    QSqlQuery q(rows_.Db);
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(tableName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // the record as the database stored it: its generated key and defaults,
+    // so that it can be changed or deleted at once
+    const QString returns = returningClause();
+    const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
+    if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
+    for (const QVariant& v : bound) q.addBindValue(v);
+    rows_.Exec(q);
+    if (reading_) reading_->Inserted();
+    if (returning && q.isSelect() && q.next()) {
+        takeStored(q, values);
+        q.finish();
+        return;
+    }
+    q.finish();
+    // a generated key of the new record
+    const QVariant id = q.lastInsertId();
+    if (id.isValid()) {
+        const QSqlIndex key = SqlPrimaryKey(rows_.Db, table);
+        if (key.count() == 1)
+            for (size_t i = 0; i < rows_.Columns.size(); ++i)
+                if (rows_.Columns[i].Name.compare(key.fieldName(0), Qt::CaseInsensitive) == 0 &&
+                    (!values[i].isValid() || values[i].isNull()))
+                    values[i] = id;
+    }
+}
+
+QString TSqlDataSet::returningClause() const {
+    if (!rows_.Sqlite() && !rows_.Postgres()) return {};
+    return QStringLiteral(" RETURNING *") + rows_.HiddenList();
+}
+
+void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) const {
+    const QSqlRecord stored = q.record();
+    for (size_t i = 0; i < rows_.Columns.size(); ++i) {
+        // by the name as it stands (a record's own lookup reads "a.b" as
+        // column b of table a; Qt's SQLite driver drops double quotes)
+        QString name = rows_.Columns[i].Name;
+        if (rows_.Sqlite()) name.remove(u'"');
+        int at = -1;
+        for (int j = 0; j < stored.count() && at < 0; ++j)
+            if (stored.fieldName(j).compare(name, Qt::CaseInsensitive) == 0) at = j;
+        if (at < 0) continue;
+        const QVariant v = q.value(at);
+        values[i] = v.isNull() ? QVariant() : v;
+    }
+    const int hidden = rows_.HiddenCount();
+    values.resize(rows_.Columns.size() + static_cast<size_t>(hidden));
+    for (int h = 0; h < hidden; ++h) values[rows_.Columns.size() + static_cast<size_t>(h)] = q.value(stored.count() - hidden + h);
+}
+
+
+namespace {
+// PostgreSQL's types without "=" (or whose "=" compares less than the
+// value, such as a box's area), read as the text the database gives: json,
+// xml and the geometric types, and arrays of them.
+bool comparedAsText(int typeId) {
+    switch (typeId) {
+    case 114: case 142: case 600: case 601: case 602: case 603: case 604: case 628: case 718:
+    case 199: case 143: case 1017: case 1018: case 1019: case 1020: case 1027: case 629: case 719:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
+    const TColumn& column = rows_.Columns[i];
+    const QString name = rows_.Quoted(column.Name);
+    const QVariant& v = old[i];
+    if (!v.isValid() || v.isNull()) return name + QStringLiteral(" IS NULL");
+    // SQLite's driver binds an empty blob as null
+    if (rows_.Sqlite() && v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()) return name + QStringLiteral(" = x''");
+    if (!rows_.Sqlite() && (comparedAsText(column.TypeId) || SqlReadInexactly(column.TypeId))) {
+        // the text the database gives: types without "=" (json, point) and
+        // the times the driver reads to the millisecond, whose text a
+        // table's record carries
+        const auto form = std::find_if(rows_.TextForms.begin(), rows_.TextForms.end(),
+                                       [i](const auto& f) { return f.first == static_cast<int>(i); });
+        const size_t at = rows_.Columns.size() + static_cast<size_t>(rows_.IdentityCount()) + static_cast<size_t>(form - rows_.TextForms.begin());
+        if (SqlReadInexactly(column.TypeId) && (form == rows_.TextForms.end() || at >= old.size())) {
+            // a query's: as read, the nearest millisecond (time with time
+            // zone has no difference and reads as no time at all)
+            const QString type = column.TypeId == 1083 ? QStringLiteral("time")
+                               : column.TypeId == 1114 ? QStringLiteral("timestamp")
+                               : column.TypeId == 1184 ? QStringLiteral("timestamptz") : QString();
+            bound.push_back(v);
+            if (type.isEmpty()) return name + QStringLiteral(" = ?");
+            bound.push_back(v);
+            return QStringLiteral("(%1 - CAST(? AS %2) >= INTERVAL '-0.5 milliseconds' AND %1 - CAST(? AS %2) < INTERVAL '0.5 milliseconds')")
+                .arg(name, type);
+        }
+        bound.push_back(SqlReadInexactly(column.TypeId) ? old[at].toString() : v.toString());
+        return name + QStringLiteral("::text = ?");
+    }
+    bound.push_back(v);
+    return name + QStringLiteral(" = ?");
+}
+
+// The WHERE clause that finds the record read: by the table's primary key;
+// else by the row's identity the record carries (see hiddenTerms) and all its
+// old values, so that a record changed or deleted since it was read is not
+// found, nor a record that took its place; else (a query) by all its old
+// values. Every value compares exactly: floats as the database gave them,
+// blobs byte for byte, exact decimals as numbers, NULL as NULL.
+QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
+    const QSqlIndex key = SqlPrimaryKey(rows_.Db, table);
+    std::vector<size_t> use;
+    for (int k = 0; k < key.count(); ++k)
+        for (size_t i = 0; i < rows_.Columns.size(); ++i)
+            if (rows_.Columns[i].Name.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) use.push_back(i);
+    QStringList parts;
+    if (use.empty() || static_cast<int>(use.size()) != key.count()) {
+        use.clear();
+        if (rows_.RowIdAfter && old.size() >= rows_.Columns.size() + static_cast<size_t>(rows_.HiddenCount())) {
+            const QStringList terms = rows_.HiddenTerms();
+            for (int h = 0; h < rows_.IdentityCount(); ++h) {
+                parts << terms[h] + QStringLiteral(" = ?");
+                bound.push_back(old[rows_.Columns.size() + static_cast<size_t>(h)]);
+            }
+        }
+        for (size_t i = 0; i < rows_.Columns.size(); ++i) use.push_back(i);
+    }
+    for (size_t i : use) parts << matchOf(i, old, bound);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
+    checkConnection();
+    wrote();
+    QStringList sets;
+    std::vector<QVariant> bound;
+    for (size_t i = 0; i < rows_.Columns.size(); ++i) {
+        if (values[i] == oldValues[i] && values[i].isNull() == oldValues[i].isNull()) continue;
+        sets << rows_.Quoted(rows_.Columns[i].Name) + QStringLiteral(" = ?");
+        bound.push_back(values[i].isValid() ? values[i] : QVariant(QMetaType::fromType<QString>()));
+    }
+    if (sets.isEmpty()) return;
+    const QString where = whereOf(table, oldValues, bound);
+    QSqlQuery q(rows_.Db);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(QuotedSqlTable(rows_.Db, table),
+                                 sets.join(QStringLiteral(", ")), where.isEmpty() ? QStringLiteral("1 = 0") : where);
+    // the record as the database stored it (a real column's float, a
+    // numeric's rounding, a trigger's change; PostgreSQL's new identity of
+    // the changed row), as reading it again would show it
+    const QString returns = returningClause();
+    const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
+    if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
+    for (const QVariant& v : bound) q.addBindValue(v);
+    execOneRow(q, QStringLiteral("updating"), returning ? &values : nullptr);
+    q.finish();
+}
+
+// Runs a write that must change exactly one record. Inside a transaction of
+// its own (when none is open) a write that would change several records
+// (identical records of a table without key) is undone, never half done.
+void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVariant>* stored) {
+    bool own = false;
+    if (rows_.Sqlite()) {
+        // SQLite: the write lock is taken at the start, so a second writer
+        // waits for the first instead of failing at once (two deferred
+        // transactions that both read and then write would lock each other
+        // out, and SQLite gives one of them up without waiting)
+        own = QSqlQuery(rows_.Db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        own = rows_.Db.driver()->hasFeature(QSqlDriver::Transactions) && rows_.Db.transaction();
+    }
+    // inside a transaction the caller opened: a savepoint, so that a write
+    // that changed several records is undone without ending that transaction
+    const bool savepoint = !own && (rows_.Sqlite() || rows_.Postgres()) &&
+                           QSqlQuery(rows_.Db).exec(QStringLiteral("SAVEPOINT quell_one_row"));
+    const auto undoToSavepoint = [this, savepoint] {
+        if (!savepoint) return;
+        QSqlQuery(rows_.Db).exec(QStringLiteral("ROLLBACK TO SAVEPOINT quell_one_row"));
+        QSqlQuery(rows_.Db).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
+    };
+    try {
+        rows_.Exec(q);
+    } catch (...) {
+        if (own) rows_.Db.rollback();
+        undoToSavepoint();
+        throw;
+    }
+    int rows = q.numRowsAffected();
+    std::vector<QVariant> returned;
+    if (stored && q.isSelect()) {
+        // the records the write returned, read before its transaction ends
+        // (SQLite commits no statement in progress, and counts the changes
+        // of such a statement only when it has ended)
+        rows = 0;
+        while (q.next())
+            if (rows++ == 0) {
+                returned = *stored;
+                takeStored(q, returned);
+            }
+        q.finish();
+    }
+    if (rows == 1 || rows < 0) {
+        if (savepoint) QSqlQuery(rows_.Db).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
+        if (own && !rows_.Db.commit()) {
+            // a commit that failed (the file stayed locked) leaves the
+            // transaction open, holding the file against every other writer
+            const QString error = rows_.FailureText(rows_.Db.lastError());
+            rows_.Db.rollback();
+            throw EDatabaseError(error);
+        }
+        if (rows == 1 && !returned.empty()) *stored = std::move(returned);
+        return;
+    }
+    q.finish();
+    if (own) rows_.Db.rollback();  // without a transaction the driver's change stands, but is reported
+    undoToSavepoint();
+    if (rows == 0)
+        throw EDatabaseError(QStringLiteral("Row cannot be located for %1. Some values may have been changed since it was last read.")
+                                 .arg(what));
+    throw EDatabaseError(QStringLiteral("Row cannot be located for %1. %2 rows hold the values it was read with.").arg(what).arg(rows));
+}
+
+void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& values) {
+    checkConnection();
+    wrote();
+    std::vector<QVariant> bound;
+    const QString where = whereOf(table, values, bound);
+    QSqlQuery q(rows_.Db);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(QuotedSqlTable(rows_.Db, table),
+                                 where.isEmpty() ? QStringLiteral("1 = 0") : where);
+    if (!q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
+    for (const QVariant& v : bound) q.addBindValue(v);
+    execOneRow(q, QStringLiteral("deleting"));
+    if (reading_) reading_->Deleted();
+}
+
