@@ -135,6 +135,9 @@ struct TReportGenerator::TImpl {
     std::optional<TReportPage> Page;
     double Y = 0;
     double ColumnTop = 0;
+    // the lowest any column reaches below ColumnTop: a band that spans the
+    // page goes below it
+    double ColumnsBottom = 0;
     int Column = 0;
     int BandCount = 0;
     bool BodyUsed = false;  // a band other than the headers is on this page or column
@@ -611,11 +614,13 @@ struct TReportGenerator::TImpl {
         if (PageNumber > 1 || (Block.Options & roFirstPageHeader))
             for (const TBandDef* h : BandsOfType(rbPageHeader)) Y = PlaceWithChild(*h, Geometry.Body.left(), Y);
         ColumnTop = Y;
+        ColumnsBottom = Y;
         if (!TitlesPending) PlaceColumnHeaders();
     }
 
     void PlaceColumnHeaders() {
         for (const TBandDef* h : BandsOfType(rbColumnHeader)) Y = PlaceWithChild(*h, Geometry.ColumnLeft(Column), Y);
+        ColumnsBottom = std::max(ColumnsBottom, Y);
     }
 
     void FinishPage(bool last) {
@@ -655,14 +660,21 @@ struct TReportGenerator::TImpl {
         const bool columns = d.InColumns();
         if (d.ForceNewPage && BodyUsed) NewPage();
         else if (d.ForceNewColumn && BodyUsed) NextColumn(columns);
-        if (PageFull || (BodyUsed && Y + b.Height > BodyBottom())) NextColumn(columns && !PageFull);
-        double y = Y;
-        if (d.AlignToBottom) y = std::max(Y, BodyBottom() - b.Height);
+        // a band that spans the page starts below every column
+        const auto top = [&] { return columns ? Y : std::max(Y, ColumnsBottom); };
+        if (PageFull || (BodyUsed && top() + b.Height > BodyBottom())) NextColumn(columns && !PageFull);
+        double y = top();
+        if (d.AlignToBottom) y = std::max(y, BodyBottom() - b.Height);
         Place(b, columns ? Geometry.ColumnLeft(Column) : Geometry.Body.left(), y);
         Y = y + b.Height;
         BodyUsed = true;
-        // columns start below what spans the page
-        if (!columns && Column == 0) ColumnTop = Y;
+        if (columns) {
+            ColumnsBottom = std::max(ColumnsBottom, Y);
+        } else {
+            // columns start again from the first, below what spans the page
+            Column = 0;
+            ColumnTop = ColumnsBottom = Y;
+        }
         if (d.AlignToBottom) PageFull = true;
     }
 

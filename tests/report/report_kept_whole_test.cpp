@@ -11,6 +11,7 @@
 #include "tests/report/export_reading.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/sqlite_db.h"
+#include "tests/support/test_paths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
@@ -106,4 +107,147 @@ TEST_F(ReportKeptWhole, ANumberInANarrowElementIsWholeInThePlainText) {
     }
     const QString text = Export(refText, b.Context());
     EXPECT_TRUE(text.contains(QRegularExpression("\\n *Word +beside\\r\\n"))) << text.toStdString();
+}
+
+namespace {
+// Where the words of a PDF's pages stand, in points from the page's top-left
+// corner, as pdftotext finds them: (page, text, box).
+struct TPdfWord {
+    int Page;
+    QString Text;
+    QRectF Box;
+};
+
+std::vector<TPdfWord> pdfWords(const QString& pdf) {
+    const QString html = RunOutsideReader("pdftotext", {"-bbox", pdf, "-"});
+    std::vector<TPdfWord> words;
+    int page = 0;
+    static const QRegularExpression tag(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (const auto& m : tag.globalMatch(html)) {
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(5),
+                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// The baselines of a metafile's texts, as wmf2svg places them: (text, y) in
+// the drawing's units.
+std::vector<std::pair<QString, double>> metafileTextHeights(const QString& svg) {
+    std::vector<std::pair<QString, double>> out;
+    static const QRegularExpression text(" ([0-9.]+)\\)\"\\s*>([^<]+)<");
+    for (const auto& m : text.globalMatch(svg)) out.push_back({m.captured(2), m.captured(1).toDouble()});
+    return out;
+}
+} // namespace
+
+// One to three columns of detail records, each with a group of items between
+// a group header and footer (which stay in the column of their records), over
+// as many records as fill part of a column, a column and a bit, or pages: on
+// every page no band lies over another, and the summary, which spans the
+// page, starts below the lowest column, in the preview, in the PDF and in
+// the metafile.
+TEST_F(ReportKeptWhole, TheBandAfterTheColumnsStartsBelowTheLowestColumn) {
+    const auto build = [&](int columns, int records) {
+        b = TReportBuilder();
+        b.Sources["M"] = Numbers(records);
+        std::vector<QVariantList> items;
+        for (int m = 1; m <= records; ++m)
+            for (int k = 0; k < m % 3; ++k) items.push_back({m, QStringLiteral("i%1x%2").arg(m).arg(k)});
+        auto source = std::make_unique<TMemoryRecords>(QStringList{"Master", "Item"}, std::move(items));
+        TMemoryRecords* master = b.Sources["M"].get();
+        source->Filter = [master](const QVariantList& row) { return row[0] == master->FieldValue("N"); };
+        b.Sources["I"] = std::move(source);
+        b.Report().DataSetName = "M";
+        b.Report().Page.Columns = columns;
+        const auto band = [&](TZxObject& o) -> TZxObject& {
+            // a colour of its own: the band's fill gives its place
+            if (auto* block = dynamic_cast<TZxRepBandBlock*>(o.Properties.get())) block->Color = 0xE0E0E0;
+            else static_cast<TZxRepSubDetailBandBlock&>(*o.Properties).Color = 0xD0F0D0;
+            return o;
+        };
+        b.Label(band(b.Band(rbTitle, 30)), "Title");
+        TZxObject& detail = band(b.Band(rbDetail, 60));
+        b.Field(detail, "M", "Name");
+        TZxObject& sub = band(b.SubDetail("Sub1", "I", 18));
+        b.Field(sub, "I", "Item");
+        static_cast<TZxRepSubDetailBandBlock&>(*sub.Properties).HasHeader = true;
+        static_cast<TZxRepSubDetailBandBlock&>(*sub.Properties).HasFooter = true;
+        b.Label(band(b.Band(rbGroupHeader, 16)), "GroupHead");
+        b.Label(band(b.Band(rbGroupFooter, 26)), "GroupFoot");
+        b.Label(band(b.Band(rbSummary, 14)), "Summary");
+        b.Label(band(b.Band(rbPageFooter, 20)), "Footer");
+    };
+    const auto fillsOf = [](const TReportPage& page) {
+        // each band's first item: its fill, the elements' own after it
+        std::vector<const TReportItem*> fills;
+        for (const TReportItem& i : page.Items)
+            if (i.Kind == TReportItemKind::Fill && (fills.empty() || fills.back()->Band != i.Band)) fills.push_back(&i);
+        return fills;
+    };
+    for (int columns = 1; columns <= 3; ++columns) {
+        bool outsideChecked = false;
+        for (int records : {1, 4, 9, 12, 15, 19, 23, 40, 75}) {
+            SCOPED_TRACE(QStringLiteral("%1 columns, %2 records").arg(columns).arg(records).toStdString());
+            build(columns, records);
+            const std::vector<TReportPage> pages = b.Pages();
+            ASSERT_FALSE(pages.empty());
+            for (size_t n = 0; n < pages.size(); ++n) {
+                const auto fills = fillsOf(pages[n]);
+                for (size_t i = 0; i < fills.size(); ++i)
+                    for (size_t j = i + 1; j < fills.size(); ++j)
+                        EXPECT_FALSE(fills[i]->Rect.adjusted(0.01, 0.01, -0.01, -0.01).intersects(fills[j]->Rect))
+                            << "page " << n + 1 << ": band " << fills[i]->Band << " and band " << fills[j]->Band;
+            }
+            // the summary below every band before it on its page, at the left of the body
+            const TReportPage& last = pages.back();
+            const auto texts = PageTexts(last);
+            const auto summary = std::find_if(last.Items.begin(), last.Items.end(),
+                                              [](const TReportItem& i) { return i.Text == "Summary"; });
+            ASSERT_NE(summary, last.Items.end());
+            for (const TReportItem* fill : fillsOf(last))
+                if (fill->Band < summary->Band) EXPECT_GE(summary->Rect.top(), fill->Rect.bottom() - 0.01);
+            EXPECT_NEAR(summary->Rect.left(), 28.35, 0.1);
+            // the outside readers on the first last page with records in more columns than one
+            const bool spread = std::any_of(last.Items.begin(), last.Items.end(), [](const TReportItem& i) {
+                return i.Text.startsWith(u'r') && i.Rect.left() > 100;
+            });
+            if (outsideChecked || (columns > 1 && !spread) || (columns == 1 && records < 15)) continue;
+            outsideChecked = true;
+
+            // the PDF's words and the metafile's texts of the last page
+            std::vector<std::pair<QString, double>> tops, bottoms;  // the summary's and the others'
+            const int lastPage = int(pages.size());
+            Export(refPDF, b.Context());
+            for (const TPdfWord& w : pdfWords(Path("r.pdf")))
+                if (w.Page == lastPage && w.Text != "Footer")
+                    (w.Text == "Summary" ? tops : bottoms).push_back({w.Text, w.Text == "Summary" ? w.Box.top() : w.Box.bottom()});
+            ASSERT_EQ(tops.size(), 1u);
+            ASSERT_GT(bottoms.size(), 1u);
+            for (const auto& [word, bottom] : bottoms) EXPECT_LE(bottom, tops[0].second + 0.5) << word.toStdString();
+            if (columns == 2) {
+                QDir().mkpath(QuellScreenshotDir());
+                RunOutsideReader("pdftoppm", {"-r", "60", "-f", QString::number(lastPage), "-l", QString::number(lastPage),
+                                              "-png", "-singlefile", Path("r.pdf"),
+                                              QDir(QuellScreenshotDir()).filePath("report_summary_below_columns")});
+            }
+            const QString svgs = Export(refMetafile, b.Context());
+            const auto heights = metafileTextHeights(svgs.section(QStringLiteral("<svg"), -1));
+            const auto summaryText = std::find_if(heights.begin(), heights.end(), [](const auto& t) { return t.first == "Summary"; });
+            ASSERT_NE(summaryText, heights.end());
+            int below = 0;
+            for (const auto& [text, y] : heights)
+                if (text != "Summary" && text != "Footer") {
+                    EXPECT_LT(y, summaryText->second) << text.toStdString();
+                    ++below;
+                }
+            EXPECT_GT(below, 1);
+        }
+        EXPECT_TRUE(outsideChecked) << columns;
+    }
 }
