@@ -60,26 +60,24 @@ QByteArray ReportValueBytes(const QVariant& value) {
 
 void TReportSum::Add(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return;
+    std::optional<QString> digits;
     if (isFloat(value.typeId())) {
-        if (!inexact_) {
-            double d = 0;
-            TryStrToFloat(exact_, d);
-            float_ = d;
+        // a double adds the digits it is written with (the shortest that
+        // read back as it), as its record prints them
+        digits = DecimalOf(value.toDouble());
+        if (!digits) {
+            // infinity or not a number: the sum is one too
+            float_ = (inexact_ ? float_ : 0.0) + value.toDouble();
             inexact_ = true;
+            return;
         }
-        float_ += value.toDouble();
-        return;
-    }
-    std::optional<QString> digits = exactDigits(value);
-    if (!digits && value.typeId() == QMetaType::QString)
-        digits = PlainDecimal(value.toString(), FormatSettings::DecimalSeparator);
-    if (!digits) return;
-    if (inexact_) {
-        double d = 0;
-        if (TryStrToFloat(*digits, d)) float_ += d;
     } else {
-        exact_ = DecimalSum(exact_, *digits);
+        digits = exactDigits(value);
+        if (!digits && value.typeId() == QMetaType::QString)
+            digits = PlainDecimal(value.toString(), FormatSettings::DecimalSeparator);
     }
+    if (!digits || inexact_) return;
+    exact_ = DecimalSum(exact_, *digits);
 }
 
 QString TReportSum::Text(const QString& mask) const {

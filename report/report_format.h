@@ -23,9 +23,11 @@ QString ReportValueText(const QVariant& value, const QString& mask);
 // decimal's digits, any other value's text in UTF-8.
 QByteArray ReportValueBytes(const QVariant& value);
 
-// A sum element's running total: exact while every value added is a whole
-// number, an exact decimal or a text that reads as a number, a double from
-// the first double added. Values that are no number are left out.
+// A sum element's running total, added digit for digit: a whole number, an
+// exact decimal or a text that reads as a number with all its digits, a
+// double with the digits it is written with (the shortest that read back as
+// it), so that the sum has as many digits as its values. Values that are no
+// number are left out; an infinite value (or none) makes the sum one.
 class TReportSum {
 public:
     void Add(const QVariant& value);
@@ -33,7 +35,7 @@ public:
 
 private:
     QString exact_ = QStringLiteral("0");  // a plain decimal
-    double float_ = 0;
+    double float_ = 0;     // the sum once a value is infinite or not a number
     bool inexact_ = false;
 };
 

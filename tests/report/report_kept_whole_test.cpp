@@ -251,3 +251,61 @@ TEST_F(ReportKeptWhole, TheBandAfterTheColumnsStartsBelowTheLowestColumn) {
         EXPECT_TRUE(outsideChecked) << columns;
     }
 }
+
+// Sums over an SQLite file: a REAL column (doubles of up to 17 digits) and a
+// NUMERIC one, whose whole numbers stay 64-bit integers among doubles, each
+// under three masks. Every sum is the exact sum of the values as the file
+// holds them (a double by the digits it is written with), as Python's
+// decimal module adds them reading the same file.
+TEST_F(ReportKeptWhole, ASumHasTheDigitsOfItsValues) {
+    const QString file = Path("sums.db");
+    {
+        TSqliteDb db(file);
+        db.Exec({"CREATE TABLE t (id integer PRIMARY KEY, r REAL, n NUMERIC)",
+                 "INSERT INTO t VALUES (1, 0.1, 12345678901234567), (2, 0.2, 0.5), (3, 0.3333333333333333, -3),"
+                 " (4, 1234567890123456.7, 9007199254740993), (5, -98765.4321, 0.1), (6, 1e-05, 99999999999999999),"
+                 " (7, 2.5e+15, NULL), (8, 123456789.12345679, -0.25), (9, NULL, 7.000000000000001)"});
+    }
+    TSqliteDb db(file);
+    TADOTable table;
+    table.SetConnection(db.Db());
+    table.TableName = QStringLiteral("t");
+    table.IndexFieldNames = QStringLiteral("id");
+    table.Open();
+    TDataSetRecords records(&table);
+    TReportContext context = b.Context();
+    context.DataSet = [&](const QString& name) -> IReportRecords* { return name == "A" ? &records : nullptr; };
+    b.Report().DataSetName = "A";
+    b.Field(b.Band(rbDetail, 20), "A", "r");
+    TZxObject& summary = b.Band(rbSummary, 120);
+    const QStringList masks = {"#,##0.00", "0.000", ""};
+    int top = 0;
+    for (const char* column : {"r", "n"})
+        for (const QString& mask : masks) {
+            auto& s = b.Element<TZxRepExprBlock>(summary, 0, top, 600, 17);
+            top += 20;
+            s.DataSetName = "A";
+            s.DataFieldName = column;
+            s.Mask = mask;
+        }
+    const std::vector<TReportPage> pages = GenerateReport(*b.Root, context);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList printed = PageTexts(pages[0]).mid(9);
+
+    const QString exact = RunOutsideReader(
+        "/usr/bin/python3",
+        {"-c",
+         "import sqlite3, sys\n"
+         "from decimal import Decimal, ROUND_HALF_UP, getcontext\n"
+         "getcontext().prec = 200\n"
+         "con = sqlite3.connect(sys.argv[1])\n"
+         "for column in ('r', 'n'):\n"
+         "    values = [v for (v,) in con.execute('SELECT %s FROM t ORDER BY id' % column) if v is not None]\n"
+         "    s = sum(Decimal(repr(v)) if isinstance(v, float) else Decimal(v) for v in values)\n"
+         "    print(format(s.quantize(Decimal('0.01'), ROUND_HALF_UP), ',f'))\n"
+         "    print(format(s.quantize(Decimal('0.001'), ROUND_HALF_UP), 'f'))\n"
+         "    print(format(s.normalize(), 'f'))\n",
+         file});
+    EXPECT_EQ(printed, exact.trimmed().split(u'\n'));
+    table.Close();
+}
