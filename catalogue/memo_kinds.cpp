@@ -196,20 +196,20 @@ QByteArray RichTextFileBytes(TZxRichText& control) {
     return DocumentToRtf(*control.document());
 }
 
-// Loads the file the way the control loads its content: an RTF document, or
-// plain text (shown as plain text when PlainText is on). A malformed RTF
-// document is an error and the content stays.
+// Loads the file: an RTF document, or plain text read as the memo reads a
+// file (shown as plain text when PlainText is on). A malformed RTF document
+// is an error and the content stays.
 void LoadRichTextFile(TZxRichText& control, const QString& fileName) {
     const auto bytes = ReadTextFileBytes(fileName);
     if (!bytes) return;
     QTextDocument loaded;
     bool wasRtf = false;
-    if (!LoadRichTextBytes(*bytes, loaded, &wasRtf)) {
+    if (!LoadRichTextFile(*bytes, loaded, &wasRtf)) {
         RaiseActionError(QStringLiteral("Cannot read file \"%1\". It is not a well-formed rich text document.")
                              .arg(fileName));
         return;
     }
-    LoadRichTextBytes(*bytes, *control.document(), &wasRtf);
+    LoadRichTextFile(*bytes, *control.document(), &wasRtf);
     const auto* block = BlockOf<TZxRichTextBlock>(control);
     if (block && block->PlainText && wasRtf) control.setPlainText(control.document()->toPlainText());
 }

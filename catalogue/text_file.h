@@ -5,9 +5,10 @@
 // caller's content left as it was. Names are local paths (LocalPath:
 // backslashes are separators); messages name the file as it was given.
 //
-// Text written: UTF-8 without a byte-order mark. Text read: UTF-16 little or
-// big endian after that byte-order mark, UTF-8 after the UTF-8 mark or when
-// every byte forms valid UTF-8, code page 1252 for any other bytes.
+// Text written: UTF-8 without a byte-order mark. Text read: as DecodeTextFile
+// (platform/text_codec.h) takes it.
+
+#include "platform/text_codec.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -22,6 +23,3 @@ std::optional<QByteArray> ReadTextFileBytes(const QString& fileName);
 // Replaces the file by bytes as a whole; an action error (the old file kept)
 // when it cannot be written. False after an error in a web player.
 bool WriteTextFileBytes(const QString& fileName, const QByteArray& bytes);
-
-// The text of file bytes in the encodings above.
-QString DecodeTextFile(const QByteArray& bytes);

@@ -663,15 +663,21 @@ void TZxDBRichText::mouseDoubleClickEvent(QMouseEvent* e) {
 void TZxDBRichText::LoadMemo() {
     if (!loaded_) setReadOnly(ZxObject && block().ReadOnly);
     loaded_ = true;
+    // a text field holds characters, a blob bytes as a file does
     const QVariant v = Link.Value();
-    showDocument(v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
+    if (v.typeId() == QMetaType::QByteArray) showDocument(v.toByteArray());
+    else showDocument(v.toString());
 }
 
-void TZxDBRichText::showDocument(const QByteArray& bytes) {
+void TZxDBRichText::showDocument(const std::variant<QByteArray, QString>& content) {
     quietly(showing_, [&] {
         document()->clear();
         bool wasRtf = false;
-        if (!bytes.isEmpty()) LoadRichTextBytes(bytes, *document(), &wasRtf);
+        if (const auto* bytes = std::get_if<QByteArray>(&content)) {
+            if (!bytes->isEmpty()) LoadRichTextFile(*bytes, *document(), &wasRtf);
+        } else if (const QString& text = std::get<QString>(content); !text.isEmpty()) {
+            LoadRichText(text, *document(), &wasRtf);
+        }
         // plain text takes the control's alignment; a document keeps its own
         if (!wasRtf) alignParagraphs();
         // the caret at the start, so the view shows where the text begins

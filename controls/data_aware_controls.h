@@ -19,6 +19,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
+#include <variant>
+
 class QButtonGroup;
 class QKeyEvent;
 class QMenu;
@@ -265,9 +267,9 @@ protected:
 private:
     // Every paragraph in the stored Alignment.
     void alignParagraphs();
-    // Shows a document read from the field or a file: plain text in the
-    // stored Alignment, seen from its start.
-    void showDocument(const QByteArray& bytes);
+    // Shows a document read from a file or blob (bytes) or a text field
+    // (characters): plain text in the stored Alignment, seen from its start.
+    void showDocument(const std::variant<QByteArray, QString>& content);
     QMenu* popMenu_ = nullptr;
     bool showing_ = false;
     bool loaded_ = false;

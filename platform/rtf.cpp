@@ -1,5 +1,7 @@
 #include "platform/rtf.h"
 
+#include "platform/text_codec.h"
+
 #include <QtCore/QStringDecoder>
 #include <QtGui/QFont>
 #include <QtGui/QTextBlock>
@@ -44,16 +46,6 @@ constexpr std::array<char16_t, 64> kCp1251High = {
     0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
-QString DecodeCp1252(QByteArrayView bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        out += QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
-    }
-    return out;
-}
 
 QString DecodeCp1251(QByteArrayView bytes) {
     QString out;
@@ -347,6 +339,10 @@ constexpr double kTwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
 class RtfReader {
 public:
     explicit RtfReader(const QByteArray& data) : data_(data) {}
+    // A document given as characters: data holds them as UTF-8, and text
+    // outside ASCII is taken as the characters written, not as bytes of the
+    // document's code page.
+    RtfReader(const QByteArray& utf8, bool characters) : data_(utf8), characters_(characters) {}
 
     bool Parse();
     void Build(QTextDocument& doc) const;
@@ -354,6 +350,7 @@ public:
 private:
     Group& Top() { return groups_.back(); }
     void TextByte(char c);
+    void TextCharacter();
     void ReadControl();
     void ControlSymbol(char c);
     void ControlWord(std::string_view word, bool hasParam, int param);
@@ -369,6 +366,7 @@ private:
     std::optional<QColor> Color(int index) const;
 
     const QByteArray& data_;
+    bool characters_ = false;
     qsizetype pos_ = 0;
     std::vector<Group> groups_;
     QByteArray pending_; // text bytes not yet decoded
@@ -413,6 +411,10 @@ bool RtfReader::Parse() {
         } else {
             ++pos_;
             if (c == '\r' || c == '\n') continue;
+            if (characters_ && (static_cast<unsigned char>(c) & 0x80)) {
+                TextCharacter();
+                continue;
+            }
             if (skip_ > 0) {
                 --skip_;
                 continue;
@@ -446,6 +448,19 @@ void RtfReader::TextByte(char c) {
     }
     if (static_cast<unsigned char>(c) < 0x20) return;
     pending_ += c;
+}
+
+void RtfReader::TextCharacter() {
+    // the UTF-8 sequence that began one byte back
+    const qsizetype start = pos_ - 1;
+    while (pos_ < data_.size() && (static_cast<unsigned char>(data_[pos_]) & 0xC0) == 0x80) ++pos_;
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    if (!TakesText(Top().dest)) return;
+    Flush();
+    AddText(QString::fromUtf8(data_.constData() + start, pos_ - start));
 }
 
 void RtfReader::ReadControl() {
@@ -1267,7 +1282,25 @@ bool RtfToDocument(const QByteArray& rtf, QTextDocument& doc) {
     return true;
 }
 
+bool RtfTextToDocument(const QString& rtf, QTextDocument& doc) {
+    if (!rtf.startsWith(QLatin1String("{\\rtf"))) return false;
+    const QByteArray utf8 = rtf.toUtf8();
+    RtfReader reader(utf8, true);
+    if (!reader.Parse()) return false;
+    reader.Build(doc);
+    return true;
+}
+
 QByteArray DocumentToRtf(const QTextDocument& doc) { return RtfWriter(doc).Write(); }
+
+namespace {
+// Line breaks CR LF, CR or LF.
+void setPlainText(QTextDocument& doc, QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    doc.setPlainText(text);
+}
+} // namespace
 
 bool LoadRichTextBytes(const QByteArray& bytes, QTextDocument& doc, bool* wasRtf) {
     const bool rtf = bytes.startsWith("{\\rtf");
@@ -1282,8 +1315,22 @@ bool LoadRichTextBytes(const QByteArray& bytes, QTextDocument& doc, bool* wasRtf
         decoded = !utf8.hasError();
     }
     if (!decoded) text = DecodeCp1252(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    doc.setPlainText(text);
+    setPlainText(doc, text);
+    return true;
+}
+
+bool LoadRichText(const QString& text, QTextDocument& doc, bool* wasRtf) {
+    const bool rtf = text.startsWith(QLatin1String("{\\rtf"));
+    if (wasRtf) *wasRtf = rtf;
+    if (rtf) return RtfTextToDocument(text, doc);
+    setPlainText(doc, text);
+    return true;
+}
+
+bool LoadRichTextFile(const QByteArray& bytes, QTextDocument& doc, bool* wasRtf) {
+    const bool rtf = bytes.startsWith("{\\rtf");
+    if (wasRtf) *wasRtf = rtf;
+    if (rtf) return RtfToDocument(bytes, doc);
+    setPlainText(doc, DecodeTextFile(bytes));
     return true;
 }

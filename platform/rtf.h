@@ -17,6 +17,7 @@
 // everything: DocumentToRtf(read(DocumentToRtf(read(x)))) == DocumentToRtf(read(x)).
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 
 class QTextDocument;
 
@@ -31,6 +32,10 @@ constexpr int kRtfMaxDepth = 512;
 // control's own final paragraph mark, rather than starting an empty one.
 bool RtfToDocument(const QByteArray& rtf, QTextDocument& doc);
 
+// The same for a document given as characters (read from a text field): text
+// outside ASCII is the characters written, whatever code page it declares.
+bool RtfTextToDocument(const QString& rtf, QTextDocument& doc);
+
 // Writes doc as an RTF 1 document (code page 1252, non-ASCII as \u escapes).
 QByteArray DocumentToRtf(const QTextDocument& doc);
 
@@ -40,3 +45,13 @@ QByteArray DocumentToRtf(const QTextDocument& doc);
 // CR LF, CR or LF). Plain text always loads; only a malformed RTF document
 // fails. wasRtf, when given, tells which way the bytes were taken.
 bool LoadRichTextBytes(const QByteArray& bytes, QTextDocument& doc, bool* wasRtf = nullptr);
+
+// Loads a field's text: an RTF document when it starts with "{\rtf", otherwise
+// plain text, as the characters it holds (line breaks CR LF, CR or LF).
+bool LoadRichText(const QString& text, QTextDocument& doc, bool* wasRtf = nullptr);
+
+// Loads a file's bytes (or a blob's): an RTF document when they start with
+// "{\rtf", otherwise plain text as DecodeTextFile (platform/text_codec.h)
+// reads it: UTF-16 or UTF-8 after a byte order mark, UTF-8 when the bytes are
+// valid UTF-8, code page 1252 otherwise.
+bool LoadRichTextFile(const QByteArray& bytes, QTextDocument& doc, bool* wasRtf = nullptr);

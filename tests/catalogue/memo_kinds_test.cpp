@@ -186,6 +186,23 @@ TEST_F(MemoKinds, RichTextFilesInTheControlsForm) {
     EXPECT_EQ(FileBytes(Path("plain.out")), QByteArray("bold text"));
 }
 
+// A plain text file loads in its letters whatever script: UTF-8 with or
+// without its mark, the ANSI code page for bytes that are no UTF-8.
+TEST_F(MemoKinds, RichTextFilesKeepTheirLettersInEveryScript) {
+    auto rich = Load(otRichText, TZxRichTextBlock{});
+    auto& control = ControlOf<TZxRichText>(*rich);
+    for (const QString& text : {QStringLiteral("Grüße €"), QStringLiteral("Привет, мир"), QStringLiteral("你好，世界")})
+        for (const QByteArray& bytes : {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8()}) {
+            SCOPED_TRACE(bytes.toHex().toStdString());
+            WriteFile(Path("letters.txt"), bytes);
+            ASSERT_EQ(Call(*rich, "LoadFromFile", {Path("letters.txt")}), std::nullopt);
+            EXPECT_EQ(control.toPlainText(), text);
+        }
+    WriteFile(Path("letters.txt"), "Gr\xFC\xDF" "e \x80");
+    ASSERT_EQ(Call(*rich, "LoadFromFile", {Path("letters.txt")}), std::nullopt);
+    EXPECT_EQ(control.toPlainText(), QStringLiteral("Grüße €"));
+}
+
 TEST_F(MemoKinds, ListsRowsAndWebPages) {
     QStringList memo, rich, richWeb;
     GetMethodNames(otMemo, memo, false, true);

@@ -425,6 +425,31 @@ TEST(Rtf, PlainTextBytesLoadAsPlainText) {
     EXPECT_EQ(Describe(doc), "[b]x");
 }
 
+// A field's text is characters: a document in it keeps letters that its code
+// page has no byte for, and plain text is taken as it is.
+TEST(Rtf, TextOfAFieldLoadsAsTheLettersItHolds) {
+    const struct {
+        const char* what;
+        QString text, plain, font;
+        bool rtf;
+    } cases[] = {
+        {"letters of three scripts", u"{\\rtf1 {\\b Grüße} Привет 你好}"_qs, u"Grüße Привет 你好"_qs, {}, true},
+        {"escapes of the code page beside letters", u"{\\rtf1\\ansicpg1251 \\'cf\\'f0 мир}"_qs, u"Пр мир"_qs, {}, true},
+        {"a letter that stands for the Unicode escape before it", u"{\\rtf1 \\u20320你好}"_qs, u"你好"_qs, {}, true},
+        {"a font named in its own script", u"{\\rtf1{\\fonttbl{\\f0 微软雅黑;}}\\f0 x}"_qs, u"x"_qs, u"微软雅黑"_qs, true},
+        {"plain text", u"Grüße\r\nПривет\r你好"_qs, u"Grüße\nПривет\n你好"_qs, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        bool wasRtf = !c.rtf;
+        ASSERT_TRUE(LoadRichText(c.text, doc, &wasRtf));
+        EXPECT_EQ(wasRtf, c.rtf);
+        EXPECT_EQ(doc.toPlainText(), c.plain);
+        if (!c.font.isEmpty()) EXPECT_EQ(doc.begin().begin().fragment().charFormat().fontFamilies().toStringList(), QStringList{c.font});
+    }
+}
+
 // Documents built with Qt's own API, written and read back.
 TEST(Rtf, WritingAndReadingBackKeepsTextAndFormatting) {
     const auto fmt = [](std::function<void(QTextCharFormat&)> set) {
