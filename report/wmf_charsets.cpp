@@ -2,6 +2,8 @@
 
 #include "platform/font_charsets.h"
 
+#include <QtCore/QTextBoundaryFinder>
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -97,25 +99,43 @@ std::vector<TCharsetRun> TCharsetEncoder::Runs(const QString& line) {
         current = page;
         runs.push_back(TCharsetRun{from, page == own_ ? fontCharset_ : kCodePages[page].Charset, QByteArray()});
     };
-    for (qsizetype i = 0; i < line.size();) {
-        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        const QStringView ch = QStringView(line).mid(i, length);
-        std::optional<QByteArray> bytes = current ? encode(*current, ch) : std::nullopt;
-        if (!bytes) {
-            // the font's own character set first, then the others in order
-            for (size_t n = 0; n <= kCodePages.size() && !bytes; ++n) {
-                const size_t page = n == 0 ? own_ : n - 1;
-                if ((n > 0 && page == own_) || page == current) continue;
-                if ((bytes = encode(page, ch))) start(page, i);
+    // the text in the current run's code page; else in the font's own, then
+    // the others in order, in a new run from `from`
+    const auto place = [&](QStringView text, qsizetype from) {
+        std::optional<QByteArray> bytes = current ? encode(*current, text) : std::nullopt;
+        for (size_t n = 0; n <= kCodePages.size() && !bytes; ++n) {
+            const size_t page = n == 0 ? own_ : n - 1;
+            if ((n > 0 && page == own_) || page == current) continue;
+            if ((bytes = encode(page, text))) start(page, from);
+        }
+        if (bytes) runs.back().Bytes += *bytes;
+        return bytes.has_value();
+    };
+    // a letter with its combining marks is written whole, composed as far as
+    // it composes ("e" and U+0301 as "é"), so that no mark is cut from its
+    // letter into a run of another character set; a cluster that no code
+    // page holds whole goes character by character
+    const bool marks = std::any_of(line.begin(), line.end(), [](QChar c) { return c.isMark(); });
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype from = 0; from < line.size();) {
+        // without marks each character (or surrogate pair) stands alone
+        qsizetype to = marks ? clusters.toNextBoundary()
+                             : from + (line[from].isHighSurrogate() && from + 1 < line.size() ? 2 : 1);
+        if (to <= from) to = line.size();
+        const QString cluster = line.mid(from, to - from);
+        const QString composed = cluster.normalized(QString::NormalizationForm_C);
+        if (!place(composed, from)) {
+            for (qsizetype i = 0; i < cluster.size();) {
+                const bool pair = cluster[i].isHighSurrogate() && i + 1 < cluster.size() && cluster[i + 1].isLowSurrogate();
+                const qsizetype length = pair ? 2 : 1;
+                if (!place(QStringView(cluster).mid(i, length), from + i)) {
+                    if (!current) start(own_, from + i);
+                    runs.back().Bytes += '?';
+                }
+                i += length;
             }
         }
-        if (!bytes) {
-            if (!current) start(own_, i);
-            bytes = QByteArray("?");
-        }
-        runs.back().Bytes += *bytes;
-        i += length;
+        from = to;
     }
     return runs;
 }

@@ -30,7 +30,8 @@ public:
     // reads alike).
     explicit TCharsetEncoder(uint8_t fontCharset);
     // The line in runs; one run (the font's) for text it holds whole, and
-    // none for an empty line. A character no code page holds is "?".
+    // none for an empty line. A letter and its combining marks stay in one
+    // run, composed; a character no code page holds is "?".
     std::vector<TCharsetRun> Runs(const QString& line);
 
 private:

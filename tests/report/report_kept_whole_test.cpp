@@ -10,13 +10,17 @@
 #include "tests/model/fixtures.h"
 #include "tests/report/export_reading.h"
 #include "tests/report/report_fixture.h"
+#include "platform/rtf.h"
 #include "tests/support/sqlite_db.h"
 #include "tests/support/test_paths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QTextDocument>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 // The number standing whole in the text: not part of a longer number.
@@ -308,4 +312,88 @@ TEST_F(ReportKeptWhole, ASumHasTheDigitsOfItsValues) {
          file});
     EXPECT_EQ(printed, exact.trimmed().split(u'\n'));
     table.Close();
+}
+
+namespace {
+// The texts of a placeable metafile's text records in order, each read in
+// the code page of the character set of the font selected for it: (charset,
+// text as written, not composed again).
+std::vector<std::pair<int, QString>> metafileRunsAsWritten(const QByteArray& wmf) {
+    const auto u16 = [&](qsizetype at) { return uint16_t(uint8_t(wmf[at]) | (uint8_t(wmf[at + 1]) << 8)); };
+    const std::map<int, const char*> codePages = {{0, "windows-1252"},   {238, "windows-1250"},
+                                                  {204, "windows-1251"}, {163, "windows-1258"}};
+    std::vector<std::pair<int, QString>> out;
+    int charset = -1;
+    for (qsizetype at = 22 + 18; at + 6 <= wmf.size();) {
+        const qsizetype size = qsizetype(u16(at) | (u16(at + 2) << 16)) * 2;
+        const uint16_t function = u16(at + 4);
+        if (size < 6) break;
+        if (function == 0x02FB) charset = u16(at + 6 + 12) >> 8;
+        if (function == 0x0A32) {
+            const int count = u16(at + 10);
+            const bool rect = u16(at + 12) & 0x6;
+            const auto page = codePages.find(charset);
+            QStringDecoder decoder(page == codePages.end() ? "windows-1252" : page->second);
+            out.push_back({charset, decoder.decode(wmf.mid(at + 14 + (rect ? 8 : 0), count))});
+        }
+        at += size;
+    }
+    return out;
+}
+} // namespace
+
+// Letters typed as a base letter and combining marks, in Vietnamese, in
+// Latin scripts and in Cyrillic, in labels and a rich text: each is written
+// in the metafile composed where a code page has it (a Vietnamese tone mark
+// after its letter, as the Vietnamese code page has it), in the run of its
+// letter, never a mark alone in a run of another character set. libwmf's
+// reader finds each run as one text whose bytes read in a code page as the
+// next part of the composed lines.
+TEST_F(ReportKeptWhole, LettersWithCombiningMarksAreWrittenWholeInAMetafile) {
+    const QStringList lines = {QStringLiteral("Tiếng Việt: Hà Nội, Đà Nẵng, phở"),
+                               QStringLiteral("café ñ Ångström ça Łódź Žluťoučký kůň Ærø"),
+                               QStringLiteral("йод ёж Київ Йошкар-Ола"), QStringLiteral("résumé naïve Ђорђе")};
+    TZxObject& title = b.Band(rbTitle, 200);
+    int top = 0;
+    for (const QString& line : lines.mid(0, 3)) {
+        b.Label(title, line.normalized(QString::NormalizationForm_D), 0, top);
+        title.Objects.back()->Width = 600;
+        top += 24;
+    }
+    QTextDocument doc;
+    doc.setPlainText(lines[3].normalized(QString::NormalizationForm_D));
+    b.Element<TZxRepRichTextBlock>(title, 0, top, 600, 20).Rtf = DocumentToRtf(doc);
+    Export(refMetafile, b.Context());
+    QString written;
+    for (const auto& [charset, text] : metafileRunsAsWritten(FileBytes(Path("r.wmf")))) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.front().isMark()) << charset;
+        EXPECT_FALSE(text.contains(u'?'));
+        written += text;
+    }
+    EXPECT_EQ(written.normalized(QString::NormalizationForm_C), lines.join(QString()));
+
+    // libwmf's texts: its SVG holds each text's bytes as the file has them
+    const QString svg = QString::fromLatin1(FileBytes(Path("r.wmf.svg")));
+    QString rest = lines.join(QString());
+    int texts = 0;
+    for (const auto& m : QRegularExpression("<text [^>]*>([^<]+)</text>").globalMatch(svg)) {
+        const QByteArray bytes = m.captured(1).toLatin1();
+        ++texts;
+        bool found = false;
+        for (const char* page : {"windows-1252", "windows-1250", "windows-1251", "windows-1258"}) {
+            QStringDecoder decoder(page);
+            const QString text = QString(decoder.decode(bytes)).normalized(QString::NormalizationForm_C);
+            if (rest.startsWith(text)) {
+                rest = rest.mid(text.size());
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << m.captured(1).toStdString() << " before " << rest.toStdString();
+        if (!found) break;
+    }
+    EXPECT_TRUE(rest.isEmpty()) << rest.toStdString();
+    EXPECT_GE(texts, 4);
 }
