@@ -296,7 +296,7 @@ QString TField::DisplayText() const {
 QString TField::Text() const {
     QString text = AsString();
     if (OnGetText) OnGetText(const_cast<TField&>(*this), text, false);
-    else if (IsNumeric() && !EditFormat.isEmpty() && !IsNull()) text = FormatFloat(EditFormat, AsFloat());
+    else if (IsNumeric() && !EditFormat.isEmpty() && !IsNull()) text = FormatFieldNumber(EditFormat, dataType_, Value());
     return text;
 }
 

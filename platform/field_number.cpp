@@ -105,3 +105,11 @@ std::optional<int> CompareFieldNumbers(const TFieldNumber& a, const TFieldNumber
     if (x && y) return *x < *y ? -1 : *x > *y ? 1 : 0;
     return CompareDecimals(x ? DecimalOf(*x) : std::get<QString>(a), y ? DecimalOf(*y) : std::get<QString>(b));
 }
+
+QString FormatFieldNumber(const QString& format, TFieldType type, const QVariant& value) {
+    const std::optional<TFieldNumber> n = FieldNumber(type, value);
+    if (!n) return FormatFloat(format, value.toDouble());
+    if (const qlonglong* whole = std::get_if<qlonglong>(&*n)) return FormatDecimal(format, DecimalOf(*whole));
+    if (const QString* plain = std::get_if<QString>(&*n)) return FormatDecimal(format, *plain);
+    return FormatFloat(format, std::get<double>(*n));
+}

@@ -41,3 +41,9 @@ std::optional<TFieldNumber> WrittenNumber(const QString& text);
 std::optional<int> CompareFieldNumbers(const TFieldNumber& a, const TFieldNumber& b);
 // The number as a double (an exact decimal to the nearest double).
 double FieldNumberAsDouble(const TFieldNumber& n);
+
+// A numeric field's value formatted by a number format (FormatFloat's
+// notation) from the value itself: a whole number or an exact decimal from
+// its digits, so that 9007199254740993 keeps its last digit; a double as a
+// double.
+QString FormatFieldNumber(const QString& format, TFieldType type, const QVariant& value);

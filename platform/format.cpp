@@ -538,58 +538,98 @@ QStringList formatSections(const QString& format) {
     return sections;
 }
 
-// The value (not negative) with the decimals, rounded half away from zero on
-// its 15 significant digits, so 2.345 gives "2.35" although the double
-// holding it lies a little below.
-QString fixedText(double value, int decimals) {
-    const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+xx
+// The magnitude of the number being formatted as its significant decimal
+// digits: the value is 0.Digits x 10^Exponent, without leading zeros (no
+// digits for zero). A double gives its 15 significant digits, so that 2.345
+// rounds to "2.35" although the double holding it lies a little below; a
+// plain decimal gives every digit it has.
+struct TDigits {
+    QString Digits;
+    int Exponent = 0;
+};
+
+TDigits digitsOf(double magnitude) {
+    if (magnitude == 0) return {};
+    const QString e = QString::number(magnitude, 'e', 14);  // d.dddddddddddddde+xx
     const qsizetype ePos = e.indexOf(u'e');
-    QString digits = e.left(ePos).remove(u'.');
-    int exponent = e.mid(ePos + 1).toInt();
-    // the digits kept: all before the point (exponent + 1) and the decimals
-    const int keep = exponent + 1 + decimals;
-    if (keep < 0) return decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
-    if (keep < digits.size()) {
-        const bool up = digits[keep] >= u'5';
-        digits.truncate(keep);
-        if (up) {
-            qsizetype i = digits.size() - 1;
-            for (; i >= 0 && digits[i] == u'9'; --i) digits[i] = u'0';
-            if (i >= 0) digits[i] = QChar(digits[i].unicode() + 1);
-            else {
-                digits.prepend(u'1');
-                ++exponent;
-            }
+    return {e.left(ePos).remove(u'.'), e.mid(ePos + 1).toInt() + 1};
+}
+
+TDigits digitsOfPlain(const QString& plain) {
+    const qsizetype dot = plain.indexOf(u'.');
+    const QString whole = dot < 0 ? plain : plain.left(dot);
+    QString digits = whole + (dot < 0 ? QString() : plain.mid(dot + 1));
+    int exponent = int(whole.size());
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits[zeros] == u'0') ++zeros;
+    if (zeros == digits.size()) return {};
+    digits.remove(0, zeros);
+    return {digits, exponent - int(zeros)};
+}
+
+// The digits rounded to keep significant ones, halves away from zero; a
+// carry out of the first digit raises the exponent.
+TDigits rounded(TDigits d, int keep) {
+    if (keep < 0 || d.Digits.isEmpty()) return keep < 0 ? TDigits{} : d;
+    if (keep >= d.Digits.size()) return d;
+    const bool up = d.Digits[keep] >= u'5';
+    d.Digits.truncate(keep);
+    if (up) {
+        qsizetype i = d.Digits.size() - 1;
+        for (; i >= 0 && d.Digits[i] == u'9'; --i) d.Digits[i] = u'0';
+        if (i >= 0) d.Digits[i] = QChar(d.Digits[i].unicode() + 1);
+        else {
+            d.Digits.prepend(u'1');
+            ++d.Exponent;
         }
     }
-    // place the point
-    const int intCount = exponent + 1;
+    while (d.Digits.endsWith(u'0')) d.Digits.chop(1);
+    if (d.Digits.isEmpty()) return {};
+    return d;
+}
+
+// The digits with exactly decimals after the point ("2.35" for 2 of 2.345).
+QString fixedText(const TDigits& magnitude, int decimals) {
+    const TDigits d = rounded(magnitude, magnitude.Exponent + decimals);
     QString intPart, frac;
-    if (intCount <= 0) {
+    if (d.Digits.isEmpty()) intPart = QStringLiteral("0");
+    else if (d.Exponent <= 0) {
         intPart = QStringLiteral("0");
-        frac = QString(-intCount, u'0') + digits;
+        frac = QString(-d.Exponent, u'0') + d.Digits;
     } else {
-        intPart = digits.left(intCount);
-        while (intPart.size() < intCount) intPart += u'0';
-        frac = digits.mid(intCount);
+        intPart = d.Digits.left(d.Exponent);
+        while (intPart.size() < d.Exponent) intPart += u'0';
+        frac = d.Digits.mid(d.Exponent);
     }
     while (frac.size() < decimals) frac += u'0';
     frac.truncate(decimals);
     return decimals > 0 ? intPart + u'.' + frac : intPart;
 }
 
-// The magnitude of the number being formatted, as decimal text with exactly
-// the decimals asked for ("2.35" for 2 of 2.345).
-using TMagnitudeText = std::function<QString(int decimals)>;
+// One section of a number format, read once.
+struct TSection {
+    QString Prefix, Suffix;  // literal text before and after the digits
+    int IntZeros = 0, IntDigits = 0, FracZeros = 0, FracHashes = 0;
+    bool Thousands = false, Digits = false;
+    // scientific: "E+", "E-", "e+" or "e-" after the digits, then up to
+    // four "0" giving the exponent's least digits; its text goes at
+    // ExponentAt of Suffix
+    bool Scientific = false;
+    QChar ExponentLetter;
+    bool ExponentPlus = false;
+    int ExponentZeros = 0;
+    qsizetype ExponentAt = 0;
+    int Decimals() const { return FracZeros + FracHashes; }
+};
 
-QString formatSection(const QString& section, const TMagnitudeText& magnitude) {
-    // split into the text before the first placeholder, the placeholders and the rest
-    QString prefix, suffix;
-    int intZeros = 0, intDigits = 0, fracZeros = 0, fracHashes = 0;
-    bool point = false, thousands = false, seenDigit = false, afterDigits = false;
+TSection readSection(const QString& section) {
+    TSection out;
+    bool point = false, afterDigits = false;
     QChar quote;
-    for (const QChar c : section) {
-        QString& literal = seenDigit ? suffix : prefix;
+    const qsizetype n = section.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = section[i];
+        QString& literal = out.Digits ? out.Suffix : out.Prefix;
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
             else literal += c;
@@ -597,100 +637,122 @@ QString formatSection(const QString& section, const TMagnitudeText& magnitude) {
         }
         if (c == u'"' || c == u'\'') {
             quote = c;
-            if (seenDigit) afterDigits = true;
+            if (out.Digits) afterDigits = true;
+            continue;
+        }
+        if ((c == u'E' || c == u'e') && out.Digits && !out.Scientific && i + 1 < n &&
+            (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+            out.Scientific = true;
+            out.ExponentLetter = c;
+            out.ExponentPlus = section[i + 1] == u'+';
+            out.ExponentAt = out.Suffix.size();
+            i += 1;
+            while (out.ExponentZeros < 4 && i + 1 < n && section[i + 1] == u'0') {
+                ++out.ExponentZeros;
+                ++i;
+            }
+            afterDigits = true;
             continue;
         }
         const bool placeholder = c == u'0' || c == u'#';
         if ((placeholder || c == u'.' || c == u',') && !afterDigits) {
             if (c == u',') {
-                if (!point) thousands = true;
+                if (!point) out.Thousands = true;
                 continue;
             }
             if (c == u'.') {
                 if (point) {
-                    (seenDigit ? suffix : prefix) += c;
+                    literal += c;
                     continue;
                 }
                 point = true;
-                seenDigit = true;
+                out.Digits = true;
                 continue;
             }
-            seenDigit = true;
-            if (point) (c == u'0' ? fracZeros : fracHashes)++;
+            out.Digits = true;
+            if (point) (c == u'0' ? out.FracZeros : out.FracHashes)++;
             else {
-                ++intDigits;
-                if (c == u'0') ++intZeros;
+                ++out.IntDigits;
+                if (c == u'0') ++out.IntZeros;
             }
             continue;
         }
-        if (seenDigit) afterDigits = true;
+        if (out.Digits) afterDigits = true;
         literal += c;
     }
-    if (!seenDigit) return prefix;
+    return out;
+}
 
-    const int decimals = fracZeros + fracHashes;
-    QString digits = magnitude(decimals);
+// The integer and fraction digits joined as the section shows them: the
+// fraction's trailing zeros dropped down to its "0" placeholders.
+QString joined(const TSection& s, QString intPart, QString fracPart) {
+    while (fracPart.size() > s.FracZeros && fracPart.endsWith(u'0')) fracPart.chop(1);
+    return fracPart.isEmpty() ? intPart : intPart + FormatSettings::DecimalSeparator + fracPart;
+}
+
+// Scientific: as many digits before the point as the section has
+// placeholders there, the exponent making up the rest.
+QString scientificText(const TSection& s, const TDigits& magnitude) {
+    const int keep = std::max(1, s.IntDigits + s.Decimals());
+    const TDigits d = rounded(magnitude, keep);
+    const int exponent = d.Digits.isEmpty() ? 0 : d.Exponent - s.IntDigits;
+    QString digits = d.Digits;
+    while (digits.size() < keep) digits += u'0';
+    QString intPart = digits.left(s.IntDigits);
+    if (d.Digits.isEmpty()) intPart = QString(std::max(1, s.IntZeros), u'0');
+    QString text = joined(s, intPart, digits.mid(s.IntDigits, s.Decimals()));
+    QString power = QString::number(std::abs(exponent));
+    if (power.size() < s.ExponentZeros) power.prepend(QString(s.ExponentZeros - power.size(), u'0'));
+    const QString sign = exponent < 0 ? QStringLiteral("-") : s.ExponentPlus ? QStringLiteral("+") : QString();
+    QString suffix = s.Suffix;
+    suffix.insert(s.ExponentAt, s.ExponentLetter + sign + power);
+    return s.Prefix + text + suffix;
+}
+
+QString formatSection(const TSection& s, const TDigits& magnitude) {
+    if (!s.Digits) return s.Prefix;
+    if (s.Scientific) return scientificText(s, magnitude);
+    const QString digits = fixedText(magnitude, s.Decimals());
     QString intPart = digits, fracPart;
     if (const qsizetype dot = digits.indexOf(u'.'); dot >= 0) {
         intPart = digits.left(dot);
         fracPart = digits.mid(dot + 1);
     }
-    while (fracPart.size() > fracZeros && fracPart.endsWith(u'0')) fracPart.chop(1);
-    if (intPart == QLatin1String("0") && intZeros == 0) intPart.clear();
-    while (intPart.size() < intZeros) intPart.prepend(u'0');
-    if (thousands)
+    if (intPart == QLatin1String("0") && s.IntZeros == 0) intPart.clear();
+    while (intPart.size() < s.IntZeros) intPart.prepend(u'0');
+    if (s.Thousands)
         for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, FormatSettings::ThousandSeparator);
-    QString out = prefix + intPart;
-    if (!fracPart.isEmpty()) out += FormatSettings::DecimalSeparator + fracPart;
-    (void)intDigits;
-    return out + suffix;
+    return s.Prefix + joined(s, intPart, fracPart) + s.Suffix;
 }
-} // namespace
 
-namespace {
-// The zero section applies to a value that shows as zero in the first.
-QString formatNumber(const QString& format, bool negative, const TMagnitudeText& magnitude) {
-    const QStringList sections = formatSections(format);
-    auto decimalsOf = [](const QString& s) {
-        const qsizetype dot = s.indexOf(u'.');
-        if (dot < 0) return 0;
-        int n = 0;
-        for (qsizetype i = dot + 1; i < s.size() && (s[i] == u'0' || s[i] == u'#'); ++i) ++n;
-        return n;
-    };
-    const QString shown = magnitude(decimalsOf(sections[0]));
-    const bool rounded = shown.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (!rounded && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(sections[2], [](int decimals) { return fixedText(0, decimals); });
+// The sections split at ";" outside quotes: positive, negative (shown
+// without a sign) and zero; the zero section applies to a value that shows
+// as zero in the first.
+QString formatNumber(const QString& format, bool negative, const TDigits& magnitude) {
+    const QStringList texts = formatSections(format);
+    std::vector<TSection> sections;
+    for (const QString& text : texts) sections.push_back(readSection(text));
+    const TSection& first = sections[0];
+    const bool showsZero = first.Scientific ? magnitude.Digits.isEmpty()
+                                             : rounded(magnitude, magnitude.Exponent + first.Decimals()).Digits.isEmpty();
+    if (showsZero && sections.size() >= 3 && !texts[2].isEmpty()) return formatSection(sections[2], {});
     if (negative) {
-        if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], magnitude);
-        const QString text = formatSection(sections[0], magnitude);
-        return rounded ? QStringLiteral("-") + text : text;
+        if (sections.size() >= 2 && !texts[1].isEmpty()) return formatSection(sections[1], magnitude);
+        const QString text = formatSection(first, magnitude);
+        return showsZero ? text : QStringLiteral("-") + text;
     }
-    return formatSection(sections[0], magnitude);
+    return formatSection(first, magnitude);
 }
 } // namespace
 
 QString FormatFloat(const QString& format, double value) {
     if (format.isEmpty()) return FloatToStr(value);
     if (std::isnan(value) || std::isinf(value)) return FloatToStr(value);
-    return formatNumber(format, value < 0, [&](int decimals) { return fixedText(std::abs(value), decimals); });
+    return formatNumber(format, value < 0, digitsOf(std::abs(value)));
 }
 
 QString FormatDecimal(const QString& format, const QString& plain) {
     if (format.isEmpty()) return plain;
     const bool negative = plain.startsWith(u'-');
-    const QString magnitude = negative ? plain.mid(1) : plain;
-    return formatNumber(format, negative, [&](int decimals) {
-        QString text = RoundedDecimal(magnitude, decimals);
-        if (decimals > 0) {
-            qsizetype dot = text.indexOf(u'.');
-            if (dot < 0) {
-                text += u'.';
-                dot = text.size() - 1;
-            }
-            text += QString(decimals - (text.size() - dot - 1), u'0');
-        }
-        return text;
-    });
+    return formatNumber(format, negative, digitsOfPlain(negative ? plain.mid(1) : plain));
 }

@@ -5,6 +5,7 @@
 #include "model/kinds/database.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
+#include "platform/field_number.h"
 #include "platform/format.h"
 
 namespace {
@@ -135,7 +136,7 @@ QString FormattedFieldText(const TField& field, const TZxDataSetBlock* owner, bo
         }
     if (!format || format->Format.isEmpty()) return text;
     if ((field.IsNumeric() || field.IsDateTime()) && field.IsNull()) return {};  // no value shows nothing, not a formatted zero
-    if (field.IsNumeric()) return FormatFloat(format->Format, field.AsFloat());
+    if (field.IsNumeric()) return FormatFieldNumber(format->Format, field.DataType(), field.Value());
     if (field.IsDateTime()) {
         try {
             return FormatDateTime(format->Format, field.AsDateTime());

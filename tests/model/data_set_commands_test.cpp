@@ -183,3 +183,37 @@ TEST(DataSetCommands, DisplayFormatsGiveFieldTexts) {
     }
     EXPECT_EQ(FormattedFieldText(*owner.Table.FieldByName("s"), nullptr, true), QStringLiteral("abc"));  // no owner
 }
+
+// A whole number is formatted from its own digits, for showing and for
+// editing alike, never through a double that drops the last of them.
+TEST(DataSetCommands, DisplayFormatsFormatWholeNumbersByTheirDigits) {
+    TSqliteDb db;
+    db.Exec({"CREATE TABLE t (i INTEGER, f DOUBLE)", "INSERT INTO t VALUES (9007199254740993, 1234.5)",
+             "INSERT INTO t VALUES (-9223372036854775808, -0.00012)"});
+    TZxDBTableBlock owner;
+    owner.Table.SetConnection(db.Db());
+    owner.Table.TableName = QStringLiteral("t");
+    owner.Table.Open();
+    ASSERT_TRUE(owner.Table.Active());
+    const struct {
+        const char* format;
+        const char* field;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"#,##0", "i", "9,007,199,254,740,993", "-9,223,372,036,854,775,808"},
+        {"0.000000000000000E+00", "i", "9.007199254740993E+15", "-9.223372036854776E+18"},
+        {"0.00E+00", "f", "1.23E+03", "-1.20E-04"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        TField& field = *owner.Table.FieldByName(QString::fromLatin1(c.field));
+        owner.FieldFormats = {{QString::fromLatin1(c.field), QString::fromLatin1(c.format)}};
+        field.EditFormat = QString::fromLatin1(c.format);
+        owner.Table.First();
+        EXPECT_EQ(FormattedFieldText(field, &owner, true), QString::fromLatin1(c.first));
+        EXPECT_EQ(field.Text(), QString::fromLatin1(c.first));
+        owner.Table.Next();
+        EXPECT_EQ(FormattedFieldText(field, &owner, true), QString::fromLatin1(c.second));
+    }
+}

@@ -350,6 +350,45 @@ TEST(Format, NumberFormats) {
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text)) << c.format << " " << c.value;
 }
 
+// The scientific specifiers E+, E-, e+ and e-: as many digits before the
+// point as the section has placeholders there, rounded halves away from
+// zero (a carry moves the exponent), the exponent's least digits given by the
+// zeros after the sign, whose "+" shows with E+ and e+ only. A double and the
+// same number given by its digits print alike; only the digits' form keeps
+// digits past a double's fifteen.
+TEST(Format, ScientificNumberFormats) {
+    struct Case {
+        const char* format;
+        const char* plain;
+        const char* text;
+    } cases[] = {
+        {"0.00E+00", "1234.5", "1.23E+03"},       {"0.00E+00", "0.00012", "1.20E-04"},
+        {"0.00E+00", "-1234.5", "-1.23E+03"},     {"0.00E+00", "0", "0.00E+00"},
+        {"0.00E+00", "9.995", "1.00E+01"},        {"0.00E+00", "-9.995", "-1.00E+01"},
+        {"0.00E+00", "1e100", "1.00E+100"},       {"0.00E+00", "9007199254740993", "9.01E+15"},
+        {"0.###E-0", "1234.5", "1.235E3"},        {"0.###E-0", "0.5", "5E-1"},
+        {"0.###E-0", "0.00012", "1.2E-4"},        {"#.###E-0", "0", "0E0"},
+        {"##0.0E+0", "1234.5", "123.5E+1"},       {"##0.0E+0", "0.00012", "120.0E-6"},
+        {"0.00e+00", "1234.5", "1.23e+03"},       {"0.0E-00", "1234.5", "1.2E03"},
+        {"0.0E-00", "-0.00012", "-1.2E-04"},      {"0.0E+0000", "1234.5", "1.2E+0003"},
+        {"0.00E+00;(0.00E+00)", "-1234.5", "(1.23E+03)"}, {"0.00E+00;;\"zero\"", "0", "zero"},
+        {"0.00E+00;;\"zero\"", "0.00012", "1.20E-04"},   {"\"x\"0.0E+0\" m\"", "1234.5", "x1.2E+3 m"},
+        {"0.0 E+0", "1234.5", "1.2 E+3"},          {"0.0\"E+0\"", "1234.5", "1234.5E+0"},
+        {"00.00E+00", "1234.5", "12.35E+02"},      {"0.0E5", "1234.5", "1234.5E5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.plain);
+        double value = 0;
+        ASSERT_TRUE(TryStrToFloat(QString::fromLatin1(c.plain), value));
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), value), QString::fromLatin1(c.text));
+        const QString plain = QString::fromLatin1(c.plain).replace(QStringLiteral("1e100"), u'1' + QString(100, u'0'));
+        EXPECT_EQ(FormatDecimal(QString::fromLatin1(c.format), plain), QString::fromLatin1(c.text));
+    }
+    const QString eighteen = QStringLiteral("0.000000000000000000E+0");
+    EXPECT_EQ(FormatDecimal(eighteen, QStringLiteral("1234567890123456789012")), QStringLiteral("1.234567890123456789E+21"));
+    EXPECT_EQ(FormatFloat(eighteen, 1234567890123456789012.0), QStringLiteral("1.234567890123460000E+21"));
+}
+
 // A number given as its decimal digits is formatted from them, as a double
 // would be, and sums of such numbers are exact.
 TEST(Format, DecimalNumberFormats) {
