@@ -4,6 +4,8 @@
 // the program's start-up, web application or not, never pays for loading
 // the networking code.
 
+#include "web/held_memory.h"
+
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -16,65 +18,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// The bytes of posted data the server holds in all: the bodies being read
-// (as far as they have come) and what each session keeps of the forms it
-// took. A form up to Small is always taken (and counted); a larger one only
-// while the whole stays within the limit, so many large posts cannot take
-// the server's memory. A hold gives its bytes back when its last copy goes;
-// shared by the server module and the sessions.
-class TPostMemory : public std::enable_shared_from_this<TPostMemory> {
-public:
-    using THold = std::shared_ptr<const void>;
-    explicit TPostMemory(size_t limit, size_t small = 64 * 1024) : limit_(limit), small_(small) {}
-
-    // A hold of bytes; null when a large form would go past the limit
-    // (always: counted whatever the whole, for bytes already taken in).
-    THold Take(size_t bytes, bool always = false) {
-        THold hold;
-        return Resize(hold, bytes, always) ? hold : nullptr;
-    }
-    // The hold (made by Take or Resize; null: a new one) counts bytes from
-    // now on, more or fewer than before; false, the hold as it was, when it
-    // would grow a large form past the limit (never with always).
-    bool Resize(THold& hold, size_t bytes, bool always = false) {
-        TCount* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
-        const size_t before = count ? count->Bytes.load() : 0;
-        if (bytes > before) {
-            const size_t more = bytes - before;
-            size_t held = held_.load();
-            do {
-                if (!always && !Fits(bytes, held, more)) return false;
-            } while (!held_.compare_exchange_weak(held, held + more));
-        } else {
-            held_ -= before - bytes;
-        }
-        if (count) {
-            count->Bytes = bytes;
-        } else {
-            hold = THold(new TCount{bytes}, [memory = shared_from_this()](const void* p) {
-                const auto* c = static_cast<const TCount*>(p);
-                memory->held_ -= c->Bytes.load();
-                delete c;
-            });
-        }
-        return true;
-    }
-    // Whether a form of bytes would be taken now.
-    bool Fits(size_t bytes) const { return Fits(bytes, held_.load(), bytes); }
-    size_t Held() const { return held_.load(); }
-    size_t Limit() const { return limit_; }
-    size_t Small() const { return small_; }
-
-private:
-    struct TCount {
-        std::atomic<size_t> Bytes;
-    };
-    bool Fits(size_t form, size_t held, size_t more) const { return form <= small_ || held + more <= limit_; }
-
-    std::atomic<size_t> held_{0};
-    const size_t limit_, small_;
-};
 
 struct THttpRequest {
     // The whole path, then the pattern's capture groups.

@@ -372,7 +372,7 @@ void TConnection::Parse() {
         } else if (headChecked_ && !kept_ && !HoldBody()) {
             // no more room on the way: a form goes on as one without room from the start
             if (!IsForm(parser_->get())) return Dispatch(true, true);
-            limits_.PostMemory->Resize(bodyHold_, limits_.PostMemory->Small(), true);
+            limits_.PostMemory->Resize(bodyHold_, limits_.PostMemory->Small(), Group, true);
             kept_.emplace(limits_.PostMemory->Small());
         }
         if (ec == http::error::need_more) {
@@ -417,7 +417,7 @@ bool TConnection::HoldBody() {
     if (!limits_.PostMemory) return true;
     const size_t bytes = parser_->get().body().size();
     if (bytes == 0 && !bodyHold_) return true;
-    return limits_.PostMemory->Resize(bodyHold_, bytes);
+    return limits_.PostMemory->Resize(bodyHold_, bytes, Group);
 }
 
 // The head read whole: what the request may be. False when it is answered
@@ -469,11 +469,11 @@ bool TConnection::CheckHead() {
     // (see HoldBody); a large one that would not fit now has no room
     bodyHold_.reset();
     if (body && limits_.PostMemory && length && *length <= limits_.MaxBodyBytes &&
-        !limits_.PostMemory->Fits(size_t(*length))) {
+        !limits_.PostMemory->Fits(size_t(*length), Group)) {
         // a form without room is read all the same, keeping the fields that
         // fit the room a small form always has (what the user typed there)
         if (!IsForm(req)) return Dispatch(true, true), false;
-        bodyHold_ = limits_.PostMemory->Take(limits_.PostMemory->Small(), true);
+        bodyHold_ = limits_.PostMemory->Take(limits_.PostMemory->Small(), Group, true);
         kept_.emplace(limits_.PostMemory->Small());
     }
     const auto expect = req[http::field::expect];

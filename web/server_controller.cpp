@@ -5,6 +5,7 @@
 #include "web/catalogue_web_host.h"
 #include "web/address_group.h"
 #include "web/executor_reaper.h"
+#include "web/held_memory.h"
 #include "web/html_writer.h"
 #include "web/http_server.h"
 #include "web/login_checks.h"
@@ -190,10 +191,12 @@ struct TSessionEntry {
     // it posted a form of the application's pages (a login counts, tries do
     // not): visitors that did not are ended first to make room
     bool Posted = false;
-    // what its page keeps of the texts it posted, counted among the posted
-    // data in all after each of its tasks; touched only on its thread
+    // what it holds beyond its page and variables as they were read,
+    // counted among the posted data of its client after each of its tasks;
+    // touched only on its thread
     std::shared_ptr<TPostMemory> PostMemory;
     TPostMemory::THold PostHold;
+    size_t MadeWith = 0;  // SessionOwnHeldBytes when it was made
 };
 
 class TIWServerController::TImpl {
@@ -443,6 +446,7 @@ private:
                 entry->Session = std::make_unique<TWebUserSession>();
                 entry->Session->LoginChecks = checks;
                 entry->Session->WebForm->RunBudget = budget;
+                entry->MadeWith = SessionOwnHeldBytes(*entry->Session);
             },
             settings_.TaskLimit);
         std::lock_guard lock(mutex_);
@@ -489,10 +493,11 @@ private:
             } catch (...) {
                 std::fprintf(stderr, "web session: unknown failure\n");
             }
-            // a text posted before stays counted while the page keeps it,
-            // whatever the session's forms since were like
-            if (entry->PostMemory && entry->Session->WebForm)
-                entry->PostMemory->Resize(entry->PostHold, entry->Session->WebForm->PostedBytes(), true);
+            // a text posted before stays counted while the session keeps it,
+            // wherever its lists moved it and whatever its forms since were like
+            if (entry->PostMemory)
+                entry->PostMemory->Resize(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith),
+                                          entry->Address, true);
         };
     }
 

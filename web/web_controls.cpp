@@ -85,16 +85,11 @@ public:
     void ApplyPosted(const QString& value, bool present) override {
         if (!present) return;
         b().Text = PostedText(value);
-        posted_ = true;
     }
-    size_t PostedBytes() const override { return posted_ ? size_t(b().Text.size()) * sizeof(QChar) : 0; }
     // a password is never shown: the page has an empty box
     TTyping Typing() const override { return {true, b().PasswordChar ? QString() : b().Text}; }
     QString PostedText(const QString& value) const override { return OneLineText(value, b().MaxLength); }
-    bool SetText(const QString& text) override {
-        posted_ = false;
-        return b().Text = text, true;
-    }
+    bool SetText(const QString& text) override { return b().Text = text, true; }
     QString Text() const override { return b().Text; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
@@ -114,7 +109,6 @@ protected:
 
 private:
     TZxEditBlock& b() const { return BlockOf<TZxEditBlock>(*ZxObject); }
-    bool posted_ = false;  // the text is what a browser posted
 };
 
 class TWebMemo final : public TWebControl {
@@ -125,15 +119,10 @@ public:
     void ApplyPosted(const QString& value, bool present) override {
         if (!present) return;
         b().Lines = PostedText(value);
-        posted_ = true;
     }
-    size_t PostedBytes() const override { return posted_ ? size_t(b().Lines.size()) * sizeof(QChar) : 0; }
     TTyping Typing() const override { return {true, LinesText(b().Lines)}; }
     QString PostedText(const QString& value) const override { return LinesText(value); }
-    bool SetText(const QString& text) override {
-        posted_ = false;
-        return b().Lines = text, true;
-    }
+    bool SetText(const QString& text) override { return b().Lines = text, true; }
     QString Text() const override { return b().Lines; }
     bool SetFont(const TFont& font) override { return b().Font = font, true; }
     TFont* ShownFont() override { return &b().Font; }
@@ -154,7 +143,6 @@ protected:
 
 private:
     TZxMemoBlock& b() const { return BlockOf<TZxMemoBlock>(*ZxObject); }
-    bool posted_ = false;  // the text is what a browser posted
 };
 
 // A bevel is the same horizontal rule whatever its stored shape.

@@ -53,8 +53,9 @@ public:
     virtual TTyping Typing() const { return {}; }
     // A value posted for this control, as it compares with Typing's text.
     virtual QString PostedText(const QString& value) const { return value; }
-    // The memory this control keeps of text a browser posted (what was
-    // typed, as it holds it); kinds that keep none give 0.
+    // The memory this control keeps of text a browser posted beside its
+    // kind's block (a data-aware field's typing, as it holds it); kinds that
+    // keep none there give 0.
     virtual size_t PostedBytes() const { return 0; }
     // True when the browser may change this control's value.
     virtual bool Writable() const { return false; }

@@ -8,6 +8,7 @@
 #include "player/page_size.h"
 #include "platform/align_rects.h"
 #include "platform/data_set.h"
+#include "web/held_memory.h"
 #include "web/user_session.h"
 #include "web/web_data.h"
 
@@ -92,6 +93,7 @@ void TWebForm::FreePage() {
     WebObjects->Objects.clear();
     for (auto it = Variables.rbegin(); it != Variables.rend(); ++it) DisposeVariable(*it);
     Variables.clear();
+    LoadedBytes = 0;
 }
 
 void TWebForm::InitMainPage() {
@@ -114,6 +116,8 @@ void TWebForm::ShowWebPage(int index, bool isSub) {
     try {
         const int parentIndex = FormIndex;
         const bool read = LoadFromFormData(Project.Forms[index].get());
+        // what the page holds as stored; what it holds beyond is counted as posted data
+        LoadedBytes = PageHeldBytes(*this);
         FormIndex = index;
         if (isSub) session_.AddHisRecord(parentIndex);
         Loading = true;
@@ -346,12 +350,6 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown
     if (cut) text += QStringLiteral(" A text too long to be read while the server is busy was left as it was.");
     text += QStringLiteral(" Please ") + again;
     session_.ShowMessage(text);
-}
-
-size_t TWebForm::PostedBytes() const {
-    size_t bytes = 0;
-    for (const auto& twin : Twins) bytes += twin->PostedBytes();
-    return bytes;
 }
 
 void TWebForm::LoginClick(const QString& userName, const QString& password) {

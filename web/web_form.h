@@ -103,8 +103,6 @@ public:
     // page; a data-aware field's only while its data set is on the record
     // that rendering showed, else the page shows the current record.
     void KeepTyped(const TPostedFields& fields, const TShownTypings* shown, TNotRun why);
-    // The memory the page's controls keep of text the browser posted.
-    size_t PostedBytes() const;
     // The whole HTML page; token is posted back with the form. Sets
     // RenderedFingerprint. A page view shows the queued messages and the
     // focus an action asked for, and takes them; any other rendering (a
@@ -134,6 +132,9 @@ public:
     // What the last rendering's form showed (its controls, rows and values,
     // without the token and the messages): equal fingerprints, equal pages.
     size_t RenderedFingerprint = 0;
+    // The text the page held as it was read (PageHeldBytes), before any of
+    // its lists ran.
+    size_t LoadedBytes = 0;
     // What the last rendering showed in the controls that keep typing.
     TShownTypings RenderedTyping;
     QString Title;

@@ -1,0 +1,132 @@
+#include "web/held_memory.h"
+
+#include "model/kinds/choice.h"
+#include "model/kinds/data_controls.h"
+#include "model/kinds/grid_navigator.h"
+#include "model/kinds/image.h"
+#include "model/kinds/text_button.h"
+#include "model/kinds/text_entry.h"
+#include "web/user_session.h"
+#include "web/web_form.h"
+
+#include <vector>
+
+namespace {
+
+// A list or string element's own bookkeeping beside its characters, so that a
+// list of many empty items counts too.
+constexpr size_t kElementBytes = 32;
+// A variable's record and the shared pointer's block that holds it.
+constexpr size_t kVariableBytes = sizeof(TVariable) + 32;
+
+size_t TextBytes(const QString& text) { return size_t(text.size()) * sizeof(QChar); }
+
+size_t TextBytes(const QStringList& texts) {
+    size_t bytes = 0;
+    for (const QString& t : texts) bytes += TextBytes(t) + kElementBytes;
+    return bytes;
+}
+
+// Visits a kind's stored fields as its writer does, adding up the texts and
+// lists it holds; everything else is of a fixed size.
+class TTextSizer {
+public:
+    static constexpr bool Reading = false;
+    size_t Total = 0;
+
+    void Int32(int32_t&, int = 0) {}
+    void UInt16(uint16_t&, int = 0) {}
+    void Int16(int16_t&, int = 0) {}
+    void Byte(uint8_t&, int = 0) {}
+    void Bool(bool&, int = 0) {}
+    void Color(TColor&, int = 0) {}
+    void Double(double&, int = 0) {}
+    template <typename E> void Enum(E&, int, int = 0) {}
+    void String(QString& v, int = 0) { Total += TextBytes(v); }
+    void Font(TFont&, int = 0) {}
+    void Picture(TPicture&, int = 0) {}
+    void Group(TZxActionsGroup&, int = 0) {}
+    void Lines(QStringList& v, int = 0) { Total += TextBytes(v); }
+    void Bytes(QByteArray& v, int = 0) { Total += size_t(v.size()); }
+    void Pictures(TImageList&, TColor, int = 0) {}
+    template <typename R> void Records(std::vector<R>& v, int = 0) { Total += v.size() * kElementBytes; }
+};
+
+template <typename Block> size_t BlockBytes(const TKindBlock& block) {
+    // the sizer only reads the fields; Fields() is shared with the reader
+    TTextSizer sizer;
+    const_cast<Block&>(static_cast<const Block&>(block)).Fields(sizer);
+    return sizer.Total;
+}
+
+// The texts of a web kind's block; kinds whose block holds no text a page
+// changes (data sets, charts) count none.
+size_t KindBytes(const TKindBlock& block) {
+    switch (block.ObjectType()) {
+    case otStandardButton: return BlockBytes<TZxStandardButtonBlock>(block);
+    case otImage: return BlockBytes<TZxImageBlock>(block);
+    case otSimpleText: return BlockBytes<TZxSimpleTextBlock>(block);
+    case otMemo: return BlockBytes<TZxMemoBlock>(block);
+    case otBevel: return BlockBytes<TZxBevelBlock>(block);
+    case otDBNavigator: return BlockBytes<TZxDBNavigatorBlock>(block);
+    case otDBGrid: return BlockBytes<TZxDBGridBlock>(block);
+    case otDBText: return BlockBytes<TZxDBTextBlock>(block);
+    case otDBEdit: return BlockBytes<TZxDBEditBlock>(block);
+    case otDBMemo: return BlockBytes<TZxDBMemoBlock>(block);
+    case otDBCheckBox: return BlockBytes<TZxDBCheckBoxBlock>(block);
+    case otDBListBox: return BlockBytes<TZxDBListBoxBlock>(block);
+    case otDBComboBox: return BlockBytes<TZxDBComboBoxBlock>(block);
+    case otDBRadioGroup: return BlockBytes<TZxDBRadioGroupBlock>(block);
+    case otDBLookupListBox: return BlockBytes<TZxDBLookupListBoxBlock>(block);
+    case otDBLookupComboBox: return BlockBytes<TZxDBLookupComboBoxBlock>(block);
+    case otDBImage: return BlockBytes<TZxDBImageBlock>(block);
+    case otEdit: return BlockBytes<TZxEditBlock>(block);
+    case otCheckBox: return BlockBytes<TZxCheckBoxBlock>(block);
+    case otRadioButton: return BlockBytes<TZxRadioButtonBlock>(block);
+    case otListBox: return BlockBytes<TZxListBoxBlock>(block);
+    case otComboBox: return BlockBytes<TZxComboBoxBlock>(block);
+    default: return 0;
+    }
+}
+
+size_t VariableBytes(const TVariable& v) {
+    size_t bytes = kVariableBytes + TextBytes(v.VarName) + TextBytes(v.StringValue);
+    for (const PVariable& element : v.ArrayValue)
+        if (element) bytes += VariableBytes(*element);
+    return bytes;
+}
+
+size_t VariablesBytes(const std::vector<PVariable>& variables) {
+    size_t bytes = 0;
+    for (const PVariable& v : variables)
+        if (v) bytes += VariableBytes(*v);
+    return bytes;
+}
+
+}  // namespace
+
+size_t PageHeldBytes(const TWebForm& form) {
+    size_t bytes = VariablesBytes(form.Variables);
+    for (const auto& twin : form.Twins) {
+        const TZxObject& record = *twin->ZxObject;
+        bytes += TextBytes(record.ObjectName) + TextBytes(record.Hint);
+        if (record.Properties) bytes += KindBytes(*record.Properties);
+        // a data-aware field's typing, beside its block
+        bytes += twin->PostedBytes();
+    }
+    return bytes;
+}
+
+size_t SessionOwnHeldBytes(const TWebUserSession& session) {
+    return VariablesBytes(session.Variables) + TextBytes(session.PendingMessages) + TextBytes(session.TerminateMessage);
+}
+
+size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) {
+    const size_t own = SessionOwnHeldBytes(session);
+    size_t bytes = own > madeWith ? own - madeWith : 0;
+    if (session.WebForm) {
+        const size_t page = PageHeldBytes(*session.WebForm);
+        if (page > session.WebForm->LoadedBytes) bytes += page - session.WebForm->LoadedBytes;
+    }
+    return bytes;
+}
