@@ -10,6 +10,9 @@ constexpr auto kSpareThreadLinger = std::chrono::seconds(10);
 // A small request head, of which a connection within the grace of its head
 // is taken to send at least as much as would arrive within the deadline.
 constexpr double kSmallHead = 1024;
+// A body coming slower than this past the grace is a trickler's: a browser
+// sends a form as fast as the line takes it.
+constexpr double kSlowBody = 1024;
 
 // How many bytes a connection has moved per second: of its request while
 // reading it, of its answer while writing it (none once the client has read
@@ -47,6 +50,15 @@ void TConnectionTable::ReleaseSlot(TConnectionEntry& entry) {
 
 void TConnectionTable::Remove(TConnectionEntry& entry) {
     if (entry.index_ == size_t(-1)) return;
+    using P = TConnectionEntry::TPhase;
+    if ((entry.Phase == P::Head || entry.Phase == P::Body) && entry.Received > 0) {
+        // a request left unfinished: the address's next one has taken as long
+        const auto now = clock_();
+        if (traces_.size() >= 2 * limits_.MaxConnections)
+            for (auto it = traces_.begin(); it != traces_.end();)
+                it = now - it->second.Left > limits_.HeadDeadline ? traces_.erase(it) : std::next(it);
+        traces_[entry.Group] = {Began(entry, now), now};
+    }
     ReleaseSlot(entry);
     TConnectionEntry* last = open_.back();
     open_[entry.index_] = last;
@@ -64,21 +76,44 @@ TConnectionEntry* TConnectionTable::PickIdle(const std::string& group) const {
     return oldest;
 }
 
+THttpClock::time_point TConnectionTable::Began(const TConnectionEntry& c, THttpClock::time_point now) const {
+    using P = TConnectionEntry::TPhase;
+    if (c.Phase != P::Head && c.Phase != P::Body) return c.Since;
+    const auto trace = traces_.find(c.Group);
+    // a trace older than a head may take is forgotten
+    if (trace == traces_.end() || now - trace->second.Left > limits_.HeadDeadline) return c.Since;
+    return std::min(c.Since, trace->second.Since);
+}
+
 // Closing and refused connections go first (the longest waiting of them),
-// then, when anyPhase, the reading, writing and idle ones by how few bytes
-// they moved per second, the longest waiting of equals first. A connection
-// whose request is being handled is never shed, nor one reading its head
-// within the grace while another has read its head for longer: whatever
-// pace a trickler keeps, it goes before a client that has just come.
-TConnectionEntry* TConnectionTable::PickShed(bool anyPhase) const {
+// then, when anyPhase, the reading, writing and idle ones: those of the
+// address holding most beyond its share first, then by how few bytes they
+// moved per second, the longest waiting of equals first. A connection whose
+// request is being handled is never shed, nor one reading its head within
+// the grace while another has taken longer over its request (a head past
+// the grace, a body coming slowly): whatever pace a trickler keeps, it goes
+// before a client that has just come.
+TConnectionEntry* TConnectionTable::PickShed(bool anyPhase, const std::string& newcomer) const {
     using P = TConnectionEntry::TPhase;
     const auto now = clock_();
-    const auto young = [&](const TConnectionEntry* c) { return c->Phase == P::Head && now - c->Since < limits_.ShedGrace; };
-    const bool oldHeads = anyPhase && std::any_of(open_.begin(), open_.end(), [&](const TConnectionEntry* c) {
-        return c->Phase == P::Head && !young(c);
-    });
+    const auto young = [&](const TConnectionEntry* c) {
+        return c->Phase == P::Head && now - Began(*c, now) < limits_.ShedGrace;
+    };
+    const auto lingering = [&](const TConnectionEntry* c) {
+        if (c->Phase == P::Head) return !young(c);
+        return c->Phase == P::Body && now - Began(*c, now) >= limits_.ShedGrace && Rate(*c, now, limits_) < kSlowBody;
+    };
+    const bool oldHeads = anyPhase && std::any_of(open_.begin(), open_.end(), lingering);
+    // an address holding more than the cap divided among the addresses present
+    const size_t addresses = slots_.size() + (slots_.count(newcomer) ? 0 : 1);
+    const auto beyondShare = [&](const TConnectionEntry* c) -> size_t {
+        const auto held = slots_.find(c->Group);
+        const size_t count = held == slots_.end() ? 0 : held->second;
+        return count * addresses > limits_.MaxConnections ? count : 0;
+    };
     TConnectionEntry* best = nullptr;
     int bestRank = 0;
+    size_t bestBeyond = 0;
     double bestRate = 0;
     for (TConnectionEntry* c : open_) {
         int rank;
@@ -88,14 +123,18 @@ TConnectionEntry* TConnectionTable::PickShed(bool anyPhase) const {
                               c->Phase == P::Writing) && !(oldHeads && young(c)))
             rank = 2;
         else continue;
+        const size_t beyond = rank == 2 ? beyondShare(c) : 0;
         const double rate = rank == 2 ? Rate(*c, now, limits_) : 0;
-        const bool better = !best || rank < bestRank || (rank == bestRank && rate < bestRate) ||
-                            (rank == bestRank && rate == bestRate && c->Since < best->Since);
+        const bool better = !best || rank < bestRank ||
+                            (rank == bestRank && (beyond > bestBeyond ||
+                                                  (beyond == bestBeyond && (rate < bestRate ||
+                                                                            (rate == bestRate && c->Since < best->Since)))));
         if (!better) continue;
         // an idle connection whose next request has come is reading, not idle
         if (c->Phase == P::Idle && c->BytesWaiting()) continue;
         best = c;
         bestRank = rank;
+        bestBeyond = beyond;
         bestRate = rate;
     }
     return best;
@@ -113,7 +152,7 @@ TConnectionTable::TAdmission TConnectionTable::Admit(TConnectionEntry& entry, st
         }
     }
     if (open_.size() >= limits_.MaxConnections) {
-        TConnectionEntry* victim = PickShed(slot);
+        TConnectionEntry* victim = PickShed(slot, entry.Group);
         if (!victim) return TAdmission::Rejected;
         Remove(*victim);
         shed.push_back(victim);

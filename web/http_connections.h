@@ -68,16 +68,22 @@ public:
     // Takes a new connection in. At its address's cap the longest idle
     // connection of that address is evicted, else the newcomer is Refused.
     // At the cap of all connections one is shed: one closing or refused
-    // first, else (for a newcomer to be admitted) the one that has moved the
-    // fewest bytes a second: of its request while reading it, of its answer
-    // while writing it (a client that does not read), none while idle. A
-    // connection still within the grace of its head has not had the time to
-    // send much: while another connection has read its head for longer, it
-    // is not shed at all (a head takes a browser a moment, so the older one
-    // is the trickler, whatever its pace); among newcomers alone it counts
-    // as sending at least a small head within the head's deadline. The
-    // evicted and shed ones leave the table and are put in shed for the
-    // caller to close.
+    // first, else (for a newcomer to be admitted) one of an address holding
+    // more than its share of the connections (the cap divided among the
+    // addresses present, the newcomer's included), of the address holding
+    // most; among equals the one that has moved the fewest bytes a second:
+    // of its request while reading it, of its answer while writing it (a
+    // client that does not read), none while idle. A connection still
+    // within the grace of its head has not had the time to send much: while
+    // another connection has taken longer over its request, a head past the
+    // grace or a body coming slower than a browser sends one, it is not shed
+    // at all (a head takes a browser a moment, so the older one is the
+    // trickler, whatever its pace); among newcomers alone it counts as
+    // sending at least a small head within the head's deadline. How long a
+    // request has taken counts from the earliest one its address left
+    // unfinished moments before (the one it was shed for, or cut off), so a
+    // trickler that connects anew is no newcomer. The evicted and shed ones
+    // leave the table and are put in shed for the caller to close.
     TAdmission Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed);
     // The connection closes after the answer it is about to write: its
     // address may open a new one at once.
@@ -89,7 +95,14 @@ public:
     size_t Admitted() const { return admitted_.load(); }
 
 private:
-    TConnectionEntry* PickShed(bool anyPhase) const;
+    // When an address's request left unfinished began, and when it was left.
+    struct TTrace {
+        THttpClock::time_point Since, Left;
+    };
+    TConnectionEntry* PickShed(bool anyPhase, const std::string& newcomer) const;
+    // When the connection's request began, counting the one its address left
+    // unfinished moments before.
+    THttpClock::time_point Began(const TConnectionEntry& c, THttpClock::time_point now) const;
     TConnectionEntry* PickIdle(const std::string& group) const;
     void Insert(TConnectionEntry& entry, bool slot);
 
@@ -97,6 +110,7 @@ private:
     TClock clock_;
     std::vector<TConnectionEntry*> open_;
     std::map<std::string, size_t> slots_;
+    std::map<std::string, TTrace> traces_;  // by address
     std::atomic<size_t> admitted_{0};
 };
 

@@ -567,6 +567,109 @@ TEST(HttpHeadShedding, AHeadWithinTheGraceStaysWhileOlderHeadsRead) {
     });
 }
 
+// Which connection a newcomer sheds from a full table by the address each
+// one comes from and how long its request has taken, whatever its phase: a
+// table of open connections (an address may hold several; "left" adds, before
+// them, a request its address left unfinished), and the one shed.
+struct TTookConn {
+    const char* name;
+    const char* address;
+    P phase;
+    size_t received;
+    int msAgo;
+    int leftMsAgo = -1;     // its address left a request this long ago (-1: none)
+    int leftBeganMsAgo = 0;  // which had begun this long ago
+};
+
+struct TTookCase {
+    const char* what;
+    std::vector<TTookConn> open;
+    const char* newcomer;  // its address
+    const char* shed;
+};
+
+TEST(HttpShedding, ByAddressAndHowLongARequestHasTaken) {
+    struct TEntry final : TConnectionEntry {
+        std::string Name;
+        bool BytesWaiting() const override { return false; }
+    };
+    const std::vector<TTookCase> cases = {
+        {"a trickler that connected anew, its address reading for longer than the grace, before a newcomer",
+         {{"again", "t", P::Head, 200, 1000, 1000, 2500}, {"new", "n", P::Head, 0, 100}},
+         "late",
+         "again"},
+        {"... while a request left long ago is forgotten",
+         {{"again", "t", P::Head, 200, 1000, 11000, 12500}, {"new", "n", P::Head, 0, 100}, {"old", "o", P::Head, 40, 9000}},
+         "late",
+         "old"},
+        {"a slow body past the grace before a newcomer",
+         {{"body", "b", P::Body, 700, 3000}, {"new", "n", P::Head, 0, 100}},
+         "late",
+         "body"},
+        {"a body coming fast stays", {{"upload", "u", P::Body, 300000, 3000}, {"new", "n", P::Head, 0, 100}}, "late", "new"},
+        {"tricklers of an address holding more than its share before a newcomer",
+         {{"t1", "t", P::Head, 300, 1000}, {"t2", "t", P::Head, 350, 1000}, {"t3", "t", P::Head, 300, 900},
+          {"new", "n", P::Head, 0, 100}},
+         "late",
+         "t1"},
+        {"... its own newcomer too",
+         {{"t1", "t", P::Head, 300, 1000}, {"t2", "t", P::Head, 350, 1000}, {"t3", "t", P::Head, 300, 900},
+          {"new", "n", P::Head, 0, 100}},
+         "t",
+         "t1"},
+        {"of two crowded addresses the one holding more",
+         {{"a1", "a", P::Head, 10, 1000}, {"a2", "a", P::Head, 10, 1000}, {"b1", "b", P::Head, 300, 1000},
+          {"b2", "b", P::Head, 300, 1000}, {"b3", "b", P::Head, 300, 1000}, {"new", "n", P::Head, 0, 100}},
+         "late",
+         "b1"},
+        {"addresses within their shares by bytes a second, as ever",
+         {{"a", "a", P::Head, 10, 5000}, {"b", "b", P::Idle, 0, 1000}, {"c", "c", P::Head, 4000, 5000},
+          {"d", "d", P::Head, 30, 5000}},
+         "late",
+         "b"},
+    };
+    for (const TTookCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto now = std::make_shared<THttpClock::time_point>(std::chrono::hours(1));
+        THttpLimits limits;  // a grace of 2 s, the head in 10 s
+        limits.MaxConnections = c.open.size();
+        TConnectionTable table(limits, [now] { return *now; });
+        std::vector<std::unique_ptr<TEntry>> entries;
+        std::vector<TConnectionEntry*> shed;
+        for (const TTookConn& o : c.open) {
+            if (o.leftMsAgo >= 0) {
+                // the address's request left unfinished, at its time
+                TEntry left;
+                left.Group = o.address;
+                const auto at = *now;
+                *now = at - std::chrono::milliseconds(o.leftMsAgo);
+                ASSERT_EQ(table.Admit(left, shed), TConnectionTable::TAdmission::Admitted);
+                left.Phase = P::Head;
+                left.Received = 100;
+                left.Since = at - std::chrono::milliseconds(o.leftBeganMsAgo);
+                table.Remove(left);
+                *now = at;
+            }
+            entries.push_back(std::make_unique<TEntry>());
+            TEntry& e = *entries.back();
+            e.Name = o.name;
+            e.Group = o.address;
+            ASSERT_EQ(table.Admit(e, shed), TConnectionTable::TAdmission::Admitted);
+            e.Phase = o.phase;
+            e.Received = o.received;
+            e.Since = e.Moved = *now - std::chrono::milliseconds(o.msAgo);
+        }
+        ASSERT_TRUE(shed.empty());
+        TEntry newcomer;
+        newcomer.Group = c.newcomer;
+        ASSERT_EQ(table.Admit(newcomer, shed), TConnectionTable::TAdmission::Admitted);
+        ASSERT_EQ(shed.size(), 1u);
+        EXPECT_EQ(static_cast<TEntry*>(shed[0])->Name, c.shed);
+        table.Remove(newcomer);
+        for (auto& e : entries) table.Remove(*e);
+    }
+}
+
 // An address at its cap: a connection that is closing leaves its room at
 // once, so the client's next one is let in; one over the cap is answered 503
 // after its request is read, and a kept-alive connection whose next request
