@@ -2,6 +2,7 @@
 
 #include "controls/max_length.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -37,7 +38,9 @@ public:
 };
 
 // Steps the list or presses the button of the current row on a double click
-// in its editor's text.
+// in its editor's text. A box the row's handler shows takes the focus, and
+// the grid closes the editor then: it is touched afterwards only when it is
+// still there.
 class TDoubleClickFilter : public QObject {
 public:
     TDoubleClickFilter(TPropertyGrid& grid, QObject* parent) : QObject(parent), grid_(grid) {}
@@ -46,11 +49,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonDblClick) return false;
         TPropertyModel& model = grid_.Model();
+        // the second half of a gesture whose box is still up
+        if (model.Busy()) return true;
         const int n = grid_.CurrentRow();
         if (n < 1 || n > model.RowCount() || !(model.Row(n).HasList() || model.Row(n).HasButton())) return false;
+        const QPointer<QLineEdit> line = qobject_cast<QLineEdit*>(watched);
         model.DoubleClick(n);
-        if (auto* line = qobject_cast<QLineEdit*>(watched); line && n <= model.RowCount())
-            line->setText(model.Row(n).Value);
+        if (line && n <= model.RowCount()) line->setText(model.Row(n).Value);
         return true;
     }
 
@@ -130,11 +135,13 @@ void TPropertyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
 QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     const int n = index.row() + 1;
     TPropertyModel& model = grid_.Model();
-    const TPropertyRow& row = model.Row(n);
-    if (index.column() != 1 || !row.Enabled) return nullptr;
+    if (index.column() != 1 || n > model.RowCount() || !model.Row(n).Enabled) return nullptr;
     QWidget* editor = nullptr;
-    // a list filled on demand drops down only when it came back with entries
-    const QStringList words = row.HasList() ? model.PickListOf(n) : QStringList();
+    // a list filled on demand drops down only when it came back with entries;
+    // filling it may ask, and what it asks may rebuild the rows
+    const QStringList words = model.Row(n).HasList() ? model.PickListOf(n) : QStringList();
+    if (n > model.RowCount()) return nullptr;
+    const TPropertyRow& row = model.Row(n);
     if (row.HasList() && (!words.isEmpty() || !row.OnDemandList)) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
@@ -146,8 +153,9 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
     } else if (row.HasButton()) {
         auto* b = new TButtonEditor(parent);
         b->Edit->setReadOnly(!row.Typable());
-        connect(b->Button, &QToolButton::clicked, this, [&model, n, b] {
-            if (model.Press(n) && n <= model.RowCount()) b->Edit->setText(model.Row(n).Value);
+        // the dialog the button opens takes the focus, which may close the editor
+        connect(b->Button, &QToolButton::clicked, this, [&model, n, line = QPointer<QLineEdit>(b->Edit)] {
+            if (model.Press(n) && line && n <= model.RowCount()) line->setText(model.Row(n).Value);
         });
         editor = b;
     } else if (row.Typable()) {

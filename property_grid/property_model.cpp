@@ -1,5 +1,16 @@
 #include "property_grid/property_model.h"
 
+class TPropertyModel::TBusy {
+public:
+    explicit TBusy(int& depth) : depth_(depth) { ++depth_; }
+    ~TBusy() { --depth_; }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    int& depth_;
+};
+
 void TPropertyModel::SetRows(std::vector<TPropertyRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
@@ -24,6 +35,12 @@ void TPropertyModel::SetCellText(int n, const QString& text) {
 }
 
 void TPropertyModel::Type(int n, const QString& text) {
+    if (Busy() || n < 1 || n > RowCount()) return;
+    const TBusy busy(busy_);
+    type(n, text);
+}
+
+void TPropertyModel::type(int n, const QString& text) {
     TPropertyRow& row = Row(n);
     if (!row.Enabled) return;
     row.Value = text;
@@ -33,21 +50,30 @@ void TPropertyModel::Type(int n, const QString& text) {
 }
 
 void TPropertyModel::Choose(int n, const QString& word) {
-    if (!PickListOf(n).contains(word)) return;
+    if (Busy() || n < 1 || n > RowCount() || !PickListOf(n).contains(word)) return;
     Type(n, word);
 }
 
+// A handler's box taking the focus leaves the cell too: that leave waits, and
+// the text is validated when the cell is next left.
 bool TPropertyModel::Leave(int n) {
-    if (pending_ != n || n < 1 || n > RowCount()) return true;
+    if (Busy() || pending_ != n || n < 1 || n > RowCount()) return true;
+    const TBusy busy(busy_);
     pending_ = 0;
-    TPropertyRow& row = Row(n);
-    QString text = row.Value;
-    const bool ok = row.Validate(text);
-    SetCellText(n, text);
+    QString text = Row(n).Value;
+    const bool ok = Row(n).Validate(text);
+    // the handler may have rebuilt the rows
+    if (n <= RowCount()) SetCellText(n, text);
     return ok;
 }
 
 bool TPropertyModel::Press(int n) {
+    if (Busy() || n < 1 || n > RowCount()) return false;
+    const TBusy busy(busy_);
+    return press(n);
+}
+
+bool TPropertyModel::press(int n) {
     TPropertyRow& row = Row(n);
     if (!row.HasButton() || !row.Edit) return false;
     QString text = row.Value;
@@ -58,22 +84,34 @@ bool TPropertyModel::Press(int n) {
 }
 
 void TPropertyModel::DoubleClick(int n) {
-    TPropertyRow& row = Row(n);
-    if (row.HasList()) {
-        const QStringList words = PickListOf(n);
-        if (words.isEmpty()) return;
-        const int at = words.indexOf(row.Value);
-        Type(n, words.at(at < 0 || at + 1 >= words.size() ? 0 : at + 1));
+    if (Busy() || n < 1 || n > RowCount()) return;
+    const TBusy busy(busy_);
+    if (Row(n).HasList()) {
+        // an on-demand list may ask first, and what it asks may rebuild the rows
+        const QStringList words = pickList(n);
+        if (words.isEmpty() || n > RowCount()) return;
+        const int at = words.indexOf(Row(n).Value);
+        type(n, words.at(at < 0 || at + 1 >= words.size() ? 0 : at + 1));
         return;
     }
-    if (row.HasButton()) Press(n);
+    if (Row(n).HasButton()) press(n);
 }
 
 QStringList TPropertyModel::PickListOf(int n) {
-    TPropertyRow& row = Row(n);
+    if (n < 1 || n > RowCount()) return {};
+    // while a handler's box is up, a list that may ask is not asked again
+    if (Busy() && Row(n).OnDemandList) return {};
+    const TBusy busy(busy_);
+    return pickList(n);
+}
+
+QStringList TPropertyModel::pickList(int n) {
+    const TPropertyRow& row = Row(n);
     if (!row.Enabled) return {};
-    if (row.OnDemandList) return row.OnDemandList();
-    return row.PickList;
+    if (!row.OnDemandList) return row.PickList;
+    // a copy: the list may ask, and what it asks may rebuild the rows
+    const std::function<QStringList()> list = row.OnDemandList;
+    return list();
 }
 
 int TPropertyModel::rowCount(const QModelIndex& parent) const {

@@ -48,6 +48,11 @@ public:
     bool Pending(int n) const { return pending_ == n; }
     // The row whose typed text waits for its validation, or 0.
     int PendingRow() const { return pending_; }
+    // True while a row's handler runs. A box or dialog it shows lets the
+    // grid's events through (a double click's second half, the editor's
+    // focus leaving): the operations above ignore them until it returns, so
+    // one gesture asks one question.
+    bool Busy() const { return busy_ > 0; }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -57,7 +62,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    class TBusy;
     void cellChanged(int n);
+    void type(int n, const QString& text);
+    bool press(int n);
+    QStringList pickList(int n);
     std::vector<TPropertyRow> rows_;
     int pending_ = 0;  // the row whose typed text waits for its validation
+    int busy_ = 0;     // the depth of the handlers running
 };
