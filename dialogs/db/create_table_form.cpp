@@ -134,7 +134,13 @@ void TCreateTableForm::showProperties() {
         RequiredBox->setEnabled(RequiredUniqueApply(*f));
         UniqueBox->setEnabled(RequiredUniqueApply(*f));
     } else {
+        // the greyed boxes show nothing rather than the last field's or the
+        // least values
         FieldNameEdit->clear();
+        DataTypeBox->setCurrentIndex(-1);
+        FieldSizeEdit->clear();
+        RequiredBox->setChecked(false);
+        UniqueBox->setChecked(false);
     }
     showing_ = false;
 }

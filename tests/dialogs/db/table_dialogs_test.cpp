@@ -5,7 +5,9 @@
 #include "model/db_records.h"
 #include "tests/designer/modal_script.h"
 #include "tests/support/sqlite_db.h"
+#include "tests/support/test_paths.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -205,4 +207,40 @@ TEST_F(TableDialogsTest, SqlWindowKeepsTheTextAndReportsOnTheStatusLine) {
         EXPECT_TRUE(form.Executed);
     });
     EXPECT_TRUE(RunSQLCommand(db));
+}
+
+// With no field selected (at the start, after the last field is deleted) the
+// greyed boxes show nothing, neither the least size nor the last field's
+// values; a field selected again, one of size 1 included, shows in them.
+TEST_F(TableDialogsTest, TheGreyedFieldBoxesAreEmptyWithoutAField) {
+    TCreateTableForm form(db, QStringLiteral("t"));
+    const auto expectEmpty = [&form](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(form.PropertyArea->isEnabled());
+        EXPECT_EQ(form.FieldNameEdit->text(), QString());
+        EXPECT_EQ(form.DataTypeBox->currentText(), QString());
+        EXPECT_EQ(form.FieldSizeEdit->text(), QString());
+        EXPECT_FALSE(form.RequiredBox->isChecked());
+        EXPECT_FALSE(form.UniqueBox->isChecked());
+    };
+    expectEmpty("opened");
+    QDir().mkpath(QuellScreenshotDir());
+    form.show();
+    form.grab().save(QuellScreenshotDir() + QStringLiteral("/kept_whole_create_table.png"));
+    form.AddFieldClick();
+    form.FieldSizeEdit->setValue(1);
+    form.RequiredBox->setChecked(true);
+    EXPECT_EQ(form.List->topLevelItem(0)->text(2), QStringLiteral("1"));
+    form.DeleteFieldClick();
+    expectEmpty("last field deleted");
+    form.AddFieldClick();
+    form.FieldSizeEdit->setValue(1);
+    form.AddFieldClick();
+    form.List->setCurrentItem(form.List->topLevelItem(0));
+    EXPECT_EQ(form.FieldSizeEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.DataTypeBox->currentText(), QStringLiteral("Text"));
+    form.ClearClick();
+    expectEmpty("cleared");
+    form.AddFieldClick();
+    EXPECT_EQ(form.FieldSizeEdit->text(), QStringLiteral("10"));
 }
