@@ -40,14 +40,6 @@ uint16_t EnabledNavigatorButtons(const TNavigatorState& s) {
     return on;
 }
 
-QString DefaultNavigatorHint(TNavigateBtn button) {
-    static const char* const hints[kNavigateBtnCount] = {
-        "First record", "Prior record", "Next record", "Last record", "Insert record",
-        "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data",
-    };
-    return QString::fromLatin1(hints[button]);
-}
-
 namespace {
 // A small glyph for each button, drawn in the button's text colour.
 QIcon navigatorGlyph(TNavigateBtn button, const QColor& color) {
@@ -109,8 +101,7 @@ void TZxDBNavigator::ApplyProperties() {
     const auto& b = Properties<TZxDBNavigatorBlock>();
     for (int i = 0; i < kNavigateBtnCount; ++i) {
         buttons_[i]->setVisible(b.VisibleButtons & (1u << i));
-        const QString hint = i < b.Hints.size() ? b.Hints[i] : QString();
-        buttons_[i]->setToolTip(hint.isEmpty() ? DefaultNavigatorHint(static_cast<TNavigateBtn>(i)) : hint);
+        buttons_[i]->setToolTip(NavigatorHint(b, static_cast<TNavigateBtn>(i)));
     }
     setFocusPolicy(b.TabStop ? Qt::TabFocus : Qt::NoFocus);
     layoutButtons();

@@ -23,8 +23,6 @@ struct TNavigatorState {
 TNavigatorState NavigatorStateOf(const TDataSet* dataSet);
 // The enabled buttons as a bit set (bit nbFirst ... nbRefresh).
 uint16_t EnabledNavigatorButtons(const TNavigatorState& state);
-// The hint a button shows when the stored hints give none.
-QString DefaultNavigatorHint(TNavigateBtn button);
 
 class TZxDBNavigator : public TZxWidget<QWidget>, public IDataAwareControl {
 public:

@@ -173,20 +173,22 @@ public:
 
 protected:
     void RenderControl(THtmlWriter& w, const QString& box) const override {
-        static const char* captions[] = {"|<", "<", ">", ">|", "+", "-", "Edit", "Post", "Cancel", "Refresh"};
+        // a sign on each button, as the desktop's draws one, so that ten of
+        // them fit the navigator's width whole; the hint names the button
+        static const char16_t* const captions[] = {u"|<", u"<", u">", u">|", u"+", u"-",
+                                                   u"\u270E", u"\u2713", u"\u2715", u"\u21BB"};
         w.Open("div").Attr("id", FieldName()).Attr("style", box + QStringLiteral("display:flex;")).Close();
         const bool live = OpenDataSet() && ZxObject->Enable;
         for (int i = 0; i < kNavigateBtnCount; ++i) {
             if (!(b().VisibleButtons & (1u << i))) continue;
             w.Open("button").Attr("type", QStringLiteral("submit")).Attr("name", QLatin1String(kCommandField));
             w.Attr("value", CommandValue(QStringLiteral("n%1").arg(i))).Flag("disabled", !live);
-            const QString hint = b().Hints.value(i);
-            if (!hint.isEmpty()) w.Attr("title", hint);
+            w.Attr("title", NavigatorHint(b(), TNavigateBtn(i)));
             // the buttons share the width; a caption wider than its button
             // is cut, never broken onto a second line
             w.Attr("style", QStringLiteral("flex:1;min-width:0;padding:0;white-space:nowrap;overflow:hidden;"))
                 .Close()
-                .Text(QLatin1String(captions[i]))
+                .Text(QString::fromUtf16(captions[i]))
                 .End("button");
         }
         w.End("div");

@@ -36,3 +36,16 @@ bool TDBGridColumn::Read(TStream& s, TDBGridColumn& c) {
         return ReadStreamFont(s, c.TitleFont);
     });
 }
+
+QString DefaultNavigatorHint(TNavigateBtn button) {
+    static const char* const hints[kNavigateBtnCount] = {
+        "First record", "Prior record", "Next record", "Last record", "Insert record",
+        "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data",
+    };
+    return QString::fromLatin1(hints[button]);
+}
+
+QString NavigatorHint(const TZxDBNavigatorBlock& navigator, TNavigateBtn button) {
+    const QString hint = navigator.Hints.value(button);
+    return hint.isEmpty() ? DefaultNavigatorHint(button) : hint;
+}

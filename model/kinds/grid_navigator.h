@@ -128,3 +128,9 @@ public:
         io.UInt16(VisibleButtons);  // kept as stored; bits above the last button show nothing
     }
 };
+
+// The hint a button shows when the stored hints give none.
+QString DefaultNavigatorHint(TNavigateBtn button);
+// The hint a button shows, on the desktop and on the web: its stored hint,
+// else the usual one.
+QString NavigatorHint(const TZxDBNavigatorBlock& navigator, TNavigateBtn button);

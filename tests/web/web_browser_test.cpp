@@ -604,6 +604,27 @@ TEST_F(WebDataBrowser, ChromiumDeletesTheGridRowClicked) {
     EXPECT_EQ(Names(), (QStringList{"Ada", "Cy"}));
 }
 
+// Each of the navigator's ten buttons shows its sign whole at a navigator's
+// usual width, and names what it does when the pointer rests on it.
+TEST_F(WebDataBrowser, ChromiumShowsEveryNavigatorCaptionWhole) {
+    AddGridPage();  // the table c0, grid c1, navigator c2
+    Serve();
+    TCdpBrowser browser;
+    ASSERT_TRUE(OpenInChromium(browser, QStringLiteral("http://127.0.0.1:%1/").arg(port), QStringLiteral("c2")));
+    const QString cut = QStringLiteral(
+        "Array.from(document.querySelectorAll('#c2 button')).filter(function(b){return b.scrollWidth>b.clientWidth})"
+        ".map(function(b){return b.innerText}).join(',')");
+    EXPECT_EQ(browser.Evaluate(cut)->toString(), QString());
+    const QString titles = QStringLiteral(
+        "Array.from(document.querySelectorAll('#c2 button')).map(function(b){return b.title}).join(',')");
+    EXPECT_EQ(browser.Evaluate(titles)->toString(),
+              QStringLiteral("First record,Prior record,Next record,Last record,Insert record,Delete record,Edit record,"
+                             "Post edit,Cancel edit,Refresh data"));
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("kept_whole_web_navigator.png")), png);
+}
+
 // Two tabs of one browser on a grid whose rows are clicked, a navigator and
 // an edit of the quantity. The second tab makes Cy current and saves 42 as
 // its quantity; the first, where nothing was typed, clicks a row of its page
