@@ -685,11 +685,18 @@ void TZxTreeView::ShareImageList(TZxImageList* list) {
     });
 }
 
-TViewEntry* TZxTreeView::SelectedNode() const { return EntryOf(currentItem()); }
+QTreeWidgetItem* TZxTreeView::selectedItem() const {
+    // the current node may have been unselected (Ctrl+click): it is then
+    // only where the keys go
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+TViewEntry* TZxTreeView::SelectedNode() const { return EntryOf(selectedItem()); }
 
 void TZxTreeView::BuildListView(TZxListView& listView) const {
     listView.ClearItems();
-    QTreeWidgetItem* selected = currentItem();
+    QTreeWidgetItem* selected = selectedItem();
     TViewEntry* node = EntryOf(selected);
     if (!node) {
         listView.Rebuild();

@@ -147,6 +147,7 @@ public:
     void UseImageList(const TImageList& list);
     void ShareImageList(TZxImageList* list);
     const QList<QImage>& Images() const { return images_; }
+    // The selected node; none after Ctrl+click unselected it.
     TViewEntry* SelectedNode() const;
     // Fills the list view with copies of the selected node's items, each
     // linked to the node's child of the same position.
@@ -164,6 +165,7 @@ private:
     void takePictures(const TImageList& list);
     void addNodes(QTreeWidgetItem* parent, const std::vector<TTreeViewNode>& nodes);
     TTreeViewNode storeNode(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* selectedItem() const;
 
     THotTrackDelegate* hotTrack_;
     QMetaObject::Connection shared_;

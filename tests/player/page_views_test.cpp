@@ -1,6 +1,7 @@
 // List and tree views on a page: the actions of selected items and nodes,
 // the list view a tree fills, and the image lists they name.
 
+#include "catalogue/catalogue.h"
 #include "controls/timer_image_list_controls.h"
 #include "controls/view_controls.h"
 #include "model/kinds/timer_image_list.h"
@@ -185,6 +186,51 @@ TEST_F(PageViews, AClickOnANodeRunsItsActionsOnce) {
     EXPECT_EQ(Shown(), QStringList());
     QTest::keyClick(&tree, Qt::Key_Up);
     EXPECT_EQ(Shown(), QStringList({"folder selected"}));
+    form.close();
+}
+
+// Ctrl+click on the selected node unselects it: the methods and the linked
+// list view take it as unselected, as a click on another node selects that.
+TEST_F(PageViews, ACtrlClickUnselectsTheNodeForTheMethodsAndTheList) {
+    TZentrixForm form;
+    TMemoryStream blob(ViewsPage());
+    ASSERT_TRUE(form.LoadFromStream(blob, false));
+    auto& tree = ViewOf<TZxTreeView>(form, "Tree");
+    auto& list = ViewOf<TZxListView>(form, "List");
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return !form.CancelTreeViewEvent; }));
+    tree.expandAll();
+    const auto click = [&](int node, Qt::KeyboardModifiers keys = {}) {
+        const QRect r = tree.visualItemRect(tree.NodeAt(node)->Node);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, keys, r.center());
+    };
+    const auto method = [&](const char* name, TVariableType type) {
+        auto receiver = NewVariable({}, vtPointer);
+        receiver->PointerValue = QPointer<QObject>(&tree);
+        auto result = NewVariable(QStringLiteral("r"), type);
+        TMethodArgs args{receiver, result};
+        ExecuteMethod(otTreeView, QString::fromLatin1(name), args, 2, false);
+        return result;
+    };
+    struct TStep {
+        int node;
+        Qt::KeyboardModifiers keys;
+        const char* selectedName;  // "" for none
+        int listItems;
+    };
+    for (const TStep& step : {TStep{0, {}, "Folder", 2}, TStep{0, Qt::ControlModifier, "", 0}, TStep{1, {}, "X", 0},
+                              TStep{1, Qt::ControlModifier, "", 0}, TStep{0, Qt::ControlModifier, "Folder", 2}}) {
+        SCOPED_TRACE(testing::Message() << "node " << step.node << (step.keys ? " with Ctrl" : ""));
+        click(step.node, step.keys);
+        EXPECT_EQ(method("GetSelectedName", vtString)->StringValue, QString::fromLatin1(step.selectedName));
+        const PVariable node = method("GetSelected", vtPointer);
+        const auto* selected = std::get_if<QPointer<QObject>>(&node->PointerValue);
+        EXPECT_EQ(selected ? selected->data() : nullptr,
+                  *step.selectedName ? static_cast<QObject*>(tree.NodeAt(step.node)) : nullptr);
+        EXPECT_EQ(list.ItemCount(), step.listItems);
+    }
+    Shown();
     form.close();
 }
 
