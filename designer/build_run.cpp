@@ -118,12 +118,13 @@ void showBuildResult(QMainWindow& main, const QString& text) {
     label->setText(text);
 }
 
-// Reads the page's open tables and queries again, so that what another
-// program wrote meanwhile shows; one that can not be read is closed and the
-// reason shown in an error box.
-void refreshDataSets(TPageFormBase& page) {
-    if (!page.PanelObject) return;
-    for (const auto& o : page.PanelObject->Objects) {
+// Reads the open tables and queries among the objects and their children
+// again, so that what another program wrote meanwhile shows; one that can
+// not be read is closed and the reason shown in an error box.
+void refreshDataSets(const std::vector<std::unique_ptr<TZxObject>>& objects) {
+    for (const auto& o : objects) {
+        // a table or query in a panel or on a tab sheet as well
+        refreshDataSets(o->Objects);
         if (o->ObjectType != otDBQuery && o->ObjectType != otDBTable) continue;
         auto* block = dynamic_cast<TZxDataSetBlock*>(o->Properties.get());
         if (!block || !block->DataSet().Active()) continue;
@@ -363,7 +364,7 @@ void TBuildRunCommands::Run1Click() {
 void TBuildRunCommands::bringForward() {
     // the program may have written to the page's tables: the surface shows
     // what they hold now
-    refreshDataSets(main_.ZentrixForm());
+    if (main_.ZentrixForm().PanelObject) refreshDataSets(main_.ZentrixForm().PanelObject->Objects);
     main_.EditForm().DoRefresh();
     main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
     main_.show();

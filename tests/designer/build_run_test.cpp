@@ -326,6 +326,54 @@ TEST_F(Build, WhenTheRunProgramEndsThePagesTablesShowWhatItEntered) {
     GeneralForm->DBConnections.clear();
 }
 
+// The tables and queries placed in containers are read again as well, at
+// any depth.
+TEST_F(Build, WhenTheRunProgramEndsNestedTablesShowWhatItEntered) {
+    MakeProject();
+    const QString file = Path(QStringLiteral("stock.db"));
+    MakeSqliteFile(file, {"CREATE TABLE t (id INTEGER PRIMARY KEY)", "INSERT INTO t VALUES (1)"});
+    TZxDBConnection& connection = AddSqliteConnection(QStringLiteral("Db"), file);
+    ASSERT_TRUE(connection.DoOpen(0));
+    TZentrixForm& form = main->ZentrixForm();
+    TZxObject* root = form.PanelObject.get();
+    TZxObject* panel = AddNewZxObject(root, otPanel, 8, 8, form);
+    TZxObject* group = AddNewZxObject(root, otGroupBox, 8, 200, form);
+    TZxObject* scroll = AddNewZxObject(group, otScrollBox, 8, 16, form);
+    TZxObject* notebook = AddNewZxObject(root, otTabNotebook, 300, 8, form);
+    TZxObject* sheet = AddNewZxObject(notebook, otTabSheet, 0, 0, form);
+    std::vector<TSqlDataSet*> dataSets;
+    for (TZxObject* parent : {panel, group, scroll, sheet}) {
+        for (TObjectType kind : {otDBTable, otDBQuery}) {
+            auto& block = static_cast<TZxDataSetBlock&>(*AddNewZxObject(parent, kind, 8, 8, form)->Properties);
+            if (kind == otDBTable) {
+                auto& table = static_cast<TZxDBTableBlock&>(block).Table;
+                table.SetConnection(connection.Database());
+                table.TableName = QStringLiteral("t");
+            } else {
+                auto& query = static_cast<TZxDBQueryBlock&>(block).Query;
+                query.SetConnection(connection.Database());
+                query.SQL = QStringLiteral("SELECT * FROM t");
+            }
+            block.DataSet().Open();
+            ASSERT_EQ(block.DataSet().RecordCount(), 1);
+            dataSets.push_back(&block.DataSet());
+        }
+    }
+    auto* commands = InstallBuildRunCommands(*main);
+    commands->SourceExecutable = kExe;
+    main->Run1->trigger();
+    ASSERT_EQ(launcher.started.size(), 1u);
+    {
+        TSqliteDb program(file);
+        ASSERT_TRUE(QSqlQuery(program.Db()).exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    }
+    ASSERT_TRUE(CallCaller(launcher.started[0].Arguments[1].toLongLong(), 1000));
+    EXPECT_TRUE(WaitFor([&] { return dataSets.back()->RecordCount() == 2; }));
+    for (size_t i = 0; i < dataSets.size(); ++i) EXPECT_EQ(dataSets[i]->RecordCount(), 2) << "data set " << i;
+    for (TSqlDataSet* d : dataSets) d->Close();
+    GeneralForm->DBConnections.clear();
+}
+
 TEST(CallerToken, EachListenerHasItsOwnAndHearsItsCalls) {
     int calls = 0;
     TCallerListener listener([&] { ++calls; });
