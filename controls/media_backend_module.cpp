@@ -4,8 +4,11 @@
 #include "controls/media_backend.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtMultimedia/QAudioOutput>
+#include <QtMultimedia/QAudioDevice>
+#include <QtMultimedia/QMediaDevices>
 #include <QtMultimedia/QMediaPlayer>
 #include <QtMultimedia/QVideoFrame>
 #include <QtMultimedia/QVideoSink>
@@ -14,6 +17,76 @@
 #include <QtWidgets/QWidget>
 
 namespace {
+uchar clampByte(int v) { return uchar(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// One pixel from video luma and chroma (BT.601, video range).
+QRgb fromYuv(int y, int u, int v) {
+    const int c = 298 * (y - 16), d = u - 128, e = v - 128;
+    return qRgb(clampByte((c + 409 * e + 128) >> 8), clampByte((c - 100 * d - 208 * e + 128) >> 8),
+                clampByte((c + 516 * d + 128) >> 8));
+}
+
+// The frame as an image, converted here on the processor: the framework's
+// own conversion may take a graphics context on the user-interface thread,
+// which on an X display stalls the stream so that the video stops on its
+// first frame. Formats other than the usual YUV and RGB ones go to the
+// framework after all.
+QImage frameImage(const QVideoFrame& source) {
+    QVideoFrame frame = source;
+    if (!frame.isValid() || !frame.map(QVideoFrame::ReadOnly)) return {};
+    const int w = frame.width(), h = frame.height();
+    const auto format = frame.pixelFormat();
+    QImage out;
+    const auto row = [&](int plane, int y) { return frame.bits(plane) + qsizetype(y) * frame.bytesPerLine(plane); };
+    switch (format) {
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YV12: {
+        const int up = format == QVideoFrameFormat::Format_YUV420P ? 1 : 2, vp = 3 - up;
+        out = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const uchar *luma = row(0, y), *u = row(up, y / 2), *v = row(vp, y / 2);
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) line[x] = fromYuv(luma[x], u[x / 2], v[x / 2]);
+        }
+        break;
+    }
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21: {
+        const int uAt = format == QVideoFrameFormat::Format_NV12 ? 0 : 1;
+        out = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const uchar *luma = row(0, y), *uv = row(1, y / 2);
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) line[x] = fromYuv(luma[x], uv[x / 2 * 2 + uAt], uv[x / 2 * 2 + 1 - uAt]);
+        }
+        break;
+    }
+    case QVideoFrameFormat::Format_YUYV:
+    case QVideoFrameFormat::Format_UYVY: {
+        // two pixels in four bytes
+        const bool yFirst = format == QVideoFrameFormat::Format_YUYV;
+        out = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const uchar* pairs = row(0, y);
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const uchar* p = pairs + x / 2 * 4;
+                const int luma = yFirst ? p[x % 2 * 2] : p[1 + x % 2 * 2];
+                line[x] = fromYuv(luma, yFirst ? p[1] : p[0], yFirst ? p[3] : p[2]);
+            }
+        }
+        break;
+    }
+    default:
+        if (const auto imageFormat = QVideoFrameFormat::imageFormatFromPixelFormat(format);
+            imageFormat != QImage::Format_Invalid)
+            out = QImage(frame.bits(0), w, h, frame.bytesPerLine(0), imageFormat).copy();
+        break;
+    }
+    frame.unmap();
+    return out.isNull() ? source.toImage() : out;
+}
+
 // The picture of a video: each frame drawn into the widget, as large as fits
 // with its own proportions, on black. A plain widget, so that the page's
 // painting, fading and pictures of it take the video like any other control.
@@ -22,7 +95,7 @@ public:
     explicit TVideoView(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         QObject::connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            frame_ = frame.isValid() ? frame.toImage() : QImage();
+            frame_ = frameImage(frame);
             update();
         });
     }

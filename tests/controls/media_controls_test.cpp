@@ -9,6 +9,7 @@
 #include "model/globals.h"
 #include "tests/controls/control_fixture.h"
 #include "tests/controls/fake_media_backend.h"
+#include "tests/controls/motion_jpeg_avi.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -255,41 +256,6 @@ TEST_F(MediaControls, AVideoFrameShowsInThePlayersClientArea) {
     EXPECT_EQ(shown.pixel(w / 2, 2), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(w / 2, h - 3), qRgb(0, 0, 0));
 }
-
-namespace {
-// A motion-JPEG AVI of the frames at ten a second.
-QByteArray MotionJpegAvi(const std::vector<QImage>& frames) {
-    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    const auto chunk = [&](const char* tag, const QByteArray& data) {
-        QByteArray c = QByteArray(tag, 4) + le32(quint32(data.size())) + data;
-        if (data.size() % 2) c.append('\0');
-        return c;
-    };
-    const auto list = [&](const char* tag, const QByteArray& data) { return chunk("LIST", QByteArray(tag, 4) + data); };
-    const quint32 w = quint32(frames.front().width()), h = quint32(frames.front().height()), n = quint32(frames.size());
-    QByteArray avih;
-    for (quint32 v : {100000u, 0u, 0u, 0x10u, n, 0u, 1u, 0u, w, h, 0u, 0u, 0u, 0u}) avih += le32(v);
-    QByteArray strh = QByteArray("vidsMJPG") + le32(0) + le16(0) + le16(0);
-    for (quint32 v : {0u, 1u, 10u, 0u, n, 0u, 0xFFFFFFFFu, 0u}) strh += le32(v);
-    strh += le16(0) + le16(0) + le16(quint16(w)) + le16(quint16(h));
-    QByteArray strf = le32(40) + le32(w) + le32(h) + le16(1) + le16(24) + QByteArray("MJPG") + le32(w * h * 3);
-    for (int i = 0; i < 4; ++i) strf += le32(0);
-    QByteArray movi, index;
-    for (const QImage& frame : frames) {
-        QByteArray jpeg;
-        QBuffer out(&jpeg);
-        out.open(QIODevice::WriteOnly);
-        frame.save(&out, "JPG", 90);
-        index += QByteArray("00dc") + le32(0x10) + le32(quint32(4 + movi.size())) + le32(quint32(jpeg.size()));
-        movi += chunk("00dc", jpeg);
-    }
-    const QByteArray body = QByteArray("AVI ") +
-                            list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf))) +
-                            list("movi", movi) + chunk("idx1", index);
-    return QByteArray("RIFF") + le32(quint32(body.size())) + body;
-}
-} // namespace
 
 // A real video file: its pictures show in the player's client area.
 TEST_F(MediaControls, AVideoFilePlaysIntoTheClientArea) {
