@@ -15,14 +15,28 @@
 //           resident memory before, at its peak and after;
 //   kept:   480 sessions from 10 addresses each posting 1 MB into the edit
 //           and then a small form: the resident memory before, at its peak
-//           and after, and how many sessions keep their text.
-// Options: --only=flood|shed|trickle|memory|kept.
+//           and after, and how many sessions keep their text;
+//   moved:  360 sessions from 10 addresses, then 100 from one, each posting
+//           1 MB twice through a button whose list moves the edit's text
+//           into a label, onto a project variable or into a list and empties
+//           the edit: resident memory beside the bound, and posts taken;
+//   share:  32 sessions from one address posting 1 MB until refused, then
+//           small forms; then another address posts forms of 100 KB and
+//           200 KB: which are taken;
+//   reopen: 1,000 tricklers from 200 addresses whose heads come at 150 to
+//           400 bytes a second and who connect anew every 1 to 1.5 s: how
+//           many of 20 newcomers are answered;
+//   bodies: 1,000 posts from 200 addresses whose bodies come at 200 bytes a
+//           second, anew when cut off: how many of 20 newcomers are answered.
+// Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|reopen|
+// bodies.
 
 #include "bench/web_session.h"
 #include "model/kind_block.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/object_records.h"
+#include "model/variable.h"
 #include "platform/module_loader.h"
 #include "tests/web/raw_http.h"
 #include "web/server_controller.h"
@@ -47,13 +61,36 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Edit1 (field c0), Button1 (index 1), Memo1 (field c2).
+TZxAction Act(TCommandType command, const char* p1, const char* p2 = "", const char* p3 = "") {
+    TZxAction a;
+    a.Command = command;
+    a.Param1 = QString::fromLatin1(p1);
+    a.Param2 = QString::fromLatin1(p2);
+    a.Param3 = QString::fromLatin1(p3);
+    return a;
+}
+
+// Edit1 (field c0, Object1), Button1 (index 1), Memo1 (field c2), Label1
+// (Object4), List1 (Object5), and buttons whose click moves the edit's text
+// out of it and empties it: into the label (index 5), onto the end of the
+// project variable All (index 6), into the list's items (index 7).
 bool BuildProject(const QString& file) {
     NewWebProject();
+    Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
+    Project.Variables.push_back(NewVariable(QStringLiteral("All"), vtString));
     TPageFormBase page;
     page.InitForm(QStringLiteral("Form1"));
-    const TObjectType kinds[] = {otEdit, otStandardButton, otMemo};
-    for (int i = 0; i < 3; ++i) {
+    const TZxAction take = Act(ctCallObjectMethod, "Object1", "GetText", "\n~~Text");
+    const TZxAction forget = Act(ctAssign, "~~Text", "");
+    const TZxAction empty = Act(ctSetObjectText, "", "Object1");
+    const std::vector<TZxAction> moves[] = {
+        {take, Act(ctCallObjectMethod, "Object4", "SetCaption", "\n~~Text"), forget, empty},
+        {take, Act(ctAdd, "~~All", "~~All", "~~Text"), forget, empty},
+        {take, Act(ctCallObjectMethod, "Object5", "AddItem", "\n~~Text"), forget, empty},
+    };
+    const TObjectType kinds[] = {otEdit,    otStandardButton, otMemo,          otSimpleText,
+                                 otListBox, otStandardButton, otStandardButton, otStandardButton};
+    for (int i = 0; i < 8; ++i) {
         auto o = NewZxObject();
         o->ObjectType = kinds[i];
         o->ObjectName = QStringLiteral("Object%1").arg(i + 1);
@@ -62,6 +99,7 @@ bool BuildProject(const QString& file) {
         o->Top = 8 + i * 40;
         o->Width = 200;
         o->Height = 30;
+        if (i >= 5) o->OnClickActions.Edit().Actions.assign(moves[i - 5].begin(), moves[i - 5].end());
         page.PanelObject->Objects.push_back(std::move(o));
     }
     return WriteWebProject(page, QStringLiteral("Form1"), file);
@@ -314,6 +352,133 @@ void Memory(int port) {
                 before / 1024, StatusKb("VmRSS:") / 1024, StatusKb("VmHWM:") / 1024, taken.load());
 }
 
+// Posts 1 MB twice from each of sessions sessions at addresses through the
+// button at index click: how many posts were taken and refused.
+std::pair<int, int> PostMoved(int port, int sessions, int addresses, int subnet, int click) {
+    const std::string big = "c0=" + std::string(1'000'000, 'x');
+    std::atomic<int> taken{0}, refused{0};
+    Parallel(sessions, 8, [&](int i) {
+        const std::string source = Source(subnet, 1 + i % addresses);
+        auto page = RawRequest(port, source.c_str(), "GET", "/");
+        if (!page || page->Status != 200) return ++refused, void();
+        const std::string cookie = page->Cookie();
+        for (int post = 0; post < 2; ++post) {
+            RawRequest(port, source.c_str(), "POST", "/", cookie,
+                       "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&_click=" + std::to_string(click) + "&" + big, 30s);
+            page = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+            if (!page) return;
+            ++(page->Body.find("The form was not sent") == std::string::npos ? taken : refused);
+        }
+    });
+    return {taken.load(), refused.load()};
+}
+
+// kind: 0 a label, 1 a variable, 2 a list.
+void Moved(int port, size_t bound, int kind) {
+    const char* where[] = {"a label", "a variable", "a list"};
+    const long before = StatusKb("VmRSS:");
+    const auto many = PostMoved(port, 360, 10, 70 + kind, 5 + kind);
+    const long afterMany = StatusKb("VmRSS:");
+    const auto one = PostMoved(port, 100, 1, 73 + kind, 5 + kind);
+    std::printf("moved into %s: 360 sessions from 10 addresses posting 1 MB twice: %d taken, %d refused; then 100 "
+                "from one address: %d taken, %d refused; resident %ld MB before, %ld MB after the 360, %ld MB after "
+                "all, peak %ld MB (bound %zu MB)\n",
+                where[kind], many.first, many.second, one.first, one.second, before / 1024, afterMany / 1024,
+                StatusKb("VmRSS:") / 1024, StatusKb("VmHWM:") / 1024, bound >> 20);
+}
+
+// A session at source that posts text into the memo: whether it was taken.
+bool PostMemo(int port, const std::string& source, size_t bytes) {
+    const auto page = RawRequest(port, source.c_str(), "GET", "/");
+    if (!page || page->Status != 200) return false;
+    RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+               "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&c2=" + std::string(bytes, 'm'), 30s);
+    const auto shown = RawRequest(port, source.c_str(), "GET", "/", page->Cookie(), {}, 30s);
+    return shown && shown->Body.find("The form was not sent") == std::string::npos;
+}
+
+void Share(int port) {
+    int large = 0, small = 0;
+    for (int i = 0; i < 32; ++i) large += PostMemo(port, Source(80, 1), 1'000'000);
+    for (int i = 0; i < 32; ++i) small += PostMemo(port, Source(80, 1), 60'000);
+    const bool hundred = PostMemo(port, Source(81, 1), 100'000);
+    const bool twoHundred = PostMemo(port, Source(81, 1), 200'000);
+    std::printf("share: one address, 32 sessions posting 1 MB: %d taken, then 32 posting 60 KB: %d taken; another "
+                "address's 100 KB form %s, its 200 KB form %s\n",
+                large, small, hundred ? "taken" : "refused", twoHundred ? "taken" : "refused");
+}
+
+// 20 newcomers at 127.0.50.x, each sending its request 100 ms after
+// connecting, five at a time: how many were answered.
+int TwentyNewcomers(int port) {
+    std::atomic<int> served{0};
+    Parallel(20, 5, [&](int i) {
+        TRawConnection c(port, Source(50, 1 + i).c_str());
+        if (!c.Connected()) return;
+        std::this_thread::sleep_for(100ms);
+        if (!c.Send("GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")) return;
+        const auto answer = c.Read(5s);
+        served += answer && answer->Status == 204;
+        std::this_thread::sleep_for(200ms);
+    });
+    return served.load();
+}
+
+// 1,000 tricklers from 200 addresses, each connection sending start (at
+// once with headAtOnce) and then lowRate to highRate bytes a second of what
+// never ends; with reopen each connects anew after 1 to 1.5 s, else when cut off.
+void Reopening(int port, const std::string& start, bool headAtOnce, int lowRate, int highRate, bool reopen,
+               const char* part, const char* crowd) {
+    std::atomic<bool> stop{false};
+    std::thread tricklers([&] {
+        struct TTrickler {
+            int fd = -1;
+            size_t sent = 0;
+            Clock::time_point ends;
+        };
+        std::vector<TTrickler> all(1000);
+        while (!stop) {
+            const auto tick = Clock::now();
+            for (size_t i = 0; i < all.size(); ++i) {
+                TTrickler& t = all[i];
+                char answer[256];
+                if (t.fd >= 0 && (::recv(t.fd, answer, sizeof answer, MSG_DONTWAIT) >= 0 || (reopen && tick >= t.ends))) {
+                    ::close(t.fd);  // answered, closed, or its time to connect anew
+                    t.fd = -1;
+                }
+                if (t.fd < 0) {
+                    t.fd = Connect(port, Source(20, 1 + int(i) % 200));
+                    t.sent = 0;
+                    t.ends = tick + std::chrono::milliseconds(1000 + int(i * 97 % 500));
+                }
+                if (t.fd < 0) continue;
+                // a tenth of a second's bytes; a body's head goes at once
+                const size_t rate = size_t(lowRate + int(i * 37) % (highRate - lowRate + 1));
+                std::string bytes;
+                if (t.sent == 0 && headAtOnce) bytes = start;
+                for (size_t k = bytes.empty() ? 0 : rate / 10; k < std::max<size_t>(1, rate / 10); ++k) {
+                    const size_t at = t.sent + bytes.size();
+                    bytes += at < start.size() ? start[at] : 's';
+                }
+                if (::send(t.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(bytes.size())) {
+                    ::close(t.fd);
+                    t.fd = -1;
+                    continue;
+                }
+                t.sent += bytes.size();
+            }
+            std::this_thread::sleep_until(tick + 100ms);
+        }
+        for (auto& t : all)
+            if (t.fd >= 0) ::close(t.fd);
+    });
+    std::this_thread::sleep_for(4s);
+    std::printf("%s: 20 newcomers sending their request 100 ms after connecting, beside %s: %d answered\n", part, crowd,
+                TwentyNewcomers(port));
+    stop = true;
+    tricklers.join();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -328,8 +493,10 @@ int main(int argc, char** argv) {
         std::printf("the web project could not be written\n");
         return 1;
     }
-    for (const char* part : {"flood", "shed", "trickle", "memory", "kept"}) {
-        if (!only.empty() && only != part) continue;
+    for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
+                             "share", "reopen", "bodies"}) {
+        // a part, or the parts it begins ("moved")
+        if (!only.empty() && std::string(part).rfind(only, 0) != 0) continue;
         TWebServerSettings settings;
         settings.Host = "127.0.0.1";
         settings.Port = 0;
@@ -343,6 +510,18 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "trickle") == 0) Trickle(server.Port());
         if (std::strcmp(part, "memory") == 0) Memory(server.Port());
         if (std::strcmp(part, "kept") == 0) Kept(server.Port());
+        if (std::strcmp(part, "moved-label") == 0) Moved(server.Port(), settings.MaxPostMemory, 0);
+        if (std::strcmp(part, "moved-variable") == 0) Moved(server.Port(), settings.MaxPostMemory, 1);
+        if (std::strcmp(part, "moved-list") == 0) Moved(server.Port(), settings.MaxPostMemory, 2);
+        if (std::strcmp(part, "share") == 0) Share(server.Port());
+        if (std::strcmp(part, "reopen") == 0)
+            Reopening(server.Port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ", false, 150, 400, true, "reopen",
+                      "1000 tricklers from 200 addresses at 150-400 B/s, connecting anew every 1-1.5 s");
+        if (std::strcmp(part, "bodies") == 0)
+            Reopening(server.Port(),
+                      "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                      "Content-Length: 1000000\r\n\r\nc0=",
+                      true, 200, 200, false, "bodies", "1000 posts from 200 addresses whose bodies come at 200 B/s");
         std::fflush(stdout);
     }
     return 0;
