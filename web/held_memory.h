@@ -49,9 +49,11 @@ public:
     }
     bool Resize(THold& hold, size_t bytes, const std::string& client, bool always = false) {
         TCount* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
+        // a session counted after each of its tasks mostly holds what it held
+        if (count && count->Bytes.load() == bytes) return true;
         const std::string& owner = count ? count->Client : client;
         std::lock_guard lock(mutex_);
-        const size_t before = count ? count->Bytes : 0;
+        const size_t before = count ? count->Bytes.load() : 0;
         if (bytes > before) {
             if (!always && !FitsLocked(bytes, bytes - before, owner)) return false;
             Add(owner, bytes - before);
@@ -65,7 +67,7 @@ public:
                 const auto* c = static_cast<const TCount*>(p);
                 {
                     std::lock_guard lock(memory->mutex_);
-                    memory->Sub(c->Client, c->Bytes);
+                    memory->Sub(c->Client, c->Bytes.load());
                 }
                 delete c;
             });
@@ -91,7 +93,7 @@ public:
 
 private:
     struct TCount {
-        size_t Bytes;
+        std::atomic<size_t> Bytes;  // written under the lock
         const std::string Client;
     };
     // Under the lock. more: what the hold grows by; form: its whole.
