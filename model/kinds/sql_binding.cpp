@@ -9,6 +9,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
+#include <QtSql/QSqlQuery>
 #include <optional>
 
 namespace {
@@ -180,15 +181,29 @@ private:
         out_.Values.emplace_back(value);
     }
 
+    // The statement as SQLite takes its values, read at the first value
+    // that needs it.
+    TSqlValuePlaces& places() {
+        if (!places_)
+            places_.emplace(sql_, TSqlQuoting{dialect_.BracketsQuoteNames, dialect_.BackticksQuoteNames},
+                            dialect_.TableColumns);
+        return *places_;
+    }
+
     // A value outside quotes, at sql_[start, end): a number where the
     // dialect compares numbers with texts by their kind, in the form SQLite
-    // writes a number anywhere, in any spelling where it is compared with a
-    // number that no column's type converts (score * 1 > 3.50).
+    // writes a number anywhere, in any spelling unless it is compared with
+    // or used as a text there (sql_comparison.h).
     void bindBare(const QString& value, qsizetype start, qsizetype end) {
-        QVariant number = dialect_.BindsNumbers ? numberOf(value) : QVariant();
-        if (!number.isValid() && dialect_.BindsNumbers &&
-            ComparedWithNumber(sql_, start, end, {dialect_.BracketsQuoteNames, dialect_.BackticksQuoteNames}))
-            number = SqliteNumberOf(value);
+        QVariant number;
+        if (dialect_.BindsNumbers) {
+            // a number in SQLite's own form is its text beside a text column too
+            if (const QVariant plain = numberOf(value); plain.isValid()) {
+                if (places().Use(start, end) != TSqlValueUse::Text) number = plain;
+            } else if (const QVariant spelt = SqliteNumberOf(value); spelt.isValid()) {
+                if (places().Use(start, end) == TSqlValueUse::Number) number = spelt;
+            }
+        }
         if (!number.isValid()) return bind(value);
         out_.Text += u'?';
         out_.Values.push_back(number);
@@ -310,6 +325,7 @@ private:
     const TNameValues& values_;
     const TSqlDialect& dialect_;
     TBoundStatement out_;
+    std::optional<TSqlValuePlaces> places_;
     QString prev_;  // the last word (upper case) or sign before the place
     TClause clause_ = TClause::Other;
     int uses_ = 0;
@@ -349,6 +365,20 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
     dialect.BindsNumbers = sqlite;
     QSqlDriver* sqlDriver = db.driver();
     dialect.QuoteName = [sqlDriver](const QString& name) { return QuotedSqlName(name, sqlDriver); };
+    // each table's columns with their declared types, read when first asked for
+    if (sqlite) {
+        auto known = std::make_shared<QHash<QString, std::vector<TSqlColumn>>>();
+        dialect.TableColumns = [db, known](const QString& table) {
+            const QString key = table.toLower();
+            if (const auto it = known->constFind(key); it != known->constEnd()) return *it;
+            std::vector<TSqlColumn> columns;
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlName(db, table))))
+                while (q.next()) columns.push_back({q.value(1).toString(), q.value(2).toString()});
+            known->insert(key, columns);
+            return columns;
+        };
+    }
     // the tables and their fields, read once when a name is first looked up
     auto names = std::make_shared<std::optional<QHash<QString, QString>>>();
     dialect.KnownName = [db, names](const QString& value) -> QString {

@@ -20,13 +20,15 @@
 //   columns; opening a condition (WHERE "P1" = 'x') it names the column;
 // - on SQLite a value outside quotes that is a number in the form SQLite
 //   writes it ("50", "-3", "1.5") is bound as a number, as the number
-//   written there would be; any other spelling ("1.50", "+44", "1e3") is
-//   bound as a number where it is compared with a number no column's type
-//   converts (score * 1 > P1, id + 0 = P1: ComparedWithNumber,
-//   sql_comparison.h), else it stays a text, which a text column then finds
-//   and a numeric column reads as its number.
+//   written there would be; any other spelling ("1.50", "+44", "1e3",
+//   "0x10") is bound as a number too unless it is compared with a text
+//   column, a quoted text or a text function, or is itself used as a text
+//   (||, LIKE, upper(P1)): there it stays the text typed, which a text
+//   column then finds (TSqlValuePlaces, sql_comparison.h).
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
+
+#include "model/kinds/sql_comparison.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -50,6 +52,9 @@ struct TSqlDialect {
     bool BindsNumbers = false;
     // The name quoted for the statement.
     std::function<QString(const QString&)> QuoteName;
+    // A table's columns with their declared types (SQLite); unset where
+    // the binding needs none.
+    std::function<std::vector<TSqlColumn>(const QString&)> TableColumns;
     // The name as the database spells it (case aside); empty when the
     // database has no table or field of that name.
     std::function<QString(const QString&)> KnownName;

@@ -1,32 +1,69 @@
 #pragma once
-// What a value put into a statement is compared with, as SQLite reads it.
-// SQLite compares a text with a number by kind (every number is less than
-// every text) unless one side is a column, whose type converts the other
-// side; an expression such as "score * 1" or "abs(x)" converts nothing. A
-// value that reads as a number must then be bound as a number to compare as
-// one, while beside a column it is bound as the text typed, which the column
-// reads as its own type (a TEXT column keeps "3.50", a numeric one takes 3.5).
+// How SQLite takes a value bound into a statement. A bound value has no
+// type affinity: SQLite compares a text with a number by kind (every number
+// is less than every text) unless the other side brings an affinity (a
+// column's declared type, a CAST) that converts it. So a value that spells
+// a number is bound as a number, the way the same number written into the
+// statement compares, except where it is compared with, or used as, a text:
+// beside a column whose declared type makes it a text column (CHAR, CLOB,
+// TEXT and no INT), a quoted text, a text function's result or argument
+// (upper, trim, substr, replace, ||, LIKE, GLOB, ...) or a CAST to a text
+// type; there it stays the text typed, which a text column then finds as it
+// is ("3.50", "+3", "007"). A column of no declared type, a view's computed
+// column, an alias, CASE, coalesce, max and any other expression whose type
+// the statement does not show take a number.
+//
+// The statement is read once (TSqlValuePlaces); each place is then judged
+// from the tokens around it, so binding is linear in the statement's length.
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 #include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
 
 struct TSqlQuoting {
     bool BracketsQuoteNames = false;  // [name]
     bool BackticksQuoteNames = false; // `name`
 };
 
-// Whether the value standing at sql[start, end) (outside quotes) is compared
-// with, or computed into, a number that no column's type converts: the other
-// side of its comparison (=, <, IS, IN (...), BETWEEN ... AND ...) is an
-// arithmetic expression, a number written in the statement, a numeric
-// function or a CAST to a numeric type, or the value itself is a term of
-// arithmetic. False beside a column, a text, a text function, and wherever
-// the statement shows no comparison (VALUES, SET a =, a function's
-// argument), where the value's own text is right.
-bool ComparedWithNumber(QStringView sql, qsizetype start, qsizetype end, const TSqlQuoting& quoting);
+// A table's (or view's) columns in order with their declared types; empty
+// when there is no such table.
+struct TSqlColumn {
+    QString Name;
+    QString DeclaredType;
+};
+using TSqlTableColumns = std::function<std::vector<TSqlColumn>(const QString& table)>;
 
-// A value that reads as a number the way SQLite reads a text it converts:
-// blanks around it, a sign, digits with a decimal point and an exponent
-// ("3.50", "+3", " 3", "3e0", ".5"). Null when it is no number.
+// Whether a declared type gives a column SQLite's text affinity.
+bool IsTextAffinity(const QString& declaredType);
+
+// How a value is taken where it stands, from least to most text: compared
+// with a number or something of no shown type; beside a text column (or a
+// CAST to a text type, or a column of a type the binding cannot learn),
+// whose affinity turns a bound number into its text; used as a text itself,
+// where only a bound text is one.
+enum class TSqlValueUse { Number, TextColumn, Text };
+
+class TSqlValuePlaces {
+public:
+    // columns: the declared types of the tables the statement names; without
+    // it every column counts as a text column.
+    TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting, TSqlTableColumns columns);
+    ~TSqlValuePlaces();
+    // How the value standing at sql[start, end) (outside quotes) is taken.
+    TSqlValueUse Use(qsizetype start, qsizetype end);
+
+private:
+    struct TReading;
+    std::unique_ptr<TReading> reading_;
+};
+
+// A value that spells a number as SQLite reads one written into a
+// statement: blanks around it, a sign, digits with a decimal point and an
+// exponent ("3.50", "+3", " 3", "3.", ".5", "1e3") or a hexadecimal whole
+// number ("0x10"): a whole number within 64 bits as one, any other number as
+// a double. Null when it is no number.
 QVariant SqliteNumberOf(const QString& value);

@@ -1,0 +1,42 @@
+// Binding a query's parameters on SQLite: a statement with many places of
+// one value that is a number in a spelling of its own ("3.50"), the form in
+// which each place is looked at in the statement around it. Prints the time
+// of one binding for each count of places given (default 1000 4000 16000);
+// binding should grow with the statement's length, not its square.
+
+#include "model/kinds/sql_binding.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts = {1000, 4000, 16000};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a REAL, b TEXT)")))
+            return 1;
+        const TSqlDialect dialect = SqlDialectOf(db);
+        std::printf("%-8s %12s %12s\n", "places", "ms", "us/place");
+        for (const int n : counts) {
+            QString sql = QStringLiteral("SELECT * FROM t WHERE a IN (");
+            for (int i = 0; i < n; ++i) sql += i ? QStringLiteral(", P1") : QStringLiteral("P1");
+            sql += QStringLiteral(") OR b = P1");
+            const auto start = std::chrono::steady_clock::now();
+            const TBoundStatement bound = BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, dialect);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (bound.Values.size() != size_t(n) + 1) return 2;
+            std::printf("%-8d %12.1f %12.2f\n", n, ms, ms * 1000 / n);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return 0;
+}

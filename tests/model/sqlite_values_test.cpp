@@ -1,0 +1,209 @@
+// Parameter values bound into statements on SQLite find what the same value
+// written into the statement finds: as a number, or, where the statement
+// compares it with a text column or uses it as a text, as a quoted text.
+// Every statement shape runs with every spelling of a value, and the rows
+// of the bound statement are compared with those of the written one.
+
+#include "model/kinds/sql_binding.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+// The spellings, and whether each spells a number as SQLite reads one
+// written into a statement.
+const struct {
+    const char* text;
+    bool number;
+} kSpellings[] = {
+    {"3.50", true}, {"+3", true},   {"3", true},    {"-0", true},   {"1e3", true},  {" 3", true},
+    {"3.", true},   {".5", true},   {"0x10", true}, {"3.5", true},  {"16", true},   {"1000", true},
+    {"0", true},    {" 3.50 ", true}, {"-3.5", true}, {"1E3", true}, {"00016", true}, {"1e-1", true},
+    {"9223372036854775808", true}, {"-0x10", true}, {"abc", false}, {"0x", false}, {"3,5", false},
+    {"x1", false},  {"", false},    {"3.50.1", false},
+};
+
+enum class TTaken { Number, Text };
+
+const struct {
+    const char* sql;
+    TTaken taken;
+} kShapes[] = {
+    // a column of a numeric type, or of none, and what the statement shows no type of
+    {"SELECT id FROM t WHERE r = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE n = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE num = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE u = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE P1 = r", TTaken::Number},
+    {"SELECT id FROM t WHERE t.r = P1", TTaken::Number},
+    {"SELECT id FROM t AS a WHERE a.n = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE r * 1 = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE n + 0 >= P1", TTaken::Number},
+    {"SELECT id FROM t WHERE n = P1 + 0", TTaken::Number},
+    {"SELECT id FROM t WHERE -r = -P1", TTaken::Number},
+    {"SELECT id FROM t WHERE r = (P1)", TTaken::Number},
+    {"SELECT id FROM t WHERE P1 IN (3.5, 4, 16)", TTaken::Number},
+    {"SELECT id FROM t WHERE P1 NOT IN (3.5, 4, 16)", TTaken::Number},
+    {"SELECT id FROM t WHERE r IN (P1, 16)", TTaken::Number},
+    {"SELECT id FROM t WHERE r BETWEEN P1 AND 1000", TTaken::Number},
+    {"SELECT id FROM t WHERE P1 BETWEEN r AND n", TTaken::Number},
+    {"SELECT id FROM t WHERE coalesce(u, 0) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE coalesce(txt, '') = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE coalesce(P1, 0) = r", TTaken::Number},
+    {"SELECT id FROM t WHERE ifnull(r, 0) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE max(r, n) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE abs(r) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE CAST(txt AS REAL) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE CASE WHEN id > 2 THEN r ELSE n END = P1", TTaken::Number},
+    {"SELECT id FROM v WHERE rr = P1", TTaken::Number},
+    {"SELECT id FROM (SELECT id, r * 1 AS x FROM t) WHERE x = P1", TTaken::Number},
+    {"SELECT id, max(r) AS m FROM t GROUP BY id HAVING m = P1 ORDER BY id", TTaken::Number},
+    {"SELECT id FROM t WHERE id IN (SELECT id FROM t WHERE r = P1)", TTaken::Number},
+    {"SELECT id FROM t WHERE r IN (SELECT P1)", TTaken::Number},
+    // a text column, a text, a text function, and the value used as a text
+    {"SELECT id FROM t WHERE txt = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE vc = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE P1 = txt ORDER BY id", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = +P1", TTaken::Text},
+    {"SELECT id FROM t WHERE +txt = P1", TTaken::Text},
+    {"SELECT id FROM t x WHERE x.txt = P1", TTaken::Text},
+    {"SELECT id FROM v WHERE txt = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (P1, 'zz')", TTaken::Text},
+    {"SELECT id FROM t WHERE P1 IN ('3.50', '+3', 'abc')", TTaken::Text},
+    {"SELECT id FROM t WHERE P1 IN (SELECT txt FROM t)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt BETWEEN P1 AND 'zzz'", TTaken::Text},
+    {"SELECT id FROM t WHERE upper(txt) = upper(P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE trim(txt) = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE substr(txt, 1) = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE txt || '' = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = P1 || ''", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = coalesce(P1, '')", TTaken::Text},
+    {"SELECT id FROM t WHERE txt LIKE P1", TTaken::Text},
+    {"SELECT id FROM t WHERE txt GLOB P1", TTaken::Text},
+    {"SELECT id FROM t WHERE length(P1) = length(txt)", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST(r AS TEXT) = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE P1 = 'abc'", TTaken::Text},
+};
+
+// The statement with the value written where P1 stands.
+QString written(const QString& sql, const QString& value, bool asNumber) {
+    QString literal = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+    if (asNumber) literal = u'(' + value + u')';
+    return QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), literal);
+}
+
+class SqliteValues : public testing::Test {
+protected:
+    void SetUp() override {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sqlite-values"));
+        db_.setDatabaseName(dir_.filePath(QStringLiteral("values.db")));
+        ASSERT_TRUE(db_.open());
+        exec("PRAGMA synchronous = OFF");
+        exec("PRAGMA journal_mode = MEMORY");
+        exec("CREATE TABLE t (id INTEGER PRIMARY KEY, txt TEXT, vc VARCHAR(10), n INTEGER, r REAL, num NUMERIC, u)");
+        exec("INSERT INTO t VALUES (1, '3.50', '3.50', 3, 3.5, 3.5, 3.5), (2, '+3', '+3', 16, 1000, 16, '3.50'),"
+             " (3, '3', '3', 0, 0.5, 1000, 16), (4, '-0', '-0', 1000, 3.0, 0, 'abc'),"
+             " (5, '1e3', '1e3', 4, 16, 3, 1000), (6, ' 3', ' 3', 3, 0.1, 0.5, '+3'),"
+             " (7, '3.', '3.', 16, -3.5, -16, 0.5), (8, '.5', '.5', -16, 4, 9223372036854775807, -3.5),"
+             " (9, '0x10', '0x10', 9223372036854775807, 9.2233720368547758e18, 4, 0),"
+             " (10, 'abc', 'abc', 0, 0, 0, NULL), (11, '3.5', '3.5', 3, 3.5, 3.5, ' 3'), (12, '1000', '1000', 1000, 1000, 1000, '1e3'),"
+             " (13, '16', '16', 16, 16, 16, 16), (14, '0', '0', 0, 0, 0, 0), (15, NULL, NULL, NULL, NULL, NULL, NULL)");
+        exec("CREATE VIEW v AS SELECT id, txt, r * 1 AS rr FROM t");
+        exec("CREATE TABLE w (a TEXT, b REAL, c INTEGER, d)");
+    }
+    void TearDown() override {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("sqlite-values"));
+    }
+    void exec(const char* sql) {
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
+    }
+    // Every row the statement gives, its columns joined by "|", or its error.
+    std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) {
+        QSqlQuery q(db_);
+        if (!q.prepare(sql)) return "error: " + q.lastError().text().toStdString();
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) return "error: " + q.lastError().text().toStdString();
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+            out << row.join(u'|');
+        }
+        return out.join(u',').toStdString();
+    }
+    std::string bound(const QString& sql, const QString& value) {
+        const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), value}}, SqlDialectOf(db_));
+        EXPECT_TRUE(b.RefusedName.isEmpty());
+        return rows(b.Text, b.Values);
+    }
+
+    QTemporaryDir dir_;
+    QSqlDatabase db_;
+};
+} // namespace
+
+TEST_F(SqliteValues, ABoundValueFindsWhatTheValueWrittenInTheStatementFinds) {
+    int compared = 0;
+    for (const auto& shape : kShapes)
+        for (const auto& spelling : kSpellings) {
+            const QString sql = QString::fromLatin1(shape.sql);
+            const QString value = QString::fromLatin1(spelling.text);
+            SCOPED_TRACE(std::string(shape.sql) + " with '" + spelling.text + "'");
+            const std::string expected = rows(written(sql, value, spelling.number && shape.taken == TTaken::Number));
+            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
+            EXPECT_EQ(bound(sql, value), expected);
+            ++compared;
+        }
+    EXPECT_EQ(compared, int(std::size(kShapes) * std::size(kSpellings)));
+    // a long list of places, each judged where it stands
+    QString list = QStringLiteral("SELECT id FROM t WHERE r IN (P1");
+    for (int i = 0; i < 2000; ++i) list += i % 2 ? QStringLiteral(", P1") : QStringLiteral(", 7");
+    list += QStringLiteral(") OR txt = P1");
+    for (const char* value : {"3.50", "+3", "0x10"})
+        EXPECT_EQ(bound(list, QString::fromLatin1(value)),
+                  rows(QString(list).replace(QStringLiteral("r IN (P1"), QStringLiteral("r IN (") + value)
+                           .replace(QStringLiteral(", P1"), QStringLiteral(", ") + value)
+                           .replace(QStringLiteral("txt = P1"), QStringLiteral("txt = '%1'").arg(QString::fromLatin1(value)))))
+            << value;
+}
+
+// A value written into a column keeps the text typed in a text column and
+// is the number it spells in any other, as the same value written there.
+TEST_F(SqliteValues, AValueStoredIsTakenByItsColumnsType) {
+    const char* statements[] = {
+        "INSERT INTO w (a, b, c, d) VALUES (P1, P1, P1, P1)",
+        "INSERT INTO w (d, c, b, a) VALUES (P1, P1, P1, P1), (P1, P1, P1, P1)",
+        "INSERT INTO w VALUES (P1, P1, P1, P1)",
+        "UPDATE w SET a = P1, b = P1, c = P1, d = P1",
+    };
+    for (const auto& spelling : kSpellings) {
+        const QString value = QString::fromLatin1(spelling.text);
+        for (const char* statement : statements) {
+            SCOPED_TRACE(std::string(statement) + " with '" + spelling.text + "'");
+            const QString sql = QString::fromLatin1(statement);
+            // the written form: a text into a, the number into the others
+            QString text = sql;
+            if (sql.startsWith(QLatin1String("UPDATE")))
+                text.replace(QStringLiteral("a = P1"), QStringLiteral("a = '%1'").arg(value));
+            else if (sql.contains(QLatin1String("(d, c, b, a)")))
+                text.replace(QStringLiteral("P1, P1, P1, P1)"), QStringLiteral("P1, P1, P1, '%1')").arg(value));
+            else
+                text.replace(QStringLiteral("(P1,"), QStringLiteral("('%1',").arg(value));
+            exec("DELETE FROM w");
+            exec("INSERT INTO w VALUES (NULL, NULL, NULL, NULL)");
+            EXPECT_EQ(rows(written(text, value, spelling.number)).rfind("error", 0), std::string::npos);
+            const std::string expected = rows(QStringLiteral("SELECT quote(a), quote(b), quote(c), quote(d) FROM w"));
+            exec("DELETE FROM w");
+            exec("INSERT INTO w VALUES (NULL, NULL, NULL, NULL)");
+            bound(sql, value);
+            EXPECT_EQ(rows(QStringLiteral("SELECT quote(a), quote(b), quote(c), quote(d) FROM w")), expected);
+        }
+    }
+}
