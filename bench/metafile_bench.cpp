@@ -19,6 +19,7 @@
 #include <QtSvg/QSvgRenderer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,19 @@ double elapsedMs(const std::function<void()>& work) {
     t.start();
     work();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time the process spent on the work, in milliseconds: what
+// a machine busy with other programs does not change.
+double cpuMs(const std::function<void()>& work) {
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const double start = now();
+    work();
+    return now() - start;
 }
 
 double median(std::vector<double> times) {
@@ -109,9 +123,9 @@ int main(int argc, char** argv) {
     // picture: the drawing against one play of the same work (the picture
     // covered first, so that nothing is played again), and what it holds
     // besides the picture (target: within 1.5x of one play in both). The
-    // last is a larger file, lines of text after the inversion, whose every
-    // band plays all its records again.
-    const auto tiny = [](bool covered, int rop, int brush, int lines) {
+    // last are larger files, lines of text or short lines after the
+    // inversion, of a few hundred to ten thousand records.
+    const auto tiny = [](bool covered, int rop, int brush, int lines, int segments) {
         QByteArray records = wmfRecord(0x020C, {4096, 4096});  // window extent
         if (brush) records += wmfRecord(0x02FC, {2, 0x00FF, 0, brush}) + wmfRecord(0x012D, {0});  // hatched brush
         if (covered) records += wmfRecord(0x041B, {4096, 4096, 0, 0});  // a rectangle over the whole
@@ -124,29 +138,38 @@ int main(int argc, char** argv) {
             tail += char(y & 0xFF) + QByteArray(1, char(y >> 8)) + char(x & 0xFF) + QByteArray(1, char(x >> 8));
             records += wmfRecord(0x0521, {int(text.size())}, tail);  // TEXTOUT
         }
+        // short lines spread over the picture, a move and a line each
+        for (int i = 0; i < segments; ++i) {
+            const int y = (i * 4096) / segments, x = 16 + (i % 8) * 500;
+            records += wmfRecord(0x0214, {y, x}) + wmfRecord(0x0213, {y + 3, x + 60});
+        }
         return wmf(false, records, brush ? 1 : 0);
     };
     struct TTiny {
         const char* name;
-        int rop, brush, lines;
-    } tinies[] = {{"inversion of the whole (DSTINVERT)", 0x550009, 0, 0},
-                  {"hatched PATINVERT over the whole", 0x5A0049, 3, 0},
-                  {"300 lines of text over an inversion of the whole", 0x550009, 0, 300}};
+        int rop, brush, lines, segments;
+    } tinies[] = {{"inversion of the whole (DSTINVERT)", 0x550009, 0, 0, 0},
+                  {"hatched PATINVERT over the whole", 0x5A0049, 3, 0, 0},
+                  {"300 lines of text over an inversion of the whole", 0x550009, 0, 300, 0},
+                  {"3,000 records (short lines) after an inversion of the whole", 0x550009, 0, 0, 1500},
+                  {"10,000 records (short lines) after an inversion of the whole", 0x550009, 0, 0, 5000}};
     bool tinyMet = true;
     for (const TTiny& t : tinies) {
-        const QByteArray file = tiny(false, t.rop, t.brush, t.lines), onePlay = tiny(true, t.rop, t.brush, t.lines);
+        const QByteArray file = tiny(false, t.rop, t.brush, t.lines, t.segments),
+                         onePlay = tiny(true, t.rop, t.brush, t.lines, t.segments);
         TMetafileWork work;
         RenderMetafile(file, QSize(4096, 4096), &work);
+        // processor time, the two alternating
         std::vector<double> a, b;
-        for (int run = 0; run < 7; ++run) {
-            a.push_back(elapsedMs([&] { RenderMetafile(file, QSize(4096, 4096)); }));
-            b.push_back(elapsedMs([&] { RenderMetafile(onePlay, QSize(4096, 4096)); }));
+        for (int run = 0; run < 9; ++run) {
+            a.push_back(cpuMs([&] { RenderMetafile(file, QSize(4096, 4096)); }));
+            b.push_back(cpuMs([&] { RenderMetafile(onePlay, QSize(4096, 4096)); }));
         }
         const double time = median(a) / median(b);
         const double memory = 1.0 + double(work.extraPixels) / (4096.0 * 4096.0);
         const bool met = time <= 1.5 && memory <= 1.5;
         tinyMet = tinyMet && met;
-        std::printf("metafile, %s (%lld bytes): %.1f ms, one play %.1f ms = %.2fx time, %d plays, "
+        std::printf("metafile, %s (%lld bytes): %.1f ms, one play %.1f ms (processor) = %.2fx time, %d plays, "
                     "%.2fx memory (target: within 1.5x): %s\n",
                     t.name, static_cast<long long>(file.size()), median(a), median(b), time, work.plays, memory,
                     met ? "met" : "NOT MET");

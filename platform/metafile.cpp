@@ -12,9 +12,11 @@ namespace {
 Q_LOGGING_CATEGORY(lcMetafile, "quell.metafile")
 
 // The bands of a play over white: a million pixels (4 MB) at least, and as
-// many as play about this many records again in all.
+// many as play about this many records again in all. A band draws only the
+// figures that reach it, so a record that does not costs little more than
+// reading it.
 constexpr qint64 kBandPixels = qint64(1) << 20;
-constexpr qint64 kReplayRecords = qint64(1) << 11;
+constexpr qint64 kReplayRecords = qint64(1) << 18;
 
 TMetaBytes bytesOf(const QByteArray& b) { return TMetaBytes{reinterpret_cast<const uint8_t*>(b.constData()), b.size()}; }
 
@@ -106,6 +108,8 @@ TPlayed play(const TMetaBytes& b, TDibCache& dibs, QImage& image, QSize size, QP
     TMetafilePlayer pl(p, size);
     pl.ShareDibs(dibs);
     if (first) pl.WatchGround();
+    // a band draws only what reaches its rows
+    else pl.DrawOnlyRows(origin.y(), origin.y() + image.height() - 1);
     if (const auto emf = ReadEmfHeader(b)) {
         pl.SetDeviceToImage(emfDeviceToImage(*emf, size));
         const QSizeF perMm = pixelsPerMm(*emf);
@@ -200,8 +204,9 @@ QImage RenderMetafile(const QByteArray& bytes, QSize size, TMetafileWork* work) 
     // the first drawing (over black) tells what is clear; elsewhere both
     // agree with the first drawing. The play over white is made in bands
     // that take turns in one buffer, none more than half the picture; each
-    // plays all the records again, so a file of many records takes fewer,
-    // larger bands.
+    // reads all the records again but draws only what reaches it, so bands
+    // stay small (and their pixels near at hand) for files of thousands of
+    // records, and only a file of very many takes fewer, larger ones.
     const qint64 half = std::max<qint64>(1, qint64(image.width()) * image.height() / 2);
     const int mostRows = int(std::clamp<qint64>(half / touched.width(), 1, touched.height()));
     const qint64 bands = std::max<qint64>(1, kReplayRecords / std::max<qint64>(1, first.records));

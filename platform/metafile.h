@@ -16,8 +16,8 @@
 // (kMetafilePixelBudget) and stops with what it drew when that is spent; a
 // picture whose raster operations meet the ground under it is played once
 // more over white (its first play, over nothing, stands for the play over
-// black), in bands no larger than half the picture, only while that fits the
-// same budget.
+// black), in bands no larger than half the picture, each drawing only the
+// figures that reach it, only while that fits the same budget.
 // Everything renders into a QImage, so it is safe off the UI thread.
 
 #include <QtCore/QByteArray>

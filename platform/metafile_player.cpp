@@ -175,6 +175,12 @@ void TMetafilePlayer::rasterOpOn(const QRectF& bounds) {
     if (watchGround_ && !groundSeen_) groundSeen_ = !coveredAlready(pixels);
 }
 
+bool TMetafilePlayer::outsideRows(const QRectF& bounds, double reach) const {
+    if (!rows_ || !finite(bounds)) return false;
+    const QRectF r = bounds.normalized();
+    return r.bottom() + reach < rows_->first || r.top() - reach > rows_->second + 1;
+}
+
 bool TMetafilePlayer::coveredAlready(const QRect& pixels) const {
     const QPaintDevice* device = p_.device();
     const auto shift = wholePixelShift(p_.combinedTransform());
@@ -296,6 +302,9 @@ void TMetafilePlayer::figure(const QPainterPath& logical, bool fill, bool stroke
     // the drawing mode's table over the pen or brush and what lies under
     const int table = s_.rop2 - 1;
     if (table == kTableKeep) return;
+    // a mitred joint of the pen's lines reaches out up to twice its width
+    // (the pen's miter limit), a margin more is kept
+    if (outsideRows(shape.controlPointRect(), stroke ? imagePen().widthF() * 3 + 2 : 1)) return;
     const bool combined = table != kTableCopy;
     if (combined) {
         p_.save();
@@ -320,6 +329,7 @@ void TMetafilePlayer::figure(const QPainterPath& logical, bool fill, bool stroke
 void TMetafilePlayer::fillShape(const QPainterPath& image, const QBrush& brush) {
     if (brush.style() == Qt::NoBrush) return;
     const QRectF bounds = image.controlPointRect();
+    if (outsideRows(bounds)) return;
     const Qt::BrushStyle bs = brush.style();
     const bool ground = bs >= Qt::HorPattern && bs <= Qt::DiagCrossPattern && s_.bkMode != kTransparentBk;
     // the whole figure or nothing of it
@@ -514,6 +524,15 @@ void TMetafilePlayer::Text(QPointF at, const QString& text, const std::optional<
     double pixels = 12;
     if (s_.font && s_.font->height != 0) pixels = std::abs(double(s_.font->height)) * yScale;
     if (!(pixels >= 1)) return;  // too small to show, or not a number
+    // a line of text that is not turned lies within twice its height of
+    // its reference point (with the box it fills); one that moves the
+    // current position is measured first
+    if (rows_ && !updateCp && t.m12() == 0 && t.m21() == 0 && (!s_.font || s_.font->escapement % 3600 == 0)) {
+        const double reach = 2 * std::min(pixels, kMaxTextPixels) + 2;
+        QRectF rows(ref.x(), ref.y() - reach, 1, 2 * reach);
+        if (opaque) rows |= t.mapRect(opaque->normalized());
+        if (outsideRows(rows)) return;
+    }
     QFont font;
     font.setStyleStrategy(QFont::NoAntialias);  // whole pixels, as the figures
     font.setPixelSize(int(std::lround(std::min(pixels, kMaxTextPixels))));
@@ -568,7 +587,7 @@ void TMetafilePlayer::Bitmap(const QRectF& dest, const QImage& image, const QRec
     if (*table == kTableBlack || *table == kTableWhite || *table == kTableInvert) return PatBlt(dest, rop);
     const QRectF src = source.intersected(QRectF(image.rect()));
     if (src.width() <= 0 || src.height() <= 0 || dest.width() == 0 || dest.height() == 0) return;
-    if (!spend(LogicalToImage().mapRect(dest))) return;
+    if (outsideRows(LogicalToImage().mapRect(dest)) || !spend(LogicalToImage().mapRect(dest))) return;
     p_.save();
     if (*table != kTableCopy) {
         p_.setCompositionMode(RasterCompositionMode(*table));
@@ -623,6 +642,7 @@ void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, c
     const QRectF src = source.intersected(QRectF(image.rect()));
     if (src != source || src.width() <= 0 || src.height() <= 0) return;
     const QRectF target = t.mapRect(dest);
+    if (outsideRows(target)) return;
     if (target.width() > 4 * kMaxClipSide || target.height() > 4 * kMaxClipSide || !spend(target, 3)) return;
     const QRect whole(QPoint(int(std::lround(target.left())), int(std::lround(target.top()))),
                       QPoint(int(std::lround(target.right())) - 1, int(std::lround(target.bottom())) - 1));
@@ -673,7 +693,7 @@ void TMetafilePlayer::bitmapWithBrush(const QRectF& dest, const QImage& image, c
 void TMetafilePlayer::FillRect(const QRectF& dest, const QBrush& brush) {
     if (recording_ || brush.style() == Qt::NoBrush || !finite(dest)) return;
     const QPainterPath shape = LogicalToImage().map(rectPath(dest));
-    if (spend(shape.controlPointRect())) p_.fillPath(shape, brush);
+    if (!outsideRows(shape.controlPointRect()) && spend(shape.controlPointRect())) p_.fillPath(shape, brush);
 }
 
 void TMetafilePlayer::PatBlt(const QRectF& dest, uint32_t rop) {
@@ -687,7 +707,7 @@ void TMetafilePlayer::PatBlt(const QRectF& dest, uint32_t rop) {
     default: break;
     }
     const QPainterPath shape = LogicalToImage().map(rectPath(dest));
-    if (!spend(shape.controlPointRect())) return;
+    if (outsideRows(shape.controlPointRect()) || !spend(shape.controlPointRect())) return;
     rasterOpOn(shape.controlPointRect());
     p_.save();
     p_.setCompositionMode(RasterCompositionMode(*table));
@@ -722,7 +742,7 @@ void TMetafilePlayer::InvertRegion(const QRegion& region) {
     if (recording_) return;
     QPainterPath shape;
     shape.addRegion(pixelsOf(region, LogicalToImage()));
-    if (shape.isEmpty() || !spend(shape.controlPointRect())) return;
+    if (shape.isEmpty() || outsideRows(shape.controlPointRect()) || !spend(shape.controlPointRect())) return;
     rasterOpOn(shape.controlPointRect());
     p_.save();
     p_.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -758,7 +778,9 @@ void TMetafilePlayer::StrokePath() {
     const QPainterPath shape = std::exchange(path_, QPainterPath());
     const QPen pen = imagePen();
     const double w = pen.widthF() / 2 + 1;
-    if (pen.style() != Qt::NoPen && spend(shape.controlPointRect().adjusted(-w, -w, w, w))) p_.strokePath(shape, pen);
+    if (pen.style() != Qt::NoPen && !outsideRows(shape.controlPointRect(), pen.widthF() * 3 + 2) &&
+        spend(shape.controlPointRect().adjusted(-w, -w, w, w)))
+        p_.strokePath(shape, pen);
 }
 
 void TMetafilePlayer::StrokeAndFillPath() {
@@ -768,7 +790,9 @@ void TMetafilePlayer::StrokeAndFillPath() {
     fillShape(shape, s_.brush);
     const QPen pen = imagePen();
     const double w = pen.widthF() / 2 + 1;
-    if (pen.style() != Qt::NoPen && spend(shape.controlPointRect().adjusted(-w, -w, w, w))) p_.strokePath(shape, pen);
+    if (pen.style() != Qt::NoPen && !outsideRows(shape.controlPointRect(), pen.widthF() * 3 + 2) &&
+        spend(shape.controlPointRect().adjusted(-w, -w, w, w)))
+        p_.strokePath(shape, pen);
 }
 
 void TMetafilePlayer::SelectClipPath(int mode) {

@@ -22,6 +22,7 @@
 #include <QtGui/QTransform>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A logical font: the height in logical units (0: the default size), the
@@ -117,6 +118,11 @@ public:
     // True once a raster operation met a pixel not covered, or could not
     // be looked at, while watched.
     bool GroundSeen() const { return groundSeen_; }
+    // Draws only what may reach the image rows from top to bottom (a band
+    // of the picture): the records are all played, so the state is as in a
+    // whole play, but a drawing that lies wholly above or below the band is
+    // left out.
+    void DrawOnlyRows(int top, int bottom) { rows_ = std::pair(top, bottom); }
 
     // --- state
     void SaveDC();
@@ -266,6 +272,9 @@ private:
     bool spend(const QRectF& bounds, int passes = 1);
     // Notes that a raster operation combines with the image within bounds.
     void rasterOpOn(const QRectF& bounds);
+    // Whether a drawing within bounds (image pixels), grown by reach on each
+    // side, lies wholly outside the rows drawn.
+    bool outsideRows(const QRectF& bounds, double reach = 1) const;
     // Whether the picture's pixels (image pixels) are all opaque already.
     bool coveredAlready(const QRect& pixels) const;
     // A bitmap combined with the brush and the destination by a raster
@@ -288,6 +297,7 @@ private:
     qint64 recordsLeft_ = kMetafileRecordBudget;
     bool exhausted_ = false;
     QRect rasterOpBounds_;
+    std::optional<std::pair<int, int>> rows_;
     bool watchGround_ = false, groundSeen_ = false;
     TState s_;
     std::vector<TState> saved_;
