@@ -26,14 +26,25 @@ struct TShownTyping {
 };
 using TShownTypings = std::vector<TShownTyping>;
 
+// What a rendering's typed controls showed, as its form carries it for the
+// time the rendering is no longer remembered ("control.text.record,...");
+// the data sets are not in it.
+std::string TypingSummary(const TShownTypings& typing);
+TShownTypings TypingFromSummary(const std::string& summary);
+
 class TPageTokens {
 public:
+    TPageTokens();
     // How many recent renderings are remembered, used or not.
     static constexpr size_t kKept = 32;
 
     // The number the next rendering remembered gets (its form posts it back
     // beside the token).
     unsigned long long NextNumber() const { return remembered_ + 1; }
+    // The token of the next rendering remembered: 32 hex digits, its number
+    // and a code of it that only this session can make, so that a token
+    // once given is told from a guess after it is forgotten.
+    std::string NextToken() const;
     // A new rendering with its token; fingerprint tells what it showed (its
     // form without the token and the number), typing what its typed
     // controls showed.
@@ -42,8 +53,8 @@ public:
     enum class TUse {
         Fresh,    // a token of a remembered rendering, now used
         Used,     // its post came before (a second click, a replay)
-        TooOld,   // not remembered, and its number is one of those forgotten
-        Unknown,  // no remembered rendering (guessed, of another scheme)
+        TooOld,   // a token this session gave to a rendering it forgot since
+        Unknown,  // no rendering of this session (guessed, of another scheme, none)
     };
     struct TTaken {
         TUse Use = TUse::Unknown;
@@ -55,10 +66,9 @@ public:
         // what the rendering's typed controls showed; none for an unknown token
         std::optional<TShownTypings> Typing;
     };
-    // Takes a posted token; post tells the fields it came with, number the
-    // rendering's number posted with it (0: none). A fresh one runs its post
-    // once.
-    TTaken Take(const std::string& token, size_t post = 0, unsigned long long number = 0);
+    // Takes a posted token; post tells the fields it came with. A fresh one
+    // runs its post once.
+    TTaken Take(const std::string& token, size_t post = 0);
     // A post ran: the page may show something else than the renderings did.
     void Changed() { changed_ = true; }
 
@@ -70,6 +80,9 @@ private:
         bool Used;
         size_t Post;  // the fields of the post that used it
     };
+    std::string TokenOf(unsigned long long number) const;
+
+    std::string key_;  // the session's own, for the tokens' codes
     std::deque<TRendering> renderings_;  // oldest first
     bool changed_ = false;
     unsigned long long remembered_ = 0;  // renderings remembered in all

@@ -529,7 +529,9 @@ private:
     // post must bring back; on the session's thread. A rendering that is no
     // page view (see ShowsThePage) is never posted: its token is not kept.
     static std::string RenderPage(TSessionEntry& entry, TWebUserSession& s, bool pageView) {
-        const std::string token = RandomHex(16);
+        // a page view's token tells it from a guess after it is forgotten;
+        // another rendering's is never posted
+        const std::string token = pageView ? entry.Tokens.NextToken() : RandomHex(16);
         std::string html =
             s.WebForm->Render(QString::fromLatin1(token), pageView, pageView ? entry.Tokens.NextNumber() : 0).toStdString();
         if (pageView) entry.Tokens.Remember(token, s.WebForm->RenderedFingerprint, s.WebForm->RenderedTyping);
@@ -673,7 +675,7 @@ private:
             if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold](TWebUserSession& s) {
                     const TPageTokens::TTaken taken =
                         entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
-                    s.WebForm->KeepTyped(fields, taken.Typing ? &*taken.Typing : nullptr, TWebForm::TNotRun::Busy);
+                    s.WebForm->KeepTyped(fields, taken, TWebForm::TNotRun::Busy);
                 }))
                 return Busy(res);
             return SendRedirect(res);
@@ -732,17 +734,16 @@ private:
             // what that rendering showed. A replay of the post that used it
             // (a double click) runs nothing, silently; any other post runs
             // nothing either but is told so, keeping what was typed
-            const TPageTokens::TTaken taken = entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(),
-                                                                 fields.Hash(), fields.value(QStringLiteral("_rn")).toULongLong());
+            const TPageTokens::TTaken taken =
+                entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
             if (taken.Use == TPageTokens::TUse::Used && taken.SamePost) return;
-            const TShownTypings* shown = taken.Typing ? &*taken.Typing : nullptr;
             if (taken.Use == TPageTokens::TUse::Used) {
-                s.WebForm->KeepTyped(fields, shown, TWebForm::TNotRun::SecondPost);
+                s.WebForm->KeepTyped(fields, taken, TWebForm::TNotRun::SecondPost);
                 return;
             }
             if (taken.Use == TPageTokens::TUse::Unknown || taken.Use == TPageTokens::TUse::TooOld ||
                 (!taken.Current && s.WebForm->Fingerprint() != taken.Fingerprint)) {
-                s.WebForm->KeepTyped(fields, shown,
+                s.WebForm->KeepTyped(fields, taken,
                                      taken.Use == TPageTokens::TUse::TooOld ? TWebForm::TNotRun::TooOld
                                                                            : TWebForm::TNotRun::PageChanged);
                 return;

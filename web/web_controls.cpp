@@ -87,7 +87,11 @@ public:
         b().Text = PostedText(value);
     }
     // a password is never shown: the page has an empty box
-    TTyping Typing() const override { return {true, b().PasswordChar ? QString() : b().Text}; }
+    TTyping Typing() const override {
+        TTyping typing{true, b().PasswordChar ? QString() : b().Text};
+        typing.Hidden = b().PasswordChar != 0;
+        return typing;
+    }
     QString PostedText(const QString& value) const override { return OneLineText(value, b().MaxLength); }
     bool SetText(const QString& text) override { return b().Text = text, true; }
     QString Text() const override { return b().Text; }

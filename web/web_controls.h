@@ -41,6 +41,9 @@ public:
     // What the user typed into this control with a post that did not run:
     // the next page shows it again. Kinds without typed text keep nothing.
     virtual void KeepTyped(const QStringList& values) {}
+    // Forgets what a post that did not run left to show (the record it was
+    // typed into was left without it).
+    virtual void DropTyped() {}
     // The text of a control that keeps typing, by which a post that did not
     // run is told apart from what the page showed.
     struct TTyping {
@@ -49,6 +52,7 @@ public:
         bool DataAware = false;  // the text is a field of a data set's current record
         const void* DataSet = nullptr;  // that data set while open (compared, never used)
         int64_t Record = -1;     // the mark of its current record
+        bool Hidden = false;     // a password: the page never shows it again
     };
     virtual TTyping Typing() const { return {}; }
     // A value posted for this control, as it compares with Typing's text.

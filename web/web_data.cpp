@@ -70,6 +70,7 @@ protected:
     }
     QString TextToShow(const QString& field) const { return kept_.value_or(field); }
     void DropKeptText() { kept_.reset(); }
+    void DropTyped() override { DropKeptText(); }
     // the text kept, and the field's while its record is being edited (a
     // post may have written it there)
     size_t PostedBytes() const override {

@@ -26,6 +26,10 @@ public:
     // navigator button), after every posted value has been taken. The text
     // only selects among what the page rendered.
     virtual void ApplyCommand(const QString& command) {}
+    // The data set whose record command leaves without what was typed into
+    // it (a navigator's Cancel and Refresh): the post drops that typing
+    // instead of taking it first. None for any other command.
+    virtual TDataSet* LeavesTypingBehind(const QString& command) const { return nullptr; }
     // The name and value of a submit button that posts command for this control.
     static constexpr const char* kCommandField = "_data";
     QString CommandValue(const QString& command) const;

@@ -12,6 +12,8 @@
 #include "web/user_session.h"
 #include "web/web_data.h"
 
+#include <optional>
+
 namespace {
 // Exact comparison whose time does not depend on where the texts differ.
 bool SameText(const QString& a, const QString& b) {
@@ -256,6 +258,20 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     const quint64 generation = PageGeneration;
     std::vector<TWebControl*> twins;
     for (const auto& twin : Twins) twins.push_back(twin.get());
+    // a grid row, a link or a navigator button: for a shown, enabled data twin only
+    TWebDataControl* commanded = nullptr;
+    QString command = fields.value(QLatin1String(TWebDataControl::kCommandField));
+    if (const qsizetype colon = command.indexOf(QLatin1Char(':')); colon > 0) {
+        bool isIndex = false;
+        const int index = command.left(colon).toInt(&isIndex);
+        if (isIndex && index >= 0 && index < int(Twins.size()) && Twins[index]->ZxObject->Visible &&
+            Twins[index]->ZxObject->Enable)
+            commanded = dynamic_cast<TWebDataControl*>(Twins[index].get());
+        command = command.mid(colon + 1);
+    }
+    // a command that leaves the record without what was typed into it
+    // (Cancel, Refresh) drops that typing instead of taking it first
+    const TDataSet* leftBehind = commanded ? commanded->LeavesTypingBehind(command) : nullptr;
     // a value its field refuses is told with the field's message; it and
     // what follows stay on the page as typed, and nothing more runs, so
     // that the user corrects it and clicks again
@@ -263,6 +279,10 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     for (TWebControl* twin : twins) {
         if (PageGeneration != generation) return;
         if (!twin->TakesPosts()) continue;
+        if (leftBehind && twin->WebDataSet() == leftBehind) {
+            twin->DropTyped();
+            continue;
+        }
         const QString name = twin->PostedName();
         // a check box absent from the form is unchecked only when the page had it
         if (!fields.contains(name) && !fields.contains(QStringLiteral("_shown"))) continue;
@@ -279,28 +299,29 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
         twin->KeepTyped(values);
     }
     if (refused) return;
-    // a grid row, a link or a navigator button: for a shown, enabled data twin only
-    const QString command = fields.value(QLatin1String(TWebDataControl::kCommandField));
-    if (const qsizetype colon = command.indexOf(QLatin1Char(':')); colon > 0) {
-        bool isIndex = false;
-        const int index = command.left(colon).toInt(&isIndex);
-        if (isIndex && index >= 0 && index < int(Twins.size()) && Twins[index]->ZxObject->Visible &&
-            Twins[index]->ZxObject->Enable)
-            if (auto* data = dynamic_cast<TWebDataControl*>(Twins[index].get())) data->ApplyCommand(command.mid(colon + 1));
-    }
+    if (commanded) commanded->ApplyCommand(command);
     if (PageGeneration != generation) return;
     bool ok = false;
     const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
     if (ok) WebObjectClick(click);
 }
 
-void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown, TNotRun why) {
+void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why) {
     const bool samePage = !loginPage_ && !session_.SessionError &&
                           fields.value(QStringLiteral("_pg")) == QString::number(PageGeneration);
-    // typed: a value other than the one the rendering showed (a rendering
-    // not known: other than the one shown now); a data-aware one belongs to
-    // the record that rendering showed and goes nowhere else
-    bool kept = false, moved = false, cut = false;
+    const bool known = taken.Use != TPageTokens::TUse::Unknown;
+    // what the rendering's typed controls showed; a forgotten one's form
+    // tells it (on this page the data sets are the ones shown now). None:
+    // typed is what differs from what is shown now
+    std::optional<TShownTypings> forgotten;
+    if (taken.Use == TPageTokens::TUse::TooOld && samePage && fields.contains(QStringLiteral("_rt"))) {
+        forgotten = TypingFromSummary(fields.value(QStringLiteral("_rt")).toStdString());
+        for (TShownTyping& t : *forgotten)
+            if (t.Control >= 0 && t.Control < int(Twins.size())) t.DataSet = Twins[t.Control]->Typing().DataSet;
+    }
+    const TShownTypings* shown = taken.Typing ? &*taken.Typing : forgotten ? &*forgotten : nullptr;
+    // a data-aware one belongs to the record that rendering showed and goes nowhere else
+    bool kept = false, moved = false, cut = false, dropped = false, password = false;
     for (const auto& twin : Twins) {
         if (!samePage) break;
         if (!twin->TakesPosts()) continue;
@@ -318,6 +339,14 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown
             for (const TShownTyping& t : *shown)
                 if (t.Control == twin->Tag) then = &t;
         if (shown ? then && qHash(posted) == then->Text : posted == now.Text) continue;
+        if (!known) {
+            dropped = true;
+            continue;
+        }
+        if (now.Hidden) {
+            password = true;
+            continue;
+        }
         if (now.DataAware && (!then || !now.DataSet || then->DataSet != now.DataSet || then->Record != now.Record)) {
             moved = true;
             continue;
@@ -335,18 +364,21 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TShownTypings* shown
                              .arg(TPageTokens::kKept)
                        : QStringLiteral("Your click did not run: the page had changed since it was shown (in another "
                                         "tab or window).");
-    const QString again = why == TNotRun::Busy        ? QStringLiteral("try again in a moment.")
-                          : kept || moved || cut       ? QStringLiteral("check the page and try again.")
-                                                       : QStringLiteral("try again.");
+    const QString again = why == TNotRun::Busy                           ? QStringLiteral("try again in a moment.")
+                          : kept || moved || cut || dropped || password ? QStringLiteral("check the page and try again.")
+                                                                         : QStringLiteral("try again.");
     if (moved)
         text += kept ? QStringLiteral(" Some of what you typed was not kept, as the record it was typed into is no "
                                       "longer the one shown; the rest is still here.")
                      : QStringLiteral(" What you typed was not kept, as the record it was typed into is no longer the "
                                       "one shown.");
-    else if (kept && !cut)
+    else if (dropped)
+        text += QStringLiteral(" What you typed was not kept.");
+    else if (kept && !cut && !password)
         return session_.ShowMessage(QStringLiteral("%1 What you typed is still here; please %2").arg(text, again));
     else if (kept)
         text += QStringLiteral(" What you typed is still here.");
+    if (password) text += QStringLiteral(" A password is not shown again: please type it again.");
     if (cut) text += QStringLiteral(" A text too long to be read while the server is busy was left as it was.");
     text += QStringLiteral(" Please ") + again;
     session_.ShowMessage(text);

@@ -98,11 +98,14 @@ public:
         Busy,         // the server had no room for the form
     };
     // A post that did not run: nothing runs and the page says so. What the
-    // user typed (a value other than the one its rendering showed, shown;
-    // none when that rendering is not known) stays in the fields of the same
-    // page; a data-aware field's only while its data set is on the record
-    // that rendering showed, else the page shows the current record.
-    void KeepTyped(const TPostedFields& fields, const TShownTypings* shown, TNotRun why);
+    // user typed (a value other than the one its rendering showed: taken's,
+    // or for a rendering forgotten since what its form tells) stays in the
+    // fields of the same page; a data-aware field's only while its data set
+    // is on the record that rendering showed, else the page shows the
+    // current record. A password is never kept: the page asks for it again.
+    // A post of no rendering of this session (without a token, a guess, a
+    // page of another site) keeps nothing.
+    void KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why);
     // The whole HTML page; token is posted back with the form. Sets
     // RenderedFingerprint. A page view shows the queued messages and the
     // focus an action asked for, and takes them; any other rendering (a

@@ -143,14 +143,15 @@ public:
     using TWebDataControl::TWebDataControl;
     void BindDataSources(const TDataSourceFinder& find) override { source_ = find(b().DataSetName); }
 
+    TDataSet* LeavesTypingBehind(const QString& command) const override {
+        const int button = Button(command);
+        return button == nbCancel || button == nbRefresh ? OpenDataSet() : nullptr;
+    }
+
     void ApplyCommand(const QString& command) override {
         TDataSet* set = OpenDataSet();
-        bool ok = false;
-        const int button = command.mid(1).toInt(&ok);
-        // a hidden button does nothing
-        if (!set || !command.startsWith(QLatin1Char('n')) || !ok || button < 0 || button >= kNavigateBtnCount ||
-            !(b().VisibleButtons & (1u << button)))
-            return;
+        const int button = Button(command);
+        if (!set || button < 0) return;
         switch (TNavigateBtn(button)) {
         case nbFirst: set->First(); break;
         case nbPrior: set->Prior(); break;
@@ -196,6 +197,15 @@ protected:
 
 private:
     TZxDBNavigatorBlock& b() const { return static_cast<TZxDBNavigatorBlock&>(*ZxObject->Properties); }
+    // The visible button a command names; -1 for none (a hidden button does nothing).
+    int Button(const QString& command) const {
+        bool ok = false;
+        const int button = command.mid(1).toInt(&ok);
+        if (!command.startsWith(QLatin1Char('n')) || !ok || button < 0 || button >= kNavigateBtnCount ||
+            !(b().VisibleButtons & (1u << button)))
+            return -1;
+        return button;
+    }
 };
 
 }  // namespace

@@ -103,12 +103,24 @@ QString TWebForm::Render(const QString& token, bool pageView, unsigned long long
     w.Attr("action", QStringLiteral("/")).Attr("autocomplete", QStringLiteral("off"));
     const QSize size = loginPage_ ? kDefaultPageSize : PageSize;
     w.Attr("style", QStringLiteral("width:%1px;height:%2px;").arg(size.width()).arg(size.height())).Close();
+    RenderedTyping.clear();
+    if (!loginPage_ && !session_.SessionError)
+        for (const auto& twin : Twins)
+            if (twin->TakesPosts())
+                if (const TWebControl::TTyping typing = twin->Typing(); typing.Keeps)
+                    RenderedTyping.push_back({twin->Tag, qHash(typing.Text), typing.DataSet, typing.Record});
     const qsizetype tokenAt = w.Html().size();
     w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rc"));
     w.Attr("value", token).Close();
     if (number > 0) {
         w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rn"));
         w.Attr("value", QString::number(number)).Close();
+        // what the typed controls showed, for the time this rendering is
+        // forgotten (its token then still tells it from a guess)
+        if (!RenderedTyping.empty()) {
+            w.Open("input").Attr("type", QStringLiteral("hidden")).Attr("name", QStringLiteral("_rt"));
+            w.Attr("value", QString::fromStdString(TypingSummary(RenderedTyping))).Close();
+        }
     }
     const qsizetype afterToken = w.Html().size();
     if (loginPage_) {
@@ -125,12 +137,6 @@ QString TWebForm::Render(const QString& token, bool pageView, unsigned long long
         w.Attr("value", QString::number(PageGeneration)).Close();
         for (const auto& twin : Twins) twin->Render(w);
     }
-    RenderedTyping.clear();
-    if (!loginPage_ && !session_.SessionError)
-        for (const auto& twin : Twins)
-            if (twin->TakesPosts())
-                if (const TWebControl::TTyping typing = twin->Typing(); typing.Keeps)
-                    RenderedTyping.push_back({twin->Tag, qHash(typing.Text), typing.DataSet, typing.Record});
     w.End("form").End("body").End("html");
     const QStringView html(w.Html());
     RenderedFingerprint = qHash(w.Shown(afterToken), qHash(html.mid(formAt, tokenAt - formAt), 0));

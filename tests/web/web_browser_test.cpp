@@ -7,6 +7,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/web/cdp_browser.h"
+#include "web/page_tokens.h"
 #include "tests/web/web_data_fixture.h"
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
@@ -675,6 +676,50 @@ TEST_F(WebDataBrowser, ChromiumAStaleTabNeverWritesOneRecordsValuesIntoAnother) 
     ASSERT_TRUE(click(post));
     EXPECT_FALSE(InnerText(browser).contains(QStringLiteral("did not run")));
     EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "42"}));
+}
+
+// A page left open while the session showed more pages than it remembers:
+// its Post says the page is too old and runs nothing; the quantity and the
+// note typed into it stay, as the record is still the one shown, and the
+// password box, empty again, is asked for anew.
+TEST_F(WebDataBrowser, ChromiumAPageTooOldKeepsWhatWasTypedIntoTheRecordShownAndAsksForThePassword) {
+    TPageFormBase& page = AddGridPage({QStringLiteral("qty")}, 130);  // the table c0, grid c1, navigator c2, quantity c3
+    page.PanelObject->Height = 330;
+    TZxObject& note = AddWebEdit(page, QStringLiteral("Note"), QString());  // c4
+    note.Left = 10;
+    note.Top = 210;
+    TZxObject& password = AddWebEdit(page, QStringLiteral("Password"), QString());  // c5
+    password.Left = 10;
+    password.Top = 250;
+    static_cast<TZxEditBlock&>(*password.Properties).PasswordChar = '*';
+    Serve();
+    TCdpBrowser browser;
+    const QString app = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    ASSERT_TRUE(OpenInChromium(browser, app, QStringLiteral("c3")));
+    const auto value = [&](const char* id) {
+        return browser.Evaluate(QStringLiteral("document.getElementById('%1').value").arg(QLatin1String(id)))->toString();
+    };
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.getElementById('c3').value='7';document.getElementById('c4').value="
+                                                "'two spoons';document.getElementById('c5').value='secret';true")));
+    // another window of the session shows the page more often than it remembers pages
+    TBrowser other = Browser();
+    ASSERT_TRUE(JoinTheSession(other, browser, app)) << browser.Error.toStdString();
+    for (size_t i = 0; i <= TPageTokens::kKept; ++i) other.Get();
+    ASSERT_TRUE(browser.Evaluate(QStringLiteral("document.querySelector('#c2 button[value$=\":n7\"]').id='post';true")));
+    ASSERT_TRUE(browser.ClickElement(QStringLiteral("post")));
+    ASSERT_TRUE(browser.WaitFor(QStringLiteral("!!document.querySelector('div.messages')"), 15000));
+    const QString told = InnerText(browser);
+    EXPECT_TRUE(told.contains(QStringLiteral("Your click did not run: this page is too old"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("What you typed is still here."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("A password is not shown again: please type it again."))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("no longer the one shown"))) << told.toStdString();
+    EXPECT_EQ(value("c3"), QStringLiteral("7"));
+    EXPECT_EQ(value("c4"), QStringLiteral("two spoons"));
+    EXPECT_EQ(value("c5"), QString());
+    EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+    const QByteArray png = browser.Screenshot();
+    ASSERT_FALSE(QImage::fromData(png).isNull());
+    WriteFileBytes(QDir(QuellScreenshotDir()).filePath(QStringLiteral("web_browser_page_too_old.png")), png);
 }
 
 // A memo whose text begins with a line break shows it in the browser, and

@@ -12,6 +12,7 @@
 #include "model/kinds/grid_navigator.h"
 #include "tests/web/raw_http.h"
 #include "tests/web/web_data_fixture.h"
+#include "web/page_tokens.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -780,4 +781,134 @@ TEST_F(WebDataTabs, AStaleTabNeverWritesOneRecordsValuesIntoAnother) {
     EXPECT_EQ(BoxValueOf(told, 3), "4");
     post(first, told, "2:n7");
     EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "7"}));
+}
+
+namespace {
+class WebBoundedPosts : public WebData {};
+}  // namespace
+
+// A page showing Ada's quantity in a data-aware edit, a plain edit that holds
+// the user's own text and a password box. Posts that are no click of one of
+// the session's renderings put nothing into the page: one without a token
+// (an old browser, or another port of the host, with the user's cookie), a
+// guessed token, one sent from a page on another port. A click on a
+// rendering older than the ones remembered keeps what was typed while the
+// record it was typed into is still the one shown, and says only that the
+// page is too old; a password is never kept, and the page asks for it again.
+TEST_F(WebBoundedPosts, WhatAPostOfNoPageOfTheSessionKeepsAndWhatAnOldPageKeeps) {
+    TPageFormBase& page = AddGridPage({QStringLiteral("qty")});  // the table 0, grid 1, navigator 2, qty 3
+    AddWebEdit(page, QStringLiteral("E"), QString());            // 4
+    static_cast<TZxEditBlock&>(*AddWebEdit(page, QStringLiteral("P"), QString()).Properties).PasswordChar = '*';  // 5
+    Serve();
+    enum class TFrom { NoToken, GuessedToken, OldPageSameRecord, OldPageOtherRecord, OtherPort };
+    struct TCase {
+        const char* what;
+        TFrom from;
+        std::string qty, text;  // what the page shows after
+        std::vector<const char*> told, notTold;
+    };
+    const TCase cases[] = {
+        {"no token, no Origin, no Referer", TFrom::NoToken, "4", "mine",
+         {"Your click did not run", "What you typed was not kept."}, {"still here", "too old"}},
+        {"a guessed token of a forgotten number", TFrom::GuessedToken, "4", "mine",
+         {"the page had changed since it was shown", "What you typed was not kept."}, {"still here", "too old"}},
+        {"an old page on the same record", TFrom::OldPageSameRecord, "7", "typed",
+         {"this page is too old", "What you typed is still here.", "please type it again"},
+         {"no longer the one shown", "had changed"}},
+        {"an old page on another record", TFrom::OldPageOtherRecord, "1", "typed",
+         {"this page is too old", "Some of what you typed was not kept", "please type it again"}, {"had changed"}},
+        {"a page on another port", TFrom::OtherPort, "4", "mine", {}, {"did not run", "typed"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBrowser b = Browser();
+        std::string shown = b.Get();
+        // the user's own text, taken by a click that ran (Ada's row)
+        b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(shown, "_pg")}, {"c3", "4"}, {"c4", "mine"}, {"_data", "1:r0"}});
+        const std::string mine = b.Get();
+        ASSERT_EQ(BoxValueOf(mine, 4), "mine");
+        httplib::Params typed{{"_shown", "1"}, {"_pg", HiddenFieldOf(mine, "_pg")}, {"c3", "7"}, {"c4", "typed"},
+                              {"c5", "secret"}, {"_data", "2:n7"}};
+        if (c.from == TFrom::OldPageOtherRecord) {
+            TBrowser tab = Browser();
+            tab.Cookie = b.Cookie;
+            const std::string other = tab.Get();
+            tab.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(other, "_pg")}, {"c4", "mine"}, {"_data", "1:r1"}});
+        }
+        if (c.from != TFrom::NoToken && c.from != TFrom::OtherPort)
+            for (size_t i = 0; i <= TPageTokens::kKept; ++i) b.Get();
+        switch (c.from) {
+        case TFrom::NoToken:
+            b.Post(typed, false);
+            break;
+        case TFrom::GuessedToken:
+            typed.emplace("_rc", "00000001" + std::string(24, 'f'));
+            typed.emplace("_rn", "1");
+            b.Post(typed);
+            break;
+        case TFrom::OldPageSameRecord:
+        case TFrom::OldPageOtherRecord:
+            for (const char* field : {"_rc", "_rn", "_rt"}) typed.emplace(field, HiddenFieldOf(mine, field));
+            b.Post(typed);
+            break;
+        case TFrom::OtherPort: {
+            typed.emplace("_rc", RenderCounterOf(mine));
+            httplib::Client client("127.0.0.1", port);
+            const auto res = client.Post("/", {{"Cookie", b.CookieHeader()}, {"Origin", "http://127.0.0.1:" + std::to_string(port + 1)}},
+                                         typed);
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 403);
+            break;
+        }
+        }
+        const std::string after = b.Get();
+        EXPECT_EQ(BoxValueOf(after, 3), c.qty);
+        EXPECT_EQ(BoxValueOf(after, 4), c.text);
+        EXPECT_EQ(BoxValueOf(after, 5), "");
+        for (const char* text : c.told) EXPECT_TRUE(Shows(after, text)) << text << "\n" << after;
+        for (const char* text : c.notTold) EXPECT_FALSE(Shows(after, text)) << text << "\n" << after;
+        EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+    }
+}
+
+// Insert or Edit, then a quantity typed (refused or taken) and posted; then
+// Cancel or Refresh with the text still in the box. Either leaves the record
+// without what was typed: nothing is stored, no refusal is told again, the
+// insert or edit ends and the box shows the record as stored.
+TEST_P(WebDataPages, CancelAndRefreshLeaveTheRecordWithoutWhatWasTyped) {
+    AddGridPage({QStringLiteral("qty")});  // the table 0, grid 1, navigator 2, qty 3
+    Serve();
+    struct TCase {
+        const char* start;  // 2:n4 Insert, 2:n6 Edit
+        const char* typed;
+        bool refused;
+        const char* leave;  // 2:n8 Cancel, 2:n9 Refresh
+    };
+    std::vector<TCase> cases;
+    for (const char* start : {"2:n4", "2:n6"})
+        for (const auto& [typed, refused] : {std::pair{"3.3", true}, std::pair{"1,5", true}, std::pair{"15", false}})
+            for (const char* leave : {"2:n8", "2:n9"}) cases.push_back({start, typed, refused, leave});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.typed + " " + c.leave);
+        TBrowser b = Browser();
+        std::string page = b.Get();
+        b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", BoxValueOf(page, 3)}, {"_data", c.start}});
+        page = b.Get();
+        if (c.refused) {
+            // Post: refused, told, kept in the box, nothing stored
+            b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", c.typed}, {"_data", "2:n7"}});
+            page = b.Get();
+            ASSERT_TRUE(Shows(page, "is not a valid")) << page;
+            ASSERT_EQ(BoxValueOf(page, 3), c.typed);
+        }
+        b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", c.typed}, {"_data", c.leave}});
+        page = b.Get();
+        EXPECT_FALSE(Shows(page, "is not a valid")) << page;
+        EXPECT_FALSE(Shows(page, "did not run")) << page;
+        EXPECT_EQ(BoxValueOf(page, 3), "4");  // Ada's, as stored
+        EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+        // the insert or edit ended: a Post stores nothing
+        b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", "4"}, {"_data", "2:n7"}});
+        EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+    }
 }
