@@ -19,6 +19,22 @@
 #include <utility>
 #include <vector>
 
+// Whether a Content-Type header names a URL-encoded form: the media type
+// compared without regard to case (as media types are), with blanks around
+// it and parameters after it (a charset) allowed.
+inline bool IsFormMediaType(std::string_view type) {
+    constexpr std::string_view form = "application/x-www-form-urlencoded";
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!type.empty() && blank(type.front())) type.remove_prefix(1);
+    if (type.size() < form.size() || !std::equal(form.begin(), form.end(), type.begin(), [](char a, char b) {
+            return a == (b >= 'A' && b <= 'Z' ? char(b + 32) : b);
+        }))
+        return false;
+    type.remove_prefix(form.size());
+    while (!type.empty() && blank(type.front())) type.remove_prefix(1);
+    return type.empty() || type.front() == ';';
+}
+
 struct THttpRequest {
     // The whole path, then the pattern's capture groups.
     std::vector<std::string> Matches;
@@ -40,6 +56,9 @@ struct THttpRequest {
     // is read all the same: Params holds the fields that fit the room a
     // small form always has, BodyHold counts them.
     bool BodyNoRoom = false;
+    // A form (or query) of more fields than the server takes: none of its
+    // fields were taken.
+    bool TooManyFields = false;
     // The body's bytes counted in the posted forms held in all, until the
     // last copy of it goes (see TPostMemory).
     TPostMemory::THold BodyHold;
@@ -98,6 +117,9 @@ struct THttpLimits {
     // per client address; an IPv6 client is its /64
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;     // a larger post gets BodyTooLarge
+    // Fields of a form or a query, told by their separators before any is
+    // read; more get TooManyFields.
+    size_t MaxFormFields = 10000;
     // Posted forms in all; a large post past it gets BodyTooLarge (none: no bound).
     std::shared_ptr<TPostMemory> PostMemory;
     size_t MaxHeaderBytes = 64 * 1024; // request line and headers

@@ -88,7 +88,7 @@ void ParseFields(std::string_view text, std::vector<std::pair<std::string, std::
 // A body of URL-encoded form fields.
 template <typename Request> bool IsForm(const Request& req) {
     const auto type = req[http::field::content_type];
-    return std::string_view(type.data(), type.size()).rfind("application/x-www-form-urlencoded", 0) == 0;
+    return IsFormMediaType(std::string_view(type.data(), type.size()));
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -359,7 +359,11 @@ void TConnection::Parse() {
         error_code ec;
         size_t used = 0;
         try {
-            used = parser_->put(buffer_.data(), ec);
+            // the parser sees no more than a head may hold at once: a chunk's
+            // line (or the trailer) longer than that never ends within what
+            // it sees, whether it came in one piece or is still coming
+            const auto data = buffer_.data();
+            used = parser_->put(net::const_buffer(data.data(), std::min(data.size(), limits_.MaxHeaderBytes)), ec);
         } catch (const std::length_error&) {
             // a field longer than the parser keeps (a trailer's: the head's
             // are within its limit)
@@ -504,8 +508,15 @@ void TConnection::Dispatch(bool tooLarge, bool noRoom) {
     request.BodyTooLarge = tooLarge;
     request.BodyNoRoom = noRoom;
     if (!tooLarge) request.BodyHold = std::move(bodyHold_);
+    // a text of more fields than a form may have is not read: its
+    // separators are counted first (a text of a million empty fields would
+    // hold this thread for a while)
+    const auto fields = [&](std::string_view text) {
+        if (size_t(std::count(text.begin(), text.end(), '&')) + 1 > limits_.MaxFormFields) request.TooManyFields = true;
+        else ParseFields(text, request.Params);
+    };
     if (kept_) {
-        ParseFields(kept_->Fields(), request.Params);
+        fields(kept_->Fields());
         request.BodyHold = std::move(bodyHold_);
         kept_.reset();
     }
@@ -527,9 +538,10 @@ void TConnection::Dispatch(bool tooLarge, bool noRoom) {
     const std::string_view target(req.target().data(), req.target().size());
     const size_t question = std::min(target.find('?'), target.size());
     std::string path = DecodeUrl(target.substr(0, question), false);
-    if (question < target.size()) ParseFields(target.substr(question + 1), request.Params);
-    if (!tooLarge && request.ContentType.rfind("application/x-www-form-urlencoded", 0) == 0)
-        ParseFields(boost::beast::buffers_to_string(req.body().data()), request.Params);
+    if (question < target.size()) fields(target.substr(question + 1));
+    if (!tooLarge && !request.TooManyFields && IsFormMediaType(request.ContentType))
+        fields(boost::beast::buffers_to_string(req.body().data()));
+    if (request.TooManyFields) request.Params.clear();
     std::string method = head_ ? "GET" : std::string(req.method_string());
     request.Head = head_;
     parser_.reset();

@@ -229,6 +229,7 @@ public:
         limits.MaxConnections = settings_.MaxConnections;
         limits.MaxConnectionsPerAddress = settings_.MaxConnectionsPerAddress;
         limits.MaxBodyBytes = settings_.MaxBodyBytes;
+        limits.MaxFormFields = settings_.MaxFormFields;
         limits.PostMemory = postMemory_;
         limits.ReadTimeout = settings_.ReadTimeout;
         limits.RequestDeadline = settings_.RequestDeadline;
@@ -640,7 +641,7 @@ private:
         post.Limit = settings_.TaskLimit;
         post.Late = [this](THttpResponse& res) { Busy(res); };
         post.Start = [this](THttpRequest& req, THttpRespond respond) {
-            if (!FromOwnPage(req) || req.BodyTooLarge || !FormPost(req)) return false;
+            if (!FromOwnPage(req) || req.BodyTooLarge || req.TooManyFields || !FormPost(req)) return false;
             std::string id = CookieOf(req, sessionCookie_);
             std::shared_ptr<TSessionEntry> entry = Find(id);
             if (!entry) return false;
@@ -680,10 +681,14 @@ private:
                 return Busy(res);
             return SendRedirect(res);
         }
-        if (req.BodyTooLarge) {
+        if (req.BodyTooLarge || req.TooManyFields) {
             // nothing of the form is taken; the page says so
-            const QString text = QStringLiteral("The form was not sent: it holds more than the %1 KB the server takes.")
-                                     .arg(settings_.MaxBodyBytes / 1024);
+            const QString text =
+                req.BodyTooLarge
+                    ? QStringLiteral("The form was not sent: it holds more than the %1 KB the server takes.")
+                          .arg(settings_.MaxBodyBytes / 1024)
+                    : QStringLiteral("The form was not sent: it holds more than the %1 fields the server takes.")
+                          .arg(settings_.MaxFormFields);
             if (!RunTask(entry, [text](TWebUserSession& s) { s.ShowMessage(text); })) return Busy(res);
             return SendRedirect(res);
         }
@@ -703,7 +708,7 @@ private:
     }
 
     static bool FormPost(const THttpRequest& req) {
-        return req.ContentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+        return IsFormMediaType(req.ContentType);
     }
 
     struct TPostOutcome {

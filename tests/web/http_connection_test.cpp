@@ -337,6 +337,48 @@ TEST_F(HttpConnectionTest, ABodyCountsAmongThePostedDataAsFarAsItHasCome) {
     EXPECT_EQ(chunks->Body, "a=1\n");
 }
 
+// A chunk's line longer than a head may be (64 KB), by its extensions or by
+// the zeros before its size, is refused with 431 whether it comes in one
+// piece or is still coming; a line within it is taken however it comes.
+TEST_F(HttpConnectionTest, AChunkLineIsJudgedByOneRuleHoweverItArrives) {
+    THttpLimits limits;
+    limits.ReadTimeout = limits.HeadDeadline = limits.RequestDeadline = 1h;
+    Serve(limits);
+    const std::string head = "POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                             "Transfer-Encoding: chunked\r\n\r\n";
+    // the line of a chunk "a=1", with its CRLF bytes long
+    const auto line = [](size_t bytes, bool zeros) {
+        return zeros ? std::string(bytes - 3, '0') + "3\r\n" : "3;x=" + std::string(bytes - 6, 'e') + "\r\n";
+    };
+    const struct {
+        const char* what;
+        size_t bytes;
+        bool zeros, taken;
+    } lines[] = {
+        {"a short line", 10, false, true},
+        {"extensions of 60 KB", 60 * 1024, false, true},
+        {"zeros of 60 KB", 60 * 1024, true, true},
+        {"extensions of 70 KB", 70 * 1024, false, false},
+        {"zeros of 70 KB", 70 * 1024, true, false},
+    };
+    for (const auto& l : lines)
+        for (const char* arrival : {"whole", "halves", "pieces of 4 KB"}) {
+            SCOPED_TRACE(std::string(l.what) + ", " + arrival);
+            const std::string request = head + line(l.bytes, l.zeros) + "a=1\r\n0\r\n\r\n";
+            TRawConnection c(port);
+            const size_t piece = arrival[0] == 'w' ? request.size() : arrival[0] == 'h' ? request.size() / 2 : 4096;
+            // a refused request's connection may close before the rest is sent
+            for (size_t at = 0; at < request.size(); at += piece) {
+                if (!c.Send(request.substr(at, piece))) break;
+                if (at + piece < request.size()) std::this_thread::sleep_for(5ms);
+            }
+            const auto answer = c.Read(10s);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->Status, l.taken ? 200 : 431);
+            EXPECT_EQ(answer->Body, l.taken ? "a=1\n" : "Request Header Fields Too Large\n");
+        }
+}
+
 // Well-framed requests keep their connection: chunks with extensions,
 // pipelined requests, the client's own close announced once.
 TEST_F(HttpConnectionTest, GoodFramingIsTakenAndKeepsTheConnection) {
@@ -893,6 +935,31 @@ TEST(KeptFormTest, KeepsWholeFieldsWithinTheBudget) {
         {{"a=12345&b=2"}, 9, "a=12345"},  // the second would pass the budget with its separator
     };
     for (const TCase& c : cases) {
+        TKeptForm form(c.budget);
+        for (const std::string& piece : c.pieces) form.Add(piece);
+        EXPECT_EQ(form.Fields(), c.kept) << c.pieces.front();
+    }
+}
+
+// Fields that did not fit while the body came take the place of a larger one
+// kept before them when more fields fit so: a small edit after large texts is
+// kept, whatever pieces the body came in; among as many fields, the ones that
+// came first stay.
+TEST(KeptFormChoice, KeepsTheMostWholeFieldsThatFit) {
+    const std::string large(14, 'x'), medium(10, 'y'), huge(17, 'z');
+    const struct {
+        std::vector<std::string> pieces;
+        size_t budget;
+        std::string kept;
+    } cases[] = {
+        {{"l=" + large + "&m=" + medium + "&s=1&t=2"}, 20, "m=" + medium + "&s=1&t=2"},
+        {{"l=" + large.substr(0, 5), large.substr(5) + "&m=", medium + "&s", "=1&t=", "2"}, 20, "m=" + medium + "&s=1&t=2"},
+        {{"l=" + large + "&s=1&t=2"}, 20, "l=" + large + "&s=1"},  // as many either way
+        {{"l=" + huge + "&a=1&b=2&c=3"}, 12, "a=1&b=2&c=3"},
+        {{"a=1&l=" + large + "&b=2&c=3&d=4"}, 16, "a=1&b=2&c=3&d=4"},
+        {{"a=12345&b=2"}, 9, "a=12345"},
+    };
+    for (const auto& c : cases) {
         TKeptForm form(c.budget);
         for (const std::string& piece : c.pieces) form.Add(piece);
         EXPECT_EQ(form.Fields(), c.kept) << c.pieces.front();

@@ -207,6 +207,61 @@ TEST_F(WebPagesTest, AClickOnARenderingPastTheOnesKeptSaysThePageIsTooOld) {
     EXPECT_FALSE(Has(page, ">Changed<"));
 }
 
+// A form is read whatever the spelling of its media type (media types
+// ignore case, and a charset may follow); another type is no form.
+TEST_F(WebPagesTest, AFormIsTakenWhateverTheSpellingOfItsMediaType) {
+    Serve();
+    const struct {
+        const char* type;
+        bool form;
+    } cases[] = {
+        {"application/x-www-form-urlencoded", true},
+        {"Application/X-WWW-Form-Urlencoded", true},
+        {"APPLICATION/X-WWW-FORM-URLENCODED;charset=UTF-8", true},
+        {"application/x-www-form-urlencoded ; charset=utf-8", true},
+        {"application/x-www-form-urlencodedx", false},
+        {"text/plain", false},
+        {"multipart/form-data; boundary=x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TBrowser browser = Browser();
+        browser.Get();
+        httplib::Client client("127.0.0.1", port);
+        const auto res = client.Post("/", {{"Cookie", browser.CookieHeader()}},
+                                     "_rc=" + browser.Counter() + "&_shown=1&_click=0", c.type);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.form ? 303 : 400);
+        EXPECT_EQ(Has(browser.Get(), ">Changed<"), c.form);
+    }
+}
+
+// A form of more fields than the server takes is refused whole: its click
+// does not run and the page says why; one of as many fields as it takes runs.
+TEST_F(WebPagesTest, AFormOfMoreFieldsThanTheServerTakesIsRefusedWhole) {
+    TWebServerSettings settings;
+    settings.MaxFormFields = 100;
+    Serve(settings);
+    const struct {
+        size_t fields;
+        bool runs;
+    } cases[] = {{3, true}, {100, true}, {101, false}, {340000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        TBrowser browser = Browser();
+        browser.Get();
+        // the click and the token, then empty fields
+        const std::string form = "_rc=" + browser.Counter() + "&_shown=1&_click=0" + std::string(c.fields - 3, '&');
+        httplib::Client client("127.0.0.1", port);
+        const auto res = client.Post("/", {{"Cookie", browser.CookieHeader()}}, form, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 303);
+        const std::string page = browser.Get();
+        EXPECT_EQ(Has(page, ">Changed<"), c.runs);
+        EXPECT_EQ(Has(page, "The form was not sent: it holds more than the 100 fields the server takes."), !c.runs) << page;
+    }
+}
+
 TEST_F(WebPagesTest, TypedMarkupComesBackEscaped) {
     Serve();
     TBrowser browser = Browser();
