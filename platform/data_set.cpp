@@ -405,22 +405,33 @@ public:
     explicit TReaderLink(TDataSet& set) : set_(set) {}
     bool ReadRow(TRecordValues& row) override {
         while (set_.InternalFetch(row))
-            if (!set_.shownAlready(row)) return true;
+            if (!set_.shownAlready(row, 1)) return true;
         return false;
     }
     bool CanReposition() const override { return set_.InternalCanReposition(); }
-    void Reposition(int skip) override {
-        ++set_.rereads_;
-        set_.InternalReposition(skip);
-    }
+    void Reposition(int skip) override { set_.InternalReposition(skip); }
     bool CanSeek() const override { return set_.InternalCanSeek(); }
     std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int skip, int count) override {
-        ++set_.rereads_;
-        return set_.InternalRowsBefore(row, skip, count);
+        // the data set's own records met where the database orders them are
+        // left out, and as many more read before them
+        std::vector<TRecordValues> rows;
+        TRecordValues from = row;
+        for (int want = count; want > 0;) {
+            std::vector<TRecordValues> got = set_.InternalRowsBefore(from, skip, want);
+            const bool start = static_cast<int>(got.size()) < want;
+            if (!got.empty()) from = got.front();
+            skip -= static_cast<int>(got.size());
+            std::vector<TRecordValues> kept;
+            for (TRecordValues& r : got)
+                if (set_.ownRows_.empty() || !set_.shownAlready(r, -1)) kept.push_back(std::move(r));
+            want = static_cast<int>(got.size() - kept.size());
+            rows.insert(rows.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+            if (start) break;
+        }
+        return rows;
     }
     void SeekAfter(const TRecordValues& row, int skip) override { set_.InternalSeekAfter(row, skip); }
     std::vector<TRecordValues> RowsAt(int skip, int count) override {
-        ++set_.rereads_;
         return set_.InternalRowsAt(skip, count);
     }
     void Prepare(TDataRecord& record) override {
@@ -487,8 +498,11 @@ void TDataSet::bindFields(const std::vector<TColumn>& columns) {
     }
     for (auto& f : fields_) {
         if (f->kind_ != fkData) continue;
+        // the column spelt so, else the one spelt so without regard to case
         f->column_ = -1;
-        for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t c = 0; c < columns.size() && f->column_ < 0; ++c)
+            if (columns[c].Name == f->fieldName_) f->column_ = static_cast<int>(c);
+        for (size_t c = 0; c < columns.size() && f->column_ < 0; ++c)
             if (columns[c].Name.compare(f->fieldName_, Qt::CaseInsensitive) == 0) f->column_ = static_cast<int>(c);
         if (f->column_ < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(f->fieldName_));
     }
@@ -548,6 +562,9 @@ void TDataSet::Close() {
 }
 
 TField* TDataSet::FindField(const QString& name) const {
+    // the field spelt so first: a database that tells "name" from "NAME" has both
+    for (const auto& f : fields_)
+        if (f->fieldName_ == name) return f.get();
     for (const auto& f : fields_)
         if (f->fieldName_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
@@ -567,7 +584,7 @@ QStringList TDataSet::FieldNames() const {
 
 TField* TDataSet::AddField(std::unique_ptr<TField> field) {
     if (Active()) throw EDatabaseError(QStringLiteral("Cannot add fields to an open dataset"));
-    if (FindField(field->fieldName_))
+    if (std::any_of(fields_.begin(), fields_.end(), [&](const auto& f) { return f->fieldName_ == field->fieldName_; }))
         throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(field->fieldName_));
     field->dataSet_ = this;
     fields_.push_back(std::move(field));
@@ -657,7 +674,7 @@ std::unique_ptr<TRecordStore> TDataSet::makeKeepAll() {
 void TDataSet::startReading() {
     current_ = kNone;
     store_.reset();
-    ownInserts_.clear();
+    ownRows_.clear();
     if (!link_) link_ = std::make_unique<TReaderLink>(*this);
     if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, ++epoch_);
     else store_ = makeKeepAll();
@@ -681,7 +698,6 @@ void TDataSet::keepAll() {
         // as far as the current record
         store_ = std::move(keep);
         current_ = kNone;
-        ++rereads_;
         InternalReposition(0);
         if (index != kNone) {
             store_->At(index);
@@ -740,6 +756,7 @@ void TDataSet::SetRecNo(int recNo) {
         if (knownCount() == 0 || !store_->At(target)) return;
     }
     fire(BeforeScroll);
+    jumped();
     current_ = target;
     bof_ = eof_ = false;
     notifyScroll();
@@ -769,6 +786,7 @@ void TDataSet::First() {
     checkActive();
     checkBrowseMove();
     fire(BeforeScroll);
+    jumped();
     if (knownCount() == 0) store_->At(first());
     current_ = knownCount() == 0 ? kNone : first();
     bof_ = true;
@@ -781,6 +799,7 @@ void TDataSet::Last() {
     checkActive();
     checkBrowseMove();
     fire(BeforeScroll);
+    jumped();
     fetchAll();
     current_ = knownCount() == 0 ? kNone : store_->End() - 1;
     eof_ = true;
@@ -801,6 +820,7 @@ int TDataSet::MoveBy(int distance) {
         const int before = knownCount();
         while (moved < distance && current_ != kNone) {
             if (!store_->At(current_ + 1)) break;
+            passOwn(1);
             ++current_;
             ++moved;
         }
@@ -810,6 +830,7 @@ int TDataSet::MoveBy(int distance) {
     } else if (distance < 0 && !bof_) {
         while (moved > distance && current_ != kNone) {
             if (!store_->At(current_ - 1)) break;
+            passOwn(-1);
             --current_;
             --moved;
         }
@@ -900,11 +921,14 @@ void TDataSet::Post() {
     if (state_ == dsInsert) {
         InternalInsert(r->Raw);
         r->New = false;
-        if (!InternalKeyColumns().empty()) ownInserts_.push_back({r->Id, keyOf(r->Raw), rereads_});
+        r->Changed = true;
+        ownWritten(*r);
     } else {
         InternalUpdate(editOld_, r->Raw);
-        for (TOwnInsert& own : ownInserts_)
-            if (own.Id == r->Id) own.Key = keyOf(r->Raw);  // a new row identity (PostgreSQL)
+        if (r->Raw != editOld_) r->Changed = true;
+        // a new key (or PostgreSQL's new row identity): the database orders
+        // the record elsewhere now
+        if (keyOf(r->Raw) != keyOf(editOld_)) ownWritten(*r);
     }
     editOld_.clear();
     modified_ = false;
@@ -947,7 +971,7 @@ void TDataSet::Delete() {
     fire(BeforeScroll);
     store_->Reach(current_);
     InternalDelete(current()->Raw);
-    std::erase_if(ownInserts_, [id = current()->Id](const TOwnInsert& own) { return own.Id == id; });
+    std::erase_if(ownRows_, [id = current()->Id](const TOwnRow& own) { return own.Id == id; });
     store_->Erase(current_);
     if (current_ >= store_->End() && !store_->At(current_)) current_ = store_->End() - 1;
     if (knownCount() == 0) current_ = kNone;
@@ -974,21 +998,44 @@ std::vector<QVariant> TDataSet::keyOf(const std::vector<QVariant>& raw) const {
     return key;
 }
 
-// A record this data set inserted shows where it was inserted while the
-// store holds it, or counts it there (no records were read again since): the
-// database's row of it, which a walk that reads on by key meets again where
-// the database orders it, is not a second record. Once records were read
-// again it shows where the database orders it.
-bool TDataSet::shownAlready(const std::vector<QVariant>& row) {
-    if (ownInserts_.empty()) return false;
+// A record this data set inserted, or whose key it changed, shows where it
+// was written while the store holds it, and where the walk that passed it
+// there (Next or Prior off it, no jump since) goes on: the database's row of
+// it, which such a walk meets again where the database orders it, is not a
+// second record. Else it shows where the database orders it.
+bool TDataSet::shownAlready(const std::vector<QVariant>& row, int direction) {
+    if (ownRows_.empty()) return false;
     const std::vector<QVariant> key = keyOf(row);
-    for (auto it = ownInserts_.begin(); it != ownInserts_.end(); ++it) {
+    for (auto it = ownRows_.begin(); it != ownRows_.end(); ++it) {
         if (it->Key != key) continue;
-        if (it->Rereads == rereads_ || (store_ && store_->Holds(it->Id))) return true;
-        ownInserts_.erase(it);
+        if ((store_ && store_->Holds(it->Id)) || it->Passed == direction)
+            return true;
+        ownRows_.erase(it);
         return false;
     }
     return false;
+}
+
+void TDataSet::passOwn(int direction) {
+    if (ownRows_.empty()) return;
+    const TRecord* r = store_->Loaded(current_);
+    if (!r) return;
+    for (TOwnRow& own : ownRows_)
+        if (own.Id == r->Id) own.Passed = direction;
+}
+
+void TDataSet::jumped() {
+    for (TOwnRow& own : ownRows_) own.Passed = 0;
+}
+
+void TDataSet::ownWritten(const TRecord& r) {
+    if (InternalKeyColumns().empty()) return;
+    for (TOwnRow& own : ownRows_)
+        if (own.Id == r.Id) {
+            own.Key = keyOf(r.Raw);
+            return;
+        }
+    ownRows_.push_back({r.Id, keyOf(r.Raw)});
 }
 
 void TDataSet::Refresh() {
@@ -1113,6 +1160,7 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         if (!all) continue;
         if (knownCount() != before) recordsReadOnTheWay(*this, sources_);
         fire(BeforeScroll);
+        jumped();
         current_ = i;
         bof_ = eof_ = false;
         notifyScroll();
@@ -1160,6 +1208,7 @@ void TDataSet::GotoBookmark(const TBookmark& mark) {
     const int index = store_->Find(mark.Id);
     if (index == kNone) throw EDatabaseError(QStringLiteral("Record not found"));
     fire(BeforeScroll);
+    jumped();
     current_ = index;
     bof_ = eof_ = false;
     notifyScroll();

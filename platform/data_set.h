@@ -406,7 +406,12 @@ private:
     void keepAll();          // a window to keeping every record (filter, master, lookups)
     bool sameRecord(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const;
     std::vector<QVariant> keyOf(const std::vector<QVariant>& raw) const;  // the values of its key columns
-    bool shownAlready(const std::vector<QVariant>& row);
+    // Whether row is a record this data set wrote, met again where the
+    // database orders it by a read forward (direction 1) or back (-1).
+    bool shownAlready(const std::vector<QVariant>& row, int direction);
+    void ownWritten(const TRecord& r);  // r was inserted or its key changed
+    void passOwn(int direction);        // the current record is left by a step
+    void jumped();                      // the current record moved other than by a step
     bool acceptRecord(const TRecord& r) const;
     void computeCalculated(TRecord& r);
     void rebuildVisible();
@@ -434,15 +439,15 @@ private:
     int columnCount_ = 0;
     TDataSetState state_ = dsInactive;
     std::vector<QVariant> editOld_;  // the edited record's values before the edit
-    // The records this data set inserted, their keys, and the count of
-    // re-reads of records when each was inserted.
-    struct TOwnInsert {
+    // The records this data set inserted or whose key it changed: their
+    // keys, and the way the current record last left each by a step (1
+    // Next, -1 Prior; 0 none since a jump).
+    struct TOwnRow {
         int64_t Id;
         std::vector<QVariant> Key;
-        int64_t Rereads;
+        int Passed = 0;
     };
-    std::vector<TOwnInsert> ownInserts_;
-    int64_t rereads_ = 0;  // the times the store read records again (by position or before a record)
+    std::vector<TOwnRow> ownRows_;
     QString filter_;
     QString filterError_;  // why the stored filter does not read; empty when it does
     std::shared_ptr<TFilterNode> filterTree_;

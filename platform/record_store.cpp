@@ -222,7 +222,11 @@ bool TWindowStore::readBack(int pos) {
         reader_.Reposition(windowEnd() - first_);
         return pos >= first_;
     }
-    std::vector<TRecordValues> rows = reader_.RowsBefore(window_.front()->Raw, base_ - first_, want + 1);
+    // by the first record that holds the values it was read with (the ones
+    // before it this data set wrote: the database orders them elsewhere)
+    const int from = anchorIndex(true);
+    if (from < 0) return reposition(start);
+    std::vector<TRecordValues> rows = reader_.RowsBefore(window_[static_cast<size_t>(from)]->Raw, base_ + from - first_, want + 1);
     const int got = static_cast<int>(rows.size());
     const int newBase = base_ - got;
     if (got <= want) {
@@ -236,7 +240,10 @@ bool TWindowStore::readBack(int pos) {
     }
     if (got == 0) return false;
     prepend(std::move(rows), newBase);
-    reader_.SeekAfter(window_.back()->Raw, windowEnd() - 1 - first_);
+    if (const int last = anchorIndex(false); last >= 0)
+        reader_.SeekAfter(window_[static_cast<size_t>(last)]->Raw, base_ + last - first_);
+    else
+        reader_.Reposition(windowEnd() - first_);
     return pos >= first_;
 }
 
@@ -268,6 +275,16 @@ void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase) {
     }
     for (auto it = before.rbegin(); it != before.rend(); ++it) window_.push_front(std::move(*it));
     base_ = newBase;
+}
+
+int TWindowStore::anchorIndex(bool front) const {
+    const int n = static_cast<int>(window_.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = front ? k : n - 1 - k;
+        const TDataRecord& r = *window_[static_cast<size_t>(i)];
+        if (!r.Changed && !r.New) return i;
+    }
+    return -1;
 }
 
 void TWindowStore::Reach(int pos) {
@@ -320,8 +337,9 @@ int TWindowStore::Find(int64_t id) {
 }
 
 bool TWindowStore::Holds(int64_t id) const {
-    return (held_ && held_->Id == id) ||
-           std::any_of(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
+    // the current record held outside the window goes once the data set
+    // leaves it, and is not found there again
+    return std::any_of(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
 }
 
 bool TWindowStore::HoldsTheStart() const {

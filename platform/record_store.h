@@ -22,6 +22,9 @@ struct TDataRecord {
     std::vector<QVariant> Raw;    // the columns as read from the database (and a key the reader adds after them)
     std::vector<QVariant> Extra;  // calculated and lookup values, by field index
     bool New = false;             // inserted, not yet posted
+    // Its values are not the ones it was read with (this data set inserted
+    // or changed it): a window never reads on from it by its key.
+    bool Changed = false;
 };
 
 using TRecordValues = std::vector<QVariant>;
@@ -85,7 +88,8 @@ public:
     virtual void Erase(int pos) = 0;
     // The position of the record with this id; Missing when gone.
     virtual int Find(int64_t id) = 0;
-    // Whether the record with this id is in memory (nothing is read).
+    // Whether the record with this id is in memory to stay (nothing is
+    // read): a window's current record held outside it does not count.
     virtual bool Holds(int64_t id) const = 0;
 
     // A record's id from the count of reads and its position.
@@ -166,6 +170,9 @@ private:
     void prepend(std::vector<TRecordValues> rows, int newBase);
     void holdCurrent();
     void dropHeldUnlessCurrent(int pos);
+    // The first (or last) record of the window that holds the values it
+    // was read with, a window reads on from by key; -1 when none does.
+    int anchorIndex(bool front) const;
 
     std::deque<std::unique_ptr<TDataRecord>> window_;
     int base_ = 0;   // the position of window_.front()

@@ -41,6 +41,16 @@ bool seekableKeyType(int typeId) { return typeId == 20 || typeId == 21 || typeId
 std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, const std::vector<QVariant>& values,
                                                           const QString& table, bool own, bool mustSelect,
                                                           const QStringList& order) {
+    std::vector<TColumn> columns = chooseReading(sql, values, table, own, mustSelect, order);
+    // a record is found again by its key, or (no key, or the row id that
+    // VACUUM numbers anew) by all its values
+    if (reading_) reading_->RecordKey = rows_.RowIdAfter ? std::vector<int>() : keyColumns_;
+    return columns;
+}
+
+std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, const std::vector<QVariant>& values,
+                                                           const QString& table, bool own, bool mustSelect,
+                                                           const QStringList& order) {
     reading_.reset();
     rows_.Clear();
     keyColumns_.clear();
@@ -48,7 +58,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     for (const QString& name : order) ownOrder << rows_.Quoted(name);
     const QString statement =
         own && !ownOrder.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + ownOrder.join(QStringLiteral(", ")) : sql;
-    if (rows_.Postgres() && values.empty() && LooksLikeSelect(statement)) {
+    const TSqlReadingWay way = Reading;
+    if (rows_.Postgres() && values.empty() && LooksLikeSelect(statement) && way != TSqlReadingWay::Whole) {
         // a cursor kept past the end of the transaction: the server holds
         // the rows, this process a batch of them
         const QString name = QStringLiteral("quell_cursor_%1").arg(++cursorCounter);
@@ -57,7 +68,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         // identity (ctid) after their columns, so that a write names the
         // record it read (a view has none: read as it stands)
         const std::optional<QSqlIndex> primary = own ? std::optional(SqlPrimaryKey(rows_.Db, table)) : std::nullopt;
-        if (primary && readByKey(sql, table, order, *primary)) return rows_.Columns;
+        if (primary && way != TSqlReadingWay::HeldCursor && readByKey(sql, table, order, *primary, way == TSqlReadingWay::ByPosition))
+            return rows_.Columns;
         QString cursorStatement = statement;
         bool declared = false;
         if (primary && primary->isEmpty()) {
@@ -83,7 +95,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
         }
         // not a statement a cursor takes (or it fails): run as it stands
     }
-    if (rows_.Sqlite() && (own || LooksLikeSelect(sql))) {
+    if (rows_.Sqlite() && (own || LooksLikeSelect(sql)) && way != TSqlReadingWay::Whole) {
         // the columns from the statement's first record (an expression is
         // typed by its value), then a batch at a time from it
         QString from = own ? sql : QStringLiteral("SELECT * FROM (%1) AS quell_rows").arg(SqlWithoutTrailingSemicolon(sql));
@@ -107,8 +119,9 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
                     rows_.RowIdAfter = false;
             }
             planKey(table);
-            auto batches = std::make_unique<TBatchReading>(rows_, from, values, ownOrder,
-                                                           SqlSeekPlan(rows_, keyColumns_, sql, table, own, order), keyColumns_);
+            std::vector<TSqlSeekTerm> seek;
+            if (way != TSqlReadingWay::ByPosition) seek = SqlSeekPlan(rows_, seekKey(), sql, table, own, order);
+            auto batches = std::make_unique<TBatchReading>(rows_, from, values, ownOrder, std::move(seek), seekKey());
             batches->Start();
             reading_ = std::move(batches);
             return rows_.Columns;
@@ -135,30 +148,35 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     return rows_.Columns;
 }
 
-bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStringList& order, const QSqlIndex& key) {
+bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStringList& order, const QSqlIndex& key,
+                            bool byPosition) {
     // the primary key's index gives the order: without an order of the
     // table's own, or one that runs along the key's first columns
     if (key.isEmpty() || order.size() > key.count()) return false;
     for (int i = 0; i < order.size(); ++i)
-        if (order.at(i).compare(key.fieldName(i), Qt::CaseInsensitive) != 0) return false;
+        if (order.at(i) != key.fieldName(i)) return false;
     QSqlQuery probe(rows_.Db);
     probe.setForwardOnly(true);
     if (!probe.exec(sql + QStringLiteral(" LIMIT 0"))) return false;
     const QSqlRecord record = probe.record();
     for (int k = 0; k < key.count(); ++k) {
-        const int c = record.indexOf(key.fieldName(k));
+        const int c = SqlFieldNamed(record, key.fieldName(k));
         if (c < 0 || !seekableKeyType(record.field(c).typeID())) return false;
     }
     rows_.Columns = rows_.ColumnsOf(probe, table);
     probe.finish();
     planKey(table, key);
-    std::vector<TSqlSeekTerm> seek = SqlSeekPlan(rows_, keyColumns_, sql, table, true, order);
+    std::vector<TSqlSeekTerm> seek = SqlSeekPlan(rows_, seekKey(), sql, table, true, order);
     if (seek.empty()) {
         rows_.Columns.clear();
         keyColumns_.clear();
         return false;
     }
-    auto batches = std::make_unique<TBatchReading>(rows_, sql, std::vector<QVariant>{}, QStringList{}, std::move(seek), keyColumns_);
+    // by position: in the key's order, as by key
+    QStringList keyOrder;
+    for (int k = 0; k < key.count(); ++k) keyOrder << rows_.Quoted(key.fieldName(k));
+    if (byPosition) seek.clear();
+    auto batches = std::make_unique<TBatchReading>(rows_, sql, std::vector<QVariant>{}, keyOrder, std::move(seek), seekKey());
     batches->Start();
     reading_ = std::move(batches);
     return true;
@@ -167,7 +185,8 @@ bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStr
 void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& primary) {
     keyColumns_.clear();
     if (rows_.RowIdAfter) {
-        keyColumns_ = {static_cast<int>(rows_.Columns.size())};
+        // the row's whole identity: a row id VACUUM gave anew is another row
+        for (int h = 0; h < rows_.IdentityCount(); ++h) keyColumns_.push_back(static_cast<int>(rows_.Columns.size()) + h);
         return;
     }
     if (table.isEmpty()) return;
@@ -180,6 +199,11 @@ void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& 
         }
         keyColumns_.push_back(c);
     }
+}
+
+std::vector<int> TSqlDataSet::seekKey() const {
+    if (rows_.RowIdAfter && !keyColumns_.empty()) return {keyColumns_.front()};
+    return keyColumns_;
 }
 
 void TSqlDataSet::InternalReposition(int skip) {
@@ -234,12 +258,13 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
     if (table.isEmpty()) throw EDatabaseError(QStringLiteral("Table '%1' does not exist").arg(TableName));
     const QStringList columns = SqlTableColumnNames(rows_.Db, table);
     QStringList order;
+    std::vector<TColumn> named;
+    for (const QString& c : columns) named.push_back({c});
     for (const QString& n : IndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
         const QString name = n.trimmed();
-        const auto i = std::find_if(columns.begin(), columns.end(),
-                                    [&](const QString& c) { return c.compare(name, Qt::CaseInsensitive) == 0; });
-        if (i == columns.end()) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
-        order << *i;
+        const int i = SqlColumnNamed(named, name);
+        if (i < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+        order << columns.at(i);
     }
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(QuotedSqlTable(rows_.Db, table));
     return startReading(sql, {}, table, true, false, order);

@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+// The ways a data set over SQL reads its records (platform/sql_reading.h).
+enum class TSqlReadingWay { Chosen, Whole, HeldCursor, ByKey, ByPosition };
+
 class TSqlDataSet : public TDataSet {
     Q_OBJECT
 public:
@@ -39,6 +42,10 @@ public:
     // the callers that ask for reading that lets go of the file; every
     // SQLite data set reads so.
     bool ReadsAllAtOpen = false;
+    // The way of reading to take at the next open instead of the one chosen
+    // (tests walk each way alike); a way the database or the statement does
+    // not allow is not taken.
+    TSqlReadingWay Reading = TSqlReadingWay::Chosen;
     // The records a batch holds.
     static constexpr int kBatch = kSqlBatch;
 
@@ -87,20 +94,26 @@ protected:
     TSqlRows rows_;
 
 private:
+    std::vector<TColumn> chooseReading(const QString& sql, const std::vector<QVariant>& values, const QString& table,
+                                       bool own, bool mustSelect, const QStringList& order);
     // PostgreSQL: reads a table whose primary key orders it (no order of its
     // own, or the key's first columns) in batches by key; false (nothing
     // changed) for any other.
-    bool readByKey(const QString& sql, const QString& table, const QStringList& order, const QSqlIndex& key);
+    // byPosition: read in batches by position instead, in the key's order.
+    bool readByKey(const QString& sql, const QString& table, const QStringList& order, const QSqlIndex& key,
+                   bool byPosition);
     // The key's columns in the record: the row id the records carry, else
     // the primary key's columns, all in the result (primary: the table's
     // primary key when the caller has read it already).
     void planKey(const QString& table, const std::optional<QSqlIndex>& primary = std::nullopt);
+    // The columns a batch follows the key of: the key's, or the row id alone.
+    std::vector<int> seekKey() const;
     // The data set wrote to its table.
     void wrote() {
         if (reading_) reading_->Wrote();
     }
     std::unique_ptr<TSqlReading> reading_;
-    std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row id's
+    std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row's identity
 };
 
 class TADOTable : public TSqlDataSet {

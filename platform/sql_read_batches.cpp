@@ -50,7 +50,7 @@ std::vector<TSqlSeekTerm> SqlSeekPlan(const TSqlRows& rows, const std::vector<in
     if (terms.empty() && !rows.RowIdAfter && rows.Sqlite() && !SqlKeyIsRowId(rows.Db, table)) return seek;
     for (const auto& [name, descending] : terms) {
         const int c = SqlColumnNamed(rows.Columns, name);
-        if (c < 0) return seek;
+        if (c < 0) return {};
         seek.push_back({c, descending});
     }
     // the key after the order's columns makes the order total
@@ -144,69 +144,82 @@ QString TBatchReading::seekCondition(const TSqlRow& row, bool after, std::vector
 }
 
 void TBatchReading::readBatch() {
+    remember(std::move(readAhead_));
     readAhead_.clear();
     readAheadAt_ = 0;
-    TSqlRow row;
-    std::vector<QVariant> bound = values_;
-    QString sql = from_;
-    if (!after_.empty()) sql += QStringLiteral(" WHERE ") + seekCondition(after_, true, bound);
-    // by position after records the data set inserted: each may lie before
-    // the next batch or after it, so the batch starts at the last record read
-    // and goes on past the first of the next few that equals it
-    const int inserted = after_.empty() && skip_ > 0 && !batchLast_.empty() ? insertedSinceBatch_ : 0;
-    const int from = inserted > 0 ? skip_ - 1 : skip_;
-    sql += orderClause(false) + QStringLiteral(" LIMIT %1").arg(kSqlBatch + (inserted > 0 ? inserted + 1 : 0));
-    if (after_.empty() && from > 0) sql += QStringLiteral(" OFFSET %1").arg(from);
-    int passed = 0;  // rows read again before the batch
-    {
-        QSqlQuery batch(rows_.Db);
-        rows_.Run(batch, sql, bound);
-        if (inserted > 0) {
-            std::vector<TSqlRow> head;
-            while (static_cast<int>(head.size()) <= inserted && rows_.Fetch(batch, row)) head.push_back(row);
-            passed = 1;
-            for (size_t i = 0; i < head.size(); ++i)
-                if (head[i] == batchLast_) {
-                    passed = static_cast<int>(i) + 1;
-                    break;
-                }
-            for (size_t i = static_cast<size_t>(passed); i < head.size(); ++i) readAhead_.push_back(std::move(head[i]));
-        }
-        while (static_cast<int>(readAhead_.size()) < kSqlBatch && rows_.Fetch(batch, row)) readAhead_.push_back(row);
-    }  // the statement ends here
-    if (!after_.empty() && rows_.StaleIdentity(after_, readAhead_)) {
-        // the rows were numbered anew since after_ was read: from its
-        // place on, and by the new numbers after that
-        Reposition(afterSkip_);
-        readBatch();
+    if (byPosition()) {
+        readBatchByPosition();
         return;
     }
-    insertedSinceBatch_ = 0;
+    for (int tries = 0;; ++tries) {
+        std::vector<QVariant> bound = values_;
+        const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(after_, true, bound) + orderClause(false) +
+                            QStringLiteral(" LIMIT %1").arg(kSqlBatch);
+        {
+            QSqlQuery batch(rows_.Db);
+            rows_.Run(batch, sql, bound);
+            TSqlRow row;
+            while (static_cast<int>(readAhead_.size()) < kSqlBatch && rows_.Fetch(batch, row)) readAhead_.push_back(row);
+        }  // the statement ends here
+        if (!rows_.StaleIdentity(after_, readAhead_) || tries == 2) break;
+        // the rows were numbered anew since after_ was read (VACUUM): on
+        // after the record where it is now
+        readAhead_.clear();
+        const TPlace place = findAgain(after_, afterSkip_ - 1);
+        after_ = place.Row;
+        afterSkip_ = place.Position + 1;
+    }
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
-    if (!seek_.empty() && !readAhead_.empty()) {
-        afterSkip_ = (after_.empty() ? from + passed : afterSkip_) + static_cast<int>(readAhead_.size());
+    if (!readAhead_.empty()) {
+        afterSkip_ += static_cast<int>(readAhead_.size());
+        after_ = readAhead_.back();
+    }
+}
+
+void TBatchReading::readBatchByPosition() {
+    // after the last record read, where it is now; the first batch (and one
+    // after a reposition) from the place counted
+    int from = skip_;
+    if (!batchLast_.empty()) from = findAgain(batchLast_, skip_ - 1).Position + 1;
+    readAhead_ = rowsAt(from, kSqlBatch);
+    lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
+    skip_ = from + static_cast<int>(readAhead_.size());
+    if (readAhead_.empty()) return;
+    if (!seek_.empty()) {
+        // by key from here on
+        afterSkip_ = skip_;
         after_ = readAhead_.back();
     } else {
-        skip_ = from + passed + static_cast<int>(readAhead_.size());
-        if (!readAhead_.empty()) batchLast_ = readAhead_.back();
+        batchLast_ = readAhead_.back();
     }
+}
+
+std::vector<TSqlRow> TBatchReading::rowsAt(int skip, int count) {
+    std::vector<TSqlRow> rows;
+    if (count <= 0) return rows;
+    TSqlRow row;
+    std::vector<QVariant> bound = values_;
+    QSqlQuery at(rows_.Db);
+    QString sql = from_ + orderClause(false) + QStringLiteral(" LIMIT %1").arg(count);
+    if (skip > 0) sql += QStringLiteral(" OFFSET %1").arg(skip);
+    rows_.Run(at, sql, bound);
+    while (static_cast<int>(rows.size()) < count && rows_.Fetch(at, row)) rows.push_back(row);
+    return rows;
 }
 
 bool TBatchReading::Fetch(TSqlRow& row) {
     if (readAheadAt_ >= readAhead_.size()) {
-        if (lastBatch_) {
-            readAhead_.clear();
-            readAheadAt_ = 0;
-            return false;
-        }
+        if (lastBatch_) return false;
         readBatch();
         if (readAhead_.empty()) return false;
     }
-    row = std::move(readAhead_[readAheadAt_++]);
+    // copied: the batch is kept to tell twins apart once the next is read
+    row = readAhead_[readAheadAt_++];
     return true;
 }
 
 void TBatchReading::Reposition(int skip) {
+    remember(std::move(readAhead_));
     readAhead_.clear();
     readAheadAt_ = 0;
     lastBatch_ = false;
@@ -214,55 +227,48 @@ void TBatchReading::Reposition(int skip) {
     after_.clear();
     skip_ = skip;
     batchLast_.clear();
-    insertedSinceBatch_ = 0;
 }
 
 std::vector<TSqlRow> TBatchReading::RowsAt(int skip, int count) {
     if (count <= 0) return {};
     if (!seek_.empty()) return TSqlReading::RowsAt(skip, count);
-    std::vector<TSqlRow> rows;
-    TSqlRow row;
-    std::vector<QVariant> bound = values_;
-    QSqlQuery at(rows_.Db);
-    rows_.Run(at, from_ + orderClause(false) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(skip), bound);
-    while (static_cast<int>(rows.size()) < count && rows_.Fetch(at, row)) rows.push_back(row);
+    std::vector<TSqlRow> rows = rowsAt(skip, count);
+    remember(rows);
     return rows;
 }
 
 std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int count) {
+    if (seek_.empty()) return rowsBeforeByPosition(row, skip, count);
     std::vector<TSqlRow> rows;
-    if (!CanSeek() || count <= 0) return rows;
+    if (count <= 0) return rows;
     if (behindNext_ != row) forgetBehind();
     if (static_cast<int>(behind_.size()) < count && !behindToStart_) {
         // a batch before the record (or before the ones kept), as many as a
         // batch forward reads: each statement may have to sort the table
         const int want = std::max(count - static_cast<int>(behind_.size()), kSqlBatch);
-        const TSqlRow from = behind_.empty() ? row : behind_.front();
-        std::vector<QVariant> bound = values_;
-        const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(from, false, bound) + orderClause(true) +
-                            QStringLiteral(" LIMIT %1").arg(want);
+        TSqlRow from = behind_.empty() ? row : behind_.front();
         std::vector<TSqlRow> batch;
-        TSqlRow one;
-        {
-            QSqlQuery before(rows_.Db);
-            rows_.Run(before, sql, bound);
-            while (static_cast<int>(batch.size()) < want && rows_.Fetch(before, one)) batch.push_back(one);
-        }
-        if (rows_.StaleIdentity(from, batch)) {
-            // the rows were numbered anew since they were read: the ones at
-            // the places before row
-            forgetBehind();
-            const int first = std::max(0, skip - count);
-            if (skip - first <= 0) return rows;
-            bound = values_;
-            QSqlQuery at(rows_.Db);
-            rows_.Run(at, from_ + orderClause(false) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(skip - first).arg(first),
-                      bound);
-            while (rows_.Fetch(at, one)) rows.push_back(one);
-            return rows;
+        for (int tries = 0;; ++tries) {
+            std::vector<QVariant> bound = values_;
+            const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(from, false, bound) + orderClause(true) +
+                                QStringLiteral(" LIMIT %1").arg(want);
+            TSqlRow one;
+            {
+                QSqlQuery before(rows_.Db);
+                rows_.Run(before, sql, bound);
+                while (static_cast<int>(batch.size()) < want && rows_.Fetch(before, one)) batch.push_back(one);
+            }
+            if (!rows_.StaleIdentity(from, batch) || tries == 2) break;
+            // the rows were numbered anew since they were read (VACUUM):
+            // before the record where it is now
+            batch.clear();
+            from = findAgain(from, skip - static_cast<int>(behind_.size())).Row;
+            if (!behind_.empty()) behind_.front() = from;
         }
         behindToStart_ = static_cast<int>(batch.size()) < want;
-        behind_.insert(behind_.begin(), std::make_move_iterator(batch.rbegin()), std::make_move_iterator(batch.rend()));
+        std::reverse(batch.begin(), batch.end());
+        remember(batch);
+        behind_.insert(behind_.begin(), batch.begin(), batch.end());
     }
     const size_t take = std::min(behind_.size(), static_cast<size_t>(count));
     rows.assign(std::make_move_iterator(behind_.end() - static_cast<std::ptrdiff_t>(take)),
@@ -273,30 +279,32 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
 }
 
 void TBatchReading::SeekAfter(const TSqlRow& row, int skip) {
-    if (!CanSeek()) return;
+    remember(std::move(readAhead_));
     readAhead_.clear();
     readAheadAt_ = 0;
     lastBatch_ = false;
+    if (seek_.empty()) {
+        // by position: after the record where it is found again
+        after_.clear();
+        batchLast_ = row;
+        skip_ = skip + 1;
+        return;
+    }
     after_ = row;
     afterSkip_ = skip + 1;
     skip_ = 0;
     batchLast_.clear();
-    insertedSinceBatch_ = 0;
 }
 
-void TBatchReading::Inserted() {
-    if (byPosition()) ++insertedSinceBatch_;
-}
-
-void TBatchReading::Deleted() {
-    // by position: the record was read, so the next batch starts one earlier
-    if (byPosition() && skip_ > 0) --skip_;
-    // by key: the record lay at or before the last one read
-    if (!after_.empty() && afterSkip_ > 0) --afterSkip_;
-}
-
-void TBatchReading::forgetBehind() {
-    behind_.clear();
-    behindNext_.clear();
-    behindToStart_ = false;
+void TBatchReading::Deleted(const TSqlRow& row) {
+    // a record the data set read: the next batch starts one earlier, after
+    // the record before it when it was the last one read
+    if (byPosition()) {
+        if (skip_ > 0) --skip_;
+        if (!batchLast_.empty() && row == batchLast_) batchLast_ = before(row);
+        return;
+    }
+    if (afterSkip_ > 0) --afterSkip_;
+    if (row == after_)
+        if (TSqlRow previous = before(row); !previous.empty()) after_ = std::move(previous);
 }

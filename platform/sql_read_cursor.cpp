@@ -14,9 +14,15 @@ TCursorReading::~TCursorReading() {
 }
 
 void TCursorReading::readBatch() {
+    remember(std::move(readAhead_));
     readAhead_.clear();
     readAheadAt_ = 0;
-    if (moveTo_ >= 0) {
+    if (!seekFrom_.empty()) {
+        // after a record: where it is now
+        const TSqlRow from = std::exchange(seekFrom_, TSqlRow());
+        move(findAgain(from, seekSkip_).Position + 1);
+        moveTo_ = -1;
+    } else if (moveTo_ >= 0) {
         move(moveTo_);
         moveTo_ = -1;
     }
@@ -34,22 +40,21 @@ void TCursorReading::readBatch() {
 
 bool TCursorReading::Fetch(TSqlRow& row) {
     if (readAheadAt_ >= readAhead_.size()) {
-        if (lastBatch_) {
-            readAhead_.clear();
-            readAheadAt_ = 0;
-            return false;
-        }
+        if (lastBatch_) return false;
         readBatch();
         if (readAhead_.empty()) return false;
     }
-    row = std::move(readAhead_[readAheadAt_++]);
+    // copied: the batch is kept to tell twins apart once the next is read
+    row = readAhead_[readAheadAt_++];
     return true;
 }
 
 void TCursorReading::Reposition(int skip) {
+    remember(std::move(readAhead_));
     readAhead_.clear();
     readAheadAt_ = 0;
     lastBatch_ = false;
+    seekFrom_.clear();
     // the cursor moves when the next batch is fetched: a walk back asks
     // for the records before the window and then for the place after it
     moveTo_ = skip;
@@ -69,48 +74,46 @@ void TCursorReading::move(int skip) {
         throw EDatabaseError(SqlFailureText(move.lastError()));
 }
 
-std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
+std::vector<TSqlRow> TCursorReading::rowsAt(int skip, int count) {
     std::vector<TSqlRow> rows;
     if (count <= 0) return rows;
+    move(skip);
+    QSqlQuery fetch(rows_.Db);
+    if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_)))
+        throw EDatabaseError(SqlFailureText(fetch.lastError()));
     TSqlRow row;
+    while (rows_.Fetch(fetch, row)) rows.push_back(row);
+    return rows;
+}
+
+std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     readAhead_.clear();
     readAheadAt_ = 0;
     moveTo_ = -1;
-    const int end = skip + count;
-    if (wroteSinceDeclare_) forgetBehind();
-    const int kept = static_cast<int>(behind_.size());
-    if (skip < behindAt_ || end > behindAt_ + kept) {
-        // a batch that ends with the records asked for (or with the ones
-        // kept, when they follow), fetched backward from the one after it:
-        // a walk back finds the cursor there already (where the last step
-        // back left it), so the server reads each record once, a batch per
-        // round trip as forward
-        const bool follows = kept > 0 && skip < behindAt_ && end >= behindAt_ && end <= behindAt_ + kept;
-        if (!follows) forgetBehind();
-        const int readEnd = follows ? behindAt_ : end;
-        const int from = std::max(0, std::min(skip, readEnd - kSqlBatch));
-        move(readEnd + 1);
-        QSqlQuery fetch(rows_.Db);
-        if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(readEnd - from).arg(name_)))
-            throw EDatabaseError(SqlFailureText(fetch.lastError()));
-        std::vector<TSqlRow> batch;
-        while (rows_.Fetch(fetch, row)) batch.push_back(row);
-        behind_.insert(behind_.begin(), std::make_move_iterator(batch.rbegin()), std::make_move_iterator(batch.rend()));
-        behindAt_ = readEnd - static_cast<int>(batch.size());
-    }
-    // the records after the ones asked for are the window's now
-    behind_.resize(static_cast<size_t>(std::clamp(end - behindAt_, 0, static_cast<int>(behind_.size()))));
-    for (int i = std::max(0, skip - behindAt_); i < static_cast<int>(behind_.size()); ++i)
-        rows.push_back(behind_[static_cast<size_t>(i)]);
+    seekFrom_.clear();
+    std::vector<TSqlRow> rows = rowsAt(skip, count);
+    remember(rows);
     return rows;
+}
+
+std::vector<TSqlRow> TCursorReading::RowsBefore(const TSqlRow& row, int skip, int count) {
+    // the cursor is declared anew (holding the data set's own writes) before
+    // the record is looked for
+    if (wroteSinceDeclare_) move(0);
+    return rowsBeforeByPosition(row, skip, count);
+}
+
+void TCursorReading::SeekAfter(const TSqlRow& row, int skip) {
+    remember(std::move(readAhead_));
+    readAhead_.clear();
+    readAheadAt_ = 0;
+    lastBatch_ = false;
+    moveTo_ = -1;
+    seekFrom_ = row;
+    seekSkip_ = skip;
 }
 
 void TCursorReading::Wrote() {
     wroteSinceDeclare_ = true;
     forgetBehind();
-}
-
-void TCursorReading::forgetBehind() {
-    behind_.clear();
-    behindAt_ = -1;
 }

@@ -37,7 +37,8 @@ public:
     // where the next Reposition puts it. By default a reposition and
     // fetches.
     virtual std::vector<TSqlRow> RowsAt(int skip, int count);
-    // Reading again relative to a record by its key (IRecordReader).
+    // Reading again relative to a record (IRecordReader): by its key, or
+    // where a reading by position finds it again.
     virtual bool CanSeek() const { return false; }
     virtual std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) {
         (void)row;
@@ -50,13 +51,56 @@ public:
         (void)skip;
     }
     // The data set wrote to its table (the records kept for a walk back
-    // go), inserted a record, deleted a record it had read.
-    virtual void Wrote() {}
-    virtual void Inserted() {}
-    virtual void Deleted() {}
+    // go), deleted a record it had read.
+    virtual void Wrote() { forgetBehind(); }
+    virtual void Deleted(const TSqlRow& row) { (void)row; }
+
+    // What a walk says where it cannot tell which records follow the ones
+    // it showed.
+    static QString LostPlaceText();
+    // The columns that tell one record from every other (a primary key), by
+    // which a record is found again; empty: by all its values.
+    std::vector<int> RecordKey;
 
 protected:
+    // A reading by position: the records at positions skip.. now; empty
+    // where it does not read by position.
+    virtual std::vector<TSqlRow> rowsAt(int skip, int count) {
+        (void)skip;
+        (void)count;
+        return {};
+    }
+    // Where row, a record read before at about position expected, is now
+    // (and the record as read now, with its present identity), found by its
+    // values among the records read again by position, the records read
+    // around it telling twins apart; EDatabaseError (LostPlaceText) where
+    // it cannot be told (platform/sql_read_anchor.cpp).
+    struct TPlace {
+        int Position = 0;
+        TSqlRow Row;
+    };
+    TPlace findAgain(const TSqlRow& row, int expected);
+    // Records read in order, kept to tell twins apart by their neighbours.
+    void remember(std::vector<TSqlRow> rows);
+    // The record read just before row; empty when none is known.
+    TSqlRow before(const TSqlRow& row) const;
+    // Up to count records before row by position, read a batch at a time
+    // and kept for the next step back (skip: row's position as counted).
+    std::vector<TSqlRow> rowsBeforeByPosition(const TSqlRow& row, int skip, int count);
+    void forgetBehind();
+    bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
+
     TSqlRows& rows_;
+    // A walk back reads a batch of records before the window at a time and
+    // keeps the ones the window does not take yet for its next step back:
+    // the ones before behindNext_ (behindToStart_: they run from the first
+    // record). A write of the data set lets them go.
+    std::vector<TSqlRow> behind_;
+    TSqlRow behindNext_;
+    bool behindToStart_ = false;
+
+private:
+    std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
 };
 
 // The result as its statement runs (query: run, its records not yet read),
@@ -72,7 +116,10 @@ private:
     size_t at_ = 0;
 };
 
-// A PostgreSQL cursor declared WITH HOLD under name for statement.
+// A PostgreSQL cursor declared WITH HOLD under name for statement. A walk
+// back, and a walk on from a record, finds its record again by position:
+// at once in the rows the cursor holds, by its values after the data set
+// wrote (the cursor is then declared anew and holds the table as it is).
 class TCursorReading final : public TSqlReading {
 public:
     TCursorReading(TSqlRows& rows, QString name, QString statement);
@@ -83,12 +130,17 @@ public:
     bool CanReposition() const override { return true; }
     void Reposition(int skip) override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
+    bool CanSeek() const override { return true; }
+    std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
+    void SeekAfter(const TSqlRow& row, int skip) override;
     void Wrote() override;
+
+protected:
+    std::vector<TSqlRow> rowsAt(int skip, int count) override;
 
 private:
     void readBatch();
     void move(int skip);  // declared anew first when the data set wrote since
-    void forgetBehind();
     QString name_;
     QString statement_;
     std::vector<TSqlRow> readAhead_;  // records of the batch, not yet fetched
@@ -96,12 +148,8 @@ private:
     bool lastBatch_ = false;
     int moveTo_ = -1;                 // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
-    // A walk back reads a batch of records before the window at a time and
-    // keeps the ones the window does not take yet for its next step back
-    // (behindAt_: the first one's position). A write of the data set lets
-    // them go.
-    std::vector<TSqlRow> behind_;
-    int behindAt_ = -1;
+    TSqlRow seekFrom_;                // the next batch follows this record, found again
+    int seekSkip_ = 0;                // its position as counted
 };
 
 // One column of the order batches are read in (a column of the record, or
@@ -119,7 +167,11 @@ struct TSqlSeekTerm {
 std::vector<TSqlSeekTerm> SqlSeekPlan(const TSqlRows& rows, const std::vector<int>& key, const QString& sql,
                                       const QString& table, bool own, const QStringList& order);
 
-// A batch of records at a time, each statement ended after its batch.
+// A batch of records at a time, each statement ended after its batch. By
+// position, each batch starts after the last record read, found again by
+// its values (other programs' inserts and deletes before it move it); by
+// key, after the last record's key, and where the row ids were numbered
+// anew (VACUUM) after the last record found again by its values.
 class TBatchReading final : public TSqlReading {
 public:
     // from: the statement the batches narrow ("SELECT * FROM ..."), values:
@@ -134,20 +186,22 @@ public:
     bool CanReposition() const override { return true; }
     void Reposition(int skip) override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
-    bool CanSeek() const override { return !seek_.empty(); }
+    bool CanSeek() const override { return true; }
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
-    void Wrote() override { forgetBehind(); }
-    void Inserted() override;
-    void Deleted() override;
+    void Deleted(const TSqlRow& row) override;
+
+protected:
+    std::vector<TSqlRow> rowsAt(int skip, int count) override;
 
 private:
     QString termName(const TSqlSeekTerm& term) const;
     QString orderClause(bool reversed) const;
     QString seekCondition(const TSqlRow& row, bool after, std::vector<QVariant>& bound) const;
     void readBatch();
+    // The records of a batch by position after batchLast_, found again.
+    void readBatchByPosition();
     bool byPosition() const { return after_.empty(); }
-    void forgetBehind();
 
     QString from_;
     std::vector<QVariant> values_;
@@ -160,16 +214,8 @@ private:
     int afterSkip_ = 0;    // seeking: the records up to after_, as the data set counts them
     TSqlRow after_;        // the last record read, when seeking
     int skip_ = 0;         // the records the next batch skips, when not seeking
-    // Reading by position: the last record of the last batch, and how many
-    // records the data set inserted since (the next batch finds its start
-    // by that record); a record it deleted moves the next batch's start back.
+    // Reading by position: the last record of the last batch (the next
+    // batch starts after it, where it is found again); the data set's own
+    // inserts and deletes move where it is looked for first.
     TSqlRow batchLast_;
-    int insertedSinceBatch_ = 0;
-    // A walk back reads a batch of records before the window at a time and
-    // keeps the ones the window does not take yet for its next step back:
-    // the ones before behindNext_ (behindToStart_: they run from the first
-    // record). A write of the data set lets them go.
-    std::vector<TSqlRow> behind_;
-    TSqlRow behindNext_;
-    bool behindToStart_ = false;
 };

@@ -62,10 +62,23 @@ QString SqlWithoutTrailingSemicolon(QString sql) {
     return sql;
 }
 
+namespace {
+template <class TName> int named(int count, const TName& nameAt, const QString& name) {
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        if (nameAt(i) == name) return i;
+        if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0) found = found == -1 ? i : -2;
+    }
+    return found < 0 ? -1 : found;
+}
+} // namespace
+
 int SqlColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name) {
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-    return -1;
+    return named(static_cast<int>(columns.size()), [&](int i) -> const QString& { return columns[static_cast<size_t>(i)].Name; }, name);
+}
+
+int SqlFieldNamed(const QSqlRecord& record, const QString& name) {
+    return named(record.count(), [&](int i) { return record.fieldName(i); }, name);
 }
 
 bool SqlKeyIsRowId(const QSqlDatabase& db, const QString& table) {

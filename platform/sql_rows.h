@@ -16,6 +16,7 @@
 
 class QSqlError;
 class QSqlQuery;
+class QSqlRecord;
 
 using TSqlRow = std::vector<QVariant>;
 
@@ -73,8 +74,11 @@ struct TSqlRows {
 // as "Unable to fetch row", only when the database gave none).
 QString SqlFailureText(const QSqlError& error);
 QString SqlWithoutTrailingSemicolon(QString sql);
-// The column of that name (without regard to case); -1 when none.
+// The column of that name: the one spelt so, else the only one spelt so
+// without regard to case (a database that tells "name" from "NAME" has
+// both); -1 when none, or several differ from name only in case.
 int SqlColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name);
+int SqlFieldNamed(const QSqlRecord& record, const QString& name);
 // Whether the table's primary key is SQLite's row id under another name
 // (one column declared INTEGER PRIMARY KEY).
 bool SqlKeyIsRowId(const QSqlDatabase& db, const QString& table);

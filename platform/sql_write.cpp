@@ -39,7 +39,6 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     rows_.Exec(q);
-    if (reading_) reading_->Inserted();
     if (returning && q.isSelect() && q.next()) {
         takeStored(q, values);
         q.finish();
@@ -51,10 +50,8 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     if (id.isValid()) {
         const QSqlIndex key = SqlPrimaryKey(rows_.Db, table);
         if (key.count() == 1)
-            for (size_t i = 0; i < rows_.Columns.size(); ++i)
-                if (rows_.Columns[i].Name.compare(key.fieldName(0), Qt::CaseInsensitive) == 0 &&
-                    (!values[i].isValid() || values[i].isNull()))
-                    values[i] = id;
+            if (const int i = SqlColumnNamed(rows_.Columns, key.fieldName(0)); i >= 0 && (!values[i].isValid() || values[i].isNull()))
+                values[i] = id;
     }
 }
 
@@ -70,9 +67,7 @@ void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) 
         // column b of table a; Qt's SQLite driver drops double quotes)
         QString name = rows_.Columns[i].Name;
         if (rows_.Sqlite()) name.remove(u'"');
-        int at = -1;
-        for (int j = 0; j < stored.count() && at < 0; ++j)
-            if (stored.fieldName(j).compare(name, Qt::CaseInsensitive) == 0) at = j;
+        const int at = SqlFieldNamed(stored, name);
         if (at < 0) continue;
         const QVariant v = q.value(at);
         values[i] = v.isNull() ? QVariant() : v;
@@ -141,8 +136,7 @@ QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& 
     const QSqlIndex key = SqlPrimaryKey(rows_.Db, table);
     std::vector<size_t> use;
     for (int k = 0; k < key.count(); ++k)
-        for (size_t i = 0; i < rows_.Columns.size(); ++i)
-            if (rows_.Columns[i].Name.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) use.push_back(i);
+        if (const int i = SqlColumnNamed(rows_.Columns, key.fieldName(k)); i >= 0) use.push_back(static_cast<size_t>(i));
     QStringList parts;
     if (use.empty() || static_cast<int>(use.size()) != key.count()) {
         use.clear();
@@ -263,6 +257,6 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
     if (!q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("deleting"));
-    if (reading_) reading_->Deleted();
+    if (reading_) reading_->Deleted(values);
 }
 

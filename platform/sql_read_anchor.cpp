@@ -1,0 +1,163 @@
+// Finding a record read before again where positions moved: another
+// program inserted or deleted records before it, or numbered the rows anew
+// (VACUUM), or the data set's own writes moved them. The record is found by
+// its values; twins (records of the same values) are told apart by the
+// records read around it. Where neither tells, the walk says so.
+
+#include "platform/sql_reading.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+// Records read around the one looked for, and the ones looked at beside a
+// place where it may be.
+constexpr int kNear = 64;
+constexpr int kContext = 16;
+// Twins looked at beside each other before the walk gives up.
+constexpr size_t kMostTwins = 64;
+} // namespace
+
+QString TSqlReading::LostPlaceText() {
+    return QStringLiteral("Another program changed the records while they were read, so that the record read last "
+                          "cannot be told from others: read it again (Refresh) to go on");
+}
+
+bool TSqlReading::sameRecord(const TSqlRow& a, const TSqlRow& b) const {
+    const auto same = [&](size_t i) {
+        if (a.size() <= i || b.size() <= i) return false;
+        const bool nullA = !a[i].isValid() || a[i].isNull();
+        const bool nullB = !b[i].isValid() || b[i].isNull();
+        return nullA == nullB && (nullA || a[i] == b[i]);
+    };
+    if (!RecordKey.empty()) return std::all_of(RecordKey.begin(), RecordKey.end(), [&](int c) { return same(static_cast<size_t>(c)); });
+    for (size_t i = 0; i < rows_.Columns.size(); ++i)
+        if (!same(i)) return false;
+    return true;
+}
+
+void TSqlReading::remember(std::vector<TSqlRow> rows) {
+    if (rows.empty()) return;
+    earlier_ = std::move(recent_);
+    recent_ = std::move(rows);
+}
+
+TSqlRow TSqlReading::before(const TSqlRow& row) const {
+    for (const std::vector<TSqlRow>* run : {&recent_, &earlier_}) {
+        const auto it = std::find(run->begin(), run->end(), row);
+        if (it != run->end()) return it == run->begin() ? TSqlRow() : *(it - 1);
+    }
+    return {};
+}
+
+namespace {
+// How many of the records read around the one looked for (context, it at
+// index at) stand beside the place q of a result read again (near, from
+// position base): going back and going on, a record of context that is no
+// longer there passed over.
+int neighbours(const std::vector<TSqlRow>& context, size_t at, const std::vector<TSqlRow>& near, int base, int q,
+               const std::function<bool(const TSqlRow&, const TSqlRow&)>& same) {
+    int score = 0;
+    for (const int step : {-1, 1}) {
+        long c = static_cast<long>(at) + step;
+        for (long n = q - base + step; n >= 0 && n < static_cast<long>(near.size()) && c >= 0 &&
+                                       c < static_cast<long>(context.size());
+             n += step) {
+            long found = -1;
+            for (long look = c; look >= 0 && look < static_cast<long>(context.size()) && std::abs(look - c) < 8; look += step)
+                if (same(near[static_cast<size_t>(n)], context[static_cast<size_t>(look)])) {
+                    found = look;
+                    break;
+                }
+            if (found < 0) break;
+            ++score;
+            c = found + step;
+        }
+    }
+    return score;
+}
+} // namespace
+
+TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
+    const auto same = [this](const TSqlRow& a, const TSqlRow& b) { return sameRecord(a, b); };
+    // the records read around it
+    std::vector<TSqlRow> context;
+    size_t at = 0;
+    for (const std::vector<TSqlRow>* run : {&recent_, &earlier_}) {
+        const auto it = std::find(run->begin(), run->end(), row);
+        if (it == run->end()) continue;
+        at = static_cast<size_t>(it - run->begin());
+        const size_t from = at > static_cast<size_t>(kContext) ? at - kContext : 0;
+        const size_t to = std::min(run->size(), at + kContext + 1);
+        context.assign(run->begin() + static_cast<std::ptrdiff_t>(from), run->begin() + static_cast<std::ptrdiff_t>(to));
+        at -= from;
+        break;
+    }
+    if (context.empty()) context.push_back(row);
+    // near where it was: found once, and standing among the records read
+    // around it (or alone in its values near and far), it is there
+    const int nearBase = std::max(0, expected - kNear);
+    const std::vector<TSqlRow> near = rowsAt(nearBase, 2 * kNear + 1);
+    std::vector<int> twins;
+    for (size_t i = 0; i < near.size(); ++i)
+        if (same(near[i], row)) twins.push_back(nearBase + static_cast<int>(i));
+    const int enough = std::min(3, static_cast<int>(context.size()) - 1);
+    if (twins.size() == 1 && neighbours(context, at, near, nearBase, twins[0], same) >= enough)
+        return {twins[0], near[static_cast<size_t>(twins[0] - nearBase)]};
+    // else everywhere: each place that holds its values, told apart by the
+    // records beside it
+    twins.clear();
+    for (int from = 0;; from += kSqlBatch) {
+        const std::vector<TSqlRow> batch = rowsAt(from, kSqlBatch);
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (same(batch[i], row)) twins.push_back(from + static_cast<int>(i));
+        if (twins.size() > kMostTwins || static_cast<int>(batch.size()) < kSqlBatch) break;
+    }
+    if (twins.empty() || twins.size() > kMostTwins) throw EDatabaseError(LostPlaceText());
+    int best = -1, bestScore = -1, second = -1;
+    TSqlRow bestRow;
+    for (const int q : twins) {
+        const int base = std::max(0, q - kContext);
+        const std::vector<TSqlRow> around = rowsAt(base, 2 * kContext + 1);
+        if (q - base >= static_cast<int>(around.size())) continue;
+        const int score = neighbours(context, at, around, base, q, same);
+        if (score > bestScore) {
+            second = bestScore;
+            bestScore = score;
+            best = q;
+            bestRow = around[static_cast<size_t>(q - base)];
+        } else if (score > second) {
+            second = score;
+        }
+    }
+    if (best < 0 || (twins.size() > 1 && bestScore == second)) throw EDatabaseError(LostPlaceText());
+    return {best, bestRow};
+}
+
+std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int skip, int count) {
+    std::vector<TSqlRow> rows;
+    if (count <= 0) return rows;
+    if (behindNext_ != row || (static_cast<int>(behind_.size()) < count && !behindToStart_)) forgetBehind();
+    if (behind_.empty()) {
+        // where the record is now, then a batch before it: as many as a
+        // batch forward reads
+        const int position = findAgain(row, skip).Position;
+        const int first = std::max(0, position - std::max(count, kSqlBatch));
+        behind_ = rowsAt(first, position - first);
+        behindToStart_ = first == 0;
+        remember(behind_);
+    }
+    const size_t take = std::min(behind_.size(), static_cast<size_t>(count));
+    rows.assign(std::make_move_iterator(behind_.end() - static_cast<std::ptrdiff_t>(take)),
+                std::make_move_iterator(behind_.end()));
+    behind_.resize(behind_.size() - take);
+    behindNext_ = rows.empty() ? TSqlRow() : rows.front();
+    return rows;
+}
+
+void TSqlReading::forgetBehind() {
+    behind_.clear();
+    behindNext_.clear();
+    behindToStart_ = false;
+}

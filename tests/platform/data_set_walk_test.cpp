@@ -1,0 +1,495 @@
+// Walks forward and back through tables larger than a batch while this data
+// set writes (inserts, key changes, deletes) and another program inserts,
+// deletes, changes keys and values and compacts the file (VACUUM), at
+// random points of random, seeded sequences; on keyed, keyless and case-twin
+// tables, with each way of reading alike, against an SQLite file and a
+// private PostgreSQL server. Every walk is checked against the table: a
+// record that stayed is shown exactly once; a record another program added
+// or removed meanwhile at most once; a record whose key another program
+// moved meanwhile at most twice (docs/platform.md); and a walk that cannot
+// tell where it is says so instead of skipping records.
+
+#include "platform/sql_data_set.h"
+#include "tests/support/pg_server.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+
+namespace walk_test {
+enum class Server { SQLite, PostgreSQL };
+enum class Kind { Keyed, Keyless, CaseTwins };
+
+struct TCase {
+    Server Backend;
+    TSqlReadingWay Way;
+};
+
+std::string caseName(const testing::TestParamInfo<TCase>& info) {
+    const char* way = "";
+    switch (info.param.Way) {
+    case TSqlReadingWay::Chosen: way = "Chosen"; break;
+    case TSqlReadingWay::Whole: way = "Whole"; break;
+    case TSqlReadingWay::HeldCursor: way = "HeldCursor"; break;
+    case TSqlReadingWay::ByKey: way = "ByKey"; break;
+    case TSqlReadingWay::ByPosition: way = "ByPosition"; break;
+    }
+    return std::string(info.param.Backend == Server::SQLite ? "SQLite" : "PostgreSQL") + way;
+}
+
+// What one record is at a moment: its key and whether it is in the table.
+struct TRow {
+    int Key = 0;
+    bool Present = true;
+};
+
+// What happened to a record during a walk.
+struct THistory {
+    bool AtStart = false;
+    bool Added = false;         // by another program
+    bool RemovedByOther = false;
+    bool MovedByOther = false;  // its key changed by another program
+    bool Own = false;           // inserted or its key changed by this data set
+};
+
+class WalkOnce : public testing::TestWithParam<TCase> {
+protected:
+    static constexpr int kRows = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 300;
+
+    void SetUp() override {
+        static int counter = 0;
+        name_ = QStringLiteral("walk-test-%1").arg(++counter);
+        if (sqlite()) {
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            db_.setDatabaseName(dir_.filePath(QStringLiteral("walk.db")));
+        } else {
+            TPgServer& server = SharedPgServer();
+            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+            db_ = server.AddDatabase(name_);
+        }
+        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
+        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
+    }
+    void TearDown() override {
+        db_.close();
+        other_.close();
+        db_ = other_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
+    }
+    bool sqlite() const { return GetParam().Backend == Server::SQLite; }
+    void run(QSqlDatabase& db, const QString& sql) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // Whether the way of reading reads this kind of table.
+    bool reads(Kind kind) const {
+        const TSqlReadingWay way = GetParam().Way;
+        if (sqlite()) return kind != Kind::CaseTwins && way != TSqlReadingWay::HeldCursor;
+        // a PostgreSQL table without a key has no order to read by key or position in
+        return kind != Kind::Keyless || way == TSqlReadingWay::Whole || way == TSqlReadingWay::HeldCursor ||
+               way == TSqlReadingWay::Chosen;
+    }
+    QString key(Kind kind) const { return kind == Kind::CaseTwins ? QStringLiteral("\"NAME\"") : QStringLiteral("id"); }
+
+    // The table w of kRows records, keys 2, 4, ... and tags 1, 2, ...; the
+    // case twins' text column runs the other way, so that an order by it is
+    // seen.
+    void fill(Kind kind) {
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS w"));
+        switch (kind) {
+        case Kind::Keyed: run(db_, QStringLiteral("CREATE TABLE w (id INTEGER PRIMARY KEY, tag INTEGER, v INTEGER)")); break;
+        case Kind::Keyless: run(db_, QStringLiteral("CREATE TABLE w (id INTEGER, tag INTEGER, v INTEGER)")); break;
+        case Kind::CaseTwins: run(db_, QStringLiteral("CREATE TABLE w (name TEXT, \"NAME\" INTEGER PRIMARY KEY, tag INTEGER)")); break;
+        }
+        const QString values = kind == Kind::CaseTwins ? QStringLiteral("lpad((%1 - i)::text, 6, '0'), 2 * i, i").arg(kRows)
+                                                       : QStringLiteral("2 * i, i, 0");
+        run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                           " INSERT INTO w SELECT %2 FROM n").arg(kRows).arg(values)
+                          : QStringLiteral("INSERT INTO w SELECT %2 FROM generate_series(1, %1) AS i").arg(kRows).arg(values));
+        rows_.clear();
+        keys_.clear();
+        for (int i = 1; i <= kRows; ++i) {
+            rows_[i] = {2 * i, true};
+            keys_.insert(2 * i);
+        }
+        nextTag_ = kRows + 1;
+    }
+
+    std::unique_ptr<TADOTable> open(Kind kind) {
+        auto t = std::make_unique<TADOTable>();
+        t->SetConnection(db_);
+        t->TableName = QStringLiteral("w");
+        t->IndexFieldNames = kind == Kind::Keyless ? QString() : (kind == Kind::CaseTwins ? QStringLiteral("NAME") : QStringLiteral("id"));
+        t->Reading = GetParam().Way;
+        t->Open();
+        return t;
+    }
+
+    // A key no record has, anywhere in the table's range or past it.
+    int freeKey(std::mt19937& random) {
+        std::uniform_int_distribution<int> pick(0, 2 * kRows + 400);
+        for (;;) {
+            const int k = pick(random) | 1;
+            if (keys_.insert(k).second) return k;
+        }
+    }
+    // A record in the table.
+    int someTag(std::mt19937& random) {
+        std::uniform_int_distribution<int> pick(1, nextTag_ - 1);
+        for (;;) {
+            const int tag = pick(random);
+            if (rows_.count(tag) && rows_[tag].Present) return tag;
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString name_;
+    QSqlDatabase db_;
+    QSqlDatabase other_;
+    std::map<int, TRow> rows_;  // by tag
+    std::set<int> keys_;        // every key given out
+    int nextTag_ = 1;
+};
+
+// A post (or a delete) of the current record; false, and the edit
+// cancelled, where another program changed or renumbered the record read, so
+// that the write finds it no more.
+bool posted(TDataSet& set, bool remove = false) {
+    try {
+        if (remove) set.Delete();
+        else set.Post();
+        return true;
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Row cannot be located"))) << e.Message.toStdString();
+        set.Cancel();
+        return false;
+    }
+}
+
+// The message of a walk that cannot tell which records follow.
+bool saysItLostItsPlace(const EDatabaseError& e) { return e.Message.contains(QStringLiteral("read it again")); }
+
+TEST_P(WalkOnce, EveryRecordOnceWhateverThisDataSetAndAnotherProgramWrite) {
+    constexpr int kSequences = 8;
+    constexpr qint64 kBudgetMs = 40000;
+    QElapsedTimer clock;
+    clock.start();
+    int walks = 0, lost = 0;
+    for (const Kind kind : {Kind::Keyed, Kind::Keyless, Kind::CaseTwins}) {
+        if (!reads(kind)) continue;
+        for (int sequence = 0; sequence < kSequences && clock.elapsed() < kBudgetMs; ++sequence) {
+            const unsigned seed = 1000u * static_cast<unsigned>(kind) + static_cast<unsigned>(sequence);
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", seed " << seed);
+            std::mt19937 random(seed);
+            fill(kind);
+            auto set = open(kind);
+            const QString keyName = kind == Kind::CaseTwins ? QStringLiteral("NAME") : QStringLiteral("id");
+            TField* keyField = set->FieldByName(keyName);
+            TField* tagField = set->FieldByName(QStringLiteral("tag"));
+            ASSERT_EQ(keyField->FieldName(), keyName);
+            const bool forward = random() % 2 == 0;
+            // the steps at which something is written
+            std::set<int> events;
+            std::uniform_int_distribution<int> step(0, kRows);
+            while (events.size() < 8) events.insert(step(random));
+            std::map<int, THistory> history;
+            for (const auto& entry : rows_) history[entry.first].AtStart = true;
+            std::map<int, int> shown;  // tag: times shown
+            std::vector<int> order;    // the keys shown, in the walk's order (own key changes left out)
+            bool saidSo = false;
+            const QString k = key(kind);
+            try {
+                if (forward) set->First();
+                else set->Last();
+                int last = -1;  // the tag shown last
+                for (int at = 0; forward ? !set->Eof() : !set->Bof(); ++at) {
+                    const int tag = tagField->AsInteger();
+                    if (tag != last) {
+                        ++shown[tag];
+                        if (!history[tag].Own) order.push_back(keyField->AsInteger());
+                    }
+                    last = tag;
+                    bool moved = false;
+                    if (events.count(at)) {
+                        switch (random() % 9) {
+                        case 0: {  // another program adds a record
+                            const int t = nextTag_++;
+                            const int key = freeKey(random);
+                            rows_[t] = {key, true};
+                            history[t].Added = true;
+                            run(other_, kind == Kind::CaseTwins
+                                            ? QStringLiteral("INSERT INTO w VALUES ('x', %1, %2)").arg(key).arg(t)
+                                            : QStringLiteral("INSERT INTO w VALUES (%1, %2, 0)").arg(key).arg(t));
+                            break;
+                        }
+                        case 1: {  // another program deletes a run of up to 100 records
+                            const int from = rows_[someTag(random)].Key;
+                            const int to = from + 2 * static_cast<int>(random() % 100);
+                            for (auto& [t, row] : rows_)
+                                if (row.Present && row.Key >= from && row.Key <= to) {
+                                    row.Present = false;
+                                    history[t].RemovedByOther = true;
+                                }
+                            run(other_, QStringLiteral("DELETE FROM w WHERE %1 BETWEEN %2 AND %3").arg(k).arg(from).arg(to));
+                            break;
+                        }
+                        case 2: {  // another program changes a record's key
+                            const int t = someTag(random);
+                            const int key = freeKey(random);
+                            run(other_, QStringLiteral("UPDATE w SET %1 = %2 WHERE tag = %3").arg(k).arg(key).arg(t));
+                            rows_[t].Key = key;
+                            // PostgreSQL keeps a changed row of a table without a key elsewhere
+                            if (kind != Kind::Keyless || !sqlite()) history[t].MovedByOther = true;
+                            break;
+                        }
+                        case 3: {  // another program changes a value
+                            const int t = someTag(random);
+                            run(other_, kind == Kind::CaseTwins ? QStringLiteral("UPDATE w SET name = 'changed' WHERE tag = %1").arg(t)
+                                                                : QStringLiteral("UPDATE w SET v = v + 1 WHERE tag = %1").arg(t));
+                            if (kind == Kind::Keyless && !sqlite()) history[t].MovedByOther = true;
+                            break;
+                        }
+                        case 4:  // another program compacts the table
+                            run(other_, sqlite() ? QStringLiteral("VACUUM") : QStringLiteral("VACUUM FULL w"));
+                            break;
+                        case 5: {  // this data set inserts a record before the current one
+                            const int t = nextTag_++;
+                            const int key = freeKey(random);
+                            set->Insert();
+                            keyField->SetAsInteger(key);
+                            tagField->SetAsInteger(t);
+                            if (!posted(*set)) break;
+                            rows_[t] = {key, true};
+                            history[t].Own = true;
+                            ++shown[t];
+                            last = t;
+                            // forward: the record it was inserted before comes next, shown already
+                            if (forward) {
+                                set->Next();
+                                last = tag;
+                            }
+                            break;
+                        }
+                        case 6: {  // this data set changes the current record's key
+                            const int key = freeKey(random);
+                            set->Edit();
+                            keyField->SetAsInteger(key);
+                            if (!posted(*set)) break;
+                            rows_[tag].Key = key;
+                            history[tag].Own = true;
+                            break;
+                        }
+                        case 7:  // this data set deletes the current record
+                            if (!posted(*set, true)) break;
+                            rows_[tag].Present = false;
+                            // the record that is current now is shown next unless it was already
+                            moved = !set->IsEmpty() && shown.count(tagField->AsInteger()) == 0;
+                            last = -1;
+                            break;
+                        default: {  // another program deletes the record read last... or one ahead
+                            const int t = someTag(random);
+                            rows_[t].Present = false;
+                            history[t].RemovedByOther = true;
+                            run(other_, QStringLiteral("DELETE FROM w WHERE tag = %1").arg(t));
+                            break;
+                        }
+                        }
+                    }
+                    if (moved) continue;
+                    if (forward) set->Next();
+                    else set->Prior();
+                }
+            } catch (const EDatabaseError& e) {
+                ASSERT_TRUE(saysItLostItsPlace(e)) << e.Message.toStdString();
+                saidSo = true;
+                ++lost;
+            }
+            ++walks;
+            for (const auto& [tag, h] : history) {
+                const int times = shown.count(tag) ? shown[tag] : 0;
+                SCOPED_TRACE(testing::Message() << "tag " << tag << " key " << rows_[tag].Key);
+                if (h.MovedByOther) {
+                    EXPECT_LE(times, 2);
+                } else if (h.Added || h.RemovedByOther || saidSo) {
+                    EXPECT_LE(times, 1);
+                } else {
+                    EXPECT_EQ(times, 1);
+                }
+            }
+            // a walk goes in the order of the keys
+            if (kind != Kind::Keyless)
+                for (size_t i = 1; i < order.size(); ++i)
+                    if (forward ? order[i] <= order[i - 1] : order[i] >= order[i - 1]) {
+                        ADD_FAILURE() << "key " << order[i] << " after " << order[i - 1];
+                        break;
+                    }
+            set->Close();
+            if (HasFailure()) return;
+        }
+    }
+    std::printf("%d walks, %d of them said they lost their place\n", walks, lost);
+    EXPECT_LE(lost * 4, walks) << "most walks should know where they are";
+}
+
+// The cases the walks above found at random, as users met them.
+class WalkCases : public WalkOnce {
+protected:
+    // The ids a walk shows (forward from the first record, or back from the
+    // last), each name counted.
+    std::map<int, int> walk(TDataSet& set, bool forward, const QString& field = QStringLiteral("id")) {
+        std::map<int, int> seen;
+        TField* id = set.FieldByName(field);
+        if (forward)
+            for (set.First(); !set.Eof(); set.Next()) ++seen[id->AsInteger()];
+        else
+            for (set.Last(); !set.Bof(); set.Prior()) ++seen[id->AsInteger()];
+        return seen;
+    }
+    // The ids of seen that do not show once (none shown: 0).
+    static std::string notOnce(const std::map<int, int>& seen, int from, int to, int step = 1) {
+        std::string out;
+        for (int i = from; i <= to; i += step)
+            if (const auto it = seen.find(i); it == seen.end() || it->second != 1)
+                out += std::to_string(i) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
+        for (const auto& [i, times] : seen)
+            if (i < from || i > to) out += "extra " + std::to_string(i) + " ";
+        return out;
+    }
+};
+
+// A table without a key, half walked when another program deletes records
+// before the walk and compacts the file: the walk goes on, or back from the
+// last record, showing each record that is left once.
+TEST_P(WalkCases, AKeylessWalkAcrossAnotherProgramsDeleteAndVacuum) {
+    constexpr int kCount = 20000;
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "back");
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
+        run(db_, QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
+        run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                           " INSERT INTO t SELECT i, 'n' || i FROM n").arg(kCount)
+                          : QStringLiteral("INSERT INTO t SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(kCount));
+        TADOTable t;
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("t");
+        t.Open();
+        std::map<int, int> seen;
+        TField* id = t.FieldByName(QStringLiteral("id"));
+        if (forward) {
+            for (int i = 0; i < kCount / 2; ++i, t.Next()) ++seen[id->AsInteger()];
+        } else {
+            t.Last();
+        }
+        run(other_, QStringLiteral("DELETE FROM t WHERE id <= 100"));
+        run(other_, sqlite() ? QStringLiteral("VACUUM") : QStringLiteral("VACUUM FULL t"));
+        if (forward)
+            for (; !t.Eof(); t.Next()) ++seen[id->AsInteger()];
+        else
+            for (; !t.Bof(); t.Prior()) ++seen[id->AsInteger()];
+        // walking back, the ones deleted show once (read before) or not at all
+        if (!forward)
+            for (int i = 1; i <= 100; ++i)
+                if (seen.count(i) && seen[i] == 1) seen.erase(i);
+        EXPECT_EQ(notOnce(seen, forward ? 1 : 101, kCount), "");
+    }
+}
+
+// The data set's own key change, insert and delete on a keyed table: a walk
+// from the first record to the last shows each record once.
+TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
+    constexpr int kCount = 10000;
+    struct Case {
+        const char* what;
+        int change;  // 0 key changed to 20000, 1 inserted with key 20001, 2 deleted
+    };
+    for (const Case c : {Case{"key changed", 0}, Case{"inserted", 1}, Case{"deleted", 2}}) {
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (forward ? " forward" : " back"));
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
+            run(db_, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))"));
+            run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                               " INSERT INTO t SELECT i, 'n' || i FROM n").arg(kCount)
+                              : QStringLiteral("INSERT INTO t SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(kCount));
+            TADOTable t;
+            t.SetConnection(db_);
+            t.TableName = QStringLiteral("t");
+            t.Open();
+            t.First();
+            for (int i = 0; i < 10; ++i) t.Next();
+            std::map<int, int> seen;
+            if (c.change == 0) {
+                t.Edit();
+                t.FieldByName(QStringLiteral("id"))->SetAsInteger(20000);
+                t.Post();
+                seen = walk(t, forward);
+                EXPECT_EQ(seen[20000], 1);
+                seen.erase(20000);
+                EXPECT_EQ(notOnce(seen, 1, kCount), "11x0 ");
+            } else if (c.change == 1) {
+                t.Insert();
+                t.FieldByName(QStringLiteral("id"))->SetAsInteger(20001);
+                t.Post();
+                seen = walk(t, forward);
+                EXPECT_EQ(seen[20001], 1);
+                seen.erase(20001);
+                EXPECT_EQ(notOnce(seen, 1, kCount), "");
+            } else {
+                t.Delete();
+                seen = walk(t, forward);
+                EXPECT_EQ(notOnce(seen, 1, kCount), "11x0 ");
+            }
+        }
+    }
+}
+
+// Columns whose names differ only in case are the ones their names spell:
+// the key "NAME" orders the walk, not the text column name.
+TEST_P(WalkCases, ColumnsThatDifferOnlyInCaseAreTheOnesTheirNamesSpell) {
+    if (sqlite()) GTEST_SKIP() << "SQLite takes no two columns whose names differ only in case";
+    constexpr int kCount = 9000;
+    run(db_, QStringLiteral("DROP TABLE IF EXISTS k3"));
+    run(db_, QStringLiteral("CREATE TABLE k3 (name TEXT, \"NAME\" INT PRIMARY KEY, n INT)"));
+    run(db_, QStringLiteral("INSERT INTO k3 SELECT lpad((%1 - i)::text, 6, '0'), i, i FROM generate_series(1, %1) AS i").arg(kCount));
+    for (const char* order : {"", "NAME"}) {
+        SCOPED_TRACE(order);
+        TADOTable t;
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("k3");
+        t.IndexFieldNames = QString::fromLatin1(order);
+        t.Open();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("NAME"))->DataType(), ftInteger);
+        EXPECT_EQ(t.FieldByName(QStringLiteral("name"))->DataType(), ftWideString);
+        EXPECT_EQ(notOnce(walk(t, true, QStringLiteral("NAME")), 1, kCount), "");
+        EXPECT_EQ(notOnce(walk(t, false, QStringLiteral("NAME")), 1, kCount), "");
+        // a write reaches the record by its key
+        ASSERT_TRUE(t.Locate(QStringLiteral("NAME"), 5));
+        t.Edit();
+        t.FieldByName(QStringLiteral("n"))->SetAsInteger(-5);
+        t.Post();
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT \"NAME\" FROM k3 WHERE n = -5")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 5);
+        run(db_, QStringLiteral("UPDATE k3 SET n = 5 WHERE n = -5"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
+                         testing::Values(TCase{Server::SQLite, TSqlReadingWay::Chosen},
+                                         TCase{Server::PostgreSQL, TSqlReadingWay::Chosen}),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WalkOnce,
+    testing::Values(TCase{Server::SQLite, TSqlReadingWay::Whole}, TCase{Server::SQLite, TSqlReadingWay::ByKey},
+                    TCase{Server::SQLite, TSqlReadingWay::ByPosition}, TCase{Server::PostgreSQL, TSqlReadingWay::Whole},
+                    TCase{Server::PostgreSQL, TSqlReadingWay::HeldCursor}, TCase{Server::PostgreSQL, TSqlReadingWay::ByKey},
+                    TCase{Server::PostgreSQL, TSqlReadingWay::ByPosition}),
+    caseName);
+} // namespace walk_test
