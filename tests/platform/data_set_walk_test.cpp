@@ -401,6 +401,37 @@ TEST_P(WalkCases, AKeylessWalkAcrossAnotherProgramsDeleteAndVacuum) {
     }
 }
 
+// The record a walk goes on from changed by another program that also
+// compacts the file, so that no row id and no value finds it: the walk says
+// so instead of skipping records, and a refresh reads the table again.
+TEST_P(WalkCases, AWalkThatCannotTellWhereItIsSaysSo) {
+    if (!sqlite()) GTEST_SKIP() << "PostgreSQL reads a table without a key through a cursor that keeps its rows";
+    constexpr int kCount = 2 * TSqlDataSet::kBatch;
+    run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
+    run(db_, QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
+    run(db_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO t SELECT i, 'n' || i FROM n").arg(kCount));
+    TADOTable t;
+    t.SetConnection(db_);
+    t.TableName = QStringLiteral("t");
+    t.Open();
+    TField* id = t.FieldByName(QStringLiteral("id"));
+    for (int i = 1; i < TSqlDataSet::kBatch; ++i) t.Next();
+    ASSERT_EQ(id->AsInteger(), TSqlDataSet::kBatch);
+    run(other_, QStringLiteral("UPDATE t SET name = 'changed' WHERE id = %1").arg(TSqlDataSet::kBatch));
+    run(other_, QStringLiteral("DELETE FROM t WHERE id < 10"));
+    run(other_, QStringLiteral("VACUUM"));
+    try {
+        t.Next();
+        ADD_FAILURE() << "went on to " << id->AsInteger();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(saysItLostItsPlace(e)) << e.Message.toStdString();
+    }
+    EXPECT_EQ(id->AsInteger(), TSqlDataSet::kBatch);
+    t.Refresh();
+    EXPECT_EQ(notOnce(walk(t, true), 10, kCount), "");
+}
+
 // The data set's own key change, insert and delete on a keyed table: a walk
 // from the first record to the last shows each record once.
 TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
