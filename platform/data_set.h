@@ -12,11 +12,12 @@
 // SQL), an unfiltered data set without a master keeps only a window of
 // kRecordWindow records (and the current one) in memory: a record outside it
 // is read again from the database, just before the window by the key of the
-// window's first record where the records have a key, else by position. Such
-// a re-read shows the records as the database has them then, so a record this
-// data set inserted appears where the database orders it (until then only
-// where it was inserted), and records other programs added or removed show or
-// go without any other record shown twice or skipped. A filtered or detail data set keeps every record it has read.
+// window's first record where the records have a key, else by position where
+// that record is found again. Such a re-read shows the records as the database
+// has them then, so a record this data set inserted or whose key it changed
+// appears where the database orders it (until then, and for a walk that
+// passed it, only where it was written), and records other programs added or
+// removed show or go without any other record shown twice or skipped. A filtered or detail data set keeps every record it has read.
 //
 // Events (std::function, one handler each) fire in this order:
 //   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll

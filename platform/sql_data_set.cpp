@@ -1,5 +1,6 @@
 #include "platform/sql_data_set.h"
 #include "platform/sql_describe.h"
+#include "platform/sql_reading.h"
 #include "platform/sql_names.h"
 
 #include <QtCore/QRegularExpression>
@@ -12,6 +13,7 @@
 // Opening chooses the way of reading (platform/sql_reading.h) and what the
 // records carry (platform/sql_rows.h); the writes are in sql_write.cpp.
 
+TSqlDataSet::TSqlDataSet(QObject* owner) : TDataSet(owner) {}
 TSqlDataSet::~TSqlDataSet() = default;
 
 void TSqlDataSet::checkConnection() const {
@@ -204,6 +206,14 @@ void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& 
 std::vector<int> TSqlDataSet::seekKey() const {
     if (rows_.RowIdAfter && !keyColumns_.empty()) return {keyColumns_.front()};
     return keyColumns_;
+}
+
+bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) { return reading_ && reading_->Fetch(row); }
+bool TSqlDataSet::InternalCanReposition() const { return reading_ && reading_->CanReposition(); }
+bool TSqlDataSet::InternalCanSeek() const { return reading_ && reading_->CanSeek(); }
+
+void TSqlDataSet::wrote() {
+    if (reading_) reading_->Wrote();
 }
 
 void TSqlDataSet::InternalReposition(int skip) {

@@ -5,7 +5,6 @@
 // or a statement run as a command).
 
 #include "platform/data_set.h"
-#include "platform/sql_reading.h"
 #include "platform/sql_rows.h"
 
 #include <QtSql/QSqlDatabase>
@@ -14,13 +13,15 @@
 #include <memory>
 #include <optional>
 
+class TSqlReading;
+
 // The ways a data set over SQL reads its records (platform/sql_reading.h).
 enum class TSqlReadingWay { Chosen, Whole, HeldCursor, ByKey, ByPosition };
 
 class TSqlDataSet : public TDataSet {
     Q_OBJECT
 public:
-    using TDataSet::TDataSet;
+    explicit TSqlDataSet(QObject* owner = nullptr);
     ~TSqlDataSet() override;
     // The database the data set reads; an invalid handle when none.
     QSqlDatabase Connection() const { return rows_.Db; }
@@ -58,12 +59,12 @@ protected:
     // fails, or (mustSelect) when it returns no records.
     std::vector<TColumn> startReading(const QString& sql, const std::vector<QVariant>& values, const QString& table,
                                       bool own, bool mustSelect, const QStringList& order = {});
-    bool fetchNext(std::vector<QVariant>& row) { return reading_ && reading_->Fetch(row); }
+    bool fetchNext(std::vector<QVariant>& row);
     void InternalClose() override;
-    bool InternalCanReposition() const override { return reading_ && reading_->CanReposition(); }
+    bool InternalCanReposition() const override;
     void InternalReposition(int skip) override;
     std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count) override;
-    bool InternalCanSeek() const override { return reading_ && reading_->CanSeek(); }
+    bool InternalCanSeek() const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
     std::vector<int> InternalKeyColumns() const override { return keyColumns_; }
@@ -109,9 +110,7 @@ private:
     // The columns a batch follows the key of: the key's, or the row id alone.
     std::vector<int> seekKey() const;
     // The data set wrote to its table.
-    void wrote() {
-        if (reading_) reading_->Wrote();
-    }
+    void wrote();
     std::unique_ptr<TSqlReading> reading_;
     std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row's identity
 };

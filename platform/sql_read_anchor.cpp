@@ -136,8 +136,7 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
 }
 
 std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int skip, int count) {
-    std::vector<TSqlRow> rows;
-    if (count <= 0) return rows;
+    if (count <= 0) return {};
     if (behindNext_ != row || (static_cast<int>(behind_.size()) < count && !behindToStart_)) forgetBehind();
     if (behind_.empty()) {
         // where the record is now, then a batch before it: as many as a
@@ -148,12 +147,34 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         behindToStart_ = first == 0;
         remember(behind_);
     }
-    const size_t take = std::min(behind_.size(), static_cast<size_t>(count));
-    rows.assign(std::make_move_iterator(behind_.end() - static_cast<std::ptrdiff_t>(take)),
-                std::make_move_iterator(behind_.end()));
+    return takeBehind(count);
+}
+
+std::vector<TSqlRow> TSqlReading::takeBehind(int count) {
+    const size_t take = std::min(behind_.size(), static_cast<size_t>(std::max(count, 0)));
+    std::vector<TSqlRow> rows(std::make_move_iterator(behind_.end() - static_cast<std::ptrdiff_t>(take)),
+                              std::make_move_iterator(behind_.end()));
     behind_.resize(behind_.size() - take);
     behindNext_ = rows.empty() ? TSqlRow() : rows.front();
     return rows;
+}
+
+bool TSqlReading::fetchBatched(TSqlRow& row) {
+    if (readAheadAt_ >= readAhead_.size()) {
+        if (lastBatch_) return false;
+        readBatch();
+        if (readAhead_.empty()) return false;
+    }
+    // copied: the batch is kept to tell twins apart once the next is read
+    row = readAhead_[readAheadAt_++];
+    return true;
+}
+
+void TSqlReading::dropBatch() {
+    remember(std::move(readAhead_));
+    readAhead_.clear();
+    readAheadAt_ = 0;
+    lastBatch_ = false;
 }
 
 void TSqlReading::forgetBehind() {

@@ -144,9 +144,7 @@ QString TBatchReading::seekCondition(const TSqlRow& row, bool after, std::vector
 }
 
 void TBatchReading::readBatch() {
-    remember(std::move(readAhead_));
-    readAhead_.clear();
-    readAheadAt_ = 0;
+    dropBatch();
     if (byPosition()) {
         readBatchByPosition();
         return;
@@ -207,22 +205,10 @@ std::vector<TSqlRow> TBatchReading::rowsAt(int skip, int count) {
     return rows;
 }
 
-bool TBatchReading::Fetch(TSqlRow& row) {
-    if (readAheadAt_ >= readAhead_.size()) {
-        if (lastBatch_) return false;
-        readBatch();
-        if (readAhead_.empty()) return false;
-    }
-    // copied: the batch is kept to tell twins apart once the next is read
-    row = readAhead_[readAheadAt_++];
-    return true;
-}
+bool TBatchReading::Fetch(TSqlRow& row) { return fetchBatched(row); }
 
 void TBatchReading::Reposition(int skip) {
-    remember(std::move(readAhead_));
-    readAhead_.clear();
-    readAheadAt_ = 0;
-    lastBatch_ = false;
+    dropBatch();
     // the next fetch reads the batch
     after_.clear();
     skip_ = skip;
@@ -239,8 +225,7 @@ std::vector<TSqlRow> TBatchReading::RowsAt(int skip, int count) {
 
 std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int count) {
     if (seek_.empty()) return rowsBeforeByPosition(row, skip, count);
-    std::vector<TSqlRow> rows;
-    if (count <= 0) return rows;
+    if (count <= 0) return {};
     if (behindNext_ != row) forgetBehind();
     if (static_cast<int>(behind_.size()) < count && !behindToStart_) {
         // a batch before the record (or before the ones kept), as many as a
@@ -270,19 +255,11 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
         remember(batch);
         behind_.insert(behind_.begin(), batch.begin(), batch.end());
     }
-    const size_t take = std::min(behind_.size(), static_cast<size_t>(count));
-    rows.assign(std::make_move_iterator(behind_.end() - static_cast<std::ptrdiff_t>(take)),
-                std::make_move_iterator(behind_.end()));
-    behind_.resize(behind_.size() - take);
-    behindNext_ = rows.empty() ? TSqlRow() : rows.front();
-    return rows;
+    return takeBehind(count);
 }
 
 void TBatchReading::SeekAfter(const TSqlRow& row, int skip) {
-    remember(std::move(readAhead_));
-    readAhead_.clear();
-    readAheadAt_ = 0;
-    lastBatch_ = false;
+    dropBatch();
     if (seek_.empty()) {
         // by position: after the record where it is found again
         after_.clear();

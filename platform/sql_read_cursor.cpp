@@ -14,9 +14,7 @@ TCursorReading::~TCursorReading() {
 }
 
 void TCursorReading::readBatch() {
-    remember(std::move(readAhead_));
-    readAhead_.clear();
-    readAheadAt_ = 0;
+    dropBatch();
     if (!seekFrom_.empty()) {
         // after a record: where it is now
         const TSqlRow from = std::exchange(seekFrom_, TSqlRow());
@@ -38,22 +36,10 @@ void TCursorReading::readBatch() {
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
 }
 
-bool TCursorReading::Fetch(TSqlRow& row) {
-    if (readAheadAt_ >= readAhead_.size()) {
-        if (lastBatch_) return false;
-        readBatch();
-        if (readAhead_.empty()) return false;
-    }
-    // copied: the batch is kept to tell twins apart once the next is read
-    row = readAhead_[readAheadAt_++];
-    return true;
-}
+bool TCursorReading::Fetch(TSqlRow& row) { return fetchBatched(row); }
 
 void TCursorReading::Reposition(int skip) {
-    remember(std::move(readAhead_));
-    readAhead_.clear();
-    readAheadAt_ = 0;
-    lastBatch_ = false;
+    dropBatch();
     seekFrom_.clear();
     // the cursor moves when the next batch is fetched: a walk back asks
     // for the records before the window and then for the place after it
@@ -87,8 +73,7 @@ std::vector<TSqlRow> TCursorReading::rowsAt(int skip, int count) {
 }
 
 std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
-    readAhead_.clear();
-    readAheadAt_ = 0;
+    dropBatch();
     moveTo_ = -1;
     seekFrom_.clear();
     std::vector<TSqlRow> rows = rowsAt(skip, count);
@@ -104,10 +89,7 @@ std::vector<TSqlRow> TCursorReading::RowsBefore(const TSqlRow& row, int skip, in
 }
 
 void TCursorReading::SeekAfter(const TSqlRow& row, int skip) {
-    remember(std::move(readAhead_));
-    readAhead_.clear();
-    readAheadAt_ = 0;
-    lastBatch_ = false;
+    dropBatch();
     moveTo_ = -1;
     seekFrom_ = row;
     seekSkip_ = skip;

@@ -18,9 +18,6 @@
 #include <optional>
 #include <vector>
 
-// The records a batch holds.
-inline constexpr int kSqlBatch = 4096;
-
 class TSqlReading {
 public:
     explicit TSqlReading(TSqlRows& rows) : rows_(rows) {}
@@ -87,6 +84,20 @@ protected:
     // Up to count records before row by position, read a batch at a time
     // and kept for the next step back (skip: row's position as counted).
     std::vector<TSqlRow> rowsBeforeByPosition(const TSqlRow& row, int skip, int count);
+    // The last count of the records kept behind (all when fewer), which
+    // the next step back goes on before.
+    std::vector<TSqlRow> takeBehind(int count);
+    // The next record of the batch read, the next batch read (readBatch)
+    // when it is used up; false after the last batch.
+    bool fetchBatched(TSqlRow& row);
+    virtual void readBatch() {}
+    // The batch read is let go (kept to tell twins apart); the next fetch
+    // reads the next one.
+    void dropBatch();
+
+    std::vector<TSqlRow> readAhead_;  // records of the batch, not yet fetched
+    size_t readAheadAt_ = 0;
+    bool lastBatch_ = false;
     void forgetBehind();
     bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
 
@@ -139,13 +150,10 @@ protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
 
 private:
-    void readBatch();
+    void readBatch() override;
     void move(int skip);  // declared anew first when the data set wrote since
     QString name_;
     QString statement_;
-    std::vector<TSqlRow> readAhead_;  // records of the batch, not yet fetched
-    size_t readAheadAt_ = 0;
-    bool lastBatch_ = false;
     int moveTo_ = -1;                 // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
     TSqlRow seekFrom_;                // the next batch follows this record, found again
@@ -198,7 +206,7 @@ private:
     QString termName(const TSqlSeekTerm& term) const;
     QString orderClause(bool reversed) const;
     QString seekCondition(const TSqlRow& row, bool after, std::vector<QVariant>& bound) const;
-    void readBatch();
+    void readBatch() override;
     // The records of a batch by position after batchLast_, found again.
     void readBatchByPosition();
     bool byPosition() const { return after_.empty(); }
@@ -208,9 +216,6 @@ private:
     QStringList order_;
     std::vector<TSqlSeekTerm> seek_;
     std::vector<int> key_;
-    std::vector<TSqlRow> readAhead_;  // records of the batch, not yet fetched
-    size_t readAheadAt_ = 0;
-    bool lastBatch_ = false;
     int afterSkip_ = 0;    // seeking: the records up to after_, as the data set counts them
     TSqlRow after_;        // the last record read, when seeking
     int skip_ = 0;         // the records the next batch skips, when not seeking

@@ -20,6 +20,9 @@ class QSqlRecord;
 
 using TSqlRow = std::vector<QVariant>;
 
+// The records a batch holds.
+inline constexpr int kSqlBatch = 4096;
+
 struct TSqlRows {
     QSqlDatabase Db;
     std::vector<TDataSet::TColumn> Columns;

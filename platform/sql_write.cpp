@@ -1,5 +1,6 @@
 #include "platform/sql_data_set.h"
 #include "platform/sql_names.h"
+#include "platform/sql_reading.h"
 
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>

@@ -341,6 +341,15 @@ TEST_P(WalkOnce, EveryRecordOnceWhateverThisDataSetAndAnotherProgramWrite) {
 // The cases the walks above found at random, as users met them.
 class WalkCases : public WalkOnce {
 protected:
+    // The table t (id, name) with the ids 1 to count.
+    void fillT(int count, bool keyed) {
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
+        run(db_, keyed ? QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))")
+                       : QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
+        run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                           " INSERT INTO t SELECT i, 'n' || i FROM n").arg(count)
+                          : QStringLiteral("INSERT INTO t SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(count));
+    }
     // The ids a walk shows (forward from the first record, or back from the
     // last), each name counted.
     std::map<int, int> walk(TDataSet& set, bool forward, const QString& field = QStringLiteral("id")) {
@@ -371,11 +380,7 @@ TEST_P(WalkCases, AKeylessWalkAcrossAnotherProgramsDeleteAndVacuum) {
     constexpr int kCount = 20000;
     for (const bool forward : {true, false}) {
         SCOPED_TRACE(forward ? "forward" : "back");
-        run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
-        run(db_, QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
-        run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                           " INSERT INTO t SELECT i, 'n' || i FROM n").arg(kCount)
-                          : QStringLiteral("INSERT INTO t SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(kCount));
+        fillT(kCount, false);
         TADOTable t;
         t.SetConnection(db_);
         t.TableName = QStringLiteral("t");
@@ -407,10 +412,7 @@ TEST_P(WalkCases, AKeylessWalkAcrossAnotherProgramsDeleteAndVacuum) {
 TEST_P(WalkCases, AWalkThatCannotTellWhereItIsSaysSo) {
     if (!sqlite()) GTEST_SKIP() << "PostgreSQL reads a table without a key through a cursor that keeps its rows";
     constexpr int kCount = 2 * TSqlDataSet::kBatch;
-    run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
-    run(db_, QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
-    run(db_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                            " INSERT INTO t SELECT i, 'n' || i FROM n").arg(kCount));
+    fillT(kCount, false);
     TADOTable t;
     t.SetConnection(db_);
     t.TableName = QStringLiteral("t");
@@ -443,11 +445,7 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
     for (const Case c : {Case{"key changed", 0}, Case{"inserted", 1}, Case{"deleted", 2}}) {
         for (const bool forward : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (forward ? " forward" : " back"));
-            run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
-            run(db_, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))"));
-            run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                               " INSERT INTO t SELECT i, 'n' || i FROM n").arg(kCount)
-                              : QStringLiteral("INSERT INTO t SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(kCount));
+            fillT(kCount, true);
             TADOTable t;
             t.SetConnection(db_);
             t.TableName = QStringLiteral("t");
