@@ -135,15 +135,19 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
     return {best, bestRow};
 }
 
+int TSqlReading::placeOf(const TSqlRow& row, int expected) { return findAgain(row, expected).Position; }
+
+std::vector<TSqlRow> TSqlReading::rowsBefore(int end, int count) { return rowsAt(end - count, count); }
+
 std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int skip, int count) {
     if (count <= 0) return {};
     if (behindNext_ != row || (static_cast<int>(behind_.size()) < count && !behindToStart_)) forgetBehind();
     if (behind_.empty()) {
         // where the record is now, then a batch before it: as many as a
         // batch forward reads
-        const int position = findAgain(row, skip).Position;
+        const int position = placeOf(row, skip);
         const int first = std::max(0, position - std::max(count, kSqlBatch));
-        behind_ = rowsAt(first, position - first);
+        behind_ = rowsBefore(position, position - first);
         behindToStart_ = first == 0;
         remember(behind_);
     }

@@ -18,7 +18,7 @@ void TCursorReading::readBatch() {
     if (!seekFrom_.empty()) {
         // after a record: where it is now
         const TSqlRow from = std::exchange(seekFrom_, TSqlRow());
-        move(findAgain(from, seekSkip_).Position + 1);
+        move(placeOf(from, seekSkip_) + 1);
         moveTo_ = -1;
     } else if (moveTo_ >= 0) {
         move(moveTo_);
@@ -55,6 +55,7 @@ void TCursorReading::move(int skip) {
         if (!move.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name_, SqlWithoutTrailingSemicolon(statement_))))
             throw EDatabaseError(SqlFailureText(move.lastError()));
         wroteSinceDeclare_ = false;
+        declaredAnew_ = true;
     }
     if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(name_)))
         throw EDatabaseError(SqlFailureText(move.lastError()));
@@ -72,6 +73,24 @@ std::vector<TSqlRow> TCursorReading::rowsAt(int skip, int count) {
     return rows;
 }
 
+int TCursorReading::placeOf(const TSqlRow& row, int expected) {
+    if (wroteSinceDeclare_) move(0);
+    return declaredAnew_ ? findAgain(row, expected).Position : expected;
+}
+
+std::vector<TSqlRow> TCursorReading::rowsBefore(int end, int count) {
+    std::vector<TSqlRow> rows;
+    if (count <= 0) return rows;
+    move(end + 1);
+    QSqlQuery fetch(rows_.Db);
+    if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(count).arg(name_)))
+        throw EDatabaseError(SqlFailureText(fetch.lastError()));
+    TSqlRow row;
+    while (rows_.Fetch(fetch, row)) rows.push_back(row);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
 std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     dropBatch();
     moveTo_ = -1;
@@ -82,9 +101,6 @@ std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
 }
 
 std::vector<TSqlRow> TCursorReading::RowsBefore(const TSqlRow& row, int skip, int count) {
-    // the cursor is declared anew (holding the data set's own writes) before
-    // the record is looked for
-    if (wroteSinceDeclare_) move(0);
     return rowsBeforeByPosition(row, skip, count);
 }
 

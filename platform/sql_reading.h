@@ -77,6 +77,10 @@ protected:
         TSqlRow Row;
     };
     TPlace findAgain(const TSqlRow& row, int expected);
+    // The position of row now (by default where findAgain finds it).
+    virtual int placeOf(const TSqlRow& row, int expected);
+    // The count records before position end, in order (by default rowsAt).
+    virtual std::vector<TSqlRow> rowsBefore(int end, int count);
     // Records read in order, kept to tell twins apart by their neighbours.
     void remember(std::vector<TSqlRow> rows);
     // The record read just before row; empty when none is known.
@@ -148,6 +152,13 @@ public:
 
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
+    // Rows the cursor holds since it was first declared stay where they
+    // were counted; once declared anew, a record is looked for.
+    int placeOf(const TSqlRow& row, int expected) override;
+    // Fetched backward from the record after them: a walk back finds the
+    // cursor there already, where the last step back left it, so the
+    // server reads each record once.
+    std::vector<TSqlRow> rowsBefore(int end, int count) override;
 
 private:
     void readBatch() override;
@@ -156,6 +167,7 @@ private:
     QString statement_;
     int moveTo_ = -1;                 // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
+    bool declaredAnew_ = false;       // positions counted before may have moved
     TSqlRow seekFrom_;                // the next batch follows this record, found again
     int seekSkip_ = 0;                // its position as counted
 };
