@@ -440,9 +440,28 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
     constexpr int kCount = 10000;
     struct Case {
         const char* what;
-        int change;  // 0 key changed to 20000, 1 inserted with key 20001, 2 deleted
+        void (*write)(TDataSet&);
+        int shown;            // the key the record written shows with (0: none)
+        const char* missing;  // the keys of the table no longer there
     };
-    for (const Case c : {Case{"key changed", 0}, Case{"inserted", 1}, Case{"deleted", 2}}) {
+    const Case cases[] = {
+        {"key changed",
+         [](TDataSet& t) {
+             t.Edit();
+             t.FieldByName(QStringLiteral("id"))->SetAsInteger(20000);
+             t.Post();
+         },
+         20000, "11x0 "},
+        {"inserted",
+         [](TDataSet& t) {
+             t.Insert();
+             t.FieldByName(QStringLiteral("id"))->SetAsInteger(20001);
+             t.Post();
+         },
+         20001, ""},
+        {"deleted", [](TDataSet& t) { t.Delete(); }, 0, "11x0 "},
+    };
+    for (const Case& c : cases) {
         for (const bool forward : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (forward ? " forward" : " back"));
             fillT(kCount, true);
@@ -452,28 +471,13 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
             t.Open();
             t.First();
             for (int i = 0; i < 10; ++i) t.Next();
-            std::map<int, int> seen;
-            if (c.change == 0) {
-                t.Edit();
-                t.FieldByName(QStringLiteral("id"))->SetAsInteger(20000);
-                t.Post();
-                seen = walk(t, forward);
-                EXPECT_EQ(seen[20000], 1);
-                seen.erase(20000);
-                EXPECT_EQ(notOnce(seen, 1, kCount), "11x0 ");
-            } else if (c.change == 1) {
-                t.Insert();
-                t.FieldByName(QStringLiteral("id"))->SetAsInteger(20001);
-                t.Post();
-                seen = walk(t, forward);
-                EXPECT_EQ(seen[20001], 1);
-                seen.erase(20001);
-                EXPECT_EQ(notOnce(seen, 1, kCount), "");
-            } else {
-                t.Delete();
-                seen = walk(t, forward);
-                EXPECT_EQ(notOnce(seen, 1, kCount), "11x0 ");
+            c.write(t);
+            std::map<int, int> seen = walk(t, forward);
+            if (c.shown) {
+                EXPECT_EQ(seen[c.shown], 1);
+                seen.erase(c.shown);
             }
+            EXPECT_EQ(notOnce(seen, 1, kCount), c.missing);
         }
     }
 }
