@@ -21,35 +21,9 @@
 namespace {
 // The texts of a placeable metafile's text records, each read in the code
 // page of the character set of the font selected for it.
-struct TWrittenRun {
-    int Charset;
-    QString Text;
-};
-
 std::vector<TWrittenRun> metafileRuns(const QByteArray& wmf) {
-    const auto u16 = [&](qsizetype at) { return uint16_t(uint8_t(wmf[at]) | (uint8_t(wmf[at + 1]) << 8)); };
-    const std::map<int, const char*> codePages = {
-        {0, "windows-1252"},   {238, "windows-1250"}, {204, "windows-1251"}, {161, "windows-1253"},
-        {162, "windows-1254"}, {186, "windows-1257"}, {177, "windows-1255"}, {178, "windows-1256"},
-        {163, "windows-1258"}, {222, "windows-874"},  {128, "Shift_JIS"},    {134, "GBK"},
-        {136, "Big5"},         {129, "EUC-KR"}};
-    std::vector<TWrittenRun> out;
-    int charset = -1;
-    for (qsizetype at = 22 + 18; at + 6 <= wmf.size();) {
-        const qsizetype size = qsizetype(u16(at) | (u16(at + 2) << 16)) * 2;
-        const uint16_t function = u16(at + 4);
-        if (size < 6) break;
-        if (function == 0x02FB) charset = u16(at + 6 + 12) >> 8;
-        if (function == 0x0A32) {
-            const int count = u16(at + 10);
-            const bool rect = u16(at + 12) & 0x6;
-            const QByteArray bytes = wmf.mid(at + 14 + (rect ? 8 : 0), count);
-            const auto page = codePages.find(charset);
-            QStringDecoder decoder(page == codePages.end() ? "windows-1252" : page->second);
-            out.push_back({charset, QString(decoder.decode(bytes)).normalized(QString::NormalizationForm_C)});
-        }
-        at += size;
-    }
+    std::vector<TWrittenRun> out = MetafileTextRecords(wmf);
+    for (TWrittenRun& run : out) run.Text = run.Text.normalized(QString::NormalizationForm_C);
     return out;
 }
 

@@ -20,7 +20,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QTextDocument>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace {
 // The number standing whole in the text: not part of a longer number.
@@ -314,34 +313,6 @@ TEST_F(ReportKeptWhole, ASumHasTheDigitsOfItsValues) {
     table.Close();
 }
 
-namespace {
-// The texts of a placeable metafile's text records in order, each read in
-// the code page of the character set of the font selected for it: (charset,
-// text as written, not composed again).
-std::vector<std::pair<int, QString>> metafileRunsAsWritten(const QByteArray& wmf) {
-    const auto u16 = [&](qsizetype at) { return uint16_t(uint8_t(wmf[at]) | (uint8_t(wmf[at + 1]) << 8)); };
-    const std::map<int, const char*> codePages = {{0, "windows-1252"},   {238, "windows-1250"},
-                                                  {204, "windows-1251"}, {163, "windows-1258"}};
-    std::vector<std::pair<int, QString>> out;
-    int charset = -1;
-    for (qsizetype at = 22 + 18; at + 6 <= wmf.size();) {
-        const qsizetype size = qsizetype(u16(at) | (u16(at + 2) << 16)) * 2;
-        const uint16_t function = u16(at + 4);
-        if (size < 6) break;
-        if (function == 0x02FB) charset = u16(at + 6 + 12) >> 8;
-        if (function == 0x0A32) {
-            const int count = u16(at + 10);
-            const bool rect = u16(at + 12) & 0x6;
-            const auto page = codePages.find(charset);
-            QStringDecoder decoder(page == codePages.end() ? "windows-1252" : page->second);
-            out.push_back({charset, decoder.decode(wmf.mid(at + 14 + (rect ? 8 : 0), count))});
-        }
-        at += size;
-    }
-    return out;
-}
-} // namespace
-
 // Letters typed as a base letter and combining marks, in Vietnamese, in
 // Latin scripts and in Cyrillic, in labels and a rich text: each is written
 // in the metafile composed where a code page has it (a Vietnamese tone mark
@@ -365,7 +336,7 @@ TEST_F(ReportKeptWhole, LettersWithCombiningMarksAreWrittenWholeInAMetafile) {
     b.Element<TZxRepRichTextBlock>(title, 0, top, 600, 20).Rtf = DocumentToRtf(doc);
     Export(refMetafile, b.Context());
     QString written;
-    for (const auto& [charset, text] : metafileRunsAsWritten(FileBytes(Path("r.wmf")))) {
+    for (const auto& [charset, text] : MetafileTextRecords(FileBytes(Path("r.wmf")))) {
         SCOPED_TRACE(text.toStdString());
         ASSERT_FALSE(text.isEmpty());
         EXPECT_FALSE(text.front().isMark()) << charset;
