@@ -46,7 +46,11 @@ std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, con
     std::vector<TColumn> columns = chooseReading(sql, values, table, own, mustSelect, order);
     // a record is found again by its key, or (no key, or the row id that
     // VACUUM numbers anew) by all its values
-    if (reading_) reading_->RecordKey = rows_.RowIdAfter ? std::vector<int>() : keyColumns_;
+    if (reading_) {
+        reading_->RecordKey = rows_.RowIdAfter ? std::vector<int>() : keyColumns_;
+        // by a primary key a walk never looks a record up among others
+        reading_->KeepsContext = !reading_->FollowsKey() || rows_.RowIdAfter;
+    }
     return columns;
 }
 

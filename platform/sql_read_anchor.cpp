@@ -37,10 +37,16 @@ bool TSqlReading::sameRecord(const TSqlRow& a, const TSqlRow& b) const {
     return true;
 }
 
-void TSqlReading::remember(std::vector<TSqlRow> rows) {
-    if (rows.empty()) return;
+void TSqlReading::remember(std::vector<TSqlRow>&& rows) {
+    if (rows.empty() || !KeepsContext) return;
     earlier_ = std::move(recent_);
     recent_ = std::move(rows);
+}
+
+void TSqlReading::remember(const std::vector<TSqlRow>& rows) {
+    if (rows.empty() || !KeepsContext) return;
+    earlier_ = std::move(recent_);
+    recent_ = rows;
 }
 
 TSqlRow TSqlReading::before(const TSqlRow& row) const {
@@ -141,15 +147,17 @@ std::vector<TSqlRow> TSqlReading::rowsBefore(int end, int count) { return rowsAt
 
 std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int skip, int count) {
     if (count <= 0) return {};
-    if (behindNext_ != row || (static_cast<int>(behind_.size()) < count && !behindToStart_)) forgetBehind();
-    if (behind_.empty()) {
-        // where the record is now, then a batch before it: as many as a
-        // batch forward reads
-        const int position = placeOf(row, skip);
-        const int first = std::max(0, position - std::max(count, kSqlBatch));
-        behind_ = rowsBefore(position, position - first);
+    if (behindNext_ != row) forgetBehind();
+    if (static_cast<int>(behind_.size()) < count && !behindToStart_) {
+        // where the record (or the first one kept) is now, then a batch
+        // before it: as many as a batch forward reads
+        const TSqlRow from = behind_.empty() ? row : behind_.front();
+        const int position = placeOf(from, skip - static_cast<int>(behind_.size()));
+        const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
+        std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;
-        remember(behind_);
+        remember(batch);
+        behind_.insert(behind_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
     }
     return takeBehind(count);
 }
@@ -169,8 +177,9 @@ bool TSqlReading::fetchBatched(TSqlRow& row) {
         readBatch();
         if (readAhead_.empty()) return false;
     }
-    // copied: the batch is kept to tell twins apart once the next is read
-    row = readAhead_[readAheadAt_++];
+    // copied where the batch is kept to tell twins apart once the next is read
+    if (KeepsContext) row = readAhead_[readAheadAt_++];
+    else row = std::move(readAhead_[readAheadAt_++]);
     return true;
 }
 

@@ -253,7 +253,7 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
         behindToStart_ = static_cast<int>(batch.size()) < want;
         std::reverse(batch.begin(), batch.end());
         remember(batch);
-        behind_.insert(behind_.begin(), batch.begin(), batch.end());
+        behind_.insert(behind_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
     }
     return takeBehind(count);
 }

@@ -37,6 +37,8 @@ public:
     // Reading again relative to a record (IRecordReader): by its key, or
     // where a reading by position finds it again.
     virtual bool CanSeek() const { return false; }
+    // Whether the next batch follows the last record read by its key.
+    virtual bool FollowsKey() const { return false; }
     virtual std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) {
         (void)row;
         (void)skip;
@@ -58,6 +60,10 @@ public:
     // The columns that tell one record from every other (a primary key), by
     // which a record is found again; empty: by all its values.
     std::vector<int> RecordKey;
+    // Whether records read are kept to find a record again among others of
+    // its values (a reading by position, or by a row id VACUUM numbers
+    // anew); a reading by a primary key needs none.
+    bool KeepsContext = true;
 
 protected:
     // A reading by position: the records at positions skip.. now; empty
@@ -82,7 +88,8 @@ protected:
     // The count records before position end, in order (by default rowsAt).
     virtual std::vector<TSqlRow> rowsBefore(int end, int count);
     // Records read in order, kept to tell twins apart by their neighbours.
-    void remember(std::vector<TSqlRow> rows);
+    void remember(std::vector<TSqlRow>&& rows);
+    void remember(const std::vector<TSqlRow>& rows);
     // The record read just before row; empty when none is known.
     TSqlRow before(const TSqlRow& row) const;
     // Up to count records before row by position, read a batch at a time
@@ -207,6 +214,7 @@ public:
     void Reposition(int skip) override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
     bool CanSeek() const override { return true; }
+    bool FollowsKey() const override { return !seek_.empty(); }
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Deleted(const TSqlRow& row) override;
