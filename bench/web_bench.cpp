@@ -29,6 +29,8 @@
 #include <QtGui/QGuiApplication>
 #include <httplib.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -80,6 +82,13 @@ struct TRun {
     double p99Ms = 0;
     bool ok = true;
 };
+
+// User and system time of this process so far.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 double Percentile(std::vector<double>& v, double q) {
     if (v.empty()) return 0;
@@ -236,17 +245,26 @@ int main(int argc, char** argv) {
     const TRun plain = LoadFromOutside(barePort, noCookies, duration);
     Print("web page render", web);
     Print("bare handler, same page", plain);
-    // the ratio: rounds of one second each side, the side going first alternating
-    std::vector<double> ratios;
+    // the ratio: rounds of one second each side, the side going first
+    // alternating; beside it the server's processor time a request (this
+    // process's: the clients run in their own), which a loaded machine
+    // sways far less than the rate
+    std::vector<double> ratios, webCpu, bareCpu;
     bool roundsOk = web.ok && plain.ok;
+    const auto measured = [&](int to, const std::vector<std::string>& with, std::vector<double>& cpu) {
+        const double before = ProcessCpuSeconds();
+        const TRun run = LoadFromOutside(to, with, std::chrono::milliseconds(1000));
+        if (run.perSecond > 0) cpu.push_back((ProcessCpuSeconds() - before) * 1e6 / run.perSecond);
+        return run;
+    };
     for (int r = 0; r < rounds; ++r) {
         TRun w, b;
         if (r % 2 == 0) {
-            w = LoadFromOutside(port, cookies, std::chrono::milliseconds(1000));
-            b = LoadFromOutside(barePort, noCookies, std::chrono::milliseconds(1000));
+            w = measured(port, cookies, webCpu);
+            b = measured(barePort, noCookies, bareCpu);
         } else {
-            b = LoadFromOutside(barePort, noCookies, std::chrono::milliseconds(1000));
-            w = LoadFromOutside(port, cookies, std::chrono::milliseconds(1000));
+            b = measured(barePort, noCookies, bareCpu);
+            w = measured(port, cookies, webCpu);
         }
         roundsOk = roundsOk && w.ok && b.ok;
         if (b.perSecond > 0) ratios.push_back(w.perSecond / b.perSecond);
@@ -255,6 +273,9 @@ int main(int argc, char** argv) {
     const double ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     if (!ratios.empty())
         std::printf("%d paired rounds: ratio %.2f to %.2f, median %.2f\n", rounds, ratios.front(), ratios.back(), ratio);
+    if (!webCpu.empty() && !bareCpu.empty())
+        std::printf("server processor time a request (median of the rounds): page %.1f us, bare handler %.1f us\n",
+                    Percentile(webCpu, 0.5), Percentile(bareCpu, 0.5));
 
     // event posts: a click whose list runs, answered with a redirect
     std::vector<double> posts;
