@@ -31,6 +31,7 @@
 // Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|reopen|
 // bodies.
 
+#include "bench/bench_actions.h"
 #include "bench/web_session.h"
 #include "model/kind_block.h"
 #include "model/kinds/text_button.h"
@@ -61,15 +62,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-TZxAction Act(TCommandType command, const char* p1, const char* p2 = "", const char* p3 = "") {
-    TZxAction a;
-    a.Command = command;
-    a.Param1 = QString::fromLatin1(p1);
-    a.Param2 = QString::fromLatin1(p2);
-    a.Param3 = QString::fromLatin1(p3);
-    return a;
-}
-
 // Edit1 (field c0, Object1), Button1 (index 1), Memo1 (field c2), Label1
 // (Object4), List1 (Object5), and buttons whose click moves the edit's text
 // out of it and empties it: into the label (index 5), onto the end of the
@@ -80,13 +72,13 @@ bool BuildProject(const QString& file) {
     Project.Variables.push_back(NewVariable(QStringLiteral("All"), vtString));
     TPageFormBase page;
     page.InitForm(QStringLiteral("Form1"));
-    const TZxAction take = Act(ctCallObjectMethod, "Object1", "GetText", "\n~~Text");
-    const TZxAction forget = Act(ctAssign, "~~Text", "");
-    const TZxAction empty = Act(ctSetObjectText, "", "Object1");
+    const TZxAction take = BenchCommand(ctCallObjectMethod, "Object1", "GetText", "\n~~Text");
+    const TZxAction forget = BenchCommand(ctAssign, "~~Text", "");
+    const TZxAction empty = BenchCommand(ctSetObjectText, "", "Object1");
     const std::vector<TZxAction> moves[] = {
-        {take, Act(ctCallObjectMethod, "Object4", "SetCaption", "\n~~Text"), forget, empty},
-        {take, Act(ctAdd, "~~All", "~~All", "~~Text"), forget, empty},
-        {take, Act(ctCallObjectMethod, "Object5", "AddItem", "\n~~Text"), forget, empty},
+        {take, BenchCommand(ctCallObjectMethod, "Object4", "SetCaption", "\n~~Text"), forget, empty},
+        {take, BenchCommand(ctAdd, "~~All", "~~All", "~~Text"), forget, empty},
+        {take, BenchCommand(ctCallObjectMethod, "Object5", "AddItem", "\n~~Text"), forget, empty},
     };
     const TObjectType kinds[] = {otEdit,    otStandardButton, otMemo,          otSimpleText,
                                  otListBox, otStandardButton, otStandardButton, otStandardButton};
