@@ -54,9 +54,12 @@ void TConnectionTable::Remove(TConnectionEntry& entry) {
     if ((entry.Phase == P::Head || entry.Phase == P::Body) && entry.Received > 0) {
         // a request left unfinished: the address's next one has taken as long
         const auto now = clock_();
-        if (traces_.size() >= 2 * limits_.MaxConnections)
+        if (traces_.size() >= 2 * limits_.MaxConnections) {
             for (auto it = traces_.begin(); it != traces_.end();)
                 it = now - it->second.Left > limits_.HeadDeadline ? traces_.erase(it) : std::next(it);
+            // addresses without end (IPv6 /64s) forget them all rather than grow
+            if (traces_.size() >= 2 * limits_.MaxConnections) traces_.clear();
+        }
         traces_[entry.Group] = {Began(entry, now), now};
     }
     ReleaseSlot(entry);
