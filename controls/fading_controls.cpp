@@ -355,9 +355,8 @@ QSize TZxText::autoSizeAt(QSize size) const {
     // the rows wrap at the side they run along, which stays; the other side
     // takes the turned lines
     const bool upright = AATextRunsUpright(effect_.Angle);
-    const int along = upright ? size.height() : size.width();
     const QSize turned =
-        TurnedAATextSize(QSize(along, MeasureAAText(along, look_.Lines, look_.Font, textLayout()).height()), effect_.Angle);
+        TurnedAATextSize(AATextBox(size, look_.Lines, look_.Font, textLayout(), effect_.Angle), effect_.Angle);
     return upright ? QSize(turned.width(), -1) : QSize(-1, turned.height());
 }
 

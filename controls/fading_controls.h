@@ -175,6 +175,8 @@ public:
     QImage TextImage() const;
     // The part of TextImage() that lies in shown.
     QImage TextImage(const QRect& shown) const;
+    // An AutoSize text's rows wrap at its stored side, also before it shows.
+    void BoundsApplied() override { fitAutoSize(); }
 
 protected:
     virtual QStringList shownLines() const = 0;

@@ -38,6 +38,10 @@ public:
     // After a complete read of the class block (not after a failed one):
     // the steps that need all of it, such as building a view's images.
     virtual void BlockLoaded() {}
+    // After the factory gave the control its stored or first bounds, which a
+    // hidden control learns of only once it is shown: a size that follows
+    // its content fits itself to them here.
+    virtual void BoundsApplied() {}
     // A container that places a child control itself (a notebook's sheets)
     // takes it here and returns true; the factory then gives it no bounds or
     // alignment.

@@ -143,6 +143,7 @@ bool TWidgetObjectHost::CreateObjectControl(TZxObject& object, QObject* parentCo
         w->setGeometry(shownBounds(object.Left, object.Top, size.Width,
                                    size.Height > 0 ? size.Height : w->sizeHint().height()));
     }
+    if (!adopted) control->BoundsApplied();
     if (!adopted) {
         if (QWidget* container = w->parentWidget()) TAlignEngine::Attach(container);
         SetControlAlign(w, object.Align);

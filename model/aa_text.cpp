@@ -85,6 +85,42 @@ TTextRows measureRows(QPainter& p, int width, const QStringList& lines, const TA
     return rows;
 }
 
+// The box a block of that size covers turned by angle, unrounded.
+QSizeF turnedExtent(const QSize& block, int angle) {
+    const double rad = angle * std::numbers::pi / 180;
+    const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+    return {block.width() * c + block.height() * s, block.width() * s + block.height() * c};
+}
+
+// The box the lines are laid out in before they are turned aslant: the
+// block of lines itself; wrapped lines wrap at the widest width whose
+// turned block still fits along the side of the size the rows run along.
+QSize ownBox(QPainter& p, const QSize& size, const QStringList& lines, const TAATextLayout& layout, int angle) {
+    if (!layout.WordWrap) return measureRows(p, 1 << 20, lines, layout).Block;
+    const bool upright = AATextRunsUpright(angle);
+    const int along = std::max(upright ? size.height() : size.width(), 1);
+    const auto blockAt = [&](int width) {
+        const QSize block = measureRows(p, width, lines, layout).Block;
+        return QSize(std::max(width, block.width()), block.height());
+    };
+    const auto fits = [&](int width) {
+        const QSizeF turned = turnedExtent(blockAt(width), angle);
+        return (upright ? turned.height() : turned.width()) <= along;
+    };
+    // the rows along the side: their own width counts by the cosine of the
+    // angle they make with it
+    const double rad = angle * std::numbers::pi / 180;
+    const double slope = upright ? std::abs(std::sin(rad)) : std::abs(std::cos(rad));
+    int lo = 1, hi = std::max(1, int(along / slope));
+    if (!fits(lo)) return blockAt(hi);
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return blockAt(lo);
+}
+
 TMask coverage(const QSize& size, const QRect& part, const QStringList& lines, const TFont& font, const TAAEffect& e,
                const TAATextLayout& layout) {
     QImage img(part.size(), QImage::Format_ARGB32_Premultiplied);
@@ -96,28 +132,41 @@ TMask coverage(const QSize& size, const QRect& part, const QStringList& lines, c
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setFont(font.ToQFont());
         p.setPen(Qt::white);
-        // the lines are laid out in the box as the text runs, then turned
-        // with it about the middle: a text turned upright runs along the
-        // control's height; a row cut by nothing but the control's own edges
         const int angle = std::clamp(e.Angle, -360, 360);
-        const QSize box = AATextRunsUpright(angle) ? size.transposed() : size;
         const int flags = textFlags(layout) | Qt::TextDontClip;
-        // measure the block of lines, then place it
+        const bool right = angle % 90 == 0;
+        // the lines are laid out in the box as the text runs, then turned
+        // with it: at a right angle the box is the control's (a text turned
+        // upright runs along its height; a row cut by nothing but the
+        // control's own edges); aslant it is the text's own box, placed in
+        // the control turned by the alignment across and the layout up and
+        // down, so the whole text shows where the control holds it (AutoSize
+        // makes it hold it)
+        const QSize box = right ? (AATextRunsUpright(angle) ? size.transposed() : size)
+                                : ownBox(p, size, lines, layout, angle);
         const TTextRows rows = measureRows(p, box.width(), lines, layout);
-        const std::vector<int>& heights = rows.Heights;
-        const int pitch = rows.Pitch;
-        const int total = rows.Block.height();
         int y = 0;
-        if (layout.Layout == tlCenter) y = (box.height() - total) / 2;
-        if (layout.Layout == tlBottom) y = box.height() - total;
-        // rotation and mirrors turn the whole text about the middle
-        p.translate(size.width() / 2.0, size.height() / 2.0);
+        if (right) {
+            if (layout.Layout == tlCenter) y = (box.height() - rows.Block.height()) / 2;
+            if (layout.Layout == tlBottom) y = box.height() - rows.Block.height();
+            p.translate(size.width() / 2.0, size.height() / 2.0);
+        } else {
+            const QSizeF turned = turnedExtent(box, angle);
+            const double x = layout.Alignment == taLeftJustify    ? turned.width() / 2
+                             : layout.Alignment == taRightJustify ? size.width() - turned.width() / 2
+                                                                  : size.width() / 2.0;
+            const double middle = layout.Layout == tlTop      ? turned.height() / 2
+                                  : layout.Layout == tlBottom ? size.height() - turned.height() / 2
+                                                              : size.height() / 2.0;
+            p.translate(x, middle);
+        }
+        // rotation and mirrors turn the whole text about the box's middle
         p.rotate(-angle);
         p.scale(e.HorzMirror ? -1 : 1, e.VertMirror ? -1 : 1);
         p.translate(-box.width() / 2.0, -box.height() / 2.0);
         for (int i = 0; i < lines.size(); ++i) {
-            p.drawText(QRect(0, y, box.width(), heights[size_t(i)]), flags, lines[i]);
-            y += heights[size_t(i)] + pitch;
+            p.drawText(QRect(0, y, box.width(), rows.Heights[size_t(i)]), flags, lines[i]);
+            y += rows.Heights[size_t(i)] + rows.Pitch;
         }
     }
     TMask m(part.width(), part.height());
@@ -243,6 +292,19 @@ QSize TurnedAATextSize(const QSize& block, int32_t angle) {
     // the right angles exactly, whatever the rounding of the sine
     const auto side = [](double v) { return int(std::ceil(v - 1e-9)); };
     return QSize(side(block.width() * c + block.height() * s), side(block.width() * s + block.height() * c));
+}
+
+QSize AATextBox(const QSize& size, const QStringList& lines, const TFont& font, const TAATextLayout& layout,
+                int32_t angle) {
+    const int a = std::clamp(angle, -360, 360);
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&device);
+    p.setFont(font.ToQFont());
+    if (a % 90 == 0) {
+        const QSize box = AATextRunsUpright(a) ? size.transposed() : size;
+        return QSize(box.width(), measureRows(p, std::max(box.width(), 1), lines, layout).Block.height());
+    }
+    return ownBox(p, size, lines, layout, a);
 }
 
 QSize MeasureAAText(int width, const QStringList& lines, const TFont& font, const TAATextLayout& layout) {

@@ -37,6 +37,15 @@ constexpr int AATextEffectReach = 64;
 // (the widest row and the rows' height; a row wraps only with WordWrap).
 QSize MeasureAAText(int width, const QStringList& lines, const TFont& font, const TAATextLayout& layout);
 
+// The box the lines are laid out in before they are turned by angle, in a
+// control of the given size: at the right angles the size itself (its sides
+// swapped when upright) with the height of the rows; aslant the block of
+// lines, wrapped (WordWrap) at the widest width whose turned block still
+// fits along the side the rows run along. The turned box is what the text
+// covers in the control.
+QSize AATextBox(const QSize& size, const QStringList& lines, const TFont& font, const TAATextLayout& layout,
+                int32_t angle);
+
 // Whether text turned by angle runs nearer up and down than across:
 // RenderAAText then lays the lines out in the size with its sides swapped,
 // so rows run along its height and wrap at it.

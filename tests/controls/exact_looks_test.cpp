@@ -120,6 +120,89 @@ TEST_F(ExactLooks, ATurnedLabelOrTextRunsAlongTheTurnedBox) {
     delete object->ObjectControl.data();
 }
 
+// The ink of a drawing: its alpha summed.
+int64_t inkOf(const QImage& img) {
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    int64_t sum = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) sum += qAlpha(argb.pixel(x, y));
+    return sum;
+}
+
+using TurnedText = ExactLooks;
+
+// A label or text turned aslant or upright with AutoSize shows its whole
+// caption in every alignment: the ink of the turned drawing is the ink of
+// the caption drawn unturned, and it stays inside the control. In a control
+// larger than the text, the alignment and layout place the text turned
+// aslant.
+TEST_F(TurnedText, AnAslantLabelOrTextShowsItsWholeCaptionInEveryAlignment) {
+    const QString caption = QStringLiteral("Turned caption");
+    const QStringList lines = {QStringLiteral("A turned text of"), QStringLiteral("two wrapped lines here")};
+    TZxTextBlock fontOf;
+    const TFont font = fontOf.Font;
+    const int64_t captionInk = inkOf(RenderAAText(QSize(600, 60), {caption}, font, plainEffect(0), {}));
+    const int64_t linesInk = inkOf(RenderAAText(QSize(600, 80), {lines.join(u' ')}, font, plainEffect(0), {}));
+    ASSERT_GT(captionInk, 0);
+    const auto whole = [](int64_t ink, int64_t expected) { return ink > expected * 9 / 10 && ink < expected * 11 / 10; };
+    for (const int angle : {45, -30, 135, 30, -60, 120, 200, -100, 90, -90, 270}) {
+        for (const TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+            for (const TTextLayout layout : {tlTop, tlCenter, tlBottom}) {
+                SCOPED_TRACE(testing::Message() << "angle " << angle << " alignment " << int(alignment) << " layout " << int(layout));
+                TZxLabelBlock label;
+                label.Caption = caption;
+                label.AutoSize = true;
+                label.Alignment = alignment;
+                label.Layout = layout;
+                label.Effect = plainEffect(angle);
+                auto object = Load(otLabel, label, {10, 10, 40, 20});
+                auto& shown = ControlOf<TZxLabel>(*object);
+                Shown(*object);
+                const QImage drawn = shown.TextImage();
+                EXPECT_EQ(drawn.size(), shown.size());
+                EXPECT_PRED2(whole, inkOf(drawn), captionInk) << inkOf(drawn) << " of " << captionInk;
+                if (angle == -30 && alignment == taLeftJustify && layout == tlCenter)
+                    shown.grab().save(QuellScreenshotDir() + QStringLiteral("/turned_label_-30.png"));
+                delete object->ObjectControl.data();
+
+                // a larger control: whole, and placed by alignment and layout
+                object = Load(otLabel, [&] { auto b = label; b.AutoSize = false; return b; }(), {10, 10, 300, 300});
+                const QRect ink = inkBox(ControlOf<TZxLabel>(*object).TextImage().convertToFormat(QImage::Format_ARGB32));
+                EXPECT_PRED2(whole, inkOf(ControlOf<TZxLabel>(*object).TextImage()), captionInk);
+                const int across = alignment == taLeftJustify ? ink.left() : alignment == taRightJustify ? 299 - ink.right()
+                                                                                                         : std::abs(ink.center().x() - 150);
+                const int upDown = layout == tlTop ? ink.top() : layout == tlBottom ? 299 - ink.bottom()
+                                                                                   : std::abs(ink.center().y() - 150);
+                // (at the right angles the rows lie in the control's own box)
+                if (angle % 90 != 0) {
+                    EXPECT_LT(across, 12);
+                    EXPECT_LT(upDown, 12);
+                }
+                delete object->ObjectControl.data();
+
+                TZxTextBlock text;
+                text.Lines = lines;
+                text.AutoSize = true;
+                text.Alignment = alignment;
+                text.Effect = plainEffect(angle);
+                page.hide();
+                object = Load(otText, text, {10, 10, 150, 100});
+                auto& shownText = ControlOf<TZxText>(*object);
+                // as loaded, before the page shows, and shown
+                for (int shownYet = 0; shownYet < 2; ++shownYet) {
+                    if (shownYet) Shown(*object);
+                    const int64_t ink = inkOf(shownText.TextImage());
+                    EXPECT_PRED2(whole, ink, linesInk)
+                        << (shownYet ? "shown " : "loaded ") << shownText.width() << "x" << shownText.height();
+                }
+                if ((angle == 45 || angle == 90) && alignment == taLeftJustify && layout == tlTop)
+                    shownText.grab().save(QuellScreenshotDir() + QStringLiteral("/turned_text_%1.png").arg(angle));
+                delete object->ObjectControl.data();
+            }
+        }
+    }
+}
+
 // Ticks every Frequency from Min and one at Max, whether or not the
 // frequency reaches it.
 TEST_F(ExactLooks, ATrackBarHasATickAtMax) {
