@@ -3,6 +3,7 @@
 #include "controls/image_controls.h"
 #include "controls/panel_control.h"
 #include "controls/text_button_controls.h"
+#include "controls/text_entry_controls.h"
 #include "controls/timer_image_list_controls.h"
 #include "model/kind_block.h"
 #include "model/property_commands.h"
@@ -56,7 +57,10 @@ void setProperty(TObjectControl& control, TCommandType command, const Value& val
 void SetControlFont(TObjectControl& control, const TFont& font) {
     setProperty(
         control, ctSetObjectFont, font, [](TZxPanel& panel, const TFont& f) { panel.SetFont(f); }, BlockFontOf,
-        [](TObjectControl& c, const TFont& f) { ApplyFont(*c.Widget(), f); });
+        [](TObjectControl& c, const TFont& f) {
+            if (auto* spin = dynamic_cast<TZxSpinEdit*>(&c)) return spin->SetTextFont(f);
+            ApplyFont(*c.Widget(), f);
+        });
 }
 
 void SetControlColor(TObjectControl& control, TColor color) {

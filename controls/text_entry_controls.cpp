@@ -6,6 +6,7 @@
 #include "platform/picker_format.h"
 
 #include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyle>
 #include <QtGui/QKeyEvent>
 
 #include <algorithm>
@@ -35,9 +36,28 @@ void applyPasswordChar(QLineEdit& box, char16_t passwordChar) {
     delete former;
 }
 
+// The font of a spin box's number: the box takes the font, which its text
+// box follows, the text box the colour, and the box's own texts (and so its
+// arrows) the style's colour.
+void spinBoxFont(QLineEdit& box, QWidget& spin, const TFont& font) {
+    QPalette number = box.palette();
+    QPalette own = spin.palette();
+    const QPalette style = spin.style()->standardPalette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            number.setColor(g, r, font.QtColor());
+            own.setColor(g, r, style.color(g, r));
+        }
+    box.setPalette(number);
+    spin.setPalette(own);
+    spin.setFont(font.ToQFont());
+}
+
 // The text box settings the edit, mask edit and spin edit share.
 void applyTextBox(QLineEdit& box, QWidget& widget, const TTextBoxFields& f) {
     ApplyFontAndBackground(widget, f.Font, f.Color);
+    // a spin box's text colour is its number's: the arrows keep theirs
+    if (&box != &widget) spinBoxFont(box, widget, f.Font);
     applyPasswordChar(box, f.PasswordChar);
     ApplyMaxLength(box, f.MaxLength);
     // a spin box frames its text box and arrows itself: the text box inside
@@ -131,6 +151,8 @@ void TZxSpinEdit::ApplyProperties() {
     setValue(b.Value);
     KeepAutoHeight(*this, b.AutoSize);
 }
+
+void TZxSpinEdit::SetTextFont(const TFont& font) { spinBoxFont(*lineEdit(), *this, font); }
 
 void TZxSpinEdit::changeEvent(QEvent* e) {
     TZxWidget::changeEvent(e);

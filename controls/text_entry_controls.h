@@ -36,6 +36,9 @@ public:
     ~TZxSpinEdit() override;
     void ApplyProperties() override;
     void StoreProperties() override;
+    // The font of the number; its colour is the number's only: the arrows
+    // keep the style's colour.
+    void SetTextFont(const TFont& font);
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -1,9 +1,12 @@
+#include "controls/control_properties.h"
 #include "controls/text_entry_controls.h"
 #include "model/kinds/text_entry.h"
 #include "tests/controls/control_fixture.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSpinBox>
 #include <gtest/gtest.h>
 
 class TextEntryControls : public ControlTest {};
@@ -102,6 +105,46 @@ TEST_F(TextEntryControls, SpinEditKeepsAStoredValueOutsideItsBounds) {
     const auto saved = Saved<TZxSpinEditBlock>(*object);
     EXPECT_EQ(saved.Value, 7);
     EXPECT_EQ(saved.MaxValue, 10);
+}
+
+// A spin edit's font colour is its number's: the arrows keep the style's
+// colour, whether the colour is stored or set at run time.
+TEST_F(TextEntryControls, ASpinEditsFontColourLeavesItsArrowsAlone) {
+    const auto redIn = [](const QImage& img, const QRect& r) {
+        int red = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
+            }
+        return red;
+    };
+    page.resize(300, 100);
+    page.show();
+    for (const bool atRunTime : {false, true}) {
+        SCOPED_TRACE(atRunTime ? "set at run time" : "stored");
+        TZxSpinEditBlock block;
+        block.Value = 888;
+        block.Font.Size = 14;
+        if (!atRunTime) block.Font.Color = clRed;
+        auto object = Load(otSpinEdit, block, {10, 10, 120, 30});
+        auto& spin = ControlOf<TZxSpinEdit>(*object);
+        spin.show();
+        if (atRunTime) {
+            TFont red = block.Font;
+            red.Color = clRed;
+            SetControlFont(spin, red);
+        }
+        const QImage shown = spin.grab().toImage();
+        QStyleOptionSpinBox option;
+        option.initFrom(&spin);
+        const QRect up = spin.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &spin);
+        const QRect down = spin.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, &spin);
+        ASSERT_FALSE(up.isEmpty());
+        EXPECT_GT(redIn(shown, spin.findChild<QLineEdit*>()->geometry()), 10) << "the number is red";
+        EXPECT_EQ(redIn(shown, up | down), 0) << "the arrows keep their colour";
+        delete object->ObjectControl.data();
+    }
 }
 
 TEST_F(TextEntryControls, MaskEditLaysTheTextIntoTheMask) {
