@@ -120,6 +120,10 @@ QString TField::AsString() const {
     if (v.typeId() == QMetaType::QByteArray && !isStringType(dataType_)) return QString::fromLatin1(v.toByteArray());
     if (dataType_ == ftBoolean) return BooleanToStr(AsBoolean());
     if (IsDateTime()) {
+        // a date the database writes that no date field holds (before
+        // Christ, past the year 9999, infinity): its own text
+        TDateTime value = 0;
+        if (v.typeId() == QMetaType::QString && !TryValueToDateTime(v, value)) return v.toString();
         const double d = AsDateTime();
         if (dataType_ == ftDate) return DateToStr(d);
         if (dataType_ == ftTime) return TimeToStr(d);
@@ -129,6 +133,9 @@ QString TField::AsString() const {
         // every digit the database holds, not the 15 of a double
         if (const std::optional<QString> decimal = PlainDecimal(v.toString(), u'.')) return *decimal;
     }
+    // a whole number (an SQLite NUMERIC column keeps 64 bits) with every digit
+    if (IsNumeric() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        return QString::number(v.toLongLong());
     if (dataType_ == ftFloat || dataType_ == ftCurrency || dataType_ == ftExtended || dataType_ == ftSingle ||
         dataType_ == ftBCD || dataType_ == ftFMTBcd) {
         bool ok = false;
@@ -175,7 +182,15 @@ int64_t TField::AsLargeInt() const {
     return static_cast<int64_t>(toFloat(v, fieldName_));
 }
 
-int32_t TField::AsInteger() const { return static_cast<int32_t>(AsLargeInt()); }
+int32_t TField::AsInteger() const {
+    const int64_t n = AsLargeInt();
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        throw EDatabaseError(QStringLiteral("Field '%1' holds %2, which is outside the range of an integer "
+                                            "(-2147483648 to 2147483647)")
+                                 .arg(fieldName_)
+                                 .arg(n));
+    return static_cast<int32_t>(n);
+}
 double TField::AsFloat() const { return toFloat(Value(), fieldName_); }
 double TField::AsCurrency() const { return std::nearbyint(AsFloat() * 10000.0) / 10000.0; }
 
@@ -187,6 +202,10 @@ bool TryValueToDateTime(const QVariant& v, TDateTime& out) {
     case QMetaType::QTime: out = v.toTime().msecsSinceStartOfDay() / 86400000.0; return true;
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
+        // what a database writes for a day before Christ or for infinity
+        // (whose first digits would read as another day)
+        static const QRegularExpression beyond(QStringLiteral(R"(\bBC$|infinity)"), QRegularExpression::CaseInsensitiveOption);
+        if (beyond.match(s).hasMatch()) return false;
         QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (!dt.isValid()) {
             const QDate d = QDate::fromString(s, Qt::ISODate);
@@ -219,7 +238,8 @@ double TField::AsDateTime() const {
     TDateTime value = 0;
     if (TryValueToDateTime(v, value)) return value;
     if (v.typeId() == QMetaType::QString)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(v.toString().trimmed(), fieldName_));
+        throw EDatabaseError(QStringLiteral("Field '%1' holds %2, which is no date and time a date field can hold")
+                                 .arg(fieldName_, v.toString().trimmed()));
     return toFloat(v, fieldName_);  // raises for what is no number
 }
 
@@ -365,6 +385,21 @@ void TField::SetText(const QString& text) {
     double d = 0;
     if (!TryStrToFloat(text.trimmed(), d))
         throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, fieldName_));
+    // a whole number past the 53 bits a double keeps: as the whole number it
+    // is (an SQLite NUMERIC or DECIMAL column keeps 64 bits), and past 64
+    // bits only when the double is that number
+    bool beyond = false;
+    const std::optional<qlonglong> whole = WrittenWholeNumber(text, &beyond);
+    constexpr qlonglong kExactInDouble = qlonglong(1) << 53;
+    if (whole && (*whole > kExactInDouble || *whole < -kExactInDouble)) {
+        SetValue(QVariant::fromValue<qlonglong>(*whole));
+        return;
+    }
+    if (beyond) {
+        const std::optional<QString> written = PlainDecimal(text, u'.');
+        if (!written || *written != QString::number(d, 'f', 0))
+            throw EDatabaseError(QStringLiteral("%1 has more digits than field '%2' keeps exactly").arg(text.trimmed(), fieldName_));
+    }
     SetAsFloat(d);
 }
 
@@ -484,6 +519,8 @@ void TDataSet::checkActive() const {
 
 void TDataSet::bindFields(const std::vector<TColumn>& columns) {
     columnCount_ = static_cast<int>(columns.size());
+    readOnlyColumns_.clear();
+    for (const TColumn& c : columns) readOnlyColumns_.push_back(c.ReadOnly);
     if (!persistentFields_) fields_.clear();
     if (fields_.empty()) {
         persistentFields_ = false;
@@ -639,6 +676,10 @@ void TDataSet::setValue(TField& f, const QVariant& v) {
     if (state_ != dsEdit && state_ != dsInsert) throw notEditing();
     if (f.ReadOnly || f.kind_ != fkData)
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName_));
+    if (static_cast<size_t>(f.column_) < readOnlyColumns_.size() && readOnlyColumns_[static_cast<size_t>(f.column_)])
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified: it is not read from a column of the table "
+                                            "the changes are written to")
+                                 .arg(f.fieldName_));
     TRecord* r = current();
     if (!r) throw notEditing();
     r->Raw[static_cast<size_t>(f.column_)] = v;

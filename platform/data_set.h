@@ -324,6 +324,13 @@ public:
         TFieldType Type = ftUnknown;
         int Size = 0;
         int TypeId = 0;  // the database's own number of the column's type (a PostgreSQL oid); 0 when unknown
+        // The column of the written table a write of this one goes to;
+        // empty: Name.
+        QString Base;
+        // Read from no column of the table written to (an expression,
+        // another table's column): its field refuses every value.
+        bool ReadOnly = false;
+        const QString& BaseName() const { return Base.isEmpty() ? Name : Base; }
     };
 
 protected:
@@ -438,6 +445,7 @@ private:
     bool bof_ = true, eof_ = true;
     bool modified_ = false;
     int columnCount_ = 0;
+    std::vector<bool> readOnlyColumns_;  // by column: TColumn::ReadOnly
     TDataSetState state_ = dsInactive;
     std::vector<QVariant> editOld_;  // the edited record's values before the edit
     // The records this data set inserted or whose key it changed: their

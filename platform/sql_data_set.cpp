@@ -1,6 +1,8 @@
 #include "platform/sql_data_set.h"
+#include "platform/sql_column_bases.h"
 #include "platform/sql_describe.h"
 #include "platform/sql_reading.h"
+#include "platform/sql_write_outcome.h"
 #include "platform/sql_names.h"
 
 #include <QtCore/QRegularExpression>
@@ -60,6 +62,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     reading_.reset();
     rows_.Clear();
     keyColumns_.clear();
+    querySql_ = own ? QString() : sql;
     QStringList ownOrder;
     for (const QString& name : order) ownOrder << rows_.Quoted(name);
     const QString statement =
@@ -113,7 +116,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
             rows_.Columns = rows_.ColumnsOf(probe, table);
             probe.finish();
             rows_.RowIdAfter = false;
-            if (own && !SqlKeyIsRowId(rows_.Db, table) && SqlColumnNamed(rows_.Columns, QStringLiteral("rowid")) < 0 &&
+            if (own && !SqlKeyIsRowId(rows_.Db, table) && !SqliteIsView(rows_.Db, table) &&
+                SqlColumnNamed(rows_.Columns, QStringLiteral("rowid")) < 0 &&
                 SqlColumnNamed(rows_.Columns, QStringLiteral("_rowid_")) < 0 && SqlColumnNamed(rows_.Columns, QStringLiteral("oid")) < 0) {
                 // a table with a row id of its own: the records carry it, as the key
                 rows_.RowIdAfter = true;
@@ -190,6 +194,8 @@ bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStr
 
 void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& primary) {
     keyColumns_.clear();
+    // a query's columns: the written table's columns they are read from
+    if (!querySql_.isEmpty() && !table.isEmpty()) MarkColumnBases(rows_.Db, querySql_, table, rows_.Columns);
     if (rows_.RowIdAfter) {
         // the row's whole identity: a row id VACUUM gave anew is another row
         for (int h = 0; h < rows_.IdentityCount(); ++h) keyColumns_.push_back(static_cast<int>(rows_.Columns.size()) + h);
@@ -198,7 +204,7 @@ void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& 
     if (table.isEmpty()) return;
     const QSqlIndex key = primary ? *primary : SqlPrimaryKey(rows_.Db, table);
     for (int k = 0; k < key.count(); ++k) {
-        const int c = SqlColumnNamed(rows_.Columns, key.fieldName(k));
+        const int c = SqlBaseColumnNamed(rows_.Columns, key.fieldName(k));
         if (c < 0) {
             keyColumns_.clear();
             return;
@@ -314,12 +320,39 @@ int TADOQuery::ExecSQL() {
     return q.numRowsAffected();
 }
 
+namespace {
+// sql with the text of its string literals and of everything in brackets
+// left out ("f('a, b')" is "f()"), so that only its own clauses remain.
+QString outerClauses(const QString& sql) {
+    QString out;
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            qsizetype j = i + 1;
+            while (j < sql.size() && sql[j] != c) ++j;
+            if (depth == 0) out += c == u'\'' ? QStringLiteral("''") : sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == u'(') {
+            if (depth++ == 0) out += c;
+        } else if (c == u')') {
+            if (depth > 0 && --depth == 0) out += c;
+        } else if (depth == 0) {
+            out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
 QString TADOQuery::baseTable() const {
+    // one table, with a name of its own for the statement or none
     static const QRegularExpression plain(
         QStringLiteral(R"(^\s*select\s+(?:(?!\bfrom\b).)+\bfrom\s+("(?:[^"]|"")+"|`(?:[^`]|``)+`|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*)"
+                       R"((?:(?:as\s+)?(?!(?:where|order|group|join|inner|left|right|full|cross|natural|union|having|limit)\b)[A-Za-z_][A-Za-z0-9_]*\s*)?)"
                        R"((?:(?:where|order)\b(?:(?!\b(?:join|group|union|having)\b).)*)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = plain.match(SQL);
+    const auto m = plain.match(outerClauses(SQL));
     if (!m.hasMatch()) return {};
     QString name = m.captured(1);
     const QChar quote = name.front();

@@ -75,9 +75,20 @@ protected:
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
-    // stored: the record the write returned (RETURNING), taken when it
-    // changed one record.
-    void execOneRow(QSqlQuery& query, const QString& what, std::vector<QVariant>* stored = nullptr);
+    // Where a write finds its record: the table, the condition and its values.
+    struct TWhere {
+        QString Table;
+        QString Where;
+        std::vector<QVariant> Bound;
+    };
+    // found: where query finds its record, which tells a record changed or
+    // gone from one a trigger skipped; stored: the record the write
+    // returned (RETURNING), taken when it changed one record.
+    void execOneRow(QSqlQuery& query, const QString& what, const TWhere& found, std::vector<QVariant>* stored = nullptr);
+    // Reads the record just written (values) again by its key or its row's
+    // identity, so that it shows what the database holds, the triggers'
+    // work included; values stay as they are where it cannot be found.
+    void readWritten(const QString& table, std::vector<QVariant>& values);
     // " RETURNING *" (and the row's identity the records carry) where the
     // database returns what a write stored; empty where it does not.
     QString returningClause() const;
@@ -112,6 +123,7 @@ private:
     // The data set wrote to its table.
     void wrote();
     std::unique_ptr<TSqlReading> reading_;
+    QString querySql_;  // a query's statement, whose columns are marked with the table's columns they are read from
     std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row's identity
 };
 

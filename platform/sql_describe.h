@@ -8,6 +8,7 @@
 
 #include <QtCore/QStringList>
 #include <optional>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -15,6 +16,20 @@ class QSqlDatabase;
 // statement that returns no rows; nullopt when the statement does not
 // prepare or the database offers no way to describe it without running it.
 std::optional<QStringList> DescribeStatementColumns(const QSqlDatabase& db, const QString& sql);
+
+// One column of a statement's result and where the database reads it from:
+// a column of a table or view (Table as the database's list of tables names
+// it), or nothing (an expression, a subquery): Table and Column empty.
+// SQLite names the table a view reads, PostgreSQL the view.
+struct TColumnOrigin {
+    QString Name;
+    QString Table;
+    QString Column;
+    QString Declared;  // SQLite: the type the column was declared with; empty for an expression
+};
+// The columns sql returns with their origins, learnt as the names above;
+// nullopt when the database cannot tell them.
+std::optional<std::vector<TColumnOrigin>> DescribeColumnOrigins(const QSqlDatabase& db, const QString& sql);
 
 // Whether sql is a statement that yields rows and can stand inside a cursor
 // or a subquery (SELECT, WITH, VALUES, TABLE).

@@ -1,9 +1,9 @@
 #include "platform/sql_rows.h"
 #include "platform/sql_describe.h"
 #include "platform/sql_names.h"
+#include "platform/sql_pg_dates.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
@@ -40,8 +40,7 @@ TFieldType SqliteDeclaredFieldType(const QString& declared) {
     if (word == QLatin1String("COUNTER")) return ftInteger;  // the Access word of an Auto Number field
     if (type.contains(QLatin1String("INT"))) {
         if (word == QLatin1String("SMALLINT") || word == QLatin1String("TINYINT")) return ftSmallint;
-        if (word == QLatin1String("BIGINT")) return ftLargeint;
-        return ftInteger;
+        return ftLargeint;  // SQLite's INTEGER holds 64 bits
     }
     if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")))
         return ftWideString;
@@ -72,6 +71,14 @@ template <class TName> int named(int count, const TName& nameAt, const QString& 
     return found < 0 ? -1 : found;
 }
 } // namespace
+
+int SqlBaseColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name) {
+    static const QString none;  // a column read from no column of the table
+    return named(static_cast<int>(columns.size()), [&](int i) -> const QString& {
+        const TDataSet::TColumn& c = columns[static_cast<size_t>(i)];
+        return c.ReadOnly ? none : c.BaseName();
+    }, name);
+}
 
 int SqlColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name) {
     return named(static_cast<int>(columns.size()), [&](int i) -> const QString& { return columns[static_cast<size_t>(i)].Name; }, name);
@@ -134,6 +141,8 @@ bool TSqlRows::Fetch(QSqlQuery& query, TSqlRow& row) const {
         QVariant& v = row[static_cast<size_t>(i)];
         v = query.value(i);
         if (v.isNull()) v = QVariant();
+        else if (Postgres() && i < static_cast<int>(Columns.size()) && IsPostgresDateType(Columns[static_cast<size_t>(i)].TypeId))
+            v = PostgresDateValue(query, i, v);
     }
     return true;
 }
@@ -151,28 +160,33 @@ std::vector<TDataSet::TColumn> TSqlRows::ColumnsOf(const QSqlQuery& query, const
     std::vector<TDataSet::TColumn> columns;
     const QSqlRecord record = query.record();
     // Qt's SQLite driver reports every declared type it does not know (DATE,
-    // DATETIME, BIGINT, DOUBLE PRECISION...) as text: read the declarations.
-    QHash<QString, QString> declared;
-    if (!table.isEmpty() && Sqlite()) {
-        QSqlQuery info(Db);
-        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlTable(Db, table))))
-            while (info.next()) declared.insert(info.value(1).toString().toLower(), info.value(2).toString());
+    // DATETIME, BIGINT, DOUBLE PRECISION...) as text, and drops every double
+    // quote from the names it reports (a column "q" would be written to as
+    // q): the statement's own names, and the declared type of the column
+    // each is read from
+    QStringList names, declared;
+    if (Sqlite()) {
+        if (const auto described = DescribeColumnOrigins(Db, query.lastQuery()); described && int(described->size()) == record.count()) {
+            for (const TColumnOrigin& c : *described) {
+                names << c.Name;
+                declared << (table.isEmpty() ? QString() : c.Declared);
+            }
+        } else if (const auto named = DescribeStatementColumns(Db, query.lastQuery()); named && named->size() == record.count()) {
+            names = *named;
+        }
     }
-    // Qt's SQLite driver drops every double quote from the names it reports
-    // (a column "q" would be written to as q): the statement's own names
-    QStringList names;
-    if (Sqlite())
-        if (const auto described = DescribeStatementColumns(Db, query.lastQuery()); described && described->size() == record.count())
-            names = *described;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         TDataSet::TColumn c;
         c.Name = names.isEmpty() ? f.name() : names.at(i);
         c.Type = FieldTypeOf(f.metaType(), Db.driverName());
         c.TypeId = f.typeID();
-        if (c.Type == ftWideString) {
-            const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(c.Name.toLower()));
-            if (byDeclaration != ftUnknown) c.Type = byDeclaration;
+        if (Sqlite()) {
+            const TFieldType byDeclaration = SqliteDeclaredFieldType(declared.value(i));
+            if (byDeclaration != ftUnknown && (c.Type == ftWideString || c.Type == ftInteger || c.Type == ftFloat))
+                c.Type = byDeclaration;
+            else if (c.Type == ftInteger)
+                c.Type = ftLargeint;  // every whole number SQLite keeps has 64 bits
         }
         if (c.Type == ftLargeint && f.isAutoValue()) c.Type = ftAutoInc;
         // PostgreSQL's exact decimals (type numeric), which the driver reports as floating point

@@ -82,6 +82,8 @@ QString SqlWithoutTrailingSemicolon(QString sql);
 // both); -1 when none, or several differ from name only in case.
 int SqlColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name);
 int SqlFieldNamed(const QSqlRecord& record, const QString& name);
+// The column read from the written table's column of that name; -1 when none.
+int SqlBaseColumnNamed(const std::vector<TDataSet::TColumn>& columns, const QString& name);
 // Whether the table's primary key is SQLite's row id under another name
 // (one column declared INTEGER PRIMARY KEY).
 bool SqlKeyIsRowId(const QSqlDatabase& db, const QString& table);

@@ -1,6 +1,8 @@
 #include "platform/sql_data_set.h"
 #include "platform/sql_names.h"
 #include "platform/sql_reading.h"
+#include "platform/sql_pg_dates.h"
+#include "platform/sql_write_outcome.h"
 
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -24,7 +26,8 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     std::vector<QVariant> bound;
     for (size_t i = 0; i < rows_.Columns.size(); ++i) {
         if (!values[i].isValid() || values[i].isNull()) continue;  // defaults and generated keys stay the store's
-        names << rows_.Quoted(rows_.Columns[i].Name);
+        if (rows_.Columns[i].ReadOnly) continue;
+        names << rows_.Quoted(rows_.Columns[i].BaseName());
         marks << QStringLiteral("?");
         bound.push_back(values[i]);
     }
@@ -35,7 +38,8 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
                                               .arg(tableName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     // the record as the database stored it: its generated key and defaults,
     // so that it can be changed or deleted at once
-    const QString returns = returningClause();
+    // (an SQLite view returns no record its INSTEAD OF trigger wrote)
+    const QString returns = SqliteIsView(rows_.Db, table) ? QString() : returningClause();
     const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
     if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
@@ -43,6 +47,7 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     if (returning && q.isSelect() && q.next()) {
         takeStored(q, values);
         q.finish();
+        readWritten(table, values);
         return;
     }
     q.finish();
@@ -51,9 +56,53 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     if (id.isValid()) {
         const QSqlIndex key = SqlPrimaryKey(rows_.Db, table);
         if (key.count() == 1)
-            if (const int i = SqlColumnNamed(rows_.Columns, key.fieldName(0)); i >= 0 && (!values[i].isValid() || values[i].isNull()))
+            if (const int i = SqlBaseColumnNamed(rows_.Columns, key.fieldName(0)); i >= 0 && (!values[i].isValid() || values[i].isNull()))
                 values[i] = id;
     }
+}
+
+void TSqlDataSet::readWritten(const QString& table, std::vector<QVariant>& values) {
+    if (!rows_.Sqlite() && !rows_.Postgres()) return;
+    QStringList conditions;
+    std::vector<QVariant> bound;
+    // by a key: the table's primary key, else the columns of a view that
+    // show the key of the table it reads
+    const QSqlIndex primary = SqlPrimaryKey(rows_.Db, table);
+    QStringList key;
+    for (int k = 0; k < primary.count(); ++k) key << primary.fieldName(k);
+    if (key.isEmpty() && !rows_.RowIdAfter && rows_.Sqlite()) key = SqliteViewKey(rows_.Db, table);
+    for (const QString& name : key) {
+        const int i = SqlBaseColumnNamed(rows_.Columns, name);
+        if (i < 0 || !values[static_cast<size_t>(i)].isValid()) {
+            conditions.clear();
+            break;
+        }
+        conditions << rows_.Quoted(name) + QStringLiteral(" = ?");
+        bound.push_back(values[static_cast<size_t>(i)]);
+    }
+    // by the row's identity: a trigger that changed the row gave
+    // PostgreSQL's row a newer version than the one the write returned
+    if (conditions.isEmpty() && rows_.RowIdAfter && values.size() > rows_.Columns.size()) {
+        bound = {values[rows_.Columns.size()]};
+        if (rows_.Sqlite()) {
+            conditions << rows_.IdentityName() + QStringLiteral(" = ?");
+        } else {
+            conditions << QStringLiteral("ctid = currtid2(?, CAST(? AS tid))");
+            bound.insert(bound.begin(), QuotedSqlTable(rows_.Db, table));
+        }
+    }
+    if (conditions.isEmpty()) return;
+    QSqlQuery q(rows_.Db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT *%1 FROM %2 WHERE %3")
+                       .arg(rows_.HiddenList(), QuotedSqlTable(rows_.Db, table), conditions.join(QStringLiteral(" AND ")))))
+        return;
+    for (const QVariant& v : bound) q.addBindValue(v);
+    if (!q.exec() || !q.next()) return;
+    std::vector<QVariant> read = values;
+    takeStored(q, read);
+    if (!q.next()) values = std::move(read);  // one record, no guess among several
+    q.finish();
 }
 
 QString TSqlDataSet::returningClause() const {
@@ -66,7 +115,8 @@ void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) 
     for (size_t i = 0; i < rows_.Columns.size(); ++i) {
         // by the name as it stands (a record's own lookup reads "a.b" as
         // column b of table a; Qt's SQLite driver drops double quotes)
-        QString name = rows_.Columns[i].Name;
+        if (rows_.Columns[i].ReadOnly) continue;
+        QString name = rows_.Columns[i].BaseName();
         if (rows_.Sqlite()) name.remove(u'"');
         const int at = SqlFieldNamed(stored, name);
         if (at < 0) continue;
@@ -82,11 +132,12 @@ void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) 
 namespace {
 // PostgreSQL's types without "=" (or whose "=" compares less than the
 // value, such as a box's area), read as the text the database gives: json,
-// xml and the geometric types, and arrays of them.
+// jsonpath, xml and the geometric types, and arrays of them.
 bool comparedAsText(int typeId) {
     switch (typeId) {
     case 114: case 142: case 600: case 601: case 602: case 603: case 604: case 628: case 718:
     case 199: case 143: case 1017: case 1018: case 1019: case 1020: case 1027: case 629: case 719:
+    case 4072: case 4073:
         return true;
     default:
         return false;
@@ -96,9 +147,14 @@ bool comparedAsText(int typeId) {
 
 QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::vector<QVariant>& bound) const {
     const TColumn& column = rows_.Columns[i];
-    const QString name = rows_.Quoted(column.Name);
+    const QString name = rows_.Quoted(column.BaseName());
     const QVariant& v = old[i];
     if (!v.isValid() || v.isNull()) return name + QStringLiteral(" IS NULL");
+    if (rows_.Postgres() && IsPostgresDateType(column.TypeId) && v.typeId() == QMetaType::QString) {
+        // a date no date type holds, read as the database's own text
+        bound.push_back(v);
+        return name + QStringLiteral("::text = ?");
+    }
     // SQLite's driver binds an empty blob as null
     if (rows_.Sqlite() && v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()) return name + QStringLiteral(" = x''");
     if (!rows_.Sqlite() && (comparedAsText(column.TypeId) || SqlReadInexactly(column.TypeId))) {
@@ -137,7 +193,7 @@ QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& 
     const QSqlIndex key = SqlPrimaryKey(rows_.Db, table);
     std::vector<size_t> use;
     for (int k = 0; k < key.count(); ++k)
-        if (const int i = SqlColumnNamed(rows_.Columns, key.fieldName(k)); i >= 0) use.push_back(static_cast<size_t>(i));
+        if (const int i = SqlBaseColumnNamed(rows_.Columns, key.fieldName(k)); i >= 0) use.push_back(static_cast<size_t>(i));
     QStringList parts;
     if (use.empty() || static_cast<int>(use.size()) != key.count()) {
         use.clear();
@@ -148,7 +204,9 @@ QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& 
                 bound.push_back(old[rows_.Columns.size() + static_cast<size_t>(h)]);
             }
         }
-        for (size_t i = 0; i < rows_.Columns.size(); ++i) use.push_back(i);
+        // every column read from the table (an expression's value is none of its)
+        for (size_t i = 0; i < rows_.Columns.size(); ++i)
+            if (!rows_.Columns[i].ReadOnly) use.push_back(i);
     }
     for (size_t i : use) parts << matchOf(i, old, bound);
     return parts.join(QStringLiteral(" AND "));
@@ -161,11 +219,14 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     std::vector<QVariant> bound;
     for (size_t i = 0; i < rows_.Columns.size(); ++i) {
         if (values[i] == oldValues[i] && values[i].isNull() == oldValues[i].isNull()) continue;
-        sets << rows_.Quoted(rows_.Columns[i].Name) + QStringLiteral(" = ?");
+        if (rows_.Columns[i].ReadOnly) continue;
+        sets << rows_.Quoted(rows_.Columns[i].BaseName()) + QStringLiteral(" = ?");
         bound.push_back(values[i].isValid() ? values[i] : QVariant(QMetaType::fromType<QString>()));
     }
     if (sets.isEmpty()) return;
-    const QString where = whereOf(table, oldValues, bound);
+    std::vector<QVariant> whereBound;
+    const QString where = whereOf(table, oldValues, whereBound);
+    bound.insert(bound.end(), whereBound.begin(), whereBound.end());
     QSqlQuery q(rows_.Db);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(QuotedSqlTable(rows_.Db, table),
@@ -173,18 +234,20 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     // the record as the database stored it (a real column's float, a
     // numeric's rounding, a trigger's change; PostgreSQL's new identity of
     // the changed row), as reading it again would show it
-    const QString returns = returningClause();
+    // (an SQLite view returns no record its INSTEAD OF trigger wrote)
+    const QString returns = SqliteIsView(rows_.Db, table) ? QString() : returningClause();
     const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
     if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
-    execOneRow(q, QStringLiteral("updating"), returning ? &values : nullptr);
+    execOneRow(q, QStringLiteral("updating"), {table, where, whereBound}, returning ? &values : nullptr);
     q.finish();
+    readWritten(table, values);
 }
 
 // Runs a write that must change exactly one record. Inside a transaction of
 // its own (when none is open) a write that would change several records
 // (identical records of a table without key) is undone, never half done.
-void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVariant>* stored) {
+void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, const TWhere& found, std::vector<QVariant>* stored) {
     bool own = false;
     if (rows_.Sqlite()) {
         // SQLite: the write lock is taken at the start, so a second writer
@@ -204,6 +267,12 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVar
         QSqlQuery(rows_.Db).exec(QStringLiteral("ROLLBACK TO SAVEPOINT quell_one_row"));
         QSqlQuery(rows_.Db).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
     };
+    // SQLite counts no row a view's INSTEAD OF trigger writes: the view's
+    // rows the write finds are counted before it, and the trigger's changes
+    // tell whether it ran
+    const bool view = SqliteIsView(rows_.Db, found.Table);
+    const int viewRows = view ? SqlRowsMatching(rows_.Db, found.Table, found.Where, found.Bound) : -1;
+    const qint64 changesBefore = view ? SqliteTotalChanges(rows_.Db) : -1;
     try {
         rows_.Exec(q);
     } catch (...) {
@@ -225,6 +294,18 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVar
             }
         q.finish();
     }
+    bool skipped = false;
+    if (rows == 0 && view) {
+        if (viewRows == 1 && SqliteTotalChanges(rows_.Db) > changesBefore)
+            rows = 1;
+        else if (viewRows == 1)
+            skipped = true;
+        else
+            rows = std::max(viewRows, 0);
+    } else if (rows == 0) {
+        // still there: a trigger skipped the write; else changed or gone
+        skipped = SqlRowsMatching(rows_.Db, found.Table, found.Where, found.Bound) == 1;
+    }
     if (rows == 1 || rows < 0) {
         if (savepoint) QSqlQuery(rows_.Db).exec(QStringLiteral("RELEASE SAVEPOINT quell_one_row"));
         if (own && !rows_.Db.commit()) {
@@ -240,9 +321,7 @@ void TSqlDataSet::execOneRow(QSqlQuery& q, const QString& what, std::vector<QVar
     q.finish();
     if (own) rows_.Db.rollback();  // without a transaction the driver's change stands, but is reported
     undoToSavepoint();
-    if (rows == 0)
-        throw EDatabaseError(QStringLiteral("Row cannot be located for %1. Some values may have been changed since it was last read.")
-                                 .arg(what));
+    if (rows == 0) throw EDatabaseError(skipped ? SqlTriggerSkippedText(what) : SqlRecordMovedText(what));
     throw EDatabaseError(QStringLiteral("Row cannot be located for %1. %2 rows hold the values it was read with.").arg(what).arg(rows));
 }
 
@@ -257,7 +336,7 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
                                  where.isEmpty() ? QStringLiteral("1 = 0") : where);
     if (!q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
-    execOneRow(q, QStringLiteral("deleting"));
+    execOneRow(q, QStringLiteral("deleting"), {table, where, bound});
     if (reading_) reading_->Deleted(values);
 }
 

@@ -864,7 +864,7 @@ TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {
     } cases[] = {
         {"DATE", ftDate}, {"time", ftTime}, {"DATETIME", ftDateTime}, {"TIMESTAMP", ftDateTime},
         {"DOUBLE PRECISION", ftFloat}, {"FLOAT", ftFloat}, {"REAL", ftFloat}, {"NUMERIC(10,2)", ftFloat},
-        {"BIGINT", ftLargeint}, {"SMALLINT", ftSmallint}, {"UNSIGNED BIG INT", ftInteger}, {"INTEGER", ftInteger},
+        {"BIGINT", ftLargeint}, {"SMALLINT", ftSmallint}, {"UNSIGNED BIG INT", ftLargeint}, {"INTEGER", ftLargeint},
         {"VARCHAR(10)", ftWideString}, {"NATIVE CHARACTER(70)", ftWideString}, {"CLOB", ftWideString},
         {"BLOB", ftBlob}, {"IMAGE", ftBlob}, {"MEMO", ftWideMemo}, {"BIT", ftBoolean}, {"CURRENCY", ftCurrency},
         {"", ftUnknown},

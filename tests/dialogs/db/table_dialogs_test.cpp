@@ -84,7 +84,7 @@ TEST_F(TableDialogsTest, TheExampleTableIsCreatedByTheExactStatement) {
 
     browser.Tables->setCurrentRow(0);
     ASSERT_EQ(browser.Fields->topLevelItemCount(), 2);
-    EXPECT_EQ(browser.Fields->topLevelItem(1)->text(1), GetFieldTypeName(ftInteger));
+    EXPECT_EQ(browser.Fields->topLevelItem(1)->text(1), GetFieldTypeName(ftLargeint));
     EXPECT_EQ(items(*browser.Indexes), QStringList{"sqlite_autoindex_newtable1_1"});
 
     exec("CREATE TABLE newtable3(a DATE)");

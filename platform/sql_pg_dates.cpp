@@ -1,0 +1,41 @@
+#include "platform/sql_pg_dates.h"
+
+#include "platform/sql_native.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlResult>
+#include <libpq-fe.h>
+
+namespace {
+struct TLibpqValues {
+    decltype(&::PQntuples) PQntuples = nullptr;
+    decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQgetisnull) PQgetisnull = nullptr;
+    decltype(&::PQgetvalue) PQgetvalue = nullptr;
+
+    bool Take(void* lib) {
+        return TakeSqlSymbol(lib, PQntuples, "PQntuples") && TakeSqlSymbol(lib, PQnfields, "PQnfields") &&
+               TakeSqlSymbol(lib, PQgetisnull, "PQgetisnull") && TakeSqlSymbol(lib, PQgetvalue, "PQgetvalue");
+    }
+    static const TLibpqValues* Get() { return LoadedSqlLibrary<TLibpqValues>("libpq.so.5"); }
+};
+} // namespace
+
+bool IsPostgresDateType(int typeId) { return typeId == 1082 || typeId == 1114 || typeId == 1184; }
+
+QVariant PostgresDateValue(const QSqlQuery& query, int column, const QVariant& value) {
+    const TLibpqValues* pq = TLibpqValues::Get();
+    const QSqlResult* result = query.result();
+    if (!pq || !result) return value;
+    const PGresult* rows = SqlNativeHandle<PGresult>(result->handle(), {"pg_result*", "PGresult*"});
+    if (!rows || column < 0 || column >= pq->PQnfields(rows)) return value;
+    // a result of one record (read a record at a time) or all of them
+    const int count = pq->PQntuples(rows);
+    const int row = count == 1 ? 0 : query.at();
+    if (row < 0 || row >= count || pq->PQgetisnull(rows, row, column)) return value;
+    const QString text = QString::fromUtf8(pq->PQgetvalue(rows, row, column));
+    // "0044-03-15 BC", "12000-01-01", "infinity", "-infinity"
+    static const QRegularExpression beyond(QStringLiteral(R"(\bBC\b|infinity|^\d{5})"));
+    return beyond.match(text).hasMatch() ? QVariant(text) : value;
+}

@@ -1,0 +1,71 @@
+#include "platform/sql_write_outcome.h"
+
+#include "platform/sql_describe.h"
+#include "platform/sql_names.h"
+
+#include <QtSql/QSqlIndex>
+#include <QtSql/QSqlQuery>
+
+int SqlRowsMatching(const QSqlDatabase& db, const QString& table, const QString& where, const std::vector<QVariant>& bound) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QuotedSqlTable(db, table), where))) return -1;
+    for (const QVariant& v : bound) q.addBindValue(v);
+    if (!q.exec() || !q.next()) return -1;
+    const int rows = q.value(0).toInt();
+    q.finish();
+    return rows;
+}
+
+qint64 SqliteTotalChanges(const QSqlDatabase& db) {
+    if (db.driverName() != QLatin1String("QSQLITE")) return -1;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT total_changes()")) || !q.next()) return -1;
+    const qint64 changes = q.value(0).toLongLong();
+    q.finish();
+    return changes;
+}
+
+bool SqliteIsView(const QSqlDatabase& db, const QString& table) {
+    if (db.driverName() != QLatin1String("QSQLITE")) return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"))) return false;
+    q.addBindValue(table);
+    const bool view = q.exec() && q.next();
+    q.finish();
+    return view;
+}
+
+QStringList SqliteViewKey(const QSqlDatabase& db, const QString& view) {
+    const auto origins = DescribeColumnOrigins(db, QStringLiteral("SELECT * FROM %1").arg(QuotedSqlTable(db, view)));
+    if (!origins) return {};
+    QString table;
+    for (const TColumnOrigin& o : *origins)
+        if (!o.Table.isEmpty() && table.isEmpty()) table = o.Table;
+    if (table.isEmpty()) return {};
+    const QSqlIndex key = SqlPrimaryKey(db, table);
+    QStringList names;
+    for (int k = 0; k < key.count(); ++k) {
+        QString shown;
+        for (const TColumnOrigin& o : *origins)
+            if (o.Table.compare(table, Qt::CaseInsensitive) == 0 && o.Column.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) {
+                shown = o.Name;
+                break;
+            }
+        if (shown.isEmpty()) return {};
+        names << shown;
+    }
+    return names;
+}
+
+QString SqlRecordMovedText(const QString& what) {
+    return QStringLiteral("Row cannot be located for %1. The record was changed or moved by another program since it "
+                          "was read: read it again (Refresh) and repeat the change.")
+        .arg(what);
+}
+
+QString SqlTriggerSkippedText(const QString& what) {
+    return QStringLiteral("The record was not %1: a trigger of the database skipped the change.")
+        .arg(what == QLatin1String("deleting") ? QStringLiteral("deleted") : QStringLiteral("changed"));
+}

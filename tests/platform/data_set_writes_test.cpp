@@ -1,0 +1,365 @@
+// What a post writes and what the record shows afterwards, on an SQLite file
+// and a private PostgreSQL server: each field goes to the column it was read
+// from, a value is kept exactly or refused with the reason, triggers show
+// their work, dates a date field cannot hold show as the database writes
+// them, and a refused write says what happened.
+
+#include "platform/sql_data_set.h"
+#include "tests/support/backend_db.h"
+
+#include <QtSql/QSqlRecord>
+#include <functional>
+
+namespace {
+class Writes : public TBackendTest {
+protected:
+    void SetUp() override {
+        TBackendTest::SetUp();
+        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
+        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
+    }
+    void TearDown() override {
+        other_.close();
+        other_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
+        TBackendTest::TearDown();
+    }
+    // Statements separated by " | " (a trigger's body holds ";").
+    void run(const QString& sql) {
+        for (const QString& s : sql.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) exec(s.trimmed());
+    }
+    void otherExec(const QString& sql) {
+        QSqlQuery q(other_);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // The rows of a SELECT, each as "a|b|c", joined by ", ".
+    std::string rows(const QString& sql) {
+        QStringList out;
+        QSqlQuery q(db_);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+            out << row.join(u'|');
+        }
+        return out.join(QStringLiteral(", ")).toStdString();
+    }
+    std::unique_ptr<TSqlDataSet> openQuery(const QString& sql) {
+        auto q = std::make_unique<TADOQuery>();
+        q->SQL = sql;
+        q->SetConnection(db_);
+        q->Open();
+        return q;
+    }
+    std::unique_ptr<TSqlDataSet> openTable(const QString& name) {
+        auto t = std::make_unique<TADOTable>();
+        t->TableName = name;
+        t->SetConnection(db_);
+        t->Open();
+        return t;
+    }
+    // Every field's text of the current record, "name=text; ...".
+    static std::string texts(const TDataSet& set) {
+        QStringList out;
+        for (const auto& f : set.Fields()) out << f->FieldName() + QLatin1Char('=') + f->AsString();
+        return out.join(QStringLiteral("; ")).toStdString();
+    }
+    // The message of what f raises; empty when it raises nothing.
+    static std::string refusal(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EDatabaseError& e) {
+            return e.Message.toStdString();
+        }
+        return {};
+    }
+
+    QSqlDatabase other_;
+};
+} // namespace
+
+// Every way a query's result columns map to the table's columns: a field is
+// written, changed or new, to the column it was read from, and a field read
+// from no column of the table (an expression, another table's column) is
+// refused; the record then shows what the table holds.
+TEST_P(Writes, EachFieldIsWrittenToTheColumnItWasReadFrom) {
+    run("DROP TABLE IF EXISTS tags | DROP TABLE IF EXISTS people"
+        " | CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20), score INTEGER)"
+        " | CREATE TABLE tags (id INTEGER PRIMARY KEY, label VARCHAR(20))"
+        " | INSERT INTO tags VALUES (1, 'red'), (2, 'blue')");
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* field;  // set on the first record; empty: none
+        const char* value;
+        bool refused;       // the field refuses the value
+        const char* shown;  // the record after the post
+    } cases[] = {
+        {"swapped aliases, the name's field", "SELECT id, name AS score, score AS name FROM people ORDER BY id", "score",
+         "cy", false, "id=1; score=cy; name=10"},
+        {"swapped aliases, the score's field", "SELECT id, name AS score, score AS name FROM people ORDER BY id", "name",
+         "11", false, "id=1; score=ann; name=11"},
+        {"one column under another's name", "SELECT id, score AS name FROM people ORDER BY id", "name", "15", false,
+         "id=1; name=15"},
+        {"the key under another name", "SELECT id AS score, name AS id FROM people ORDER BY score", "id", "dan", false,
+         "score=1; id=dan"},
+        {"a quoted table and qualified columns", "SELECT p.score AS name, p.id FROM \"people\" p ORDER BY p.id", "name",
+         "12", false, "name=12; id=1"},
+        {"an expression", "SELECT id, name || '!' AS name, score FROM people ORDER BY id", "name", "x", true,
+         "id=1; name=ann!; score=10"},
+        {"another table's column", "SELECT id, (SELECT label FROM tags WHERE tags.id = people.id) AS name FROM people ORDER BY id",
+         "name", "green", true, "id=1; name=red"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM people | INSERT INTO people VALUES (1, 'ann', 10), (2, 'bob', 20)");
+        auto set = openQuery(QString::fromLatin1(c.sql));
+        set->Edit();
+        const std::string refused =
+            refusal([&] { set->FieldByName(QString::fromLatin1(c.field))->SetText(QString::fromLatin1(c.value)); });
+        EXPECT_EQ(!refused.empty(), c.refused) << refused;
+        set->Post();
+        EXPECT_EQ(texts(*set), c.shown);
+        const std::string stored = rows("SELECT id, name, score FROM people ORDER BY id");
+        set->Close();
+        set->Open();
+        EXPECT_EQ(texts(*set), c.shown) << "read again";
+        EXPECT_EQ(rows("SELECT id, name, score FROM people WHERE id = 2"), "2|bob|20") << stored;
+        EXPECT_EQ(rows("SELECT label FROM tags ORDER BY id"), "red, blue");
+    }
+
+    // a new record through swapped aliases
+    auto set = openQuery("SELECT id, name AS score, score AS name FROM people ORDER BY id");
+    set->Append();
+    set->FieldByName("id")->SetAsInteger(3);
+    set->FieldByName("score")->SetAsString("eve");
+    set->FieldByName("name")->SetAsInteger(30);
+    set->Post();
+    EXPECT_EQ(texts(*set), "id=3; score=eve; name=30");
+    EXPECT_EQ(rows("SELECT id, name, score FROM people WHERE id = 3"), "3|eve|30");
+    set->Delete();
+    EXPECT_EQ(rows("SELECT count(*) FROM people WHERE id = 3"), "0");
+
+    // a join stays read-only as a whole
+    set = openQuery("SELECT p.id, p.name, t.label FROM people p JOIN tags t ON t.id = p.id ORDER BY p.id");
+    EXPECT_FALSE(set->CanModify());
+}
+
+namespace {
+const std::string kMoved =
+    "Row cannot be located for updating. The record was changed or moved by another program since it was read: "
+    "read it again (Refresh) and repeat the change.";
+const std::string kSkipped = "The record was not changed: a trigger of the database skipped the change.";
+} // namespace
+
+// A write refused because the row changed or moved under it, or because a
+// trigger skipped it, says which, and what to do; doing it then works.
+TEST_P(Writes, ARefusedWriteSaysWhatHappenedAndWhatToDo) {
+    const struct {
+        const char* what;
+        int server;         // 0 both, 1 SQLite, 2 PostgreSQL
+        const char* setup;  // " | "-separated
+        const char* other;  // what another program does
+        const std::string& message;
+    } cases[] = {
+        {"another program's UPDATE t SET a = a", 2, "CREATE TABLE t (a INTEGER, b VARCHAR(10))", "UPDATE t SET a = a", kMoved},
+        {"a CREATE INDEX on another table", 1, "CREATE TABLE t (a INTEGER, b VARCHAR(10)) | CREATE TABLE u (x INTEGER)",
+         "CREATE INDEX ux ON u (x)", kMoved},
+        {"another program's change of a keyed row", 0, "CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))",
+         "UPDATE t SET a = 2", kMoved},
+        {"a trigger that skips the row", 1,
+         "CREATE TABLE t (a INTEGER, b VARCHAR(10)) | CREATE TRIGGER skip BEFORE UPDATE ON t BEGIN SELECT RAISE(IGNORE); END",
+         "", kSkipped},
+        {"a trigger that skips the row", 2,
+         "CREATE TABLE t (a INTEGER, b VARCHAR(10))"
+         " | CREATE OR REPLACE FUNCTION skip_row() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql"
+         " | CREATE TRIGGER skip BEFORE UPDATE ON t FOR EACH ROW EXECUTE FUNCTION skip_row()",
+         "", kSkipped},
+    };
+    for (const auto& c : cases) {
+        if ((c.server == 1 && !sqlite()) || (c.server == 2 && sqlite())) continue;
+        SCOPED_TRACE(c.what);
+        run("DROP TABLE IF EXISTS t | DROP TABLE IF EXISTS u");
+        run(QString::fromLatin1(c.setup));
+        exec("INSERT INTO t VALUES (1, 'x')");
+        auto set = openTable("t");
+        if (*c.other) otherExec(QString::fromLatin1(c.other));
+        set->Edit();
+        set->FieldByName("b")->SetAsString("y");
+        EXPECT_EQ(refusal([&] { set->Post(); }), c.message);
+        set->Cancel();
+        if (c.message != kMoved) continue;
+        set->Refresh();
+        set->Edit();
+        set->FieldByName("b")->SetAsString("y");
+        set->Post();
+        EXPECT_EQ(rows("SELECT b FROM t"), "y");
+    }
+}
+
+// Triggers: a write through a view's INSTEAD OF trigger is accepted when the
+// trigger ran, and after a post the record shows what the database holds
+// with every trigger's work, so that the next post finds it again; on keyed
+// and keyless tables, through a table and a query.
+TEST_P(Writes, TriggersShowTheirWorkAfterAPost) {
+    const QString afterLite = "CREATE TRIGGER note AFTER UPDATE OF a ON t BEGIN"
+                              " UPDATE t SET note = 'after ' || NEW.a WHERE k = NEW.k; END";
+    const QString afterPg = "CREATE OR REPLACE FUNCTION note_row() RETURNS trigger AS $$ BEGIN"
+                            " UPDATE t SET note = 'after ' || NEW.a WHERE k = NEW.k; RETURN NULL; END $$ LANGUAGE plpgsql"
+                            " | CREATE TRIGGER note AFTER UPDATE OF a ON t FOR EACH ROW EXECUTE FUNCTION note_row()";
+    const QString insteadLite = "CREATE VIEW v AS SELECT k, a, note FROM t"
+                                " | CREATE TRIGGER through INSTEAD OF UPDATE ON v BEGIN"
+                                " UPDATE t SET a = NEW.a, note = 'via view ' || NEW.a WHERE k = OLD.k; END";
+    const QString insteadPg = "CREATE VIEW v AS SELECT k, a, note FROM t"
+                              " | CREATE OR REPLACE FUNCTION through_view() RETURNS trigger AS $$ BEGIN"
+                              " UPDATE t SET a = NEW.a, note = 'via view ' || NEW.a WHERE k = OLD.k;"
+                              " NEW.note := 'via view ' || NEW.a; RETURN NEW; END $$ LANGUAGE plpgsql"
+                              " | CREATE TRIGGER through INSTEAD OF UPDATE ON v FOR EACH ROW EXECUTE FUNCTION through_view()";
+    const struct {
+        const char* what;
+        bool keyed;
+        bool view;
+        bool query;
+        const char* note;  // what the record's note shows after a = 5
+    } cases[] = {
+        {"AFTER UPDATE, keyed table", true, false, false, "after %1"},
+        {"AFTER UPDATE, keyless table", false, false, false, "after %1"},
+        {"AFTER UPDATE, keyed query", true, false, true, "after %1"},
+        {"INSTEAD OF UPDATE, a view of a keyed table", true, true, false, "via view %1"},
+        {"INSTEAD OF UPDATE, a view through a query", true, true, true, "via view %1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DROP VIEW IF EXISTS v | DROP TABLE IF EXISTS t");
+        exec(c.keyed ? "CREATE TABLE t (k VARCHAR(5) PRIMARY KEY, a INTEGER, note VARCHAR(20))"
+                     : "CREATE TABLE t (k VARCHAR(5), a INTEGER, note VARCHAR(20))");
+        exec("INSERT INTO t VALUES ('one', 1, ''), ('two', 2, '')");
+        run(c.view ? (sqlite() ? insteadLite : insteadPg) : (sqlite() ? afterLite : afterPg));
+        const QString from = c.view ? "v" : "t";
+        auto set = c.query ? openQuery(QStringLiteral("SELECT k, a, note FROM %1 ORDER BY k").arg(from)) : openTable(from);
+        for (const int a : {5, 6}) {
+            set->Edit();
+            set->FieldByName("a")->SetAsInteger(a);
+            EXPECT_EQ(refusal([&] { set->Post(); }), "") << a;
+            EXPECT_EQ(set->FieldByName("note")->AsString(), QString::fromLatin1(c.note).arg(a)) << a;
+        }
+        EXPECT_EQ(rows("SELECT k, a, note FROM t ORDER BY k"), QStringLiteral("one|6|%1, two|2|").arg(QString::fromLatin1(c.note).arg(6)).toStdString());
+        set->Close();
+    }
+}
+
+// Values at and past each type's range: a value is stored and read back
+// exactly, or refused with the reason; never wrapped or rounded.
+TEST_P(Writes, ValuesAreKeptExactlyOrRefusedWithTheReason) {
+    recreate("nums", "id INTEGER PRIMARY KEY, i INTEGER, n NUMERIC, d DECIMAL(30,2), b BIGINT, s SMALLINT");
+    exec("INSERT INTO nums VALUES (1, 0, 0, 0, 0, 0)");
+    const QString range64 = "The allowed range is -9223372036854775808 to 9223372036854775807";
+    const struct {
+        int server;  // 1 SQLite, 2 PostgreSQL
+        const char* field;
+        const char* text;
+        const char* stored;  // as the database gives it back (SQLite: with its storage class); null: refused
+        QString reason;      // a part of the refusal
+    } cases[] = {
+        {1, "i", "12345678901234567", "integer 12345678901234567", {}},
+        {1, "i", "9223372036854775807", "integer 9223372036854775807", {}},
+        {1, "i", "-9223372036854775808", "integer -9223372036854775808", {}},
+        {1, "i", "9223372036854775808", nullptr, range64},
+        {1, "b", "-9223372036854775808", "integer -9223372036854775808", {}},
+        {1, "b", "-9223372036854775809", nullptr, range64},
+        {1, "s", "-32768", "integer -32768", {}},
+        {1, "s", "32768", nullptr, "The allowed range is -32768 to 32767"},
+        {1, "n", "9223372036854775807", "integer 9223372036854775807", {}},
+        {1, "n", "9223372036854775809", nullptr, "has more digits than field 'n' keeps exactly"},
+        {1, "n", "1.5", "real 1.5", {}},
+        {1, "d", "12345678901234567", "integer 12345678901234567", {}},
+        {1, "d", "-9223372036854775809", nullptr, "has more digits than field 'd' keeps exactly"},
+        {2, "i", "2147483647", "2147483647", {}},
+        {2, "i", "2147483648", nullptr, "The allowed range is -2147483648 to 2147483647"},
+        {2, "b", "9223372036854775807", "9223372036854775807", {}},
+        {2, "b", "9223372036854775808", nullptr, range64},
+        {2, "s", "-32768", "-32768", {}},
+        {2, "s", "32768", nullptr, "smallint out of range"},  // the database says so
+        {2, "n", "9223372036854775808.000000000000000001", "9223372036854775808.000000000000000001", {}},
+        {2, "d", "1234567890123456789012345678.25", "1234567890123456789012345678.25", {}},
+    };
+    auto t = openTable("nums");
+    for (const auto& c : cases) {
+        if ((c.server == 1) != sqlite()) continue;
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        const QString field = QString::fromLatin1(c.field);
+        const QString column = sqlite() ? QStringLiteral("typeof(%1) || ' ' || %1").arg(field) : field + "::text";
+        const std::string before = rows(QStringLiteral("SELECT %1 FROM nums").arg(column));
+        t->Edit();
+        const std::string refused = refusal([&] {
+            t->FieldByName(field)->SetText(QString::fromLatin1(c.text));
+            t->Post();
+        });
+        if (t->State() != dsBrowse) t->Cancel();
+        if (!c.stored) {
+            EXPECT_NE(refused.find(c.reason.toStdString()), std::string::npos) << refused;
+            EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM nums").arg(column)), before);
+            continue;
+        }
+        EXPECT_EQ(refused, "");
+        EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM nums").arg(column)), c.stored);
+        t->Refresh();
+        EXPECT_EQ(t->FieldByName(field)->AsString().toStdString(), QString::fromLatin1(c.text).toStdString());
+    }
+    // a whole number an integer variable cannot hold is refused, not wrapped
+    exec("UPDATE nums SET b = 3000000000");
+    t->Refresh();
+    TField* f = t->FieldByName("b");
+    EXPECT_EQ(f->AsLargeInt(), 3000000000LL);
+    EXPECT_EQ(refusal([&] { (void)f->AsInteger(); }),
+              "Field 'b' holds 3000000000, which is outside the range of an integer (-2147483648 to 2147483647)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Writes, testing::Values(TBackend::SQLite, TBackend::PostgreSQL), BackendName);
+
+namespace {
+class PgWrites : public Writes {};
+} // namespace
+
+// Dates a date field cannot hold (before Christ, past the year 9999,
+// infinity) show as the database writes them, a date asked of them is
+// refused with the reason, and their rows are edited through their other
+// columns; so are rows of a type without "=" (jsonpath).
+TEST_P(PgWrites, DatesADateFieldCannotHoldShowTheDatabasesOwnText) {
+    recreate("days", "k VARCHAR(5), day DATE, at TIMESTAMP, note VARCHAR(10)");
+    exec("INSERT INTO days VALUES ('bc', '0044-03-15 BC', '0044-03-15 12:30 BC', ''), ('far', '12000-01-01', '12000-01-01 08:00', ''),"
+         " ('inf', 'infinity', 'infinity', ''), ('-inf', '-infinity', '-infinity', ''), ('now', '2024-02-29', '2024-02-29 13:45', '')");
+    for (const bool query : {false, true}) {
+        SCOPED_TRACE(query ? "query" : "table");
+        auto set = query ? openQuery("SELECT * FROM days") : openTable("days");
+        for (set->First(); !set->Eof(); set->Next()) {
+            const QString k = set->FieldByName("k")->AsString();
+            SCOPED_TRACE(k.toStdString());
+            for (const char* column : {"day", "at"}) {
+                TField* f = set->FieldByName(QString::fromLatin1(column));
+                const std::string own = rows(QStringLiteral("SELECT %1::text FROM days WHERE k = '%2'").arg(column, k));
+                if (k == "now") {
+                    EXPECT_EQ(refusal([&] { (void)f->AsDateTime(); }), "") << column;
+                    continue;
+                }
+                EXPECT_EQ(f->AsString().toStdString(), own) << column;
+                EXPECT_EQ(f->DisplayText().toStdString(), own) << column;
+                EXPECT_NE(refusal([&] { (void)f->AsDateTime(); }).find(own), std::string::npos) << column;
+            }
+            set->Edit();
+            set->FieldByName("note")->SetAsString(query ? "q" : "t");
+            EXPECT_EQ(refusal([&] { set->Post(); }), "");
+            if (set->State() != dsBrowse) set->Cancel();
+        }
+        EXPECT_EQ(rows("SELECT DISTINCT note FROM days"), query ? "q" : "t");
+    }
+    recreate("paths", "p JSONPATH, note VARCHAR(10)");
+    exec("INSERT INTO paths VALUES ('$.a[*] ? (@ > 1)', '')");
+    auto set = openTable("paths");
+    set->Edit();
+    set->FieldByName("note")->SetAsString("edited");
+    EXPECT_EQ(refusal([&] { set->Post(); }), "");
+    EXPECT_EQ(rows("SELECT note FROM paths"), "edited");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PgWrites, testing::Values(TBackend::PostgreSQL), BackendName);
