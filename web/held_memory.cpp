@@ -43,7 +43,7 @@ public:
     void Double(double&, int = 0) {}
     template <typename E> void Enum(E&, int, int = 0) {}
     void String(QString& v, int = 0) { Total += TextBytes(v); }
-    void Font(TFont&, int = 0) {}
+    void Font(TFont& v, int = 0) { Total += TextBytes(v.Name); }
     void Picture(TPicture&, int = 0) {}
     void Group(TZxActionsGroup&, int = 0) {}
     void Lines(QStringList& v, int = 0) { Total += TextBytes(v); }
@@ -106,7 +106,7 @@ size_t VariablesBytes(const std::vector<PVariable>& variables) {
 }  // namespace
 
 size_t PageHeldBytes(const TWebForm& form) {
-    size_t bytes = VariablesBytes(form.Variables);
+    size_t bytes = VariablesBytes(form.Variables) + TextBytes(form.Title);
     for (const auto& twin : form.Twins) {
         const TZxObject& record = *twin->ZxObject;
         bytes += TextBytes(record.ObjectName) + TextBytes(record.Hint);

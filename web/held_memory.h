@@ -129,9 +129,9 @@ private:
 class TWebForm;
 class TWebUserSession;
 
-// The bytes of text a page holds: its objects' names, hints and the texts,
-// captions and lists of their kinds, the typing kept in data-aware fields,
-// and its page variables with their lists.
+// The bytes of text a page holds: its title, its objects' names, hints and
+// the texts, captions, font names and lists of their kinds, the typing kept
+// in data-aware fields, and its page variables with their lists.
 size_t PageHeldBytes(const TWebForm& form);
 // The bytes of text a session holds apart from its page: the project
 // variables with their lists and the messages waiting for the next page.

@@ -146,6 +146,41 @@ TEST_F(WebBoundedTest, TextsAPageMovesCountAgainstTheBound) {
     }
 }
 
+// A text moved into the page's title or a label's font name counts as one
+// moved into its caption does.
+TEST_F(WebBoundedTest, TextsMovedIntoTheTitleOrAFontCountAgainstTheBound) {
+    const TZxAction take = Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"),
+                                  QStringLiteral("\n~~Text"));
+    const TZxAction forget = Action(ctAssign, QStringLiteral("~~Text"), QString());
+    const TZxAction empty = Command(ctSetObjectText, QString(), QStringLiteral("Edit1"));
+    AddWebButton(*pages[0], QStringLiteral("ToTitle"), QStringLiteral("Title"),
+                 {take, Action(ctCallObjectMethod, QStringLiteral("~Form"), QStringLiteral("SetCaption"),
+                               QStringLiteral("~Form\r\n~~Text")),
+                  forget, empty});
+    AddWebButton(*pages[0], QStringLiteral("ToFont"), QStringLiteral("Font"),
+                 {take, Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetFontProperties"),
+                               QStringLiteral("\n~~Text")),
+                  forget, empty});
+    const size_t bound = 2'000'000, kept = 800'000;
+    TWebServerSettings settings;
+    settings.MaxPostMemory = bound;
+    for (const int button : {7, 8}) {
+        SCOPED_TRACE(button);
+        server.reset();
+        Serve(settings);
+        int taken = 0, refused = 0;
+        std::vector<TBrowser> sessions;
+        for (int session = 0; session < 5; ++session) {
+            sessions.push_back(Browser());
+            sessions.back().Get();
+            sessions.back().Click(button, {{"c0", std::string(400'000, 'a')}});
+            ++(Has(sessions.back().Get(), kBusy) ? refused : taken);
+        }
+        EXPECT_GE(refused, 1);
+        EXPECT_LE(size_t(taken) * kept, 2 * bound + kept);
+    }
+}
+
 // One client's sessions hold what they posted, large forms until the
 // server refuses them and then small ones; a user at another address still
 // posts a form of 100 KB and one of 200 KB, and the first client's next
