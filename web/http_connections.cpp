@@ -54,13 +54,17 @@ void TConnectionTable::Remove(TConnectionEntry& entry) {
     if ((entry.Phase == P::Head || entry.Phase == P::Body) && entry.Received > 0) {
         // a request left unfinished: the address's next one has taken as long
         const auto now = clock_();
-        if (traces_.size() >= 2 * limits_.MaxConnections) {
-            for (auto it = traces_.begin(); it != traces_.end();)
-                it = now - it->second.Left > limits_.HeadDeadline ? traces_.erase(it) : std::next(it);
-            // addresses without end (IPv6 /64s) forget them all rather than grow
-            if (traces_.size() >= 2 * limits_.MaxConnections) traces_.clear();
+        // the oldest traces go first: those older than a head may take, and
+        // beyond twice the connections (a crowd of addresses), so that this
+        // stays cheap however many addresses leave requests
+        while (!traceOrder_.empty() && (traceOrder_.size() >= 2 * limits_.MaxConnections ||
+                                        now - traceOrder_.front().second > limits_.HeadDeadline)) {
+            const auto trace = traces_.find(traceOrder_.front().first);
+            if (trace != traces_.end() && trace->second.Left == traceOrder_.front().second) traces_.erase(trace);
+            traceOrder_.pop_front();
         }
         traces_[entry.Group] = {Began(entry, now), now};
+        traceOrder_.emplace_back(entry.Group, now);
     }
     ReleaseSlot(entry);
     TConnectionEntry* last = open_.back();

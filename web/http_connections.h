@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using THttpClock = std::chrono::steady_clock;
@@ -93,6 +94,8 @@ public:
     std::vector<TConnectionEntry*> Entries() const { return open_; }
     // Connections let in (holding a slot of their address); any thread.
     size_t Admitted() const { return admitted_.load(); }
+    // The addresses whose unfinished request is remembered.
+    size_t Traces() const { return traces_.size(); }
 
 private:
     // When an address's request left unfinished began, and when it was left.
@@ -111,6 +114,9 @@ private:
     std::vector<TConnectionEntry*> open_;
     std::map<std::string, size_t> slots_;
     std::map<std::string, TTrace> traces_;  // by address
+    // The addresses as they left their requests, the oldest first (an
+    // address left again is found once more later on)
+    std::deque<std::pair<std::string, THttpClock::time_point>> traceOrder_;
     std::atomic<size_t> admitted_{0};
 };
 

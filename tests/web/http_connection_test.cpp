@@ -712,6 +712,46 @@ TEST(HttpShedding, ByAddressAndHowLongARequestHasTaken) {
     }
 }
 
+// The requests many addresses leave unfinished are remembered within twice
+// the connections, the oldest forgotten first, and not past a head's
+// deadline: however many addresses come and go, the table stays small.
+TEST(HttpShedding, RequestsLeftByManyAddressesAreRememberedWithinABound) {
+    struct TEntry final : TConnectionEntry {
+        bool BytesWaiting() const override { return false; }
+    };
+    const struct {
+        const char* what;
+        int addresses;
+        int msApart;
+        size_t most;
+    } cases[] = {
+        {"a crowd of addresses at once", 1000, 0, 20},
+        {"a crowd of addresses one a millisecond", 1000, 1, 20},
+        {"addresses further apart than a head may take", 50, 11000, 1},
+        {"fewer addresses than the bound", 15, 1, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto now = std::make_shared<THttpClock::time_point>(std::chrono::hours(1));
+        THttpLimits limits;  // the head in 10 s
+        limits.MaxConnections = 10;
+        TConnectionTable table(limits, [now] { return *now; });
+        std::vector<TConnectionEntry*> shed;
+        for (int i = 0; i < c.addresses; ++i) {
+            *now += std::chrono::milliseconds(c.msApart);
+            TEntry left;
+            left.Group = "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+            ASSERT_EQ(table.Admit(left, shed), TConnectionTable::TAdmission::Admitted);
+            left.Phase = P::Head;
+            left.Received = 10;
+            left.Since = *now;
+            table.Remove(left);
+            ASSERT_LE(table.Traces(), c.most);
+        }
+        EXPECT_EQ(table.Traces(), c.most);
+    }
+}
+
 // An address at its cap: a connection that is closing leaves its room at
 // once, so the client's next one is let in; one over the cap is answered 503
 // after its request is read, and a kept-alive connection whose next request
