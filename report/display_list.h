@@ -46,6 +46,8 @@ struct TReportItem {
     // Line, Rect and Ellipse: how the shape's pixels combine with those under
     // it (the pen mode's ordinal; 4 copies).
     uint8_t PenMode = 4;
+    // RichText: an RTF document, or plain text read as a file is (UTF-8 when
+    // the bytes are valid UTF-8, code page 1252 otherwise).
     QByteArray Rtf;
     QImage Picture;
     bool Center = false;

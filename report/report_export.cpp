@@ -74,7 +74,7 @@ std::optional<QString> itemText(const TReportItem& i) {
     if (i.Kind == TReportItemKind::Text) return i.Text;
     if (i.Kind != TReportItemKind::RichText) return std::nullopt;
     QTextDocument doc;
-    LoadRichTextBytes(i.Rtf, doc);
+    LoadRichTextFile(i.Rtf, doc);
     return doc.toPlainText();
 }
 

@@ -189,7 +189,7 @@ void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
 void richText(TWmfWriter& w, const TReportItem& i) {
     QTextDocument doc;
     doc.setDefaultFont(i.Font.ToQFont());
-    if (!LoadRichTextBytes(i.Rtf, doc)) return;
+    if (!LoadRichTextFile(i.Rtf, doc)) return;
     // laid out in points: a device of 72 dots to the inch
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(qRound(72 / 0.0254));

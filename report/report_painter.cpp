@@ -58,7 +58,7 @@ void paintText(QPainter& p, const TReportItem& i, TTextState& state) {
 void paintRichText(QPainter& p, const TReportItem& i) {
     QTextDocument doc;
     doc.setDefaultFont(i.Font.ToQFont());
-    if (!LoadRichTextBytes(i.Rtf, doc)) return;
+    if (!LoadRichTextFile(i.Rtf, doc)) return;
     // the document lays out in the device's pixels; the page is in points
     QPaintDevice* device = p.device();
     const double dpi = device ? device->logicalDpiY() : 96.0;

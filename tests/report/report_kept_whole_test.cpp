@@ -368,3 +368,36 @@ TEST_F(ReportKeptWhole, LettersWithCombiningMarksAreWrittenWholeInAMetafile) {
     EXPECT_TRUE(rest.isEmpty()) << rest.toStdString();
     EXPECT_GE(texts, 4);
 }
+
+// A rich text element over a field prints the letters the field holds: a text
+// field's characters, a blob of UTF-8 without a mark as UTF-8, a blob in code
+// page 1252 by that page; in the plain text and the PDF alike.
+TEST_F(ReportKeptWhole, ARichTextOverAFieldPrintsItsLetters) {
+    const struct {
+        const char* what;
+        QVariant value;
+        QString printed;
+    } cases[] = {
+        {"German text", QStringLiteral("Grüße € Straße"), QStringLiteral("Grüße € Straße")},
+        {"Cyrillic text", QStringLiteral("Привет мир"), QStringLiteral("Привет мир")},
+        {"Chinese text", QStringLiteral("你好世界"), QStringLiteral("你好世界")},
+        {"UTF-8 blob", QVariant(QStringLiteral("Grüße Ёж 你好").toUtf8()), QStringLiteral("Grüße Ёж 你好")},
+        {"code page 1252 blob", QVariant(QByteArray("Caf\xE9 \x80")), QStringLiteral("Café €")},
+    };
+    TZxObject& detail = b.Band(rbDetail, 30);
+    auto& element = b.Element<TZxRepDBRichTextBlock>(detail, 0, 0, 400, 24);
+    element.DataSetName = "T";
+    element.DataField = "V";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        b.Sources["T"] = std::make_unique<TMemoryRecords>(QStringList{"V"}, std::vector<QVariantList>{{c.value}});
+        b.Report().DataSetName = "T";
+        EXPECT_TRUE(Export(refText, b.Context()).contains(c.printed));
+        const QString pdf = Export(refPDF, b.Context());
+        // the PDF has Chinese letters only where a font has them; no mangled bytes in any case
+        for (const QString& word : c.printed.split(u' ')) {
+            if (word.front().script() != QChar::Script_Han) EXPECT_TRUE(pdf.contains(word)) << pdf.toStdString();
+        }
+        EXPECT_FALSE(pdf.contains(u'\u00c3') || pdf.contains(u'\u00e4')) << pdf.toStdString();
+    }
+}
