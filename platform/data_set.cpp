@@ -179,6 +179,25 @@ int64_t TField::AsLargeInt() const {
         throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), fieldName_));
     }
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return static_cast<int64_t>(std::llround(v.toDouble()));
+    // a whole number as it is: through a double it would lose its digits
+    // past 53 bits, and the largest would wrap to the smallest
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar: return v.toLongLong();
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (v.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<int64_t>::max())) return v.toLongLong();
+        throw EDatabaseError(QStringLiteral("Field '%1' holds %2, which is outside the range of a large integer")
+                                 .arg(fieldName_)
+                                 .arg(v.toULongLong()));
+    default: break;
+    }
     return static_cast<int64_t>(toFloat(v, fieldName_));
 }
 

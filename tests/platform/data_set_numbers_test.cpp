@@ -7,6 +7,8 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 
+#include <limits>
+
 namespace {
 class Numbers : public TBackendTest {
 protected:
@@ -174,6 +176,25 @@ TEST_P(Numbers, AfterPostTheRecordShowsWhatTheDatabaseStored) {
         t->Close();
         t->Open();
         EXPECT_EQ(shown, texts(*t));
+    }
+}
+
+// A whole number read from a 64-bit column is the number it is, to its last
+// digit and at both ends of the range, not what a double makes of it.
+TEST_P(Numbers, SixtyFourBitWholeNumbersReadExactly) {
+    recreate("wide", "id INTEGER PRIMARY KEY, l BIGINT");
+    const qint64 values[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                             std::numeric_limits<qint64>::max() - 1, 9007199254740993, -9007199254740993,
+                             3000000000, 0};
+    int id = 0;
+    for (const qint64 v : values) exec(QStringLiteral("INSERT INTO wide VALUES (%1, %2)").arg(++id).arg(v));
+    auto t = table("wide");
+    t->Open();
+    id = 0;
+    for (const qint64 v : values) {
+        ASSERT_TRUE(t->Locate(QStringLiteral("id"), ++id));
+        EXPECT_EQ(t->FieldByName(QStringLiteral("l"))->AsLargeInt(), v);
+        EXPECT_EQ(t->FieldByName(QStringLiteral("l"))->AsString(), QString::number(v));
     }
 }
 
