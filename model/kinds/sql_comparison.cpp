@@ -297,6 +297,9 @@ struct TReader {
             plus = true;
         }
         if (from >= to) return kNumber;
+        // x COLLATE name: a collation leaves x's type as it is
+        if (to == from + 1 && from >= 2 && isWord(Tokens[from - 1], "COLLATE"))
+            return operandText(operandStart(from - 1), from - 1);
         const quint64 key = (quint64(from) << 32) | quint64(to);
         if (const auto it = Operands.constFind(key); it != Operands.constEnd()) return plus && *it == kColumn ? kText : *it;
         const TKindOf text = operandTextOnce(from, to);
@@ -465,7 +468,8 @@ struct TReader {
                 return operandText(operandStart(in), in);
             }
             if (ValuesRow[open] != kNone) return insertedText(open, Item[a]);
-            if (before.Kind == TKind::Word && !isKeyword(before)) {
+            // REPLACE is a word of INSERT OR REPLACE too, but only a function before "("
+            if (before.Kind == TKind::Word && (!isKeyword(before) || before.Text == QLatin1String("REPLACE"))) {
                 if (before.Text == QLatin1String("CAST")) return castText(open);
                 if (takesTextArgument(before.Text, Item[a])) return kText;
                 if (passesArgumentOn(before.Text, Item[a])) return contextText(open - 1, close + 1);

@@ -174,6 +174,31 @@ TEST_F(SqliteValues, ABoundValueFindsWhatTheValueWrittenInTheStatementFinds) {
             << value;
 }
 
+// A collation leaves the type of what it names as it is, and REPLACE before
+// "(" is the text function, not the word of INSERT OR REPLACE.
+TEST_F(SqliteValues, ACollationOrAReplaceKeepsWhatTheValueIsComparedWith) {
+    const struct {
+        const char* sql;
+        TTaken taken;
+    } shapes[] = {
+        {"SELECT id FROM t WHERE txt COLLATE NOCASE = P1", TTaken::Text},
+        {"SELECT id FROM t WHERE t.txt COLLATE NOCASE IN (P1, 'zz')", TTaken::Text},
+        {"SELECT id FROM t WHERE P1 = txt COLLATE NOCASE", TTaken::Text},
+        {"SELECT id FROM t WHERE r COLLATE BINARY = P1", TTaken::Number},
+        {"SELECT id FROM t WHERE txt = replace(P1, 'x', 'y')", TTaken::Text},
+        {"SELECT id FROM t WHERE replace(txt, 'x', 'y') = P1", TTaken::Text},
+    };
+    for (const auto& shape : shapes)
+        for (const auto& spelling : kSpellings) {
+            const QString sql = QString::fromLatin1(shape.sql);
+            const QString value = QString::fromLatin1(spelling.text);
+            SCOPED_TRACE(std::string(shape.sql) + " with '" + spelling.text + "'");
+            const std::string expected = rows(written(sql, value, spelling.number && shape.taken == TTaken::Number));
+            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
+            EXPECT_EQ(bound(sql, value), expected);
+        }
+}
+
 // A value written into a column keeps the text typed in a text column and
 // is the number it spells in any other, as the same value written there.
 TEST_F(SqliteValues, AValueStoredIsTakenByItsColumnsType) {
