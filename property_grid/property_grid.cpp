@@ -16,6 +16,10 @@
 
 namespace {
 constexpr TColor kGreyedCell = 0xF5F5F5;
+// The key is written after the room of its group icon.
+constexpr int kKeyIndent = 17;
+// The least width the value column keeps while the names take the rest.
+constexpr int kValueRoom = 80;
 
 // The editor of a button row: the text (typed or read-only) and the "..." button.
 class TButtonEditor : public QWidget {
@@ -84,7 +88,10 @@ void TPropertyDelegate::paintKey(QPainter* p, const QStyleOptionViewItem& option
     }
     p->setFont(f);
     p->setPen(option.palette.color(QPalette::Text));
-    p->drawText(r.adjusted(17, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, row.Key);
+    // a name longer than a narrow grid leaves room for is cut with an
+    // ellipsis; the row's tooltip gives it whole
+    const QRect text = r.adjusted(kKeyIndent, 2, 0, 0);
+    p->drawText(text, Qt::AlignLeft | Qt::AlignTop, QFontMetrics(f).elidedText(row.Key, Qt::ElideRight, text.width()));
 }
 
 void TPropertyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -243,8 +250,8 @@ void TPropertyGrid::ShowRows(std::vector<TPropertyRow> rows) {
 }
 
 void TPropertyGrid::fitNameColumn() {
-    const int most = std::max(102, viewport()->width() - 60);
-    setColumnWidth(0, std::clamp(widestName_ + 12, 102, most));
+    const int most = std::max(102, viewport()->width() - kValueRoom);
+    setColumnWidth(0, std::clamp(kKeyIndent + widestName_ + 4, 102, most));
     // the value takes the rest: a stretched last column never gets narrower
     // than the width it was last given
     setColumnWidth(1, std::max(1, viewport()->width() - columnWidth(0)));

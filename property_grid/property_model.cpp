@@ -124,7 +124,8 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= RowCount()) return {};
     const TPropertyRow& row = rows_[static_cast<size_t>(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole) return index.column() == 0 ? row.Key : row.Value;
-    if (role == Qt::ToolTipRole && !row.Hint.isEmpty()) return row.Hint;
+    // the hint, else the whole name or value a narrow column may cut
+    if (role == Qt::ToolTipRole) return !row.Hint.isEmpty() ? row.Hint : index.column() == 0 ? row.Key : row.Value;
     return {};
 }
 

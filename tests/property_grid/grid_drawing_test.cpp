@@ -3,6 +3,7 @@
 
 #include "tests/property_grid/property_pane_fixture.h"
 #include "model/kinds/text_entry.h"
+#include "tests/support/test_paths.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QComboBox>
@@ -164,6 +165,36 @@ TEST_F(GridDrawing, TheNameColumnFitsTheLongestName) {
     ASSERT_GT(RowOf("TransparentColor"), 0);
     EXPECT_GE(grid.columnWidth(0), needed);
     EXPECT_LE(grid.columnWidth(0), std::max(102, grid.viewport()->width() - 60)) << "the value keeps some room";
+}
+
+// At the left pane's own width the value column keeps room for a value; a
+// name that the rest cannot hold is cut with an ellipsis, and the row's
+// tooltip gives the name and the value whole.
+TEST_F(GridDrawing, TheValueKeepsItsRoomAtTheLeftPanesOwnWidth) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TZxObject& button = AddObject(otStandardButton);
+    TZxObject& query = AddObject(otDBQuery, 60, 16);
+    TPropertyGrid& grid = inspector->Grid();
+    const struct {
+        const char* what;
+        std::function<void()> select;
+    } pages[] = {{"page", [&] { SelectPage(); }}, {"button", [&] { Select(button); }}, {"query", [&] { Select(query); }}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.what);
+        page.select();
+        QTest::qWait(0);
+        EXPECT_GE(grid.columnWidth(1), 80);
+        EXPECT_LE(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width());
+        for (int n = 1; n <= Rows().RowCount(); ++n)
+            for (const int column : {0, 1})
+                EXPECT_EQ(Rows().data(Rows().index(n - 1, column), Qt::ToolTipRole).toString(),
+                          !Rows().Row(n).Hint.isEmpty() ? Rows().Row(n).Hint
+                                                        : column == 0 ? Rows().Row(n).Key : Rows().Row(n).Value);
+        QDir().mkpath(QuellScreenshotDir());
+        EXPECT_TRUE(main->grab().toImage().save(
+            QuellScreenshotDir() + QStringLiteral("/kept_whole_grid_%1.png").arg(QLatin1String(page.what))));
+    }
 }
 
 // At the left pane's own width a click on any value leaves the names whole:
