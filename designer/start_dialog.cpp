@@ -9,7 +9,12 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
+#include <algorithm>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -34,6 +39,8 @@ TRecentForm::TRecentForm(QWidget* parent) : QDialog(parent) {
     ListView1->setItemsExpandable(false);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->header()->setStretchLastSection(false);
+    // a path wider than the screen keeps its file name, cut in the middle
+    ListView1->setTextElideMode(Qt::ElideMiddle);
     ListView1->installEventFilter(this);
     layout->addWidget(ListView1);
     const TOkCancel buttons = AddOkCancel(*this, *layout, Ok);
@@ -64,7 +71,25 @@ void TRecentForm::addEntry(int group, const TRecentProject& entry, const QString
     auto* item = new QTreeWidgetItem(groups_[group]);
     item->setText(0, entry.ProjectName.isEmpty() ? QStringLiteral("[Untitled]") : entry.ProjectName);
     item->setText(1, path);
+    item->setToolTip(1, path);
     item->setIcon(0, QIcon(ProjectKindPixmap(entry.Icon)));
+}
+
+void TRecentForm::fitFileNames() {
+    // the file column takes the list's width beyond the first column and 30
+    // pixels; the dialog opens wide enough for the longest file name to show
+    // whole there, as far as the screen allows
+    const QFontMetrics metrics(ListView1->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(ListView1); *it; ++it)
+        if ((*it)->parent()) widest = std::max(widest, metrics.horizontalAdvance((*it)->text(1)));
+    const QMargins around = layout()->contentsMargins();
+    // the text's margins in its cell, with some air
+    const int air = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1) + 10;
+    const int needed = around.left() + around.right() + ListView1->columnWidth(0) + 30 + widest + air;
+    const QScreen* screen = this->screen();
+    const int most = screen ? screen->availableGeometry().width() - 40 : needed;
+    if (needed > width()) resize(std::min(needed, std::max(width(), most)), height());
 }
 
 void TRecentForm::fill(const TRecentProjectList& RecentProjects, const TRecentProjectList& DemoProjects) {
@@ -85,6 +110,7 @@ void TRecentForm::GetRecentProjectFile(QString& FileName, const TRecentProjectLi
     FileName.clear();
     fill(RecentProjects, DemoProjects);
     if (ListView1->topLevelItemCount() == 0) return;
+    fitFileNames();
     ListView1->setCurrentItem(ListView1->topLevelItem(0)->child(0));
     updateButtons();
     Ok = false;

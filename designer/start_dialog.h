@@ -43,6 +43,7 @@ protected:
 private:
     void fill(const TRecentProjectList& RecentProjects, const TRecentProjectList& DemoProjects);
     void addEntry(int group, const TRecentProject& entry, const QString& path);
+    void fitFileNames();
     void confirm();
     void updateButtons();
 

@@ -111,3 +111,32 @@ TEST_F(StartDialogTest, FileColumnTakesTheRestOfTheListWidth) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.ListView1->columnWidth(1), form.ListView1->width() - 200 - 30);
 }
+
+// Every file name shows whole: the dialog opens wide enough for the longest
+// one (as far as the screen allows), and each entry names its file in its
+// tooltip too.
+TEST_F(StartDialogTest, EveryFileNameShowsWhole) {
+    const QString deep = dir.filePath(QStringLiteral("Second Quarter"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString recent = Touch(deep + QStringLiteral("/sales for the board.zqm"));
+    const QString demo = Touch(DemoProjectsDir() + QStringLiteral("/demo1.zqm"));
+    Modal().ThenOn<TRecentForm>([&](TRecentForm& f) {
+        QTreeWidget& list = *f.ListView1;
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(list.font());
+        for (const QString& path : {recent, demo}) {
+            SCOPED_TRACE(path.toStdString());
+            const QList<QTreeWidgetItem*> found = list.findItems(path, Qt::MatchExactly | Qt::MatchRecursive, 1);
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_EQ(found[0]->toolTip(1), path);
+            // the text and the view's margins on either side
+            EXPECT_GE(list.columnWidth(1), metrics.horizontalAdvance(path) + 12);
+        }
+        EXPECT_LE(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width());
+        QDir().mkpath(QuellScreenshotDir());
+        f.grab().save(QuellScreenshotDir() + QStringLiteral("/kept_whole_start_dialog.png"));
+        f.Button2->click();
+    });
+    QString file;
+    GetRecentProjectFile(file, List{{"Sales", recent, 1}}, List{{"Demo One", "demo1.zqm", 5}});
+}
