@@ -111,7 +111,11 @@ void TZxDBEdit::changeEvent(QEvent* e) {
 
 void TZxDBEdit::DataChange() {
     // the edit text while the user works in the edit, the display text otherwise
-    if (!Link.IsModified()) setText(hasFocus() ? Link.EditText() : Link.DisplayText());
+    if (Link.IsModified()) return;
+    const QString text = hasFocus() ? Link.EditText() : Link.DisplayText();
+    // typing stops at the edit's own limit or the field's declared length
+    ApplyTextLimit(*this, FieldTextLimit(Link.Field(), ZxObject ? block().MaxLength : 0), text);
+    setText(text);
 }
 
 void TZxDBEdit::UpdateData() { Link.SetText(text()); }

@@ -3,6 +3,8 @@
 #include "model/errors.h"
 
 #include <QtGui/QFocusEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 bool RunDataStep(const std::function<void()>& step) {
@@ -35,6 +37,10 @@ void KeepFocusAfterRefusal(QWidget& control) {
     // wait to be active again, and then takes it back to the control
     const QWidget* now = control.window()->focusWidget();
     if (now && now != &control && !control.isAncestorOf(now)) control.setFocus(Qt::OtherFocusReason);
+    // the refused text stays, selected, so that what is typed next replaces it
+    QLineEdit* line = qobject_cast<QLineEdit*>(&control);
+    if (auto* box = qobject_cast<QComboBox*>(&control)) line = box->lineEdit();
+    if (line) line->selectAll();
 }
 
 TDataLink::TDataLink(QObject* owner) : QObject(owner) {}

@@ -236,7 +236,8 @@ QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     }
     QLineEdit* line = qobject_cast<QLineEdit*>(editor);
     if (auto* box = qobject_cast<QComboBox*>(editor)) line = box->lineEdit();
-    if (line) ApplyMaxLength(*line, 0);  // a cell takes what its field takes
+    // a cell takes what its field takes: a text column as many characters as it declares
+    if (line) ApplyTextLimit(*line, FieldTextLimit(model_.FieldOf(index.column())), index.data(Qt::EditRole).toString());
     if (line) connect(line, &QLineEdit::textEdited, editor, [this, editor, row = index.row()] { typed(editor, row); });
     editor_ = editor;
     return editor;
@@ -360,6 +361,7 @@ void TZxDBGrid::writeOpenEditor() {
 void TZxDBGrid::commitData(QWidget* editor) {
     QTableView::commitData(editor);
     if (editor == delegate_->OpenEditor()) refused_ = model_.Refused() ? editor : nullptr;
+    if (refused_ == editor && editor) KeepFocusAfterRefusal(*editor);
 }
 
 bool TZxDBGrid::holdsRefusedValue() const {

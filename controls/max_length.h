@@ -9,3 +9,10 @@
 inline void ApplyMaxLength(QLineEdit& line, int32_t maxLength) {
     line.setMaxLength(maxLength > 0 ? maxLength : std::numeric_limits<int>::max());
 }
+
+// A line for a text field that takes limit characters (0: no limit): typing
+// stops there. A value shown that is already longer is never cut, and its
+// database evidently keeps more than the field declares: it takes any length.
+inline void ApplyTextLimit(QLineEdit& line, int32_t limit, const QString& shown) {
+    ApplyMaxLength(line, limit > 0 && shown.size() <= limit ? limit : 0);
+}

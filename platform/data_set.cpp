@@ -546,6 +546,7 @@ void TDataSet::bindFields(const std::vector<TColumn>& columns) {
         for (size_t c = 0; c < columns.size(); ++c) {
             auto f = std::make_unique<TField>(columns[c].Name, columns[c].Type);
             f->Size = columns[c].Size;
+            f->MaxLength = columns[c].MaxLength;
             f->dataSet_ = this;
             f->column_ = static_cast<int>(c);
             fields_.push_back(std::move(f));
@@ -560,6 +561,7 @@ void TDataSet::bindFields(const std::vector<TColumn>& columns) {
             if (columns[c].Name == f->fieldName_) f->column_ = static_cast<int>(c);
         for (size_t c = 0; c < columns.size() && f->column_ < 0; ++c)
             if (columns[c].Name.compare(f->fieldName_, Qt::CaseInsensitive) == 0) f->column_ = static_cast<int>(c);
+        if (f->column_ >= 0) f->MaxLength = columns[size_t(f->column_)].MaxLength;
         if (f->column_ < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(f->fieldName_));
     }
 }
@@ -1469,3 +1471,10 @@ void TDataSource::SetEnabled(bool enabled) {
 }
 
 TDataSetState TDataSource::State() const { return dataSet_ && enabled_ ? dataSet_->State() : dsInactive; }
+
+int FieldTextLimit(const TField* field, int maxLength) {
+    const int own = maxLength > 0 ? maxLength : 0;
+    const int declared = field && field->MaxLength > 0 ? field->MaxLength : 0;
+    if (own == 0 || declared == 0) return std::max(own, declared);
+    return std::min(own, declared);
+}

@@ -112,6 +112,7 @@ public:
     int Index() const;
 
     int Size = 0;          // the length of a string field
+    int MaxLength = 0;     // the characters a text column is declared to take; 0: no limit
     int DisplayWidth = 0;  // characters a grid column shows; 0: from Size or the type
     QString DisplayLabel;  // a grid column's title; empty: the field name
     bool ReadOnly = false;
@@ -188,6 +189,11 @@ private:
     TDataSet* dataSet_ = nullptr;
     int column_ = -1;  // the value's position in a record
 };
+
+// The most characters a control's text for field takes: its own limit
+// maxLength (0: none) or the field's declared length, whichever is less; 0
+// for no limit. The desktop's and the web's controls keep to it alike.
+int FieldTextLimit(const TField* field, int maxLength = 0);
 
 class TDataSource;
 
@@ -323,6 +329,7 @@ public:
         QString Name;
         TFieldType Type = ftUnknown;
         int Size = 0;
+        int MaxLength = 0;  // the characters a text column is declared to take; 0: no limit
         int TypeId = 0;  // the database's own number of the column's type (a PostgreSQL oid); 0 when unknown
         // The column of the written table a write of this one goes to;
         // empty: Name.

@@ -4,6 +4,8 @@
 #include "platform/sql_pg_dates.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
 #include <QtSql/QSqlQuery>
@@ -48,6 +50,13 @@ TFieldType SqliteDeclaredFieldType(const QString& declared) {
     if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")))
         return ftFloat;
     return ftFloat;  // numeric affinity: DECIMAL, NUMERIC and any other word
+}
+
+int SqliteDeclaredLength(const QString& declared) {
+    if (SqliteDeclaredFieldType(declared) != ftWideString) return 0;
+    static const QRegularExpression length(QStringLiteral("^[^(]*\\(\\s*(\\d+)\\s*\\)\\s*$"));
+    const QRegularExpressionMatch m = length.match(declared.simplified());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 QString SqlFailureText(const QSqlError& error) {
@@ -193,6 +202,11 @@ std::vector<TDataSet::TColumn> TSqlRows::ColumnsOf(const QSqlQuery& query, const
         constexpr int kPgNumeric = 1700;
         if (Postgres() && f.typeID() == kPgNumeric) c.Type = ftFMTBcd;
         c.Size = f.length() > 0 && c.Type == ftWideString ? f.length() : (c.Type == ftWideString ? 255 : 0);
+        // a text column declared with a length takes that many characters
+        if (c.Type == ftWideString) {
+            c.MaxLength = f.length() > 0 ? f.length() : SqliteDeclaredLength(declared.value(c.Name.toLower()));
+            if (c.MaxLength > 0) c.Size = c.MaxLength;
+        }
         columns.push_back(c);
     }
     return columns;

@@ -96,5 +96,8 @@ bool SqlReadInexactly(int typeId);
 // BLOB, REAL/FLOA/DOUB, else numeric), so "DOUBLE PRECISION" is a float and
 // "BIGINT" a large integer. ftUnknown for an empty declared type.
 TFieldType SqliteDeclaredFieldType(const QString& declared);
+// The length a text column's declared type gives ("VARCHAR(10)": 10); 0 for
+// none, or for a type that is not text.
+int SqliteDeclaredLength(const QString& declared);
 // The field type of a Qt SQL column.
 TFieldType FieldTypeOf(QMetaType type, const QString& driverName);

@@ -523,3 +523,76 @@ TEST_F(RefusedCells, APickListCellKeepsARefusedValueToo) {
     EXPECT_EQ(Items->RecNo(), 3);
     EXPECT_DOUBLE_EQ(Scalar("SELECT price FROM items WHERE id = 2").toDouble(), 2.5);
 }
+
+// A refused value stays where it was typed, selected, so that the next key
+// replaces it: in a grid cell left with Tab or an arrow key, and in a
+// data-bound edit left for the grid.
+TEST_F(RefusedCells, ARefusedValueStaysSelectedSoTheNextKeyReplacesIt) {
+    auto& grid = LoadGrid();
+    Bind(&grid);
+    auto& edit = LoadEdit(QStringLiteral("price"));
+    ShowPage();
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Down}) {
+        SCOPED_TRACE(leave == Qt::Key_Tab ? "Tab" : "Down");
+        TestDialogs().Reset();
+        QLineEdit* editor = TypeIntoCell(grid, 1, 3, QStringLiteral("abc"));
+        ASSERT_TRUE(editor);
+        editor->setCursorPosition(1);
+        TestDialogs().Expect(QStringLiteral("Error"));
+        QTest::keyClick(editor, leave);
+        ASSERT_EQ(OpenEditor(grid), editor);
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("abc"));
+        QTest::keyClicks(editor, QStringLiteral("4.5"));
+        EXPECT_EQ(editor->text(), QStringLiteral("4.5"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        Items->Cancel();
+    }
+    TestDialogs().Reset();
+    Items->First();
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    edit.setCursorPosition(1);
+    TestDialogs().Expect(QStringLiteral("Error"));
+    Click(grid, 2, 1);
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("abc"));
+    QTest::keyClicks(&edit, QStringLiteral("5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("5"));
+    Items->Cancel();
+}
+
+// A text field declared five characters long takes five from a grid cell
+// and from a data-bound edit; a value stored longer (the database keeps more
+// than it declares) is shown whole and takes any length.
+TEST_F(RefusedCells, ACellAndAnEditTakeNoMoreThanTheFieldsLength) {
+    Exec("UPDATE items SET flag = 'Nevermore' WHERE id = 3");
+    Items->Refresh();
+    auto& grid = LoadGrid();
+    Bind(&grid);
+    auto& edit = LoadEdit(QStringLiteral("flag"));
+    ShowPage();
+    const int flag = Items->FieldByName("flag")->Index();
+    QLineEdit* editor = TypeIntoCell(grid, 0, flag, QStringLiteral("Februar"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("Febru"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(Items->FieldByName("flag")->AsString(), QStringLiteral("Febru"));
+    Items->Post();
+    EXPECT_EQ(Scalar("SELECT flag FROM items WHERE id = 1").toString(), QStringLiteral("Febru"));
+
+    Items->Last();
+    edit.setFocus();
+    EXPECT_EQ(edit.text(), QStringLiteral("Nevermore"));
+    Items->First();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("Maerz!"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Maerz"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    Items->Cancel();
+    Items->Last();
+    edit.end(false);
+    QTest::keyClicks(&edit, QStringLiteral("s"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Nevermores"));
+    Items->Cancel();
+}

@@ -1012,3 +1012,40 @@ TEST(SqliteFileSharing, ReadingInBatchesLetsGoOfTheFileBetweenBatches) {
     }
     for (const char* name : {"batch-reader", "batch-writer"}) QSqlDatabase::removeDatabase(QLatin1String(name));
 }
+
+// A text column declared with a length takes that many characters; one
+// without, and every other type, has no limit. A table's fields carry it.
+TEST(SqliteDeclaredTypes, ATextColumnsDeclaredLengthIsItsFieldsLimit) {
+    const struct {
+        const char* declared;
+        int length;
+    } cases[] = {{"VARCHAR(3)", 3}, {"varchar ( 40 )", 40}, {"NVARCHAR(10)", 10}, {"CHAR(1)", 1},
+                 {"TEXT", 0},       {"VARCHAR", 0},        {"DECIMAL(10)", 0},   {"INTEGER(4)", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        EXPECT_EQ(SqliteDeclaredLength(QString::fromLatin1(c.declared)), c.length);
+    }
+    QTemporaryDir dir;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("declared-lengths"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("t.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE months (short VARCHAR(3), name TEXT, n INTEGER)"));
+        TADOTable table;
+        table.SetConnection(db);
+        table.TableName = QStringLiteral("months");
+        table.Open();
+        EXPECT_EQ(table.FieldByName("short")->MaxLength, 3);
+        EXPECT_EQ(table.FieldByName("name")->MaxLength, 0);
+        EXPECT_EQ(table.FieldByName("n")->MaxLength, 0);
+        // a control's own limit and the field's: the lesser, either alone, or none
+        EXPECT_EQ(FieldTextLimit(table.FieldByName("short")), 3);
+        EXPECT_EQ(FieldTextLimit(table.FieldByName("short"), 2), 2);
+        EXPECT_EQ(FieldTextLimit(table.FieldByName("short"), 8), 3);
+        EXPECT_EQ(FieldTextLimit(table.FieldByName("name"), 8), 8);
+        EXPECT_EQ(FieldTextLimit(table.FieldByName("name")), 0);
+        EXPECT_EQ(FieldTextLimit(nullptr), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("declared-lengths"));
+}
