@@ -7,13 +7,17 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -74,6 +78,35 @@ private:
     bool dismissible_ = true;
 };
 
+// A box's text broken into lines at its spaces only, each as wide as the box
+// lets a line be without breaking it again, so that a word (an address, a
+// path) is never broken in two; a word wider than that stands on its own
+// line. Rich text is left to the box.
+QString brokenAtSpaces(const QString& text, const QFont& font) {
+    if (Qt::mightBeRichText(text)) return text;
+    // the box breaks its lines itself when it grows past half the screen
+    // (at most 500 pixels) with its icon and margins
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int soft = std::min(screen ? screen->availableGeometry().width() / 2 : 500, 500);
+    const int width = std::max(200, soft - 110);
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const QString& paragraph : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ')) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
 QMessageBox::Icon iconOf(TMsgDlgType t) {
     switch (t) {
     case mtWarning: return QMessageBox::Warning;
@@ -87,7 +120,8 @@ QMessageBox::Icon iconOf(TMsgDlgType t) {
 
 TModalResult QtDialogService::MessageBox(const TMessageBoxRequest& r) {
     EnsureGuiApplication();
-    TMessageBox box(iconOf(r.Icon), r.Caption, r.Text, QMessageBox::NoButton, QApplication::activeWindow());
+    TMessageBox box(iconOf(r.Icon), r.Caption, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+    box.setText(brokenAtSpaces(r.Text, box.font()));
     if (r.StayOnTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const TMsgDlgButtons buttons = r.Buttons ? r.Buttons : TMsgDlgButtons(mbOK);
     std::vector<std::pair<QAbstractButton*, TModalResult>> added;

@@ -7,9 +7,11 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtGui/QWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -117,5 +119,40 @@ TEST(QtMessageBox, ABoxAskedToStayOnTopIsKeptAboveOtherWindows) {
         request.StayOnTop = onTop;
         QtDialogService().MessageBox(request);
         EXPECT_EQ(flagged, onTop);
+    }
+}
+
+// A box breaks its lines only at spaces: an address or a path stays whole on
+// one line, and no line is wider than the label that shows it.
+TEST(QtMessageBox, AnAddressOrAPathIsNeverBrokenInTwo) {
+    const QString address = QStringLiteral("\"http://127.0.0.1:8124/\"");
+    const QString path = QStringLiteral("/home/someone/Brevanto Vantermill Projects/sales.zqm");
+    const QString texts[] = {
+        QStringLiteral("No browser could be started. Open the address %1 in a browser.").arg(address),
+        QStringLiteral("You can visit it with URL %1 to browse the web pages.\r\nRun browser?").arg(address),
+        QStringLiteral("The project file could not be written to the folder of %1 because it is full.").arg(path),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList lines;
+        int widest = 0, room = 0;
+        QTimer drive;
+        WhenABoxShows(drive, [&](QMessageBox* box) {
+            QCoreApplication::processEvents();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            lines = label->text().split(u'\n');
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+            room = label->contentsRect().width();
+            box->buttons().front()->click();
+        });
+        QtDialogService().MessageBox({QStringLiteral("Application Run"), text, mtInformation, mbOK, mrOk});
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(widest, room) << "the box would break a line itself";
+        const QString whole = text.contains(address) ? address : path.section(u' ', 0, 0);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(whole); }))
+            << lines.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(lines.join(u' ').simplified(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified());
     }
 }
