@@ -4,7 +4,6 @@
 #include "platform/sql_pg_dates.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlField>
@@ -203,10 +202,7 @@ std::vector<TDataSet::TColumn> TSqlRows::ColumnsOf(const QSqlQuery& query, const
         if (Postgres() && f.typeID() == kPgNumeric) c.Type = ftFMTBcd;
         c.Size = f.length() > 0 && c.Type == ftWideString ? f.length() : (c.Type == ftWideString ? 255 : 0);
         // a text column declared with a length takes that many characters
-        if (c.Type == ftWideString) {
-            c.MaxLength = f.length() > 0 ? f.length() : SqliteDeclaredLength(declared.value(c.Name.toLower()));
-            if (c.MaxLength > 0) c.Size = c.MaxLength;
-        }
+        if (c.Type == ftWideString) c.MaxLength = f.length() > 0 ? f.length() : SqliteDeclaredLength(declared.value(i));
         columns.push_back(c);
     }
     return columns;
