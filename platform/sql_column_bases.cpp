@@ -6,7 +6,21 @@
 #include <QtCore/QRegularExpression>
 
 namespace {
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Of the table's columns that show one base column (a view may show it
+// twice), the one the result column stands for: the only one, else the one
+// spelt as the result column, else the only one spelt so ignoring case.
+const TColumnOrigin* shownAs(const std::vector<const TColumnOrigin*>& showing, const QString& name) {
+    if (showing.size() == 1) return showing.front();
+    for (const TColumnOrigin* o : showing)
+        if (o->Name == name) return o;
+    const TColumnOrigin* found = nullptr;
+    for (const TColumnOrigin* o : showing) {
+        if (o->Name.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (found) return nullptr;
+        found = o;
+    }
+    return found;
+}
 
 // Whether the select list of sql is "*" or plain column names, each with
 // no alias (a table's name or alias before it allowed).
@@ -36,13 +50,9 @@ void MarkColumnBases(const QSqlDatabase& db, const QString& sql, const QString& 
         c.Base.clear();
         c.ReadOnly = true;
         if (from.Column.isEmpty()) continue;
-        int found = 0;
-        for (const TColumnOrigin& mine : *own) {
-            if (!same(mine.Table, from.Table) || !same(mine.Column, from.Column)) continue;
-            // one base column shown twice by a view: the one of the same name
-            if (found++ == 0 || same(mine.Name, c.Name)) c.Base = mine.Name;
+        if (const TColumnOrigin* mine = shownAs(ColumnsReading(*own, from.Table, from.Column), c.Name)) {
+            c.Base = mine->Name;
+            c.ReadOnly = false;
         }
-        c.ReadOnly = c.Base.isEmpty() || (found > 1 && !same(c.Base, c.Name));
-        if (c.ReadOnly) c.Base.clear();
     }
 }

@@ -248,6 +248,20 @@ std::optional<std::vector<TColumnOrigin>> DescribeColumnOrigins(const QSqlDataba
     return std::nullopt;
 }
 
+std::vector<const TColumnOrigin*> ColumnsReading(const std::vector<TColumnOrigin>& origins, const QString& table,
+                                                 const QString& column) {
+    std::vector<const TColumnOrigin*> exact, loose;
+    for (const TColumnOrigin& o : origins) {
+        if (o.Table == table && o.Column == column) exact.push_back(&o);
+        else if (o.Table.compare(table, Qt::CaseInsensitive) == 0 && o.Column.compare(column, Qt::CaseInsensitive) == 0)
+            loose.push_back(&o);
+    }
+    if (!exact.empty()) return exact;
+    for (const TColumnOrigin* o : loose)
+        if (o->Table != loose.front()->Table || o->Column != loose.front()->Column) return {};
+    return loose;
+}
+
 bool LooksLikeSelect(const QString& sql) {
     static const QRegularExpression select(QStringLiteral(R"(^\s*\(*\s*(select|with|values|table)\b)"),
                                            QRegularExpression::CaseInsensitiveOption);

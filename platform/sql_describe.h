@@ -31,6 +31,13 @@ struct TColumnOrigin {
 // nullopt when the database cannot tell them.
 std::optional<std::vector<TColumnOrigin>> DescribeColumnOrigins(const QSqlDatabase& db, const QString& sql);
 
+// The columns of origins that read table's column: those spelt exactly so,
+// else those spelt so ignoring case when they all read one column. A table
+// may hold "name" and "NAME" apart, so case is only let go where that cannot
+// pick the other one.
+std::vector<const TColumnOrigin*> ColumnsReading(const std::vector<TColumnOrigin>& origins, const QString& table,
+                                                 const QString& column);
+
 // Whether sql is a statement that yields rows and can stand inside a cursor
 // or a subquery (SELECT, WITH, VALUES, TABLE).
 bool LooksLikeSelect(const QString& sql);

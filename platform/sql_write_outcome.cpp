@@ -47,14 +47,9 @@ QStringList SqliteViewKey(const QSqlDatabase& db, const QString& view) {
     const QSqlIndex key = SqlPrimaryKey(db, table);
     QStringList names;
     for (int k = 0; k < key.count(); ++k) {
-        QString shown;
-        for (const TColumnOrigin& o : *origins)
-            if (o.Table.compare(table, Qt::CaseInsensitive) == 0 && o.Column.compare(key.fieldName(k), Qt::CaseInsensitive) == 0) {
-                shown = o.Name;
-                break;
-            }
-        if (shown.isEmpty()) return {};
-        names << shown;
+        const auto shown = ColumnsReading(*origins, table, key.fieldName(k));
+        if (shown.empty()) return {};
+        names << shown.front()->Name;
     }
     return names;
 }

@@ -145,6 +145,39 @@ TEST_P(Writes, EachFieldIsWrittenToTheColumnItWasReadFrom) {
     EXPECT_FALSE(set->CanModify());
 }
 
+// Columns whose names differ only in case (PostgreSQL keeps "name" and
+// "NAME" apart; SQLite cannot hold both): each field is written to the twin
+// it was read from, through "*", through aliases swapped by case and through
+// aliases that are twins themselves, and the other twin is left alone.
+TEST_P(Writes, CaseTwinsAreEachWrittenToTheirOwnColumn) {
+    if (sqlite()) return;
+    run("DROP TABLE IF EXISTS twins"
+        " | CREATE TABLE twins (id INTEGER PRIMARY KEY, name VARCHAR(20), \"NAME\" VARCHAR(20))");
+    const struct {
+        const char* sql;
+        const char* field;
+        const char* stored;  // id|name|NAME after the post
+    } cases[] = {
+        {"SELECT * FROM twins ORDER BY id", "name", "1|typed|UPPER"},
+        {"SELECT * FROM twins ORDER BY id", "NAME", "1|lower|typed"},
+        {"SELECT id, name AS \"NAME\", \"NAME\" AS name FROM twins ORDER BY id", "NAME", "1|typed|UPPER"},
+        {"SELECT id, name AS \"NAME\", \"NAME\" AS name FROM twins ORDER BY id", "name", "1|lower|typed"},
+        {"SELECT id, \"NAME\" AS k, name AS \"K\" FROM twins ORDER BY id", "K", "1|typed|UPPER"},
+        {"SELECT id, \"NAME\" AS k, name AS \"K\" FROM twins ORDER BY id", "k", "1|lower|typed"},
+        {"SELECT \"NAME\", id FROM twins ORDER BY id", "NAME", "1|lower|typed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " field " + c.field);
+        run("DELETE FROM twins | INSERT INTO twins VALUES (1, 'lower', 'UPPER'), (2, 'b', 'B')");
+        auto set = openQuery(QString::fromLatin1(c.sql));
+        set->Edit();
+        EXPECT_EQ(refusal([&] { set->FieldByName(QString::fromLatin1(c.field))->SetAsString("typed"); }), "");
+        set->Post();
+        EXPECT_EQ(rows("SELECT id, name, \"NAME\" FROM twins ORDER BY id"), std::string(c.stored) + ", 2|b|B");
+        EXPECT_EQ(set->FieldByName(QString::fromLatin1(c.field))->AsString().toStdString(), "typed");
+    }
+}
+
 namespace {
 const std::string kMoved =
     "Row cannot be located for updating. The record was changed or moved by another program since it was read: "
