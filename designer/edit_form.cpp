@@ -12,6 +12,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTreeWidget>
@@ -43,6 +44,19 @@ void visitPaintOrder(TZxObject& parent, const std::function<void(TZxObject&)>& v
     }
 }
 } // namespace
+
+namespace {
+// Lays out an item view's items now when it left that for later.
+struct TPendingItemsLayout : QAbstractItemView {
+    static void Execute(QAbstractItemView& view) { (view.*&TPendingItemsLayout::executeDelayedItemsLayout)(); }
+};
+} // namespace
+
+TPageFormPainting::TPageFormPainting(QWidget& pageForm) : form_(pageForm), was_(pageForm.updatesEnabled()) {
+    for (QAbstractItemView* view : form_.findChildren<QAbstractItemView*>())
+        if (view->isVisibleTo(&form_)) TPendingItemsLayout::Execute(*view);
+    form_.setUpdatesEnabled(true);
+}
 
 TEditForm::TEditForm(TZentrixForm& pageForm, QWidget* parent) : QWidget(parent), pageForm_(pageForm) {
     // the page form is seen only through this surface's picture: it paints

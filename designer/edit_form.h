@@ -21,12 +21,12 @@ class TMenuStrip;
 class TZentrixForm;
 
 // While it lives, the page form paints: it keeps its updates off otherwise,
-// being seen only through the pictures taken of it.
+// being seen only through the pictures taken of it. Its item views first lay
+// out what they left for later (a list view does so after its items or its
+// frame change), as they would before painting on screen.
 class TPageFormPainting {
 public:
-    explicit TPageFormPainting(QWidget& pageForm) : form_(pageForm), was_(pageForm.updatesEnabled()) {
-        form_.setUpdatesEnabled(true);
-    }
+    explicit TPageFormPainting(QWidget& pageForm);
     ~TPageFormPainting() { form_.setUpdatesEnabled(was_); }
     TPageFormPainting(const TPageFormPainting&) = delete;
     TPageFormPainting& operator=(const TPageFormPainting&) = delete;

@@ -7,10 +7,29 @@
 #include "property_grid/pages/pages.h"
 
 #include <array>
+#include <utility>
 
 void TKindPage::Changed(TRepaint repaint) const {
     Inspector.setEditChanged();
-    if (repaint == TRepaint::Yes) Inspector.refresh();
+    if (repaint == TRepaint::No) return;
+    if (holding_) held_ = true;
+    else Inspector.refresh();
+}
+
+void TKindPage::HoldingRepaints(const std::function<void()>& work) const {
+    if (holding_) {
+        work();
+        return;
+    }
+    holding_ = true;
+    struct TRelease {
+        const TKindPage& page;
+        ~TRelease() {
+            page.holding_ = false;
+            if (std::exchange(page.held_, false)) page.Inspector.refresh();
+        }
+    } release{*this};
+    work();
 }
 
 TMainForm& TKindPage::Main() const { return Inspector.main_; }

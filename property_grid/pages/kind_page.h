@@ -41,6 +41,10 @@ public:
 
     // Marks the edited page changed and repaints the surface when asked.
     void Changed(TRepaint repaint) const;
+    // Runs work with the surface's repaints held: those that Changed asks
+    // for meanwhile come once at its end, so that a row which shows its
+    // control again after applying is pictured once the control is whole.
+    void HoldingRepaints(const std::function<void()>& work) const;
     // Takes the control's state into the block, changes it, shows it again.
     template <typename B> void Edit(const std::function<void(B&)>& change) const {
         TObjectControl* control = Control();
@@ -147,6 +151,8 @@ public:
     }
 
 private:
+    mutable bool holding_ = false;
+    mutable bool held_ = false;
     static bool EditImageOf(TPicture& picture);
     std::vector<TPropertyRow>& rows_;
 };

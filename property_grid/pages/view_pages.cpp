@@ -43,18 +43,21 @@ void reshow(TKindPage& page, bool expand, bool ownOnly = false) {
 // view's entries anew: the row then rebuilds the images and, for a tree that
 // is not to be expanded, gives the nodes their former expansion back.
 TPropertyRow reshown(TKindPage& page, TPropertyRow row, bool expand = false) {
+    // the surface is pictured once the view shows its items again
     auto around = [&page, expand](const auto& apply) {
-        QList<bool> expanded;
-        auto* tree = dynamic_cast<TZxTreeView*>(page.Control());
-        if (tree)
-            for (QTreeWidgetItemIterator it(tree); *it; ++it) expanded << (*it)->isExpanded();
-        apply();
-        reshow(page, expand);
-        if (tree && !expand) {
-            int i = 0;
-            for (QTreeWidgetItemIterator it(tree); *it && i < expanded.size(); ++it, ++i)
-                (*it)->setExpanded(expanded[i]);
-        }
+        page.HoldingRepaints([&] {
+            QList<bool> expanded;
+            auto* tree = dynamic_cast<TZxTreeView*>(page.Control());
+            if (tree)
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) expanded << (*it)->isExpanded();
+            apply();
+            reshow(page, expand);
+            if (tree && !expand) {
+                int i = 0;
+                for (QTreeWidgetItemIterator it(tree); *it && i < expanded.size(); ++it, ++i)
+                    (*it)->setExpanded(expanded[i]);
+            }
+        });
     };
     if (row.Change)
         row.Change = [change = row.Change, around](const QString& text) { around([&] { change(text); }); };
