@@ -23,13 +23,23 @@
 //   share:  32 sessions from one address posting 1 MB until refused, then
 //           small forms; then another address posts forms of 100 KB and
 //           200 KB: which are taken;
+//   share-one, share-many, share-append: one address (32 sessions posting
+//           1 MB into the memo), nine addresses (sessions posting 1 MB into
+//           the memo until refused) or two addresses, each then posting 60 KB
+//           through a button that appends it to a project variable until 20
+//           are refused in a row, one address after another, fill what they
+//           may; then 12
+//           newcomers at addresses of their own post forms of 10, 50, 100
+//           and 200 KB into the memo and keep them: resident memory and the
+//           room held beside the bound, and newcomers' forms taken;
 //   reopen: 1,000 tricklers from 200 addresses whose heads come at 150 to
 //           400 bytes a second and who connect anew every 1 to 1.5 s: how
 //           many of 20 newcomers are answered;
 //   bodies: 1,000 posts from 200 addresses whose bodies come at 200 bytes a
 //           second, anew when cut off: how many of 20 newcomers are answered.
-// Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|reopen|
-// bodies.
+// Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|share-one|
+// share-many|share-append|reopen|bodies (a part, or the parts it begins); --net=N: the clients' addresses are
+// 127.N.x.y (0 when not given).
 
 #include "bench/bench_actions.h"
 #include "bench/web_session.h"
@@ -54,6 +64,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,7 +108,11 @@ bool BuildProject(const QString& file) {
     return WriteWebProject(page, QStringLiteral("Form1"), file);
 }
 
-std::string Source(int a, int b) { return "127.0." + std::to_string(a) + "." + std::to_string(b); }
+int gNet = 0;  // the second byte of the clients' addresses
+
+std::string Source(int a, int b) {
+    return "127." + std::to_string(gNet) + "." + std::to_string(a) + "." + std::to_string(b);
+}
 
 // A session from source that loads the page and posts fields with a click;
 // its cookie, empty when the server was busy.
@@ -400,6 +415,93 @@ void Share(int port) {
                 large, small, hundred ? "taken" : "refused", twoHundred ? "taken" : "refused");
 }
 
+// Posts count forms of bytes from source, each from a session of its own
+// (a new one each time when sessions is 0, else one of that many in turn),
+// through the button at index click (0: none) into field. How many were
+// taken.
+int PostMany(int port, const std::string& source, int count, size_t bytes, const char* field, int click, int sessions,
+             std::vector<std::string>& cookies) {
+    int taken = 0;
+    const std::string text = std::string(field) + "=" + std::string(bytes, 'm');
+    for (int i = 0; i < count; ++i) {
+        std::string cookie;
+        std::optional<TRawAnswer> page;
+        if (sessions > 0 && int(cookies.size()) >= sessions) cookie = cookies[size_t(i % sessions)];
+        page = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+        if (!page || page->Status != 200) return taken;
+        if (cookie.empty()) {
+            cookie = page->Cookie();
+            if (sessions > 0) cookies.push_back(cookie);
+        }
+        RawRequest(port, source.c_str(), "POST", "/", cookie,
+                   "_rc=" + RenderCounterOf(page->Body) + "&_shown=1" + (click ? "&_click=" + std::to_string(click) : "") +
+                       "&" + text,
+                   30s);
+        const auto shown = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+        taken += shown && shown->Body.find("The form was not sent") == std::string::npos;
+    }
+    return taken;
+}
+
+// kind: 0 one address, 1 nine addresses, 2 two addresses appending.
+void Shares(TIWServerController& server, size_t bound, int kind) {
+    const int port = server.Port();
+    const long before = StatusKb("VmRSS:");
+    int large = 0, small = 0, posts = 0;
+    const char* crowd = "";
+    const int addresses = kind == 0 ? 1 : kind == 1 ? 9 : 2, subnet = 82 + kind;
+    // an address's 4 sessions append small forms until 20 are refused in a row
+    const auto appendUntilRefused = [&](int a) {
+        std::vector<std::string> sessions;
+        for (int refusedInARow = 0, i = 0; refusedInARow < 20 && i < 5000; ++i, ++posts) {
+            const int ok = PostMany(port, Source(subnet, 1 + a), 1, 60'000, "c0", 6, 4, sessions);
+            small += ok;
+            refusedInARow = ok ? 0 : refusedInARow + 1;
+        }
+    };
+    if (kind == 0) {
+        crowd = "one address: 32 sessions posting 1 MB into the memo, then 4 sessions appending 60 KB onto a "
+                "project variable until 20 are refused in a row";
+        std::vector<std::string> none;
+        large = PostMany(port, Source(subnet, 1), 32, 1'000'000, "c2", 0, 0, none);
+        posts = 32;
+        appendUntilRefused(0);
+    } else if (kind == 1) {
+        crowd = "nine addresses, one after another: sessions posting 1 MB into the memo until 2 are refused in a row, "
+                "then 4 sessions appending 60 KB onto a project variable until 20 are refused in a row";
+        for (int a = 0; a < addresses; ++a) {
+            std::vector<std::string> none;
+            for (int refusedInARow = 0, i = 0; refusedInARow < 2 && i < 40; ++i, ++posts) {
+                const int ok = PostMany(port, Source(subnet, 1 + a), 1, 1'000'000, "c2", 0, 0, none);
+                large += ok;
+                refusedInARow = ok ? 0 : refusedInARow + 1;
+            }
+            appendUntilRefused(a);
+        }
+    } else {
+        crowd = "two addresses, one after another: 4 sessions appending 60 KB onto a project variable until 20 "
+                "are refused in a row";
+        for (int a = 0; a < addresses; ++a) appendUntilRefused(a);
+    }
+    const long afterCrowd = StatusKb("VmRSS:");
+    const size_t heldCrowd = server.HeldPostBytes();
+    int newcomers = 0;
+    std::string sizes;
+    const size_t kb[] = {10, 50, 100, 200};
+    for (int i = 0; i < 12; ++i) {
+        std::vector<std::string> none;
+        const bool ok = PostMany(port, Source(85, 1 + i), 1, kb[i % 4] * 1000, "c2", 0, 0, none) == 1;
+        newcomers += ok;
+        sizes += (sizes.empty() ? "" : " ") + std::to_string(kb[i % 4]) + (ok ? "+" : "-");
+    }
+    std::printf("share (%s): %d large and %d small forms taken of %d posts; resident %ld MB before, %ld MB after the "
+                "crowd, %ld MB after the newcomers, peak %ld MB; held %zu MB after the crowd, %zu MB after the newcomers "
+                "(bound %zu MB); newcomers' forms taken: %d of 12 (KB, + taken: %s)\n",
+                crowd, large, small, posts, before / 1024, afterCrowd / 1024, StatusKb("VmRSS:") / 1024,
+                StatusKb("VmHWM:") / 1024, heldCrowd >> 20, server.HeldPostBytes() >> 20, bound >> 20,
+                newcomers, sizes.c_str());
+}
+
 // 20 newcomers at 127.0.50.x, each sending its request 100 ms after
 // connecting, five at a time: how many were answered.
 int TwentyNewcomers(int port) {
@@ -478,15 +580,17 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     AddModuleFolder(QStringLiteral(QUELL_MODULE_DIR));
     std::string only;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
+        if (std::strncmp(argv[i], "--net=", 6) == 0) gNet = std::atoi(argv[i] + 6);
+    }
     QTemporaryDir dir;
     if (!BuildProject(dir.filePath(QStringLiteral("crowd.zqm")))) {
         std::printf("the web project could not be written\n");
         return 1;
     }
     for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
-                             "share", "reopen", "bodies"}) {
+                             "share", "share-one", "share-many", "share-append", "reopen", "bodies"}) {
         // a part, or the parts it begins ("moved")
         if (!only.empty() && std::string(part).rfind(only, 0) != 0) continue;
         TWebServerSettings settings;
@@ -506,6 +610,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "moved-variable") == 0) Moved(server.Port(), settings.MaxPostMemory, 1);
         if (std::strcmp(part, "moved-list") == 0) Moved(server.Port(), settings.MaxPostMemory, 2);
         if (std::strcmp(part, "share") == 0) Share(server.Port());
+        if (std::strcmp(part, "share-one") == 0) Shares(server, settings.MaxPostMemory, 0);
+        if (std::strcmp(part, "share-many") == 0) Shares(server, settings.MaxPostMemory, 1);
+        if (std::strcmp(part, "share-append") == 0) Shares(server, settings.MaxPostMemory, 2);
         if (std::strcmp(part, "reopen") == 0)
             Reopening(server.Port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ", false, 150, 400, true, "reopen",
                       "1000 tricklers from 200 addresses at 150-400 B/s, connecting anew every 1-1.5 s");

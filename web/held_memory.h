@@ -9,6 +9,7 @@
 // room every other one needs. TPostMemory is header-only, as the server
 // module uses it too; the counting of a session lives in the web runtime.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <map>
@@ -16,15 +17,22 @@
 #include <mutex>
 #include <string>
 
-// The bytes of posted data held in all, by client. A form up to Small is
-// taken while the whole stays within twice the limit, a larger one within
-// the limit. A client within its share (the limit divided among the clients
-// holding room, the one asking included: all of it for a client alone) may
-// use the room up to twice the limit for any form; a client past its share
-// leaves the last eighth of each bound (Reserve) to the others, so that a
-// client within its share finds room however much another one took. Holds
-// without a client (none named) take small forms always and large ones
-// within the limit. A hold gives its bytes back when its last copy goes;
+// The bytes of posted data held in all, by client (an address or an IPv6
+// /64), and the rule on what a form may take. With L the limit:
+// - a light client, one that holds no more than Light() (L/256, at least a
+//   small form) with the form, may fill up to 2L: the last eighth of that
+//   (Reserve) is left to such clients alone, so a newcomer's ordinary form
+//   finds room whatever the others posted before it;
+// - any other client may fill up to 2L less the reserve with a form up to
+//   Small, or with a larger one while it holds no more than its share
+//   (L divided among the clients holding room, the one asking included: all
+//   of L for a client alone) with it; past its share a larger form is taken
+//   only up to L less the reserve.
+// So clients holding more than Light() never reach the reserve, in whatever
+// order they post, and everything held stays within 2L (plus what a hold
+// taken always adds: bytes already read, what a session keeps of a form it
+// took). Holds without a client (none named) take small forms always and
+// large ones within L. A hold gives its bytes back when its last copy goes;
 // shared by the server module and the sessions.
 class TPostMemory : public std::enable_shared_from_this<TPostMemory> {
 public:
@@ -48,6 +56,42 @@ public:
         return Resize(hold, bytes, std::string(client), always);
     }
     bool Resize(THold& hold, size_t bytes, const std::string& client, bool always = false) {
+        return Change(hold, bytes, client, always, bytes);
+    }
+    // The hold (null: a new one, for client) grows by more, judged as a form
+    // of that size: what a session would keep of a form it did not run.
+    // False, the hold as it was, when it would pass the bound.
+    bool Grow(THold& hold, size_t more, const std::string& client) {
+        const auto* count = static_cast<const TCount*>(hold.get());
+        return Change(hold, (count ? count->Bytes.load() : 0) + more, client, false, more);
+    }
+    // Whether a form of bytes would be taken now (for client).
+    bool Fits(size_t bytes, const std::string& client = std::string()) const {
+        std::lock_guard lock(mutex_);
+        return FitsLocked(bytes, bytes, client);
+    }
+    size_t Held() const { return held_.load(); }
+    // What one client holds.
+    size_t HeldBy(const std::string& client) const {
+        std::lock_guard lock(mutex_);
+        const auto it = clients_.find(client);
+        return it == clients_.end() ? 0 : it->second;
+    }
+    size_t Limit() const { return limit_; }
+    size_t Small() const { return small_; }
+    // The room only light clients take.
+    size_t Reserve() const { return limit_ / 8; }
+    // What a light client holds at most with a form.
+    size_t Light() const { return std::max(small_, limit_ / 256); }
+
+private:
+    struct TCount {
+        std::atomic<size_t> Bytes;  // written under the lock
+        const std::string Client;
+    };
+    // The hold counts bytes from now on, judged (unless always) as a form of
+    // form bytes.
+    bool Change(THold& hold, size_t bytes, const std::string& client, bool always, size_t form) {
         TCount* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
         // a session counted after each of its tasks mostly holds what it held
         if (count && count->Bytes.load() == bytes) return true;
@@ -55,7 +99,7 @@ public:
         std::lock_guard lock(mutex_);
         const size_t before = count ? count->Bytes.load() : 0;
         if (bytes > before) {
-            if (!always && !FitsLocked(bytes, bytes - before, owner)) return false;
+            if (!always && !FitsLocked(form, bytes - before, owner)) return false;
             Add(owner, bytes - before);
         } else {
             Sub(owner, before - bytes);
@@ -74,39 +118,15 @@ public:
         }
         return true;
     }
-    // Whether a form of bytes would be taken now (for client).
-    bool Fits(size_t bytes, const std::string& client = std::string()) const {
-        std::lock_guard lock(mutex_);
-        return FitsLocked(bytes, bytes, client);
-    }
-    size_t Held() const { return held_.load(); }
-    // What one client holds.
-    size_t HeldBy(const std::string& client) const {
-        std::lock_guard lock(mutex_);
-        const auto it = clients_.find(client);
-        return it == clients_.end() ? 0 : it->second;
-    }
-    size_t Limit() const { return limit_; }
-    size_t Small() const { return small_; }
-    // The room a client past its share leaves to the others.
-    size_t Reserve() const { return limit_ / 8; }
-
-private:
-    struct TCount {
-        std::atomic<size_t> Bytes;  // written under the lock
-        const std::string Client;
-    };
-    // Under the lock. more: what the hold grows by; form: its whole.
+    // Under the lock. more: what the hold grows by; form: the form it is judged as.
     bool FitsLocked(size_t form, size_t more, const std::string& client) const {
         const bool small = form <= small_;
         if (client.empty()) return small || held_ + more <= limit_;
         const auto it = clients_.find(client);
-        const size_t own = it == clients_.end() ? 0 : it->second;
+        const size_t own = (it == clients_.end() ? 0 : it->second) + more;
+        if (own <= Light()) return held_ + more <= 2 * limit_;
         const size_t clients = clients_.size() + (it == clients_.end() ? 1 : 0);
-        const size_t share = limit_ / clients;
-        const size_t ceiling = own + more <= share ? 2 * limit_
-                               : small            ? 2 * limit_ - Reserve()
-                                                  : limit_ - Reserve();
+        const size_t ceiling = small || own <= limit_ / clients ? 2 * limit_ - Reserve() : limit_ - Reserve();
         return held_ + more <= ceiling;
     }
     void Add(const std::string& client, size_t bytes) {

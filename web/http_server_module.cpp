@@ -186,6 +186,7 @@ private:
     void Parse();
     bool CheckHead();
     bool HoldBody();
+    void KeepWithoutRoom();
     bool TrailerTooLarge() const;
     // noRoom: a body within the limit refused for want of room among the posted forms
     void Dispatch(bool tooLarge, bool noRoom = false);
@@ -376,8 +377,7 @@ void TConnection::Parse() {
         } else if (headChecked_ && !kept_ && !HoldBody()) {
             // no more room on the way: a form goes on as one without room from the start
             if (!IsForm(parser_->get())) return Dispatch(true, true);
-            limits_.PostMemory->Resize(bodyHold_, limits_.PostMemory->Small(), Group, true);
-            kept_.emplace(limits_.PostMemory->Small());
+            KeepWithoutRoom();
         }
         if (ec == http::error::need_more) {
             // a chunk's line or the trailer after the last chunk may be no
@@ -422,6 +422,17 @@ bool TConnection::HoldBody() {
     const size_t bytes = parser_->get().body().size();
     if (bytes == 0 && !bodyHold_) return true;
     return limits_.PostMemory->Resize(bodyHold_, bytes, Group);
+}
+
+// A form without room for it: what of it is kept as it is read, the fields
+// that fit the room of a small form while the client may hold one, else
+// the few that tell the page it came from.
+void TConnection::KeepWithoutRoom() {
+    constexpr size_t kTellsItsPage = 4096;
+    const size_t small = limits_.PostMemory->Small();
+    const bool room = limits_.PostMemory->Resize(bodyHold_, small, Group);
+    if (!room) limits_.PostMemory->Resize(bodyHold_, kTellsItsPage, Group, true);
+    kept_.emplace(room ? small : kTellsItsPage);
 }
 
 // The head read whole: what the request may be. False when it is answered
@@ -477,8 +488,7 @@ bool TConnection::CheckHead() {
         // a form without room is read all the same, keeping the fields that
         // fit the room a small form always has (what the user typed there)
         if (!IsForm(req)) return Dispatch(true, true), false;
-        bodyHold_ = limits_.PostMemory->Take(limits_.PostMemory->Small(), Group, true);
-        kept_.emplace(limits_.PostMemory->Small());
+        KeepWithoutRoom();
     }
     const auto expect = req[http::field::expect];
     if (!expect.empty() && body && length.value_or(0) <= limits_.MaxBodyBytes) {

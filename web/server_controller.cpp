@@ -313,6 +313,7 @@ public:
         return sessions_.size();
     }
     size_t ConnectionCount() const { return server_ ? server_->ConnectionCount() : 0; }
+    size_t HeldPostBytes() const { return postMemory_->Held(); }
 
 private:
     using TSessions = std::map<std::string, std::shared_ptr<TSessionEntry>>;
@@ -672,11 +673,15 @@ private:
             // an honest form the server had no room for: nothing runs, the
             // page says the server is busy, and what was typed into the
             // fields that could be read is kept, as for a post of a page that changed
-            // (the fields read stay counted until they are taken)
-            if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold](TWebUserSession& s) {
+            // (the fields read stay counted until they are taken) while the
+            // client may hold it as a form of that size
+            size_t typed = 0;  // at most two bytes a character
+            for (const auto& [name, value] : req.Params) typed += 2 * value.size();
+            if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold, typed](TWebUserSession& s) {
                     const TPageTokens::TTaken taken =
                         entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
-                    s.WebForm->KeepTyped(fields, taken, TWebForm::TNotRun::Busy);
+                    const bool room = !entry->PostMemory || entry->PostMemory->Grow(entry->PostHold, typed, entry->Address);
+                    s.WebForm->KeepTyped(fields, taken, TWebForm::TNotRun::Busy, room);
                 }))
                 return Busy(res);
             return SendRedirect(res);
@@ -840,3 +845,4 @@ QString TIWServerController::StartError() const { return impl_->StartError(); }
 void TIWServerController::Stop() { impl_->Stop(); }
 size_t TIWServerController::SessionCount() const { return impl_->SessionCount(); }
 size_t TIWServerController::ConnectionCount() const { return impl_->ConnectionCount(); }
+size_t TIWServerController::HeldPostBytes() const { return impl_->HeldPostBytes(); }

@@ -82,6 +82,9 @@ public:
     size_t SessionCount() const;
     // Open HTTP connections.
     size_t ConnectionCount() const;
+    // The bytes of posted data held in all: the bodies being read and what
+    // the sessions keep (TWebServerSettings::MaxPostMemory is its bound).
+    size_t HeldPostBytes() const;
 
     class TImpl;
 

@@ -306,10 +306,10 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     if (ok) WebObjectClick(click);
 }
 
-void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why) {
+void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why, bool room) {
     const bool samePage = !loginPage_ && !session_.SessionError &&
                           fields.value(QStringLiteral("_pg")) == QString::number(PageGeneration);
-    const bool known = taken.Use != TPageTokens::TUse::Unknown;
+    const bool keeps = taken.Use != TPageTokens::TUse::Unknown && room;
     // what the rendering's typed controls showed; a forgotten one's form
     // tells it (on this page the data sets are the ones shown now). None:
     // typed is what differs from what is shown now
@@ -339,7 +339,7 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken&
             for (const TShownTyping& t : *shown)
                 if (t.Control == twin->Tag) then = &t;
         if (shown ? then && qHash(posted) == then->Text : posted == now.Text) continue;
-        if (!known) {
+        if (!keeps) {
             dropped = true;
             continue;
         }

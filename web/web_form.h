@@ -104,8 +104,9 @@ public:
     // is on the record that rendering showed, else the page shows the
     // current record. A password is never kept: the page asks for it again.
     // A post of no rendering of this session (without a token, a guess, a
-    // page of another site) keeps nothing.
-    void KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why);
+    // page of another site), or one the server has no room to keep (not
+    // room), keeps nothing.
+    void KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why, bool room = true);
     // The whole HTML page; token is posted back with the form. Sets
     // RenderedFingerprint. A page view shows the queued messages and the
     // focus an action asked for, and takes them; any other rendering (a

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,100 @@ TEST(PostMemoryShares, AClientPastItsShareLeavesTheReserveToTheOthers) {
     EXPECT_EQ(memory->Held(), 0u);
 }
 
+// With the same limit: a client holding more than a light client may (a
+// small form here) leaves the reserve to the light ones, within its share or
+// not; what a session would keep of a form it did not run grows its hold
+// as a form of that size would.
+TEST(PostMemoryShares, TheReserveIsLeftToClientsHoldingLittle) {
+    struct TCase {
+        const char* what;
+        std::vector<std::pair<std::string, size_t>> held;
+        std::string client;
+        size_t form;
+        bool kept;  // grows the client's first hold as what a session keeps
+        bool taken;
+    };
+    const TCase cases[] = {
+        {"a client within its share but past a light one's stops below the reserve", {{"a", 2950}, {"b", 50}}, "b", 60,
+         false, false},
+        {"... a light one takes it", {{"a", 2950}, {"b", 40}}, "b", 60, false, true},
+        {"a newcomer's form up to a light client's share", {{"a", 2950}}, "c", 100, false, true},
+        {"... up to twice the limit", {{"a", 3150}}, "c", 100, false, false},
+        {"what a session keeps, below the reserve", {{"a", 2900}}, "a", 100, true, true},
+        {"... not into it", {{"a", 2950}}, "a", 100, true, false},
+        {"... a light client's into it", {{"a", 2950}, {"c", 0}}, "c", 100, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        std::map<std::string, TPostMemory::THold> holds;
+        for (const auto& [client, bytes] : c.held) holds[client] = memory->Take(bytes, client, true);
+        const size_t before = memory->HeldBy(c.client);
+        if (c.kept) {
+            EXPECT_EQ(memory->Grow(holds[c.client], c.form, c.client), c.taken);
+        } else {
+            EXPECT_EQ(memory->Fits(c.form, c.client), c.taken);
+            holds["form"] = memory->Take(c.form, c.client);
+            EXPECT_EQ(bool(holds["form"]), c.taken);
+        }
+        EXPECT_EQ(memory->HeldBy(c.client), before + (c.taken ? c.form : 0));
+    }
+}
+
+// Clients at 1 to 12 addresses post, in runs in an order drawn at random,
+// forms of 10 KB to 1 MB from sessions of their own that keep what they took at two
+// bytes a character: a page copies it over a label's text, appends it to a
+// variable or keeps it in a memo. A form without room keeps what was typed
+// into it (within 64 KB) where the client may hold it, as the server does.
+// After every post a newcomer's form of 200 KB finds room, and the whole
+// stays within twice the limit and one post's growth; the clients fill what
+// they may, up to the reserve.
+TEST(PostMemoryShares, ANewcomersFormFindsRoomWhateverAFewClientsPostedBefore) {
+    const size_t limit = 64 << 20, newcomer = 200'000, growth = 1'000'000;
+    const size_t sizes[] = {10'000, 60'000, 300'000, 1'000'000};
+    for (unsigned seed = 0; seed < 36; ++seed) {
+        const unsigned clients = 1 + seed % 12;
+        SCOPED_TRACE(std::to_string(clients) + " clients, seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto memory = std::make_shared<TPostMemory>(limit);
+        struct TSession {
+            explicit TSession(unsigned kind) : page(kind) {}
+            unsigned page;  // 0 copies, 1 appends, 2 keeps
+            size_t text = 0, typed = 0;
+            TPostMemory::THold hold;
+        };
+        std::vector<std::vector<TSession>> sessions(clients);
+        size_t most = 0;
+        unsigned at = 0, run = 0;
+        for (int post = 0; post < 6000; ++post) {
+            // a client posts a run of forms, then another one (or the same)
+            if (run-- == 0) {
+                at = random() % clients;
+                run = random() % 200;
+            }
+            const std::string client = "127.30.1." + std::to_string(1 + at);
+            auto& mine = sessions[at];
+            if (mine.empty() || (mine.size() < 100 && random() % 4 == 0)) mine.emplace_back(unsigned(random() % 3));
+            TSession& s = mine[random() % mine.size()];
+            const size_t form = sizes[random() % 4];
+            if (const TPostMemory::THold body = memory->Take(form, client)) {
+                s.text = s.page == 1 ? s.text + 2 * form : 2 * form;
+                s.typed = 0;
+            } else {
+                // the fields of a form without room fit 64 KB where the client may hold that
+                const TPostMemory::THold kept = memory->Take(memory->Small(), client);
+                const TPostMemory::THold tells = kept ? nullptr : memory->Take(4096, client, true);
+                if (kept && form <= memory->Small() && memory->Grow(s.hold, 2 * form, client)) s.typed = 2 * form;
+            }
+            memory->Resize(s.hold, s.text + s.typed, client, true);
+            most = std::max(most, memory->Held());
+            ASSERT_LE(memory->Held(), 2 * limit + growth) << post;
+            ASSERT_TRUE(memory->Fits(newcomer, "127.30.2.1")) << post << ": " << memory->Held();
+        }
+        EXPECT_GE(most, 2 * limit - memory->Reserve() - 2 * growth);
+    }
+}
+
 // -- the server -------------------------------------------------------------------
 
 // Form1: Edit1 (c0), Label1, List1, Memo1 (c3), then one button for each
@@ -104,6 +201,30 @@ protected:
                       Action(ctAssign, QStringLiteral("~~Text"), QString()), empty});
     }
     static constexpr int kToLabel = 4, kToVariable = 5, kToList = 6;
+
+    // A session of a client at source, by requests made by hand.
+    struct TSession {
+        explicit TSession(std::string at) : source(std::move(at)) {}
+        std::string source, cookie, counter, page;
+    };
+    // Loads the page (a new session when it has none yet); false when no page came.
+    bool Load(TSession& s) {
+        const auto page = RawRequest(port, s.source.c_str(), "GET", "/", s.cookie, {}, std::chrono::seconds(30));
+        if (!page || page->Status != 200) return false;
+        if (s.cookie.empty()) s.cookie = page->Cookie();
+        s.counter = RenderCounterOf(page->Body);
+        s.page = page->Body;
+        return true;
+    }
+    // Posts the last page's token and fields to path, then loads the page;
+    // the status of the post (0: no answer).
+    int Post(TSession& s, const std::string& fields, const std::string& path = "/") {
+        const auto sent = RawRequest(port, s.source.c_str(), "POST", path, s.cookie,
+                                     (s.counter.empty() ? "" : "_rc=" + s.counter + "&") + "_shown=1&" + fields,
+                                     std::chrono::seconds(30));
+        Load(s);
+        return sent ? sent->Status : 0;
+    }
 };
 
 // Five sessions of one client each post a text of 400 KB twice through a
@@ -217,6 +338,59 @@ TEST_F(WebBoundedTest, OneAddressCannotFillTheBoundForEverybody) {
         EXPECT_TRUE(Has(shown->Body, text));
     }
     EXPECT_FALSE(post(600'000));
+}
+
+// Clients at 12 addresses post, one after another in an order drawn at
+// random, bursts of forms from sessions of their own: through the button
+// that appends the edit's text to a project variable (1 or 4 MB), the one
+// that copies it into the label, or into the memo, which keeps it (60 or
+// 300 KB: texts a page shows are kept smaller, so that the test stays
+// quick), each until the server refuses it. After every burst a newcomer
+// at an address of its own posts a form of 200 KB into the memo: it is
+// taken (and then emptied), and the server holds no more than twice the
+// bound and what one post's text grows by once kept. (The addresses that
+// come first fill the room while they are few; the ones after them find
+// it taken up to the reserve.)
+TEST_F(WebBoundedTest, ANewcomersFormIsTakenWhateverAFewAddressesPostedBefore) {
+    TWebServerSettings settings;
+    settings.MaxBodyBytes = 4 << 20;
+    const size_t bound = settings.MaxPostMemory, growth = settings.MaxBodyBytes;
+    const size_t appended[] = {1'000'000, 4'000'000}, shown[] = {60'000, 300'000};
+    Serve(settings);
+    std::mt19937 random(12);
+    std::vector<unsigned> order(12);
+    for (unsigned i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    int taken = 0, refused = 0, newcomer = 0;
+    size_t most = 0;
+    for (const unsigned at : order) {
+        std::vector<TSession> mine;
+        for (int step = 0, refusedBefore = refused; refused == refusedBefore && step < 12; ++step) {
+            const unsigned page = random() % 4;  // the variable twice as often
+            const std::string text(page >= 2 ? appended[random() % 2] : shown[random() % 2], char('a' + step));
+            for (unsigned burst = 1 + random() % 3; burst > 0; --burst) {
+                if (mine.empty() || random() % 3 == 0) {
+                    mine.emplace_back("127.30.1." + std::to_string(1 + at));
+                    ASSERT_TRUE(Load(mine.back()));
+                }
+                TSession& s = mine[random() % mine.size()];
+                Post(s, page == 1 ? "c3=" + text
+                                  : "_click=" + std::to_string(page == 0 ? kToLabel : kToVariable) + "&c0=" + text);
+                ++(Has(s.page, kBusy) ? refused : taken);
+            }
+            most = std::max(most, server->HeldPostBytes());
+            ASSERT_LE(server->HeldPostBytes(), 2 * bound + growth) << at << "/" << step;
+            TSession fresh("127.30.2." + std::to_string(1 + newcomer++));
+            ASSERT_TRUE(Load(fresh));
+            const std::string form(200'000, 'n');
+            Post(fresh, "c3=" + form);
+            ASSERT_FALSE(Has(fresh.page, kBusy)) << at << "/" << step << ": " << server->HeldPostBytes();
+            EXPECT_TRUE(Has(fresh.page, form));
+            Post(fresh, "c3=");
+        }
+    }
+    std::printf("%d posts taken, %d refused, at most %zu MB held\n", taken, refused, most >> 20);
+    EXPECT_GE(most, 2 * bound - bound / 8 - growth);
 }
 
 }  // namespace
