@@ -56,8 +56,8 @@ struct THttpRequest {
     // is read all the same: Params holds the fields that fit the room a
     // small form always has, BodyHold counts them.
     bool BodyNoRoom = false;
-    // A form (or query) of more fields than the server takes: none of its
-    // fields were taken.
+    // A request of more fields (in its query and its form together) than
+    // the server takes: none of its fields were taken.
     bool TooManyFields = false;
     // The body's bytes counted in the posted forms held in all, until the
     // last copy of it goes (see TPostMemory).
@@ -117,8 +117,8 @@ struct THttpLimits {
     // per client address; an IPv6 client is its /64
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;     // a larger post gets BodyTooLarge
-    // Fields of a form or a query, told by their separators before any is
-    // read; more get TooManyFields.
+    // Fields of a request, its query's and its form's together, told by
+    // their separators before any is read; more get TooManyFields.
     size_t MaxFormFields = 10000;
     // Posted forms in all; a large post past it gets BodyTooLarge (none: no bound).
     std::shared_ptr<TPostMemory> PostMemory;

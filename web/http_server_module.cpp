@@ -72,6 +72,17 @@ std::string DecodeUrl(std::string_view text, bool plusIsBlank) {
     return out;
 }
 
+// The fields of a form's text as its separators tell them, before any is
+// read: empty ones count (a flood of them costs as much to read), but one
+// "&" ending the text after a field that holds something adds none, as some
+// clients end every field with one.
+size_t FieldCount(std::string_view text) {
+    if (text.empty()) return 0;
+    const size_t separators = size_t(std::count(text.begin(), text.end(), '&'));
+    const bool ended = text.size() >= 2 && text.back() == '&' && text[text.size() - 2] != '&';
+    return separators + 1 - (ended ? 1 : 0);
+}
+
 // name=value pairs separated by "&"; a pair without a name is skipped.
 void ParseFields(std::string_view text, std::vector<std::pair<std::string, std::string>>& fields) {
     while (!text.empty()) {
@@ -518,15 +529,9 @@ void TConnection::Dispatch(bool tooLarge, bool noRoom) {
     request.BodyTooLarge = tooLarge;
     request.BodyNoRoom = noRoom;
     if (!tooLarge) request.BodyHold = std::move(bodyHold_);
-    // a text of more fields than a form may have is not read: its
-    // separators are counted first (a text of a million empty fields would
-    // hold this thread for a while)
-    const auto fields = [&](std::string_view text) {
-        if (size_t(std::count(text.begin(), text.end(), '&')) + 1 > limits_.MaxFormFields) request.TooManyFields = true;
-        else ParseFields(text, request.Params);
-    };
+    std::string kept;  // the fields kept of a form without room
     if (kept_) {
-        fields(kept_->Fields());
+        kept = kept_->Fields();
         request.BodyHold = std::move(bodyHold_);
         kept_.reset();
     }
@@ -548,10 +553,19 @@ void TConnection::Dispatch(bool tooLarge, bool noRoom) {
     const std::string_view target(req.target().data(), req.target().size());
     const size_t question = std::min(target.find('?'), target.size());
     std::string path = DecodeUrl(target.substr(0, question), false);
-    if (question < target.size()) fields(target.substr(question + 1));
-    if (!tooLarge && !request.TooManyFields && IsFormMediaType(request.ContentType))
-        fields(boost::beast::buffers_to_string(req.body().data()));
-    if (request.TooManyFields) request.Params.clear();
+    const std::string_view query = question < target.size() ? target.substr(question + 1) : std::string_view();
+    const std::string body =
+        !tooLarge && IsFormMediaType(request.ContentType) ? boost::beast::buffers_to_string(req.body().data()) : std::string();
+    // a request of more fields than a form may have, in its query and its
+    // form together, is not read: their separators are counted first (a
+    // text of a million empty fields would hold this thread for a while)
+    if (FieldCount(query) + FieldCount(kept) + FieldCount(body) > limits_.MaxFormFields) {
+        request.TooManyFields = true;
+    } else {
+        ParseFields(kept, request.Params);
+        ParseFields(query, request.Params);
+        ParseFields(body, request.Params);
+    }
     std::string method = head_ ? "GET" : std::string(req.method_string());
     request.Head = head_;
     parser_.reset();

@@ -28,7 +28,8 @@ struct TWebServerSettings {
     size_t MaxConnections = 1000;
     size_t MaxConnectionsPerAddress = 32;
     size_t MaxBodyBytes = 1 << 20;
-    // Fields a posted form may have; a form of more is refused as a whole.
+    // Fields a request may have, its query's and its form's together; a
+    // request of more is refused as a whole.
     size_t MaxFormFields = 10000;
     // Posted forms held in all: the bodies being read and the last form each
     // session took. A form over 64 KB that would go past it is refused as one

@@ -323,13 +323,15 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken&
     // a data-aware one belongs to the record that rendering showed and goes nowhere else
     bool kept = false, moved = false, cut = false, dropped = false, password = false;
     for (const auto& twin : Twins) {
-        if (!samePage) break;
+        // a post that keeps nothing is compared with the page shown now,
+        // whatever page it tells
+        if (!samePage && (keeps || loginPage_ || session_.SessionError)) break;
         if (!twin->TakesPosts()) continue;
         const TWebControl::TTyping now = twin->Typing();
         if (!now.Keeps) continue;
         if (!fields.contains(twin->PostedName())) {
             // a form read without room for it lacks the fields too long to keep
-            cut = cut || why == TNotRun::Busy;
+            cut = cut || (samePage && why == TNotRun::Busy);
             continue;
         }
         const QStringList values = fields.values(twin->PostedName());

@@ -105,7 +105,8 @@ public:
     // current record. A password is never kept: the page asks for it again.
     // A post of no rendering of this session (without a token, a guess, a
     // page of another site), or one the server has no room to keep (not
-    // room), keeps nothing.
+    // room), keeps nothing; the page says so when it brought texts other
+    // than the page shows, whatever page it tells it came from.
     void KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why, bool room = true);
     // The whole HTML page; token is posted back with the form. Sets
     // RenderedFingerprint. A page view shows the queued messages and the

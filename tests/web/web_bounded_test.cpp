@@ -393,4 +393,81 @@ TEST_F(WebBoundedTest, ANewcomersFormIsTakenWhateverAFewAddressesPostedBefore) {
     EXPECT_GE(most, 2 * bound - bound / 8 - growth);
 }
 
+// Fields are counted by their separators, the query's and the form's
+// together: a form may end in one "&" after its last field, and a query
+// takes from the form's fields.
+TEST_F(WebBoundedTest, TheQueryAndTheFormCountTheirFieldsTogether) {
+    TWebServerSettings settings;
+    settings.MaxFormFields = 100;
+    Serve(settings);
+    // n fields in all: the token, _shown, the click, the edit's text, then f<i>=x
+    const auto fields = [](size_t n, size_t from = 0) {
+        std::string text;
+        for (size_t i = from; i < n; ++i) text += "&f" + std::to_string(i) + "=x";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string query, form;
+        bool runs;
+    } cases[] = {
+        {"as many as taken", "", fields(96), true},
+        {"... and a trailing separator", "", fields(96) + "&", true},
+        {"one more", "", fields(97), false},
+        {"... and a trailing separator", "", fields(97) + "&", false},
+        {"empty fields at the end count", "", fields(95) + "&&", false},
+        {"a query and a form of as many in all", "?" + fields(50).substr(1), fields(46), true},
+        {"... a query ending in a separator", "?" + fields(50).substr(1) + "&", fields(46), true},
+        {"a query and a form of one more in all", "?" + fields(50).substr(1), fields(47), false},
+        {"a query of as many as taken beside the form", "?" + fields(100).substr(1), "", false},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " / " + std::to_string(i));
+        TSession s("127.30.3." + std::to_string(1 + i++));
+        ASSERT_TRUE(Load(s));
+        const std::string text = "ran" + std::to_string(i);
+        EXPECT_EQ(Post(s, "_click=" + std::to_string(kToLabel) + "&c0=" + text + c.form, "/" + c.query), 303);
+        EXPECT_EQ(Has(s.page, ">" + text + "<"), c.runs) << s.page.substr(0, 3000);
+        EXPECT_EQ(Has(s.page, "The form was not sent: it holds more than the 100 fields the server takes."), !c.runs);
+    }
+}
+
+// A post that is no click of one of the session's renderings keeps nothing
+// of what was typed and says so, whether it brings another session's token
+// or none, and whether or not it tells the page it came from; one that
+// brings only what the page shows is told nothing of typing.
+TEST_F(WebBoundedTest, APostOfNoRenderingSaysWhatWasTypedWasNotKept) {
+    Serve();
+    const struct {
+        const char* what;
+        bool token, page, typed;
+    } cases[] = {
+        {"no token, the page told", false, true, true},
+        {"no token nor page", false, false, true},
+        {"another session's token, the page told", true, true, true},
+        {"another session's token, no page", true, false, true},
+        {"no token, nothing typed", false, false, false},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSession mine("127.30.4." + std::to_string(1 + i)), theirs("127.30.5." + std::to_string(1 + i++));
+        ASSERT_TRUE(Load(mine));
+        ASSERT_TRUE(Load(theirs));
+        Post(mine, "_pg=" + HiddenFieldOf(mine.page, "_pg") + "&c0=my+own");
+        ASSERT_TRUE(Has(mine.page, "value=\"my own\""));
+        std::string form = "_shown=1&c0=" + std::string(c.typed ? "typed" : "my+own");
+        if (c.page) form += "&_pg=" + HiddenFieldOf(mine.page, "_pg");
+        if (c.token) form += "&_rc=" + theirs.counter;
+        const auto sent = RawRequest(port, mine.source.c_str(), "POST", "/", mine.cookie, form);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->Status, 303);
+        ASSERT_TRUE(Load(mine));
+        EXPECT_TRUE(Has(mine.page, "Your click did not run")) << mine.page.substr(0, 3000);
+        EXPECT_EQ(Has(mine.page, "What you typed was not kept."), c.typed);
+        EXPECT_TRUE(Has(mine.page, "value=\"my own\""));
+    }
+}
+
 }  // namespace
