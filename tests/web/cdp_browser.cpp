@@ -194,6 +194,9 @@ bool TCdpBrowser::ClickElement(const QString& id) {
 }
 
 QByteArray TCdpBrowser::Screenshot() {
+    // a tab behind another is hidden, and chromium may then never draw the
+    // frame the picture waits for: the tab comes to the front first
+    if (!Send(QStringLiteral("Page.bringToFront"))) return {};
     const auto shot = Send(QStringLiteral("Page.captureScreenshot"), {{QStringLiteral("format"), QStringLiteral("png")}});
     if (!shot) return {};
     return QByteArray::fromBase64(shot->value(QStringLiteral("data")).toString().toLatin1());

@@ -32,7 +32,7 @@ public:
     bool WaitFor(const QString& expression, int timeoutMs);
     // A real mouse click at the centre of the element with that id.
     bool ClickElement(const QString& id);
-    // The page as a PNG image.
+    // The page as a PNG image, its tab brought to the front.
     QByteArray Screenshot();
     // Opens url in a second tab of the same browser (and its cookies) and
     // waits until the tab's document has that title; false after timeoutMs.
