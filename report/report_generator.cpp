@@ -3,6 +3,7 @@
 #include "model/kinds/report_elements.h"
 #include "report/page_geometry.h"
 #include "report/report_format.h"
+#include "report/report_text_lines.h"
 #include "platform/format.h"
 #include "platform/graphics.h"
 #include "platform/picture_bounds.h"
@@ -321,8 +322,7 @@ struct TReportGenerator::TImpl {
 
     void AddText(TBandPrint& p, const TReportTextFields& f, QRectF r, double bandWidth, const QString& text,
                  double px, const QString& measured = QString()) {
-        QFont font = f.Font.ToQFont();
-        font.setPixelSize(std::max(1, f.Font.Size));
+        const QFont font = ReportTextFont(f.Font);
         if (f.AlignToBand) r = QRectF(0, r.top(), bandWidth, r.height());
         if (f.AutoSize) {
             // as wide as the longest line, kept at the side the text is aligned to
@@ -341,9 +341,9 @@ struct TReportGenerator::TImpl {
         const bool unsized = p.Def && p.Def->NoHeight && r.height() <= 0;
         if (f.AutoStretch || unsized) {
             // as tall as the text needs, never shorter than placed
-            const int flags = Qt::AlignTop | (f.WordWrap ? Qt::TextWordWrap : 0);
             const QFontMetricsF metrics(font);
-            double need = metrics.boundingRect(QRectF(0, 0, r.width(), 1e6), flags, ReportLineBreaks(text)).height();
+            const QString lines = ReportTextLines(text, font, r.width(), f.WordWrap && !f.AutoSize).join(u'\n');
+            double need = metrics.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::AlignTop, lines).height();
             if (unsized) need = std::max(need, metrics.height());
             if (need > r.height()) r.setHeight(need);
             p.Height = std::max(p.Height, r.bottom());

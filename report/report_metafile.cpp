@@ -2,6 +2,7 @@
 
 #include "model/kinds/report_ordinals.h"
 #include "report/report_format.h"
+#include "report/report_text_lines.h"
 #include "report/wmf_charsets.h"
 #include "platform/rtf.h"
 
@@ -133,7 +134,7 @@ void textOut(TWmfWriter& w, double x, double y, const QByteArray& bytes, const Q
              bytes);
 }
 
-void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
+void text(TWmfWriter& w, const TReportItem& i) {
     const int style = i.Font.Style;
     int selected = i.Font.Charset;
     const auto font = [&](int charset) {
@@ -156,11 +157,16 @@ void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
     double y = i.Rect.top();
     TCharsetEncoder charsets(i.Font.Charset);
     std::optional<QFontMetricsF> metrics;  // made for the first line of several runs
-    for (const QString& line : ReportLineBreaks(s).split(u'\n')) {
+    // the lines as the element lays them out; they show within its
+    // rectangle, but a number runs on past its sides
+    const QStringList lines = ReportTextLines(i);
+    QRectF clip = i.Rect;
+    if (ReportTextRunsOn(lines, ReportTextFont(i.Font), i.Rect.width())) clip.adjust(-1e5, 0, 1e5, 0);
+    for (const QString& line : lines) {
         const std::vector<TCharsetRun> runs = charsets.Runs(line);
         if (runs.size() == 1) select(runs.front().Charset);
         if (runs.size() <= 1) {
-            if (!runs.empty()) textOut(w, x, y, runs.front().Bytes, i.Rect);
+            if (!runs.empty()) textOut(w, x, y, runs.front().Bytes, clip);
         } else {
             // runs of several character sets, each in its own font after the
             // one before, placed from the left as the element's font measures
@@ -174,7 +180,7 @@ void text(TWmfWriter& w, const TReportItem& i, const QString& s) {
             w.Record(0x012E, {0});
             for (const TCharsetRun& run : runs) {
                 select(run.Charset);
-                textOut(w, left + metrics->horizontalAdvance(line.left(run.From)), y, run.Bytes, i.Rect);
+                textOut(w, left + metrics->horizontalAdvance(line.left(run.From)), y, run.Bytes, clip);
             }
             w.Record(0x012E, {align});
         }
@@ -354,7 +360,7 @@ QByteArray ReportPageToWmf(const TReportPage& page) {
             remove(w, 0);
             break;
         case TReportItemKind::Text:
-            text(w, i, i.Text);
+            text(w, i);
             break;
         case TReportItemKind::RichText: {
             richText(w, i);

@@ -2,6 +2,7 @@
 
 #include "model/kinds/report_ordinals.h"
 #include "report/report_format.h"
+#include "report/report_text_lines.h"
 #include "platform/colors.h"
 #include "platform/pen_mode.h"
 #include "platform/rtf.h"
@@ -28,13 +29,6 @@ QPen penOf(const TReportItem& i) {
     return pen;
 }
 
-// A font sized in points of the page's coordinates, whatever the device's resolution.
-QFont fontOf(const TFont& f) {
-    QFont font = f.ToQFont();
-    font.setPixelSize(std::max(1, f.Size));
-    return font;
-}
-
 // The font last set, so that runs of texts in one font set it once.
 struct TTextState {
     bool Set = false;
@@ -42,17 +36,24 @@ struct TTextState {
 };
 
 void paintText(QPainter& p, const TReportItem& i, TTextState& state) {
-    int flags = Qt::AlignTop;
+    int flags = Qt::AlignTop | Qt::TextDontClip;
     flags |= i.Alignment == raRightJustify ? Qt::AlignRight : i.Alignment == raCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (i.WordWrap) flags |= Qt::TextWordWrap;
+    const QFont font = ReportTextFont(i.Font);
     if (!state.Set || !(state.Font == i.Font)) {
-        p.setFont(fontOf(i.Font));
+        p.setFont(font);
         state.Font = i.Font;
         state.Set = true;
     }
     p.setPen(i.Font.QtColor());
-    // drawText clips to the rectangle itself
-    p.drawText(i.Rect, flags, ReportLineBreaks(i.Text));
+    // the lines as the element lays them out; they show within its
+    // rectangle, but a number runs on past its sides
+    const QStringList lines = ReportTextLines(i);
+    QRectF clip = i.Rect;
+    if (ReportTextRunsOn(lines, font, i.Rect.width())) clip.adjust(-1e6, 0, 1e6, 0);
+    p.save();
+    p.setClipRect(clip, Qt::IntersectClip);
+    p.drawText(i.Rect, flags, lines.join(u'\n'));
+    p.restore();
 }
 
 void paintRichText(QPainter& p, const TReportItem& i) {

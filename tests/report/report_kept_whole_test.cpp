@@ -7,6 +7,7 @@
 #include "report/data_set_records.h"
 #include "report/report_format.h"
 #include "report/report_painter.h"
+#include "report/report_text_lines.h"
 #include "tests/model/fixtures.h"
 #include "tests/report/export_reading.h"
 #include "tests/report/report_fixture.h"
@@ -18,7 +19,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -400,4 +403,138 @@ TEST_F(ReportKeptWhole, ARichTextOverAFieldPrintsItsLetters) {
         }
         EXPECT_FALSE(pdf.contains(u'\u00c3') || pdf.contains(u'\u00e4')) << pdf.toStdString();
     }
+}
+
+// A number in an element too narrow for it, with the element's word wrap on
+// (as a new element has it): the number is not broken into a first line that
+// reads as another number ("9.") and a second line the element's height cuts
+// away; the PDF's text holds it whole, as it does for an unwrapped element.
+TEST_F(ReportKeptWhole, AWrappingElementDoesNotBreakANumber) {
+    const struct {
+        QVariant Value;
+        const char* Mask;
+    } values[] = {
+        {QVariant(9007199254740992.0), ""},  {QVariant(3033821953899391.0), ""}, {QVariant(1e300), ""},
+        {QVariant(1234.5), "0.00E+00"},      {QVariant(0.00012), "0.00E+00"},    {QVariant(-9.995), "#,##0.00E+00"},
+        {QVariant(1234.5), "0.###e-00"},     {QVariant(123456789.25), "#,##0.00"}, {QVariant(-0.000123), ""},
+    };
+    TZxObject& detail = b.Band(rbDetail, 40);
+    auto& field = b.Element<TZxRepDBTextBlock>(detail, 0, 0, 40, 17);
+    field.DataSetName = "T";
+    field.DataField = "V";
+    ASSERT_TRUE(field.WordWrap);
+    b.Report().DataSetName = "T";
+    for (const auto& v : values) {
+        field.Mask = QString::fromLatin1(v.Mask);
+        const QString printed = ReportValueText(v.Value, field.Mask);
+        SCOPED_TRACE(printed.toStdString());
+        b.Sources["T"] = std::make_unique<TMemoryRecords>(QStringList{"V"}, std::vector<QVariantList>{{v.Value}});
+        const QString pdf = Export(refPDF, b.Context());
+        EXPECT_TRUE(standsWhole(pdf, printed)) << pdf.toStdString();
+    }
+}
+
+namespace {
+// Numbers of one to twenty-five characters as report elements print them:
+// plain and exact decimals, a double under exponent masks of every length and
+// in the general form, and grouped decimals.
+QStringList numbersOfEveryLength() {
+    const auto decimal = [](const QString& plain) { return QVariant::fromValue(TReportDecimal{plain}); };
+    const QString digits = QStringLiteral("9876543210123456789012345");
+    QStringList out;
+    for (int n = 1; n <= 25; ++n) {
+        // n characters with the point after about a third of them
+        const int whole = n < 3 ? n : std::max(1, (n - 1) / 3);
+        const QString plain = n < 3 ? digits.left(n) : digits.left(whole) + u'.' + digits.mid(whole, n - 1 - whole);
+        out << ReportValueText(decimal(plain), QString());
+    }
+    out << ReportValueText(1234.5678901234567, QStringLiteral("0E+0"));
+    for (int d = 0; d <= 19; ++d) {
+        const QString mask = QStringLiteral("0%1E+00").arg(d ? u'.' + QString(d, u'0') : QString());
+        out << ReportValueText(1234.5678901234567, mask) << ReportValueText(-0.000123456789, mask);
+        out << ReportValueText(-1234.5678901234567, QStringLiteral("0.%1e-00").arg(QString(d, u'#')));
+    }
+    for (const double v : {9007199254740992.0, 3033821953899391.0, 1e300, -1e-300, -0.000123, 1.5e-7})
+        out << ReportValueText(v, QString());
+    for (int n = 1; n <= 19; ++n) out << ReportValueText(decimal(digits.left(n) + ".5"), QStringLiteral("#,##0.00"));
+    out.removeDuplicates();
+    out.erase(std::remove_if(out.begin(), out.end(), [](const QString& s) { return s.size() > 25; }), out.end());
+    return out;
+}
+
+bool holdsDigit(const QString& word) {
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+} // namespace
+
+// The family of numbers of one to twenty-five characters, each alone in a
+// field and inside a sentence in a field below it, in elements of a few
+// characters to wider than most numbers, with word wrap on and off. Every
+// line the page draws holds every number whole (a sentence breaks around a
+// number, never inside it), a number wider than its field runs on past the
+// field's edge in the picture of the page, and the PDF's text and the
+// metafile's runs hold every number whole.
+TEST_F(ReportKeptWhole, ANumberOfAnyFormStaysWholeOnTheDrawnLines) {
+    const QStringList numbers = numbersOfEveryLength();
+    ASSERT_GE(numbers.size(), 60);
+    std::vector<QVariantList> rows;
+    for (const QString& n : numbers) rows.push_back({n, QStringLiteral("Sum: %1 EUR").arg(n)});
+    b.Sources["T"] = std::make_unique<TMemoryRecords>(QStringList{"V", "W"}, rows);
+    b.Report().DataSetName = "T";
+    TZxObject& detail = b.Band(rbDetail, 80);
+    auto& alone = b.Element<TZxRepDBTextBlock>(detail, 0, 0, 97, 17);
+    auto& inSentence = b.Element<TZxRepDBTextBlock>(detail, 0, 20, 97, 54);
+    alone.DataSetName = inSentence.DataSetName = "T";
+    alone.DataField = "V";
+    inSentence.DataField = "W";
+    TZxObject* elements[] = {detail.Objects[0].get(), detail.Objects[1].get()};
+    for (const int width : {9, 40, 97})
+        for (const bool wrap : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("width %1 wrap %2").arg(width).arg(wrap).toStdString());
+            for (TZxObject* e : elements) e->Width = width;
+            alone.WordWrap = inSentence.WordWrap = wrap;
+            const std::vector<TReportPage> pages = b.Pages();
+            QStringList shown;  // the numbers that stand alone on the pages
+            for (const TReportPage& page : pages) {
+                const QImage picture = RenderReportPage(page, 2.0);
+                for (const TReportItem& i : page.Items) {
+                    if (i.Kind != TReportItemKind::Text) continue;
+                    const QStringList lines = ReportTextLines(i);
+                    if (!wrap) EXPECT_EQ(lines.size(), 1);
+                    QStringList words;
+                    for (const QString& line : lines) words << line.split(u' ', Qt::SkipEmptyParts);
+                    for (const QString& word : i.Text.split(u' ', Qt::SkipEmptyParts)) {
+                        if (holdsDigit(word)) EXPECT_TRUE(words.contains(word)) << lines.join(u'|').toStdString();
+                    }
+                    if (i.Text.startsWith(u'S')) continue;
+                    shown << i.Text;
+                    // a number wider than its field is drawn on past the field's right edge
+                    const double wide = QFontMetricsF(ReportTextFont(i.Font)).horizontalAdvance(i.Text);
+                    if (wide < i.Rect.width() + 4) continue;
+                    bool beyond = false;
+                    for (int x = int((i.Rect.right() + 1) * 2); x < int((i.Rect.left() + wide - 1) * 2) && !beyond; ++x)
+                        for (int y = int(i.Rect.top() * 2); y < int(i.Rect.bottom() * 2) && !beyond; ++y)
+                            beyond = qGray(picture.pixel(x, y)) < 128;
+                    EXPECT_TRUE(beyond) << i.Text.toStdString();
+                }
+            }
+            EXPECT_EQ(shown, numbers);
+            const QString pdf = Export(refPDF, b.Context());
+            ExportReportToFile(*b.Root, b.Context(), refMetafile, Path(QStringLiteral("r.wmf")));
+            std::vector<TWrittenRun> runs;
+            for (int page = 1; page <= int(pages.size()); ++page) {
+                const QString file = Path(page == 1 ? QStringLiteral("r.wmf") : QStringLiteral("r_%1.wmf").arg(page));
+                for (TWrittenRun& run : MetafileTextRecords(FileBytes(file))) runs.push_back(std::move(run));
+            }
+            // each number twice: alone and in its sentence
+            for (const QString& n : numbers) {
+                SCOPED_TRACE(n.toStdString());
+                const QRegularExpression whole(
+                    QStringLiteral("(?<![0-9.,])%1(?![0-9]|[.,][0-9])").arg(QRegularExpression::escape(n)));
+                EXPECT_EQ(pdf.count(whole), 2) << pdf.toStdString();
+                EXPECT_EQ(std::count_if(runs.begin(), runs.end(),
+                                        [&](const TWrittenRun& r) { return r.Text.split(u' ').contains(n); }),
+                          2);
+            }
+        }
 }
