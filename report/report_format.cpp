@@ -65,6 +65,7 @@ void TReportSum::Add(const QVariant& value) {
         // a double adds the digits it is written with (the shortest that
         // read back as it), as its record prints them
         digits = DecimalOf(value.toDouble());
+        floated_ = true;
         if (!digits) {
             // infinity or not a number: the sum is one too
             float_ = (inexact_ ? float_ : 0.0) + value.toDouble();
@@ -81,7 +82,14 @@ void TReportSum::Add(const QVariant& value) {
 }
 
 QString TReportSum::Text(const QString& mask) const {
-    return inexact_ ? FormatFloat(mask, float_) : FormatDecimal(mask, exact_);
+    if (inexact_) return FormatFloat(mask, float_);
+    // Without a mask a sum of doubles keeps its digits while they read as a
+    // number (as many characters as the widest exact decimal of 38 digits
+    // with its sign and point); beyond, where its values span hundreds of
+    // places, it prints in the general form its records print in.
+    constexpr qsizetype kPlainLength = 40;
+    if (mask.isEmpty() && floated_ && exact_.size() > kPlainLength) return FormatFloat(mask, exact_.toDouble());
+    return FormatDecimal(mask, exact_);
 }
 
 QString ReportLineBreaks(const QString& text) {

@@ -28,6 +28,9 @@ QByteArray ReportValueBytes(const QVariant& value);
 // double with the digits it is written with (the shortest that read back as
 // it), so that the sum has as many digits as its values. Values that are no
 // number are left out; an infinite value (or none) makes the sum one.
+// Without a mask, a sum of doubles whose digits run longer than a number
+// is read (its values spanning hundreds of places, as 1E300 and 0.5) prints
+// in the general form, as its records do.
 class TReportSum {
 public:
     void Add(const QVariant& value);
@@ -37,6 +40,7 @@ private:
     QString exact_ = QStringLiteral("0");  // a plain decimal
     double float_ = 0;     // the sum once a value is infinite or not a number
     bool inexact_ = false;
+    bool floated_ = false;  // a double was added
 };
 
 // The text with each line break (CR LF, a lone CR or LF) as one LF.

@@ -538,3 +538,76 @@ TEST_F(ReportKeptWhole, ANumberOfAnyFormStaysWholeOnTheDrawnLines) {
             }
         }
 }
+
+// Sums without a mask over doubles whose digits span hundreds of places (a
+// value of 1E300 or 1E-300 among others), alone, among REAL values of up to
+// 17 digits and among NUMERIC whole numbers and exact decimals: the sum prints
+// in the general form its records print in, short enough to stand on the
+// page; a sum with a mask keeps every digit, and a sum whose digits read as
+// a number (3033821953899390 to 94, five of them) keeps them too.
+TEST_F(ReportKeptWhole, ASumWithoutAMaskOfValuesFarApartPrintsInTheGeneralForm) {
+    const auto decimal = [](const char* plain) { return QVariant::fromValue(TReportDecimal{QString::fromLatin1(plain)}); };
+    const QString zeros296(296, u'0');
+    const struct {
+        std::vector<QVariant> Values;
+        QString Mask, Printed;
+    } cases[] = {
+        {{1e300}, "", "1E300"},
+        {{1e300, 0.5, 1234.5}, "", "1E300"},
+        {{1e300, 1e300}, "", "2E300"},
+        {{-1e300, 0.25}, "", "-1E300"},
+        {{1e300, QVariant::fromValue<qlonglong>(12345678901234567LL), decimal("0.125")}, "", "1E300"},
+        {{-1e-300, 0.25}, "", "0.25"},
+        {{1e-300}, "", "1E-300"},
+        {{1e-300, decimal("7")}, "", "7"},
+        {{1e300, 0.5, 1234.5}, "#,##0.00", ReportValueText(decimal(qPrintable("1" + zeros296 + "1235")), "#,##0.00")},
+        {{1e300, 0.5, 1234.5}, "0", "1" + zeros296 + "1235"},
+        {{3033821953899390.0, 3033821953899391.0, 3033821953899392.0, 3033821953899393.0, 3033821953899394.0},
+         "", "15169109769496960"},
+        {{3033821953899390.0, 3033821953899394.0}, "#,##0.0", "6,067,643,907,798,784.0"},
+        {{0.1, 0.2, decimal("-0.3")}, "", "0"},
+        {{1234567890123456.7, 2.5e15, -98765.4321}, "", "3734567890024691.3679"},
+        // exact decimals alone keep every digit, as their records print them
+        {{decimal("123456789012345678901234567890123456789012345.5"), decimal("0.25")}, "",
+         "123456789012345678901234567890123456789012345.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Printed.left(60).toStdString());
+        TReportSum sum;
+        for (const QVariant& v : c.Values) sum.Add(v);
+        EXPECT_EQ(sum.Text(c.Mask), c.Printed);
+    }
+
+    // on the page: a REAL column read from a file, the sum under its records
+    const QString file = Path("far.db");
+    {
+        TSqliteDb db(file);
+        db.Exec({"CREATE TABLE t (id integer PRIMARY KEY, r REAL, n NUMERIC)",
+                 "INSERT INTO t VALUES (1, 1e300, 12345678901234567), (2, 0.5, 1e300), (3, 1234.5, 0.125)"});
+    }
+    TSqliteDb db(file);
+    TADOTable table;
+    table.SetConnection(db.Db());
+    table.TableName = QStringLiteral("t");
+    table.IndexFieldNames = QStringLiteral("id");
+    table.Open();
+    TDataSetRecords records(&table);
+    TReportContext context = b.Context();
+    context.DataSet = [&](const QString& name) -> IReportRecords* { return name == "A" ? &records : nullptr; };
+    b.Report().DataSetName = "A";
+    b.Field(b.Band(rbDetail, 20), "A", "r");
+    TZxObject& summary = b.Band(rbSummary, 40);
+    for (const char* column : {"r", "n"}) {
+        auto& s = b.Element<TZxRepExprBlock>(summary, 0, column[0] == 'r' ? 0 : 20);
+        s.DataSetName = "A";
+        s.DataFieldName = column;
+    }
+    const std::vector<TReportPage> pages = GenerateReport(*b.Root, context);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(PageTexts(pages[0]), (QStringList{"1E300", "0.5", "1234.5", "1E300", "1E300"}));
+    const QString name = Path("far.pdf");
+    ExportReportToFile(*b.Root, context, refPDF, name);
+    const QString pdf = ReadReportExport(refPDF, name);
+    EXPECT_EQ(pdf.simplified(), QStringLiteral("1E300 0.5 1234.5 1E300 1E300"));
+    table.Close();
+}
