@@ -30,6 +30,26 @@ bool standsWhole(const QString& text, const QString& number) {
     return text.contains(QRegularExpression(
         QStringLiteral("(?<![0-9.,])%1(?![0-9]|[.,][0-9])").arg(QRegularExpression::escape(number))));
 }
+
+// Table t of an SQLite file, open in the order of its ids, as the data set
+// "A" of a report.
+struct TFileTable {
+    explicit TFileTable(const QString& file) : Db(file) {
+        Table.SetConnection(Db.Db());
+        Table.TableName = QStringLiteral("t");
+        Table.IndexFieldNames = QStringLiteral("id");
+        Table.Open();
+    }
+    ~TFileTable() { Table.Close(); }
+    TReportContext Context(TReportBuilder& b) {
+        TReportContext context = b.Context();
+        context.DataSet = [this](const QString& name) -> IReportRecords* { return name == "A" ? &Records : nullptr; };
+        return context;
+    }
+    TSqliteDb Db;
+    TADOTable Table;
+    TDataSetRecords Records{&Table};
+};
 } // namespace
 
 class ReportKeptWhole : public ModelTest {
@@ -272,15 +292,8 @@ TEST_F(ReportKeptWhole, ASumHasTheDigitsOfItsValues) {
                  " (4, 1234567890123456.7, 9007199254740993), (5, -98765.4321, 0.1), (6, 1e-05, 99999999999999999),"
                  " (7, 2.5e+15, NULL), (8, 123456789.12345679, -0.25), (9, NULL, 7.000000000000001)"});
     }
-    TSqliteDb db(file);
-    TADOTable table;
-    table.SetConnection(db.Db());
-    table.TableName = QStringLiteral("t");
-    table.IndexFieldNames = QStringLiteral("id");
-    table.Open();
-    TDataSetRecords records(&table);
-    TReportContext context = b.Context();
-    context.DataSet = [&](const QString& name) -> IReportRecords* { return name == "A" ? &records : nullptr; };
+    TFileTable table(file);
+    const TReportContext context = table.Context(b);
     b.Report().DataSetName = "A";
     b.Field(b.Band(rbDetail, 20), "A", "r");
     TZxObject& summary = b.Band(rbSummary, 120);
@@ -313,7 +326,6 @@ TEST_F(ReportKeptWhole, ASumHasTheDigitsOfItsValues) {
          "    print(format(s.normalize(), 'f'))\n",
          file});
     EXPECT_EQ(printed, exact.trimmed().split(u'\n'));
-    table.Close();
 }
 
 // Letters typed as a base letter and combining marks, in Vietnamese, in
@@ -500,12 +512,11 @@ TEST_F(ReportKeptWhole, ANumberOfAnyFormStaysWholeOnTheDrawnLines) {
                 for (const TReportItem& i : page.Items) {
                     if (i.Kind != TReportItemKind::Text) continue;
                     const QStringList lines = ReportTextLines(i);
-                    if (!wrap) EXPECT_EQ(lines.size(), 1);
+                    EXPECT_TRUE(wrap || lines.size() == 1) << lines.join(u'|').toStdString();
                     QStringList words;
                     for (const QString& line : lines) words << line.split(u' ', Qt::SkipEmptyParts);
-                    for (const QString& word : i.Text.split(u' ', Qt::SkipEmptyParts)) {
-                        if (holdsDigit(word)) EXPECT_TRUE(words.contains(word)) << lines.join(u'|').toStdString();
-                    }
+                    for (const QString& word : i.Text.split(u' ', Qt::SkipEmptyParts))
+                        EXPECT_TRUE(!holdsDigit(word) || words.contains(word)) << lines.join(u'|').toStdString();
                     if (i.Text.startsWith(u'S')) continue;
                     shown << i.Text;
                     // a number wider than its field is drawn on past the field's right edge
@@ -585,15 +596,8 @@ TEST_F(ReportKeptWhole, ASumWithoutAMaskOfValuesFarApartPrintsInTheGeneralForm) 
         db.Exec({"CREATE TABLE t (id integer PRIMARY KEY, r REAL, n NUMERIC)",
                  "INSERT INTO t VALUES (1, 1e300, 12345678901234567), (2, 0.5, 1e300), (3, 1234.5, 0.125)"});
     }
-    TSqliteDb db(file);
-    TADOTable table;
-    table.SetConnection(db.Db());
-    table.TableName = QStringLiteral("t");
-    table.IndexFieldNames = QStringLiteral("id");
-    table.Open();
-    TDataSetRecords records(&table);
-    TReportContext context = b.Context();
-    context.DataSet = [&](const QString& name) -> IReportRecords* { return name == "A" ? &records : nullptr; };
+    TFileTable table(file);
+    const TReportContext context = table.Context(b);
     b.Report().DataSetName = "A";
     b.Field(b.Band(rbDetail, 20), "A", "r");
     TZxObject& summary = b.Band(rbSummary, 40);
@@ -609,5 +613,4 @@ TEST_F(ReportKeptWhole, ASumWithoutAMaskOfValuesFarApartPrintsInTheGeneralForm) 
     ExportReportToFile(*b.Root, context, refPDF, name);
     const QString pdf = ReadReportExport(refPDF, name);
     EXPECT_EQ(pdf.simplified(), QStringLiteral("1E300 0.5 1234.5 1E300 1E300"));
-    table.Close();
 }
