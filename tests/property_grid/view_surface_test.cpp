@@ -97,6 +97,7 @@ protected:
         IsDesigner = true;
         return picture.convertToFormat(QImage::Format_RGB32);
     }
+
 public:
     using KindPageTest::Enter;
     using KindPageTest::Pick;
@@ -106,6 +107,18 @@ public:
 protected:
     std::unique_ptr<IModalRunner> previous_;
 };
+
+// The change that presses the row's button and works its dialog, closed with OK.
+template <typename Form>
+std::function<void(ViewSurface&, TViewStyle)> ClosedWithOk(const QString& row, std::function<void(Form&)> work) {
+    return [row, work](ViewSurface& t, TViewStyle) {
+        t.runner_->ThenOn<Form>([work](Form& f) {
+            work(f);
+            f.OkButton->click();
+        });
+        ASSERT_TRUE(t.Press(row));
+    };
+}
 } // namespace
 
 // Each view style with each editor adding, removing and recaptioning, and
@@ -121,22 +134,10 @@ TEST_F(ViewSurface, TheSurfaceShowsTheItemsAfterEachChangeInEveryViewStyle) {
         QStringList headers;
     };
     const auto items = [](std::function<void(TViewItemsForm&)> work) {
-        return [work](ViewSurface& t, TViewStyle) {
-            t.runner_->ThenOn<TViewItemsForm>([work](TViewItemsForm& f) {
-                work(f);
-                f.OkButton->click();
-            });
-            ASSERT_TRUE(t.Press(QStringLiteral("Items")));
-        };
+        return ClosedWithOk<TViewItemsForm>(QStringLiteral("Items"), std::move(work));
     };
     const auto columns = [](std::function<void(TListColumnForm&)> work) {
-        return [work](ViewSurface& t, TViewStyle) {
-            t.runner_->ThenOn<TListColumnForm>([work](TListColumnForm& f) {
-                work(f);
-                f.OkButton->click();
-            });
-            ASSERT_TRUE(t.Press(QStringLiteral("ReportColumns")));
-        };
+        return ClosedWithOk<TListColumnForm>(QStringLiteral("ReportColumns"), std::move(work));
     };
     const Case cases[] = {
         {"items added", items([](TViewItemsForm& f) {
@@ -203,7 +204,8 @@ TEST_F(ViewSurface, TheSurfaceShowsTheItemsAfterEachChangeInEveryViewStyle) {
             Reselect(list);
             // the view style is chosen last where it is the change
             const bool chosen = QLatin1String(c.what) == QLatin1String("view style chosen");
-            Pick(QStringLiteral("ViewStyle"), QString::fromLatin1(nameOf(chosen ? (style == vsIcon ? vsReport : vsIcon) : style)));
+            const TViewStyle first = chosen ? (style == vsIcon ? vsReport : vsIcon) : style;
+            Pick(QStringLiteral("ViewStyle"), QString::fromLatin1(nameOf(first)));
             settle();
             main->EditForm().DoRefresh();
 
@@ -213,7 +215,8 @@ TEST_F(ViewSurface, TheSurfaceShowsTheItemsAfterEachChangeInEveryViewStyle) {
             settle();
             main->EditForm().DoRefresh();
             const QImage settled = SurfaceOf(list).convertToFormat(QImage::Format_RGB32);
-            QString file = QStringLiteral("/kept_whole_list_%1_%2.png").arg(QLatin1String(nameOf(style)), QLatin1String(c.what));
+            QString file =
+                QStringLiteral("/kept_whole_list_%1_%2.png").arg(QLatin1String(nameOf(style)), QLatin1String(c.what));
             file.replace(QLatin1Char(' '), QLatin1Char('_'));
             shown.save(QuellScreenshotDir() + file);
             EXPECT_TRUE(shown == settled) << "the surface showed the view before it showed its items";
