@@ -172,6 +172,9 @@ void TZxListView::applyColumns() {
         hotTrack_->ColumnAlignments << alignment;
         model_.setHorizontalHeaderItem(c, header);
     }
+    // the one column of a view without columns has no title (neither its
+    // number nor the title of a column since removed)
+    if (b.Columns.empty()) model_.setHorizontalHeaderItem(0, new QStandardItem);
     applyColumnImages();
     fitColumns();
 }
@@ -199,6 +202,8 @@ int TZxListView::columnWidthWithin(const TListColumn& col, int width) const {
 void TZxListView::fitColumns() {
     if (!ZxObject || !ZxObject->Properties) return;
     const auto& columns = Properties<TZxListViewBlock>().Columns;
+    // the one column of a view without columns is as wide as a new view's
+    if (columns.empty()) report_->setColumnWidth(0, report_->header()->defaultSectionSize());
     int autoSized = 0;
     int room = report_->viewport()->width();
     for (const TListColumn& col : columns) {

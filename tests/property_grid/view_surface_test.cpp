@@ -167,6 +167,8 @@ TEST_F(ViewSurface, TheSurfaceShowsTheItemsAfterEachChangeInEveryViewStyle) {
              f.CaptionEdit->setText(QStringLiteral("Title"));
          }),
          three, {"Title", "Size"}},
+        // without columns the report's one column has no title
+        {"columns cleared", columns([](TListColumnForm& f) { f.ClearButton->click(); }), three, {""}},
         {"view style chosen", [](ViewSurface& t, TViewStyle style) {
              t.Pick(QStringLiteral("ViewStyle"), QString::fromLatin1(nameOf(style)));
          },
