@@ -718,7 +718,8 @@ TDataSet::TRecord* TDataSet::current() {
 
 const TDataSet::TRecord* TDataSet::recordAt(int recNo) const {
     if (recNo < 1 || recNo > knownCount()) return nullptr;
-    return store_->At(first() + recNo - 1);
+    int pos = kNone;
+    return readAtRecNo(pos, recNo) ? store_->At(pos) : nullptr;
 }
 
 int TDataSet::knownCount() const { return store_ ? store_->Count() : 0; }
@@ -803,6 +804,19 @@ bool TDataSet::IsEmpty() const {
     return !store_->At(store_->First());
 }
 
+bool TDataSet::readAtRecNo(int& pos, int recNo) const {
+    // a window reading the records before it again can find fewer or more
+    // there than it counted, which moves the first record's position
+    for (int tries = 0; tries < 4; ++tries) {
+        const int firstWas = first();
+        pos = firstWas + std::max(recNo, 1) - 1;
+        const bool there = store_->At(pos) != nullptr;
+        if (first() == firstWas) return there;
+    }
+    pos = first() + std::max(recNo, 1) - 1;
+    return store_->At(pos) != nullptr;
+}
+
 int TDataSet::RecNo() const {
     if (!Active() || current_ == kNone) return 0;
     return current_ - first() + 1;
@@ -812,7 +826,7 @@ void TDataSet::SetRecNo(int recNo) {
     checkActive();
     checkBrowseMove();
     int target = first() + std::max(recNo, 1) - 1;
-    if (!store_->At(target)) {
+    if (!readAtRecNo(target, recNo)) {
         // past the end (now read): the last record
         target = store_->End() - 1;
         if (knownCount() == 0 || !store_->At(target)) return;
@@ -849,8 +863,10 @@ void TDataSet::First() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    if (knownCount() == 0) store_->At(first());
-    current_ = knownCount() == 0 ? kNone : first();
+    readAgainWithoutOwnRecordsLeft();
+    int target = first();
+    readAtRecNo(target, 1);
+    current_ = knownCount() == 0 ? kNone : target;
     bof_ = true;
     eof_ = knownCount() == 0;
     notifyScroll();
@@ -862,6 +878,7 @@ void TDataSet::Last() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
+    readAgainWithoutOwnRecordsLeft();
     fetchAll();
     current_ = knownCount() == 0 ? kNone : store_->End() - 1;
     eof_ = true;
@@ -1054,6 +1071,26 @@ bool TDataSet::sameRecord(const TRecord& a, const std::vector<QVariant>& was, co
     return true;
 }
 
+int TDataSet::findAgain(const std::vector<QVariant>& was, const std::vector<int>& key, int place, bool far) {
+    constexpr int kNear = 64;
+    const auto at = [&](int p) {
+        const TRecord* r = p >= first() ? store_->At(p) : nullptr;
+        return r && sameRecord(*r, was, key);
+    };
+    for (int d = 0; d <= kNear; ++d) {
+        if (at(place + d)) return place + d;
+        if (d > 0 && at(place - d)) return place - d;
+    }
+    if (!far) return kNone;
+    int start = kNone;
+    readAtRecNo(start, 1);
+    for (int i = start;; ++i) {
+        const TRecord* r = store_->At(i);
+        if (!r) return kNone;
+        if (sameRecord(*r, was, key)) return i;
+    }
+}
+
 std::vector<QVariant> TDataSet::keyOf(const std::vector<QVariant>& raw) const {
     std::vector<QVariant> key;
     for (int c : InternalKeyColumns()) key.push_back(static_cast<size_t>(c) < raw.size() ? raw[static_cast<size_t>(c)] : QVariant());
@@ -1070,7 +1107,10 @@ bool TDataSet::shownAlready(const std::vector<QVariant>& row, int direction) {
     const std::vector<QVariant> key = keyOf(row);
     for (auto it = ownRows_.begin(); it != ownRows_.end(); ++it) {
         if (it->Key != key) continue;
-        if ((store_ && store_->Holds(it->Id)) || it->Passed == direction)
+        // the record of that id is the own one while it has its key: a
+        // window that read its place again holds another record there
+        const TRecord* held = store_ ? store_->Holding(it->Id) : nullptr;
+        if ((held && keyOf(held->Raw) == it->Key) || it->Passed == direction)
             return true;
         ownRows_.erase(it);
         return false;
@@ -1083,7 +1123,22 @@ void TDataSet::passOwn(int direction) {
     const TRecord* r = store_->Loaded(current_);
     if (!r) return;
     for (TOwnRow& own : ownRows_)
-        if (own.Id == r->Id) own.Passed = direction;
+        if (own.Id == r->Id && keyOf(r->Raw) == own.Key) own.Passed = direction;
+}
+
+void TDataSet::readAgainWithoutOwnRecordsLeft() {
+    // a window that let go of a record this data set wrote has read past the
+    // database's row of it as shown already: a walk from an end reads the
+    // records again, each where the database orders it
+    if (ownRows_.empty() || !store_ || !store_->Windowed() || !InternalCanReposition()) return;
+    const bool left = std::any_of(ownRows_.begin(), ownRows_.end(), [this](const TOwnRow& own) {
+        const TRecord* held = store_->Holding(own.Id);
+        return !held || keyOf(held->Raw) != own.Key;
+    });
+    if (!left) return;
+    InternalReposition(0);
+    startReading();
+    emit RecordsChanged();
 }
 
 void TDataSet::jumped() {
@@ -1106,14 +1161,39 @@ void TDataSet::Refresh() {
     const int oldRecNo = RecNo();
     std::vector<QVariant> was;
     int64_t wasId = -1;
+    // the records after the current one, in case another program deleted or
+    // changed it meanwhile: the ones read, else as the database now holds them
+    // after it where it can tell
+    constexpr size_t kFollowers = 16;
+    std::vector<std::vector<QVariant>> followers;
     if (const TRecord* r = current()) {
         was = r->Raw;
         wasId = r->Id;
+        try {
+            for (int i = current_ + 1; followers.size() < kFollowers; ++i) {
+                const TRecord* next = store_->At(i);
+                if (!next) break;
+                if (!next->New) followers.push_back(next->Raw);
+            }
+        } catch (const EDatabaseError&) {
+            // it cannot tell where it is: the records read so far
+        }
     }
     try {
         InternalClose();
         const std::vector<TColumn> columns = InternalOpen();
+        // the fields stay the same objects, with what was given them (display
+        // and edit formats, events), while the columns are the same
+        bool sameColumns = !persistentFields_ && fields_.size() == columns.size();
+        for (size_t c = 0; sameColumns && c < columns.size(); ++c)
+            sameColumns = fields_[c]->kind_ == fkData && fields_[c]->fieldName_ == columns[c].Name &&
+                          fields_[c]->dataType_ == columns[c].Type;
+        persistentFields_ = persistentFields_ || sameColumns;
         bindFields(columns);
+        if (sameColumns) {
+            persistentFields_ = false;
+            for (size_t c = 0; c < columns.size(); ++c) fields_[c]->Size = columns[c].Size;
+        }
         startReading();
     } catch (...) {
         // closed, as an open that failed leaves it
@@ -1123,22 +1203,27 @@ void TDataSet::Refresh() {
         notifyData(nullptr);
         throw;
     }
-    // the record that was current: by its key where the records have one;
-    // else the one at the same place when it still holds the same values,
-    // else the first that does
+    // the record that was current: by its key where the records have one,
+    // else by its values, nearest its place; where another program deleted
+    // or changed it, the first of the records that followed it still there,
+    // so that a walk goes on where it was; else the one at its place
     int found = kNone;
     if (!was.empty()) {
         const std::vector<int> key = InternalKeyColumns();
-        if (key.empty() && oldRecNo > 0)
-            if (const TRecord* r = recordAt(oldRecNo); r && r->Raw == was) found = first() + oldRecNo - 1;
-        for (int i = first(); found == kNone; ++i) {
-            const TRecord* r = store_->At(i);
-            if (!r) break;
-            if (sameRecord(*r, was, key)) found = i;
-        }
+        const int place = first() + oldRecNo - 1;
+        found = findAgain(was, key, place, true);
         // its bookmark still finds it
         if (found != kNone)
             if (TRecord* r = store_->At(found)) r->Id = wasId;
+        for (size_t k = 0; found == kNone && k < followers.size(); ++k)
+            found = findAgain(followers[k], key, place + static_cast<int>(k) + 1, false);
+        for (size_t k = 0; found == kNone && k < followers.size(); ++k)
+            found = findAgain(followers[k], key, place + static_cast<int>(k) + 1, true);
+        if (found == kNone && knownCount() > 0 && store_->At(place)) found = place;
+        if (found == kNone && knownCount() > 0) {
+            store_->ReadAll();
+            if (knownCount() > 0) found = store_->End() - 1;
+        }
     }
     current_ = found != kNone ? found : (knownCount() == 0 ? kNone : first());
     bof_ = current_ == kNone || current_ == first();
@@ -1213,7 +1298,9 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
     if (fields.empty()) throw EDatabaseError(QStringLiteral("Field '' not found"));
     const std::vector<TSearchKey> keys = keyList(fields, keyValues);
     const int before = knownCount();
-    for (int i = first();; ++i) {
+    int start = kNone;
+    readAtRecNo(start, 1);
+    for (int i = start;; ++i) {
         const TRecord* found = store_->At(i);
         if (!found) break;
         const TRecord& r = *found;
@@ -1242,7 +1329,9 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     TField* result = FieldByName(resultFields.trimmed());
     const std::vector<TSearchKey> keys = keyList(fields, keyValues);
-    for (int i = first();; ++i) {
+    int start = kNone;
+    readAtRecNo(start, 1);
+    for (int i = start;; ++i) {
         const TRecord* found = store_->At(i);
         if (!found) break;
         const TRecord& r = *found;

@@ -420,6 +420,16 @@ private:
     void abandonOpen();      // closed after an open or refresh that failed
     void keepAll();          // a window to keeping every record (filter, master, lookups)
     bool sameRecord(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const;
+    // Reads the record at recNo (counted from 1) and sets pos to its
+    // position; false when there is none.
+    bool readAtRecNo(int& pos, int recNo) const;
+    // Reads the records again from the first when the window let go of a
+    // record this data set wrote.
+    void readAgainWithoutOwnRecordsLeft();
+    // Where the record with these values (its key, where the records have
+    // one) is after the records were read again: near place first, else
+    // through the records when far is set; kNone when it is not there.
+    int findAgain(const std::vector<QVariant>& was, const std::vector<int>& key, int place, bool far);
     std::vector<QVariant> keyOf(const std::vector<QVariant>& raw) const;  // the values of its key columns
     // Whether row is a record this data set wrote, met again where the
     // database orders it by a read forward (direction 1) or back (-1).

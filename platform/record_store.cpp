@@ -89,8 +89,9 @@ int TKeepAllStore::Find(int64_t id) {
     return Missing;
 }
 
-bool TKeepAllStore::Holds(int64_t id) const {
-    return std::any_of(records_.begin(), records_.end(), [id](const auto& r) { return r->Id == id; });
+const TDataRecord* TKeepAllStore::Holding(int64_t id) const {
+    const auto it = std::find_if(records_.begin(), records_.end(), [id](const auto& r) { return r->Id == id; });
+    return it == records_.end() ? nullptr : it->get();
 }
 
 // ---------------------------------------------------------------- window
@@ -336,10 +337,11 @@ int TWindowStore::Find(int64_t id) {
     return r && r->Id == id ? pos : Missing;
 }
 
-bool TWindowStore::Holds(int64_t id) const {
+const TDataRecord* TWindowStore::Holding(int64_t id) const {
     // the current record held outside the window goes once the data set
     // leaves it, and is not found there again
-    return std::any_of(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
+    const auto it = std::find_if(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
+    return it == window_.end() ? nullptr : it->get();
 }
 
 bool TWindowStore::HoldsTheStart() const {

@@ -88,9 +88,9 @@ public:
     virtual void Erase(int pos) = 0;
     // The position of the record with this id; Missing when gone.
     virtual int Find(int64_t id) = 0;
-    // Whether the record with this id is in memory to stay (nothing is
+    // The record with this id when it is in memory to stay (nothing is
     // read): a window's current record held outside it does not count.
-    virtual bool Holds(int64_t id) const = 0;
+    virtual const TDataRecord* Holding(int64_t id) const = 0;
 
     // A record's id from the count of reads and its position.
     static int64_t IdOf(int64_t epoch, int pos) { return (epoch << 32) | static_cast<uint32_t>(pos); }
@@ -117,7 +117,7 @@ public:
     void Insert(int pos, std::unique_ptr<TDataRecord> record) override;
     void Erase(int pos) override;
     int Find(int64_t id) override;
-    bool Holds(int64_t id) const override;
+    const TDataRecord* Holding(int64_t id) const override;
     // Takes records already read (in order) before reading on.
     void Adopt(std::deque<std::unique_ptr<TDataRecord>> records, bool complete);
     // Checks every record read against Accept again.
@@ -151,7 +151,7 @@ public:
     void Insert(int pos, std::unique_ptr<TDataRecord> record) override;
     void Erase(int pos) override;
     int Find(int64_t id) override;
-    bool Holds(int64_t id) const override;
+    const TDataRecord* Holding(int64_t id) const override;
     // The records in memory when they run from the first one without a gap
     // (all of them: the current one too); empty otherwise.
     bool HoldsTheStart() const;

@@ -604,6 +604,26 @@ TEST_P(DataSet, RefreshKeepsTheRecordByKeyAndClosesWhenItCannotRead) {
     EXPECT_THROW(t->Next(), EDatabaseError);
 }
 
+// What the page gave a field (its get-text handler, as a display format
+// installs it, and its edit format) still applies after a refresh, as after
+// the navigator's Refresh or the designer reading its tables again after Run.
+TEST_P(DataSet, RefreshKeepsWhatTheFieldsWereGiven) {
+    auto t = table("customers", "name");
+    t->Open();
+    TField* balance = t->FieldByName("balance");
+    ASSERT_NE(balance, nullptr);
+    balance->OnGetText = [](TField&, QString& text, bool display) {
+        if (display) text = QStringLiteral("formatted");
+    };
+    balance->EditFormat = QStringLiteral("0.00E+00");
+    ASSERT_EQ(balance->DisplayText(), QStringLiteral("formatted"));
+    t->Refresh();
+    TField* after = t->FieldByName("balance");
+    EXPECT_EQ(after, balance) << "the same field: a control or an action may hold it";
+    EXPECT_EQ(after->DisplayText(), QStringLiteral("formatted"));
+    EXPECT_EQ(after->EditFormat, QStringLiteral("0.00E+00"));
+}
+
 // A post the database refuses says what the database said.
 TEST_P(DataSet, AFailedPostShowsTheDatabasesOwnMessage) {
     auto t = table("customers");

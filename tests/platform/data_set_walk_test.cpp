@@ -434,6 +434,94 @@ TEST_P(WalkCases, AWalkThatCannotTellWhereItIsSaysSo) {
     EXPECT_EQ(notOnce(walk(t, true), 10, kCount), "");
 }
 
+// A Refresh in the middle of a walk, after another program deleted or
+// changed the current record or records around it: the walk goes on from
+// the record it was at, else from the first of the ones after it still
+// there, so that it shows each record still there once.
+TEST_P(WalkCases, AWalkGoesOnAfterARefreshFromWhereItWas) {
+    constexpr int kCount = 6000, kAt = 4500;
+    const struct {
+        const char* what;
+        const char* other;  // %1: the current record's id
+        int then;           // the record current after the Refresh
+    } cases[] = {
+        {"nothing changed", "UPDATE t SET name = name WHERE id = 0", kAt},
+        {"the current record deleted", "DELETE FROM t WHERE id = %1", kAt + 1},
+        {"it and the ten after it deleted", "DELETE FROM t WHERE id BETWEEN %1 AND %1 + 10", kAt + 11},
+        {"the records before it deleted", "DELETE FROM t WHERE id BETWEEN %1 - 700 AND %1", kAt + 1},
+        {"records inserted before it", "INSERT INTO t SELECT id - 100000, name FROM t WHERE id < 500", kAt},
+        {"it and the ones after it deleted", "DELETE FROM t WHERE id >= %1", kAt - 1},
+    };
+    for (const bool keyed : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keyed ? ", keyed" : ", without a key"));
+            fillT(kCount, keyed);
+            TADOQuery t;
+            t.SetConnection(db_);
+            t.SQL = QStringLiteral("SELECT id, name FROM t ORDER BY id");
+            t.Open();
+            std::map<int, int> seen;
+            for (t.First(); t.FieldByName(QStringLiteral("id"))->AsInteger() < kAt; t.Next())
+                ++seen[t.FieldByName(QStringLiteral("id"))->AsInteger()];
+            ++seen[kAt];
+            run(other_, QString::fromLatin1(c.other).arg(kAt));
+            t.Refresh();
+            TField* id = t.FieldByName(QStringLiteral("id"));
+            EXPECT_EQ(id->AsInteger(), c.then);
+            if (seen.count(id->AsInteger())) t.Next();
+            for (; !t.Eof(); t.Next()) ++seen[id->AsInteger()];
+            // every record of the table but the new ones before the place, once
+            QSqlQuery all(db_);
+            ASSERT_TRUE(all.exec(QStringLiteral("SELECT id FROM t WHERE id > 0")));
+            std::string wrong;
+            int left = 0;
+            while (all.next()) {
+                const int i = all.value(0).toInt();
+                ++left;
+                if (seen[i] != 1 && wrong.size() < 200) wrong += std::to_string(i) + "x" + std::to_string(seen[i]) + " ";
+            }
+            EXPECT_EQ(wrong, "") << left << " records left";
+            t.Close();
+        }
+}
+
+// The data set's own key change, then a walk far enough that the window of
+// records lets the record go, then a jump to the first or the last record:
+// every walk shows the record once at its new place, and no record of
+// nothing.
+TEST_P(WalkCases, AKeyChangedBeforeAWalkPastTheWindowShowsOnceAfterAJump) {
+    const std::pair<int, int> tables[] = {{3000, -5}, {3000, 15005}, {3000, 20005}, {3000, 90005}, {9000, 15005}, {9000, 90005}};
+    for (const auto& [count, key] : tables)
+        for (const int then : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << count << " records, key " << key << ", "
+                                            << (then == 0 ? "First at once" : then == 1 ? "a step, then First" : "to the end, then First"));
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
+            run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                               " INSERT INTO g SELECT 10 * i, i FROM n").arg(count)
+                              : QStringLiteral("INSERT INTO g SELECT 10 * i, i FROM generate_series(1, %1) AS i").arg(count));
+            TADOTable t;
+            t.SetConnection(db_);
+            t.TableName = QStringLiteral("g");
+            t.IndexFieldNames = QStringLiteral("id");
+            t.Open();
+            for (int i = 0; i < 10; ++i) t.Next();
+            t.Edit();
+            t.FieldByName(QStringLiteral("id"))->SetAsInteger(key);
+            t.Post();
+            if (then == 1) t.Next();
+            if (then == 2)
+                while (!t.Eof()) t.Next();
+            t.First();
+            EXPECT_EQ(t.RecNo(), 1);
+            EXPECT_FALSE(t.FieldByName(QStringLiteral("tag"))->IsNull()) << "a record of nothing";
+            EXPECT_EQ(notOnce(walk(t, true, QStringLiteral("tag")), 1, count), "") << "forward";
+            EXPECT_EQ(notOnce(walk(t, false, QStringLiteral("tag")), 1, count), "") << "back";
+            t.Close();
+            if (HasFailure()) return;
+        }
+}
+
 // The data set's own key change, insert and delete on a keyed table: a walk
 // from the first record to the last shows each record once.
 TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
