@@ -22,9 +22,10 @@
 //   writes it ("50", "-3", "1.5") is bound as a number, as the number
 //   written there would be; any other spelling ("1.50", "+44", "1e3",
 //   "0x10") is bound as a number too unless it is compared with a text
-//   column, a quoted text or a text function, or is itself used as a text
-//   (||, LIKE, upper(P1)): there it stays the text typed, which a text
-//   column then finds (TSqlValuePlaces, sql_comparison.h).
+//   column, a quoted text or a text function (also through a subquery, a
+//   row or a CASE), or is itself used as a text (||, LIKE, upper(P1)):
+//   there it stays the text typed, which a text column then finds
+//   (TSqlValuePlaces, sql_comparison.h).
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 

@@ -171,11 +171,35 @@ struct TReader {
     std::vector<size_t> Parent;    // the Open of the group a token stands in; kNone at the top
     std::vector<int> Item;         // the token's item number within its group (commas before it)
     std::vector<size_t> ValuesRow; // an Open that begins a row of VALUES: that VALUES token
+    std::vector<size_t> SelectOf;  // a token of a select list: the first SELECT of its compound; kNone otherwise
+    std::vector<int> Column;       // and the result column it stands in
+    std::vector<int> Width;        // a SELECT that begins a compound: how many columns it gives
+    std::vector<size_t> CaseOf;    // the innermost CASE a token stands in at its own level; kNone outside
+    std::vector<size_t> CaseEnd;   // a CASE's END
+    std::vector<bool> FromItem;    // an Open that stands as a table of a FROM list (a derived table)
     QHash<QString, QString> Aliases;  // alias (upper case) -> table
     QStringList Tables;
     TSqlTableColumns Columns;
     QHash<QString, std::vector<TSqlColumn>> Known;
     QHash<quint64, TKindOf> Operands;
+    QHash<quint64, TKindOf> Flows;  // (derived table or CTE, column) -> how its uses take it
+    QHash<size_t, std::vector<size_t>> Starts;  // a group -> where its items begin
+    // Where the statement names the columns of a derived table or common
+    // table expression: each name's uses, and the "*" of SELECT * FROM it.
+    struct TUses {
+        QString Source;  // the alias or name it goes by
+        QHash<QString, std::vector<std::pair<size_t, size_t>>> Names;
+        std::vector<size_t> Stars;
+    };
+    QHash<size_t, TUses> Uses;  // derived table or CTE -> where the statement names it
+
+    // Where the select list of one nesting level stands.
+    struct TList {
+        size_t First = kNone;  // the first SELECT of the compound
+        bool On = false;
+        int Column = 0;
+        std::vector<size_t> Cases;
+    };
 
     void Read() {
         const size_t n = Tokens.size();
@@ -183,9 +207,16 @@ struct TReader {
         Parent.assign(n, kNone);
         Item.assign(n, 0);
         ValuesRow.assign(n, kNone);
+        SelectOf.assign(n, kNone);
+        Column.assign(n, 0);
+        Width.assign(n, 0);
+        CaseOf.assign(n, kNone);
+        CaseEnd.assign(n, kNone);
+        FromItem.assign(n, false);
         std::vector<size_t> open;
         std::vector<int> commas{0};
         std::vector<bool> inFrom{false};
+        std::vector<TList> lists(1);
         for (size_t i = 0; i < n; ++i) {
             const TToken& t = Tokens[i];
             if (t.Kind == TKind::Close && !open.empty()) {
@@ -194,18 +225,23 @@ struct TReader {
                 open.pop_back();
                 commas.pop_back();
                 inFrom.pop_back();
+                lists.pop_back();
             }
             Parent[i] = open.empty() ? kNone : open.back();
             Item[i] = commas.back();
             if (t.Kind == TKind::Comma) ++commas.back();
+            readList(i, lists.back());
             if (t.Kind == TKind::Open) {
                 if (i > 0 && isWord(Tokens[i - 1], "VALUES")) ValuesRow[i] = i - 1;
                 else if (i > 1 && Tokens[i - 1].Kind == TKind::Comma && Tokens[i - 2].Kind == TKind::Close &&
                          Match[i - 2] != kNone)
                     ValuesRow[i] = ValuesRow[Match[i - 2]];
+                FromItem[i] = i > 0 && (isWord(Tokens[i - 1], "FROM") || isWord(Tokens[i - 1], "JOIN") ||
+                                        (Tokens[i - 1].Kind == TKind::Comma && inFrom.back()));
                 open.push_back(i);
                 commas.push_back(0);
                 inFrom.push_back(false);
+                lists.emplace_back();
                 continue;
             }
             // the tables named: after FROM, JOIN, UPDATE, INTO and the commas of a FROM list
@@ -217,6 +253,35 @@ struct TReader {
             const bool names = isWord(t, "FROM") || isWord(t, "JOIN") || isWord(t, "UPDATE") || isWord(t, "INTO") ||
                                (t.Kind == TKind::Comma && inFrom.back());
             if (names) table(i + 1);
+        }
+    }
+
+    // Tokens[i] within one nesting level: the select list it stands in and
+    // the CASE it belongs to.
+    void readList(size_t i, TList& list) {
+        static const QStringList ends = {"FROM",  "WHERE",  "GROUP",     "HAVING",  "WINDOW",   "ORDER",
+                                         "LIMIT", "UNION",  "EXCEPT",    "INTERSECT", "VALUES", "RETURNING"};
+        const TToken& t = Tokens[i];
+        if (isWord(t, "SELECT")) {
+            const bool compound = i > 0 && list.First != kNone &&
+                                  (isWord(Tokens[i - 1], "UNION") || isWord(Tokens[i - 1], "ALL") ||
+                                   isWord(Tokens[i - 1], "EXCEPT") || isWord(Tokens[i - 1], "INTERSECT"));
+            if (!compound) list.First = i;
+            list.On = true;
+            list.Column = 0;
+        } else if (t.Kind == TKind::Word && ends.contains(t.Text)) {
+            list.On = false;
+        } else if (list.On) {
+            SelectOf[i] = list.First;
+            Column[i] = list.Column;
+            Width[list.First] = std::max(Width[list.First], list.Column + 1);
+            if (t.Kind == TKind::Comma) ++list.Column;
+        }
+        if (isWord(t, "CASE")) list.Cases.push_back(i);
+        if (!list.Cases.empty()) CaseOf[i] = list.Cases.back();
+        if (isWord(t, "END") && !list.Cases.empty()) {
+            CaseEnd[list.Cases.back()] = i;
+            list.Cases.pop_back();
         }
     }
 
@@ -328,7 +393,7 @@ struct TReader {
             return columnText(Tokens[to - 3].Text, Tokens[to - 1].Text);
         // (expression), (SELECT ...)
         if (first.Kind == TKind::Open && Match[from] == to - 1) {
-            if (isWord(Tokens[from + 1], "SELECT")) return firstColumnText(from);
+            if (isWord(Tokens[from + 1], "SELECT")) return selectColumnText(from, 0);
             return operandText(from + 1, to - 1);
         }
         // function(arguments)
@@ -352,22 +417,244 @@ struct TReader {
         return IsTextAffinity(type) ? kColumn : kNumber;
     }
 
-    // (SELECT x ...): whether x is a text.
-    TKindOf firstColumnText(size_t open) {
-        size_t from = open + 2;
-        if (from < Tokens.size() && (isWord(Tokens[from], "DISTINCT") || isWord(Tokens[from], "ALL"))) ++from;
+    // The first token of each item of the group at tokens[open]: of its
+    // select list when it is (SELECT ...).
+    const std::vector<size_t>& itemStarts(size_t open) {
+        if (const auto it = Starts.constFind(open); it != Starts.constEnd()) return *it;
+        const size_t close = Match[open], select = open + 1;
+        const bool query = isWord(Tokens[select], "SELECT");
+        size_t first = open + 1;
+        if (query) {
+            first = select + 1;
+            if (first < close && (isWord(Tokens[first], "DISTINCT") || isWord(Tokens[first], "ALL"))) ++first;
+        }
+        std::vector<size_t> starts{first};
+        for (size_t j = first; j < close; ++j) {  // the tokens of the group's own level
+            if (query && SelectOf[j] != select) break;
+            if (Tokens[j].Kind == TKind::Open && Match[j] != kNone) j = Match[j] - 1;
+            else if (Tokens[j].Kind == TKind::Comma) starts.push_back(j + 1);
+        }
+        return *Starts.insert(open, std::move(starts));
+    }
+
+    // (SELECT x, y ...): whether its column k (x for 0) is a text.
+    TKindOf selectColumnText(size_t open, int k) {
+        const size_t close = Match[open], select = open + 1;
+        const auto ends = [&](size_t j) {
+            return Parent[j] == open && (Tokens[j].Kind == TKind::Comma || SelectOf[j] != select || isWord(Tokens[j], "AS"));
+        };
+        const std::vector<size_t>& starts = itemStarts(open);
+        if (k >= int(starts.size())) return kNumber;
+        const size_t from = starts[size_t(k)];
         size_t to = from;
-        while (to < Match[open] && !(Parent[to] == open && (Tokens[to].Kind == TKind::Comma || isWord(Tokens[to], "FROM") ||
-                                                              isWord(Tokens[to], "AS"))))
-            ++to;
+        while (to < close && !ends(to)) ++to;
+        // a name after the column without AS is its alias ("SELECT txt x")
+        if (to >= from + 2 && isName(to - 1) && Parent[to - 1] == open &&
+            (isName(to - 2) || Tokens[to - 2].Kind == TKind::Close || Tokens[to - 2].Kind == TKind::Text))
+            --to;
         return operandText(from, to);
+    }
+
+    // Whether tokens[from, to) is a row of values: (a, b) or (SELECT a, b ...).
+    bool isRow(size_t from, size_t to) const {
+        if (to < from + 3 || Tokens[from].Kind != TKind::Open || Match[from] != to - 1) return false;
+        if (isWord(Tokens[from + 1], "SELECT")) return Width[from + 1] > 1;
+        return Item[to - 2] > 0;  // the commas of the group, counted at the token before its ")"
+    }
+
+    // The k-th value of the row at tokens[from, to), or for k 0 the value
+    // there: whether it is a text.
+    TKindOf itemText(size_t from, size_t to, int k) {
+        if (from < to && Tokens[from].Kind == TKind::Open && Match[from] == to - 1) {
+            if (isWord(Tokens[from + 1], "SELECT")) return selectColumnText(from, k);
+            if (isRow(from, to)) {
+                const std::vector<size_t>& starts = itemStarts(from);
+                if (k >= int(starts.size())) return kNumber;
+                const size_t end = size_t(k) + 1 < starts.size() ? starts[size_t(k) + 1] - 1 : to - 1;
+                return operandText(starts[size_t(k)], end);
+            }
+        }
+        return k == 0 ? operandText(from, to) : kNumber;
+    }
+
+    // The k-th value of the row at tokens[a, e), or for k 0 the value
+    // there: how it is taken where the row stands.
+    TKindOf rowContext(size_t a, size_t e, int k) {
+        if (!isRow(a, e)) return k == 0 ? contextText(a, e) : kNumber;
+        const size_t n = Tokens.size();
+        // (a, b) = (value, c), (value, c) = (a, b), (value, c) IN (SELECT a, b ...)
+        if (a > 0 && isComparison(Tokens[a - 1])) return itemText(operandStart(a - 1), a - 1, k);
+        if (e < n && isComparison(Tokens[e])) {
+            size_t from = e + 1;
+            if (isWord(Tokens[e], "IS") && from < n && isWord(Tokens[from], "NOT")) ++from;
+            return itemText(from, operandEnd(from), k);
+        }
+        size_t in = e;
+        if (in + 1 < n && isWord(Tokens[in], "NOT")) ++in;
+        if (in + 2 < n && isWord(Tokens[in], "IN") && Tokens[in + 1].Kind == TKind::Open && Match[in + 1] != kNone &&
+            isWord(Tokens[in + 2], "SELECT"))
+            return selectColumnText(in + 1, k);
+        return kNumber;
+    }
+
+    // Whether the group at tokens[open] is the body of a common table
+    // expression: WITH name [(columns)] AS [[NOT] MATERIALIZED] (...).
+    size_t cteAs(size_t open) const {
+        size_t as = open;
+        while (as > 0 && (isWord(Tokens[as - 1], "MATERIALIZED") || isWord(Tokens[as - 1], "NOT"))) --as;
+        if (as < 2 || !isWord(Tokens[as - 1], "AS")) return kNone;
+        const TToken& before = Tokens[as - 2];
+        if (!(isName(as - 2) || (before.Kind == TKind::Close && Match[as - 2] != kNone))) return kNone;
+        const TToken& first = Tokens[open + 1];
+        return isWord(first, "SELECT") || isWord(first, "VALUES") || isWord(first, "WITH") ? as - 1 : kNone;
+    }
+
+    // The name of column k of the SELECT or VALUES at tokens[s], whose item
+    // stands at tokens[start, end): its alias, or the column it names.
+    QString columnName(size_t s, int k, size_t start, size_t end) const {
+        if (isWord(Tokens[s], "VALUES")) return QStringLiteral("COLUMN%1").arg(k + 1);
+        const size_t n = Tokens.size();
+        if (end + 1 < n && isWord(Tokens[end], "AS") && isName(end + 1)) return Tokens[end + 1].Text;
+        if (end < n && isName(end) && SelectOf[end] == s) return Tokens[end].Text;
+        if (end == start + 1 && isName(start)) return Tokens[start].Text;
+        if (end == start + 3 && Tokens[start + 1].Kind == TKind::Dot && isName(start + 2)) return Tokens[start + 2].Text;
+        return {};
+    }
+
+    // SELECT * FROM x, x beginning at tokens[from] and alone in its FROM
+    // list: that SELECT's "*", whose columns are x's; kNone otherwise.
+    size_t starOf(size_t from) const {
+        const size_t n = Tokens.size();
+        if (from < 3 || !isWord(Tokens[from - 1], "FROM") || !isOp(Tokens[from - 2], "*") || !isWord(Tokens[from - 3], "SELECT"))
+            return kNone;
+        size_t j = from + 1;
+        if (Tokens[from].Kind == TKind::Open && Match[from] != kNone) j = Match[from] + 1;
+        if (j + 1 < n && isWord(Tokens[j], "AS")) ++j;
+        if (isName(j)) ++j;
+        const bool joined = j < n && (Tokens[j].Kind == TKind::Comma || isWord(Tokens[j], "JOIN") || isWord(Tokens[j], "LEFT") ||
+                                      isWord(Tokens[j], "RIGHT") || isWord(Tokens[j], "FULL") || isWord(Tokens[j], "INNER") ||
+                                      isWord(Tokens[j], "CROSS") || isWord(Tokens[j], "NATURAL"));
+        return joined ? kNone : from - 2;
+    }
+
+    // The uses of the derived table or common table expression whose body is
+    // the group at tokens[open], read once for all its columns.
+    const TUses& usesOf(size_t open) {
+        if (const auto it = Uses.constFind(open); it != Uses.constEnd()) return *it;
+        TUses uses;
+        const size_t n = Tokens.size(), close = Match[open], scope = Parent[open];
+        const size_t to = scope == kNone || Match[scope] == kNone ? n : Match[scope];
+        size_t from = scope == kNone ? 0 : scope + 1;
+        if (FromItem[open]) {
+            size_t alias = close + 1;
+            if (alias < n && isWord(Tokens[alias], "AS")) ++alias;
+            if (isName(alias)) uses.Source = Tokens[alias].Text;
+            if (const size_t all = starOf(open); all != kNone) uses.Stars.push_back(all);
+        } else {
+            size_t before = cteAs(open) - 1;
+            if (Tokens[before].Kind == TKind::Close) before = Match[before] - 1;
+            if (isName(before)) uses.Source = Tokens[before].Text;
+            from = close + 1;  // WITH names it after its body
+        }
+        for (size_t j = from; j < to; ++j) {
+            if (j == open) {
+                j = close;
+                continue;
+            }
+            if (!isName(j) || (j > 0 && isWord(Tokens[j - 1], "AS"))) continue;
+            if (!FromItem[open] && Tokens[j].Text == uses.Source)
+                if (const size_t all = starOf(j); all != kNone) uses.Stars.push_back(all);
+            if (j + 1 < n && (Tokens[j + 1].Kind == TKind::Open || Tokens[j + 1].Kind == TKind::Dot)) continue;
+            size_t use = j;
+            if (j >= 2 && Tokens[j - 1].Kind == TKind::Dot) {
+                const QString& qualifier = Tokens[j - 2].Text;
+                if (uses.Source.isEmpty() || (qualifier != uses.Source && Aliases.value(qualifier) != uses.Source)) continue;
+                use = j - 2;
+            }
+            uses.Names[Tokens[j].Text].push_back({use, j + 1});
+        }
+        return *Uses.insert(open, std::move(uses));
+    }
+
+    // Column k of the derived table or common table expression whose body is
+    // the group at tokens[open], its item of the select list standing at
+    // tokens[start, end) of the compound begun at tokens[s]: how the
+    // statement takes it where it names it.
+    TKindOf flowText(size_t open, int k, size_t s, size_t start, size_t end) {
+        const quint64 key = (quint64(open) << 32) | quint64(k);
+        if (const auto it = Flows.constFind(key); it != Flows.constEnd()) return *it;
+        Flows.insert(key, kNumber);  // a use that leads back here adds nothing
+        QString name;
+        if (!FromItem[open]) {  // WITH name (columns) AS (...)
+            const size_t before = cteAs(open) - 1;
+            if (Tokens[before].Kind == TKind::Close) {
+                const std::vector<size_t>& names = itemStarts(Match[before]);
+                if (size_t(k) < names.size() && isName(names[size_t(k)])) name = Tokens[names[size_t(k)]].Text;
+            }
+        }
+        if (name.isEmpty()) name = columnName(s, k, start, end);
+        // copies: judging a use may read another table's uses into the hash
+        const std::vector<size_t> stars = usesOf(open).Stars;
+        const std::vector<std::pair<size_t, size_t>> named = usesOf(open).Names.value(name);
+        TKindOf text = kNumber;
+        // SELECT * FROM (...), SELECT * FROM cte: the column goes on as that select's
+        for (const size_t all : stars) text = std::max(text, resultText(SelectOf[all], k, all, all + 1));
+        for (const auto& [use, after] : named) text = std::max(text, contextText(use, after));
+        Flows.insert(key, text);
+        return text;
+    }
+
+    // A SELECT or VALUES at the top of the statement: column k of the table
+    // it inserts into, when it does.
+    TKindOf selectedInto(size_t s, int k) {
+        if (s == 0) return kNumber;
+        size_t table = s - 1;
+        if (Tokens[table].Kind == TKind::Close && Match[table] != kNone) {
+            if (Match[table] == 0) return kNumber;
+            table = Match[table] - 1;
+        }
+        if (!isName(table) || table == 0) return kNumber;
+        size_t into = table - 1;
+        if (into >= 2 && Tokens[into].Kind == TKind::Dot) into -= 2;
+        return isWord(Tokens[into], "INTO") ? insertedText(s, k) : kNumber;
+    }
+
+    // The value is the whole item k of the select list (or row of VALUES) of
+    // the compound begun at tokens[s], standing at tokens[start, end): what
+    // that column meets.
+    TKindOf resultText(size_t s, int k, size_t start, size_t end) {
+        const size_t open = Parent[s];
+        if (open == kNone || Match[open] == kNone) return selectedInto(s, k);
+        if (open > 0) {
+            size_t in = open - 1;
+            if (isWord(Tokens[in], "EXISTS")) return kNumber;
+            if (isWord(Tokens[in], "IN")) {
+                if (in > 0 && isWord(Tokens[in - 1], "NOT")) --in;
+                return itemText(operandStart(in), in, k);
+            }
+        }
+        if (FromItem[open] || cteAs(open) != kNone) return flowText(open, k, s, start, end);
+        return rowContext(open, Match[open] + 1, k);
+    }
+
+    // Whether tokens[a, e) is a whole item of the select list it stands in.
+    bool selectItem(size_t a, size_t e) const {
+        const size_t n = Tokens.size();
+        if (a == 0 || SelectOf[a] == kNone) return false;
+        const TToken& before = Tokens[a - 1];
+        const bool starts = isWord(before, "SELECT") || (before.Kind == TKind::Comma && SelectOf[a - 1] != kNone) ||
+                            ((isWord(before, "DISTINCT") || isWord(before, "ALL")) && a >= 2 && isWord(Tokens[a - 2], "SELECT"));
+        if (!starts) return false;
+        if (e >= n || SelectOf[e] != SelectOf[a]) return true;
+        const TToken& after = Tokens[e];
+        return after.Kind == TKind::Comma || after.Kind == TKind::Other || isWord(after, "AS") || isName(e);
     }
 
     // (a, b, ...) or (SELECT ...) that a value is compared with by IN.
     TKindOf listText(size_t open) {
         const size_t close = Match[open];
         if (close == kNone) return kNumber;
-        if (open + 1 < close && isWord(Tokens[open + 1], "SELECT")) return firstColumnText(open);
+        if (open + 1 < close && isWord(Tokens[open + 1], "SELECT")) return selectColumnText(open, 0);
         const quint64 key = (quint64(open) << 32) | quint64(open);
         if (const auto it = Operands.constFind(key); it != Operands.constEnd()) return *it;
         TKindOf text = kNumber;
@@ -387,11 +674,10 @@ struct TReader {
         return operandText(operandStart(between), between);
     }
 
-    // The value is item k of the VALUES row opened at tokens[open]: the
+    // The value is column k of the VALUES or SELECT at tokens[values]: the
     // column of the INSERT it goes into.
-    TKindOf insertedText(size_t open, int k) {
+    TKindOf insertedText(size_t values, int k) {
         if (!Columns) return kColumn;
-        const size_t values = ValuesRow[open];
         if (values == 0) return kNumber;
         size_t table = values - 1;
         QStringList names;
@@ -453,6 +739,27 @@ struct TReader {
             const size_t open = e + (notBefore ? 2 : 1);
             return open < n && Tokens[open].Kind == TKind::Open ? listText(open) : kNumber;
         }
+        // CASE ... THEN value ... END: where the CASE stands
+        if (prev && (isWord(*prev, "THEN") || isWord(*prev, "ELSE")) && next &&
+            (isWord(*next, "WHEN") || isWord(*next, "ELSE") || isWord(*next, "END")) && CaseOf[a - 1] == CaseOf[e]) {
+            const size_t c = CaseOf[e];
+            if (c != kNone && CaseEnd[c] != kNone) return contextText(c, CaseEnd[c] + 1);
+        }
+        // CASE a WHEN value THEN: compared with a
+        if (prev && isWord(*prev, "WHEN") && next && isWord(*next, "THEN") && CaseOf[a - 1] == CaseOf[e]) {
+            const size_t c = CaseOf[e];
+            if (c != kNone && !isWord(Tokens[c + 1], "WHEN")) return operandText(c + 1, operandEnd(c + 1));
+            return kNumber;
+        }
+        // CASE value WHEN a THEN ... WHEN b THEN ...: compared with each
+        if (prev && isWord(*prev, "CASE") && next && isWord(*next, "WHEN") && CaseEnd[a - 1] != kNone) {
+            TKindOf text = kNumber;
+            for (size_t j = e; j < CaseEnd[a - 1] && text != kText; ++j)
+                if (CaseOf[j] == a - 1 && isWord(Tokens[j], "WHEN")) text = std::max(text, operandText(j + 1, operandEnd(j + 1)));
+            return text;
+        }
+        // an item of a select list: where its column goes
+        if (selectItem(a, e)) return resultText(SelectOf[a], Column[a], a, e);
         // an item of a group: a list after IN, a function's argument, a row of VALUES, parentheses
         const size_t open = Parent[a];
         if (open == kNone || Match[open] == kNone) return kNumber;
@@ -467,7 +774,13 @@ struct TReader {
                 if (in > 0 && isWord(Tokens[in - 1], "NOT")) --in;
                 return operandText(operandStart(in), in);
             }
-            if (ValuesRow[open] != kNone) return insertedText(open, Item[a]);
+            if (const size_t values = ValuesRow[open]; values != kNone) {
+                // VALUES standing as a select (IN (VALUES ...), a derived table, a compound)
+                const bool select = values > 0 && (Tokens[values - 1].Kind == TKind::Open || isWord(Tokens[values - 1], "UNION") ||
+                                                   isWord(Tokens[values - 1], "ALL") || isWord(Tokens[values - 1], "EXCEPT") ||
+                                                   isWord(Tokens[values - 1], "INTERSECT"));
+                return select ? resultText(values, Item[a], a, e) : insertedText(values, Item[a]);
+            }
             // REPLACE is a word of INSERT OR REPLACE too, but only a function before "("
             if (before.Kind == TKind::Word && (!isKeyword(before) || before.Text == QLatin1String("REPLACE"))) {
                 if (before.Text == QLatin1String("CAST")) return castText(open);
@@ -477,7 +790,7 @@ struct TReader {
             }
         }
         if (a == open + 1 && e == close) return contextText(open, close + 1);
-        return kNumber;
+        return rowContext(open, close + 1, Item[a]);
     }
 };
 } // namespace sql_value_places

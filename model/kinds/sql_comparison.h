@@ -13,6 +13,13 @@
 // column, an alias, CASE, coalesce, max and any other expression whose type
 // the statement does not show take a number.
 //
+// A value also meets what it is compared with or stored in through what
+// passes it on unchanged: a subquery's result (txt IN (SELECT P1), txt =
+// (SELECT P1), IN (VALUES (P1))), a column of a derived table or of WITH
+// where the statement names it (txt = s.x), a row of values ((txt, n) =
+// (P1, P2)), a CASE (CASE txt WHEN P1, txt = CASE ... THEN P1 END), coalesce,
+// and INSERT ... SELECT into a text column.
+//
 // The statement is read once (TSqlValuePlaces); each place is then judged
 // from the tokens around it, so binding is linear in the statement's length.
 

@@ -88,13 +88,62 @@ const struct {
     {"SELECT id FROM t WHERE length(P1) = length(txt)", TTaken::Text},
     {"SELECT id FROM t WHERE CAST(r AS TEXT) = P1", TTaken::Text},
     {"SELECT id FROM t WHERE P1 = 'abc'", TTaken::Text},
+    // through a subquery, a list, a row, a CASE or a derived table to what it
+    // is compared with (P2 stands where a number is taken whatever P1 is)
+    {"SELECT id FROM t WHERE txt IN (SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT DISTINCT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT 'zz' UNION SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT P1 UNION ALL SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt NOT IN (SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = (SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE (SELECT P1) = txt", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = (SELECT (P1))", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (VALUES (P1))", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (VALUES ('zz'), (P1))", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN ('zz', (SELECT P1))", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT coalesce(P1, ''))", TTaken::Text},
+    {"SELECT id FROM t WHERE EXISTS (SELECT 1 WHERE txt = P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT P1 FROM t AS s WHERE s.id = t.id)", TTaken::Text},
+    {"SELECT id FROM t WHERE (txt) IN (SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt || '' IN (SELECT P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = CASE WHEN id > 0 THEN P1 END", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = CASE WHEN id > 99 THEN 'zz' ELSE P1 END", TTaken::Text},
+    {"SELECT id FROM t WHERE CASE txt WHEN P1 THEN 1 ELSE 0 END = 1", TTaken::Text},
+    {"SELECT id FROM t WHERE CASE P1 WHEN 'zz' THEN 0 WHEN txt THEN 1 END = 1", TTaken::Text},
+    {"SELECT id FROM t WHERE (txt, vc) = (P1, P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE (P1, P2) = (txt, r)", TTaken::Text},
+    {"SELECT id FROM t WHERE (r, txt) IN (SELECT P2, P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE (txt, r) IN (VALUES (P1, P2))", TTaken::Text},
+    {"SELECT id FROM t WHERE (txt, r) = (SELECT P1, P2)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT x FROM (SELECT P1 AS x))", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT s.x FROM (SELECT P2 AS y, P1 x) AS s)", TTaken::Text},
+    {"SELECT t.id FROM t, (SELECT P1 AS x) AS s WHERE t.txt = s.x", TTaken::Text},
+    {"WITH c(x) AS (SELECT P1) SELECT id FROM t WHERE txt IN (SELECT x FROM c)", TTaken::Text},
+    {"WITH c AS (SELECT P1 AS x) SELECT id FROM t, c WHERE c.x = txt", TTaken::Text},
+    {"SELECT t.id FROM t JOIN (SELECT P1 AS x) s ON s.x = t.txt", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT x FROM (SELECT y AS x FROM (SELECT P1 AS y)))", TTaken::Text},
+    {"SELECT id FROM t WHERE txt IN (SELECT * FROM (SELECT P1))", TTaken::Text},
+    {"WITH c AS (SELECT P1) SELECT id FROM t WHERE txt IN (SELECT * FROM c)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt BETWEEN (SELECT P1) AND 'zzz'", TTaken::Text},
+    {"SELECT id FROM t WHERE num IN (SELECT P1)", TTaken::Number},
+    {"SELECT id FROM t WHERE r = (SELECT P1)", TTaken::Number},
+    {"SELECT id FROM t WHERE r IN (SELECT P1 UNION SELECT 'zz')", TTaken::Number},
+    {"SELECT id FROM t WHERE (r, n) = (P1, P1)", TTaken::Number},
+    {"SELECT id FROM t WHERE CASE WHEN P1 THEN 1 ELSE 0 END = 1", TTaken::Number},
+    {"SELECT id FROM t WHERE CASE r WHEN P1 THEN 1 ELSE 0 END = 1", TTaken::Number},
+    {"SELECT id FROM t WHERE r = CASE WHEN id > 0 THEN P1 END", TTaken::Number},
+    {"SELECT id FROM t WHERE r IN (SELECT x FROM (SELECT P1 AS x))", TTaken::Number},
+    {"SELECT id FROM t WHERE EXISTS (SELECT P1) AND r = P1", TTaken::Number},
 };
 
-// The statement with the value written where P1 stands.
-QString written(const QString& sql, const QString& value, bool asNumber) {
-    QString literal = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
-    if (asNumber) literal = u'(' + value + u')';
-    return QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), literal);
+// The statement with the value written where P1 stands, and where P2
+// stands as the number it spells.
+QString written(const QString& sql, const QString& value, bool asNumber, bool spellsNumber = false) {
+    const QString text = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const QString number = u'(' + value + u')';
+    return QString(sql)
+        .replace(QRegularExpression(QStringLiteral("\\bP1\\b")), asNumber ? number : text)
+        .replace(QRegularExpression(QStringLiteral("\\bP2\\b")), spellsNumber ? number : text);
 }
 
 class SqliteValues : public testing::Test {
@@ -139,7 +188,7 @@ protected:
         return out.join(u',').toStdString();
     }
     std::string bound(const QString& sql, const QString& value) {
-        const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), value}}, SqlDialectOf(db_));
+        const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), value}, {QStringLiteral("P2"), value}}, SqlDialectOf(db_));
         EXPECT_TRUE(b.RefusedName.isEmpty());
         return rows(b.Text, b.Values);
     }
@@ -156,7 +205,8 @@ TEST_F(SqliteValues, ABoundValueFindsWhatTheValueWrittenInTheStatementFinds) {
             const QString sql = QString::fromLatin1(shape.sql);
             const QString value = QString::fromLatin1(spelling.text);
             SCOPED_TRACE(std::string(shape.sql) + " with '" + spelling.text + "'");
-            const std::string expected = rows(written(sql, value, spelling.number && shape.taken == TTaken::Number));
+            const std::string expected =
+                rows(written(sql, value, spelling.number && shape.taken == TTaken::Number, spelling.number));
             ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
             EXPECT_EQ(bound(sql, value), expected);
             ++compared;
@@ -230,5 +280,61 @@ TEST_F(SqliteValues, AValueStoredIsTakenByItsColumnsType) {
             bound(sql, value);
             EXPECT_EQ(rows(QStringLiteral("SELECT quote(a), quote(b), quote(c), quote(d) FROM w")), expected);
         }
+    }
+}
+
+// A value that a SELECT, a subquery or a row puts into a column is taken by
+// the column's type too: the text typed in the text column a, the number it
+// spells in the others (P2).
+TEST_F(SqliteValues, AValueStoredThroughASelectOrARowIsTakenByItsColumnsType) {
+    const char* statements[] = {
+        "INSERT INTO w (a, b, c, d) SELECT P1, P2, P2, P2",
+        "INSERT INTO w (d, a) SELECT P2, P1 UNION ALL SELECT P2, P1",
+        "INSERT INTO w SELECT P1, P2, P2, P2",
+        "INSERT INTO w (a, b) SELECT x, y FROM (SELECT P2 AS y, P1 AS x)",
+        "WITH s(x) AS (SELECT P1) INSERT INTO w (a) SELECT x FROM s",
+        "INSERT INTO w (a, b) SELECT * FROM (SELECT P1, P2)",
+        "INSERT INTO w (a, b) VALUES ((SELECT P1), (SELECT P2))",
+        "UPDATE w SET a = (SELECT P1), b = (SELECT P2)",
+        "UPDATE w SET (a, b) = (P1, P2)",
+        "UPDATE w SET (b, a) = (SELECT P2, P1)",
+        "UPDATE w SET a = CASE WHEN a IS NULL THEN P1 END",
+    };
+    for (const auto& spelling : kSpellings) {
+        const QString value = QString::fromLatin1(spelling.text);
+        for (const char* statement : statements) {
+            SCOPED_TRACE(std::string(statement) + " with '" + spelling.text + "'");
+            const QString sql = QString::fromLatin1(statement);
+            exec("DELETE FROM w");
+            if (sql.startsWith(QLatin1String("UPDATE"))) exec("INSERT INTO w VALUES (NULL, NULL, NULL, NULL)");
+            const std::string done = rows(written(sql, value, false, spelling.number));
+            ASSERT_EQ(done.rfind("error", 0), std::string::npos) << done;
+            const std::string expected = rows(QStringLiteral("SELECT quote(a), quote(b), quote(c), quote(d) FROM w"));
+            exec("DELETE FROM w");
+            if (sql.startsWith(QLatin1String("UPDATE"))) exec("INSERT INTO w VALUES (NULL, NULL, NULL, NULL)");
+            bound(sql, value);
+            EXPECT_EQ(rows(QStringLiteral("SELECT quote(a), quote(b), quote(c), quote(d) FROM w")), expected);
+        }
+    }
+}
+
+// A statement cut short or with a parenthesis too many is still read to its
+// end, every place bound once; the database then reports what is wrong.
+TEST_F(SqliteValues, AStatementCutShortIsStillBoundPlaceByPlace) {
+    const char* statements[] = {
+        "SELECT id FROM t WHERE (txt IN (SELECT x FROM (SELECT P1 AS x)",
+        "SELECT id FROM t WHERE txt IN (SELECT * FROM (SELECT P1",
+        "SELECT id FROM (SELECT (P1 AS x) WHERE x = txt",
+        "WITH c(x) AS (SELECT P1 SELECT x FROM c WHERE txt = x",
+        "SELECT id FROM t WHERE txt = CASE WHEN P1 THEN P1",
+        "SELECT id FROM t WHERE txt = P1 END) ) CASE P1 WHEN",
+        "SELECT id FROM t WHERE (txt, r) = (P1, (SELECT P1,",
+        "INSERT INTO w (a, b SELECT P1, P1",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        const QString sql = QString::fromLatin1(statement);
+        const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, SqlDialectOf(db_));
+        EXPECT_EQ(b.Values.size(), size_t(sql.count(QStringLiteral("P1"))));
     }
 }
