@@ -1,8 +1,10 @@
 // Binding a query's parameters on SQLite: a statement with many places of
 // one value that is a number in a spelling of its own ("3.50"), the form in
 // which each place is looked at in the statement around it. Prints the time
-// of one binding for each count of places given (default 1000 4000 16000);
-// binding should grow with the statement's length, not its square.
+// of one binding for each count of places given (default 1000 4000 16000),
+// for places in a list and for places that reach their comparison through
+// subqueries, a row and a derived table's columns; binding should grow with
+// the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -25,17 +28,34 @@ int main(int argc, char** argv) {
         if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a REAL, b TEXT)")))
             return 1;
         const TSqlDialect dialect = SqlDialectOf(db);
-        std::printf("%-8s %12s %12s\n", "places", "ms", "us/place");
-        for (const int n : counts) {
+        const auto list = [](int n) {
             QString sql = QStringLiteral("SELECT * FROM t WHERE a IN (");
             for (int i = 0; i < n; ++i) sql += i ? QStringLiteral(", P1") : QStringLiteral("P1");
-            sql += QStringLiteral(") OR b = P1");
-            const auto start = std::chrono::steady_clock::now();
-            const TBoundStatement bound = BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, dialect);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (bound.Values.size() != size_t(n) + 1) return 2;
-            std::printf("%-8d %12.1f %12.2f\n", n, ms, ms * 1000 / n);
-        }
+            return sql + QStringLiteral(") OR b = P1");
+        };
+        const auto subqueries = [](int n) {
+            const int quarter = n / 4;
+            QString sql = QStringLiteral("SELECT * FROM t WHERE b IN (SELECT P1");
+            for (int i = 1; i < n - 2 * quarter; ++i) sql += QStringLiteral(" UNION ALL SELECT P1");
+            sql += QStringLiteral(") OR (b");
+            for (int i = 1; i < quarter; ++i) sql += QStringLiteral(", b");
+            sql += QStringLiteral(") = (P1");
+            for (int i = 1; i < quarter; ++i) sql += QStringLiteral(", P1");
+            sql += QStringLiteral(") OR b IN (SELECT c0 FROM (SELECT P1 AS c0");
+            for (int i = 1; i < quarter; ++i) sql += QStringLiteral(", P1 AS c%1").arg(i);
+            return sql + QStringLiteral(") AS d) OR b = P1");
+        };
+        std::printf("%-12s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
+        for (const auto& [name, statement] : {std::pair{"a list", +list}, std::pair{"subqueries", +subqueries}})
+            for (const int n : counts) {
+                const QString sql = statement(n);
+                const auto start = std::chrono::steady_clock::now();
+                const TBoundStatement bound =
+                    BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, dialect);
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                if (bound.Values.size() != size_t(n) + 1) return 2;
+                std::printf("%-12s %-8d %12.1f %12.2f\n", name, n, ms, ms * 1000 / n);
+            }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     return 0;
