@@ -123,6 +123,10 @@ struct THttpLimits {
     // Posted forms in all; a large post past it gets BodyTooLarge (none: no bound).
     std::shared_ptr<TPostMemory> PostMemory;
     size_t MaxHeaderBytes = 64 * 1024; // request line and headers
+    // Header lines a head may have, counted as its bytes come, before any is
+    // parsed: browsers send 10 to 30, a proxy adds a few, and one that
+    // passes cookies on one to a line may add some tens; more get 431.
+    size_t MaxHeaderLines = 200;
     // One read or write that makes no progress.
     std::chrono::milliseconds ReadTimeout{10000};
     // The request line and headers, from the request's first byte (or the

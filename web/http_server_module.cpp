@@ -148,18 +148,6 @@ bool PlainHost(std::string_view host) {
     });
 }
 
-// Whether the head at the start of text, once it is all there, continues a
-// field on a line that begins with a blank (obs-fold): the parser would join
-// it to the field before, where another reader may take it for a field of
-// its own.
-bool FoldedHead(std::string_view text) {
-    const size_t end = text.find("\r\n\r\n");
-    if (end == std::string_view::npos) return false;
-    for (size_t p = text.find('\n'); p != std::string_view::npos && p < end + 2; p = text.find('\n', p + 1))
-        if (text[p + 1] == ' ' || text[p + 1] == '\t') return true;
-    return false;
-}
-
 // -- the server ---------------------------------------------------------------
 
 class TBeastServer;
@@ -199,6 +187,7 @@ private:
     bool HoldBody();
     void KeepWithoutRoom();
     bool TrailerTooLarge() const;
+    int ScanHead();
     // noRoom: a body within the limit refused for want of room among the posted forms
     void Dispatch(bool tooLarge, bool noRoom = false);
     void Fail(int status);
@@ -223,6 +212,10 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<TParser> parser_;
     bool headChecked_ = false;
+    // the head as far as it has been read (see ScanHead): where the reading
+    // goes on, the lines ended so far, the request line's among them
+    size_t headScanned_ = 0, headLines_ = 0;
+    bool headEnded_ = false, headFolded_ = false;
     // fields of the head; the trailer fields of a chunked body come after
     // them in the parsed message and are not taken
     size_t headFields_ = 0;
@@ -332,6 +325,8 @@ void TConnection::StartRequest() {
     // are counted before any trailer field joins them; the rest goes in one
     parser_->eager(false);
     headChecked_ = false;
+    headScanned_ = headLines_ = 0;
+    headEnded_ = headFolded_ = false;
     kept_.reset();
     Phase = TPhase::Head;
     Received = buffer_.size();
@@ -366,8 +361,8 @@ void TConnection::OnRead(const error_code& ec, size_t n) {
 void TConnection::Parse() {
     for (;;) {
         if (buffer_.size() == 0) return Read();
-        if (!headChecked_ && FoldedHead(std::string_view(static_cast<const char*>(buffer_.data().data()), buffer_.size())))
-            return Fail(400);
+        if (!headChecked_)
+            if (const int refused = ScanHead()) return Fail(refused);
         error_code ec;
         size_t used = 0;
         try {
@@ -382,6 +377,7 @@ void TConnection::Parse() {
             return Fail(431);
         }
         buffer_.consume(used);
+        headScanned_ -= std::min(used, headScanned_);
         if (!headChecked_ && (parser_->is_header_done() || ec == http::error::body_limit)) {
             headChecked_ = true;
             if (!CheckHead()) return;
@@ -415,6 +411,33 @@ void TConnection::Parse() {
         if (ec) return Fail(400);
         if (parser_->is_done()) return TrailerTooLarge() ? Fail(431) : kept_ ? Dispatch(true, true) : Dispatch(false);
     }
+}
+
+// The head as far as it has come, each byte read once however it comes:
+// more header lines than a head may have (431, before the parser sees any),
+// or a line folded onto the one before (obs-fold; 400 once the head is
+// whole): the parser would join it to the field before, where another
+// reader may take it for a field of its own.
+int TConnection::ScanHead() {
+    const std::string_view text(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    while (!headEnded_) {
+        const size_t p = text.find('\n', headScanned_);
+        if (p == std::string_view::npos) {
+            headScanned_ = text.size();
+            return 0;
+        }
+        headScanned_ = p + 1;
+        if (p >= 3 && text.substr(p - 3, 4) == "\r\n\r\n") {
+            headEnded_ = true;
+            break;
+        }
+        // the line this newline ends began after the one before, or the request line
+        const size_t begin = text.rfind('\n', p - std::min<size_t>(p, 1));
+        if (headLines_ > 0 && begin != std::string_view::npos && (text[begin + 1] == ' ' || text[begin + 1] == '\t'))
+            headFolded_ = true;
+        if (++headLines_ > limits_.MaxHeaderLines + 1) return 431;
+    }
+    return headFolded_ ? 400 : 0;
 }
 
 // Whether the trailer fields after a chunked body, which come after the

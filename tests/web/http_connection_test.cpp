@@ -379,6 +379,66 @@ TEST_F(HttpConnectionTest, AChunkLineIsJudgedByOneRuleHoweverItArrives) {
         }
 }
 
+// A head of more header lines than the server takes is refused with 431 as
+// its lines come, by one rule however it arrives: whole, split across
+// reads, or byte by byte; short lines or long ones within the 64 KB a head
+// may be. One line fewer is taken, and the next request on the connection
+// is counted afresh.
+TEST_F(HttpConnectionTest, AHeadOfMoreLinesThanTheServerTakesIsRefusedHoweverItArrives) {
+    THttpLimits limits;
+    limits.ReadTimeout = limits.HeadDeadline = limits.RequestDeadline = 1h;
+    Serve(limits);
+    const size_t most = limits.MaxHeaderLines;
+    // a GET of lines header lines, Host and Origin among them, each bytes long
+    const auto head = [](size_t lines, size_t bytes, bool close) {
+        std::string text = "GET /echo HTTP/1.1\r\nHost: a\r\n";
+        for (size_t i = close ? 3 : 2; i < lines; ++i) {
+            const std::string name = "X-" + std::to_string(i) + ": ";
+            text += name + std::string(std::max<size_t>(bytes, name.size() + 3) - name.size() - 2, 'v') + "\r\n";
+        }
+        return text + (close ? "Connection: close\r\n" : "") + "Origin: o\r\n\r\n";
+    };
+    const struct {
+        const char* what;
+        size_t lines;
+        bool taken;
+    } counts[] = {{"one line fewer", most - 1, true}, {"as many", most, true}, {"one more", most + 1, false},
+                  {"twice as many", 2 * most, false}};
+    const struct {
+        const char* what;
+        size_t bytes, piece;
+    } arrivals[] = {{"short lines whole", 8, 0},          {"short lines byte by byte", 8, 1},
+                    {"short lines in pieces of 100", 8, 100}, {"long lines whole", SIZE_MAX, 0},
+                    {"long lines in pieces of 1000", SIZE_MAX, 1000}};
+    for (const auto& count : counts)
+        for (const auto& arrival : arrivals) {
+            SCOPED_TRACE(std::string(count.what) + ", " + arrival.what);
+            // long lines: as long as they may be for the head to stay within 60 KB
+            const std::string request = head(count.lines, std::min(arrival.bytes, 60000 / count.lines), true);
+            ASSERT_LT(request.size(), limits.MaxHeaderBytes);
+            TRawConnection c(port, "127.90.0.1");
+            const size_t piece = arrival.piece ? arrival.piece : request.size();
+            // a refused request's connection may close before the rest is sent
+            for (size_t at = 0; at < request.size(); at += piece) {
+                if (!c.Send(request.substr(at, piece))) break;
+                if (at + piece < request.size()) std::this_thread::sleep_for(piece == 1 ? 200us : 2ms);
+            }
+            const auto answer = c.Read(10s);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->Status, count.taken ? 200 : 431);
+            if (count.taken)
+                EXPECT_NE(answer->Body.find("origin=o\n"), std::string::npos) << answer->Body;
+            else
+                EXPECT_EQ(answer->Body, "Request Header Fields Too Large\n");
+        }
+    // two heads of as many lines as are taken, one after the other in one write
+    TRawConnection c(port, "127.90.0.2");
+    ASSERT_TRUE(c.Send(head(most, 8, false) + head(most, 8, true)));
+    const auto both = c.ReadUntilClosed(10s);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(Count(*both, "HTTP/1.1 200 "), 2u) << both->substr(0, 200);
+}
+
 // Well-framed requests keep their connection: chunks with extensions,
 // pipelined requests, the client's own close announced once.
 TEST_F(HttpConnectionTest, GoodFramingIsTakenAndKeepsTheConnection) {
