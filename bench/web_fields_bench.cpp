@@ -4,8 +4,10 @@
 // of about 340,000 empty fields, or of 9,999 fields of 100 bytes (as many as
 // the server takes). The user loads the page and clicks (the post and the
 // page after it) 60 times, 20 ms apart. Prints the median and the slowest
-// click beside 0, 4, 8 and 12 such clients; figures only, no verdict.
-// Options: --clicks=N.
+// click beside 0, 4, 8 and 12 such clients, then beside 8 and 16 clients
+// that send, over and over, a GET whose head is 12,000 short header lines
+// (within the 64 KB a head may be); figures only, no verdict.
+// Options: --clicks=N, --only=heads.
 
 #include "bench/web_session.h"
 #include "model/kind_block.h"
@@ -62,7 +64,8 @@ struct TFigures {
     long posts = 0;  // the crowd's forms answered meanwhile
 };
 
-TFigures Clicks(int port, int posters, int clicks, const std::string& form) {
+// head: the whole request each client sends as it stands, instead of a form
+TFigures Clicks(int port, int posters, int clicks, const std::string& form, const std::string& head = {}) {
     std::atomic<bool> stop{false};
     std::atomic<long> posted{0};
     std::vector<std::thread> crowd;
@@ -70,7 +73,12 @@ TFigures Clicks(int port, int posters, int clicks, const std::string& form) {
         crowd.emplace_back([&, p] {
             const std::string source = "127.0.9." + std::to_string(1 + p);
             while (!stop) {
-                RawRequest(port, source.c_str(), "POST", "/", {}, form, 30s);
+                if (head.empty()) {
+                    RawRequest(port, source.c_str(), "POST", "/", {}, form, 30s);
+                } else {
+                    TRawConnection c(port, source.c_str());
+                    if (c.Send(head)) c.Read(30s);
+                }
                 ++posted;
             }
         });
@@ -107,8 +115,11 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     AddModuleFolder(QStringLiteral(QUELL_MODULE_DIR));
     int clicks = 60;
-    for (int i = 1; i < argc; ++i)
+    bool headsOnly = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--clicks=", 9) == 0) clicks = std::max(1, std::atoi(argv[i] + 9));
+        if (std::strcmp(argv[i], "--only=heads") == 0) headsOnly = true;
+    }
     QTemporaryDir dir;
     if (!BuildProject(dir.filePath(QStringLiteral("fields.zqm")))) {
         std::printf("the web project could not be written\n");
@@ -128,11 +139,21 @@ int main(int argc, char** argv) {
     std::printf("%-56s %10s %11s %7s %8s\n", "beside", "median ms", "slowest ms", "failed", "posts");
     for (const auto& [name, form] : {std::pair{"of 340,000 empty fields", &empty}, std::pair{"of 9,999 fields", &full}})
         for (int posters : {0, 4, 8, 12}) {
+            if (headsOnly) break;
             if (posters == 0 && form == &full) continue;
             const TFigures f = Clicks(server.Port(), posters, clicks, *form);
             std::printf("%2d clients posting 1 MB forms %-25s %10.1f %11.1f %7d %8ld\n", posters, name, f.median, f.worst,
                         f.failed, f.posts);
             std::fflush(stdout);
         }
+    std::string head = "GET / HTTP/1.1\r\nHost: a\r\n";
+    for (int i = 0; i < 12000; ++i) head += "a:b\r\n";
+    head += "\r\n";
+    for (int clients : {0, 8, 16}) {
+        const TFigures f = Clicks(server.Port(), clients, clicks, {}, head);
+        std::printf("%2d clients sending heads of 12,000 lines (%3zu KB)       %10.1f %11.1f %7d %8ld\n", clients,
+                    head.size() / 1024, f.median, f.worst, f.failed, f.posts);
+        std::fflush(stdout);
+    }
     return 0;
 }
