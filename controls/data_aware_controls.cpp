@@ -493,11 +493,12 @@ void TLookupList::Read(TDataSet* list, const QString& keyField, const QString& l
     const int at = listFieldIndex >= 0 && listFieldIndex < names.size() ? listFieldIndex : 0;
     const TField* shown = list->FindField(names[at].trimmed());
     if (!shown) shown = key;
-    const int count = list->RecordCount();
-    for (int recNo = 1; recNo <= count; ++recNo) {
-        Keys << key->ValueAt(recNo);
-        Texts << shown->DisplayTextAt(recNo);
-    }
+    // read once, in order: records other programs add or remove meanwhile
+    // shift none of the others
+    list->ForEachRecord([&](int) {
+        Keys << key->Value();
+        Texts << shown->DisplayText();
+    });
 }
 
 int TLookupList::IndexOfKey(const QVariant& key) const {

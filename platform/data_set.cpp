@@ -798,6 +798,22 @@ int TDataSet::RecordCount() const {
     return knownCount();
 }
 
+void TDataSet::ForEachRecord(const std::function<void(int index)>& visit) const {
+    if (!Active() || !store_) return;
+    TDataSet& self = const_cast<TDataSet&>(*this);
+    const TRecord* const saved = calcRecord_;
+    struct TRestore {
+        TDataSet& set;
+        const TRecord* was;
+        ~TRestore() { set.calcRecord_ = was; }
+    } restore{self, saved};
+    int index = 0;
+    for (int pos = first(); const TRecord* r = store_->At(pos); ++pos) {
+        self.calcRecord_ = r;
+        visit(index++);
+    }
+}
+
 bool TDataSet::IsEmpty() const {
     if (!store_) return true;
     if (knownCount() > 0) return false;

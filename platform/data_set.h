@@ -245,6 +245,13 @@ public:
     int FetchedCount() const;
     bool CanFetchMore() const;
     void FetchMore(int count);
+    // Reads every record once, in order from the first, without moving the
+    // current record or firing events: visit runs for each with its number
+    // in the walk (0, 1, ...) while the fields show that record (Value,
+    // DisplayText). The walk reads on from the record read last, as Next
+    // does, so records other programs add or remove meanwhile shift none of
+    // the others: each record still there shows once.
+    void ForEachRecord(const std::function<void(int index)>& visit) const;
 
     // -- editing
     void Edit();

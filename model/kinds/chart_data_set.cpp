@@ -55,34 +55,34 @@ void LoadSeriesFromDataSet(TChartSeries& series, const TDataSet& dataSet, uint8_
         if (!ReadChartGrouping(c.XLabelsSource, groupBy, labelName)) return;
         labelField = field(dataSet, labelName);
     }
-    const int count = dataSet.RecordCount();
+    // the records are read once, in order, so that records other programs
+    // add or remove meanwhile shift none of the others
     if (function == TChartFunction::None && groupBy == TChartGroupBy::Field) {
         TField* xField = field(dataSet, c.XValueSource);
-        for (int rec = 1; rec <= count; ++rec) {
+        dataSet.ForEachRecord([&](int index) {
             TChartPoint point;
-            if (!ChartNumber(yField->NumberOf(yField->ValueAt(rec)), point.Y)) continue;
-            if (!xField || !ChartNumber(xField->NumberOf(xField->ValueAt(rec)), point.X)) point.X = rec - 1;
-            if (labelField) point.Label = labelField->ValueAt(rec).toString();
+            if (!ChartNumber(yField->NumberOf(yField->Value()), point.Y)) return;
+            if (!xField || !ChartNumber(xField->NumberOf(xField->Value()), point.X)) point.X = index;
+            if (labelField) point.Label = labelField->Value().toString();
             series.AddPoint(point);
-        }
+        });
         return;
     }
     // grouped or summed: a group field that is not there gives nothing
     if (!labelName.trimmed().isEmpty() && !labelField) return;
     std::vector<TChartRecord> records;
-    records.reserve(size_t(count));
-    for (int rec = 1; rec <= count; ++rec) {
+    dataSet.ForEachRecord([&](int) {
         TChartRecord record;
-        record.Key = labelField ? labelField->ValueAt(rec) : QVariant();
+        record.Key = labelField ? labelField->Value() : QVariant();
         if (const std::optional<QString> key = exactNumber(labelField, record.Key, true)) {
             record.Key = *key;
             record.ExactKey = true;
         }
-        const QVariant y = yField->ValueAt(rec);
+        const QVariant y = yField->Value();
         const std::optional<QString> value = exactNumber(yField, y, false);
         record.Value = value ? QVariant(*value) : yField->NumberOf(y);
         record.ExactValue = value.has_value();
         records.push_back(std::move(record));
-    }
+    });
     for (const TChartPoint& point : CalculateChartPoints(records, groupBy, function)) series.AddPoint(point);
 }
