@@ -113,7 +113,8 @@ void TPropertyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
         p->fillRect(r, option.palette.base());
         p->setFont(option.font);
         p->setPen(option.palette.color(QPalette::Text));
-        p->drawText(r.adjusted(18, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, row.Value);
+        const QRect text = r.adjusted(18, 2, 0, 0);
+        p->drawText(text, Qt::AlignLeft | Qt::AlignTop, QFontMetrics(option.font).elidedText(row.Value, Qt::ElideRight, text.width()));
         const QRect swatch(QPoint(r.left() + 2, r.top() + 2), QPoint(r.left() + 15, r.bottom() - 2));
         p->fillRect(swatch, ColorToQColor(row.SwatchColor()));
         p->setPen(option.palette.color(QPalette::Text));
@@ -130,7 +131,8 @@ void TPropertyDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
         if (textColor.rgb() == option.palette.color(QPalette::Base).rgb())
             p->fillRect(r.adjusted(2, 2, -2, -2), ColorToQColor(clSilver));
         p->setPen(textColor);
-        p->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, font.Name);
+        const QRect text = r.adjusted(2, 2, 0, 0);
+        p->drawText(text, Qt::AlignLeft | Qt::AlignTop, QFontMetrics(f).elidedText(font.Name, Qt::ElideRight, text.width()));
     } else {
         QStyleOptionViewItem plain(option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);

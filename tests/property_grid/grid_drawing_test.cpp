@@ -6,6 +6,7 @@
 #include "tests/support/test_paths.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -195,6 +196,41 @@ TEST_F(GridDrawing, TheValueKeepsItsRoomAtTheLeftPanesOwnWidth) {
         EXPECT_TRUE(main->grab().toImage().save(
             QuellScreenshotDir() + QStringLiteral("/kept_whole_grid_%1.png").arg(QLatin1String(page.what))));
     }
+}
+
+// A colour's name or a font's name too wide for its cell ends in an ellipsis,
+// as other values do, instead of being cut off at the cell's edge: drawn in a
+// narrow cell, the part shown differs from the same width of the whole name.
+TEST_F(GridDrawing, AColourOrFontNameTooWideForItsCellEndsInAnEllipsis) {
+    NewKind(false, apstScript);
+    SelectPage();
+    TPropertyGrid& grid = inspector->Grid();
+    const auto cell = [&](int n, int width) {
+        QImage image(width, grid.rowHeight(n - 1), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.font = grid.font();
+        option.rect = image.rect();
+        grid.itemDelegate()->paint(&p, option, Rows().index(n - 1, 1));
+        return image;
+    };
+    int tried = 0;
+    for (int n = 1; n <= Rows().RowCount(); ++n) {
+        const TPropertyRow& row = Rows().Row(n);
+        if (!row.SwatchColor && !row.ShownFont) continue;
+        SCOPED_TRACE(row.Key.toStdString() + " = " + row.Value.toStdString());
+        constexpr int kNarrow = 40;
+        const QImage narrow = cell(n, kNarrow), wide = cell(n, 600).copy(0, 0, kNarrow, narrow.height());
+        const int room = kNarrow - (row.SwatchColor ? 18 : 2);
+        const QString shown = row.SwatchColor ? row.Value : row.ShownFont().Name;
+        if (QFontMetrics(grid.font()).horizontalAdvance(shown) > room) {
+            EXPECT_NE(narrow, wide) << "cut off at the edge, without an ellipsis";
+            ++tried;
+        }
+    }
+    EXPECT_GE(tried, 2);
 }
 
 // At the left pane's own width a click on any value leaves the names whole:
