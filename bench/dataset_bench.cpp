@@ -20,6 +20,7 @@
 // Options: --large=N (default 1000000): the walks' smaller table; the larger
 // has three times as many records. --postgres-only: the PostgreSQL walks
 // alone. --back-only: the two walks back against forward alone.
+// --walk-only: the 100,000-record walk beside the plain loop alone.
 
 #include "platform/sql_data_set.h"
 #include "tests/support/pg_server.h"
@@ -86,7 +87,7 @@ double DataSetSum() {
 // eight rounds.
 void PrintVerdict() {
     constexpr double kTarget = 2.0;
-    std::vector<double> ratios;
+    std::vector<double> ratios, plainTimes, walkTimes;
     bool sameSums = true;
     for (int round = 0; round < 8; ++round) {
         QElapsedTimer clock;
@@ -105,9 +106,16 @@ void PrintVerdict() {
         }
         sameSums = sameSums && plainSum == setSum;
         ratios.push_back(double(walk) / double(std::max<qint64>(plain, 1)));
+        plainTimes.push_back(plain / 1e6);
+        walkTimes.push_back(walk / 1e6);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double ratio = ratios[ratios.size() / 2];
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double ratio = median(ratios);
+    std::printf("data set walk of %d records (median of %zu rounds): %.1f ms, plain QSqlQuery loop %.1f ms\n", kRecords,
+                ratios.size(), median(walkTimes), median(plainTimes));
     std::printf("data set walk of %d records / plain QSqlQuery loop: %.2fx (target within %.0fx%s): %s\n", kRecords,
                 ratio, kTarget, sameSums ? "" : "; the sums differ", ratio <= kTarget && sameSums ? "met" : "NOT MET");
 }
@@ -256,17 +264,24 @@ BENCHMARK(DataSetWalk)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int large = 1000000;
-    bool postgresOnly = false, backOnly = false;
+    bool postgresOnly = false, backOnly = false, walkOnly = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--large=", 8) == 0) large = std::max(1, std::atoi(argv[i] + 8));
         else if (std::strcmp(argv[i], "--postgres-only") == 0) postgresOnly = true;
         else if (std::strcmp(argv[i], "--back-only") == 0) backOnly = true;
+        else if (std::strcmp(argv[i], "--walk-only") == 0) walkOnly = true;
         else rest.push_back(argv[i]);
     }
     if (postgresOnly || backOnly) {
         if (backOnly) PrintUnindexedOrderWalks(large);
         PrintPostgresWalks(large);
+        return 0;
+    }
+    if (walkOnly) {
+        PlainWalk();
+        DataSetSum();
+        PrintVerdict();
         return 0;
     }
     int restCount = static_cast<int>(rest.size());
