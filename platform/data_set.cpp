@@ -97,15 +97,18 @@ bool TField::IsBlob() const {
     }
 }
 
-QVariant TField::Value() const {
+const QVariant& TField::currentValue() const {
+    static const QVariant none;
     if (!dataSet_ || !dataSet_->Active()) throw EDatabaseError(QStringLiteral("Dataset not open"));
     const TDataSet::TRecord* r = dataSet_->calcRecord_ ? dataSet_->calcRecord_ : dataSet_->current();
-    if (!r) return {};
-    return dataSet_->valueOf(*this, *r);
+    if (!r) return none;
+    return dataSet_->valueIn(*this, *r);
 }
 
+QVariant TField::Value() const { return currentValue(); }
+
 bool TField::IsNull() const {
-    const QVariant v = Value();
+    const QVariant& v = currentValue();
     return !v.isValid() || v.isNull();
 }
 
@@ -147,6 +150,7 @@ QString TField::AsString() const {
 
 namespace {
 double toFloat(const QVariant& v, const QString& name) {
+    if (v.typeId() == QMetaType::Double) return v.isNull() ? 0 : *static_cast<const double*>(v.constData());
     if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
     if (v.typeId() == QMetaType::QString) {
@@ -165,7 +169,7 @@ double toFloat(const QVariant& v, const QString& name) {
 } // namespace
 
 int64_t TField::AsLargeInt() const {
-    const QVariant v = Value();
+    const QVariant& v = currentValue();
     if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -210,7 +214,7 @@ int32_t TField::AsInteger() const {
                                  .arg(n));
     return static_cast<int32_t>(n);
 }
-double TField::AsFloat() const { return toFloat(Value(), fieldName_); }
+double TField::AsFloat() const { return toFloat(currentValue(), fieldName_); }
 double TField::AsCurrency() const { return std::nearbyint(AsFloat() * 10000.0) / 10000.0; }
 
 bool TryValueToDateTime(const QVariant& v, TDateTime& out) {
@@ -506,7 +510,7 @@ std::vector<std::vector<QVariant>> TDataSet::InternalRowsAt(int skip, int count)
     InternalReposition(skip);
     std::vector<std::vector<QVariant>> rows;
     std::vector<QVariant> row;
-    while (static_cast<int>(rows.size()) < count && InternalFetch(row)) rows.push_back(row);
+    while (static_cast<int>(rows.size()) < count && InternalFetch(row)) rows.push_back(std::move(row));
     return rows;
 }
 
@@ -672,13 +676,14 @@ QVariant TDataSet::FieldValues(const QString& names) const {
     return values;
 }
 
-QVariant TDataSet::valueOf(const TField& f, const TRecord& r) const {
+const QVariant& TDataSet::valueIn(const TField& f, const TRecord& r) const {
+    static const QVariant none;
     if (f.kind_ == fkData) {
-        if (f.column_ < 0 || f.column_ >= static_cast<int>(r.Raw.size())) return {};
+        if (f.column_ < 0 || f.column_ >= static_cast<int>(r.Raw.size())) return none;
         return r.Raw[static_cast<size_t>(f.column_)];
     }
     const int i = f.Index();
-    if (i < 0 || i >= static_cast<int>(r.Extra.size())) return {};
+    if (i < 0 || i >= static_cast<int>(r.Extra.size())) return none;
     return r.Extra[static_cast<size_t>(i)];
 }
 
@@ -855,14 +860,19 @@ void TDataSet::SetRecNo(int recNo) {
     fire(AfterScroll);
 }
 
+void TDataSet::connectNotify(const QMetaMethod& signal) {
+    (void)signal;
+    heard_.store(true, std::memory_order_relaxed);
+}
+
 void TDataSet::notifyData(TField* field) {
-    emit FieldChanged(field);
+    if (heard_.load(std::memory_order_relaxed)) emit FieldChanged(field);
     for (TDataSource* s : sources_)
         if (s->enabled_) emit s->DataChange(field);
 }
 
 void TDataSet::notifyScroll() {
-    emit Scrolled();
+    if (heard_.load(std::memory_order_relaxed)) emit Scrolled();
     notifyData(nullptr);
 }
 
@@ -919,7 +929,7 @@ int TDataSet::MoveBy(int distance) {
             ++current_;
             ++moved;
         }
-        if (knownCount() != before) recordsReadOnTheWay(*this, sources_);
+        if (heard_.load(std::memory_order_relaxed) && knownCount() != before) recordsReadOnTheWay(*this, sources_);
         if (moved > 0) bof_ = false;
         if (moved < distance) eof_ = true;
     } else if (distance < 0 && !bof_) {

@@ -44,6 +44,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -183,6 +184,8 @@ public:
 
 private:
     friend class TDataSet;
+    // The value Value gives, where it is kept.
+    const QVariant& currentValue() const;
     QString fieldName_;
     TFieldType dataType_;
     TFieldKind kind_;
@@ -397,6 +400,8 @@ protected:
         (void)plain;
         return {};
     }
+    // Notes that something listens to this data set's signals.
+    void connectNotify(const QMetaMethod& signal) override;
 
 public:
     // The records a windowed data set keeps in memory besides the current one.
@@ -449,7 +454,8 @@ private:
     void rebuildVisible();
     TRecord* current();
     const TRecord* recordAt(int recNo) const;
-    QVariant valueOf(const TField& f, const TRecord& r) const;
+    QVariant valueOf(const TField& f, const TRecord& r) const { return valueIn(f, r); }
+    const QVariant& valueIn(const TField& f, const TRecord& r) const;  // a null value when r has none
     void setValue(TField& f, const QVariant& v);
     void bindFields(const std::vector<TColumn>& columns);
     // Lookup fields follow their lookup data sets: when one opens (or
@@ -490,6 +496,9 @@ private:
     QMetaObject::Connection masterLink_;
     std::vector<TDataSource*> sources_;
     const TRecord* calcRecord_ = nullptr;  // the record OnCalcFields works on
+    // Whether anything was ever connected to this data set's signals: a walk
+    // that nothing watches spends nothing on the signals of each step.
+    std::atomic<bool> heard_ = false;
     bool updating_ = false;  // UpdateRecord is asking the controls
     QString refused_;        // the first field error a control reported meanwhile
 };

@@ -570,6 +570,33 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
     }
 }
 
+// Listeners connected in the middle of a walk, to the data set or through a
+// data source, hear of every step after: the move, the record's values, and
+// the record read on the way.
+TEST_P(WalkCases, ListenersConnectedDuringAWalkHearEachStep) {
+    constexpr int kCount = TSqlDataSet::kBatch + 100;
+    fillT(kCount, true);
+    TADOTable t;
+    t.SetConnection(db_);
+    t.TableName = QStringLiteral("t");
+    t.Open();
+    for (int i = 0; i < 50; ++i) t.Next();
+    int scrolled = 0, changed = 0, records = 0, sourceChanged = 0;
+    QObject::connect(&t, &TDataSet::Scrolled, [&] { ++scrolled; });
+    QObject::connect(&t, &TDataSet::FieldChanged, [&](TField* f) { changed += f == nullptr; });
+    QObject::connect(&t, &TDataSet::RecordsChanged, [&] { ++records; });
+    TDataSource source;
+    source.SetDataSet(&t);
+    QObject::connect(&source, &TDataSource::DataChange, [&](TField* f) { sourceChanged += f == nullptr; });
+    constexpr int kSteps = TSqlDataSet::kBatch;  // into the next batch
+    for (int i = 0; i < kSteps; ++i) t.Next();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("id"))->AsInteger(), 51 + kSteps);
+    EXPECT_EQ(scrolled, kSteps);
+    EXPECT_EQ(changed, kSteps);
+    EXPECT_EQ(sourceChanged, kSteps);
+    EXPECT_EQ(records, kSteps);  // each step read the record it went to
+}
+
 // Columns whose names differ only in case are the ones their names spell:
 // the key "NAME" orders the walk, not the text column name.
 TEST_P(WalkCases, ColumnsThatDifferOnlyInCaseAreTheOnesTheirNamesSpell) {
