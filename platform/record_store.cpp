@@ -5,11 +5,23 @@
 #include <algorithm>
 
 std::unique_ptr<TDataRecord> TRecordStore::readRecord(int64_t id) {
-    auto r = std::make_unique<TDataRecord>();
-    if (!reader_.ReadRow(r->Raw)) return nullptr;
+    std::unique_ptr<TDataRecord> r = spare_ ? std::move(spare_) : std::make_unique<TDataRecord>();
+    if (!reader_.ReadRow(r->Raw)) {
+        recycle(std::move(r));
+        return nullptr;
+    }
     r->Id = id;
     reader_.Prepare(*r);
     return r;
+}
+
+void TRecordStore::recycle(std::unique_ptr<TDataRecord> record) {
+    if (!record) return;
+    record->Raw.clear();  // the values; the room for them stays
+    record->Extra.clear();
+    record->Id = 0;
+    record->New = record->Changed = false;
+    spare_ = std::move(record);
 }
 
 // ---------------------------------------------------------------- keep all
@@ -165,6 +177,8 @@ void TWindowStore::trim() {
             if (reader_.Editing()) return;  // the edited record stays in place
             held_ = std::move(window_.front());
             heldAt_ = base_;
+        } else {
+            recycle(std::move(window_.front()));
         }
         window_.pop_front();
         ++base_;

@@ -96,8 +96,15 @@ public:
     static int64_t IdOf(int64_t epoch, int pos) { return (epoch << 32) | static_cast<uint32_t>(pos); }
 
 protected:
-    std::unique_ptr<TDataRecord> readRecord(int64_t id);  // null at the end
+    // The next record read (into the record let go last, when there is one);
+    // null at the end.
+    std::unique_ptr<TDataRecord> readRecord(int64_t id);
+    // A record let go: its values go now, its memory holds the next one read.
+    void recycle(std::unique_ptr<TDataRecord> record);
     IRecordReader& reader_;
+
+private:
+    std::unique_ptr<TDataRecord> spare_;
 };
 
 // Every record read, the ones that pass Accept visible by position 0, 1, ...

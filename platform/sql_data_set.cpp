@@ -152,8 +152,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     }
     // SQLite: every record now, so that the statement ends at once
     std::vector<TSqlRow> read;
-    TSqlRow row;
-    while (rows_.Fetch(*cursor, row)) read.push_back(row);
+    rows_.FetchAll(*cursor, read);
     reading_ = std::make_unique<TWholeReading>(rows_, std::nullopt, std::move(read));
     return rows_.Columns;
 }

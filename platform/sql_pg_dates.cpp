@@ -22,8 +22,6 @@ struct TLibpqValues {
 };
 } // namespace
 
-bool IsPostgresDateType(int typeId) { return typeId == 1082 || typeId == 1114 || typeId == 1184; }
-
 QVariant PostgresDateValue(const QSqlQuery& query, int column, const QVariant& value) {
     const TLibpqValues* pq = TLibpqValues::Get();
     const QSqlResult* result = query.result();

@@ -10,7 +10,7 @@ class QSqlQuery;
 
 // Whether typeId is one of PostgreSQL's date types (date, timestamp,
 // timestamp with time zone).
-bool IsPostgresDateType(int typeId);
+inline bool IsPostgresDateType(int typeId) { return typeId == 1082 || typeId == 1114 || typeId == 1184; }
 // value, read by the driver from column of the query's current record: as
 // it is, or the database's own text when it is a date no date type holds.
 QVariant PostgresDateValue(const QSqlQuery& query, int column, const QVariant& value);

@@ -178,9 +178,28 @@ bool TSqlReading::fetchBatched(TSqlRow& row) {
         if (readAhead_.empty()) return false;
     }
     // copied where the batch is kept to tell twins apart once the next is read
-    if (KeepsContext) row = readAhead_[readAheadAt_++];
-    else row = std::move(readAhead_[readAheadAt_++]);
+    TSqlRow& next = readAhead_[readAheadAt_++];
+    if (KeepsContext) {
+        row = next;
+        return true;
+    }
+    // else handed over, and the room row had kept for a record of the next batch
+    row.swap(next);
+    next.clear();
+    if (next.capacity() > 0 && spareRows_.size() < static_cast<size_t>(kSqlBatch)) spareRows_.push_back(std::move(next));
     return true;
+}
+
+void TSqlReading::readAhead(QSqlQuery& query) {
+    TSqlRow row;
+    while (readAhead_.size() < static_cast<size_t>(kSqlBatch)) {
+        if (row.capacity() == 0 && !spareRows_.empty()) {
+            row = std::move(spareRows_.back());
+            spareRows_.pop_back();
+        }
+        if (!rows_.Fetch(query, row)) break;
+        readAhead_.push_back(std::move(row));
+    }
 }
 
 void TSqlReading::dropBatch() {

@@ -1,6 +1,7 @@
 #include "platform/sql_reading.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtSql/QSqlError>
 #include <algorithm>
 #include <iterator>
@@ -154,11 +155,14 @@ void TBatchReading::readBatch() {
         const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(after_, true, bound) + orderClause(false) +
                             QStringLiteral(" LIMIT %1").arg(kSqlBatch);
         {
-            QSqlQuery batch(rows_.Db);
-            rows_.Run(batch, sql, bound);
-            TSqlRow row;
-            while (static_cast<int>(readAhead_.size()) < kSqlBatch && rows_.Fetch(batch, row)) readAhead_.push_back(row);
-        }  // the statement ends here
+            QSqlQuery& batch = runBatch(sql, bound);
+            // the statement ends after its batch (SQLite's stays prepared for the next)
+            const auto end = qScopeGuard([this] {
+                if (batchSql_.isEmpty()) batch_.reset();
+                else batch_->finish();
+            });
+            readAhead(batch);
+        }
         if (!rows_.StaleIdentity(after_, readAhead_) || tries == 2) break;
         // the rows were numbered anew since after_ was read (VACUUM): on
         // after the record where it is now
@@ -172,6 +176,23 @@ void TBatchReading::readBatch() {
         afterSkip_ += static_cast<int>(readAhead_.size());
         after_ = readAhead_.back();
     }
+}
+
+QSqlQuery& TBatchReading::runBatch(const QString& sql, const std::vector<QVariant>& bound) {
+    // SQLite's statement is kept (PostgreSQL would refuse a kept SELECT * once
+    // another program changed the table's columns, failing a transaction)
+    if (batch_ && batchSql_ == sql) {
+        for (size_t i = 0; i < bound.size(); ++i) batch_->bindValue(static_cast<int>(i), bound[i]);
+        if (batch_->exec()) return *batch_;
+        // the database's refusal; else the statement went with its connection,
+        // which was closed and opened again since: prepared anew
+        if (!batch_->lastError().nativeErrorCode().isEmpty()) throw EDatabaseError(rows_.FailureText(batch_->lastError()));
+    }
+    batchSql_.clear();
+    batch_.emplace(rows_.Db);
+    rows_.Run(*batch_, sql, bound);
+    if (rows_.Sqlite()) batchSql_ = sql;
+    return *batch_;
 }
 
 void TBatchReading::readBatchByPosition() {
@@ -195,13 +216,12 @@ void TBatchReading::readBatchByPosition() {
 std::vector<TSqlRow> TBatchReading::rowsAt(int skip, int count) {
     std::vector<TSqlRow> rows;
     if (count <= 0) return rows;
-    TSqlRow row;
     std::vector<QVariant> bound = values_;
     QSqlQuery at(rows_.Db);
     QString sql = from_ + orderClause(false) + QStringLiteral(" LIMIT %1").arg(count);
     if (skip > 0) sql += QStringLiteral(" OFFSET %1").arg(skip);
     rows_.Run(at, sql, bound);
-    while (static_cast<int>(rows.size()) < count && rows_.Fetch(at, row)) rows.push_back(row);
+    rows_.FetchAll(at, rows, static_cast<size_t>(count));
     return rows;
 }
 
@@ -237,11 +257,10 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
             std::vector<QVariant> bound = values_;
             const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(from, false, bound) + orderClause(true) +
                                 QStringLiteral(" LIMIT %1").arg(want);
-            TSqlRow one;
             {
                 QSqlQuery before(rows_.Db);
                 rows_.Run(before, sql, bound);
-                while (static_cast<int>(batch.size()) < want && rows_.Fetch(before, one)) batch.push_back(one);
+                rows_.FetchAll(before, batch, static_cast<size_t>(want));
             }
             if (!rows_.StaleIdentity(from, batch) || tries == 2) break;
             // the rows were numbered anew since they were read (VACUUM):

@@ -31,8 +31,7 @@ void TCursorReading::readBatch() {
         rows_.Columns = rows_.ColumnsOf(fetch);
         rows_.Columns.resize(rows_.Columns.size() - std::min(rows_.Columns.size(), static_cast<size_t>(rows_.HiddenCount())));
     }
-    TSqlRow row;
-    while (rows_.Fetch(fetch, row)) readAhead_.push_back(row);
+    readAhead(fetch);
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
 }
 
@@ -68,8 +67,7 @@ std::vector<TSqlRow> TCursorReading::rowsAt(int skip, int count) {
     QSqlQuery fetch(rows_.Db);
     if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_)))
         throw EDatabaseError(SqlFailureText(fetch.lastError()));
-    TSqlRow row;
-    while (rows_.Fetch(fetch, row)) rows.push_back(row);
+    rows_.FetchAll(fetch, rows);
     return rows;
 }
 
@@ -85,8 +83,7 @@ std::vector<TSqlRow> TCursorReading::rowsBefore(int end, int count) {
     QSqlQuery fetch(rows_.Db);
     if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(count).arg(name_)))
         throw EDatabaseError(SqlFailureText(fetch.lastError()));
-    TSqlRow row;
-    while (rows_.Fetch(fetch, row)) rows.push_back(row);
+    rows_.FetchAll(fetch, rows);
     std::reverse(rows.begin(), rows.end());
     return rows;
 }

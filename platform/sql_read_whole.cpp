@@ -4,7 +4,7 @@ std::vector<TSqlRow> TSqlReading::RowsAt(int skip, int count) {
     Reposition(skip);
     std::vector<TSqlRow> rows;
     TSqlRow row;
-    while (static_cast<int>(rows.size()) < count && Fetch(row)) rows.push_back(row);
+    while (static_cast<int>(rows.size()) < count && Fetch(row)) rows.push_back(std::move(row));
     return rows;
 }
 

@@ -102,6 +102,9 @@ protected:
     // when it is used up; false after the last batch.
     bool fetchBatched(TSqlRow& row);
     virtual void readBatch() {}
+    // The records of query onto the end of the batch, up to kSqlBatch, each
+    // read into the room of a record fetched before.
+    void readAhead(QSqlQuery& query);
     // The batch read is let go (kept to tell twins apart); the next fetch
     // reads the next one.
     void dropBatch();
@@ -123,6 +126,9 @@ protected:
 
 private:
     std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
+    // The room of records handed over by fetchBatched, empty, for the next
+    // batch's records.
+    std::vector<TSqlRow> spareRows_;
 };
 
 // The result as its statement runs (query: run, its records not yet read),
@@ -227,6 +233,10 @@ private:
     QString orderClause(bool reversed) const;
     QString seekCondition(const TSqlRow& row, bool after, std::vector<QVariant>& bound) const;
     void readBatch() override;
+    // Runs sql with bound: on SQLite the last batch's statement again when
+    // sql is its text (a walk by key prepares it once), else one prepared
+    // anew.
+    QSqlQuery& runBatch(const QString& sql, const std::vector<QVariant>& bound);
     // The records of a batch by position after batchLast_, found again.
     void readBatchByPosition();
     bool byPosition() const { return after_.empty(); }
@@ -243,4 +253,6 @@ private:
     // batch starts after it, where it is found again); the data set's own
     // inserts and deletes move where it is looked for first.
     TSqlRow batchLast_;
+    std::optional<QSqlQuery> batch_;  // the last batch's statement, ended
+    QString batchSql_;                // its text; empty: not kept
 };

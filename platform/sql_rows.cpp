@@ -143,16 +143,22 @@ bool TSqlRows::Fetch(QSqlQuery& query, TSqlRow& row) const {
         query.finish();  // the statement ends here, not when the data set closes
         return false;
     }
-    const int n = static_cast<int>(Columns.size()) + HiddenCount();
-    row.resize(static_cast<size_t>(n));
+    const int columns = static_cast<int>(Columns.size());
+    const int n = columns + HiddenCount();
+    row.clear();
+    row.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        QVariant& v = row[static_cast<size_t>(i)];
-        v = query.value(i);
+        QVariant& v = row.emplace_back(query.value(i));
         if (v.isNull()) v = QVariant();
-        else if (Postgres() && i < static_cast<int>(Columns.size()) && IsPostgresDateType(Columns[static_cast<size_t>(i)].TypeId))
+        else if (i < columns && IsPostgresDateType(Columns[static_cast<size_t>(i)].TypeId) && Postgres())
             v = PostgresDateValue(query, i, v);
     }
     return true;
+}
+
+void TSqlRows::FetchAll(QSqlQuery& query, std::vector<TSqlRow>& rows, size_t most) const {
+    TSqlRow row;
+    while (rows.size() < most && Fetch(query, row)) rows.push_back(std::move(row));
 }
 
 bool TSqlRows::StaleIdentity(const TSqlRow& row, const std::vector<TSqlRow>& rows) const {

@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct TSqlRows {
     // carry after them); false at the end, where the statement ends.
     // EDatabaseError when reading fails.
     bool Fetch(QSqlQuery& query, TSqlRow& row) const;
+    // The next records of query onto the end of rows, while rows holds
+    // fewer than most; each read straight into its place, never copied.
+    void FetchAll(QSqlQuery& query, std::vector<TSqlRow>& rows, size_t most = SIZE_MAX) const;
     // Whether row carries the identity of a numbering of the rows other than
     // the one read (SQLite after another program's VACUUM); rows: records
     // read just now, which carry the present one.

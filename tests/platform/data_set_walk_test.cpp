@@ -570,6 +570,34 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
     }
 }
 
+// A walk goes on past its second batch after its connection was closed and
+// opened again, and back from the last record: each record once, with each
+// way of reading that reads from the connection as it goes. (A way that
+// keeps its rows with the server's session ends with the connection.)
+TEST_P(WalkCases, AWalkGoesOnAcrossItsConnectionOpenedAgain) {
+    constexpr int kCount = 2 * TSqlDataSet::kBatch + 500;
+    for (const TSqlReadingWay way : {TSqlReadingWay::Chosen, TSqlReadingWay::Whole, TSqlReadingWay::ByKey, TSqlReadingWay::ByPosition}) {
+        for (const bool keyed : {true, false}) {
+            if (!sqlite() && (!keyed || way == TSqlReadingWay::Whole)) continue;
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << (keyed ? ", keyed" : ", keyless"));
+            fillT(kCount, keyed);
+            TADOTable t;
+            t.SetConnection(db_);
+            t.TableName = QStringLiteral("t");
+            t.Reading = way;
+            t.Open();
+            TField* id = t.FieldByName(QStringLiteral("id"));
+            std::map<int, int> forward;
+            for (int i = 0; i < TSqlDataSet::kBatch + 10; ++i, t.Next()) ++forward[id->AsInteger()];
+            db_.close();
+            ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+            for (; !t.Eof(); t.Next()) ++forward[id->AsInteger()];
+            EXPECT_EQ(notOnce(forward, 1, kCount), "");
+            EXPECT_EQ(notOnce(walk(t, false), 1, kCount), "");
+        }
+    }
+}
+
 // Listeners connected in the middle of a walk, to the data set or through a
 // data source, hear of every step after: the move, the record's values, and
 // the record read on the way.
