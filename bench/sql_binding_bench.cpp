@@ -2,8 +2,9 @@
 // one value that is a number in a spelling of its own ("3.50"), the form in
 // which each place is looked at in the statement around it. Prints the time
 // of one binding for each count of places given (default 1000 4000 16000),
-// for places in a list and for places that reach their comparison through
-// subqueries, a row and a derived table's columns; binding should grow with
+// for places in a list, for places that reach their comparison through
+// subqueries, a row and a derived table's columns, and for columns of as
+// many derived tables as places; binding should grow with
 // the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
@@ -45,8 +46,17 @@ int main(int argc, char** argv) {
             for (int i = 1; i < quarter; ++i) sql += QStringLiteral(", P1 AS c%1").arg(i);
             return sql + QStringLiteral(") AS d) OR b = P1");
         };
-        std::printf("%-12s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
-        for (const auto& [name, statement] : {std::pair{"a list", +list}, std::pair{"subqueries", +subqueries}})
+        // as many derived tables, each column compared by its name or its table's
+        const auto derived = [](int n) {
+            QString sql = QStringLiteral("SELECT * FROM ");
+            for (int i = 0; i < n; ++i) sql += QStringLiteral("%1(SELECT b AS c%2 FROM t) AS d%2").arg(i ? ", " : "").arg(i);
+            sql += QStringLiteral(" WHERE ");
+            for (int i = 0; i < n; ++i) sql += QString::fromLatin1(i % 2 ? "c%1 = P1 OR " : "d%1.c%1 = P1 OR ").arg(i);
+            return sql + QStringLiteral("d0.c0 = P1");
+        };
+        std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
+        for (const auto& [name, statement] :
+             {std::pair{"a list", +list}, std::pair{"subqueries", +subqueries}, std::pair{"derived tables", +derived}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();
@@ -54,7 +64,7 @@ int main(int argc, char** argv) {
                     BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, dialect);
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 if (bound.Values.size() != size_t(n) + 1) return 2;
-                std::printf("%-12s %-8d %12.1f %12.2f\n", name, n, ms, ms * 1000 / n);
+                std::printf("%-14s %-8d %12.1f %12.2f\n", name, n, ms, ms * 1000 / n);
             }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));

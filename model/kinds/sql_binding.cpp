@@ -82,8 +82,9 @@ std::optional<QString> replaceParameters(QStringView text, const TNameValues& va
 // number past 64 bits, a fraction of more digits than SQLite writes) stays
 // a text, or it would never find itself. Null when it stays a text.
 QVariant numberOf(const QString& value) {
-    static const QRegularExpression whole(QStringLiteral(R"(^-?(0|[1-9][0-9]*)$)"));
-    static const QRegularExpression fraction(QStringLiteral(R"(^-?(0|[1-9][0-9]*)\.([0-9]*[1-9])$)"));
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"(-?(0|[1-9][0-9]*))")));
+    static const QRegularExpression fraction(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(-?(0|[1-9][0-9]*)\.([0-9]*[1-9]))")));
     if (value == QLatin1String("-0")) return {};
     if (whole.match(value).hasMatch()) {
         bool ok = false;

@@ -1,6 +1,7 @@
 #include "model/kinds/sql_comparison.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <optional>
@@ -23,6 +24,7 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'
 TTokens tokensOf(QStringView s, const TSqlQuoting& quoting) {
     TTokens tokens;
     const qsizetype n = s.size();
+    tokens.reserve(size_t(n / 4));
     qsizetype i = 0;
     const auto until = [&](QChar close) {
         qsizetype j = i + 1;
@@ -150,8 +152,9 @@ bool isTextFunction(const QString& name) {
 bool takesTextArgument(const QString& name, int argument) {
     static const QStringList all = {"LOWER",   "UPPER", "TRIM",  "LTRIM",   "RTRIM",      "REPLACE",   "INSTR",
                                     "LENGTH",  "OCTET_LENGTH", "UNICODE", "HEX", "QUOTE", "LIKE", "GLOB",
-                                    "SOUNDEX", "UNHEX", "CONCAT", "CONCAT_WS", "GROUP_CONCAT", "STRING_AGG"};
-    static const QStringList first = {"SUBSTR", "SUBSTRING", "PRINTF", "FORMAT"};
+                                    "SOUNDEX", "UNHEX", "CONCAT", "CONCAT_WS", "GROUP_CONCAT", "STRING_AGG",
+                                    "PRINTF",  "FORMAT"};
+    static const QStringList first = {"SUBSTR", "SUBSTRING"};
     return all.contains(name) || (argument == 0 && first.contains(name));
 }
 
@@ -192,6 +195,18 @@ struct TReader {
         std::vector<size_t> Stars;
     };
     QHash<size_t, TUses> Uses;  // derived table or CTE -> where the statement names it
+    // What a FROM (or UPDATE) names, by the group it stands in (kNone at the
+    // top): a table (Body kNone) or the body of a derived table or common
+    // table expression, and the name its columns go by.
+    struct TSource {
+        size_t Body = kNone;
+        QString Table;
+        QString Name;
+    };
+    QHash<size_t, std::vector<TSource>> SourcesIn;
+    using TColumnNames = std::vector<std::pair<QString, int>>;
+    QHash<size_t, TColumnNames> SourceColumns;  // body -> its columns' names and numbers, by name
+    QSet<size_t> Resolving;  // bodies whose columns are being judged
 
     // Where the select list of one nesting level stands.
     struct TList {
@@ -252,8 +267,26 @@ struct TReader {
                 inFrom.back() = false;
             const bool names = isWord(t, "FROM") || isWord(t, "JOIN") || isWord(t, "UPDATE") || isWord(t, "INTO") ||
                                (t.Kind == TKind::Comma && inFrom.back());
-            if (names) table(i + 1);
+            if (names) table(i + 1, !isWord(t, "INTO"));
         }
+        // derived tables and common table expressions, and the names of the latter
+        QHash<QString, size_t> ctes;
+        for (size_t i = 0; i < n; ++i) {
+            if (Tokens[i].Kind != TKind::Open || Match[i] == kNone) continue;
+            if (FromItem[i]) {
+                size_t alias = Match[i] + 1;
+                if (alias < n && isWord(Tokens[alias], "AS")) ++alias;
+                SourcesIn[Parent[i]].push_back({i, {}, isName(alias) ? Tokens[alias].Text : QString()});
+            } else if (const size_t as = cteAs(i); as != kNone) {
+                size_t before = as - 1;
+                if (Tokens[before].Kind == TKind::Close) before = Match[before] - 1;
+                if (isName(before)) ctes.insert(Tokens[before].Text, i);
+            }
+        }
+        for (auto level = SourcesIn.begin(); level != SourcesIn.end(); ++level)
+            for (TSource& source : *level)
+                if (source.Body == kNone)
+                    if (const auto cte = ctes.constFind(source.Table); cte != ctes.constEnd()) source.Body = *cte;
     }
 
     // Tokens[i] within one nesting level: the select list it stands in and
@@ -289,8 +322,12 @@ struct TReader {
         return i < Tokens.size() && (Tokens[i].Kind == TKind::Name || (Tokens[i].Kind == TKind::Word && !isKeyword(Tokens[i])));
     }
 
-    // A table named at tokens[i] (schema.table), and its alias.
-    void table(size_t i) {
+    // A table named at tokens[i] (schema.table), and its alias; inScope:
+    // its columns are named in the group it stands in (not INSERT's).
+    void table(size_t i, bool inScope) {
+        const size_t level = Parent[i - 1];  // where the word before it stands
+        // UPDATE OR IGNORE name
+        if (isWord(Tokens[i - 1], "UPDATE") && i + 1 < Tokens.size() && isWord(Tokens[i], "OR")) i += 2;
         if (!isName(i)) return;
         while (i + 2 < Tokens.size() && Tokens[i + 1].Kind == TKind::Dot && isName(i + 2)) i += 2;
         const QString name = Tokens[i].Text;
@@ -298,6 +335,7 @@ struct TReader {
         size_t a = i + 1;
         if (a < Tokens.size() && isWord(Tokens[a], "AS")) ++a;
         if (isName(a)) Aliases.insert(Tokens[a].Text, name);
+        if (inScope) SourcesIn[level].push_back({kNone, name, isName(a) ? Tokens[a].Text : name});
     }
 
     const std::vector<TSqlColumn>& columnsOf(const QString& table) {
@@ -312,10 +350,108 @@ struct TReader {
         return std::nullopt;
     }
 
-    // Whether a column (of the table or alias qualifier, when given) is a
-    // text column; a name no table of the statement has is no column.
-    TKindOf columnText(const QString& qualifier, const QString& name) {
+    // The number of the column name of the derived table or common table
+    // expression whose body is the group at tokens[body]; -1 when it has
+    // none of that name or its columns are no select list.
+    int sourceColumn(size_t body, const QString& name) {
+        auto it = SourceColumns.constFind(body);
+        if (it == SourceColumns.constEnd()) {
+            TColumnNames columns;
+            if (isWord(Tokens[body + 1], "SELECT")) {
+                const std::vector<size_t>& starts = itemStarts(body);
+                for (int k = 0; k < int(starts.size()); ++k) {
+                    const auto [from, to] = selectItemAt(body, k);
+                    columns.push_back({columnName(body + 1, k, from, to), k});
+                }
+                if (!FromItem[body]) {  // WITH name (columns) AS (...)
+                    const size_t before = cteAs(body) - 1;
+                    if (Tokens[before].Kind == TKind::Close) {
+                        columns.clear();
+                        const std::vector<size_t>& names = itemStarts(Match[before]);
+                        for (int k = 0; k < int(names.size()); ++k)
+                            if (isName(names[size_t(k)])) columns.push_back({Tokens[names[size_t(k)]].Text, k});
+                    }
+                }
+            }
+            // by name, the first of a name first
+            std::stable_sort(columns.begin(), columns.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            it = SourceColumns.insert(body, std::move(columns));
+        }
+        if (name.isEmpty()) return -1;
+        const auto found = std::lower_bound(it->begin(), it->end(), name, [](const auto& c, const QString& n) { return c.first < n; });
+        return found != it->end() && found->first == name ? found->second : -1;
+    }
+
+    // The column (of the qualifier, when given) named at tokens[at] as the
+    // FROM lists around it give it, the innermost first: how its values are
+    // taken; nullopt when none of them names it.
+    std::optional<TKindOf> scopedColumnText(size_t at, const QString& qualifier, const QString& name) {
+        for (size_t level = Parent[at];; level = Parent[level]) {
+            if (const auto sources = SourcesIn.constFind(level); sources != SourcesIn.constEnd()) {
+                // a few sources are looked through, many through an index
+                std::vector<size_t> candidates;
+                if (sources->size() <= kFewSources) {
+                    for (size_t i = 0; i < sources->size(); ++i) candidates.push_back(i);
+                } else {
+                    const TLevelIndex& index = levelIndex(level);
+                    const auto& by = qualifier.isEmpty() ? index.ByColumn : index.ByName;
+                    // a copy: judging a column may index another level
+                    if (const auto found = by.constFind(qualifier.isEmpty() ? name : qualifier); found != by.constEnd())
+                        candidates = *found;
+                }
+                for (const size_t i : candidates) {
+                    const TSource& source = (*sources)[i];
+                    if (!qualifier.isEmpty() && source.Name != qualifier) continue;
+                    if (source.Body == kNone) {
+                        if (const auto type = declaredType(source.Table, name))
+                            return IsTextAffinity(*type) ? kColumn : kNumber;
+                        continue;
+                    }
+                    if (Resolving.contains(source.Body)) continue;
+                    const int k = sourceColumn(source.Body, name);
+                    if (k < 0) continue;
+                    // the column takes the type of the expression it selects
+                    Resolving.insert(source.Body);
+                    const TKindOf text = selectColumnText(source.Body, k);
+                    Resolving.remove(source.Body);
+                    return text;
+                }
+            }
+            if (level == kNone) return std::nullopt;
+        }
+    }
+
+    static constexpr size_t kFewSources = 8;
+    // The sources of one FROM level by the columns they have and by the
+    // names they go by, in the order of the FROM, made at the first look.
+    struct TLevelIndex {
+        QHash<QString, std::vector<size_t>> ByColumn, ByName;
+    };
+    QHash<size_t, TLevelIndex> LevelIndexes;
+    const TLevelIndex& levelIndex(size_t level) {
+        if (const auto it = LevelIndexes.constFind(level); it != LevelIndexes.constEnd()) return *it;
+        TLevelIndex index;
+        const std::vector<TSource>& sources = SourcesIn[level];
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const TSource& source = sources[i];
+            index.ByName[source.Name].push_back(i);
+            if (source.Body == kNone) {
+                for (const TSqlColumn& c : columnsOf(source.Table)) index.ByColumn[c.Name.toUpper()].push_back(i);
+            } else {
+                sourceColumn(source.Body, {});
+                for (const auto& [column, k] : SourceColumns[source.Body])
+                    if (!column.isEmpty()) index.ByColumn[column].push_back(i);
+            }
+        }
+        return *LevelIndexes.insert(level, std::move(index));
+    }
+
+    // Whether a column named at tokens[at] (of the table or alias qualifier,
+    // when given) is a text column; a name no table of the statement has is
+    // no column.
+    TKindOf columnText(size_t at, const QString& qualifier, const QString& name) {
         if (!Columns) return kColumn;
+        if (const auto scoped = scopedColumnText(at, qualifier, name)) return *scoped;
         const auto column = [](const std::optional<QString>& type) { return type && IsTextAffinity(*type) ? kColumn : kNumber; };
         if (!qualifier.isEmpty()) return column(declaredType(Aliases.value(qualifier, qualifier), name));
         for (const QString& table : Tables)
@@ -386,11 +522,11 @@ struct TReader {
         if (count == 1) {
             if (first.Kind == TKind::Text) return kText;
             if (first.Kind == TKind::Name || (first.Kind == TKind::Word && !isKeyword(first)))
-                return columnText({}, first.Text);
+                return columnText(from, {}, first.Text);
             return kNumber;
         }
         if (Tokens[to - 2].Kind == TKind::Dot && isName(to - 1) && isName(to - 3))
-            return columnText(Tokens[to - 3].Text, Tokens[to - 1].Text);
+            return columnText(from, Tokens[to - 3].Text, Tokens[to - 1].Text);
         // (expression), (SELECT ...)
         if (first.Kind == TKind::Open && Match[from] == to - 1) {
             if (isWord(Tokens[from + 1], "SELECT")) return selectColumnText(from, 0);
@@ -437,14 +573,15 @@ struct TReader {
         return *Starts.insert(open, std::move(starts));
     }
 
-    // (SELECT x, y ...): whether its column k (x for 0) is a text.
-    TKindOf selectColumnText(size_t open, int k) {
+    // (SELECT x, y ...): where its item k (x for 0) stands, its alias left
+    // out; an empty range when it has no such item.
+    std::pair<size_t, size_t> selectItemAt(size_t open, int k) {
         const size_t close = Match[open], select = open + 1;
         const auto ends = [&](size_t j) {
             return Parent[j] == open && (Tokens[j].Kind == TKind::Comma || SelectOf[j] != select || isWord(Tokens[j], "AS"));
         };
         const std::vector<size_t>& starts = itemStarts(open);
-        if (k >= int(starts.size())) return kNumber;
+        if (k >= int(starts.size())) return {open, open};
         const size_t from = starts[size_t(k)];
         size_t to = from;
         while (to < close && !ends(to)) ++to;
@@ -452,7 +589,13 @@ struct TReader {
         if (to >= from + 2 && isName(to - 1) && Parent[to - 1] == open &&
             (isName(to - 2) || Tokens[to - 2].Kind == TKind::Close || Tokens[to - 2].Kind == TKind::Text))
             --to;
-        return operandText(from, to);
+        return {from, to};
+    }
+
+    // (SELECT x, y ...): whether its column k (x for 0) is a text.
+    TKindOf selectColumnText(size_t open, int k) {
+        const auto [from, to] = selectItemAt(open, k);
+        return from < to ? operandText(from, to) : kNumber;
     }
 
     // Whether tokens[from, to) is a row of values: (a, b) or (SELECT a, b ...).
@@ -613,6 +756,7 @@ struct TReader {
             if (Match[table] == 0) return kNumber;
             table = Match[table] - 1;
         }
+        if (table >= 2 && isName(table) && isWord(Tokens[table - 1], "AS")) table -= 2;  // INTO name AS alias
         if (!isName(table) || table == 0) return kNumber;
         size_t into = table - 1;
         if (into >= 2 && Tokens[into].Kind == TKind::Dot) into -= 2;
@@ -688,6 +832,7 @@ struct TReader {
             if (list == 0) return kNumber;
             table = list - 1;
         }
+        if (table >= 2 && isName(table) && isWord(Tokens[table - 1], "AS")) table -= 2;  // INTO name AS alias
         if (!isName(table)) return kNumber;
         const QString name = Tokens[table].Text;
         if (!names.isEmpty()) {
@@ -764,6 +909,8 @@ struct TReader {
         const size_t open = Parent[a];
         if (open == kNone || Match[open] == kNone) return kNumber;
         const size_t close = Match[open];
+        // CAST(value AS type): as a column of the type
+        if (a == open + 1 && open > 0 && isWord(Tokens[open - 1], "CAST") && next && isWord(*next, "AS")) return castText(open);
         const bool item = (a == open + 1 || Tokens[a - 1].Kind == TKind::Comma) &&
                           (e == close || (e < n && Tokens[e].Kind == TKind::Comma));
         if (!item) return kNumber;
@@ -829,22 +976,27 @@ TSqlValueUse TSqlValuePlaces::Use(qsizetype start, qsizetype end) {
 }
 
 QVariant SqliteNumberOf(const QString& value) {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    static const QRegularExpression hex(QStringLiteral(R"(^\s*([+-]?)0[xX]0*([0-9a-fA-F]{1,16})\s*$)"));
+    // the blanks SQLite's tokenizer skips (no vertical tab), and ASCII digits
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([ \t\n\f\r]*([+-]?)([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\f\r]*)")));
+    static const QRegularExpression hex(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([ \t\n\f\r]*([+-]?)0[xX]0*([0-9a-fA-F]{1,16})[ \t\n\f\r]*)")));
     if (const QRegularExpressionMatch m = hex.match(value); m.hasMatch()) {
         bool ok = false;
         const qlonglong n = qlonglong(m.captured(2).toULongLong(&ok, 16));  // 64 bits, as SQLite reads them
         if (!ok) return {};
         return m.captured(1) == QLatin1String("-") ? -n : n;
     }
-    if (!number.match(value).hasMatch()) return {};
-    QString text = value.trimmed();
-    if (text.startsWith(u'+')) text.remove(0, 1);
+    const QRegularExpressionMatch m = number.match(value);
+    if (!m.hasMatch()) return {};
+    const QString digits = m.captured(2) + m.captured(4);
+    const bool negative = m.captured(1) == QLatin1String("-");
     bool ok = false;
-    if (!text.contains(u'.') && !text.contains(u'e', Qt::CaseInsensitive)) {
-        const qlonglong whole = text.toLongLong(&ok);
+    if (m.captured(3).isEmpty() && m.captured(4).isEmpty()) {
+        const qlonglong whole = (m.captured(1) + digits).toLongLong(&ok);
         if (ok) return whole;
     }
-    const double d = text.toDouble(&ok);
-    return ok ? QVariant(d) : QVariant();
+    // past a double's range SQLite reads an infinity, below it zero
+    const double d = digits.toDouble(&ok);
+    return negative ? -d : d;
 }

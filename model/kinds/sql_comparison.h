@@ -7,18 +7,22 @@
 // statement compares, except where it is compared with, or used as, a text:
 // beside a column whose declared type makes it a text column (CHAR, CLOB,
 // TEXT and no INT), a quoted text, a text function's result or argument
-// (upper, trim, substr, replace, ||, LIKE, GLOB, ...) or a CAST to a text
-// type; there it stays the text typed, which a text column then finds as it
-// is ("3.50", "+3", "007"). A column of no declared type, a view's computed
-// column, an alias, CASE, coalesce, max and any other expression whose type
-// the statement does not show take a number.
+// (upper, trim, substr, replace, printf, ||, LIKE, GLOB, ...) or a CAST to a
+// text type (CAST(P1 AS TEXT)); there it stays the text typed, which a text
+// column then finds as it is ("3.50", "+3", "007"). A column of a derived
+// table or of WITH is what it selects (a text column's alias is a text
+// column), a column named in a subquery the innermost FROM's that has it. A
+// column of no declared type, a view's computed column, a select list's
+// alias, CASE, coalesce, max and any other expression whose type the
+// statement does not show take a number.
 //
 // A value also meets what it is compared with or stored in through what
 // passes it on unchanged: a subquery's result (txt IN (SELECT P1), txt =
 // (SELECT P1), IN (VALUES (P1))), a column of a derived table or of WITH
 // where the statement names it (txt = s.x), a row of values ((txt, n) =
 // (P1, P2)), a CASE (CASE txt WHEN P1, txt = CASE ... THEN P1 END), coalesce,
-// and INSERT ... SELECT into a text column.
+// and INSERT ... SELECT into a text column (also INSERT INTO name AS alias,
+// UPDATE OR IGNORE name).
 //
 // The statement is read once (TSqlValuePlaces); each place is then judged
 // from the tokens around it, so binding is linear in the statement's length.
@@ -72,5 +76,7 @@ private:
 // statement: blanks around it, a sign, digits with a decimal point and an
 // exponent ("3.50", "+3", " 3", "3.", ".5", "1e3") or a hexadecimal whole
 // number ("0x10"): a whole number within 64 bits as one, any other number as
-// a double. Null when it is no number.
+// a double, past a double's range an infinity ("1e400") and below it zero
+// ("1e-400"). Blanks are those of a statement (no vertical tab), digits
+// ASCII ones. Null when it is no number.
 QVariant SqliteNumberOf(const QString& value);

@@ -134,6 +134,37 @@ const struct {
     {"SELECT id FROM t WHERE r = CASE WHEN id > 0 THEN P1 END", TTaken::Number},
     {"SELECT id FROM t WHERE r IN (SELECT x FROM (SELECT P1 AS x))", TTaken::Number},
     {"SELECT id FROM t WHERE EXISTS (SELECT P1) AND r = P1", TTaken::Number},
+    // printf and format take each argument as a text; a cast to a text type
+    // keeps the text typed, to another type takes the number
+    {"SELECT id FROM t WHERE printf('%s', P1) = txt", TTaken::Text},
+    {"SELECT id FROM t WHERE format('%s', P1) = txt", TTaken::Text},
+    {"SELECT id FROM t WHERE printf('x%sx', P1) = 'x' || txt || 'x'", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = CAST(P1 AS TEXT)", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = CAST(P1 AS VARCHAR(10))", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST(P1 AS CHARACTER(8)) = txt", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = CAST(+P1 AS CLOB)", TTaken::Text},
+    {"SELECT id FROM t WHERE r = CAST(P1 AS REAL)", TTaken::Number},
+    {"SELECT id FROM t WHERE n = CAST(P1 AS INTEGER)", TTaken::Number},
+    {"SELECT id FROM t WHERE num = CAST(P1 AS NUMERIC)", TTaken::Number},
+    // a column of a derived table or of WITH takes the type of what it selects
+    {"SELECT id FROM (SELECT id, txt AS s FROM t) WHERE s = P1", TTaken::Text},
+    {"SELECT id FROM (SELECT id, txt AS s FROM t) AS q WHERE q.s = P1", TTaken::Text},
+    {"SELECT id FROM (SELECT id, txt s FROM t) q WHERE P1 = q.s", TTaken::Text},
+    {"SELECT id FROM (SELECT id, txt FROM t) WHERE txt = P1", TTaken::Text},
+    {"SELECT id FROM (SELECT id, s FROM (SELECT id, vc AS s FROM t)) WHERE s IN (P1, 'zz')", TTaken::Text},
+    {"SELECT id FROM (SELECT id, upper(txt) AS s FROM t) WHERE s = P1", TTaken::Text},
+    {"WITH c(i, s) AS (SELECT id, txt FROM t) SELECT i FROM c WHERE s = P1", TTaken::Text},
+    {"WITH c AS (SELECT id, txt AS s FROM t) SELECT id FROM c WHERE c.s = P1", TTaken::Text},
+    {"WITH c AS (SELECT id, txt AS s FROM t) SELECT x.id FROM c AS x WHERE x.s BETWEEN P1 AND 'zzz'", TTaken::Text},
+    {"SELECT id FROM (SELECT id, r AS s FROM t) WHERE s = P1", TTaken::Number},
+    {"SELECT id FROM (SELECT id, r AS txt FROM t) WHERE txt = P1", TTaken::Number},
+    {"SELECT id FROM (SELECT id, n AS s FROM t) AS q WHERE q.s = P1", TTaken::Number},
+    {"WITH c(i, s) AS (SELECT id, num FROM t) SELECT i FROM c WHERE s = P1", TTaken::Number},
+    {"WITH c AS (SELECT id, r AS txt FROM t) SELECT id FROM c WHERE txt = P1", TTaken::Number},
+    {"SELECT id FROM (SELECT id, r AS txt FROM t) AS d WHERE EXISTS (SELECT 1 FROM t AS u WHERE u.id = d.id AND txt = P1)",
+     TTaken::Text},
+    {"SELECT id FROM (SELECT id, txt AS r FROM t) AS d WHERE EXISTS (SELECT 1 FROM t AS u WHERE u.id = d.id AND r = P1)",
+     TTaken::Number},
 };
 
 // The statement with the value written where P1 stands, and where P2
@@ -337,4 +368,79 @@ TEST_F(SqliteValues, AStatementCutShortIsStillBoundPlaceByPlace) {
         const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, SqlDialectOf(db_));
         EXPECT_EQ(b.Values.size(), size_t(sql.count(QStringLiteral("P1"))));
     }
+}
+
+// Spellings at the edges of SQLite's number syntax (past a double's range,
+// blanks around the digits, other digits): a number where SQLite reads the
+// value written into the statement as one, else the text typed.
+TEST_F(SqliteValues, EdgeSpellingsAreTakenAsSqliteReadsThemWritten) {
+    const QString zeros(400, u'0');
+    const QString spellings[] = {
+        QStringLiteral("1e400"), QStringLiteral("-1e400"), QStringLiteral("1e-400"), QStringLiteral("-0.1e-400"),
+        QStringLiteral("1e308"), QStringLiteral("2e-324"), QStringLiteral("4.9e-324"), QStringLiteral("1") + zeros,
+        QStringLiteral("0.") + zeros + QStringLiteral("1"), QStringLiteral("3\n"), QStringLiteral("\n3"),
+        QStringLiteral("\t3.50\r"), QStringLiteral("\f3"), QStringLiteral("3\v"), QStringLiteral("\v3"),
+        QStringLiteral("0x10\n"), QString::fromUtf8("٣"), QString::fromUtf8("３"), QStringLiteral("3\u00a0"),
+        QStringLiteral("1E+3 "), QStringLiteral("-.5e-2")};
+    for (const QString& value : spellings) {
+        // SQLite's own reading of the value written as a number
+        const std::string type = rows(QStringLiteral("SELECT typeof((%1))").arg(value));
+        const bool number = type == "integer" || type == "real";
+        for (const auto& shape : kShapes) {
+            const QString sql = QString::fromLatin1(shape.sql);
+            SCOPED_TRACE(std::string(shape.sql) + " with '" + value.toStdString() + "'");
+            const std::string expected = rows(written(sql, value, number && shape.taken == TTaken::Number, number));
+            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
+            EXPECT_EQ(bound(sql, value), expected);
+        }
+        for (const char* shape : {"SELECT typeof(P1)", "SELECT P1 + 0", "SELECT P1"}) {
+            const QString sql = QString::fromLatin1(shape);
+            EXPECT_EQ(bound(sql, value), rows(written(sql, value, number))) << shape << " with '" << value.toStdString() << "'";
+        }
+    }
+}
+
+// Statements that store the value, of every conflict clause and with the
+// table under a name of its own: a text column keeps the text typed, the
+// others the number it spells, as the statement with the value written in.
+TEST_F(SqliteValues, AValueStoredByAnyFormOfWriteIsTakenByItsColumnsType) {
+    exec("CREATE UNIQUE INDEX wc ON w (c)");
+    std::vector<std::pair<QString, QString>> shapes = {  // the statement, and the written one (T text, N number)
+        {"INSERT INTO w AS x (a, b) VALUES (P1, P1)", "INSERT INTO w AS x (a, b) VALUES (T, N)"},
+        {"INSERT INTO w AS x VALUES (P1, P1, NULL, NULL)", "INSERT INTO w AS x VALUES (T, N, NULL, NULL)"},
+        {"INSERT OR IGNORE INTO main.w AS x (b, a) VALUES (P1, P1)", "INSERT OR IGNORE INTO main.w AS x (b, a) VALUES (N, T)"},
+        {"INSERT INTO w AS x (a, b) SELECT P1, P1", "INSERT INTO w AS x (a, b) SELECT T, N"},
+        {"INSERT INTO w (a, b) SELECT P1, P1", "INSERT INTO w (a, b) SELECT T, N"},
+        {"INSERT INTO w AS x (a, b, c) VALUES (P1, P1, 1) ON CONFLICT (c) DO UPDATE SET a = P1, b = P1",
+         "INSERT INTO w AS x (a, b, c) VALUES (T, N, 1) ON CONFLICT (c) DO UPDATE SET a = T, b = N"},
+        {"UPDATE w SET (a, b) = (P1, P1)", "UPDATE w SET (a, b) = (T, N)"},
+    };
+    for (const char* conflict : {"IGNORE", "REPLACE", "ROLLBACK", "ABORT", "FAIL"}) {
+        const QString update = QStringLiteral("UPDATE OR %1 ").arg(QString::fromLatin1(conflict));
+        shapes.emplace_back(update + QStringLiteral("w SET a = P1, b = P1"), update + QStringLiteral("w SET a = T, b = N"));
+        shapes.emplace_back(update + QStringLiteral("main.w AS x SET b = P1, a = P1 WHERE c IS NULL"),
+                            update + QStringLiteral("main.w AS x SET b = N, a = T WHERE c IS NULL"));
+        shapes.emplace_back(update + QStringLiteral("w SET (a, b) = (P1, P1)"), update + QStringLiteral("w SET (a, b) = (T, N)"));
+        shapes.emplace_back(QStringLiteral("INSERT OR %1 INTO w AS x (a, b) VALUES (P1, P1)").arg(QString::fromLatin1(conflict)),
+                            QStringLiteral("INSERT OR %1 INTO w AS x (a, b) VALUES (T, N)").arg(QString::fromLatin1(conflict)));
+    }
+    const auto stored = [&] { return rows(QStringLiteral("SELECT quote(a), quote(b) FROM w ORDER BY rowid")); };
+    for (const auto& [sql, writtenSql] : shapes)
+        for (const auto& spelling : kSpellings) {
+            const QString value = QString::fromLatin1(spelling.text);
+            SCOPED_TRACE(sql.toStdString() + " with '" + spelling.text + "'");
+            const QString text = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+            QString w = writtenSql;
+            w.replace(QRegularExpression(QStringLiteral("\\bT\\b")), text)
+                .replace(QRegularExpression(QStringLiteral("\\bN\\b")), spelling.number ? u'(' + value + u')' : text);
+            exec("DELETE FROM w");
+            exec("INSERT INTO w VALUES (NULL, NULL, NULL, NULL)");
+            const std::string done = rows(w);
+            ASSERT_EQ(done.rfind("error", 0), std::string::npos) << done;
+            const std::string expected = stored();
+            exec("DELETE FROM w");
+            exec("INSERT INTO w VALUES (NULL, NULL, NULL, NULL)");
+            bound(sql, value);
+            EXPECT_EQ(stored(), expected);
+        }
 }
