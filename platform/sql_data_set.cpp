@@ -62,6 +62,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     reading_.reset();
     rows_.Clear();
     keyColumns_.clear();
+    viewKey_.clear();
     querySql_ = own ? QString() : sql;
     QStringList ownOrder;
     for (const QString& name : order) ownOrder << rows_.Quoted(name);
@@ -193,6 +194,7 @@ bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStr
 
 void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& primary) {
     keyColumns_.clear();
+    viewKey_.clear();
     // a query's columns: the written table's columns they are read from
     if (!querySql_.isEmpty() && !table.isEmpty()) MarkColumnBases(rows_.Db, querySql_, table, rows_.Columns);
     if (rows_.RowIdAfter) {
@@ -209,6 +211,18 @@ void TSqlDataSet::planKey(const QString& table, const std::optional<QSqlIndex>& 
             return;
         }
         keyColumns_.push_back(c);
+    }
+    if (!key.isEmpty() || !rows_.Sqlite() || !SqliteIsView(rows_.Db, table)) return;
+    // a view of one table: the columns that show its key tell the records
+    // this data set writes through the view's triggers from the others (it
+    // is read as it stands, by position)
+    for (const QString& name : SqliteViewRecordKey(rows_.Db, table)) {
+        const int c = SqlBaseColumnNamed(rows_.Columns, name);
+        if (c < 0) {
+            viewKey_.clear();
+            return;
+        }
+        viewKey_.push_back(c);
     }
 }
 

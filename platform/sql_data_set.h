@@ -67,7 +67,8 @@ protected:
     bool InternalCanSeek() const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
-    std::vector<int> InternalKeyColumns() const override { return keyColumns_; }
+    // the key, else the columns of an SQLite view that show its table's key
+    std::vector<int> InternalKeyColumns() const override { return keyColumns_.empty() ? viewKey_ : keyColumns_; }
     QString InternalDecimalNotKept(const QString& plain) const override;
     // Writes to the named table (platform/sql_write.cpp); the columns are
     // those of the open data set. A new record takes the values the
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<TSqlReading> reading_;
     QString querySql_;  // a query's statement, whose columns are marked with the table's columns they are read from
     std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row's identity
+    std::vector<int> viewKey_;     // an SQLite view's columns that show the key of the one table it reads
 };
 
 class TADOTable : public TSqlDataSet {

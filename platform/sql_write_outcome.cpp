@@ -54,6 +54,22 @@ QStringList SqliteViewKey(const QSqlDatabase& db, const QString& view) {
     return names;
 }
 
+QStringList SqliteViewRecordKey(const QSqlDatabase& db, const QString& view) {
+    const QStringList key = SqliteViewKey(db, view);
+    if (key.isEmpty()) return {};
+    // SQLite's plan of the view names each read of a table (or of a
+    // subquery's, a union's or a table function's rows) on a line of its own
+    QSqlQuery plan(db);
+    plan.setForwardOnly(true);
+    if (!plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1").arg(QuotedSqlTable(db, view)))) return {};
+    int reads = 0;
+    while (plan.next()) {
+        const QString step = plan.value(3).toString();
+        if (step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH "))) ++reads;
+    }
+    return reads == 1 ? key : QStringList();
+}
+
 QString SqlRecordMovedText(const QString& what) {
     return QStringLiteral("Row cannot be located for %1. The record was changed or moved by another program since it "
                           "was read: read it again (Refresh) and repeat the change.")

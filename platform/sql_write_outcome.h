@@ -23,6 +23,10 @@ bool SqliteIsView(const QSqlDatabase& db, const QString& table);
 // The columns of an SQLite view that show the whole primary key of the one
 // table they come from, named as the view names them; empty when it has none.
 QStringList SqliteViewKey(const QSqlDatabase& db, const QString& view);
+// Those columns where no two of the view's records show one key: the view
+// reads its table once, each row at most once (no join, union, subquery or
+// table function besides it); empty otherwise.
+QStringList SqliteViewRecordKey(const QSqlDatabase& db, const QString& view);
 
 // what: "updating" or "deleting".
 QString SqlRecordMovedText(const QString& what);

@@ -361,6 +361,35 @@ protected:
             for (set.Last(); !set.Bof(); set.Prior()) ++seen[id->AsInteger()];
         return seen;
     }
+    // The table k of count records (ids 10, 20, ..., tags 1, 2, ...) and
+    // its view kv, whose INSTEAD OF triggers write to k.
+    void fillViewed(int count) {
+        run(db_, QStringLiteral("DROP VIEW IF EXISTS kv"));
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS k"));
+        run(db_, QStringLiteral("CREATE TABLE k (id INTEGER PRIMARY KEY, tag INTEGER, v INTEGER)"));
+        run(db_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                " INSERT INTO k SELECT 10 * i, i, 0 FROM n").arg(count));
+        run(db_, QStringLiteral("CREATE VIEW kv AS SELECT id, tag, v FROM k"));
+        run(db_, QStringLiteral("CREATE TRIGGER kv_u INSTEAD OF UPDATE ON kv BEGIN UPDATE k SET id = NEW.id, tag = NEW.tag, v = NEW.v WHERE id = OLD.id; END"));
+        run(db_, QStringLiteral("CREATE TRIGGER kv_i INSTEAD OF INSERT ON kv BEGIN INSERT INTO k VALUES (NEW.id, NEW.tag, NEW.v); END"));
+        run(db_, QStringLiteral("CREATE TRIGGER kv_d INSTEAD OF DELETE ON kv BEGIN DELETE FROM k WHERE id = OLD.id; END"));
+    }
+    // The view kv open as a table, or through the query "SELECT * FROM kv".
+    std::unique_ptr<TSqlDataSet> openView(bool asQuery) {
+        std::unique_ptr<TSqlDataSet> set;
+        if (asQuery) {
+            auto q = std::make_unique<TADOQuery>();
+            q->SQL = QStringLiteral("SELECT * FROM kv");
+            set = std::move(q);
+        } else {
+            auto t = std::make_unique<TADOTable>();
+            t->TableName = QStringLiteral("kv");
+            set = std::move(t);
+        }
+        set->SetConnection(db_);
+        set->Open();
+        return set;
+    }
     // The ids of seen that do not show once (none shown: 0).
     static std::string notOnce(const std::map<int, int>& seen, int from, int to, int step = 1) {
         std::string out;
@@ -567,6 +596,176 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
             }
             EXPECT_EQ(notOnce(seen, 1, kCount), c.missing);
         }
+    }
+}
+
+// The data set's own key change, insert and delete through a view whose
+// INSTEAD OF triggers write its table, opened as a table and as a query, in
+// the middle of a walk past the window: the walk going on, and walks from
+// either end after it, show each record once, the one written at its new key.
+TEST_P(WalkCases, OwnWritesThroughAViewShowEachRecordOnce) {
+    if (!sqlite()) GTEST_SKIP() << "SQLite views";
+    constexpr int kCount = 6000;
+    constexpr int kStep = 2500;  // the write, past the first window's records
+    enum class Write { Key, Insert, Delete };
+    // the new key: before the first record, among the records passed, among
+    // those not read yet, past the last
+    const int keys[] = {-5, 10 * 500 + 5, 10 * (kCount - 500) + 5, 10 * kCount + 5};
+    const int walked[] = {0, 1, 2, 3};
+    for (const Write write : {Write::Key, Write::Insert, Write::Delete})
+        for (const bool asQuery : {false, true})
+            for (const bool forward : {true, false})
+                for (const int k : walked) {
+                    if (write == Write::Delete && k > 0) continue;
+                    const int key = keys[k];
+                    SCOPED_TRACE(testing::Message() << (write == Write::Key ? "key changed to " : write == Write::Insert ? "inserted at " : "deleted")
+                                                    << (write == Write::Delete ? 0 : key) << (asQuery ? ", query" : ", table")
+                                                    << (forward ? ", forward" : ", back"));
+                    fillViewed(kCount);
+                    std::unique_ptr<TSqlDataSet> set = openView(asQuery);
+                    TField* tag = set->FieldByName(QStringLiteral("tag"));
+                    std::map<int, int> seen;
+                    if (forward) set->First();
+                    else set->Last();
+                    for (int step = 0; forward ? !set->Eof() : !set->Bof(); ++step) {
+                        ++seen[tag->AsInteger()];
+                        if (step == kStep) {
+                            if (write == Write::Insert) {
+                                set->Insert();  // before the current record, which was shown
+                                set->FieldByName(QStringLiteral("id"))->SetAsInteger(key);
+                                tag->SetAsInteger(kCount + 1);
+                                set->Post();
+                                ++seen[tag->AsInteger()];
+                                if (forward) set->Next();
+                            } else if (write == Write::Key) {
+                                set->Edit();
+                                set->FieldByName(QStringLiteral("id"))->SetAsInteger(key);
+                                set->Post();
+                            } else {
+                                set->Delete();  // the record after it is current, not shown yet
+                                if (forward) continue;
+                            }
+                        }
+                        if (forward) set->Next();
+                        else set->Prior();
+                    }
+                    const int last = write == Write::Insert ? kCount + 1 : kCount;
+                    const std::string gone = write == Write::Delete ? std::to_string(forward ? kStep + 1 : kCount - kStep) + "x0 " : "";
+                    // the walk going on: the record deleted shown before the delete
+                    EXPECT_EQ(notOnce(seen, 1, last), write == Write::Delete ? "" : gone) << "the walk with the write";
+                    EXPECT_EQ(notOnce(walk(*set, true, QStringLiteral("tag")), 1, last), gone) << "from the first";
+                    EXPECT_EQ(notOnce(walk(*set, false, QStringLiteral("tag")), 1, last), gone) << "from the last";
+                    if (write != Write::Delete) {
+                        QSqlQuery q(other_);
+                        ASSERT_TRUE(q.exec(QStringLiteral("SELECT tag FROM k WHERE id = %1").arg(key)) && q.next());
+                        EXPECT_EQ(q.value(0).toInt(), write == Write::Insert ? kCount + 1 : (forward ? kStep + 1 : kCount - kStep));
+                    }
+                    if (HasFailure()) return;
+                }
+}
+
+// The same view under a walk while another program deletes, changes and
+// inserts rows of its table and this data set changes values and a key
+// through it: every record that stayed once, each deleted one at most once,
+// and the values written through the trigger are in the table.
+TEST_P(WalkCases, AViewWithTriggersUnderAWalkWhileAnotherProgramWrites) {
+    if (!sqlite()) GTEST_SKIP() << "SQLite views";
+    constexpr int kCount = 12000;
+    for (const bool forward : {true, false})
+        for (const bool asQuery : {false, true}) {
+            SCOPED_TRACE(std::string(forward ? "forward" : "back") + (asQuery ? ", query" : ", table"));
+            fillViewed(kCount);
+            std::unique_ptr<TSqlDataSet> set = openView(asQuery);
+            TField* tag = set->FieldByName(QStringLiteral("tag"));
+            std::set<int> gone;
+            std::map<int, int> seen;
+            if (forward) set->First();
+            else set->Last();
+            for (int step = 0; forward ? !set->Eof() : !set->Bof(); ++step) {
+                ++seen[tag->AsInteger()];
+                if (step == 2000) {
+                    // passed, in the read-ahead and far ahead
+                    for (const int t : {forward ? 100 : kCount - 100, forward ? 5000 : kCount - 5000, forward ? 9000 : kCount - 9000}) {
+                        run(other_, QStringLiteral("DELETE FROM k WHERE tag BETWEEN %1 AND %2").arg(t).arg(t + 49));
+                        for (int i = t; i < t + 50; ++i) gone.insert(i);
+                    }
+                    run(other_, QStringLiteral("UPDATE k SET v = 9 WHERE tag %1").arg(forward ? "> 8000" : "< 4000"));
+                    run(other_, QStringLiteral("INSERT INTO k VALUES (5, %1, 0), (%2, %3, 0)").arg(kCount + 1).arg(10 * kCount + 5).arg(kCount + 2));
+                }
+                if (step == 2001 || step == 6000) {
+                    set->Edit();
+                    set->FieldByName(QStringLiteral("v"))->SetAsInteger(-1);
+                    set->Post();
+                }
+                if (step == 2002) {
+                    set->Edit();
+                    set->FieldByName(QStringLiteral("id"))->SetAsInteger(forward ? 10 * kCount + 100 : -100);
+                    set->Post();
+                }
+                if (forward) set->Next();
+                else set->Prior();
+            }
+            std::string wrong;
+            for (int t = 1; t <= kCount; ++t)
+                if (gone.count(t) ? seen[t] > 1 : seen[t] != 1) wrong += std::to_string(t) + "x" + std::to_string(seen[t]) + " ";
+            EXPECT_EQ(wrong, "");
+            QSqlQuery check(other_);
+            ASSERT_TRUE(check.exec(QStringLiteral("SELECT count(*) FROM k WHERE v = -1")) && check.next());
+            EXPECT_EQ(check.value(0).toInt(), 2);
+            if (HasFailure()) return;
+        }
+}
+
+// A view whose records may show one key several times (a join, a union)
+// tells none of them by it: an own insert through it hides no other record
+// of its key that the walk meets.
+TEST_P(WalkCases, AViewThatShowsAKeyTwiceHidesNoRecordOfIt) {
+    if (!sqlite()) GTEST_SKIP() << "SQLite views";
+    constexpr int kCount = 3000;
+    run(db_, QStringLiteral("DROP VIEW IF EXISTS kj"));
+    run(db_, QStringLiteral("DROP TABLE IF EXISTS k"));
+    run(db_, QStringLiteral("DROP TABLE IF EXISTS j"));
+    run(db_, QStringLiteral("CREATE TABLE k (id INTEGER PRIMARY KEY, tag INTEGER)"));
+    run(db_, QStringLiteral("CREATE TABLE j (kid INTEGER, x INTEGER)"));
+    run(db_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO k SELECT 10 * i, i FROM n").arg(kCount));
+    run(db_, QStringLiteral("INSERT INTO j SELECT id, 1 FROM k UNION ALL SELECT id, 2 FROM k"));
+    const std::pair<QString, std::vector<int>> views[] = {
+        {QStringLiteral("SELECT k.id, k.tag, j.x FROM k JOIN j ON j.kid = k.id ORDER BY k.id, j.x"), {1, 2}},
+        {QStringLiteral("SELECT id, tag, 0 AS x FROM k UNION ALL SELECT kid, kid / 10, x FROM j ORDER BY id, x"), {0, 1, 2}}};
+    for (const auto& [view, xs] : views) {
+        SCOPED_TRACE(view.toStdString());
+        run(db_, QStringLiteral("DROP VIEW IF EXISTS kj"));
+        run(db_, QStringLiteral("CREATE VIEW kj AS ") + view);
+        run(db_, QStringLiteral("CREATE TRIGGER kj_i INSTEAD OF INSERT ON kj BEGIN INSERT INTO j VALUES (NEW.id, NEW.x); END"));
+        TADOTable t;
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("kj");
+        t.Open();
+        TField* id = t.FieldByName(QStringLiteral("id"));
+        TField* x = t.FieldByName(QStringLiteral("x"));
+        std::map<int, int> seen;  // 10 * id + x
+        for (int step = 0; !t.Eof(); ++step) {
+            ++seen[10 * id->AsInteger() + x->AsInteger()];
+            if (step == 1000) {
+                // another record of a key the walk has not reached
+                t.Insert();
+                id->SetAsInteger(10 * 2000);
+                x->SetAsInteger(3);
+                t.Post();
+                ++seen[10 * id->AsInteger() + x->AsInteger()];
+                t.Next();
+            }
+            t.Next();
+        }
+        std::string wrong;
+        for (int i = 1; i <= kCount; ++i)
+            for (const int v : xs)
+                if (seen[100 * i + v] != 1) wrong += std::to_string(i) + "/" + std::to_string(v) + "x" + std::to_string(seen[100 * i + v]) + " ";
+        EXPECT_EQ(wrong, "");
+        EXPECT_GE(seen[100 * 2000 + 3], 1);
+        t.Close();
+        run(db_, QStringLiteral("DELETE FROM j WHERE x = 3"));
     }
 }
 
