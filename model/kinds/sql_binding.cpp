@@ -102,6 +102,38 @@ QVariant numberOf(const QString& value) {
     return ok ? QVariant(d) : QVariant();
 }
 
+// The type PostgreSQL gives a number written into a statement, for a value
+// that spells one: a whole number "integer" within 32 bits, "bigint" within
+// 64, else "numeric", as digits with a decimal point or an exponent are; a
+// sign and blanks around it allowed; negated: an odd number of minus signs
+// stand before it. Empty when it spells no number.
+QString pgNumberType(const QString& value, bool negated) {
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"([ \t\n\r\f]*[+-]?([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+(?=[eE]))([eE][+-]?[0-9]+)?[ \t\n\r\f]*)")));
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"([ \t\n\r\f]*([+-]?)([0-9]+)[ \t\n\r\f]*)")));
+    if (decimal.match(value).hasMatch()) return QStringLiteral("numeric");
+    const QRegularExpressionMatch m = whole.match(value);
+    if (!m.hasMatch()) return {};
+    // a minus before a whole number is read with it (-2147483648 is an
+    // integer); the type holds the value itself too, where a minus written
+    // before it in the statement negates it
+    const qulonglong negative = m.captured(1) == QLatin1String("-") && !negated ? 1 : 0;
+    bool fits = false;
+    const qulonglong n = m.captured(2).toULongLong(&fits);
+    if (fits && n <= 2147483647u + negative) return QStringLiteral("integer");
+    if (fits && n <= 9223372036854775807u + negative) return QStringLiteral("bigint");
+    return QStringLiteral("numeric");
+}
+
+// The functions PostgreSQL has for numeric and for double precision (some
+// for whole numbers too), for which it takes an untyped value as a double
+// or cannot choose at all (trunc, a sign before it).
+bool takesNumericOrDouble(const QString& function) {
+    static const QStringList names = {"ABS", "CEIL",  "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN",
+                                      "SQRT", "EXP", "LN",      "LOG",   "LOG10", "POWER", "POW", "MOD"};
+    return names.contains(function);
+}
+
 bool isPlainName(const QString& value) {
     if (value.isEmpty() || value.front().isDigit()) return false;
     for (const QChar c : value)
@@ -196,6 +228,15 @@ private:
     // writes a number anywhere, in any spelling unless it is compared with
     // or used as a text there (sql_comparison.h).
     void bindBare(const QString& value, qsizetype start, qsizetype end) {
+        if (dialect_.NumberArgumentsAreTyped) {
+            int minuses = 0;
+            if (takesNumericOrDouble(places().FunctionOf(start, end, &minuses)))
+                if (const QString type = pgNumberType(value, minuses % 2); !type.isEmpty()) {
+                    out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
+                    out_.Values.emplace_back(value);
+                    return;
+                }
+        }
         QVariant number;
         if (dialect_.BindsNumbers) {
             // a number in SQLite's own form is its text beside a text column too
@@ -364,6 +405,7 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
     // SQLite compares a text as greater than any number where neither side
     // is a column with a numeric type
     dialect.BindsNumbers = sqlite;
+    dialect.NumberArgumentsAreTyped = driver == QLatin1String("QPSQL");
     QSqlDriver* sqlDriver = db.driver();
     dialect.QuoteName = [sqlDriver](const QString& name) { return QuotedSqlName(name, sqlDriver); };
     // each table's columns with their declared types, read when first asked for

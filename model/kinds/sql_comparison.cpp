@@ -4,6 +4,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 // The reader's own names, in a namespace of their own.
@@ -959,20 +960,46 @@ TSqlValuePlaces::TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting,
 
 TSqlValuePlaces::~TSqlValuePlaces() = default;
 
-TSqlValueUse TSqlValuePlaces::Use(qsizetype start, qsizetype end) {
-    using namespace sql_value_places;
-    const TTokens& tokens = reading_->Tokens;
+namespace sql_value_places {
+// The tokens of sql[start, end), from the first to one past the last,
+// widened over the unary signs before them that are one of signs.
+std::pair<size_t, size_t> tokensAt(const TTokens& tokens, qsizetype start, qsizetype end, const char* signs) {
     const auto first = std::lower_bound(tokens.begin(), tokens.end(), start,
                                         [](const TToken& t, qsizetype at) { return t.Start < at; });
     size_t a = size_t(first - tokens.begin());
     size_t e = a;
     while (e < tokens.size() && tokens[e].End <= end) ++e;
-    if (e == a) return TSqlValueUse::Number;
-    // a unary plus before the value keeps what it is
-    while (a > 0 && isOp(tokens[a - 1], "+") &&
+    if (e == a) return {a, e};
+    const auto sign = [&](const TToken& t) { return t.Kind == TKind::Op && t.Text.size() == 1 && strchr(signs, t.Text[0].toLatin1()); };
+    while (a > 0 && sign(tokens[a - 1]) &&
            (a == 1 || isBoundary(tokens[a - 2]) || tokens[a - 2].Kind == TKind::Op || tokens[a - 2].Kind == TKind::Open))
         --a;
+    return {a, e};
+}
+} // namespace sql_value_places
+
+TSqlValueUse TSqlValuePlaces::Use(qsizetype start, qsizetype end) {
+    // a unary plus before the value keeps what it is
+    const auto [a, e] = sql_value_places::tokensAt(reading_->Tokens, start, end, "+");
+    if (e == a) return TSqlValueUse::Number;
     return reading_->contextText(a, e);
+}
+
+QString TSqlValuePlaces::FunctionOf(qsizetype start, qsizetype end, int* minuses) const {
+    using namespace sql_value_places;
+    const TReader& r = *reading_;
+    const auto [a, e] = tokensAt(r.Tokens, start, end, "+-");
+    if (e == a) return {};
+    if (minuses) {
+        *minuses = 0;
+        for (size_t j = a; j < e && r.Tokens[j].End <= start; ++j) *minuses += isOp(r.Tokens[j], "-") ? 1 : 0;
+    }
+    const size_t open = r.Parent[a];
+    if (open == kNone || open == 0 || r.Match[open] == kNone) return {};
+    const bool whole = (a == open + 1 || r.Tokens[a - 1].Kind == TKind::Comma) &&
+                       (e == r.Match[open] || r.Tokens[e].Kind == TKind::Comma);
+    const TToken& name = r.Tokens[open - 1];
+    return whole && name.Kind == TKind::Word && !isKeyword(name) ? name.Text : QString();
 }
 
 QVariant SqliteNumberOf(const QString& value) {

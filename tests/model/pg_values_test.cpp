@@ -1,0 +1,119 @@
+// Parameter values given to PostgreSQL's numeric functions find what the same
+// value written into the statement finds: a decimal written there is a
+// numeric (round(2.5) is 3), so a decimal bound there is one too, where an
+// untyped value would be taken as a double (round half to even: 2); a whole
+// number is an integer, of which trunc and a sign are not ambiguous.
+
+#include "model/kinds/sql_binding.h"
+#include "tests/support/pg_server.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+class PgValues : public testing::Test {
+protected:
+    void SetUp() override {
+        TPgServer& server = SharedPgServer();
+        ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+        db_ = server.AddDatabase(QStringLiteral("pg-values"));
+        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        exec("DROP TABLE IF EXISTS pv");
+        exec("CREATE TABLE pv (id int PRIMARY KEY, n int, r float8, d numeric(12, 4), txt text)");
+        exec("INSERT INTO pv SELECT i, i, i + 0.5, i + 0.25, i::text FROM generate_series(-4, 20) AS i");
+    }
+    void TearDown() override {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("pg-values"));
+    }
+    void exec(const char* sql) {
+        QSqlQuery q(db_);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
+    }
+    // Every row the statement gives, its columns joined by "|", or the first
+    // line of its error.
+    std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) {
+        QSqlQuery q(db_);
+        const auto error = [&] { return "error: " + q.lastError().databaseText().section(u'\n', 0, 0).toStdString(); };
+        if (!q.prepare(sql)) return error();
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) return error();
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+            out << row.join(u'|');
+        }
+        return out.join(u',').toStdString();
+    }
+
+    QSqlDatabase db_;
+};
+} // namespace
+
+// Each function PostgreSQL has for numeric and for double precision, with
+// the value alone, after a sign, beside another argument, in the select list
+// and in a condition, against the statement with the value written in.
+TEST_F(PgValues, ANumberGivenToANumericFunctionIsTheNumberWrittenThere) {
+    const char* shapes[] = {
+        "SELECT id FROM pv WHERE n = round(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE n = round(-P1) ORDER BY id",
+        "SELECT id FROM pv WHERE n = round(+P1) ORDER BY id",
+        "SELECT id FROM pv WHERE d = round(P1, 2) ORDER BY id",
+        "SELECT id FROM pv WHERE n = trunc(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE n = ceil(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE n = ceiling(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE n = floor(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE n = sign(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE r < power(P1, 2) ORDER BY id",
+        "SELECT id FROM pv WHERE r < pow(2, P1) ORDER BY id",
+        "SELECT id FROM pv WHERE d = abs(P1) ORDER BY id",
+        "SELECT id FROM pv WHERE d = mod(P1, 7) ORDER BY id",
+        "SELECT round(P1), trunc(P1, 1), abs(P1), sqrt(abs(P1)), exp(trunc(P1) / 100), power(P1, 3)",
+        "SELECT ln(abs(P1) + 1), log(abs(P1) + 1), log10(abs(P1) + 1), floor(P1), ceil(P1), sign(P1)",
+        "SELECT round(P1) = round(P1 * 1.0), pg_typeof(round(P1))",
+    };
+    const char* values[] = {"2.5",  "0.5", ".5",   "3.",        "-2.5",  "+2.5", " 2.5 ", "1e1", "2.5e0", "12.3456",
+                            "2.25", "3",   "-3",   "0.1000000000000000055511151231257827", "99999999999999999999.5",
+                            "99999999999999999999", "-4.5", "2147483648", "-2147483648", "-2147483649", "9223372036854775808", "-9223372036854775808", "007", "-0"};
+    for (const char* shape : shapes)
+        for (const char* value : values) {
+            const QString sql = QString::fromLatin1(shape);
+            const QString v = QString::fromLatin1(value);
+            SCOPED_TRACE(std::string(shape) + " with '" + value + "'");
+            const std::string expected =
+                rows(QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), u'(' + v + u')'));
+            const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), v}}, SqlDialectOf(db_));
+            ASSERT_TRUE(b.RefusedName.isEmpty());
+            EXPECT_EQ(rows(b.Text, b.Values), expected);
+        }
+}
+
+// Elsewhere a value keeps taking the type of what it is compared with, and
+// a text stays a text.
+TEST_F(PgValues, AValueElsewhereTakesTheTypeItIsComparedWith) {
+    const struct {
+        const char* sql;
+        const char* value;
+        const char* found;
+    } cases[] = {
+        {"SELECT id FROM pv WHERE txt = P1", "2.50", ""},
+        {"SELECT id FROM pv WHERE txt = P1", "2", "2"},
+        {"SELECT id FROM pv WHERE upper(txt) = P1", "2", "2"},
+        {"SELECT id FROM pv WHERE d = P1", "2.2500", "2"},
+        {"SELECT id FROM pv WHERE r = P1", "2.5e0", "2"},
+        {"SELECT id FROM pv WHERE round(d) = P1", "2", "2"},
+        {"SELECT id FROM pv WHERE n = round(P1)", "abc", "error: ERROR:  invalid input syntax for type double precision: \"abc\""},
+        {"SELECT id FROM pv WHERE n = round(P1)", "2", "2"},
+        {"SELECT id FROM pv WHERE n = round('P1')", "2.5", "2"},
+    };
+    for (const auto& c : cases) {
+        const TBoundStatement b =
+            BindSQLParameters(QString::fromLatin1(c.sql), {{QStringLiteral("P1"), QString::fromLatin1(c.value)}}, SqlDialectOf(db_));
+        EXPECT_EQ(rows(b.Text, b.Values), c.found) << c.sql << " with '" << c.value << "'";
+    }
+}
