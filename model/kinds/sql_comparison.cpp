@@ -362,7 +362,9 @@ struct TReader {
                 const std::vector<size_t>& starts = itemStarts(body);
                 for (int k = 0; k < int(starts.size()); ++k) {
                     const auto [from, to] = selectItemAt(body, k);
-                    columns.push_back({columnName(body + 1, k, from, to), k});
+                    // SELECT *, SELECT x.*: its columns are those of its FROM
+                    const bool star = to > from && isOp(Tokens[to - 1], "*") && (to == from + 1 || Tokens[to - 2].Kind == TKind::Dot);
+                    columns.push_back({star ? QStringLiteral("*") : columnName(body + 1, k, from, to), k});
                 }
                 if (!FromItem[body]) {  // WITH name (columns) AS (...)
                     const size_t before = cteAs(body) - 1;
@@ -388,38 +390,47 @@ struct TReader {
     // taken; nullopt when none of them names it.
     std::optional<TKindOf> scopedColumnText(size_t at, const QString& qualifier, const QString& name) {
         for (size_t level = Parent[at];; level = Parent[level]) {
-            if (const auto sources = SourcesIn.constFind(level); sources != SourcesIn.constEnd()) {
-                // a few sources are looked through, many through an index
-                std::vector<size_t> candidates;
-                if (sources->size() <= kFewSources) {
-                    for (size_t i = 0; i < sources->size(); ++i) candidates.push_back(i);
-                } else {
-                    const TLevelIndex& index = levelIndex(level);
-                    const auto& by = qualifier.isEmpty() ? index.ByColumn : index.ByName;
-                    // a copy: judging a column may index another level
-                    if (const auto found = by.constFind(qualifier.isEmpty() ? name : qualifier); found != by.constEnd())
-                        candidates = *found;
-                }
-                for (const size_t i : candidates) {
-                    const TSource& source = (*sources)[i];
-                    if (!qualifier.isEmpty() && source.Name != qualifier) continue;
-                    if (source.Body == kNone) {
-                        if (const auto type = declaredType(source.Table, name))
-                            return IsTextAffinity(*type) ? kColumn : kNumber;
-                        continue;
-                    }
-                    if (Resolving.contains(source.Body)) continue;
-                    const int k = sourceColumn(source.Body, name);
-                    if (k < 0) continue;
-                    // the column takes the type of the expression it selects
-                    Resolving.insert(source.Body);
-                    const TKindOf text = selectColumnText(source.Body, k);
-                    Resolving.remove(source.Body);
-                    return text;
-                }
-            }
+            if (const auto found = levelColumnText(level, qualifier, name)) return found;
             if (level == kNone) return std::nullopt;
         }
+    }
+
+    // The same for the sources of one FROM level.
+    std::optional<TKindOf> levelColumnText(size_t level, const QString& qualifier, const QString& name) {
+        const auto sources = SourcesIn.constFind(level);
+        if (sources == SourcesIn.constEnd()) return std::nullopt;
+        // a few sources are looked through, many through an index
+        std::vector<size_t> candidates;
+        if (sources->size() <= kFewSources) {
+            for (size_t i = 0; i < sources->size(); ++i) candidates.push_back(i);
+        } else {
+            const TLevelIndex& index = levelIndex(level);
+            const auto& by = qualifier.isEmpty() ? index.ByColumn : index.ByName;
+            // copies: judging a column may index another level
+            if (const auto found = by.constFind(qualifier.isEmpty() ? name : qualifier); found != by.constEnd())
+                candidates = *found;
+            if (qualifier.isEmpty())
+                for (const size_t i : index.ByColumn.value(QStringLiteral("*"))) candidates.push_back(i);
+        }
+        for (const size_t i : candidates) {
+            const TSource& source = (*sources)[i];
+            if (!qualifier.isEmpty() && source.Name != qualifier) continue;
+            if (source.Body == kNone) {
+                if (const auto type = declaredType(source.Table, name)) return IsTextAffinity(*type) ? kColumn : kNumber;
+                continue;
+            }
+            if (Resolving.contains(source.Body)) continue;
+            const int k = sourceColumn(source.Body, name);
+            if (k < 0 && sourceColumn(source.Body, QStringLiteral("*")) < 0) continue;
+            // the column takes the type of the expression it selects, or
+            // through SELECT * that of the column of its FROM
+            Resolving.insert(source.Body);
+            const std::optional<TKindOf> text =
+                k >= 0 ? std::optional<TKindOf>(selectColumnText(source.Body, k)) : levelColumnText(source.Body, {}, name);
+            Resolving.remove(source.Body);
+            if (text) return text;
+        }
+        return std::nullopt;
     }
 
     static constexpr size_t kFewSources = 8;

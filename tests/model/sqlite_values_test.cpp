@@ -165,6 +165,11 @@ const struct {
      TTaken::Text},
     {"SELECT id FROM (SELECT id, txt AS r FROM t) AS d WHERE EXISTS (SELECT 1 FROM t AS u WHERE u.id = d.id AND r = P1)",
      TTaken::Number},
+    {"SELECT id FROM (SELECT * FROM t) AS q WHERE q.txt = P1", TTaken::Text},
+    {"SELECT id FROM (SELECT * FROM (SELECT id, vc AS s FROM t)) AS q WHERE q.s = P1", TTaken::Text},
+    {"WITH c AS (SELECT t.* FROM t) SELECT id FROM c WHERE c.txt = P1", TTaken::Text},
+    {"SELECT id FROM (SELECT * FROM t) AS q WHERE q.r = P1", TTaken::Number},
+    {"SELECT q.id FROM (SELECT * FROM t) AS q, (SELECT id AS j, r AS txt FROM t) AS p WHERE p.j = q.id AND p.txt = P1", TTaken::Number},
 };
 
 // The statement with the value written where P1 stands, and where P2
