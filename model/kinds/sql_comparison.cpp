@@ -180,6 +180,7 @@ struct TReader {
     std::vector<int> Width;        // a SELECT that begins a compound: how many columns it gives
     std::vector<size_t> CaseOf;    // the innermost CASE a token stands in at its own level; kNone outside
     std::vector<size_t> CaseEnd;   // a CASE's END
+    std::vector<size_t> ClauseOf;  // the SELECT at the token's level whose select list or clause it stands in
     std::vector<bool> FromItem;    // an Open that stands as a table of a FROM list (a derived table)
     QHash<QString, QString> Aliases;  // alias (upper case) -> table
     QStringList Tables;
@@ -207,11 +208,13 @@ struct TReader {
     QHash<size_t, std::vector<TSource>> SourcesIn;
     using TColumnNames = std::vector<std::pair<QString, int>>;
     QHash<size_t, TColumnNames> SourceColumns;  // body -> its columns' names and numbers, by name
-    QSet<size_t> Resolving;  // bodies whose columns are being judged
+    QSet<size_t> Resolving;  // bodies (and SELECTs) whose columns (aliases) are being judged
+    QHash<size_t, QHash<QString, std::pair<size_t, size_t>>> SelectAliases;  // SELECT -> alias -> its item
 
     // Where the select list of one nesting level stands.
     struct TList {
         size_t First = kNone;  // the first SELECT of the compound
+        size_t Current = kNone;  // the SELECT whose clauses follow
         bool On = false;
         int Column = 0;
         std::vector<size_t> Cases;
@@ -228,6 +231,7 @@ struct TReader {
         Width.assign(n, 0);
         CaseOf.assign(n, kNone);
         CaseEnd.assign(n, kNone);
+        ClauseOf.assign(n, kNone);
         FromItem.assign(n, false);
         std::vector<size_t> open;
         std::vector<int> commas{0};
@@ -301,6 +305,7 @@ struct TReader {
                                   (isWord(Tokens[i - 1], "UNION") || isWord(Tokens[i - 1], "ALL") ||
                                    isWord(Tokens[i - 1], "EXCEPT") || isWord(Tokens[i - 1], "INTERSECT"));
             if (!compound) list.First = i;
+            list.Current = i;
             list.On = true;
             list.Column = 0;
         } else if (t.Kind == TKind::Word && ends.contains(t.Text)) {
@@ -311,6 +316,7 @@ struct TReader {
             Width[list.First] = std::max(Width[list.First], list.Column + 1);
             if (t.Kind == TKind::Comma) ++list.Column;
         }
+        ClauseOf[i] = list.Current;
         if (isWord(t, "CASE")) list.Cases.push_back(i);
         if (!list.Cases.empty()) CaseOf[i] = list.Cases.back();
         if (isWord(t, "END") && !list.Cases.empty()) {
@@ -391,8 +397,47 @@ struct TReader {
     std::optional<TKindOf> scopedColumnText(size_t at, const QString& qualifier, const QString& name) {
         for (size_t level = Parent[at];; level = Parent[level]) {
             if (const auto found = levelColumnText(level, qualifier, name)) return found;
+            // a name in WHERE, GROUP BY, HAVING or ORDER BY that no FROM
+            // gives: the select list's alias, which is what it selects
+            if (level == Parent[at] && qualifier.isEmpty() && SelectOf[at] == kNone && ClauseOf[at] != kNone)
+                if (const auto found = aliasText(ClauseOf[at], name)) return found;
             if (level == kNone) return std::nullopt;
         }
+    }
+
+    // The item of the select list of the SELECT at tokens[s] whose alias is
+    // name: how its values are taken; nullopt when none has that alias.
+    std::optional<TKindOf> aliasText(size_t s, const QString& name) {
+        auto it = SelectAliases.constFind(s);
+        if (it == SelectAliases.constEnd()) {
+            QHash<QString, std::pair<size_t, size_t>> aliases;
+            const size_t n = Tokens.size(), level = Parent[s];
+            size_t from = s + 1;
+            if (from < n && (isWord(Tokens[from], "DISTINCT") || isWord(Tokens[from], "ALL"))) ++from;
+            for (size_t j = from;; ++j) {
+                const bool inList = j < n && (Parent[j] != level || SelectOf[j] != kNone);
+                if (inList && Parent[j] != level) continue;
+                if (inList && Tokens[j].Kind != TKind::Comma) continue;
+                // tokens[from, j) is an item: expression [AS] alias
+                if (j >= from + 2 && isName(j - 1) && Parent[j - 1] == level) {
+                    size_t end = j - 1;
+                    if (isWord(Tokens[end - 1], "AS")) --end;
+                    else if (!(isName(end - 1) || Tokens[end - 1].Kind == TKind::Close || Tokens[end - 1].Kind == TKind::Text))
+                        end = from;
+                    if (end > from && !aliases.contains(Tokens[j - 1].Text)) aliases.insert(Tokens[j - 1].Text, {from, end});
+                }
+                if (!inList) break;
+                from = j + 1;
+            }
+            it = SelectAliases.insert(s, std::move(aliases));
+        }
+        const auto item = it->constFind(name);
+        if (item == it->constEnd() || Resolving.contains(s)) return std::nullopt;
+        const auto [from, to] = *item;
+        Resolving.insert(s);
+        const TKindOf text = operandText(from, to);
+        Resolving.remove(s);
+        return text;
     }
 
     // The same for the sources of one FROM level.

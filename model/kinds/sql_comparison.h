@@ -11,10 +11,11 @@
 // text type (CAST(P1 AS TEXT)); there it stays the text typed, which a text
 // column then finds as it is ("3.50", "+3", "007"). A column of a derived
 // table or of WITH is what it selects (a text column's alias is a text
-// column), a column named in a subquery the innermost FROM's that has it. A
-// column of no declared type, a view's computed column, a select list's
-// alias, CASE, coalesce, max and any other expression whose type the
-// statement does not show take a number.
+// column), a column named in a subquery the innermost FROM's that has it,
+// and a name no FROM gives in WHERE, GROUP BY, HAVING or ORDER BY the
+// select list's item of that alias. A column of no declared type, a view's
+// computed column, an alias of a calculation, CASE, coalesce, max and any
+// other expression whose type the statement does not show take a number.
 //
 // A value also meets what it is compared with or stored in through what
 // passes it on unchanged: a subquery's result (txt IN (SELECT P1), txt =
