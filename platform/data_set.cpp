@@ -499,6 +499,7 @@ public:
     }
     int CurrentPosition() const override { return set_.current_; }
     bool Editing() const override { return set_.state_ == dsEdit || set_.state_ == dsInsert; }
+    void CurrentMoved(int pos) override { set_.current_ = pos; }
 
 private:
     TDataSet& set_;
@@ -743,6 +744,7 @@ void TDataSet::startReading() {
     current_ = kNone;
     store_.reset();
     ownRows_.clear();
+    marked_.clear();
     if (!link_) link_ = std::make_unique<TReaderLink>(*this);
     if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, ++epoch_);
     else store_ = makeKeepAll();
@@ -813,7 +815,9 @@ void TDataSet::ForEachRecord(const std::function<void(int index)>& visit) const 
         ~TRestore() { set.calcRecord_ = was; }
     } restore{self, saved};
     int index = 0;
-    for (int pos = first(); const TRecord* r = store_->At(pos); ++pos) {
+    int start = kNone;
+    readAtRecNo(start, 1);
+    for (int pos = start; const TRecord* r = store_->At(pos); ++pos) {
         self.calcRecord_ = r;
         visit(index++);
     }
@@ -827,15 +831,18 @@ bool TDataSet::IsEmpty() const {
 
 bool TDataSet::readAtRecNo(int& pos, int recNo) const {
     // a window reading the records before it again can find fewer or more
-    // there than it counted, which moves the first record's position
-    for (int tries = 0; tries < 4; ++tries) {
+    // there than it counted, which moves the first record's position; where
+    // it found more, it reads on before them to the first
+    constexpr int kReads = 256;
+    for (int reads = 0;; ++reads) {
         const int firstWas = first();
+        const bool knownWas = store_->FirstKnown();
+        if (!knownWas && reads < kReads) store_->At(firstWas - 1);
+        if (reads < kReads && (first() != firstWas || store_->FirstKnown() != knownWas)) continue;
         pos = firstWas + std::max(recNo, 1) - 1;
         const bool there = store_->At(pos) != nullptr;
-        if (first() == firstWas) return there;
+        if (first() == firstWas || reads >= kReads) return there;
     }
-    pos = first() + std::max(recNo, 1) - 1;
-    return store_->At(pos) != nullptr;
 }
 
 int TDataSet::RecNo() const {
@@ -913,6 +920,16 @@ void TDataSet::Last() {
     fire(AfterScroll);
 }
 
+bool TDataSet::stepTo(int direction) {
+    // a read before the window may number the records there anew, the
+    // current record held there with them: the step goes from where it is
+    for (;;) {
+        const int from = current_;
+        const bool there = store_->At(from + direction) != nullptr;
+        if (current_ == from) return there;
+    }
+}
+
 void TDataSet::Next() { MoveBy(1); }
 void TDataSet::Prior() { MoveBy(-1); }
 
@@ -924,7 +941,7 @@ int TDataSet::MoveBy(int distance) {
     if (distance > 0 && !eof_) {
         const int before = knownCount();
         while (moved < distance && current_ != kNone) {
-            if (!store_->At(current_ + 1)) break;
+            if (!stepTo(1)) break;
             passOwn(1);
             ++current_;
             ++moved;
@@ -934,7 +951,7 @@ int TDataSet::MoveBy(int distance) {
         if (moved < distance) eof_ = true;
     } else if (distance < 0 && !bof_) {
         while (moved > distance && current_ != kNone) {
-            if (!store_->At(current_ - 1)) break;
+            if (!stepTo(-1)) break;
             passOwn(-1);
             --current_;
             --moved;
@@ -1035,6 +1052,7 @@ void TDataSet::Post() {
         // the record elsewhere now
         if (keyOf(r->Raw) != keyOf(editOld_)) ownWritten(*r);
     }
+    if (const auto it = marked_.find(r->Id); it != marked_.end()) it->second = r->Raw;
     editOld_.clear();
     modified_ = false;
     computeCalculated(*r);
@@ -1371,18 +1389,40 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
 TBookmark TDataSet::GetBookmark() const {
     if (!Active() || current_ == kNone) return {};
     const TRecord* r = const_cast<TDataSet*>(this)->current();
-    return r ? TBookmark{r->Id} : TBookmark{};
+    if (!r) return {};
+    if (store_->Windowed()) {
+        // a window finds a record it let go of by its position: its values
+        // tell whether another program moved another one there meanwhile
+        if (marked_.size() >= kMarksKept) marked_.erase(marked_.begin());
+        marked_[r->Id] = r->Raw;
+    }
+    return TBookmark{r->Id};
+}
+
+int TDataSet::findMarked(int64_t id) const {
+    TDataSet& self = const_cast<TDataSet&>(*this);
+    const int index = store_->Find(id);
+    const auto it = marked_.find(id);
+    if (it == marked_.end()) return index;
+    const std::vector<int> key = InternalKeyColumns();
+    if (index != kNone)
+        if (const TRecord* r = store_->At(index); r && (r->New || r->Changed || sameRecord(*r, it->second, key)))
+            return index;
+    // where another program's inserts and deletes moved it: near its place
+    const int place = static_cast<int32_t>(static_cast<uint32_t>(id & 0xffffffff));
+    if (int start = kNone; !store_->FirstKnown()) readAtRecNo(start, 1);
+    return self.findAgain(it->second, key, std::max(place, first()), false);
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& mark) const {
     if (!Active() || mark.IsNull()) return false;
-    return store_->Find(mark.Id) != kNone;
+    return findMarked(mark.Id) != kNone;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& mark) {
     checkActive();
     checkBrowseMove();
-    const int index = store_->Find(mark.Id);
+    const int index = findMarked(mark.Id);
     if (index == kNone) throw EDatabaseError(QStringLiteral("Record not found"));
     fire(BeforeScroll);
     jumped();

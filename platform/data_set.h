@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -85,8 +86,9 @@ struct TLocateOptions {
 // A mark of one record that stays valid while the record exists (inserts and
 // deletes of other records do not move it; Refresh keeps the current
 // record's). In a data set that keeps a window of records, a record that left
-// the window is found again by its position until this data set inserts or
-// deletes a record; after that its mark is "Record not found".
+// the window is found again by its position (near it, by its values, where
+// another program's inserts and deletes moved it) until this data set
+// inserts or deletes a record; after that its mark is "Record not found".
 struct TBookmark {
     int64_t Id = -1;
     bool IsNull() const { return Id < 0; }
@@ -435,6 +437,9 @@ private:
     // Reads the record at recNo (counted from 1) and sets pos to its
     // position; false when there is none.
     bool readAtRecNo(int& pos, int recNo) const;
+    // Reads the record a step from the current one (1 Next, -1 Prior);
+    // false when there is none.
+    bool stepTo(int direction);
     // Reads the records again from the first when the window let go of a
     // record this data set wrote.
     void readAgainWithoutOwnRecordsLeft();
@@ -487,6 +492,11 @@ private:
         int Passed = 0;
     };
     std::vector<TOwnRow> ownRows_;
+    // The values of the records marked last (a window's), by their marks.
+    static constexpr size_t kMarksKept = 256;
+    mutable std::map<int64_t, std::vector<QVariant>> marked_;
+    // The position of the record of a mark; kNone when it is gone.
+    int findMarked(int64_t id) const;
     QString filter_;
     QString filterError_;  // why the stored filter does not read; empty when it does
     std::shared_ptr<TFilterNode> filterTree_;

@@ -4,12 +4,30 @@
 
 #include <algorithm>
 
+namespace {
+bool sameRow(const TRecordValues& a, const TRecordValues& b) {
+    // a record made ready may carry empty values past the ones read
+    const size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if ((i < a.size() ? a[i] : QVariant()) != (i < b.size() ? b[i] : QVariant())) return false;
+    return true;
+}
+} // namespace
+
 std::unique_ptr<TDataRecord> TRecordStore::readRecord(int64_t id) {
     std::unique_ptr<TDataRecord> r = spare_ ? std::move(spare_) : std::make_unique<TDataRecord>();
     if (!reader_.ReadRow(r->Raw)) {
         recycle(std::move(r));
         return nullptr;
     }
+    r->Id = id;
+    reader_.Prepare(*r);
+    return r;
+}
+
+std::unique_ptr<TDataRecord> TRecordStore::readRecord(int64_t id, TRecordValues&& row) {
+    std::unique_ptr<TDataRecord> r = spare_ ? std::move(spare_) : std::make_unique<TDataRecord>();
+    r->Raw = std::move(row);
     r->Id = id;
     reader_.Prepare(*r);
     return r;
@@ -112,7 +130,8 @@ TWindowStore::TWindowStore(IRecordReader& reader, int64_t epoch) : TRecordStore(
 
 TDataRecord* TWindowStore::Loaded(int pos) const {
     if (pos >= base_ && pos < windowEnd()) return window_[static_cast<size_t>(pos - base_)].get();
-    if (held_ && heldAt_ == pos) return held_.get();
+    // a record held while it was current is read again once left
+    if (held_ && heldAt_ == pos && (pos == reader_.CurrentPosition() || reader_.Editing())) return held_.get();
     return nullptr;
 }
 
@@ -140,8 +159,10 @@ bool TWindowStore::ReadNext() {
     const int pos = windowEnd();
     std::unique_ptr<TDataRecord> r;
     dropHeldUnlessCurrent(pos);
-    if (held_ && heldAt_ == pos) {
-        // the current record keeps its mark and values; the row read is dropped
+    const bool heldAhead = held_ && heldAt_ >= pos;
+    if (heldAhead && heldAt_ == pos && (held_->Changed || held_->New || reader_.Editing() || heldAt_ != reader_.CurrentPosition())) {
+        // the record this data set wrote or edits keeps its place, mark and
+        // values; the row read is dropped
         TRecordValues skipped;
         if (!reader_.ReadRow(skipped)) {
             complete_ = true;
@@ -150,6 +171,25 @@ bool TWindowStore::ReadNext() {
         }
         r = std::move(held_);
         heldAt_ = Missing;
+    } else if (heldAhead && heldAt_ == reader_.CurrentPosition()) {
+        // the current record comes where the read meets it (keeping its mark
+        // and values): before its place where another program deleted records
+        // before it, after it where another program added some
+        r = readRecord(IdOf(epoch_, pos));
+        if (!r) {
+            // not there any more: the last record while it is current
+            r = std::move(held_);
+            heldAt_ = Missing;
+            complete_ = true;
+            reader_.CurrentMoved(pos);
+        } else if (sameRow(r->Raw, held_->Raw)) {
+            recycle(std::move(r));
+            r = std::move(held_);
+            heldAt_ = Missing;
+            reader_.CurrentMoved(pos);
+        } else if (heldAt_ == pos) {
+            reader_.CurrentMoved(++heldAt_);
+        }
     } else {
         r = readRecord(IdOf(epoch_, pos));
         if (!r) {
@@ -244,6 +284,10 @@ bool TWindowStore::readBack(int pos) {
     std::vector<TRecordValues> rows = reader_.RowsBefore(window_[static_cast<size_t>(from)]->Raw, base_ + from - first_, want + 1);
     const int got = static_cast<int>(rows.size());
     const int newBase = base_ - got;
+    // the read reached the first record, or passed it, where the store
+    // knew it: another program inserted or deleted records before the window
+    const bool renumbered = firstExact_ && start == first_ && got != want;
+    const int firstWas = first_;
     if (got <= want) {
         // the first record: there are fewer before the window than counted
         first_ = newBase;
@@ -253,6 +297,7 @@ bool TWindowStore::readBack(int pos) {
         first_ = newBase;
         firstExact_ = false;
     }
+    if (renumbered) renumberBefore(rows, newBase, firstWas);
     if (got == 0) return false;
     prepend(std::move(rows), newBase);
     if (const int last = anchorIndex(false); last >= 0)
@@ -260,6 +305,44 @@ bool TWindowStore::readBack(int pos) {
     else
         reader_.Reposition(windowEnd() - first_);
     return pos >= first_;
+}
+
+
+void TWindowStore::renumberBefore(const std::vector<TRecordValues>& rows, int newBase, int counted) {
+    renumberedEpoch_ = epoch_;
+    renumberedFrom_ = base_;
+    ++epoch_;
+    if (!held_ || heldAt_ >= base_) return;
+    if (heldAt_ != reader_.CurrentPosition()) {
+        held_.reset();
+        heldAt_ = Missing;
+        return;
+    }
+    // the current record where it is now: among the records read, else
+    // before them (read on to it or to the first record); where another
+    // program deleted or changed it, the record read at its place
+    const auto same = [this](const TRecordValues& r) { return sameRow(r, held_->Raw); };
+    int pos = Missing;
+    if (const auto it = std::find_if(rows.begin(), rows.end(), same); it != rows.end())
+        pos = newBase + static_cast<int>(it - rows.begin());
+    TRecordValues from = rows.empty() ? TRecordValues() : rows.front();
+    for (int before = 0; pos == Missing && !firstExact_ && !from.empty();) {
+        const std::vector<TRecordValues> more = reader_.RowsBefore(from, std::max(0, newBase - before - counted), Size);
+        const int got = static_cast<int>(more.size());
+        if (const auto it = std::find_if(more.rbegin(), more.rend(), same); it != more.rend())
+            pos = newBase - before - static_cast<int>(it - more.rbegin()) - 1;
+        before += got;
+        // the first record lies at least there; where the read met it, there
+        first_ = std::min(first_, newBase - before);
+        if (got < Size) firstExact_ = true;
+        from = more.empty() ? TRecordValues() : more.front();
+    }
+    if (pos == Missing) {
+        pos = rows.empty() ? base_ : std::clamp(heldAt_, newBase, base_ - 1);
+        held_.reset();
+    }
+    heldAt_ = held_ ? pos : Missing;
+    reader_.CurrentMoved(pos);
 }
 
 void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase) {
@@ -321,6 +404,7 @@ void TWindowStore::Reach(int pos) {
 void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
     Reach(pos);
     ++epoch_;
+    renumberedEpoch_ = -1;
     if (held_ && heldAt_ >= pos) ++heldAt_;
     window_.insert(window_.begin() + (pos - base_), std::move(record));
     ++known_;
@@ -328,6 +412,7 @@ void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
 
 void TWindowStore::Erase(int pos) {
     ++epoch_;
+    renumberedEpoch_ = -1;
     if (pos >= base_ && pos < windowEnd()) window_.erase(window_.begin() + (pos - base_));
     else if (pos < base_) --base_;
     if (held_ && heldAt_ == pos) {
@@ -344,9 +429,12 @@ int TWindowStore::Find(int64_t id) {
         if (window_[i]->Id == id) return base_ + static_cast<int>(i);
     if (held_ && held_->Id == id) return heldAt_;
     // a record read before the last inserts and deletes has a mark of an
-    // older count and is not found; else the mark holds its position
-    if ((id >> 32) != epoch_) return Missing;
+    // older count and is not found; else the mark holds its position (also
+    // one read before the records before the window were numbered anew,
+    // from the window on)
     const int pos = static_cast<int32_t>(static_cast<uint32_t>(id & 0xffffffff));
+    if ((id >> 32) == renumberedEpoch_ && pos >= renumberedFrom_) return At(pos) ? pos : Missing;
+    if ((id >> 32) != epoch_) return Missing;
     const TDataRecord* r = At(pos);
     return r && r->Id == id ? pos : Missing;
 }

@@ -58,6 +58,10 @@ public:
     // while edited.
     virtual int CurrentPosition() const = 0;
     virtual bool Editing() const = 0;
+    // The current record, held outside the window, is at pos now: a read
+    // before the window found another count of records before it than the
+    // store had, so that the records there are numbered anew.
+    virtual void CurrentMoved(int pos) = 0;
 };
 
 class TRecordStore {
@@ -72,6 +76,9 @@ public:
     virtual int First() const = 0;      // the first record's position
     virtual int End() const = 0;        // past the last record read or known to exist
     virtual bool Complete() const = 0;  // the last record was read
+    // Whether First() is the first record's position for certain (else
+    // records may lie before it, found when read).
+    virtual bool FirstKnown() const { return true; }
     int Count() const { return End() - First(); }
     // The record at pos, read when needed; null when there is none (or it
     // cannot be read while a record is edited).
@@ -99,6 +106,8 @@ protected:
     // The next record read (into the record let go last, when there is one);
     // null at the end.
     std::unique_ptr<TDataRecord> readRecord(int64_t id);
+    // A record of a row read already.
+    std::unique_ptr<TDataRecord> readRecord(int64_t id, TRecordValues&& row);
     // A record let go: its values go now, its memory holds the next one read.
     void recycle(std::unique_ptr<TDataRecord> record);
     IRecordReader& reader_;
@@ -150,6 +159,7 @@ public:
     int First() const override { return first_; }
     int End() const override { return known_; }
     bool Complete() const override { return complete_; }
+    bool FirstKnown() const override { return firstExact_; }
     TDataRecord* At(int pos) override;
     TDataRecord* Loaded(int pos) const override;
     bool ReadNext() override;
@@ -180,6 +190,12 @@ private:
     // The first (or last) record of the window that holds the values it
     // was read with, a window reads on from by key; -1 when none does.
     int anchorIndex(bool front) const;
+    // A read before the window found the records before it elsewhere than
+    // counted (rows: the ones read, from newBase; counted: the first
+    // record's position as counted before): the positions before the
+    // window are numbered anew, the current record held there goes where it
+    // is now, and marks of records there no longer find them.
+    void renumberBefore(const std::vector<TRecordValues>& rows, int newBase, int counted);
 
     std::deque<std::unique_ptr<TDataRecord>> window_;
     int base_ = 0;   // the position of window_.front()
@@ -190,4 +206,8 @@ private:
     std::unique_ptr<TDataRecord> held_;  // the current record while outside the window
     int heldAt_ = Missing;
     int64_t epoch_;
+    // Marks of the count of reads before the last numbering anew: valid from
+    // this position on (the window and after it); -1: none.
+    int64_t renumberedEpoch_ = -1;
+    int renumberedFrom_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -852,6 +853,176 @@ TEST_P(WalkCases, ColumnsThatDifferOnlyInCaseAreTheOnesTheirNamesSpell) {
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT \"NAME\" FROM k3 WHERE n = -5")) && q.next());
         EXPECT_EQ(q.value(0).toInt(), 5);
         run(db_, QStringLiteral("UPDATE k3 SET n = 5 WHERE n = -5"));
+    }
+}
+
+// Jumps (First, Last, a record number, Locate, a bookmark, MoveBy) across a
+// table larger than the window of records, after another program deleted or
+// inserted records before, in or after the window, or deleted the first or
+// last record: the jump lands on the record asked for, record numbers count
+// from the first record as it now is, and walks from there and from either
+// end show each record still there once.
+TEST_P(WalkCases, AJumpAfterAnotherProgramChangedTheTableShowsEachRecordOnce) {
+    constexpr int kCount = 3000;
+    enum Table { Keyed, Keyless, Query };
+    enum Jump { First, Last, RecNo1, RecNoMiddle, Locate, Bookmark, MoveBack, MoveOn };
+    const char* const jumpNames[] = {"First", "Last", "RecNo 1", "RecNo 1500", "Locate", "bookmark", "MoveBy back", "MoveBy on"};
+    const struct {
+        const char* what;
+        const char* other;  // on the table g (id 10 * tag, tag 1..kCount)
+        bool nearStart;     // where the change is: the window is then left at the other end
+        bool inWindow = false;  // records the window holds: a record deleted there may show, one added not
+    } changes[] = {
+        {"five deleted near the start", "DELETE FROM g WHERE tag BETWEEN 3 AND 7", true},
+        {"five inserted near the start", "INSERT INTO g SELECT 10 * tag + 5, tag + 5000 FROM g WHERE tag BETWEEN 3 AND 7", true},
+        {"the first deleted", "DELETE FROM g WHERE tag = 1", true},
+        {"two inserted before the first", "INSERT INTO g VALUES (1, 5001), (2, 5002)", true},
+        {"five deleted near the end", "DELETE FROM g WHERE tag BETWEEN 2993 AND 2997", false},
+        {"five inserted near the end", "INSERT INTO g SELECT 10 * tag + 5, tag + 5000 FROM g WHERE tag BETWEEN 2993 AND 2997", false},
+        {"the last deleted", "DELETE FROM g WHERE tag = 3000", false},
+        {"a hundred deleted in the middle", "DELETE FROM g WHERE tag BETWEEN 1400 AND 1499", true, true},
+        {"a hundred deleted in the middle", "DELETE FROM g WHERE tag BETWEEN 1400 AND 1499", false, true},
+    };
+    for (const Table table : {Keyed, Keyless, Query}) {
+        // PostgreSQL reads a table without a key, and a query by position,
+        // through a cursor that keeps its rows
+        if (table != Keyed && !sqlite()) continue;
+        for (const auto& c : changes)
+            for (const bool walked : {false, true}) {
+                // a table without a key takes new rows at its end
+                if (table == Keyless && QByteArray(c.other).startsWith("INSERT")) continue;
+                for (int jump = First; jump <= MoveOn; ++jump) {
+                    SCOPED_TRACE(testing::Message() << c.what << (table == Keyed ? ", keyed" : table == Keyless ? ", without a key" : ", a query")
+                                                    << ", from " << (c.nearStart ? "the end" : "the start") << (walked ? " walked to" : "")
+                                                    << ", " << jumpNames[jump]);
+                    run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+                    run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(table == Keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+                    run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                                       " INSERT INTO g SELECT 10 * i, i FROM n").arg(kCount)
+                                      : QStringLiteral("INSERT INTO g SELECT 10 * i, i FROM generate_series(1, %1) AS i").arg(kCount));
+                    std::unique_ptr<TSqlDataSet> set;
+                    if (table == Query) {
+                        auto q = std::make_unique<TADOQuery>();
+                        q->SQL = QStringLiteral("SELECT id, tag FROM g ORDER BY id + 0");
+                        set = std::move(q);
+                    } else {
+                        auto t = std::make_unique<TADOTable>();
+                        t->TableName = QStringLiteral("g");
+                        if (table == Keyed) t->IndexFieldNames = QStringLiteral("id");
+                        set = std::move(t);
+                    }
+                    set->SetConnection(db_);
+                    set->Open();
+                    TField* id = set->FieldByName(QStringLiteral("id"));
+                    TField* tag = set->FieldByName(QStringLiteral("tag"));
+                    // a mark of the second record, or of the one before the last
+                    if (c.nearStart) set->Next();
+                    else set->MoveBy(kCount - 2);
+                    const TBookmark mark = set->GetBookmark();
+                    const int markedTag = tag->AsInteger();
+                    // the window goes to the other end
+                    if (c.nearStart) {
+                        if (walked) while (!set->Eof()) set->Next();
+                        else set->Last();
+                    } else {
+                        if (walked) while (!set->Bof()) set->Prior();
+                        else set->First();
+                    }
+                    run(other_, QString::fromLatin1(c.other));
+                    // what the table holds now, in order
+                    std::vector<int> now;
+                    QSqlQuery q(other_);
+                    ASSERT_TRUE(q.exec(table == Keyless ? QStringLiteral("SELECT tag FROM g ORDER BY rowid") : QStringLiteral("SELECT tag FROM g ORDER BY id")));
+                    while (q.next()) now.push_back(q.value(0).toInt());
+                    const int count = static_cast<int>(now.size());
+                    // where the jump lands: the record of that number now
+                    const auto indexOf = [&](int t) { return static_cast<int>(std::find(now.begin(), now.end(), t) - now.begin()); };
+                    const int far = c.nearStart ? 1 : count - 2;  // a record at the other end from the window
+                    int want = 0;                                 // its index in now
+                    switch (jump) {
+                    case First: set->First(); want = 0; break;
+                    case Last: set->Last(); want = count - 1; break;
+                    case RecNo1: set->SetRecNo(1); want = 0; break;
+                    case RecNoMiddle: set->SetRecNo(1500); want = 1499; break;
+                    case Locate:
+                        EXPECT_TRUE(set->Locate(QStringLiteral("tag"), now[static_cast<size_t>(far)]));
+                        want = far;
+                        break;
+                    case Bookmark:
+                        try {
+                            set->GotoBookmark(mark);
+                            want = indexOf(markedTag);
+                        } catch (const EDatabaseError& e) {
+                            // a mark whose record was numbered again says so, and the walk stays
+                            EXPECT_EQ(e.Message, QStringLiteral("Record not found"));
+                            set->First();
+                            want = 0;
+                        }
+                        break;
+                    case MoveBack: set->MoveBy(-2 * kCount); want = 0; break;
+                    case MoveOn: set->MoveBy(2 * kCount); want = count - 1; break;
+                    }
+                    ASSERT_LT(want, count);
+                    // a number jump lands on the record this data set numbers so:
+                    // it learns of records another program deleted or added far
+                    // from its window when it reads there
+                    const bool toFirst = jump == First || jump == RecNo1 || jump == MoveBack;
+                    if (jump != RecNoMiddle && (!c.inWindow || toFirst)) {
+                        EXPECT_EQ(tag->AsInteger(), now[static_cast<size_t>(want)]) << "landed on";
+                    }
+                    if (toFirst) {
+                        EXPECT_EQ(set->RecNo(), 1);
+                    }
+                    if (jump == RecNoMiddle) {
+                        EXPECT_EQ(set->RecNo(), 1500);
+                    }
+                    // from there to the end, back from the last, on from the first:
+                    // each record still there once; record numbers within 1 to the
+                    // count, one by one from the first (else they move where the
+                    // data set learns of records another program deleted or added
+                    // before)
+                    std::string wrong;
+                    const auto check = [&](int from, int to, int step, bool strict = false) {
+                        std::map<int, int> seen;
+                        int recNo = set->RecNo();
+                        for (int n = 0; n <= 2 * kCount; ++n) {
+                            ++seen[tag->AsInteger()];
+                            if (set->RecNo() < 1 || set->RecNo() > set->FetchedCount() || (n > 0 && strict && set->RecNo() != recNo + 1))
+                                if (wrong.size() < 300)
+                                    wrong += "RecNo " + std::to_string(set->RecNo()) + " after " + std::to_string(recNo) + " of " +
+                                             std::to_string(set->FetchedCount()) + " ";
+                            recNo = set->RecNo();
+                            if (step > 0) set->Next();
+                            else set->Prior();
+                            if (step > 0 ? set->Eof() : set->Bof()) break;
+                        }
+                        if (recNo != (step > 0 ? set->RecordCount() : 1)) wrong += "ends at RecNo " + std::to_string(recNo) + " ";
+                        for (int i = from; step > 0 ? i <= to : i >= to; i += step) {
+                            const int t = now[static_cast<size_t>(i)];
+                            if (seen[t] != 1 && wrong.size() < 300) wrong += std::to_string(t) + "x" + std::to_string(seen[t]) + " ";
+                            seen.erase(t);
+                        }
+                        for (const auto& [t, n] : seen)
+                            if ((!c.inWindow || n > 1 || t > kCount) && wrong.size() < 300)
+                                wrong += "extra " + std::to_string(t) + "x" + std::to_string(n) + " ";
+                    };
+                    check(indexOf(tag->AsInteger()), count - 1, 1);
+                    EXPECT_EQ(wrong, "") << "on to the end";
+                    wrong.clear();
+                    set->Last();
+                    EXPECT_EQ(tag->AsInteger(), now.back());
+                    EXPECT_EQ(set->RecNo(), set->RecordCount());
+                    check(count - 1, 0, -1);
+                    EXPECT_EQ(wrong, "") << "back from the last";
+                    wrong.clear();
+                    set->First();
+                    check(0, count - 1, 1, true);
+                    EXPECT_EQ(wrong, "") << "from the first";
+                    (void)id;
+                    set->Close();
+                    if (HasFailure()) return;
+                }
+            }
     }
 }
 
