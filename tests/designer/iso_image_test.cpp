@@ -13,13 +13,21 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The files this process holds open.
+QStringList OpenFiles() {
+    QStringList files;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        files << fd.symLinkTarget();
+    return files;
 }
 
 // What xorriso says about the image: its volume id and every path in it.
@@ -198,27 +206,34 @@ TEST(BurnEngine, ADriveThatIsNotThereRefusesItsJobs) {
 }
 
 TEST(BurnEngine, AFileThatCannotBeReadIsReportedAndTheImageGoesOn) {
-    // The image's file data comes in the order of the files' inode numbers:
-    // the later file goes while the writer is held in the earlier one (its
-    // buffer holds a few megabytes of the 48).
+    // The image's writer reads the files' data one at a time, in an order of
+    // the library's own, and holds the file it reads open; it stops when its
+    // buffer, a few megabytes of the 48, is full. Once it holds one file, the
+    // other goes: the writer cannot have reached it.
     QTemporaryDir dir;
     for (const char* name : {"one.bin", "two.bin"})
         WriteFile(dir.filePath(QString::fromLatin1(name)), QByteArray(48 * 1024 * 1024, 'x'));
-    struct stat one {}, two {};
-    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("one.bin"))).constData(), &one), 0);
-    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("two.bin"))).constData(), &two), 0);
-    const QString gone = one.st_ino < two.st_ino ? QStringLiteral("two.bin") : QStringLiteral("one.bin");
     QTemporaryDir out;
     TBurnEngine engine;
     ASSERT_TRUE(engine.Initialize());
     TRecorder events;
     engine.SetEvents(&events);
+    const QString one = QFileInfo(dir.filePath(QStringLiteral("one.bin"))).canonicalFilePath();
+    const QString two = QFileInfo(dir.filePath(QStringLiteral("two.bin"))).canonicalFilePath();
+    QString gone;
     bool removed = false;
-    engine.SetImageStartedHook([&] { removed = QFile::remove(dir.filePath(gone)); });
+    engine.SetImageStartedHook([&] {
+        for (QDeadlineTimer deadline(60000); gone.isEmpty() && !deadline.hasExpired(); QThread::msleep(5)) {
+            const QStringList open = OpenFiles();
+            if (open.contains(one)) gone = QStringLiteral("two.bin");
+            else if (open.contains(two)) gone = QStringLiteral("one.bin");
+        }
+        removed = !gone.isEmpty() && QFile::remove(dir.filePath(gone));
+    });
     QString error;
     ASSERT_TRUE(engine.StartIsoFile({dir.path(), {}, QStringLiteral("CD"), out.filePath(QStringLiteral("x.iso")), {}}, &error))
         << error.toStdString();
-    ASSERT_TRUE(removed);
+    ASSERT_TRUE(removed) << "the writer opened neither file";
     events.Wait();
     EXPECT_EQ(events.statuses.back(), wsCompleted) << events.errors.join(QStringLiteral("\n")).toStdString();
     ASSERT_EQ(events.warnings.size(), 1) << gone.toStdString();
