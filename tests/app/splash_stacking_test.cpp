@@ -38,12 +38,13 @@ TEST(SplashStacking, TheStartUpBoxIsOnTopOfTheSplashAndTakesTheClick) {
     } stop{designer};
 
     qulonglong box = 0;
-    ASSERT_TRUE(xdisplay::PollFor([&] { return (box = x.FindWindow(QStringLiteral("File Format"))) != 0; }, 60000))
+    ASSERT_TRUE(
+        xdisplay::PollWhileWorking([&] { return (box = x.FindWindow(QStringLiteral("File Format"))) != 0; }, designer))
         << designer.readAll().toStdString();
     // the window at the middle of the box, as the X server stacks them, is
     // the box itself (the window manager's frame around it, or a child of it)
     std::optional<QRect> frame;
-    ASSERT_TRUE(xdisplay::PollFor([&] { return (frame = x.FrameOf(box)).has_value(); }));
+    ASSERT_TRUE(xdisplay::PollWhileWorking([&] { return (frame = x.FrameOf(box)).has_value(); }, designer));
     const QPoint middle = frame->center();
     auto windowUnderPointer = [&] {
         x.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
@@ -67,13 +68,14 @@ TEST(SplashStacking, TheStartUpBoxIsOnTopOfTheSplashAndTakesTheClick) {
         return windows;
     };
     auto isBoxOrItsFrame = [&](qulonglong window) { return window != 0 && boxAndFrames().count(window) > 0; };
-    EXPECT_TRUE(xdisplay::PollFor([&] { return isBoxOrItsFrame(windowUnderPointer()); }, 10000))
+    EXPECT_TRUE(xdisplay::PollWhileWorking([&] { return isBoxOrItsFrame(windowUnderPointer()); }, designer))
         << "something covers the box";
 
     // a click on it gives it the keyboard, and Return presses its OK
     x.Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    EXPECT_TRUE(xdisplay::PollFor([&] { return x.FindWindow(QStringLiteral("File Format")) == 0; }, 15000))
+    EXPECT_TRUE(xdisplay::PollWhileWorking([&] { return x.FindWindow(QStringLiteral("File Format")) == 0; }, designer))
         << "the box is still open";
-    EXPECT_TRUE(xdisplay::PollFor([&] { return x.FindWindow(QStringLiteral("Brevanto Vantermill")) != 0; }, 30000));
+    EXPECT_TRUE(
+        xdisplay::PollWhileWorking([&] { return x.FindWindow(QStringLiteral("Brevanto Vantermill")) != 0; }, designer));
 }

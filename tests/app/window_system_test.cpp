@@ -79,11 +79,13 @@ protected:
     // Waits until the player has shown the box (one line of its output with
     // the automatic boxes); the boxes it showed since the last wait go to shown.
     bool WaitForBox(const QString& text, QStringList& shown) {
-        const bool seen = PollFor([&] {
-            player_.waitForReadyRead(50);
-            errors_ += QString::fromUtf8(player_.readAll());
-            return errors_.contains(QStringLiteral("] ") + text + u'\n');
-        });
+        const bool seen = PollWhileWorking(
+            [&] {
+                player_.waitForReadyRead(50);
+                errors_ += QString::fromUtf8(player_.readAll());
+                return errors_.contains(QStringLiteral("] ") + text + u'\n');
+            },
+            player_);
         for (const QString& line : errors_.split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(u'[')) shown << line.section(QStringLiteral("] "), 1);
         errors_.clear();
@@ -136,7 +138,7 @@ TEST_F(WindowSystem, APlacedPageHasItsFrameWherePlacedAndTheWindowManagerKeepsIt
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
-        EXPECT_TRUE(PollFor([&] { return placed(r); }));
+        EXPECT_TRUE(PollWhileWorking([&] { return placed(r); }, player_));
     }
     // still there a while later: the window manager did not place it again
     QThread::msleep(500);
@@ -168,7 +170,7 @@ TEST_F(WindowSystem, AFadeReachesTheWindowSystemStepByStep) {
     StartPlayer();
 
     qulonglong window = 0;
-    ASSERT_TRUE(PollFor([&] { return (window = x_.FindWindow(fading)) != 0; }));
+    ASSERT_TRUE(PollWhileWorking([&] { return (window = x_.FindWindow(fading)) != 0; }, player_));
     // each change of the window's opacity as the window system has it, with
     // the time it arrived
     QProcess spy;
@@ -262,7 +264,7 @@ TEST_F(WindowSystem, TheKeyboardReachesDefaultAndCancelButtonsMenusAndControlsIn
     StartPlayer();
 
     qulonglong window = 0;
-    ASSERT_TRUE(PollFor([&] { return (window = x_.FindWindow(caption)) != 0; }));
+    ASSERT_TRUE(PollWhileWorking([&] { return (window = x_.FindWindow(caption)) != 0; }, player_));
     x_.Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
     QStringList shown;
     // the focus starts in Edit1; it goes to the default button and back
@@ -272,12 +274,14 @@ TEST_F(WindowSystem, TheKeyboardReachesDefaultAndCancelButtonsMenusAndControlsIn
     EXPECT_TRUE(WaitForBox(QStringLiteral("cancel"), shown));
     Keys({QStringLiteral("alt+f")});
     // the menu opens: a second window of the player
-    EXPECT_TRUE(PollFor([this] {
-        return x_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), QString::number(player_.processId())})
-                   .split(u'\n', Qt::SkipEmptyParts)
-                   .size() == 2;
-    }));
+    EXPECT_TRUE(PollWhileWorking(
+        [this] {
+            return x_.Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--pid"), QString::number(player_.processId())})
+                       .split(u'\n', Qt::SkipEmptyParts)
+                       .size() == 2;
+        },
+        player_));
     Keys({QStringLiteral("o")});
     EXPECT_TRUE(WaitForBox(QStringLiteral("opened"), shown));
     // from Edit1 past both buttons, the memo and the picker, then a letter

@@ -2,6 +2,7 @@
 // window and a message box show exactly their own caption, whatever the
 // application's title is.
 
+#include "tests/app/x_display.h"
 #include "tests/support/test_paths.h"
 #include "model/general_form.h"
 #include "model/project_body.h"
@@ -11,7 +12,6 @@
 #include "tests/player/action_builders.h"
 #include "tests/player/page_builders.h"
 
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -81,8 +81,12 @@ TEST_F(WindowTitles, APageAndABoxShowExactlyTheirCaptions) {
                                           QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted(5000));
     QString number;
-    for (int i = 0; i < 100 && !number.endsWith(u'\n'); ++i)
-        if (server.waitForReadyRead(100)) number += QString::fromLatin1(server.readAllStandardOutput());
+    xdisplay::PollWhileWorking(
+        [&] {
+            if (server.waitForReadyRead(50)) number += QString::fromLatin1(server.readAllStandardOutput());
+            return number.endsWith(u'\n');
+        },
+        server);
     ASSERT_TRUE(number.endsWith(u'\n')) << "Xvfb gave no display number";
     const QString display = u':' + number.trimmed();
 
@@ -97,15 +101,16 @@ TEST_F(WindowTitles, APageAndABoxShowExactlyTheirCaptions) {
     player.start(exe, {});
     ASSERT_TRUE(player.waitForStarted(5000));
 
-    // the box comes from the page's show actions, over the page
-    // bounded generously: a sanitizer build starts slowly on a loaded machine
+    // the box comes from the page's show actions, over the page; a sanitizer
+    // build starts slowly on a loaded machine, so the wait lasts while the
+    // player is at work
     QStringList names;
-    for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
-        names = WindowNames(display);
-        if (names.contains(QStringLiteral("Greeting")) && names.contains(QStringLiteral("Main page"))) break;
-        if (player.state() == QProcess::NotRunning) break;
-        QThread::msleep(50);
-    }
+    xdisplay::PollWhileWorking(
+        [&] {
+            names = WindowNames(display);
+            return names.contains(QStringLiteral("Greeting")) && names.contains(QStringLiteral("Main page"));
+        },
+        player);
     EXPECT_TRUE(names.contains(QStringLiteral("Main page")))
         << names.join(u'|').toStdString() << " player state " << player.state() << ", exit code " << player.exitCode()
         << ": " << player.readAllStandardError().toStdString();

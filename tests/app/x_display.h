@@ -4,6 +4,7 @@
 // those tests share.
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QRect>
@@ -16,13 +17,38 @@
 namespace xdisplay {
 inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
-// Polls until the condition holds, at most timeoutMs (generous: a sanitizer
-// build starts slowly on a loaded machine).
-inline bool PollFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    QElapsedTimer timer;
-    timer.start();
+// How much a process has done so far: its processor time in clock ticks and
+// the pages it waited for the disk to bring in; -1 once it is gone.
+inline qint64 ProcessWork(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return -1;
+    // the fields after the name in parentheses, from the state on
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13 || fields[0] == "Z") return -1;
+    // majflt, utime and stime
+    return fields[9].toLongLong() + fields[11].toLongLong() + fields[12].toLongLong();
+}
+
+// Polls until the condition holds for as long as the process works at it:
+// false once the process has ended, has done nothing for stallMs (it is stuck,
+// or waits for something that does not come) or after ceilingMs in all. A
+// loaded machine slows the process down, but it never stops doing something.
+inline bool PollWhileWorking(const std::function<bool()>& condition, const QProcess& process, int stallMs = 30000,
+                             int ceilingMs = 300000) {
+    QElapsedTimer all, idle;
+    all.start();
+    idle.start();
+    qint64 done = ProcessWork(process.processId());
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
+        const qint64 now = ProcessWork(process.processId());
+        if (now < 0 || all.elapsed() > ceilingMs) return false;
+        if (now != done) {
+            done = now;
+            idle.restart();
+        } else if (idle.elapsed() > stallMs) {
+            return false;
+        }
         QThread::msleep(50);
     }
     return true;
@@ -50,10 +76,12 @@ public:
                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!server_.waitForStarted(10000)) return;
         QByteArray number;
-        QElapsedTimer timer;
-        timer.start();
-        while (!number.contains('\n') && timer.elapsed() < 30000 && server_.state() == QProcess::Running)
-            if (server_.waitForReadyRead(500)) number += server_.readAllStandardOutput();
+        PollWhileWorking(
+            [this, &number] {
+                if (server_.waitForReadyRead(50)) number += server_.readAllStandardOutput();
+                return number.contains('\n');
+            },
+            server_);
         bool ok = false;
         number.trimmed().toInt(&ok);
         if (!ok) return;
@@ -62,10 +90,12 @@ public:
         manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!manager_.waitForStarted(10000)) return;
         // the manager is at work once it names itself on the root window
-        ready_ = PollFor([this] {
-            return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id"));
-        });
+        ready_ = PollWhileWorking(
+            [this] {
+                return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            manager_);
     }
     ~TXDisplay() {
         Stop(manager_);
