@@ -15,7 +15,9 @@
 #include "web/page_tokens.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtGui/QImage>
 #include <QtSql/QSqlDatabase>
 #include <atomic>
@@ -568,30 +570,29 @@ TEST_P(WebDataPages, APageWhoseObjectsCannotAllBeReadIsNotWired) {
 }
 
 // The server stops while sessions with open tables are alive, one of them
-// still running a click: every session is freed whole, on its own thread and
-// after the click has ended, and nothing it held is left behind.
+// still running a click whose request waits for it: every session is freed
+// whole, on its own thread and after the click has ended, and nothing it held
+// is left behind.
 TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     TPageFormBase& page = AddPage(QStringLiteral("Busy"));
     AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // 0
     AddNameText(page, QStringLiteral("T"), 50);                // 1
+    // the click tells the test it runs, then spins until its run budget ends
+    AddQuery(page, QStringLiteral("Mark"), QStringLiteral("UPDATE customers SET name = 'Spinning' WHERE id = 3"));  // 2
     Project.Variables.push_back(BoolVar(QStringLiteral("Flag"), false));
     TZxAction loop = Command(ctWhileDo, QStringLiteral("~~Flag"));
     loop.Actions1 = List({Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True"))});
     AddWebButton(page, QStringLiteral("Spin"), QStringLiteral("Spin"),
-                 {Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True")), loop});  // 2
+                 {Command(ctExecuteSQL, QStringLiteral("Mark")),
+                  Action(ctAssign, QStringLiteral("~~Flag"), QStringLiteral("True")), loop});  // 3
+    // the task limit stays the default, so that making a session and its
+    // first page never outlast it on a loaded machine
     TWebServerSettings settings;
     settings.RunBudget = std::chrono::milliseconds(1500);
-    settings.TaskLimit = std::chrono::milliseconds(200);
     Serve(settings);
     // each session opens the project's connections as its own
     QStringList before = QSqlDatabase::connectionNames();
-    // on a loaded machine a first page may outlast the short task limit and
-    // come on the next request
-    const auto open = [](TBrowser& b) {
-        bool shown = false;
-        for (int tries = 0; tries < 20 && !shown; ++tries) shown = b.Get().find("Ada") != std::string::npos;
-        EXPECT_TRUE(shown);
-    };
+    const auto open = [](TBrowser& b) { EXPECT_NE(b.Get().find("Ada"), std::string::npos); };
     std::vector<TBrowser> idle;
     for (int i = 0; i < 3; ++i) {
         idle.push_back(Browser());
@@ -599,8 +600,18 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     }
     TBrowser spinner = Browser();
     open(spinner);
-    // the click outlasts its request: the server answers after its task limit
-    spinner.Click(2);
+    // the click is sent on a connection of its own, and its answer is not
+    // waited for: the server is stopped while the click runs
+    const std::string form = "_rc=" + spinner.Counter() + "&_shown=1&_click=3";
+    auto click = std::async(std::launch::async, [port = port, cookie = spinner.Cookie, form] {
+        return RawRequest(port, "127.0.0.1", "POST", "/", cookie, form, std::chrono::seconds(120));
+    });
+    bool running = false;
+    for (QDeadlineTimer deadline(120000); !running && !deadline.hasExpired();) {
+        running = Names().contains(QStringLiteral("Spinning"));
+        if (!running) QThread::msleep(10);
+    }
+    ASSERT_TRUE(running) << "the click did not start";
     EXPECT_GT(QSqlDatabase::connectionNames().size(), before.size() + 3);
     server.reset();
     // every session, the busy one too, is gone with everything it held
@@ -608,6 +619,8 @@ TEST_P(WebDataPages, AServerStoppedWhileASessionRunsFreesEverySessionWhole) {
     before.sort();
     after.sort();
     EXPECT_EQ(after, before);
+    // the click's request got its page, or its connection closed with the server
+    click.wait();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WebDataPages, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
