@@ -208,6 +208,7 @@ struct TReader {
     QHash<size_t, std::vector<TSource>> SourcesIn;
     using TColumnNames = std::vector<std::pair<QString, int>>;
     QHash<size_t, TColumnNames> SourceColumns;  // body -> its columns' names and numbers, by name
+    QHash<size_t, TKindOf> Arguments;  // a call's group -> what its arguments give
     QSet<size_t> Resolving;  // bodies (and SELECTs) whose columns (aliases) are being judged
     QHash<size_t, QHash<QString, std::pair<size_t, size_t>>> SelectAliases;  // SELECT -> alias -> its item
 
@@ -869,6 +870,20 @@ struct TReader {
         return text;
     }
 
+    // What the arguments of the call whose group is at tokens[open] give,
+    // each compared with the others: a text column's values as texts.
+    TKindOf argumentsText(size_t open) {
+        if (const auto it = Arguments.constFind(open); it != Arguments.constEnd()) return *it;
+        const std::vector<size_t>& starts = itemStarts(open);
+        TKindOf text = kNumber;
+        for (size_t k = 0; k < starts.size() && text != kText; ++k) {
+            const size_t end = k + 1 < starts.size() ? starts[k + 1] - 1 : Match[open];
+            if (operandText(starts[k], end) != kNumber) text = kText;
+        }
+        Arguments.insert(open, text);
+        return text;
+    }
+
     // The subject of BETWEEN at tokens[between] (NOT BETWEEN too).
     TKindOf betweenSubject(size_t between) {
         if (between > 0 && isWord(Tokens[between - 1], "NOT")) --between;
@@ -989,7 +1004,14 @@ struct TReader {
             if (before.Kind == TKind::Word && (!isKeyword(before) || before.Text == QLatin1String("REPLACE"))) {
                 if (before.Text == QLatin1String("CAST")) return castText(open);
                 if (takesTextArgument(before.Text, Item[a])) return kText;
-                if (passesArgumentOn(before.Text, Item[a])) return contextText(open - 1, close + 1);
+                if (passesArgumentOn(before.Text, Item[a])) {
+                    TKindOf text = contextText(open - 1, close + 1);
+                    // max and min compare their arguments with each other, a text
+                    // column's values as the texts they are
+                    if (before.Text == QLatin1String("MAX") || before.Text == QLatin1String("MIN"))
+                        text = std::max(text, argumentsText(open));
+                    return text;
+                }
                 return kNumber;
             }
         }

@@ -7,7 +7,8 @@
 // statement compares, except where it is compared with, or used as, a text:
 // beside a column whose declared type makes it a text column (CHAR, CLOB,
 // TEXT and no INT), a quoted text, a text function's result or argument
-// (upper, trim, substr, replace, printf, ||, LIKE, GLOB, ...) or a CAST to a
+// (upper, trim, substr, replace, printf, ||, LIKE, GLOB, max or min beside
+// a text or a text column, ...) or a CAST to a
 // text type (CAST(P1 AS TEXT)); there it stays the text typed, which a text
 // column then finds as it is ("3.50", "+3", "007"). A column of a derived
 // table or of WITH is what it selects (a text column's alias is a text

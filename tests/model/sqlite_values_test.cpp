@@ -165,6 +165,10 @@ const struct {
      TTaken::Text},
     {"SELECT id FROM (SELECT id, txt AS r FROM t) AS d WHERE EXISTS (SELECT 1 FROM t AS u WHERE u.id = d.id AND r = P1)",
      TTaken::Number},
+    // max and min compare their arguments: beside a text or a text column a text
+    {"SELECT id FROM t WHERE txt = max(P1, '')", TTaken::Text},
+    {"SELECT id FROM t WHERE txt = (SELECT min(P1, vc) FROM t AS u WHERE u.id = t.id)", TTaken::Text},
+    {"SELECT id FROM t WHERE r = max(P1, 0)", TTaken::Number},
     // an alias of the select list, where FROM gives no column of its name, is what it selects
     {"SELECT id, txt AS s FROM t WHERE s = P1", TTaken::Text},
     {"SELECT id, txt s FROM t WHERE s IN (P1, 'zz')", TTaken::Text},
