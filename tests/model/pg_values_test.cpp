@@ -6,12 +6,12 @@
 
 #include "model/kinds/sql_binding.h"
 #include "tests/support/pg_server.h"
+#include "tests/support/sql_rows_text.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
-#include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,22 +34,7 @@ protected:
         QSqlQuery q(db_);
         ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
     }
-    // Every row the statement gives, its columns joined by "|", or the first
-    // line of its error.
-    std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) {
-        QSqlQuery q(db_);
-        const auto error = [&] { return "error: " + q.lastError().databaseText().section(u'\n', 0, 0).toStdString(); };
-        if (!q.prepare(sql)) return error();
-        for (const QVariant& v : values) q.addBindValue(v);
-        if (!q.exec()) return error();
-        QStringList out;
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-            out << row.join(u'|');
-        }
-        return out.join(u',').toStdString();
-    }
+    std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) { return SqlRowsText(db_, sql, values); }
 
     QSqlDatabase db_;
 };

@@ -5,6 +5,7 @@
 // of the bound statement are compared with those of the written one.
 
 #include "model/kinds/sql_binding.h"
+#include "tests/support/sql_rows_text.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -222,19 +223,7 @@ protected:
         ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
     }
     // Every row the statement gives, its columns joined by "|", or its error.
-    std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) {
-        QSqlQuery q(db_);
-        if (!q.prepare(sql)) return "error: " + q.lastError().text().toStdString();
-        for (const QVariant& v : values) q.addBindValue(v);
-        if (!q.exec()) return "error: " + q.lastError().text().toStdString();
-        QStringList out;
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-            out << row.join(u'|');
-        }
-        return out.join(u',').toStdString();
-    }
+    std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) { return SqlRowsText(db_, sql, values); }
     std::string bound(const QString& sql, const QString& value) {
         const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), value}, {QStringLiteral("P2"), value}}, SqlDialectOf(db_));
         EXPECT_TRUE(b.RefusedName.isEmpty());
