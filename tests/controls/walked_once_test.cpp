@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         TBackendTest::SetUp();
         if (HasFatalFailure()) return;
-        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
-        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
+        openOther();
+        if (HasFatalFailure()) return;
         prepare();
     }
     // The table filled anew and open on its third record, the other program
@@ -46,9 +46,7 @@ protected:
     void prepare() {
         table_.Close();
         recreate(QStringLiteral("w"), QStringLiteral("id INTEGER PRIMARY KEY, v INTEGER"));
-        exec(sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                       " INSERT INTO w SELECT 2 * i, 1 FROM n").arg(kRows)
-                      : QStringLiteral("INSERT INTO w SELECT 2 * i, 1 FROM generate_series(1, %1) AS i").arg(kRows));
+        exec(NumberedInsert(sqlite(), QStringLiteral("w"), QStringLiteral("2 * i, 1"), kRows));
         table_.SetConnection(db_);
         table_.TableName = QStringLiteral("w");
         table_.Open();
@@ -66,9 +64,6 @@ protected:
     void TearDown() override {
         table_.Close();
         table_.SetConnection(QSqlDatabase());
-        other_.close();
-        other_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
         TBackendTest::TearDown();
     }
     // What a chart series of the table shows.
@@ -100,7 +95,6 @@ protected:
         EXPECT_EQ(table_.FieldByName(QStringLiteral("id"))->Value().toInt(), 6);
     }
 
-    QSqlDatabase other_;
     TWrittenMeanwhile table_;
 };
 } // namespace

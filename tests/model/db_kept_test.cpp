@@ -9,7 +9,7 @@
 #include "model/kinds/database.h"
 #include "model/kinds/sql_binding.h"
 #include "platform/sql_data_set.h"
-#include "tests/support/pg_server.h"
+#include "tests/support/backend_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
@@ -17,22 +17,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-enum class TKeptBackend { SQLite, PostgreSQL };
+using TKeptBackend = TBackend;
 
 class DataKept : public testing::TestWithParam<TKeptBackend> {
 protected:
     void SetUp() override {
         static int counter = 0;
-        name_ = QStringLiteral("data-kept-%1").arg(++counter);
-        if (GetParam() == TKeptBackend::SQLite) {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("kept.db")));
-        } else {
-            TPgServer& server = SharedPgServer();
-            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = server.AddDatabase(name_);
-        }
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        OpenBackendDb(GetParam(), QStringLiteral("data-kept-%1").arg(++counter), dir_, db_);
+        if (HasFatalFailure()) return;
+        name_ = db_.connectionName();
         for (const char* table : {"users", "cities"}) exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
         exec("CREATE TABLE users (id INTEGER PRIMARY KEY, pw VARCHAR(20), score INTEGER, city VARCHAR(10))");
         exec("INSERT INTO users VALUES (1, 'secret', 40, 'LON'), (2, 'other', 55, 'PAR'), (3, 'third', 90, 'LON')");
@@ -43,10 +36,7 @@ protected:
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }
-    void exec(const QString& sql) {
-        QSqlQuery q(db_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
+    void exec(const QString& sql) { ExecOn(db_, sql); }
     int count(const QString& sql) {
         QSqlQuery q(db_);
         if (!q.exec(sql) || !q.next()) return -1;
@@ -68,10 +58,6 @@ protected:
     QString name_;
     QSqlDatabase db_;
 };
-
-std::string keptBackendName(const testing::TestParamInfo<TKeptBackend>& info) {
-    return info.param == TKeptBackend::SQLite ? "SQLite" : "PostgreSQL";
-}
 } // namespace
 
 TEST_P(DataKept, ListingAQuerysFieldsRunsNoStatement) {
@@ -254,7 +240,7 @@ TEST_P(DataKept, AValueWhereANameGoesIsTheColumnItSpells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataKept, testing::Values(TKeptBackend::SQLite, TKeptBackend::PostgreSQL),
-                         keptBackendName);
+                         BackendName);
 
 TEST(DataKeptBinding, QuotedNamesAndNumbersOnSQLite) {
     // the SQLite dialect, without a database to ask for names

@@ -6,7 +6,7 @@
 #include "platform/sql_data_set.h"
 #include "platform/sql_describe.h"
 #include "platform/sql_names.h"
-#include "tests/support/pg_server.h"
+#include "tests/support/backend_db.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -22,57 +22,12 @@
 #include <sqlite3.h>
 
 namespace rows_test {
-enum class Server { SQLite, PostgreSQL };
-
-std::string serverName(const testing::TestParamInfo<Server>& info) {
-    return info.param == Server::SQLite ? "SQLite" : "PostgreSQL";
-}
-
 // A database, and a second connection to it standing for another program.
-class Rows : public testing::TestWithParam<Server> {
+class Rows : public TBackendTest {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        name_ = QStringLiteral("rows-test-%1").arg(++counter);
-        if (GetParam() == Server::SQLite) {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("rows.db")));
-        } else {
-            TPgServer& server = SharedPgServer();
-            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = server.AddDatabase(name_);
-        }
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
-        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
-        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
-    }
-    void TearDown() override {
-        db_.close();
-        other_.close();
-        db_ = other_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
-    }
-    bool sqlite() const { return GetParam() == Server::SQLite; }
-    void exec(const QString& sql) {
-        QSqlQuery q(db_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    void otherExec(const QString& sql) {
-        QSqlQuery q(other_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    // The rows of a SELECT, each as "a|b|c", joined by ", ".
-    std::string rows(const QString& sql) {
-        QStringList out;
-        QSqlQuery q(db_);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-            out << row.join(u'|');
-        }
-        return out.join(QStringLiteral(", ")).toStdString();
+        TBackendTest::SetUp();
+        openOther();
     }
     std::unique_ptr<TSqlDataSet> open(bool query, const QString& table, const QString& order) {
         std::unique_ptr<TSqlDataSet> set;
@@ -114,9 +69,7 @@ protected:
         exec("DROP TABLE IF EXISTS big");
         exec(keyed ? "CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))"
                    : "CREATE TABLE big (id INTEGER, name VARCHAR(20))");
-        exec(sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                       " INSERT INTO big SELECT 2 * i, 'n' || i FROM n").arg(count)
-                      : QStringLiteral("INSERT INTO big SELECT 2 * i, 'n' || i FROM generate_series(1, %1) AS i").arg(count));
+        exec(NumberedInsert(sqlite(), QStringLiteral("big"), QStringLiteral("2 * i, 'n' || i"), count));
     }
     // The ids from the current record to the last; a failure names each id
     // that does not follow the one before it.
@@ -131,16 +84,10 @@ protected:
         }
         return walked;
     }
-
-    QTemporaryDir dir_;
-    QString name_;
-    QSqlDatabase db_;
-    QSqlDatabase other_;
 };
 } // namespace rows_test
 
 using rows_test::Rows;
-using rows_test::Server;
 
 // Two records of a table without a key that differ only in a float column:
 // a post or delete of one never reaches the other, whether another program
@@ -599,7 +546,7 @@ TEST_P(Rows, ARecordInsertedShowsOnceInAWalk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, Rows, testing::Values(Server::SQLite, Server::PostgreSQL), rows_test::serverName);
+INSTANTIATE_TEST_SUITE_P(Servers, Rows, testing::Values(TBackend::SQLite, TBackend::PostgreSQL), BackendName);
 
 // A file deleted under an open connection: a write says so, instead of
 // SQLite's "attempt to write a readonly database".

@@ -2,7 +2,7 @@
 // PostgreSQL server with the same cases.
 
 #include "platform/sql_data_set.h"
-#include "tests/support/pg_server.h"
+#include "tests/support/backend_db.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlError>
@@ -12,26 +12,15 @@
 #include <limits>
 
 namespace {
-enum class Backend { SQLite, PostgreSQL };
-
-std::string backendName(const testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
-}
+using Backend = TBackend;
 
 class DataSet : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         static int counter = 0;
-        name_ = QStringLiteral("data-set-test-%1").arg(++counter);
-        if (GetParam() == Backend::SQLite) {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("test.db")));
-        } else {
-            TPgServer& server = SharedPgServer();
-            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = server.AddDatabase(name_);
-        }
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+        OpenBackendDb(GetParam(), QStringLiteral("data-set-test-%1").arg(++counter), dir_, db_);
+        if (HasFatalFailure()) return;
+        name_ = db_.connectionName();
         for (const char* table : {"orders", "customers", "cities"}) exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
         exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40), balance DOUBLE PRECISION)");
         exec("CREATE TABLE orders (id INTEGER PRIMARY KEY, customer INTEGER, amount DOUBLE PRECISION)");
@@ -45,10 +34,7 @@ protected:
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }
-    void exec(const QString& sql) {
-        QSqlQuery q(db_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
+    void exec(const QString& sql) { ExecOn(db_, sql); }
     int count(const QString& sql) {
         QSqlQuery q(db_);
         if (!q.exec(sql) || !q.next()) return -1;
@@ -322,10 +308,7 @@ TEST_P(DataSet, TablesLargerThanTheWindowWalkSeekEditAndMark) {
     constexpr int kRows = TDataSet::kRecordWindow * 5 / 2;
     exec("DROP TABLE IF EXISTS big");
     exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
-    exec(GetParam() == Backend::SQLite
-             ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                              " INSERT INTO big SELECT i, 'n' || i FROM n").arg(kRows)
-             : QStringLiteral("INSERT INTO big SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(kRows));
+    exec(NumberedInsert(GetParam() == Backend::SQLite, QStringLiteral("big"), QStringLiteral("i, 'n' || i"), kRows));
     for (const bool web : {false, true}) {
         SCOPED_TRACE(web ? "web reading" : "desktop reading");
         auto t = table("big");
@@ -533,10 +516,8 @@ TEST_P(DataSet, WalksShowEachRecordOnceWhileAnotherProgramWrites) {
             exec("DROP TABLE IF EXISTS big");
             exec(kind == TableWithoutKey ? "CREATE TABLE big (id INTEGER, name VARCHAR(20))"
                                          : "CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
-            exec(GetParam() == Backend::SQLite
-                     ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                      " INSERT INTO big SELECT 2 * i, 'n' || i FROM n").arg(kRows)
-                     : QStringLiteral("INSERT INTO big SELECT 2 * i, 'n' || i FROM generate_series(1, %1) AS i").arg(kRows));
+            exec(NumberedInsert(GetParam() == Backend::SQLite, QStringLiteral("big"), QStringLiteral("2 * i, 'n' || i"),
+                                kRows));
             std::unique_ptr<TSqlDataSet> set;
             if (query) {
                 auto q = std::make_unique<TADOQuery>();
@@ -875,7 +856,7 @@ TEST_P(DataSet, LocateComparesAKeyAsTheFieldsTypeElseAsText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DataSet, testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName);
 
 TEST(SqliteDeclaredTypes, WordsAndAffinityRules) {
     const struct {
@@ -1014,8 +995,7 @@ TEST(SqliteFileSharing, ReadingInBatchesLetsGoOfTheFileBetweenBatches) {
         }
         QSqlQuery make(dbs[0]);
         ASSERT_TRUE(make.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))"));
-        ASSERT_TRUE(make.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                             " INSERT INTO t SELECT i, 'n' || i FROM n").arg(rows)));
+        ASSERT_TRUE(make.exec(NumberedInsert(true, QStringLiteral("t"), QStringLiteral("i, 'n' || i"), rows)));
         for (const bool web : {true, false}) {
             SCOPED_TRACE(web ? "web reading" : "desktop reading");
             TADOTable t;

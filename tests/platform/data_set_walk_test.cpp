@@ -10,7 +10,7 @@
 // tell where it is says so instead of skipping records.
 
 #include "platform/sql_data_set.h"
-#include "tests/support/pg_server.h"
+#include "tests/support/backend_db.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -23,11 +23,10 @@
 #include <set>
 
 namespace walk_test {
-enum class Server { SQLite, PostgreSQL };
 enum class Kind { Keyed, Keyless, CaseTwins };
 
 struct TCase {
-    Server Backend;
+    TBackend Backend;
     TSqlReadingWay Way;
 };
 
@@ -40,7 +39,7 @@ std::string caseName(const testing::TestParamInfo<TCase>& info) {
     case TSqlReadingWay::ByKey: way = "ByKey"; break;
     case TSqlReadingWay::ByPosition: way = "ByPosition"; break;
     }
-    return std::string(info.param.Backend == Server::SQLite ? "SQLite" : "PostgreSQL") + way;
+    return std::string(info.param.Backend == TBackend::SQLite ? "SQLite" : "PostgreSQL") + way;
 }
 
 // What one record is at a moment: its key and whether it is in the table.
@@ -64,31 +63,15 @@ protected:
 
     void SetUp() override {
         static int counter = 0;
-        name_ = QStringLiteral("walk-test-%1").arg(++counter);
-        if (sqlite()) {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("walk.db")));
-        } else {
-            TPgServer& server = SharedPgServer();
-            ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-            db_ = server.AddDatabase(name_);
-        }
-        ASSERT_TRUE(db_.open()) << db_.lastError().text().toStdString();
-        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
-        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
+        OpenBackendDb(GetParam().Backend, QStringLiteral("walk-test-%1").arg(++counter), dir_, db_);
+        OpenOtherConnection(db_, other_);
     }
     void TearDown() override {
-        db_.close();
-        other_.close();
-        db_ = other_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
+        CloseDb(other_);
+        CloseDb(db_);
     }
-    bool sqlite() const { return GetParam().Backend == Server::SQLite; }
-    void run(QSqlDatabase& db, const QString& sql) {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
+    bool sqlite() const { return GetParam().Backend == TBackend::SQLite; }
+    void run(const QSqlDatabase& db, const QString& sql) { ExecOn(db, sql); }
     // Whether the way of reading reads this kind of table.
     bool reads(Kind kind) const {
         const TSqlReadingWay way = GetParam().Way;
@@ -111,9 +94,7 @@ protected:
         }
         const QString values = kind == Kind::CaseTwins ? QStringLiteral("lpad((%1 - i)::text, 6, '0'), 2 * i, i").arg(kRows)
                                                        : QStringLiteral("2 * i, i, 0");
-        run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                           " INSERT INTO w SELECT %2 FROM n").arg(kRows).arg(values)
-                          : QStringLiteral("INSERT INTO w SELECT %2 FROM generate_series(1, %1) AS i").arg(kRows).arg(values));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("w"), values, kRows));
         rows_.clear();
         keys_.clear();
         for (int i = 1; i <= kRows; ++i) {
@@ -151,7 +132,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QString name_;
     QSqlDatabase db_;
     QSqlDatabase other_;
     std::map<int, TRow> rows_;  // by tag
@@ -347,9 +327,7 @@ protected:
         run(db_, QStringLiteral("DROP TABLE IF EXISTS t"));
         run(db_, keyed ? QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(20))")
                        : QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
-        run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                           " INSERT INTO t SELECT i, 'n' || i FROM n").arg(count)
-                          : QStringLiteral("INSERT INTO t SELECT i, 'n' || i FROM generate_series(1, %1) AS i").arg(count));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("t"), QStringLiteral("i, 'n' || i"), count));
     }
     // The ids a walk shows (forward from the first record, or back from the
     // last), each name counted.
@@ -368,8 +346,7 @@ protected:
         run(db_, QStringLiteral("DROP VIEW IF EXISTS kv"));
         run(db_, QStringLiteral("DROP TABLE IF EXISTS k"));
         run(db_, QStringLiteral("CREATE TABLE k (id INTEGER PRIMARY KEY, tag INTEGER, v INTEGER)"));
-        run(db_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                " INSERT INTO k SELECT 10 * i, i, 0 FROM n").arg(count));
+        run(db_, NumberedInsert(true, QStringLiteral("k"), QStringLiteral("10 * i, i, 0"), count));
         run(db_, QStringLiteral("CREATE VIEW kv AS SELECT id, tag, v FROM k"));
         run(db_, QStringLiteral("CREATE TRIGGER kv_u INSTEAD OF UPDATE ON kv BEGIN UPDATE k SET id = NEW.id, tag = NEW.tag, v = NEW.v WHERE id = OLD.id; END"));
         run(db_, QStringLiteral("CREATE TRIGGER kv_i INSTEAD OF INSERT ON kv BEGIN INSERT INTO k VALUES (NEW.id, NEW.tag, NEW.v); END"));
@@ -527,9 +504,7 @@ TEST_P(WalkCases, AKeyChangedBeforeAWalkPastTheWindowShowsOnceAfterAJump) {
                                             << (then == 0 ? "First at once" : then == 1 ? "a step, then First" : "to the end, then First"));
             run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
             run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
-            run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                               " INSERT INTO g SELECT 10 * i, i FROM n").arg(count)
-                              : QStringLiteral("INSERT INTO g SELECT 10 * i, i FROM generate_series(1, %1) AS i").arg(count));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), count));
             TADOTable t;
             t.SetConnection(db_);
             t.TableName = QStringLiteral("g");
@@ -728,8 +703,7 @@ TEST_P(WalkCases, AViewThatShowsAKeyTwiceHidesNoRecordOfIt) {
     run(db_, QStringLiteral("DROP TABLE IF EXISTS j"));
     run(db_, QStringLiteral("CREATE TABLE k (id INTEGER PRIMARY KEY, tag INTEGER)"));
     run(db_, QStringLiteral("CREATE TABLE j (kid INTEGER, x INTEGER)"));
-    run(db_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                            " INSERT INTO k SELECT 10 * i, i FROM n").arg(kCount));
+    run(db_, NumberedInsert(true, QStringLiteral("k"), QStringLiteral("10 * i, i"), kCount));
     run(db_, QStringLiteral("INSERT INTO j SELECT id, 1 FROM k UNION ALL SELECT id, 2 FROM k"));
     const std::pair<QString, std::vector<int>> views[] = {
         {QStringLiteral("SELECT k.id, k.tag, j.x FROM k JOIN j ON j.kid = k.id ORDER BY k.id, j.x"), {1, 2}},
@@ -832,7 +806,7 @@ TEST_P(WalkCases, ColumnsThatDifferOnlyInCaseAreTheOnesTheirNamesSpell) {
     constexpr int kCount = 9000;
     run(db_, QStringLiteral("DROP TABLE IF EXISTS k3"));
     run(db_, QStringLiteral("CREATE TABLE k3 (name TEXT, \"NAME\" INT PRIMARY KEY, n INT)"));
-    run(db_, QStringLiteral("INSERT INTO k3 SELECT lpad((%1 - i)::text, 6, '0'), i, i FROM generate_series(1, %1) AS i").arg(kCount));
+    run(db_, NumberedInsert(false, QStringLiteral("k3"), QStringLiteral("lpad((%1 - i)::text, 6, '0'), i, i").arg(kCount), kCount));
     for (const char* order : {"", "NAME"}) {
         SCOPED_TRACE(order);
         TADOTable t;
@@ -897,9 +871,7 @@ TEST_P(WalkCases, AJumpAfterAnotherProgramChangedTheTableShowsEachRecordOnce) {
                                                     << ", " << jumpNames[jump]);
                     run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
                     run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(table == Keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-                    run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                                       " INSERT INTO g SELECT 10 * i, i FROM n").arg(kCount)
-                                      : QStringLiteral("INSERT INTO g SELECT 10 * i, i FROM generate_series(1, %1) AS i").arg(kCount));
+                    run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
                     std::unique_ptr<TSqlDataSet> set;
                     if (table == Query) {
                         auto q = std::make_unique<TADOQuery>();
@@ -1027,15 +999,15 @@ TEST_P(WalkCases, AJumpAfterAnotherProgramChangedTheTableShowsEachRecordOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
-                         testing::Values(TCase{Server::SQLite, TSqlReadingWay::Chosen},
-                                         TCase{Server::PostgreSQL, TSqlReadingWay::Chosen}),
+                         testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
                          caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, WalkOnce,
-    testing::Values(TCase{Server::SQLite, TSqlReadingWay::Whole}, TCase{Server::SQLite, TSqlReadingWay::ByKey},
-                    TCase{Server::SQLite, TSqlReadingWay::ByPosition}, TCase{Server::PostgreSQL, TSqlReadingWay::Whole},
-                    TCase{Server::PostgreSQL, TSqlReadingWay::HeldCursor}, TCase{Server::PostgreSQL, TSqlReadingWay::ByKey},
-                    TCase{Server::PostgreSQL, TSqlReadingWay::ByPosition}),
+    testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Whole}, TCase{TBackend::SQLite, TSqlReadingWay::ByKey},
+                    TCase{TBackend::SQLite, TSqlReadingWay::ByPosition}, TCase{TBackend::PostgreSQL, TSqlReadingWay::Whole},
+                    TCase{TBackend::PostgreSQL, TSqlReadingWay::HeldCursor}, TCase{TBackend::PostgreSQL, TSqlReadingWay::ByKey},
+                    TCase{TBackend::PostgreSQL, TSqlReadingWay::ByPosition}),
     caseName);
 } // namespace walk_test

@@ -7,7 +7,6 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 
-#include <QtSql/QSqlRecord>
 #include <functional>
 
 namespace {
@@ -15,34 +14,11 @@ class Writes : public TBackendTest {
 protected:
     void SetUp() override {
         TBackendTest::SetUp();
-        other_ = QSqlDatabase::cloneDatabase(db_, name_ + QStringLiteral("-other"));
-        ASSERT_TRUE(other_.open()) << other_.lastError().text().toStdString();
-    }
-    void TearDown() override {
-        other_.close();
-        other_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_ + QStringLiteral("-other"));
-        TBackendTest::TearDown();
+        openOther();
     }
     // Statements separated by " | " (a trigger's body holds ";").
     void run(const QString& sql) {
         for (const QString& s : sql.split(QStringLiteral(" | "), Qt::SkipEmptyParts)) exec(s.trimmed());
-    }
-    void otherExec(const QString& sql) {
-        QSqlQuery q(other_);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    // The rows of a SELECT, each as "a|b|c", joined by ", ".
-    std::string rows(const QString& sql) {
-        QStringList out;
-        QSqlQuery q(db_);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-            out << row.join(u'|');
-        }
-        return out.join(QStringLiteral(", ")).toStdString();
     }
     std::unique_ptr<TSqlDataSet> openQuery(const QString& sql) {
         auto q = std::make_unique<TADOQuery>();
@@ -73,8 +49,6 @@ protected:
         }
         return {};
     }
-
-    QSqlDatabase other_;
 };
 } // namespace
 

@@ -3,13 +3,13 @@
 // columns joined by "|" and the rows by ",", or "error: " and the first
 // line of the database's message.
 
+#include "tests/support/sql_rows.h"
+
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
-#include <QtSql/QSqlRecord>
 #include <string>
 #include <vector>
 
@@ -19,11 +19,5 @@ inline std::string SqlRowsText(const QSqlDatabase& db, const QString& sql, const
     if (!q.prepare(sql)) return error();
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) return error();
-    QStringList out;
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-        out << row.join(u'|');
-    }
-    return out.join(u',').toStdString();
+    return RowsText(q, QStringLiteral(","));
 }
