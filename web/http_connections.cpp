@@ -26,6 +26,22 @@ double Rate(const TConnectionEntry& c, THttpClock::time_point now, const THttpLi
         rate = std::max(rate, kSmallHead / std::max(0.001, std::chrono::duration<double>(limits.HeadDeadline).count()));
     return rate;
 }
+
+// When the connection's request had its first byte.
+THttpClock::time_point FirstByte(const TConnectionEntry& c) {
+    return c.First == THttpClock::time_point{} ? c.Since : c.First;
+}
+
+// A body that, at the pace it has kept, cannot end within its request's
+// deadline: it will be cut off whatever happens, having held its place.
+bool Doomed(const TConnectionEntry& c, THttpClock::time_point now, const THttpLimits& limits) {
+    if (c.Phase != TConnectionEntry::TPhase::Body || c.Expected <= c.Received) return false;
+    const double left = std::chrono::duration<double>(c.Since + limits.RequestDeadline - now).count();
+    return left <= 0 || double(c.Expected - c.Received) > Rate(c, now, limits) * left;
+}
+
+// An answer no larger than a small page's: always taken.
+constexpr size_t kSmallAnswer = 64 * 1024;
 }  // namespace
 
 // -- table ------------------------------------------------------------------
@@ -67,6 +83,7 @@ void TConnectionTable::Remove(TConnectionEntry& entry) {
         traceOrder_.emplace_back(entry.Group, now);
     }
     ReleaseSlot(entry);
+    ReleaseAnswer(entry);
     TConnectionEntry* last = open_.back();
     open_[entry.index_] = last;
     last->index_ = entry.index_;
@@ -98,25 +115,32 @@ THttpClock::time_point TConnectionTable::Began(const TConnectionEntry& c, THttpC
 // moved per second, the longest waiting of equals first. A connection whose
 // request is being handled is never shed, nor one reading its head within
 // the grace while another has taken longer over its request (a head past
-// the grace, a body coming slowly): whatever pace a trickler keeps, it goes
-// before a client that has just come.
+// the grace or begun and not ended within the head's grace, a body coming
+// slowly or too slowly to end in time): whatever pace a trickler keeps, it
+// goes before a client that has just come.
 TConnectionEntry* TConnectionTable::PickShed(bool anyPhase, const std::string& newcomer) const {
     using P = TConnectionEntry::TPhase;
     const auto now = clock_();
-    const auto young = [&](const TConnectionEntry* c) {
-        return c->Phase == P::Head && now - Began(*c, now) < limits_.ShedGrace;
+    // past the grace since it began (or its address's earlier one), or
+    // begun and not ended within the head's grace
+    const auto taken = [&](const TConnectionEntry* c) {
+        return now - Began(*c, now) >= limits_.ShedGrace || (c->Received > 0 && now - FirstByte(*c) >= limits_.HeadGrace);
     };
+    const auto young = [&](const TConnectionEntry* c) { return c->Phase == P::Head && !taken(c); };
     const auto lingering = [&](const TConnectionEntry* c) {
-        if (c->Phase == P::Head) return !young(c);
-        return c->Phase == P::Body && now - Began(*c, now) >= limits_.ShedGrace && Rate(*c, now, limits_) < kSlowBody;
+        if (c->Phase == P::Head) return taken(c);
+        return c->Phase == P::Body && taken(c) && (Rate(*c, now, limits_) < kSlowBody || Doomed(*c, now, limits_));
     };
     const bool oldHeads = anyPhase && std::any_of(open_.begin(), open_.end(), lingering);
-    // an address holding more than the cap divided among the addresses present
+    // an address holding more than the cap divided among the addresses
+    // present, and more than one: with more addresses than connections one
+    // each is every address's share
     const size_t addresses = slots_.size() + (slots_.count(newcomer) ? 0 : 1);
+    const size_t share = std::max<size_t>(1, limits_.MaxConnections / addresses);
     const auto beyondShare = [&](const TConnectionEntry* c) -> size_t {
         const auto held = slots_.find(c->Group);
         const size_t count = held == slots_.end() ? 0 : held->second;
-        return count * addresses > limits_.MaxConnections ? count : 0;
+        return count > share ? count : 0;
     };
     TConnectionEntry* best = nullptr;
     int bestRank = 0;
@@ -167,6 +191,53 @@ TConnectionTable::TAdmission TConnectionTable::Admit(TConnectionEntry& entry, st
     entry.Phase = slot ? TConnectionEntry::TPhase::Head : TConnectionEntry::TPhase::Refused;
     Insert(entry, slot);
     return slot ? TAdmission::Admitted : TAdmission::Refused;
+}
+
+TConnectionEntry* TConnectionTable::PickUnread() const {
+    const auto now = clock_();
+    TConnectionEntry* best = nullptr;
+    size_t bestHeld = 0;
+    for (TConnectionEntry* c : open_) {
+        if (c->Phase != TConnectionEntry::TPhase::Writing || c->answer_ == 0 || now - c->Moved < limits_.ShedGrace)
+            continue;
+        const size_t held = answers_.at(c->Group);
+        if (!best || held > bestHeld || (held == bestHeld && (c->answer_ > best->answer_ ||
+                                                              (c->answer_ == best->answer_ && c->Moved < best->Moved)))) {
+            best = c;
+            bestHeld = held;
+        }
+    }
+    return best;
+}
+
+bool TConnectionTable::TakeAnswer(TConnectionEntry& entry, size_t bytes, std::vector<TConnectionEntry*>& shed) {
+    ReleaseAnswer(entry);
+    if (!Contains(entry)) return true;  // closed: nothing goes out to count
+    const size_t bound = limits_.MaxAnswerBytes;
+    if (bound > 0 && bytes > kSmallAnswer) {
+        const auto held = answers_.find(entry.Group);
+        const size_t own = (held == answers_.end() ? 0 : held->second) + bytes;
+        const size_t addresses = answers_.size() + (held == answers_.end() ? 1 : 0);
+        const size_t ceiling = own <= bound / addresses ? 2 * bound : bound;
+        while (answerBytes_.load() + bytes > ceiling) {
+            TConnectionEntry* unread = PickUnread();
+            if (!unread) return false;
+            Remove(*unread);
+            shed.push_back(unread);
+        }
+    }
+    entry.answer_ = bytes;
+    if (bytes > 0) answers_[entry.Group] += bytes;
+    answerBytes_ += bytes;
+    return true;
+}
+
+void TConnectionTable::ReleaseAnswer(TConnectionEntry& entry) {
+    if (entry.answer_ == 0) return;
+    answerBytes_ -= entry.answer_;
+    auto held = answers_.find(entry.Group);
+    if (held != answers_.end() && (held->second -= entry.answer_) == 0) answers_.erase(held);
+    entry.answer_ = 0;
 }
 
 // -- worker pool ------------------------------------------------------------

@@ -46,10 +46,17 @@ public:
     THttpClock::time_point Since = THttpClock::now();
     // When the last byte was read or written.
     THttpClock::time_point Moved = THttpClock::now();
+    // When the current request's first byte came (unset: at Since, once
+    // Received tells of one).
+    THttpClock::time_point First{};
+    // The bytes the whole request is to have, its head and its body, once
+    // its head told its length (0: not known).
+    size_t Expected = 0;
 
 private:
     friend class TConnectionTable;
     bool holdsSlot_ = false;  // counted towards its address's cap
+    size_t answer_ = 0;       // the answer being written, counted by the table
     size_t index_ = size_t(-1);
 };
 
@@ -76,16 +83,34 @@ public:
     // of its request while reading it, of its answer while writing it (a
     // client that does not read), none while idle. A connection still
     // within the grace of its head has not had the time to send much: while
-    // another connection has taken longer over its request, a head past the
-    // grace or a body coming slower than a browser sends one, it is not shed
-    // at all (a head takes a browser a moment, so the older one is the
-    // trickler, whatever its pace); among newcomers alone it counts as
-    // sending at least a small head within the head's deadline. How long a
-    // request has taken counts from the earliest one its address left
-    // unfinished moments before (the one it was shed for, or cut off), so a
-    // trickler that connects anew is no newcomer. The evicted and shed ones
-    // leave the table and are put in shed for the caller to close.
+    // another connection has taken longer over its request (a head past the
+    // grace, or begun and not ended within the head's grace; a body past
+    // those coming slower than a browser sends one, or too slowly to end
+    // within the request's deadline), it is not shed at all (a head takes a
+    // browser a moment, so the older one is the trickler, whatever its
+    // pace); among newcomers alone it counts as sending at least a small
+    // head within the head's deadline. How long a request has taken counts
+    // from the earliest one its address left unfinished moments before (the
+    // one it was shed for, or cut off), so a trickler that connects anew is
+    // no newcomer. An address holds more than its share when it holds more
+    // than one connection and more than the cap divided among the addresses
+    // present. The evicted and shed ones leave the table and are put in
+    // shed for the caller to close.
     TAdmission Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed);
+    // An answer of bytes is to be written on entry: whether it may be. The
+    // answers being written are bounded (MaxAnswerBytes, A): one of no more
+    // than a small page is always taken; a larger one while all of them
+    // stay within 2A if its address holds no more than its share with it
+    // (A divided among the addresses writing answers, its own included),
+    // else within A. To make room, the answers no client has read for the
+    // grace are shed first, of the address holding most; they leave the
+    // table and are put in shed for the caller to close. An answer refused
+    // is to be replaced by a small one.
+    bool TakeAnswer(TConnectionEntry& entry, size_t bytes, std::vector<TConnectionEntry*>& shed);
+    // The answer of entry is written (or dropped): its bytes no longer count.
+    void ReleaseAnswer(TConnectionEntry& entry);
+    // Bytes of the answers being written; any thread.
+    size_t AnswerBytes() const { return answerBytes_.load(); }
     // The connection closes after the answer it is about to write: its
     // address may open a new one at once.
     void ReleaseSlot(TConnectionEntry& entry);
@@ -103,6 +128,9 @@ private:
         THttpClock::time_point Since, Left;
     };
     TConnectionEntry* PickShed(bool anyPhase, const std::string& newcomer) const;
+    // A connection whose answer no client has read for the grace, of the
+    // address writing the most; null when there is none.
+    TConnectionEntry* PickUnread() const;
     // When the connection's request began, counting the one its address left
     // unfinished moments before.
     THttpClock::time_point Began(const TConnectionEntry& c, THttpClock::time_point now) const;
@@ -118,6 +146,8 @@ private:
     // address left again is found once more later on)
     std::deque<std::pair<std::string, THttpClock::time_point>> traceOrder_;
     std::atomic<size_t> admitted_{0};
+    std::map<std::string, size_t> answers_;  // bytes of answers being written, by address
+    std::atomic<size_t> answerBytes_{0};
 };
 
 // The threads handlers run on: some kept ready, one more made whenever a

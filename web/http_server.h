@@ -138,6 +138,13 @@ struct THttpLimits {
     // How long a connection reading its head is taken for one that has just
     // come when the server is full (see TConnectionTable::Admit).
     std::chrono::milliseconds ShedGrace{2000};
+    // How long a request may take from its first byte before it is taken
+    // for a trickler's, however young its connection: a browser writes its
+    // head at once, so the whole of it comes within a round trip or two.
+    std::chrono::milliseconds HeadGrace{500};
+    // Answers being written, in all (0: no bound); see
+    // TConnectionTable::TakeAnswer.
+    size_t MaxAnswerBytes = 64 << 20;
     // How long a kept-alive connection may wait for its next request.
     std::chrono::milliseconds KeepAlive{5000};
     size_t KeepAliveRequests = 100;
@@ -168,6 +175,8 @@ public:
     // Open connections let in (for tests and the server's own figures); ones
     // being refused or closing are not counted.
     virtual size_t ConnectionCount() const = 0;
+    // Bytes of the answers being written (for tests and figures).
+    virtual size_t AnswerBytes() const = 0;
 };
 
 // A new server from the module; null, with the reason in error, when the

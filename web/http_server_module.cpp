@@ -251,6 +251,7 @@ public:
     bool IsRunning() const override { return running_.load() && !stopping_.load(); }
     void Stop() override;
     size_t ConnectionCount() const override { return table_.Admitted(); }
+    size_t AnswerBytes() const override { return table_.AnswerBytes(); }
 
     const THttpLimits& Limits() const { return limits_; }
     net::io_context& Io() { return io_; }
@@ -330,7 +331,9 @@ void TConnection::StartRequest() {
     kept_.reset();
     Phase = TPhase::Head;
     Received = buffer_.size();
+    Expected = 0;
     Since = Moved = THttpClock::now();
+    First = Received > 0 ? Since : THttpClock::time_point{};
 }
 
 void TConnection::Close() {
@@ -355,6 +358,7 @@ void TConnection::OnRead(const error_code& ec, size_t n) {
     buffer_.commit(n);
     Received += n;
     Moved = THttpClock::now();
+    if (First == THttpClock::time_point{}) First = Moved;
     Parse();
 }
 
@@ -512,6 +516,8 @@ bool TConnection::CheckHead() {
         : parser_->content_length() ? std::optional<std::uint64_t>(*parser_->content_length())
                                     : std::nullopt;
     const bool body = parser_->chunked() || length.value_or(0) > 0;
+    // the head's bytes (all read of the request that the parser took) and the body's
+    if (length && !parser_->chunked()) Expected = Received - buffer_.size() + size_t(*length);
     if (method != http::verb::post && body) return Fail(400), false;
     if (method == http::verb::post && !parser_->chunked() && !length) return Fail(411), false;
     // the body counts among the posted data in all as far as it has come
@@ -654,6 +660,15 @@ void TConnection::Answer(int status, const std::vector<std::pair<std::string, st
     else if (http10_) headText_ += "Connection: keep-alive\r\n";
     headText_ += "\r\n";
     bodyText_ = head_ ? std::string() : std::move(body);
+    // answers being written are bounded: to make room for this one, those
+    // no client reads go; without room it is told the server is busy
+    std::vector<TConnectionEntry*> shed;
+    const bool room = server_.Table().TakeAnswer(*this, headText_.size() + bodyText_.size(), shed);
+    for (TConnectionEntry* c : shed) static_cast<TConnection*>(c)->Close();
+    if (!room) {
+        keepAlive_ = false;
+        return Answer(503, {{"Retry-After", "5"}}, "text/plain", "The server is busy.", true);
+    }
     // the address may open its next connection while this answer goes out
     if (close) server_.Table().ReleaseSlot(*this);
     Phase = TPhase::Writing;
@@ -675,6 +690,9 @@ void TConnection::Answer(int status, const std::vector<std::pair<std::string, st
 
 void TConnection::OnWritten(const error_code& ec, bool close) {
     if (closed_) return;
+    server_.Table().ReleaseAnswer(*this);
+    headText_.clear();
+    bodyText_ = std::string();
     if (ec) return Close();
     if (close) return Linger();
     NextRequest();
@@ -689,6 +707,7 @@ void TConnection::NextRequest() {
     if (buffer_.capacity() > 16 * 1024) buffer_.shrink_to_fit();
     Phase = TPhase::Idle;
     Received = 0;
+    First = {};
     Since = THttpClock::now();
     ArmTimer();
     socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const error_code& ec) {

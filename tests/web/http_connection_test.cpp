@@ -98,7 +98,7 @@ private:
 };
 
 // A server with a few routes: "/" answers "ok", "/echo" tells what reached
-// the handler, a post tells its fields ("/headers" its origin and type too), "/hold" waits at the gate, and
+// the handler, "/bytes?n=N" answers N bytes, a post tells its fields ("/headers" its origin and type too), "/hold" waits at the gate, and
 // "/handed" is handed on (its answer kept for the test to send, unless the
 // query says "decline": then a worker answers "worker").
 class HttpConnectionTest : public ::testing::Test {
@@ -117,6 +117,9 @@ protected:
                                "\nfetch=" + req.Header("Sec-Fetch-Site") + "\n";
             for (const auto& [name, value] : req.Params) text += name + "=" + value + "\n";
             res.SetContent(text, "text/plain");
+        });
+        http->Get("/bytes", [](const THttpRequest& req, THttpResponse& res) {
+            res.SetContent(std::string(req.Params.empty() ? 0 : std::stoul(req.Params[0].second), 'b'), "text/plain");
         });
         http->Get("/hold", [this](const THttpRequest&, THttpResponse& res) {
             gate.Wait();
@@ -571,6 +574,106 @@ TEST_F(HttpConnectionTest, AJustOpenedConnectionIsNotShedForTricklers) {
     }
 }
 
+// Tricklers, each from an address of its own, fill the server: heads begun
+// and never ended, sent faster than a small head within the head's deadline,
+// on connections younger than a newcomer's grace (as when they connect anew
+// every second, from a pool of addresses too large to be remembered); or
+// bodies a little faster than a slow body, too slow to end within the
+// request's deadline. A client that sends its request a moment after
+// connecting, while empty connections take places, gets its answer.
+TEST_F(HttpConnectionTest, ANewcomerIsAnsweredBesideTricklersOfAddressesOfTheirOwn) {
+    THttpLimits limits;
+    limits.MaxConnections = 8;
+    limits.ShedGrace = 2s;
+    limits.HeadGrace = 500ms;
+    Serve(limits);
+    const struct {
+        const char* what;
+        std::string start;
+    } crowds[] = {
+        {"heads begun and not ended", "GET / HTTP/1.1\r\nHost: a\r\nX-Slow: " + std::string(300, 's')},
+        {"bodies too slow to end in time",
+         "POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n\r\n"
+         "a=" + std::string(2000, 's')},
+    };
+    int subnet = 20;
+    for (const auto& crowd : crowds) {
+        for (int round = 0; round < 3; ++round, ++subnet) {
+            SCOPED_TRACE(std::string(crowd.what) + ", round " + std::to_string(round));
+            std::vector<std::unique_ptr<TRawConnection>> tricklers;
+            for (int i = 0; i < 8; ++i) {
+                const std::string from = "127.80." + std::to_string(subnet) + "." + std::to_string(1 + i);
+                tricklers.push_back(std::make_unique<TRawConnection>(port, from.c_str()));
+                ASSERT_TRUE(tricklers.back()->Send(crowd.start));
+            }
+            ASSERT_TRUE(WaitForConnections(8));
+            std::this_thread::sleep_for(700ms);  // past the head's grace, within a newcomer's
+            const std::string fresh = "127.80.1." + std::to_string(1 + subnet);
+            TRawConnection honest(port, fresh.c_str());
+            std::this_thread::sleep_for(20ms);
+            std::vector<std::unique_ptr<TRawConnection>> empty;
+            for (int i = 0; i < 2; ++i) empty.push_back(std::make_unique<TRawConnection>(port, "127.80.2.1"));
+            std::this_thread::sleep_for(20ms);
+            ASSERT_TRUE(honest.Send("GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"));
+            const auto answer = honest.Read(10s);
+            ASSERT_TRUE(answer) << "closed without an answer";
+            EXPECT_EQ(answer->Status, 200);
+            tricklers.clear();
+            empty.clear();
+            ASSERT_TRUE(WaitForConnections(0));
+        }
+    }
+}
+
+// Answers nobody reads are bounded: clients at one address, or at three,
+// ask for pages of 8 MB (more than the system takes into a socket's buffer)
+// and read none of them. Past the bound (32 MB here) they are told the
+// server is busy: one address alone takes no more than the bound, several
+// no more than twice it; meanwhile a client at another address gets its
+// page of 4 MB whole, as it reads it.
+TEST_F(HttpConnectionTest, AnswersNobodyReadsStayWithinTheirBound) {
+    THttpLimits limits;
+    limits.MaxAnswerBytes = 32 << 20;
+    limits.ShedGrace = 1h;  // none is shed for not being read: the counts do not hang on time
+    Serve(limits);
+    const struct {
+        const char* what;
+        int addresses;
+        int mostTaken;
+    } crowds[] = {{"one address", 1, 3}, {"three addresses", 3, 7}};
+    int subnet = 40;
+    for (const auto& crowd : crowds) {
+        SCOPED_TRACE(crowd.what);
+        std::vector<std::unique_ptr<TRawConnection>> unread;
+        for (int i = 0; i < 12; ++i) {
+            const std::string from =
+                "127.80." + std::to_string(subnet) + "." + std::to_string(1 + i % crowd.addresses);
+            unread.push_back(std::make_unique<TRawConnection>(port, from.c_str(), 4096));
+            ASSERT_TRUE(unread.back()->Send("GET /bytes?n=8388608 HTTP/1.1\r\nHost: a\r\n\r\n"));
+        }
+        int taken = 0, busy = 0;
+        for (auto& c : unread) {
+            const int status = c->StatusWithin(10s);
+            taken += status == 200;
+            busy += status == 503;
+        }
+        EXPECT_EQ(taken + busy, 12);
+        EXPECT_GE(taken, 3);
+        EXPECT_LE(taken, crowd.mostTaken);
+        EXPECT_LE(http->AnswerBytes(), size_t(2 * limits.MaxAnswerBytes));
+        const std::string reader = "127.80." + std::to_string(subnet) + ".100";
+        const auto page = RawRequest(port, reader.c_str(), "GET", "/bytes?n=4194304");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->Status, 200);
+        EXPECT_EQ(page->Body.size(), 4194304u);
+        // the clients go: so does what was kept for them
+        unread.clear();
+        for (int i = 0; i < 10000 && http->AnswerBytes() > 0; ++i) std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(http->AnswerBytes(), 0u);
+        ++subnet;
+    }
+}
+
 using P = TConnectionEntry::TPhase;
 
 struct TShedConn {
@@ -809,6 +912,155 @@ TEST(HttpShedding, RequestsLeftByManyAddressesAreRememberedWithinABound) {
             ASSERT_LE(table.Traces(), c.most);
         }
         EXPECT_EQ(table.Traces(), c.most);
+    }
+}
+
+// Which connection a newcomer sheds by how long its request has taken since
+// its first byte and whether its body can end in time, whatever its pace:
+// tricklers from addresses of their own that connect anew within the grace
+// (none remembered), bodies a little faster than a slow one.
+struct TPaceConn {
+    const char* name;
+    P phase;
+    size_t received;
+    int msAgo;            // since the connection (or its request) began
+    int firstMsAgo = -1;  // since its first byte (-1: as msAgo)
+    size_t expected = 0;  // the request's bytes in all, once told
+};
+
+TEST(HttpPaceShedding, ANewcomerGoesAfterRequestsThatHaveTakenLongWhateverTheirPace) {
+    struct TEntry final : TConnectionEntry {
+        std::string Name;
+        bool BytesWaiting() const override { return false; }
+    };
+    const struct {
+        const char* what;
+        std::vector<TPaceConn> open;
+        const char* shed;
+    } cases[] = {
+        {"heads begun past the head's grace at 250 and 300 B/s on young connections, the slower first",
+         {{"t1", P::Head, 150, 600}, {"t2", P::Head, 420, 1400}, {"t3", P::Head, 60, 200}, {"new", P::Head, 0, 100}},
+         "t1"},
+        {"... at 2 KB/s",
+         {{"t1", P::Head, 1300, 600}, {"t2", P::Head, 2800, 1400}, {"t3", P::Head, 400, 200}, {"new", P::Head, 0, 100}},
+         "t2"},
+        {"a head begun a moment ago on a connection open for long is young",
+         {{"spare", P::Head, 300, 1500, 50}, {"new", P::Head, 0, 100}, {"trickler", P::Head, 40, 5000}},
+         "trickler"},
+        {"bodies of a megabyte at 1.25 and 2 KB/s, the slower first",
+         {{"b1", P::Body, 3750, 3000, -1, 1000150}, {"b2", P::Body, 6000, 3000, -1, 1000150}, {"new", P::Head, 0, 100}},
+         "b1"},
+        {"a body of a megabyte at 1.9 KB/s past the head's grace on a young connection",
+         {{"body", P::Body, 1500, 800, -1, 1000150}, {"new", P::Head, 0, 100}},
+         "body"},
+        {"a body that ends in time at its pace stays",
+         {{"upload", P::Body, 300000, 3000, -1, 1000000}, {"new", P::Head, 0, 100}},
+         "new"},
+        {"a body of unknown length coming fast stays", {{"upload", P::Body, 300000, 3000}, {"new", P::Head, 0, 100}}, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const THttpClock::time_point now(std::chrono::hours(1));
+        THttpLimits limits;  // a grace of 2 s, the head's grace 0.5 s, the request in 30 s
+        limits.MaxConnections = c.open.size();
+        TConnectionTable table(limits, [now] { return now; });
+        std::vector<std::unique_ptr<TEntry>> entries;
+        std::vector<TConnectionEntry*> shed;
+        for (const TPaceConn& o : c.open) {
+            entries.push_back(std::make_unique<TEntry>());
+            TEntry& e = *entries.back();
+            e.Name = o.name;
+            e.Group = std::string("address of ") + o.name;
+            ASSERT_EQ(table.Admit(e, shed), TConnectionTable::TAdmission::Admitted);
+            e.Phase = o.phase;
+            e.Received = o.received;
+            e.Expected = o.expected;
+            e.Since = e.Moved = now - std::chrono::milliseconds(o.msAgo);
+            if (o.firstMsAgo >= 0) e.First = now - std::chrono::milliseconds(o.firstMsAgo);
+        }
+        TEntry newcomer;
+        newcomer.Group = "late";
+        ASSERT_EQ(table.Admit(newcomer, shed), TConnectionTable::TAdmission::Admitted);
+        ASSERT_EQ(shed.size(), 1u);
+        EXPECT_EQ(static_cast<TEntry*>(shed[0])->Name, c.shed);
+        table.Remove(newcomer);
+        for (auto& e : entries) table.Remove(*e);
+    }
+}
+
+// Whether an answer may be written beside the answers being written (the
+// bound 4 MB here), and which of those go to make room for it: answers of
+// an address, in KB, each with how long its client has read nothing.
+struct TWriting {
+    const char* name;
+    const char* address;
+    size_t kb;
+    int unreadMs = 0;
+};
+
+TEST(HttpAnswerRoom, AnswersNobodyReadsGoFirstAndEachAddressHasItsShare) {
+    struct TEntry final : TConnectionEntry {
+        std::string Name;
+        bool BytesWaiting() const override { return false; }
+    };
+    const struct {
+        const char* what;
+        std::vector<TWriting> writing;
+        const char* address;  // the new answer's
+        size_t kb;
+        bool taken;
+        std::vector<const char*> shed;
+    } cases[] = {
+        {"a small page always", {{"x1", "x", 4096}, {"y1", "y", 4096}}, "n", 64, true, {}},
+        {"within the bound", {{"x1", "x", 2048}}, "n", 2048, true, {}},
+        {"an address within its share past the bound, up to twice it",
+         {{"x1", "x", 1024}, {"x2", "x", 1024}, {"x3", "x", 1024}}, "n", 2048, true, {}},
+        {"... not past twice it",
+         {{"x1", "x", 2048}, {"x2", "x", 2048}, {"x3", "x", 2048}, {"x4", "x", 1024}}, "n", 1025, false, {}},
+        {"an address beyond its share not past the bound",
+         {{"x1", "x", 1024}, {"x2", "x", 1024}, {"x3", "x", 1024}}, "n", 2100, false, {}},
+        {"... the address alone not past the bound either",
+         {{"x1", "x", 1024}, {"x2", "x", 1024}, {"x3", "x", 1024}}, "x", 1025, false, {}},
+        {"answers being read stay", {{"x1", "x", 2048, 100}, {"y1", "y", 2048, 1900}}, "n", 2100, false, {}},
+        {"answers nobody reads go, of the address holding most first, the longest unread of equals",
+         {{"y1", "y", 1024, 5000}, {"x2", "x", 1500, 2500}, {"x1", "x", 1500, 3000}, {"z1", "z", 100, 100}},
+         "n",
+         2100,
+         true,
+         {"x1", "x2"}},
+        {"... and no more than make room",
+         {{"x1", "x", 2048, 3000}, {"y1", "y", 1024, 3000}, {"z1", "z", 1024, 3000}}, "n", 1100, true, {"x1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const THttpClock::time_point now(std::chrono::hours(1));
+        THttpLimits limits;  // a grace of 2 s
+        TConnectionTable table(limits, [now] { return now; });
+        std::vector<std::unique_ptr<TEntry>> entries;
+        std::vector<TConnectionEntry*> shed;
+        limits.MaxAnswerBytes = 0;  // the answers there are, whatever the bound
+        for (const TWriting& w : c.writing) {
+            entries.push_back(std::make_unique<TEntry>());
+            TEntry& e = *entries.back();
+            e.Name = w.name;
+            e.Group = w.address;
+            ASSERT_EQ(table.Admit(e, shed), TConnectionTable::TAdmission::Admitted);
+            ASSERT_TRUE(table.TakeAnswer(e, w.kb << 10, shed));
+            e.Phase = P::Writing;
+            e.Moved = now - std::chrono::milliseconds(w.unreadMs);
+        }
+        limits.MaxAnswerBytes = 4 << 20;
+        TEntry asking;
+        asking.Name = "asking";
+        asking.Group = c.address;
+        ASSERT_EQ(table.Admit(asking, shed), TConnectionTable::TAdmission::Admitted);
+        EXPECT_EQ(table.TakeAnswer(asking, c.kb << 10, shed), c.taken);
+        std::vector<std::string> names;
+        for (TConnectionEntry* e : shed) names.push_back(static_cast<TEntry*>(e)->Name);
+        EXPECT_EQ(names, std::vector<std::string>(c.shed.begin(), c.shed.end()));
+        table.Remove(asking);
+        for (auto& e : entries) table.Remove(*e);
+        EXPECT_EQ(table.AnswerBytes(), 0u);
     }
 }
 

@@ -37,10 +37,13 @@ struct TRawAnswer {
 
 class TRawConnection {
 public:
-    // Connects from source (a loopback address) to 127.0.0.1:port.
-    TRawConnection(int port, const char* source = "127.0.0.1") {
+    // Connects from source (a loopback address) to 127.0.0.1:port; with
+    // receiveBuffer, the socket takes in no more than about that many bytes
+    // while nothing is read (a client that does not read its answer).
+    TRawConnection(int port, const char* source = "127.0.0.1", int receiveBuffer = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         if (fd_ < 0) return;
+        if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in from{};
         from.sin_family = AF_INET;
         inet_pton(AF_INET, source, &from.sin_addr);
@@ -72,6 +75,23 @@ public:
             if (::poll(&p, 1, int(left.count())) <= 0) continue;
             if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
         }
+    }
+    // The status of the answer that begins to come within limit, reading no
+    // more than its first line (0: none came).
+    int StatusWithin(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::string line;
+        while (line.size() < 12) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return 0;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, int(left.count())) <= 0) continue;
+            char buffer[12];
+            const ssize_t n = ::recv(fd_, buffer, 12 - line.size(), 0);
+            if (n <= 0) return 0;
+            line.append(buffer, size_t(n));
+        }
+        return std::atoi(line.c_str() + 9);
     }
     // Everything the server sends until it closes the connection; nothing
     // when it is still open after limit.
