@@ -36,10 +36,25 @@
 //           400 bytes a second and who connect anew every 1 to 1.5 s: how
 //           many of 20 newcomers are answered;
 //   bodies: 1,000 posts from 200 addresses whose bodies come at 200 bytes a
-//           second, anew when cut off: how many of 20 newcomers are answered.
+//           second, anew when cut off: how many of 20 newcomers are answered;
+//   fastbody: 1,000 posts, one from each of 1,000 addresses, whose bodies of
+//           1 MB come at 1.2 to 2 KB a second (too slow to end in time),
+//           anew when cut off; fastbody-one: from one address;
+//   rotate: 1,000 tricklers whose heads come at 300 bytes a second, each
+//           connecting anew every 1 to 1.5 s from an address not used
+//           before out of a pool of 10,000 (rotate-60k: 60,000), so none is
+//           remembered; rotatebody: posts whose bodies come at 1.5 KB a
+//           second, connecting anew so; for each crowd how many of 20
+//           newcomers are answered, and the resident memory;
+//   slowread: 60 sessions each keeping 1 MB of '<' in the edit (a page of
+//           4 MB of "&lt;"), then 900 connections from 30 addresses asking
+//           for those pages and reading nothing (slowread-one: from one
+//           address): the resident memory over 12 s, and how many pages an
+//           honest reader at another address got meanwhile (its own page
+//           and those large ones, read whole).
 // Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|share-one|
-// share-many|share-append|reopen|bodies (a part, or the parts it begins); --net=N: the clients' addresses are
-// 127.N.x.y (0 when not given).
+// share-many|share-append|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one
+// (a part, or the parts it begins); --net=N: the clients' addresses are 127.N.x.y (0 when not given).
 
 #include "bench/bench_actions.h"
 #include "bench/web_session.h"
@@ -56,12 +71,14 @@
 #include <QtGui/QGuiApplication>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -175,10 +192,17 @@ void Flood(int port) {
                 made.load(), refused.load(), kept());
 }
 
-// A socket connected from source, or -1.
-int Connect(int port, const std::string& source) {
+// Resident memory's peak counts from now (the kernel forgets the one before).
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A socket connected from source, or -1; with receiveBuffer, one that takes
+// in no more than about that many bytes unread.
+int Connect(int port, const std::string& source, int receiveBuffer = 0) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in from{}, to{};
     from.sin_family = to.sin_family = AF_INET;
     inet_pton(AF_INET, source.c_str(), &from.sin_addr);
@@ -518,16 +542,24 @@ int TwentyNewcomers(int port) {
     return served.load();
 }
 
-// 1,000 tricklers from 200 addresses, each connection sending start (at
-// once with headAtOnce) and then lowRate to highRate bytes a second of what
-// never ends; with reopen each connects anew after 1 to 1.5 s, else when cut off.
+// Where trickler i connects from the nth time it connects.
+using TAddressOf = std::function<std::string(size_t i, size_t n)>;
+
+std::string FromTwoHundred(size_t i, size_t) { return Source(20, 1 + int(i) % 200); }
+
+// 1,000 tricklers (from the addresses address gives them), each connection
+// sending start (at once with headAtOnce) and then lowRate to highRate bytes
+// a second of what never ends; with reopen each connects anew after 1 to
+// 1.5 s, else when cut off. Prints how many of 20 newcomers were answered,
+// and the resident memory.
 void Reopening(int port, const std::string& start, bool headAtOnce, int lowRate, int highRate, bool reopen,
-               const char* part, const char* crowd) {
+               const char* part, const char* crowd, const TAddressOf& address = FromTwoHundred) {
+    ResetPeak();
     std::atomic<bool> stop{false};
     std::thread tricklers([&] {
         struct TTrickler {
             int fd = -1;
-            size_t sent = 0;
+            size_t sent = 0, connects = 0;
             Clock::time_point ends;
         };
         std::vector<TTrickler> all(1000);
@@ -541,7 +573,7 @@ void Reopening(int port, const std::string& start, bool headAtOnce, int lowRate,
                     t.fd = -1;
                 }
                 if (t.fd < 0) {
-                    t.fd = Connect(port, Source(20, 1 + int(i) % 200));
+                    t.fd = Connect(port, address(i, t.connects++));
                     t.sent = 0;
                     t.ends = tick + std::chrono::milliseconds(1000 + int(i * 97 % 500));
                 }
@@ -567,10 +599,98 @@ void Reopening(int port, const std::string& start, bool headAtOnce, int lowRate,
             if (t.fd >= 0) ::close(t.fd);
     });
     std::this_thread::sleep_for(4s);
-    std::printf("%s: 20 newcomers sending their request 100 ms after connecting, beside %s: %d answered\n", part, crowd,
-                TwentyNewcomers(port));
+    const int served = TwentyNewcomers(port);
+    std::printf("%s: 20 newcomers sending their request 100 ms after connecting, beside %s: %d answered; resident %ld "
+                "MB, peak %ld MB\n",
+                part, crowd, served, StatusKb("VmRSS:") / 1024, StatusKb("VmHWM:") / 1024);
     stop = true;
     tricklers.join();
+}
+
+// Addresses out of a pool of pool (up to 60,000), each taken in turn by
+// the tricklers connecting anew, so an address comes again only after the
+// whole pool; 127.N.50.x, where newcomers come from, is left out.
+TAddressOf FromPool(size_t pool) {
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    return [pool, next](size_t, size_t) {
+        const size_t k = (*next)++ % pool;
+        const int third = int(k / 250);
+        return Source(third >= 50 ? third + 1 : third, 1 + int(k % 250));
+    };
+}
+
+// One connection from each of 1,000 addresses, or all from one.
+std::string FromThousand(size_t i, size_t) { return Source(100 + int(i / 250), 1 + int(i % 250)); }
+std::string FromOne(size_t, size_t) { return Source(104, 1); }
+
+const std::string kSlowHead = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+const std::string kSlowBody =
+    "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+    "Content-Length: 1000000\r\n\r\nc0=";
+
+// 60 sessions from 60 addresses keep 1 MB of '<' in the edit, so each page
+// is 4 MB of "&lt;"; then 900 connections from addresses addresses ask for
+// those pages and read nothing. Meanwhile a reader at another address loads
+// its own page four times a second and one of the large pages once a
+// second, reading them whole.
+void SlowReaders(int port, int addresses) {
+    const std::string lt = "c0=" + std::string(1'000'000, '<');
+    std::vector<std::string> cookies;
+    std::mutex mutex;
+    Parallel(60, 8, [&](int i) {
+        const std::string source = Source(90, 1 + i);
+        const auto page = RawRequest(port, source.c_str(), "GET", "/");
+        if (!page || page->Status != 200) return;
+        RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+                   "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&_click=1&" + lt, 30s);
+        const auto shown = RawRequest(port, source.c_str(), "GET", "/", page->Cookie(), {}, 30s);
+        if (!shown || shown->Body.find("&lt;&lt;&lt;") == std::string::npos) return;
+        std::lock_guard lock(mutex);
+        cookies.push_back(page->Cookie());
+    });
+    if (cookies.empty()) return void(std::printf("slowread: no session kept the text\n"));
+    const std::string reader = Source(91, 1);
+    const auto own = RawRequest(port, reader.c_str(), "GET", "/");
+    const std::string ownCookie = own ? own->Cookie() : std::string();
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    std::vector<int> unread;
+    for (int k = 0; k < 900; ++k) {
+        const int fd = Connect(port, Source(92 + k / 30 % addresses / 250, 1 + k / 30 % addresses % 250), 4096);
+        if (fd < 0) continue;
+        const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + SessionCookieName(port) + "=" +
+                                    cookies[size_t(k) % cookies.size()] + "\r\n\r\n";
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) {
+            ::close(fd);
+            continue;
+        }
+        unread.push_back(fd);
+    }
+    int ownPages = 0, ownTried = 0, largePages = 0, largeTried = 0;
+    std::string samples;
+    for (int tick = 0; tick < 48; ++tick) {
+        const auto at = Clock::now();
+        ++ownTried;
+        const auto page = RawRequest(port, reader.c_str(), "GET", "/", ownCookie, {}, 5s);
+        ownPages += page && page->Status == 200 && page->Body.find("name=\"_rc\"") != std::string::npos;
+        if (tick % 4 == 0) {
+            ++largeTried;
+            const auto large = RawRequest(port, reader.c_str(), "GET", "/", cookies[size_t(tick) % cookies.size()], {}, 5s);
+            largePages += large && large->Status == 200 && large->Body.size() > 4'000'000;
+        }
+        if (tick % 8 == 7)
+            samples += " " + std::to_string(StatusKb("VmRSS:") / 1024) + " (" + std::to_string(HeapBytes() >> 20) + ")";
+        std::this_thread::sleep_until(at + 250ms);
+    }
+    const long peak = StatusKb("VmHWM:");
+    for (const int fd : unread) ::close(fd);
+    std::this_thread::sleep_for(3s);
+    std::printf("slowread (%s): %zu sessions keep 1 MB of '<', %zu connections from %d address%s read none of their "
+                "pages: resident %ld MB before, every 2 s:%s MB (in use), peak %ld MB, %ld MB 3 s after they closed; the honest "
+                "reader got %d of %d of its pages and %d of %d large pages\n",
+                addresses == 1 ? "one address" : "many addresses", cookies.size(), unread.size(), addresses,
+                addresses == 1 ? "" : "es", before / 1024, samples.c_str(), peak / 1024, StatusKb("VmRSS:") / 1024,
+                ownPages, ownTried, largePages, largeTried);
 }
 
 }  // namespace
@@ -590,7 +710,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
-                             "share", "share-one", "share-many", "share-append", "reopen", "bodies"}) {
+                             "share", "share-one", "share-many", "share-append", "reopen", "bodies", "fastbody",
+                             "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one"}) {
         // a part, or the parts it begins ("moved")
         if (!only.empty() && std::string(part).rfind(only, 0) != 0) continue;
         TWebServerSettings settings;
@@ -621,6 +742,26 @@ int main(int argc, char** argv) {
                       "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                       "Content-Length: 1000000\r\n\r\nc0=",
                       true, 200, 200, false, "bodies", "1000 posts from 200 addresses whose bodies come at 200 B/s");
+        if (std::strcmp(part, "fastbody") == 0)
+            Reopening(server.Port(), kSlowBody, true, 1200, 2000, false, "fastbody",
+                      "1000 posts of 1 MB, one from each of 1000 addresses, at 1.2-2 KB/s, anew when cut off", FromThousand);
+        if (std::strcmp(part, "fastbody-one") == 0)
+            Reopening(server.Port(), kSlowBody, true, 1200, 2000, false, "fastbody-one",
+                      "1000 posts of 1 MB from one address at 1.2-2 KB/s, anew when cut off", FromOne);
+        if (std::strcmp(part, "rotate") == 0)
+            Reopening(server.Port(), kSlowHead, false, 300, 300, true, "rotate",
+                      "1000 tricklers at 300 B/s connecting anew every 1-1.5 s from a pool of 10000 addresses",
+                      FromPool(10000));
+        if (std::strcmp(part, "rotate-60k") == 0)
+            Reopening(server.Port(), kSlowHead, false, 300, 300, true, "rotate-60k",
+                      "1000 tricklers at 300 B/s connecting anew every 1-1.5 s from a pool of 60000 addresses",
+                      FromPool(60000));
+        if (std::strcmp(part, "rotatebody") == 0)
+            Reopening(server.Port(), kSlowBody, true, 1500, 1500, true, "rotatebody",
+                      "1000 posts at 1.5 KB/s connecting anew every 1-1.5 s from a pool of 10000 addresses",
+                      FromPool(10000));
+        if (std::strcmp(part, "slowread") == 0) SlowReaders(server.Port(), 30);
+        if (std::strcmp(part, "slowread-one") == 0) SlowReaders(server.Port(), 1);
         std::fflush(stdout);
     }
     return 0;
