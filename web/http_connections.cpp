@@ -40,8 +40,6 @@ bool Doomed(const TConnectionEntry& c, THttpClock::time_point now, const THttpLi
     return left <= 0 || double(c.Expected - c.Received) > Rate(c, now, limits) * left;
 }
 
-// An answer no larger than a small page's: always taken.
-constexpr size_t kSmallAnswer = 64 * 1024;
 }  // namespace
 
 // -- table ------------------------------------------------------------------

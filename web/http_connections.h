@@ -111,6 +111,8 @@ public:
     void ReleaseAnswer(TConnectionEntry& entry);
     // Bytes of the answers being written; any thread.
     size_t AnswerBytes() const { return answerBytes_.load(); }
+    // An answer of no more than a small page's bytes is always taken.
+    static constexpr size_t kSmallAnswer = 64 * 1024;
     // The connection closes after the answer it is about to write: its
     // address may open a new one at once.
     void ReleaseSlot(TConnectionEntry& entry);

@@ -152,11 +152,15 @@ bool PlainHost(std::string_view host) {
 
 class TBeastServer;
 
-// Where the answers of requests handed on go: to the network thread while
-// the server runs, nowhere once it stopped (the server may be gone by then).
+// Where the answers of handlers go: to the network thread while the server
+// runs, nowhere once it stopped (the server may be gone by then).
 struct TAnswerPost {
     std::mutex Mutex;
-    net::io_context* Io = nullptr;
+    net::io_context* Io = nullptr;            // under Mutex
+    const TConnectionTable* Table = nullptr;  // with Io
+    size_t Bound = 0;                         // THttpLimits::MaxAnswerBytes
+    // Bytes of answers on their way to the network thread.
+    std::atomic<size_t> OnTheWay{0};
 };
 
 class TConnection final : public TConnectionEntry, public std::enable_shared_from_this<TConnection> {
@@ -793,6 +797,32 @@ void TConnection::OnTimeout() {
 
 // -- server -----------------------------------------------------------------------
 
+// Sends the answer of request number round to its connection, from any
+// thread. Answers made faster than the network thread takes them up do not
+// pile up: past twice the bound of answers in all (those on their way and
+// those being written), a large one is told the server is busy at once.
+void SendAnswer(const std::shared_ptr<TAnswerPost>& answers, const std::weak_ptr<TConnection>& to,
+                THttpResponse response, unsigned round) {
+    std::lock_guard lock(answers->Mutex);
+    auto connection = to.lock();
+    if (!answers->Io || !connection) return;
+    const size_t bound = answers->Bound;
+    if (bound > 0 && response.Body.size() > TConnectionTable::kSmallAnswer &&
+        answers->OnTheWay.load() + answers->Table->AnswerBytes() + response.Body.size() > 2 * bound) {
+        response = THttpResponse();
+        response.Status = 503;
+        response.SetHeader("Retry-After", "5");
+        response.SetContent("The server is busy.", "text/plain");
+    }
+    const size_t bytes = response.Body.size();
+    answers->OnTheWay += bytes;
+    net::post(*answers->Io, [answers, connection = std::move(connection), response = std::move(response), round,
+                             bytes]() mutable {
+        answers->OnTheWay -= bytes;
+        connection->Respond(std::move(response), round);
+    });
+}
+
 bool TBeastServer::Bind(const std::string& host, int port) {
     if (running_.load()) return false;
     error_code ec;
@@ -831,6 +861,8 @@ bool TBeastServer::ListenAfterBind() {
     {
         std::lock_guard lock(answers_->Mutex);
         answers_->Io = &io_;
+        answers_->Table = &table_;
+        answers_->Bound = limits_.MaxAnswerBytes;
     }
     Accept();
     running_ = true;
@@ -897,14 +929,7 @@ void TBeastServer::Submit(std::shared_ptr<TConnection> connection, std::string m
     if (route && route->HandOff.Start) {
         const unsigned round = connection->Await(route->HandOff.Limit, &route->HandOff.Late);
         THttpRespond respond = [answers = answers_, to = std::weak_ptr<TConnection>(connection),
-                                round](THttpResponse response) {
-            std::lock_guard lock(answers->Mutex);
-            auto connection = to.lock();
-            if (!answers->Io || !connection) return;
-            net::post(*answers->Io, [connection = std::move(connection), response = std::move(response), round]() mutable {
-                connection->Respond(std::move(response), round);
-            });
-        };
+                                round](THttpResponse response) { SendAnswer(answers, to, std::move(response), round); };
         try {
             if (route->HandOff.Start(request, std::move(respond))) return;
         } catch (const std::exception& e) {
@@ -931,9 +956,7 @@ void TBeastServer::Submit(std::shared_ptr<TConnection> connection, std::string m
         } else {
             response.Status = 404;
         }
-        net::post(io_, [connection = std::move(connection), response = std::move(response), round]() mutable {
-            connection->Respond(std::move(response), round);
-        });
+        SendAnswer(answers_, connection, std::move(response), round);
     };
     if (!pool_.Submit(std::move(job))) connection->Close();
 }
