@@ -500,6 +500,14 @@ public:
     int CurrentPosition() const override { return set_.current_; }
     bool Editing() const override { return set_.state_ == dsEdit || set_.state_ == dsInsert; }
     void CurrentMoved(int pos) override { set_.current_ = pos; }
+    bool SameRecord(const TRecordValues& a, const TRecordValues& b) const override {
+        if (!set_.InternalKeyColumns().empty()) return set_.keyOf(a) == set_.keyOf(b);
+        // a record made ready may carry empty values past the ones read
+        const size_t n = std::max(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if ((i < a.size() ? a[i] : QVariant()) != (i < b.size() ? b[i] : QVariant())) return false;
+        return true;
+    }
 
 private:
     TDataSet& set_;
@@ -912,7 +920,18 @@ void TDataSet::Last() {
     fire(BeforeScroll);
     jumped();
     readAgainWithoutOwnRecordsLeft();
-    fetchAll();
+    {
+        // the record left is not held while the rest is read: a record this
+        // data set wrote shows where the database orders it then
+        const int was = current_;
+        if (state_ == dsBrowse) current_ = kNone;
+        try {
+            fetchAll();
+        } catch (...) {
+            current_ = was;
+            throw;
+        }
+    }
     current_ = knownCount() == 0 ? kNone : store_->End() - 1;
     eof_ = true;
     bof_ = knownCount() == 0;

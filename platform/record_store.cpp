@@ -162,15 +162,21 @@ bool TWindowStore::ReadNext() {
     const bool heldAhead = held_ && heldAt_ >= pos;
     if (heldAhead && heldAt_ == pos && (held_->Changed || held_->New || reader_.Editing() || heldAt_ != reader_.CurrentPosition())) {
         // the record this data set wrote or edits keeps its place, mark and
-        // values; the row read is dropped
-        TRecordValues skipped;
-        if (!reader_.ReadRow(skipped)) {
+        // values; the row read is dropped where it is that record, else it
+        // comes after it (the database orders a record this data set
+        // inserted, or whose key it changed, elsewhere)
+        TRecordValues read;
+        if (!reader_.ReadRow(read)) {
             complete_ = true;
             known_ = pos;
             return false;
         }
         r = std::move(held_);
         heldAt_ = Missing;
+        if (!reader_.SameRecord(read, r->Raw)) {
+            window_.push_back(std::move(r));
+            r = readRecord(IdOf(epoch_, pos + 1), std::move(read));
+        }
     } else if (heldAhead && heldAt_ == reader_.CurrentPosition()) {
         // the current record comes where the read meets it (keeping its mark
         // and values): before its place where another program deleted records
@@ -440,10 +446,12 @@ int TWindowStore::Find(int64_t id) {
 }
 
 const TDataRecord* TWindowStore::Holding(int64_t id) const {
-    // the current record held outside the window goes once the data set
-    // leaves it, and is not found there again
+    // the current record held outside the window while it is current (it
+    // goes once the data set leaves it, and is not found there again)
     const auto it = std::find_if(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
-    return it == window_.end() ? nullptr : it->get();
+    if (it != window_.end()) return it->get();
+    if (held_ && held_->Id == id && (heldAt_ == reader_.CurrentPosition() || reader_.Editing())) return held_.get();
+    return nullptr;
 }
 
 bool TWindowStore::HoldsTheStart() const {

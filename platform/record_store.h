@@ -62,6 +62,9 @@ public:
     // before the window found another count of records before it than the
     // store had, so that the records there are numbered anew.
     virtual void CurrentMoved(int pos) = 0;
+    // Whether two rows are of one record (by its key where the records have
+    // one, else by all their values).
+    virtual bool SameRecord(const TRecordValues& a, const TRecordValues& b) const = 0;
 };
 
 class TRecordStore {

@@ -998,6 +998,103 @@ TEST_P(WalkCases, AJumpAfterAnotherProgramChangedTheTableShowsEachRecordOnce) {
     }
 }
 
+// The data set's own writes (an insert, a key changed, a delete, a value
+// changed) near one end of a table larger than the window, a walk on to the
+// other end, then walks from either end: each record once, the written one
+// where the database orders it, no record of nothing. And the same while a
+// grid reads far ahead of the current record: each record in one row.
+TEST_P(WalkCases, OwnWritesThenAWalkPastTheWindowShowEachRecordOnce) {
+    const char* const kinds[] = {"insert", "key changed", "delete", "value changed"};
+    for (const bool keyed : {true, false})
+        for (const char* kind : kinds)
+            for (const int then : {0, 1, 2, 3, 4}) {  // the walk on; reading ahead 1,000, 3,000 or 6,000; the mirror
+                const QByteArray k(kind);
+                if (!keyed && (!sqlite() || k == "key changed")) continue;
+                const bool back = then == 4;
+                // reading ahead past the written record's new place, which lies past the window
+                const int kCount = then >= 1 && then <= 3 ? 9000 : 3000;
+                SCOPED_TRACE(testing::Message() << kind << (keyed ? ", keyed" : ", without a key") << ", "
+                                                << (then == 0 ? "a walk on" : back ? "a walk back" : "reading ahead"));
+                run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+                run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+                run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                                   " INSERT INTO g SELECT 10 * i, i FROM n").arg(kCount)
+                                  : QStringLiteral("INSERT INTO g SELECT 10 * i, i FROM generate_series(1, %1) AS i").arg(kCount));
+                TADOTable t;
+                t.SetConnection(db_);
+                t.TableName = QStringLiteral("g");
+                if (keyed) t.IndexFieldNames = QStringLiteral("id");
+                t.Open();
+                TField* id = t.FieldByName(QStringLiteral("id"));
+                TField* tag = t.FieldByName(QStringLiteral("tag"));
+                if (back) {
+                    t.Last();
+                    for (int i = 0; i < 10; ++i) t.Prior();
+                } else {
+                    for (int i = 0; i < 10; ++i) t.Next();
+                }
+                const int newKey = back ? 5005 : then == 0 ? 20005 : 50005;  // the way of the walk, past the window
+                std::set<int> want;
+                for (int i = 1; i <= kCount; ++i) want.insert(i);
+                if (k == "insert") {
+                    t.Insert();
+                    id->SetAsInteger(newKey);
+                    tag->SetAsInteger(kCount + 1);
+                    t.Post();
+                    want.insert(kCount + 1);
+                } else if (k == "delete") {
+                    want.erase(tag->AsInteger());
+                    t.Delete();
+                } else {
+                    t.Edit();
+                    if (k == "key changed") id->SetAsInteger(newKey);
+                    else t.FieldByName(QStringLiteral("tag"))->SetAsInteger(tag->AsInteger());
+                    t.Post();
+                }
+                std::string wrong;
+                const auto compare = [&](const std::map<int, int>& seen, const char* what) {
+                    std::string out;
+                    for (const int w : want)
+                        if (const auto it = seen.find(w); (it == seen.end() || it->second != 1) && out.size() < 200)
+                            out += std::to_string(w) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
+                    for (const auto& [w, n] : seen)
+                        if (!want.count(w) && out.size() < 200) out += "extra " + std::to_string(w) + "x" + std::to_string(n) + " ";
+                    if (!out.empty()) wrong += std::string(what) + ": " + out;
+                };
+                if (then >= 1 && then <= 3) {
+                    // a grid reads ahead without moving the current record: each record in one row
+                    t.FetchMore(then == 1 ? 1000 : then == 2 ? 3000 : 6000);
+                    std::map<int, int> rows;
+                    for (int rec = 1; rec <= t.FetchedCount(); ++rec) {
+                        const QVariant v = tag->ValueAt(rec);
+                        ++rows[v.isNull() ? 0 : v.toInt()];
+                    }
+                    for (auto& [w, n] : rows)
+                        if ((n != 1 || w == 0) && wrong.size() < 200) wrong += "row " + std::to_string(w) + "x" + std::to_string(n) + " ";
+                    // and as many rows as records once all are read
+                    EXPECT_EQ(t.RecordCount(), static_cast<int>(want.size()));
+                    rows.clear();
+                    for (int rec = 1; rec <= t.FetchedCount(); ++rec) {
+                        const QVariant v = tag->ValueAt(rec);
+                        ++rows[v.isNull() ? 0 : v.toInt()];
+                    }
+                    for (auto& [w, n] : rows)
+                        if ((n != 1 || w == 0) && wrong.size() < 200) wrong += "all rows " + std::to_string(w) + "x" + std::to_string(n) + " ";
+                }
+                if (back) while (!t.Bof()) t.Prior();
+                else while (!t.Eof()) t.Next();
+                t.First();
+                EXPECT_FALSE(tag->IsNull()) << "First shows a record of nothing";
+                compare(walk(t, true, QStringLiteral("tag")), "First to the end");
+                compare(walk(t, false, QStringLiteral("tag")), "Last to the start");
+                t.Last();
+                EXPECT_FALSE(tag->IsNull()) << "Last shows a record of nothing";
+                EXPECT_EQ(wrong, "");
+                t.Close();
+                if (HasFailure()) return;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
