@@ -37,6 +37,17 @@ std::vector<std::pair<int, QString>> inexactColumns(const QSqlDatabase& db, cons
     return columns;
 }
 
+// SQLite takes names that differ only in case for one: the subquery a
+// statement is read through names its columns apart ("x" and "X:1"). Each
+// column keeps the name the statement gives it, where no other column is
+// spelt exactly so, as the statement read as it stands names it, so that
+// the field "X" is the column "b AS X".
+void nameAsWritten(std::vector<TDataSet::TColumn>& columns, const std::optional<QStringList>& written) {
+    if (!written || written->size() != static_cast<qsizetype>(columns.size())) return;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (written->count(written->at(static_cast<qsizetype>(i))) == 1) columns[i].Name = written->at(static_cast<qsizetype>(i));
+}
+
 // PostgreSQL key types whose values the driver reads exactly, so that a
 // batch can start right after the record read: whole numbers and texts.
 bool seekableKeyType(int typeId) { return typeId == 20 || typeId == 21 || typeId == 23 || typeId == 25 || typeId == 1043; }
@@ -116,6 +127,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
             rows_.Exec(probe);
             rows_.Columns = rows_.ColumnsOf(probe, table);
             probe.finish();
+            if (!own) nameAsWritten(rows_.Columns, DescribeStatementColumns(rows_.Db, sql));
             rows_.RowIdAfter = false;
             if (own && !SqlKeyIsRowId(rows_.Db, table) && !SqliteIsView(rows_.Db, table) &&
                 SqlColumnNamed(rows_.Columns, QStringLiteral("rowid")) < 0 &&

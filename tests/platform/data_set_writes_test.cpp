@@ -152,6 +152,46 @@ TEST_P(Writes, CaseTwinsAreEachWrittenToTheirOwnColumn) {
     }
 }
 
+// A query's aliases that differ only in case (SQLite takes them as one name,
+// PostgreSQL apart when quoted) are the fields they name, spelt as written,
+// whichever way the records are read: a value set through one is written to
+// the column that alias reads.
+TEST_P(Writes, AliasesThatDifferOnlyInCaseAreTheFieldsTheyName) {
+    run("DROP TABLE IF EXISTS t | CREATE TABLE t (id INTEGER PRIMARY KEY, a VARCHAR(20), b VARCHAR(20))");
+    const QString q = sqlite() ? QString() : QStringLiteral("\"");
+    const struct {
+        QString sql;
+        const char* names;
+        const char* field;
+        const char* shows;   // the field's value before the post
+        const char* stored;  // id|a|b after the post
+    } cases[] = {
+        {QStringLiteral("SELECT id, a AS x, b AS %1X%1 FROM t").arg(q), "id x X", "X", "B", "1|A|typed"},
+        {QStringLiteral("SELECT id, a AS x, b AS %1X%1 FROM t").arg(q), "id x X", "x", "A", "1|typed|B"},
+        {QStringLiteral("SELECT id, b AS %1X%1, a AS x FROM t").arg(q), "id X x", "x", "A", "1|typed|B"},
+        {QStringLiteral("SELECT id, b AS %1X%1, a AS x FROM t").arg(q), "id X x", "X", "B", "1|A|typed"},
+        {QStringLiteral("SELECT id, a AS b, b AS %1A%1 FROM t").arg(q), "id b A", "A", "B", "1|A|typed"},
+        {QStringLiteral("SELECT id, a AS b, b AS %1A%1 FROM t").arg(q), "id b A", "b", "A", "1|typed|B"},
+    };
+    for (const TSqlReadingWay way : {TSqlReadingWay::Chosen, TSqlReadingWay::Whole})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.sql.toStdString() + " field " + c.field + (way == TSqlReadingWay::Whole ? ", read whole" : ""));
+            run("DELETE FROM t | INSERT INTO t VALUES (1, 'A', 'B')");
+            TADOQuery set;
+            set.SQL = c.sql;
+            set.Reading = way;
+            set.SetConnection(db_);
+            set.Open();
+            EXPECT_EQ(set.FieldNames().join(u' ').toStdString(), c.names);
+            const QString field = QString::fromLatin1(c.field);
+            EXPECT_EQ(set.FieldByName(field)->AsString().toStdString(), c.shows);
+            set.Edit();
+            EXPECT_EQ(refusal([&] { set.FieldByName(field)->SetAsString("typed"); }), "");
+            set.Post();
+            EXPECT_EQ(rows("SELECT id, a, b FROM t"), c.stored);
+        }
+}
+
 namespace {
 const std::string kMoved =
     "Row cannot be located for updating. The record was changed or moved by another program since it was read: "
