@@ -1017,9 +1017,7 @@ TEST_P(WalkCases, OwnWritesThenAWalkPastTheWindowShowEachRecordOnce) {
                                                 << (then == 0 ? "a walk on" : back ? "a walk back" : "reading ahead"));
                 run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
                 run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-                run(db_, sqlite() ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                                   " INSERT INTO g SELECT 10 * i, i FROM n").arg(kCount)
-                                  : QStringLiteral("INSERT INTO g SELECT 10 * i, i FROM generate_series(1, %1) AS i").arg(kCount));
+                run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
                 TADOTable t;
                 t.SetConnection(db_);
                 t.TableName = QStringLiteral("g");
