@@ -341,13 +341,22 @@ protected:
         return seen;
     }
     // The table k of count records (ids 10, 20, ..., tags 1, 2, ...) and
-    // its view kv, whose INSTEAD OF triggers write to k.
+    // its view kv, whose INSTEAD OF triggers write to k (on PostgreSQL one
+    // trigger function).
     void fillViewed(int count) {
         run(db_, QStringLiteral("DROP VIEW IF EXISTS kv"));
         run(db_, QStringLiteral("DROP TABLE IF EXISTS k"));
         run(db_, QStringLiteral("CREATE TABLE k (id INTEGER PRIMARY KEY, tag INTEGER, v INTEGER)"));
-        run(db_, NumberedInsert(true, QStringLiteral("k"), QStringLiteral("10 * i, i, 0"), count));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("k"), QStringLiteral("10 * i, i, 0"), count));
         run(db_, QStringLiteral("CREATE VIEW kv AS SELECT id, tag, v FROM k"));
+        if (!sqlite()) {
+            run(db_, QStringLiteral("CREATE OR REPLACE FUNCTION kv_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                    "IF TG_OP = 'INSERT' THEN INSERT INTO k VALUES (NEW.id, NEW.tag, NEW.v); RETURN NEW; "
+                                    "ELSIF TG_OP = 'UPDATE' THEN UPDATE k SET id = NEW.id, tag = NEW.tag, v = NEW.v WHERE id = OLD.id; RETURN NEW; "
+                                    "ELSE DELETE FROM k WHERE id = OLD.id; RETURN OLD; END IF; END $$"));
+            run(db_, QStringLiteral("CREATE TRIGGER kv_w INSTEAD OF INSERT OR UPDATE OR DELETE ON kv FOR EACH ROW EXECUTE FUNCTION kv_write()"));
+            return;
+        }
         run(db_, QStringLiteral("CREATE TRIGGER kv_u INSTEAD OF UPDATE ON kv BEGIN UPDATE k SET id = NEW.id, tag = NEW.tag, v = NEW.v WHERE id = OLD.id; END"));
         run(db_, QStringLiteral("CREATE TRIGGER kv_i INSTEAD OF INSERT ON kv BEGIN INSERT INTO k VALUES (NEW.id, NEW.tag, NEW.v); END"));
         run(db_, QStringLiteral("CREATE TRIGGER kv_d INSTEAD OF DELETE ON kv BEGIN DELETE FROM k WHERE id = OLD.id; END"));
@@ -580,7 +589,6 @@ TEST_P(WalkCases, OwnWritesOfAKeyedTableShowEachRecordOnce) {
 // the middle of a walk past the window: the walk going on, and walks from
 // either end after it, show each record once, the one written at its new key.
 TEST_P(WalkCases, OwnWritesThroughAViewShowEachRecordOnce) {
-    if (!sqlite()) GTEST_SKIP() << "SQLite views";
     constexpr int kCount = 6000;
     constexpr int kStep = 2500;  // the write, past the first window's records
     enum class Write { Key, Insert, Delete };
