@@ -17,6 +17,18 @@
 namespace xdisplay {
 inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
+// Polls until the condition holds, at most timeoutMs (generous: a sanitizer
+// build starts slowly on a loaded machine).
+inline bool PollFor(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 // How much a process has done so far: its processor time in clock ticks and
 // the pages it waited for the disk to bring in; -1 once it is gone.
 inline qint64 ProcessWork(qint64 pid) {
