@@ -2,6 +2,7 @@
 
 #include "model/kinds/choice.h"
 #include "model/kinds/data_controls.h"
+#include "model/kinds/database.h"
 #include "model/kinds/grid_navigator.h"
 #include "model/kinds/image.h"
 #include "model/kinds/text_button.h"
@@ -9,6 +10,7 @@
 #include "web/user_session.h"
 #include "web/web_form.h"
 
+#include <queue>
 #include <vector>
 
 namespace {
@@ -59,10 +61,35 @@ template <typename Block> size_t BlockBytes(const TKindBlock& block) {
     return sizer.Total;
 }
 
+size_t ValueBytes(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString: return TextBytes(value.toString());
+    case QMetaType::QByteArray: return size_t(value.toByteArray().size());
+    default: return 0;
+    }
+}
+
+// The texts a page's actions may put into a table or query: its filter
+// (kept as written and as read, with the texts it compares), a query's
+// statement (as the object keeps it and as its data set runs it), and the
+// values of the record being edited or inserted.
+size_t DataSetBytes(const TZxDataSetBlock& block) {
+    const TSqlDataSet& set = block.DataSet();
+    size_t bytes = 2 * TextBytes(set.Filter());
+    if (const auto* query = dynamic_cast<const TZxDBQueryBlock*>(&block))
+        bytes += TextBytes(query->SQL) + TextBytes(query->Query.SQL);
+    if (set.State() == dsEdit || set.State() == dsInsert)
+        for (const auto& field : set.Fields())
+            if (field->FieldKind() == fkData) bytes += ValueBytes(field->Value());
+    return bytes;
+}
+
 // The texts of a web kind's block; kinds whose block holds no text a page
-// changes (data sets, charts) count none.
+// changes (charts) count none.
 size_t KindBytes(const TKindBlock& block) {
     switch (block.ObjectType()) {
+    case otDBTable:
+    case otDBQuery: return DataSetBytes(static_cast<const TZxDataSetBlock&>(block));
     case otStandardButton: return BlockBytes<TZxStandardButtonBlock>(block);
     case otImage: return BlockBytes<TZxImageBlock>(block);
     case otSimpleText: return BlockBytes<TZxSimpleTextBlock>(block);
@@ -129,4 +156,41 @@ size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) 
         if (page > session.WebForm->LoadedBytes) bytes += page - session.WebForm->LoadedBytes;
     }
     return bytes;
+}
+
+std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
+                                  size_t bytes, size_t above) {
+    // each client past above with its idle sessions, the largest last
+    struct TClient {
+        size_t Held = 0;
+        std::vector<size_t> Idle;
+    };
+    std::map<std::string, TClient> clients;
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        const THeldSession& s = sessions[i];
+        const auto held = heldBy.find(s.Client);
+        if (!s.Idle || s.Bytes == 0 || held == heldBy.end() || held->second <= above) continue;
+        TClient& c = clients[s.Client];
+        c.Held = held->second;
+        c.Idle.push_back(i);
+    }
+    using TEntry = std::pair<size_t, TClient*>;  // what the client holds
+    std::priority_queue<TEntry> richest;
+    for (auto& [name, c] : clients) {
+        std::sort(c.Idle.begin(), c.Idle.end(), [&](size_t a, size_t b) { return sessions[a].Bytes < sessions[b].Bytes; });
+        richest.push({c.Held, &c});
+    }
+    std::vector<size_t> ended;
+    size_t given = 0;
+    while (given < bytes && !richest.empty()) {
+        TClient& c = *richest.top().second;
+        richest.pop();
+        const size_t i = c.Idle.back();
+        c.Idle.pop_back();
+        ended.push_back(i);
+        given += sessions[i].Bytes;
+        c.Held -= std::min(c.Held, sessions[i].Bytes);
+        if (!c.Idle.empty() && c.Held > above) richest.push({c.Held, &c});
+    }
+    return ended;
 }

@@ -10,12 +10,17 @@
 // module uses it too; the counting of a session lives in the web runtime.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The bytes of posted data held in all, by client (an address or an IPv6
 // /64), and the rule on what a form may take. With L the limit:
@@ -34,6 +39,18 @@
 // took). Holds without a client (none named) take small forms always and
 // large ones within L. A hold gives its bytes back when its last copy goes;
 // shared by the server module and the sessions.
+//
+// Where sessions can be ended to make room (the server sets a room maker),
+// the room others took is given back to those holding little: a form those
+// rules refuse is taken when its client, with it, holds no more than its
+// fair share (what 2L less the reserve leaves it beside the others, each
+// counted up to as much as it will hold) and another client holds more,
+// and the whole stays within 2L (a light client's) or 2L less the reserve;
+// idle sessions of clients holding more than it will are ended for it, the
+// richest client's largest first. A post's form is
+// held, once read, as what its session's task is expected to make of it
+// (Expect), and settled after the task (Settle): posts run at once thus
+// keep within the bound too.
 class TPostMemory : public std::enable_shared_from_this<TPostMemory> {
 public:
     using THold = std::shared_ptr<const void>;
@@ -70,6 +87,113 @@ public:
         std::lock_guard lock(mutex_);
         return FitsLocked(bytes, bytes, client);
     }
+    // Whether a form of bytes finds room now for client, as Fits, making
+    // room as a form growing a hold does.
+    bool Admit(size_t bytes, const std::string& client) {
+        if (Fits(bytes, client)) return true;
+        THold probe;
+        return Change(probe, bytes, client, false, bytes);
+    }
+
+    // -- what a post's task makes of its form
+    // The bytes a post of typed bytes is expected to leave in its session:
+    // as much, for each byte, as the posts that ran lately made at most, and
+    // never less than a text kept at two bytes a character.
+    size_t Expected(size_t typed) const { return typed * eighths_.load() / 8; }
+    // The hold of a form read whole (null: none yet, for client) counts what
+    // its task is expected to make of its typed bytes, when that is more.
+    // The form itself was judged by the rules above as it was read; what its
+    // task adds must stay within 2L (a light client's) or 2L less the
+    // reserve. False, the hold as it was, when there is no room for that.
+    // Only where sessions take the forms (the server that sets a room
+    // maker): elsewhere a form's hold stays its bytes.
+    bool Expect(THold& hold, size_t typed, const std::string& client) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!roomMaker_) return true;
+        }
+        const auto* count = static_cast<const TCount*>(hold.get());
+        const size_t before = count ? count->Bytes.load() : 0, expected = Expected(typed);
+        if (expected <= before) return true;
+        if (!Change(hold, expected, client, false, typed, true)) return false;
+        static_cast<TCount*>(const_cast<void*>(hold.get()))->Typed = typed;
+        return true;
+    }
+    // After a post's task: session (made by Take or Resize) counts bytes,
+    // always, and the form's hold (expected) counts nothing any more, in one
+    // step; what the task added for each typed byte is learned.
+    void Settle(THold& session, size_t bytes, const THold& expected) {
+        auto* form = expected ? static_cast<TCount*>(const_cast<void*>(expected.get())) : nullptr;
+        auto* count = static_cast<TCount*>(const_cast<void*>(session.get()));
+        if (!count) return;
+        // a session counted after each of its tasks mostly holds what it held
+        if ((!form || form->Bytes.load() == 0) && count->Bytes.load() == bytes) return;
+        std::lock_guard lock(mutex_);
+        const size_t before = count->Ended ? bytes : count->Bytes.load();
+        if (form && !form->Ended) {
+            Sub(form->Client, form->Bytes.load());
+            form->Bytes = 0;
+            if (form->Typed >= kLearnedFrom && bytes > before) Learn((8 * (bytes - before) + form->Typed / 2) / form->Typed);
+        }
+        if (count->Ended) return;
+        if (bytes > before) Add(count->Client, bytes - before);
+        else Sub(count->Client, before - bytes);
+        count->Bytes = bytes;
+    }
+
+    // -- making room
+    // Ends idle sessions of clients holding more than above, the richest
+    // client's largest first, until bytes are given back (Forfeit) or none is
+    // left; called without the memory's lock.
+    using TRoomMaker = std::function<void(size_t bytes, size_t above)>;
+    void SetRoomMaker(TRoomMaker maker) {
+        std::lock_guard lock(mutex_);
+        roomMaker_ = maker ? std::make_shared<TRoomMaker>(std::move(maker)) : nullptr;
+    }
+    // The hold counts nothing from now on, whatever it is resized to: its
+    // session was ended to make room.
+    void Forfeit(const THold& hold) {
+        auto* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
+        if (!count) return;
+        std::lock_guard lock(mutex_);
+        if (count->Ended) return;
+        Sub(count->Client, count->Bytes.load());
+        count->Bytes = 0;
+        count->Ended = true;
+    }
+    // What a hold counts now.
+    static size_t BytesOf(const THold& hold) {
+        const auto* count = static_cast<const TCount*>(hold.get());
+        return count ? count->Bytes.load() : 0;
+    }
+    // What each client holds.
+    std::map<std::string, size_t> Clients() const {
+        std::lock_guard lock(mutex_);
+        return clients_;
+    }
+    // The most a client may hold for the clients' holdings to fit within
+    // 2L, each holding what it does up to that (no limit when they fit):
+    // what the clients holding more give back.
+    size_t FairLevel() const {
+        std::lock_guard lock(mutex_);
+        std::vector<size_t> held;
+        held.reserve(clients_.size());
+        for (const auto& [client, bytes] : clients_) held.push_back(bytes);
+        std::sort(held.begin(), held.end());
+        size_t room = 2 * limit_;
+        for (size_t i = 0; i < held.size(); ++i) {
+            const size_t level = room / (held.size() - i);
+            if (held[i] > level) return level;
+            room -= held[i];
+        }
+        return SIZE_MAX;
+    }
+    // Bytes held past 2L, which sessions of clients past their fair share give back.
+    size_t Excess() const {
+        const size_t held = held_.load();
+        return held > 2 * limit_ ? held - 2 * limit_ : 0;
+    }
+
     size_t Held() const { return held_.load(); }
     // What one client holds.
     size_t HeldBy(const std::string& client) const {
@@ -86,20 +210,51 @@ public:
 
 private:
     struct TCount {
+        TCount(size_t bytes, std::string client) : Bytes(bytes), Client(std::move(client)) {}
         std::atomic<size_t> Bytes;  // written under the lock
         const std::string Client;
+        bool Ended = false;  // under the lock: see Forfeit
+        size_t Typed = 0;    // the typed bytes of a form it was Expected for
     };
+    // Forms smaller than this teach nothing of what posts make of theirs.
+    static constexpr size_t kLearnedFrom = 4096;
+    // What a post is expected to make of each typed byte, in eighths: at
+    // least two bytes (a text kept), at most sixteen (more is made room for
+    // after the task).
+    static constexpr size_t kLeastEighths = 16, kMostEighths = 128;
+
+    // Under the lock: the most of the last posts' factors is expected.
+    void Learn(size_t eighths) {
+        learned_[learnedAt_++ % learned_.size()] = std::clamp(eighths, kLeastEighths, kMostEighths);
+        eighths_ = *std::max_element(learned_.begin(), learned_.end());
+    }
+
     // The hold counts bytes from now on, judged (unless always) as a form of
-    // form bytes.
-    bool Change(THold& hold, size_t bytes, const std::string& client, bool always, size_t form) {
+    // form bytes, or only against the bound (bound); a client within its
+    // fair share has room made for it.
+    bool Change(THold& hold, size_t bytes, const std::string& client, bool always, size_t form, bool bound = false) {
         TCount* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
         // a session counted after each of its tasks mostly holds what it held
         if (count && count->Bytes.load() == bytes) return true;
         const std::string& owner = count ? count->Client : client;
-        std::lock_guard lock(mutex_);
-        const size_t before = count ? count->Bytes.load() : 0;
+        std::unique_lock lock(mutex_);
+        if (count && count->Ended) return true;
+        size_t before = count ? count->Bytes.load() : 0;
+        if (bytes > before && !always && !(bound ? WithinBoundLocked(bytes - before, owner) : FitsLocked(form, bytes - before, owner))) {
+            size_t needed = 0, will = 0;
+            if (!ShareRoomLocked(bytes - before, owner, needed, will)) return false;
+            if (needed > 0) {
+                const std::shared_ptr<TRoomMaker> maker = roomMaker_;
+                lock.unlock();
+                (*maker)(needed, will);
+                lock.lock();
+                if (count && count->Ended) return true;
+                before = count ? count->Bytes.load() : 0;
+                if (bytes > before && !ShareRoomLocked(bytes - before, owner, needed, will)) return false;
+                if (needed > 0) return false;
+            }
+        }
         if (bytes > before) {
-            if (!always && !FitsLocked(form, bytes - before, owner)) return false;
             Add(owner, bytes - before);
         } else {
             Sub(owner, before - bytes);
@@ -107,7 +262,7 @@ private:
         if (count) {
             count->Bytes = bytes;
         } else {
-            hold = THold(new TCount{bytes, client}, [memory = shared_from_this()](const void* p) {
+            hold = THold(new TCount(bytes, client), [memory = shared_from_this()](const void* p) {
                 const auto* c = static_cast<const TCount*>(p);
                 {
                     std::lock_guard lock(memory->mutex_);
@@ -129,6 +284,35 @@ private:
         const size_t ceiling = small || own <= limit_ / clients ? 2 * limit_ - Reserve() : limit_ - Reserve();
         return held_ + more <= ceiling;
     }
+    // Under the lock: whether client may grow by more within 2L (holding no
+    // more than a light client with it) or 2L less the reserve.
+    bool WithinBoundLocked(size_t more, const std::string& client) const {
+        const auto it = clients_.find(client);
+        const size_t will = (it == clients_.end() ? 0 : it->second) + more;
+        return held_ + more <= (will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve());
+    }
+    // Under the lock, where the rules above have no room for more: whether
+    // client, holding it, stays within its fair share where room can be
+    // made (false: no room for it); needed: what others must give back first;
+    // will: what client holds with it. Its fair share: what 2L less the
+    // reserve leaves it when each other client holds what it does, up to as
+    // much as it will.
+    bool ShareRoomLocked(size_t more, const std::string& client, size_t& needed, size_t& will) const {
+        if (!roomMaker_ || client.empty()) return false;
+        const auto it = clients_.find(client);
+        will = (it == clients_.end() ? 0 : it->second) + more;
+        size_t shared = will;
+        bool richer = false;  // room is given back only by clients holding more
+        for (const auto& [other, bytes] : clients_) {
+            if (other == client) continue;
+            shared += std::min(bytes, will);
+            richer = richer || bytes > will;
+        }
+        if (!richer || shared > 2 * limit_ - Reserve()) return false;
+        const size_t ceiling = will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
+        needed = held_ + more > ceiling ? held_ + more - ceiling : 0;
+        return true;
+    }
     void Add(const std::string& client, size_t bytes) {
         held_ += bytes;
         if (!client.empty() && bytes > 0) clients_[client] += bytes;
@@ -144,7 +328,24 @@ private:
     std::atomic<size_t> held_{0};
     std::map<std::string, size_t> clients_;  // under the lock; only clients holding room
     const size_t limit_, small_;
+    std::shared_ptr<TRoomMaker> roomMaker_;  // under the lock; none: no room is made
+    // the factors of the last posts, and the most of them (see Expected)
+    std::array<size_t, 16> learned_{};
+    size_t learnedAt_ = 0;
+    std::atomic<size_t> eighths_{kLeastEighths};
 };
+
+// A session as the making of room sees it.
+struct THeldSession {
+    std::string Client;
+    size_t Bytes = 0;  // what its hold counts
+    bool Idle = false;  // made, and no task of it runs
+};
+// Which sessions to end (their indices, in order) so that bytes are given
+// back: idle ones of clients holding more than above by heldBy, always the
+// largest of the client that holds most then; fewer when no more are left.
+std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
+                                  size_t bytes, size_t above);
 
 class TWebForm;
 class TWebUserSession;

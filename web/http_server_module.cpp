@@ -189,6 +189,7 @@ private:
     void Parse();
     bool CheckHead();
     bool HoldBody();
+    bool HoldExpected();
     void KeepWithoutRoom();
     bool TrailerTooLarge() const;
     int ScanHead();
@@ -417,7 +418,19 @@ void TConnection::Parse() {
         // alone was longer than the head may be
         if (ec == http::error::header_limit) return Fail(parser_->get().target().empty() ? 414 : 431);
         if (ec) return Fail(400);
-        if (parser_->is_done()) return TrailerTooLarge() ? Fail(431) : kept_ ? Dispatch(true, true) : Dispatch(false);
+        if (parser_->is_done()) {
+            if (TrailerTooLarge()) return Fail(431);
+            if (!kept_ && !HoldExpected()) {
+                // no room for what its page would make of it: a form without room
+                KeepWithoutRoom();
+                auto& body = parser_->get().body();
+                const auto data = body.data();
+                for (const auto piece : boost::beast::buffers_range_ref(data))
+                    kept_->Add(std::string_view(static_cast<const char*>(piece.data()), piece.size()));
+                body.consume(body.size());
+            }
+            return kept_ ? Dispatch(true, true) : Dispatch(false);
+        }
     }
 }
 
@@ -464,6 +477,16 @@ bool TConnection::HoldBody() {
     const size_t bytes = parser_->get().body().size();
     if (bytes == 0 && !bodyHold_) return true;
     return limits_.PostMemory->Resize(bodyHold_, bytes, Group);
+}
+
+// A form read whole counts what its session's task is expected to make of
+// it from now until the task ends (see TPostMemory::Expect); false when
+// there is no room for that.
+bool TConnection::HoldExpected() {
+    const auto& req = parser_->get();
+    if (!limits_.PostMemory || req.method() != http::verb::post || !IsForm(req)) return true;
+    const size_t bytes = req.body().size();
+    return bytes == 0 || limits_.PostMemory->Expect(bodyHold_, bytes, Group);
 }
 
 // A form without room for it: what of it is kept as it is read, the fields
@@ -528,7 +551,7 @@ bool TConnection::CheckHead() {
     // (see HoldBody); a large one that would not fit now has no room
     bodyHold_.reset();
     if (body && limits_.PostMemory && length && *length <= limits_.MaxBodyBytes &&
-        !limits_.PostMemory->Fits(size_t(*length), Group)) {
+        !limits_.PostMemory->Admit(size_t(*length), Group)) {
         // a form without room is read all the same, keeping the fields that
         // fit the room a small form always has (what the user typed there)
         if (!IsForm(req)) return Dispatch(true, true), false;

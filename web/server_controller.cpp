@@ -18,6 +18,7 @@
 #include "web/user_session.h"
 #include "web/web_form.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -145,6 +146,30 @@ void SendRedirect(THttpResponse& res, const char* location = "/") {
     res.SetHeader("Cache-Control", "no-store");
 }
 
+// The server holds many large texts for a while (forms being read, what
+// sessions keep of them): blocks of 128 KB and more are mapped on their own,
+// so each goes back to the system when it is freed. Left to itself the
+// allocator raises that threshold after the first such block freed and then
+// keeps freed blocks of a few MB in its heaps, where the resident memory
+// stays far above what is held.
+void ReturnLargeBlocks() {
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+}
+
+// Gives the pages the allocator holds free back to the system, at most once
+// a second: a session that ends frees its page, its data sets and its thread
+// in many small blocks, spread over the allocator's heaps, which it would
+// otherwise keep.
+void ReturnFreePages() {
+    static std::atomic<int64_t> last{0};
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    int64_t was = last.load();
+    if (now - was < 1000 || !last.compare_exchange_strong(was, now)) return;
+    malloc_trim(0);
+}
+
 // Many sessions and connections each hold a descriptor: the soft limit goes
 // up to the hard one.
 void RaiseDescriptorLimit() {
@@ -193,7 +218,8 @@ struct TSessionEntry {
     bool Posted = false;
     // what it holds beyond its page and variables as they were read,
     // counted among the posted data of its client after each of its tasks;
-    // touched only on its thread
+    // made with the entry, resized only on its thread (and given back when
+    // the session is ended to make room)
     std::shared_ptr<TPostMemory> PostMemory;
     TPostMemory::THold PostHold;
     size_t MadeWith = 0;  // SessionOwnHeldBytes when it was made
@@ -224,6 +250,9 @@ public:
             Routes();
         }
         RaiseDescriptorLimit();
+        ReturnLargeBlocks();
+        // sessions give room back to clients within their share
+        postMemory_->SetRoomMaker([this](size_t bytes, size_t above) { EndForRoom(bytes, above, nullptr); });
         THttpLimits limits;
         limits.ReadyThreads = settings_.WorkerThreads;
         limits.MaxConnections = settings_.MaxConnections;
@@ -299,6 +328,7 @@ public:
         sessions.clear();
         // and the sessions ended before, whose threads may still be ending
         reaper_.Drain(limit);
+        postMemory_->SetRoomMaker(nullptr);
         if (hostInstalled_) {
             SetWebRuntime(nullptr);
             SetCatalogueHost(nullptr);
@@ -325,7 +355,11 @@ private:
     // Frees the session's objects on its thread; the thread ends once no
     // request holds the entry any more. Only queues: may run under the lock.
     static void EndSession(const std::shared_ptr<TSessionEntry>& entry) {
-        if (entry->Executor) entry->Executor->Post([entry] { entry->Session.reset(); });
+        if (entry->Executor)
+            entry->Executor->Post([entry] {
+                entry->Session.reset();
+                ReturnFreePages();
+            });
     }
 
     // Takes an entry out of the table; under the lock.
@@ -422,6 +456,7 @@ private:
         auto entry = std::make_shared<TSessionEntry>(reaper_);
         entry->Address = AddressGroup(address);
         entry->PostMemory = postMemory_;
+        entry->PostHold = postMemory_->Take(0, entry->Address, true);
         const std::string id = NewSessionId();
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
@@ -475,12 +510,38 @@ private:
         return fresh;
     }
 
+    // Ends idle sessions of clients holding more than above among the
+    // posted data, as held_memory chooses them, until bytes are given back;
+    // self counts as idle (its task is ending).
+    void EndForRoom(size_t bytes, size_t above, const TSessionEntry* self) {
+        std::vector<std::shared_ptr<TSessionEntry>> ended;
+        {
+            std::lock_guard lock(mutex_);
+            std::vector<THeldSession> held;
+            std::vector<TSessions::iterator> where;
+            held.reserve(sessions_.size());
+            where.reserve(sessions_.size());
+            for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+                const TSessionEntry& e = *it->second;
+                held.push_back({e.Address, TPostMemory::BytesOf(e.PostHold), e.Made && (&e == self || e.Running.load() == 0)});
+                where.push_back(it);
+            }
+            for (const size_t i : SessionsToEnd(held, postMemory_->Clients(), bytes, above)) {
+                postMemory_->Forfeit(where[i]->second->PostHold);
+                ended.push_back(Erase(where[i]));
+            }
+        }
+        for (auto& e : ended) EndSession(e);
+    }
+
     // A task as the session's thread runs it: with the session current there,
     // counted as running from now until it ends, a failure shown on the page.
-    static std::function<void()> SessionTask(const std::shared_ptr<TSessionEntry>& entry,
-                                             std::function<void(TWebUserSession&)> task) {
+    // The hold of a form it runs (expected) is settled into what the session
+    // holds afterwards.
+    std::function<void()> SessionTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task,
+                                      TPostMemory::THold expected = nullptr) {
         ++entry->Running;
-        return [entry, task = std::move(task)] {
+        return [this, entry, task = std::move(task), expected = std::move(expected)] {
             struct TEnded {
                 TSessionEntry& e;
                 ~TEnded() { --e.Running; }
@@ -497,22 +558,28 @@ private:
             }
             // a text posted before stays counted while the session keeps it,
             // wherever its lists moved it and whatever its forms since were like
-            if (entry->PostMemory)
-                entry->PostMemory->Resize(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith),
-                                          entry->Address, true);
+            if (entry->PostMemory) {
+                entry->PostMemory->Settle(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith),
+                                          expected);
+                // more than expected made of posts run at once: clients past
+                // their share give it back
+                if (const size_t excess = entry->PostMemory->Excess())
+                    EndForRoom(excess, entry->PostMemory->FairLevel(), entry.get());
+            }
         };
     }
 
     // Runs a task on the session's thread and waits for it.
-    bool RunTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task) {
-        return entry->Executor->Run(SessionTask(entry, std::move(task)), settings_.TaskLimit);
+    bool RunTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task,
+                 TPostMemory::THold expected = nullptr) {
+        return entry->Executor->Run(SessionTask(entry, std::move(task), std::move(expected)), settings_.TaskLimit);
     }
 
     // Hands a task to the session's thread without waiting; then runs there
     // after it, and answers the request.
-    static void HandTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task,
-                         std::function<void(THttpResponse&)> then, THttpRespond respond) {
-        entry->Executor->Post([run = SessionTask(entry, std::move(task)), then = std::move(then),
+    void HandTask(const std::shared_ptr<TSessionEntry>& entry, std::function<void(TWebUserSession&)> task,
+                  std::function<void(THttpResponse&)> then, THttpRespond respond, TPostMemory::THold expected = nullptr) {
+        entry->Executor->Post([run = SessionTask(entry, std::move(task), std::move(expected)), then = std::move(then),
                                respond = std::move(respond)] {
             run();
             THttpResponse res;
@@ -652,7 +719,7 @@ private:
                 [this, entry, outcome, id = std::move(id), address = req.RemoteAddr](THttpResponse& res) {
                     AfterPost(*outcome, entry, id, address, res);
                 },
-                std::move(respond));
+                std::move(respond), req.BodyHold);
             return true;
         };
         return post;
@@ -702,7 +769,7 @@ private:
             return;
         }
         auto outcome = std::make_shared<TPostOutcome>();
-        if (!RunTask(entry, PostTask(req, entry, outcome))) return Busy(res);
+        if (!RunTask(entry, PostTask(req, entry, outcome), req.BodyHold)) return Busy(res);
         AfterPost(*outcome, entry, id, req.RemoteAddr, res);
     }
 

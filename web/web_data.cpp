@@ -71,13 +71,9 @@ protected:
     QString TextToShow(const QString& field) const { return kept_.value_or(field); }
     void DropKeptText() { kept_.reset(); }
     void DropTyped() override { DropKeptText(); }
-    // the text kept, and the field's while its record is being edited (a
-    // post may have written it there)
-    size_t PostedBytes() const override {
-        size_t chars = kept_ ? size_t(kept_->size()) : 0;
-        if (TField* f = Writable() ? Field() : nullptr; f && f->DataSet()->State() != dsBrowse) chars += size_t(f->Text().size());
-        return chars * sizeof(QChar);
-    }
+    // the text kept (what a post wrote into the record being edited counts
+    // with its data set)
+    size_t PostedBytes() const override { return kept_ ? size_t(kept_->size()) * sizeof(QChar) : 0; }
 
 private:
     std::optional<QString> kept_;

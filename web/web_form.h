@@ -92,7 +92,7 @@ public:
     void ApplyPost(const TPostedFields& fields);
     // Why a post did not run, as the page tells it.
     enum class TNotRun {
-        PageChanged,  // the page had changed since it was shown (another tab or window)
+        PageChanged,  // the page had changed since it was shown (another tab or window), or no page sent it
         SecondPost,   // its rendering had sent a post before, with other fields
         TooOld,       // its rendering was older than the ones the session remembers
         Busy,         // the server had no room for the form

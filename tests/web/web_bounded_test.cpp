@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -163,6 +165,118 @@ TEST(PostMemoryShares, ANewcomersFormFindsRoomWhateverAFewClientsPostedBefore) {
             ASSERT_TRUE(memory->Fits(newcomer, "127.30.2.1")) << post << ": " << memory->Held();
         }
         EXPECT_GE(most, 2 * limit - memory->Reserve() - 2 * growth);
+    }
+}
+
+// Which sessions give their room back: idle ones of clients holding more
+// than above, always the largest of the client that then holds most, until
+// enough is given back.
+TEST(PostMemoryShares, TheRichestClientsLargestIdleSessionGivesRoomBackFirst) {
+    struct TCase {
+        const char* what;
+        std::vector<THeldSession> sessions;
+        size_t bytes, above;
+        std::vector<size_t> ended;
+    };
+    const TCase cases[] = {
+        {"the largest of the client holding most", {{"a", 100, true}, {"a", 300, true}, {"b", 250, true}}, 300, 0, {1}},
+        {"... then the client that holds most then", {{"a", 100, true}, {"a", 300, true}, {"b", 250, true}}, 400, 0, {1, 2}},
+        {"busy sessions stay", {{"a", 300, false}, {"a", 100, true}, {"b", 250, true}}, 100, 0, {1}},
+        {"clients holding no more than above stay", {{"a", 300, true}, {"b", 250, true}}, 1000, 250, {0}},
+        {"a session holding nothing is not ended", {{"a", 0, true}, {"a", 300, true}}, 1000, 0, {1}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, size_t> heldBy;
+        for (const THeldSession& s : c.sessions) heldBy[s.Client] += s.Bytes;
+        EXPECT_EQ(SessionsToEnd(c.sessions, heldBy, c.bytes, c.above), c.ended);
+    }
+}
+
+// Where sessions can be ended (a room maker here ends the holds chosen as
+// the server ends their sessions), a form the shares refuse is taken when
+// its client with it holds no more than its fair share (what 2L less the
+// reserve leaves it beside the others, each counted up to what it will
+// hold) and the clients holding more give room back; a client past its fair
+// share ends nobody. A limit of 1,600 (2L 3,200,
+// a reserve of 200, a small form and a light client's room 100).
+TEST(PostMemoryShares, ClientsHoldingMoreGiveRoomBackToOneWithinItsShare) {
+    struct TCase {
+        const char* what;
+        std::vector<std::pair<std::string, size_t>> sessions;
+        std::string client;
+        size_t form;
+        bool taken;
+        std::vector<std::string> ended;  // the clients whose sessions ended, in order
+    };
+    const TCase cases[] = {
+        {"a newcomer's form, the richest client's largest session ended",
+         {{"a", 1000}, {"a", 1000}, {"a", 900}, {"b", 200}}, "c", 150, true, {"a"}},
+        {"a light client's form up to twice the limit", {{"a", 1600}, {"a", 1550}, {"b", 40}}, "c", 50, true, {"a"}},
+        {"the richest clients in turn", {{"a", 600}, {"a", 600}, {"a", 600}, {"b", 700}, {"b", 700}}, "c", 500, true,
+         {"a", "b"}},
+        {"a client within its share holding some already", {{"a", 1500}, {"a", 1500}, {"b", 100}}, "b", 400, true, {"a"}},
+        {"a client past its fair share", {{"a", 1700}, {"b", 1300}}, "b", 250, false, {}},
+        {"a client alone past its share: nobody holds more", {{"a", 1700}}, "a", 300, false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        std::vector<std::pair<std::string, TPostMemory::THold>> holds;
+        for (const auto& [client, bytes] : c.sessions) holds.emplace_back(client, memory->Take(bytes, client, true));
+        std::vector<std::string> ended;
+        memory->SetRoomMaker([&](size_t bytes, size_t above) {
+            std::vector<THeldSession> held;
+            for (const auto& [client, hold] : holds) held.push_back({client, TPostMemory::BytesOf(hold), true});
+            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) {
+                memory->Forfeit(holds[i].second);
+                ended.push_back(holds[i].first);
+            }
+        });
+        const size_t before = memory->Held();
+        const TPostMemory::THold hold = memory->Take(c.form, c.client);
+        EXPECT_EQ(bool(hold), c.taken);
+        EXPECT_EQ(ended, c.ended);
+        if (c.taken) {
+            EXPECT_LE(memory->Held(), 2 * memory->Limit() - (c.form > memory->Light() ? memory->Reserve() : 0));
+        } else {
+            EXPECT_EQ(memory->Held(), before);
+        }
+        memory->SetRoomMaker(nullptr);
+    }
+}
+
+// A form read whole holds what its session's task is expected to make of
+// it: twice its bytes at first, then for each byte as much as the posts
+// settled lately made at most (up to sixteen). Settling moves that into
+// what the session holds; posts held so at once stay within the bound.
+TEST(PostMemoryShares, AFormHoldsWhatItsPageIsExpectedToMakeOfIt) {
+    const struct {
+        const char* what;
+        size_t made;      // bytes the last post's task added for each byte typed
+        size_t expected;  // bytes then expected of each byte typed
+    } cases[] = {{"a text kept", 2, 2}, {"three copies", 6, 6}, {"past sixteen", 40, 16}};
+    const size_t limit = 1'000'000, typed = 10'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(limit);
+        memory->SetRoomMaker([](size_t, size_t) {});  // sessions take the forms, none is ended here
+        TPostMemory::THold session = memory->Take(0, "a", true);
+        TPostMemory::THold form = memory->Take(typed, "a");
+        ASSERT_TRUE(memory->Expect(form, typed, "a"));
+        EXPECT_EQ(memory->Held(), 2 * typed);
+        memory->Settle(session, c.made * typed, form);
+        EXPECT_EQ(memory->Held(), c.made * typed) << "the form's hold counts nothing any more";
+        EXPECT_EQ(memory->Expected(1000), c.expected * 1000);
+        // forms of many clients read at once, each expected as that one was
+        std::vector<TPostMemory::THold> forms;
+        for (int i = 0; i < 400; ++i) {
+            const std::string client = "c" + std::to_string(i);
+            TPostMemory::THold body = memory->Take(typed, client);
+            if (body && memory->Expect(body, typed, client)) forms.push_back(std::move(body));
+        }
+        EXPECT_GE(memory->Held() + c.expected * typed, 2 * limit - memory->Reserve());
+        EXPECT_LE(memory->Held(), 2 * limit);
     }
 }
 
@@ -467,6 +581,151 @@ TEST_F(WebBoundedTest, APostOfNoRenderingSaysWhatWasTypedWasNotKept) {
         EXPECT_TRUE(Has(mine.page, "Your click did not run")) << mine.page.substr(0, 3000);
         EXPECT_EQ(Has(mine.page, "What you typed was not kept."), c.typed);
         EXPECT_TRUE(Has(mine.page, "value=\"my own\""));
+    }
+}
+
+// A post without a token came from no page this session showed (another
+// site's page, a page on another port of the host, an old browser): the
+// page says so, not that it changed in another tab; a token the session
+// never gave is told as before.
+TEST_F(WebBoundedTest, APostWithoutATokenIsToldItCameFromNoPageOfTheSession) {
+    Serve();
+    const char* const fromNoPage = "Your click did not run: the form was not sent from a page this session showed.";
+    const struct {
+        const char* what;
+        std::string token;
+        bool page;
+        bool noPage;  // told it came from no page of the session
+    } cases[] = {
+        {"no token, no page", "", false, true},
+        {"no token, the page told", "", true, true},
+        {"a token the session never gave", std::string(32, 'f'), true, false},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSession mine("127.70.9." + std::to_string(++i));
+        ASSERT_TRUE(Load(mine));
+        std::string form = "_shown=1&c0=typed";
+        if (c.page) form += "&_pg=" + HiddenFieldOf(mine.page, "_pg");
+        if (!c.token.empty()) form += "&_rc=" + c.token;
+        const auto sent = RawRequest(port, mine.source.c_str(), "POST", "/", mine.cookie, form);
+        ASSERT_TRUE(sent);
+        ASSERT_TRUE(Load(mine));
+        EXPECT_EQ(Has(mine.page, fromNoPage), c.noPage) << mine.page.substr(0, 3000);
+        EXPECT_EQ(Has(mine.page, "tab or window"), !c.noPage);
+        EXPECT_TRUE(Has(mine.page, "What you typed was not kept."));
+    }
+}
+
+// Twenty addresses post forms of 60 KB at once (40 of them, every head
+// before the bodies) through a button whose list keeps three copies of the
+// text (a label, a variable, a list): the room each post's page will take
+// is held before its task runs, and what the tasks made beyond the bound
+// is given back by sessions of clients past their share, so the server
+// holds no more than twice the bound afterwards and fresh addresses'
+// clicks and small forms (20 bytes to 30 KB) are all taken, round after
+// round.
+TEST_F(WebBoundedTest, PostsAtOnceOfAPageKeepingThreeCopiesLeaveFreshAddressesTheirRoom) {
+    const TZxAction take = Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text"));
+    AddWebButton(*pages[0], QStringLiteral("ThreeCopies"), QStringLiteral("Three"),
+                 {take,
+                  Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
+                  Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~Text")),
+                  Action(ctCallObjectMethod, QStringLiteral("List1"), QStringLiteral("AddItem"), QStringLiteral("\n~~Text")),
+                  Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+    const int kThree = 7;
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 2'000'000;
+    Serve(settings);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<TSession> crowd;
+        for (int i = 0; i < 40; ++i) {
+            crowd.emplace_back("127.70.1" + std::to_string(round) + "." + std::to_string(1 + i % 20));
+            ASSERT_TRUE(Load(crowd.back()));
+        }
+        // every head first, then the bodies: the posts are under way at once
+        std::vector<std::thread> posting;
+        std::atomic<int> ready{0};
+        for (TSession& s : crowd)
+            posting.emplace_back([&, at = &s] {
+                const std::string form =
+                    "_rc=" + at->counter + "&_shown=1&_click=" + std::to_string(kThree) + "&c0=" + std::string(60'000, 't');
+                TRawConnection c(port, at->source.c_str());
+                const bool sent = c.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nCookie: " +
+                                         SessionCookieName(port) + "=" + at->cookie +
+                                         "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                         std::to_string(form.size()) + "\r\n\r\n");
+                ++ready;
+                for (int waited = 0; ready.load() < int(crowd.size()) && waited < 10000; ++waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (sent && c.Send(form)) c.Read(std::chrono::seconds(30));
+                Load(*at);
+            });
+        for (auto& t : posting) t.join();
+        EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory) << round;
+        int newcomer = 0;
+        for (const size_t chars : {size_t(5), size_t(10'000), size_t(30'000)}) {
+            SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(chars));
+            TSession fresh("127.70.2" + std::to_string(round) + "." + std::to_string(++newcomer));
+            ASSERT_TRUE(Load(fresh));
+            const std::string text(chars, 'h');
+            Post(fresh, "c3=" + text);
+            EXPECT_FALSE(Has(fresh.page, kBusy)) << server->HeldPostBytes();
+            EXPECT_TRUE(Has(fresh.page, text));
+        }
+    }
+}
+
+// What others hold leaves a fresh or modest user room: beside a few
+// addresses that filled what they may (large forms, then small ones, until
+// refused) a user holding a longer text than a light client may still
+// posts forms of 10 to 200 KB, and beside many light addresses that filled
+// the reserve as well fresh users' forms of 20 bytes to 200 KB are taken;
+// the addresses holding most give room back.
+TEST_F(WebBoundedTest, FreshAndModestUsersKeepRoomBesideAddressesThatFilledTheBound) {
+    const size_t bound = 16 << 20;
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "many light addresses" : "a few addresses filling with small forms");
+        server.reset();
+        TWebServerSettings settings;
+        settings.MaxPostMemory = bound;
+        Serve(settings);
+        const std::string net = light ? "127.70.4" : "127.70.3";
+        TSession modest(net + "0.1");
+        ASSERT_TRUE(Load(modest));
+        Post(modest, "c3=" + std::string(200'000, 'm'));
+        ASSERT_FALSE(Has(modest.page, kBusy));
+        for (int a = 1; a <= 4; ++a) {
+            const std::string address = net + "1." + std::to_string(a);
+            for (const size_t chars : {size_t(1'000'000), size_t(60'000)})
+                for (int posted = 0; posted < 400; ++posted) {
+                    TSession s(address);
+                    ASSERT_TRUE(Load(s));
+                    Post(s, "c3=" + std::string(chars, 'f'));
+                    if (Has(s.page, kBusy)) break;
+                }
+        }
+        if (light)
+            for (int a = 1; a <= 40; ++a) {
+                TSession s(net + "2." + std::to_string(a));
+                ASSERT_TRUE(Load(s));
+                Post(s, "c3=" + std::string(30'000, 'l'));
+            }
+        const auto sizes = light ? std::vector<size_t>{20, 10'000, 100'000, 200'000} : std::vector<size_t>{10'000, 100'000, 200'000};
+        int fresh = 0;
+        for (const size_t chars : sizes) {
+            SCOPED_TRACE(chars);
+            const std::string text(chars, 'u');
+            TSession newcomer(net + "3." + std::to_string(++fresh));
+            TSession& user = light ? newcomer : modest;
+            if (light) ASSERT_TRUE(Load(user));
+            Post(user, "c3=" + text);
+            EXPECT_FALSE(Has(user.page, kBusy)) << server->HeldPostBytes();
+            EXPECT_TRUE(Has(user.page, text));
+        }
+        EXPECT_LE(server->HeldPostBytes(), 2 * bound + 2'000'000);
     }
 }
 

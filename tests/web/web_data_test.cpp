@@ -925,3 +925,61 @@ TEST_P(WebDataPages, CancelAndRefreshLeaveTheRecordWithoutWhatWasTyped) {
         EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
     }
 }
+
+namespace {
+// A text a page's list puts into a data set counts against the bound as one
+// put into a label does: a table's filter, a field's value in a record
+// being edited and not posted, a query's statement. Five sessions posting
+// 400 KB twice under a bound of 2 MB are not all taken, and no more is
+// taken than the server may hold.
+TEST_F(WebData, TextsPutIntoADataSetCountAgainstTheBound) {
+    auto text = NewVariable(QStringLiteral("Text"), vtString);
+    Project.Variables.push_back(text);
+    TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+    AddWebEdit(page, QStringLiteral("Edit1"), QString());      // c1
+    const TZxAction take = Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text"));
+    const TZxAction forget = Action(ctAssign, QStringLiteral("~~Text"), QString());
+    const TZxAction empty = Command(ctSetObjectText, QString(), QStringLiteral("Edit1"));
+    AddWebButton(page, QStringLiteral("ToFilter"), QStringLiteral("Filter"),  // c2
+                 {take, Action(ctCallObjectMethod, QStringLiteral("T"), QStringLiteral("SetFilter"), QStringLiteral("\n~~Text")),
+                  forget, empty});
+    AddWebButton(page, QStringLiteral("ToField"), QStringLiteral("Field"),  // c3
+                 {take, Command(ctDataSetEdit, QStringLiteral("T")),
+                  Action(ctCallObjectMethod, QStringLiteral("T"), QStringLiteral("SetFieldValue"), QStringLiteral("\nname\n~~Text")),
+                  forget, empty});
+    auto query = std::make_unique<TZxDBQueryBlock>();
+    query->DatabaseName = QStringLiteral("Db");
+    AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(query));  // c4
+    AddWebButton(page, QStringLiteral("ToSql"), QStringLiteral("Sql"),  // c5
+                 {take, Action(ctCallObjectMethod, QStringLiteral("Q"), QStringLiteral("SetSQL"), QStringLiteral("\n~~Text")),
+                  forget, empty});
+    const size_t bound = 2'000'000, kept = 800'000;
+    TWebServerSettings settings;
+    settings.MaxPostMemory = bound;
+    const struct {
+        const char* what;
+        int button;
+    } cases[] = {{"a table's filter", 2}, {"a field's value not posted", 3}, {"a query's statement", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        Serve(settings);
+        int taken = 0, refused = 0;
+        std::vector<TBrowser> sessions;
+        for (int session = 0; session < 5; ++session) {
+            sessions.push_back(Browser());
+            sessions.back().Get();
+            for (int post = 0; post < 2; ++post) {
+                const std::string value = c.button == 2 ? "name='" + std::string(400'000, char('a' + post)) + "'"
+                                                        : std::string(400'000, char('a' + post));
+                sessions.back().Click(c.button, {{"c1", value}});
+                const std::string shown = sessions.back().Get();
+                ++(shown.find("The form was not sent: the server is busy.") != std::string::npos ? refused : taken);
+            }
+        }
+        EXPECT_GE(refused, 1);
+        EXPECT_LE(size_t(taken) * kept, 2 * bound + kept);
+    }
+}
+}  // namespace
