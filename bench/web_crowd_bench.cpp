@@ -51,14 +51,28 @@
 //           for those pages and reading nothing (slowread-one: from one
 //           address): the resident memory over 12 s, and how many pages an
 //           honest reader at another address got meanwhile (its own page
-//           and those large ones, read whole).
+//           and those large ones, read whole);
+//   pages-copy, pages-append, pages-variable, pages-list, pages-keep,
+//   pages-three, pages-filter, pages-field: rounds of sessions, 12 posting at
+//           once, each posting 1 MB twice through a button whose list copies
+//           the edit's text into a label, appends it to the label's caption,
+//           onto a project variable or to a list's items, leaves it in the
+//           edit, does all three appends, puts it into a table's filter or
+//           into a field of its record being edited (not posted): 150
+//           sessions from one address, 300 from 10, then two rounds of 300
+//           from 100 addresses new each round; after each round the resident
+//           memory and the room held beside the bound, and how many of 5
+//           fresh addresses' clicks of 20 bytes and forms of 200 KB are taken.
 // Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|share-one|
-// share-many|share-append|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one
-// (a part, or the parts it begins); --net=N: the clients' addresses are 127.N.x.y (0 when not given).
+// share-many|share-append|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one|
+// pages|pages-copy|... (a part, or the parts it begins); --net=N: the clients' addresses are 127.N.x.y (0 when
+// not given).
 
 #include "bench/bench_actions.h"
 #include "bench/web_session.h"
+#include "model/db_connection.h"
 #include "model/kind_block.h"
+#include "model/kinds/database.h"
 #include "model/kinds/text_button.h"
 #include "model/kinds/text_entry.h"
 #include "model/object_records.h"
@@ -69,6 +83,8 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -93,33 +109,80 @@ using Clock = std::chrono::steady_clock;
 // Edit1 (field c0, Object1), Button1 (index 1), Memo1 (field c2), Label1
 // (Object4), List1 (Object5), and buttons whose click moves the edit's text
 // out of it and empties it: into the label (index 5), onto the end of the
-// project variable All (index 6), into the list's items (index 7).
-bool BuildProject(const QString& file) {
+// project variable All (index 6), into the list's items (index 7), onto the
+// end of the label's caption (index 8), onto the caption, the variable and
+// the list at once (index 9); the table T (index 10) on an SQLite file of
+// one record, and buttons putting the edit's text into its filter (index
+// 11) and into its record's name, edited and not posted (index 12).
+bool BuildProject(const QString& file, const QString& database) {
     NewWebProject();
     Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
     Project.Variables.push_back(NewVariable(QStringLiteral("All"), vtString));
+    Project.Variables.push_back(NewVariable(QStringLiteral("Cap"), vtString));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(database);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
+        q.exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Ada')"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    auto connection = std::make_unique<TZxDBConnection>();
+    connection->DBConnectionName = QStringLiteral("Db");
+    connection->DBConnectionType = dctAccess;
+    connection->DBConnectionString = database;
+    if (!connection->DoOpen(0)) return false;
+    GeneralForm->DBConnections.push_back(std::move(connection));
     TPageFormBase page;
     page.InitForm(QStringLiteral("Form1"));
     const TZxAction take = BenchCommand(ctCallObjectMethod, "Object1", "GetText", "\n~~Text");
     const TZxAction forget = BenchCommand(ctAssign, "~~Text", "");
     const TZxAction empty = BenchCommand(ctSetObjectText, "", "Object1");
+    const std::vector<TZxAction> appendLabel = {BenchCommand(ctCallObjectMethod, "Object4", "GetCaption", "\n~~Cap"),
+                                                BenchCommand(ctAdd, "~~Cap", "~~Cap", "~~Text"),
+                                                BenchCommand(ctCallObjectMethod, "Object4", "SetCaption", "\n~~Cap"),
+                                                BenchCommand(ctAssign, "~~Cap", "")};
+    const TZxAction appendVariable = BenchCommand(ctAdd, "~~All", "~~All", "~~Text");
+    const TZxAction appendList = BenchCommand(ctCallObjectMethod, "Object5", "AddItem", "\n~~Text");
+    std::vector<TZxAction> three = {take};
+    three.insert(three.end(), appendLabel.begin(), appendLabel.end());
+    three.insert(three.end(), {appendVariable, appendList, forget, empty});
+    std::vector<TZxAction> appended = {take};
+    appended.insert(appended.end(), appendLabel.begin(), appendLabel.end());
+    appended.insert(appended.end(), {forget, empty});
     const std::vector<TZxAction> moves[] = {
         {take, BenchCommand(ctCallObjectMethod, "Object4", "SetCaption", "\n~~Text"), forget, empty},
-        {take, BenchCommand(ctAdd, "~~All", "~~All", "~~Text"), forget, empty},
-        {take, BenchCommand(ctCallObjectMethod, "Object5", "AddItem", "\n~~Text"), forget, empty},
+        {take, appendVariable, forget, empty},
+        {take, appendList, forget, empty},
+        appended,
+        three,
+        {},
+        {take, BenchCommand(ctCallObjectMethod, "T", "SetFilter", "\n~~Text"), forget, empty},
+        {take, BenchCommand(ctDataSetEdit, "T"), BenchCommand(ctCallObjectMethod, "T", "SetFieldValue", "\nname\n~~Text"),
+         forget, empty},
     };
-    const TObjectType kinds[] = {otEdit,    otStandardButton, otMemo,          otSimpleText,
-                                 otListBox, otStandardButton, otStandardButton, otStandardButton};
-    for (int i = 0; i < 8; ++i) {
+    const TObjectType kinds[] = {otEdit,           otStandardButton, otMemo,           otSimpleText,     otListBox,
+                                 otStandardButton, otStandardButton, otStandardButton, otStandardButton, otStandardButton,
+                                 otDBTable,        otStandardButton, otStandardButton};
+    for (int i = 0; i < 13; ++i) {
         auto o = NewZxObject();
         o->ObjectType = kinds[i];
-        o->ObjectName = QStringLiteral("Object%1").arg(i + 1);
+        o->ObjectName = i == 10 ? QStringLiteral("T") : QStringLiteral("Object%1").arg(i + 1);
         o->Properties = CreateKindBlock(o->ObjectType);
         o->Left = 8;
         o->Top = 8 + i * 40;
         o->Width = 200;
         o->Height = 30;
-        if (i >= 5) o->OnClickActions.Edit().Actions.assign(moves[i - 5].begin(), moves[i - 5].end());
+        if (i >= 5 && i != 10) o->OnClickActions.Edit().Actions.assign(moves[i - 5].begin(), moves[i - 5].end());
+        if (i == 10) {
+            auto& t = static_cast<TZxDBTableBlock&>(*o->Properties);
+            t.DatabaseName = QStringLiteral("Db");
+            t.Table.TableName = QStringLiteral("customers");
+            t.Table.IndexFieldNames = QStringLiteral("id");
+            t.Table.SetConnection(GeneralForm->DBConnections[0]->Database());
+            t.Table.Open();
+        }
         page.PanelObject->Objects.push_back(std::move(o));
     }
     return WriteWebProject(page, QStringLiteral("Form1"), file);
@@ -526,6 +589,71 @@ void Shares(TIWServerController& server, size_t bound, int kind) {
                 newcomers, sizes.c_str());
 }
 
+// A page whose buttons keep what is posted: a part of the pages crowd.
+struct TPageShape {
+    const char* name;
+    int click;
+    bool filter;  // the text goes into a filter: posted as one that reads
+};
+const TPageShape kShapes[] = {{"copy", 5, false}, {"append", 8, false}, {"variable", 6, false}, {"list", 7, false},
+                              {"keep", 1, false}, {"three", 9, false},  {"filter", 11, true},   {"field", 12, false}};
+
+// Rounds of sessions posting 1 MB twice through the shape's button, 12 at
+// once, each round followed by 5 fresh addresses' small clicks and forms.
+void Pages(TIWServerController& server, size_t bound, const TPageShape& shape) {
+    const int port = server.Port();
+    const long before = StatusKb("VmRSS:");
+    const std::string text(1'000'000, 'p');
+    const std::string field = "c0=" + (shape.filter ? "name%3D%27" + text + "%27" : text);
+    struct TRound {
+        int sessions, addresses, subnet;
+    };
+    const TRound rounds[] = {{150, 1, 100}, {300, 10, 101}, {300, 100, 102}, {300, 100, 103}};
+    std::printf("pages-%s (1 MB posted twice by each session, 12 at once; bound %zu MB, resident %ld MB before):\n",
+                shape.name, bound >> 20, before / 1024);
+    int newcomer = 0;
+    for (const TRound& r : rounds) {
+        std::atomic<int> taken{0}, refused{0};
+        Parallel(r.sessions, 12, [&](int i) {
+            const std::string source = Source(r.subnet, 1 + i % r.addresses);
+            auto page = RawRequest(port, source.c_str(), "GET", "/", {}, {}, 30s);
+            if (!page || page->Status != 200) return ++refused, void();
+            const std::string cookie = page->Cookie();
+            for (int post = 0; post < 2 && page; ++post) {
+                RawRequest(port, source.c_str(), "POST", "/", cookie,
+                           "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&_click=" + std::to_string(shape.click) + "&" +
+                               field,
+                           30s);
+                page = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+                if (page) ++(page->Body.find("The form was not sent") == std::string::npos ? taken : refused);
+            }
+        });
+        int clicks = 0, forms = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::string source = Source(110 + newcomer / 250, 1 + newcomer % 250);
+            ++newcomer;
+            const auto page = RawRequest(port, source.c_str(), "GET", "/", {}, {}, 30s);
+            if (!page || page->Status != 200) continue;
+            RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+                       "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&c2=hello", 30s);
+            auto shown = RawRequest(port, source.c_str(), "GET", "/", page->Cookie(), {}, 30s);
+            clicks += shown && shown->Body.find("hello") != std::string::npos;
+            if (!shown) continue;
+            const std::string form(200'000, 'n');
+            RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
+                       "_rc=" + RenderCounterOf(shown->Body) + "&_shown=1&c2=" + form, 30s);
+            shown = RawRequest(port, source.c_str(), "GET", "/", page->Cookie(), {}, 30s);
+            forms += shown && shown->Body.find(form) != std::string::npos;
+        }
+        std::printf("  %d sessions from %d addresses: %d posts taken, %d refused; resident %ld MB, held %zu MB; "
+                    "fresh addresses' 20-byte clicks taken %d of 5, 200 KB forms %d of 5\n",
+                    r.sessions, r.addresses, taken.load(), refused.load(), StatusKb("VmRSS:") / 1024,
+                    server.HeldPostBytes() >> 20, clicks, forms);
+        std::fflush(stdout);
+    }
+    std::printf("  peak resident %ld MB\n", StatusKb("VmHWM:") / 1024);
+}
+
 // 20 newcomers at 127.0.50.x, each sending its request 100 ms after
 // connecting, five at a time: how many were answered.
 int TwentyNewcomers(int port) {
@@ -705,13 +833,15 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--net=", 6) == 0) gNet = std::atoi(argv[i] + 6);
     }
     QTemporaryDir dir;
-    if (!BuildProject(dir.filePath(QStringLiteral("crowd.zqm")))) {
+    if (!BuildProject(dir.filePath(QStringLiteral("crowd.zqm")), dir.filePath(QStringLiteral("shop.db")))) {
         std::printf("the web project could not be written\n");
         return 1;
     }
     for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
                              "share", "share-one", "share-many", "share-append", "reopen", "bodies", "fastbody",
-                             "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one"}) {
+                             "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one", "pages-copy",
+                             "pages-append", "pages-variable", "pages-list", "pages-keep", "pages-three", "pages-filter",
+                             "pages-field"}) {
         // a part, or the parts it begins ("moved")
         if (!only.empty() && std::string(part).rfind(only, 0) != 0) continue;
         TWebServerSettings settings;
@@ -734,6 +864,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "share-one") == 0) Shares(server, settings.MaxPostMemory, 0);
         if (std::strcmp(part, "share-many") == 0) Shares(server, settings.MaxPostMemory, 1);
         if (std::strcmp(part, "share-append") == 0) Shares(server, settings.MaxPostMemory, 2);
+        for (const TPageShape& shape : kShapes)
+            if (std::string(part) == std::string("pages-") + shape.name) Pages(server, settings.MaxPostMemory, shape);
         if (std::strcmp(part, "reopen") == 0)
             Reopening(server.Port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ", false, 150, 400, true, "reopen",
                       "1000 tricklers from 200 addresses at 150-400 B/s, connecting anew every 1-1.5 s");
