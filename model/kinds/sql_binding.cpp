@@ -229,8 +229,11 @@ private:
     // or used as a text there (sql_comparison.h).
     void bindBare(const QString& value, qsizetype start, qsizetype end) {
         if (dialect_.NumberArgumentsAreTyped) {
+            // a minus before an untyped value is ambiguous to PostgreSQL, as is
+            // trunc, and other numeric functions take it as a double
             int minuses = 0;
-            if (takesNumericOrDouble(places().FunctionOf(start, end, &minuses)))
+            const QString function = places().FunctionOf(start, end, &minuses);
+            if (takesNumericOrDouble(function) || minuses > 0)
                 if (const QString type = pgNumberType(value, minuses % 2); !type.isEmpty()) {
                     out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
                     out_.Values.emplace_back(value);

@@ -593,6 +593,9 @@ struct TReader {
         // function(arguments)
         if (first.Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) {
             if (first.Text == QLatin1String("CAST")) return castText(from + 1);
+            // max and min (aggregate or not) give one of their arguments as it is:
+            // of a text column, a text
+            if (first.Text == QLatin1String("MAX") || first.Text == QLatin1String("MIN")) return argumentsText(from + 1);
             return isTextFunction(first.Text) ? kText : kNumber;
         }
         return kNumber;
@@ -1039,6 +1042,15 @@ TSqlValuePlaces::TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting,
 TSqlValuePlaces::~TSqlValuePlaces() = default;
 
 namespace sql_value_places {
+// tokens[a] or the first of the unary signs before it that are one of signs.
+size_t widenedOverSigns(const TTokens& tokens, size_t a, const char* signs) {
+    const auto sign = [&](const TToken& t) { return t.Kind == TKind::Op && t.Text.size() == 1 && strchr(signs, t.Text[0].toLatin1()); };
+    while (a > 0 && sign(tokens[a - 1]) &&
+           (a == 1 || isBoundary(tokens[a - 2]) || tokens[a - 2].Kind == TKind::Op || tokens[a - 2].Kind == TKind::Open))
+        --a;
+    return a;
+}
+
 // The tokens of sql[start, end), from the first to one past the last,
 // widened over the unary signs before them that are one of signs.
 std::pair<size_t, size_t> tokensAt(const TTokens& tokens, qsizetype start, qsizetype end, const char* signs) {
@@ -1048,11 +1060,7 @@ std::pair<size_t, size_t> tokensAt(const TTokens& tokens, qsizetype start, qsize
     size_t e = a;
     while (e < tokens.size() && tokens[e].End <= end) ++e;
     if (e == a) return {a, e};
-    const auto sign = [&](const TToken& t) { return t.Kind == TKind::Op && t.Text.size() == 1 && strchr(signs, t.Text[0].toLatin1()); };
-    while (a > 0 && sign(tokens[a - 1]) &&
-           (a == 1 || isBoundary(tokens[a - 2]) || tokens[a - 2].Kind == TKind::Op || tokens[a - 2].Kind == TKind::Open))
-        --a;
-    return {a, e};
+    return {widenedOverSigns(tokens, a, signs), e};
 }
 } // namespace sql_value_places
 
@@ -1066,8 +1074,16 @@ TSqlValueUse TSqlValuePlaces::Use(qsizetype start, qsizetype end) {
 QString TSqlValuePlaces::FunctionOf(qsizetype start, qsizetype end, int* minuses) const {
     using namespace sql_value_places;
     const TReader& r = *reading_;
-    const auto [a, e] = tokensAt(r.Tokens, start, end, "+-");
+    auto [a, e] = tokensAt(r.Tokens, start, end, "+-");
     if (e == a) return {};
+    // parentheses around it alone (not a call's), and signs before them,
+    // leave it where it stands: round((P1)), round(-(P1))
+    for (size_t open = r.Parent[a]; open != kNone && r.Match[open] == e && a == open + 1 &&
+                                    (open == 0 || (r.Tokens[open - 1].Kind != TKind::Word && r.Tokens[open - 1].Kind != TKind::Name));
+         open = r.Parent[a]) {
+        a = widenedOverSigns(r.Tokens, open, "+-");
+        e = r.Match[open] + 1;
+    }
     if (minuses) {
         *minuses = 0;
         for (size_t j = a; j < e && r.Tokens[j].End <= start; ++j) *minuses += isOp(r.Tokens[j], "-") ? 1 : 0;

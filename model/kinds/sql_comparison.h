@@ -69,9 +69,10 @@ public:
     // How the value standing at sql[start, end) (outside quotes) is taken.
     TSqlValueUse Use(qsizetype start, qsizetype end);
     // The function the value standing at sql[start, end) is a whole argument
-    // of, after unary signs or not (round(P1), power(-P1, 2)), its name
-    // upper-cased; empty where it stands otherwise. minuses: how many minus
-    // signs stand before it.
+    // of, after unary signs or in parentheses of its own or not (round(P1),
+    // power(-P1, 2), round((P1))), its name upper-cased; empty where it
+    // stands otherwise. minuses: how many unary minus signs stand before it,
+    // wherever it stands.
     QString FunctionOf(qsizetype start, qsizetype end, int* minuses = nullptr) const;
 
 private:

@@ -61,6 +61,16 @@ TEST_F(PgValues, ANumberGivenToANumericFunctionIsTheNumberWrittenThere) {
         "SELECT round(P1), trunc(P1, 1), abs(P1), sqrt(abs(P1)), exp(trunc(P1) / 100), power(P1, 3)",
         "SELECT ln(abs(P1) + 1), log(abs(P1) + 1), log10(abs(P1) + 1), floor(P1), ceil(P1), sign(P1)",
         "SELECT round(P1) = round(P1 * 1.0), pg_typeof(round(P1))",
+        // in parentheses of its own, signs before them, blanks before the call
+        "SELECT id FROM pv WHERE 3 = round((P1)) ORDER BY id",
+        "SELECT round(((P1))), round ((P1)), round(-(P1)), round(+(-P1)), trunc((P1), 1), power((P1), 2)",
+        "SELECT round(P1) + round((P1)), round(P1, (1)), round(( P1 ))",
+        // a minus before it anywhere, which PostgreSQL cannot choose an operator for
+        // untyped (as numerics: a minus written before a number at a type's end
+        // makes it the narrower type, which a bound value cannot be cast to)
+        "SELECT (- P1)::numeric, (-P1 + 1)::numeric, 10.0 - -P1, -P1 * 1.0",
+        "SELECT id FROM pv WHERE 0 > -P1 ORDER BY id",
+        "SELECT id FROM pv WHERE d < -(P1) ORDER BY id",
     };
     const char* values[] = {"2.5",  "0.5", ".5",   "3.",        "-2.5",  "+2.5", " 2.5 ", "1e1", "2.5e0", "12.3456",
                             "2.25", "3",   "-3",   "0.1000000000000000055511151231257827", "99999999999999999999.5",

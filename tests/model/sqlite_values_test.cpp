@@ -170,6 +170,15 @@ const struct {
     {"SELECT id FROM t WHERE txt = max(P1, '')", TTaken::Text},
     {"SELECT id FROM t WHERE txt = (SELECT min(P1, vc) FROM t AS u WHERE u.id = t.id)", TTaken::Text},
     {"SELECT id FROM t WHERE r = max(P1, 0)", TTaken::Number},
+    // and give one of them as it is: of a text column, a text
+    {"SELECT id FROM t GROUP BY id HAVING max(txt) = P1", TTaken::Text},
+    {"SELECT id FROM t GROUP BY id HAVING P1 = min(vc) ORDER BY id", TTaken::Text},
+    {"SELECT id FROM t GROUP BY id HAVING max(n) = P1", TTaken::Number},
+    {"SELECT id FROM t GROUP BY id HAVING min(r) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE min(P1, txt) = P1", TTaken::Text},
+    {"SELECT id FROM t WHERE P1 = max(txt, P1)", TTaken::Text},
+    {"SELECT id FROM t WHERE min(P1, r) = P1", TTaken::Number},
+    {"SELECT id FROM t WHERE max(n, 0) = P1", TTaken::Number},
     // an alias of the select list, where FROM gives no column of its name, is what it selects
     {"SELECT id, txt AS s FROM t WHERE s = P1", TTaken::Text},
     {"SELECT id, txt s FROM t WHERE s IN (P1, 'zz')", TTaken::Text},
