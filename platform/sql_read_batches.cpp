@@ -292,6 +292,26 @@ void TBatchReading::SeekAfter(const TSqlRow& row, int skip) {
     batchLast_.clear();
 }
 
+void TBatchReading::Wrote() {
+    TSqlReading::Wrote();
+    if (byPosition() || readAheadAt_ >= readAhead_.size()) return;
+    // the last record fetched was handed over: it is the one just before the
+    // next one read ahead, as the table is before the write
+    std::vector<QVariant> bound = values_;
+    const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(readAhead_[readAheadAt_], false, bound) +
+                        orderClause(true) + QStringLiteral(" LIMIT 1");
+    std::vector<TSqlRow> last;
+    {
+        QSqlQuery before(rows_.Db);
+        rows_.Run(before, sql, bound);
+        rows_.FetchAll(before, last, 1);
+    }
+    if (last.empty()) return;  // nothing fetched before it
+    afterSkip_ -= static_cast<int>(readAhead_.size() - readAheadAt_);
+    dropBatch();
+    after_ = std::move(last.front());
+}
+
 void TBatchReading::Deleted(const TSqlRow& row) {
     // a record the data set read: the next batch starts one earlier, after
     // the record before it when it was the last one read

@@ -224,6 +224,11 @@ public:
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Deleted(const TSqlRow& row) override;
+    // By key, the records read ahead and not yet fetched go: the next batch
+    // follows the last record fetched with the table as the write leaves it,
+    // so that a record the data set writes ahead of the reading (an insert,
+    // a key changed) is met where the database orders it.
+    void Wrote() override;
 
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;

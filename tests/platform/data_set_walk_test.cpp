@@ -1101,6 +1101,73 @@ TEST_P(WalkCases, OwnWritesThenAWalkPastTheWindowShowEachRecordOnce) {
             }
 }
 
+// The data set's own key change or insert to a place ahead, past the
+// window (after an own delete or not), then Last: the walk back shows each
+// record once, the written one where the database orders it, and so does the
+// walk from the first.
+TEST_P(WalkCases, OwnWritesAheadThenLastShowEachRecordOnceWalkingBack) {
+    constexpr int kCount = 5000;
+    const struct {
+        const char* what;
+        bool deleteFirst;  // delete the first record before the walk
+        int walk;          // Next this many times before the write
+        bool insert;       // insert a record (else change the current one's key)
+        int newId;
+    } cases[] = {
+        {"key far ahead", false, 1000, false, 38795},
+        {"key just ahead", false, 1000, false, 10015},
+        {"key ahead near the end", false, 1000, false, 49995},
+        {"delete the first, key far ahead", true, 1000, false, 38795},
+        {"insert far ahead", false, 1000, true, 30867},
+        {"delete the first, insert far ahead", true, 1000, true, 33994},
+        {"key behind", false, 3000, false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+        TADOTable t;
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("g");
+        t.IndexFieldNames = QStringLiteral("id");
+        t.Open();
+        TField* id = t.FieldByName(QStringLiteral("id"));
+        TField* tag = t.FieldByName(QStringLiteral("tag"));
+        std::set<int> want;
+        for (int i = 1; i <= kCount; ++i) want.insert(i);
+        if (c.deleteFirst) {
+            want.erase(tag->AsInteger());
+            t.Delete();
+        }
+        t.MoveBy(c.walk);
+        if (c.insert) {
+            t.Insert();
+            id->SetAsInteger(c.newId);
+            tag->SetAsInteger(kCount + 1);
+            want.insert(kCount + 1);
+        } else {
+            t.Edit();
+            id->SetAsInteger(c.newId);
+        }
+        t.Post();
+        const auto compare = [&](const std::map<int, int>& seen) {
+            std::string out;
+            for (const int w : want)
+                if (const auto it = seen.find(w); (it == seen.end() || it->second != 1) && out.size() < 200)
+                    out += std::to_string(w) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
+            for (const auto& [w, n] : seen)
+                if (!want.count(w) && out.size() < 200) out += "extra " + std::to_string(w) + "x" + std::to_string(n) + " ";
+            return out;
+        };
+        EXPECT_EQ(compare(walk(t, false, QStringLiteral("tag"))), "") << "Last to the start";
+        EXPECT_EQ(compare(walk(t, true, QStringLiteral("tag"))), "") << "First to the end";
+        EXPECT_EQ(compare(walk(t, false, QStringLiteral("tag"))), "") << "Last to the start again";
+        t.Close();
+        if (HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
