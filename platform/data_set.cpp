@@ -927,6 +927,10 @@ void TDataSet::Last() {
         if (state_ == dsBrowse) current_ = kNone;
         try {
             fetchAll();
+            // a record this data set wrote ahead, the database's row of it
+            // passed while the window held the record, then let go of on the
+            // way to the end: read again, it shows where the database orders it
+            if (readAgainWithoutOwnRecordsLeft()) fetchAll();
         } catch (...) {
             current_ = was;
             throw;
@@ -1189,19 +1193,20 @@ void TDataSet::passOwn(int direction) {
         if (own.Id == r->Id && keyOf(r->Raw) == own.Key) own.Passed = direction;
 }
 
-void TDataSet::readAgainWithoutOwnRecordsLeft() {
+bool TDataSet::readAgainWithoutOwnRecordsLeft() {
     // a window that let go of a record this data set wrote has read past the
     // database's row of it as shown already: a walk from an end reads the
     // records again, each where the database orders it
-    if (ownRows_.empty() || !store_ || !store_->Windowed() || !InternalCanReposition()) return;
+    if (ownRows_.empty() || !store_ || !store_->Windowed() || !InternalCanReposition()) return false;
     const bool left = std::any_of(ownRows_.begin(), ownRows_.end(), [this](const TOwnRow& own) {
         const TRecord* held = store_->Holding(own.Id);
         return !held || keyOf(held->Raw) != own.Key;
     });
-    if (!left) return;
+    if (!left) return false;
     InternalReposition(0);
     startReading();
     emit RecordsChanged();
+    return true;
 }
 
 void TDataSet::jumped() {

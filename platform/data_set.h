@@ -441,8 +441,8 @@ private:
     // false when there is none.
     bool stepTo(int direction);
     // Reads the records again from the first when the window let go of a
-    // record this data set wrote.
-    void readAgainWithoutOwnRecordsLeft();
+    // record this data set wrote; true when it did.
+    bool readAgainWithoutOwnRecordsLeft();
     // Where the record with these values (its key, where the records have
     // one) is after the records were read again: near place first, else
     // through the records when far is set; kNone when it is not there.

@@ -329,6 +329,28 @@ protected:
                        : QStringLiteral("CREATE TABLE t (id INTEGER, name VARCHAR(20))"));
         run(db_, NumberedInsert(sqlite(), QStringLiteral("t"), QStringLiteral("i, 'n' || i"), count));
     }
+    // The records of want a walk did not show once, and those it showed
+    // that are not in want (empty: each once).
+    static std::string notOnceOf(const std::set<int>& want, const std::map<int, int>& seen) {
+        std::string out;
+        for (const int w : want)
+            if (const auto it = seen.find(w); (it == seen.end() || it->second != 1) && out.size() < 200)
+                out += std::to_string(w) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
+        for (const auto& [w, n] : seen)
+            if (!want.count(w) && out.size() < 200) out += "extra " + std::to_string(w) + "x" + std::to_string(n) + " ";
+        return out;
+    }
+    // The table g of count records (ids 10, 20, ..., tags 1, 2, ...), open in
+    // t in the order of its key.
+    void openKeyedG(TADOTable& t, int count) {
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), count));
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("g");
+        t.IndexFieldNames = QStringLiteral("id");
+        t.Open();
+    }
     // The ids a walk shows (forward from the first record, or back from the
     // last), each name counted.
     std::map<int, int> walk(TDataSet& set, bool forward, const QString& field = QStringLiteral("id")) {
@@ -511,14 +533,8 @@ TEST_P(WalkCases, AKeyChangedBeforeAWalkPastTheWindowShowsOnceAfterAJump) {
         for (const int then : {0, 1, 2}) {
             SCOPED_TRACE(testing::Message() << count << " records, key " << key << ", "
                                             << (then == 0 ? "First at once" : then == 1 ? "a step, then First" : "to the end, then First"));
-            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
-            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), count));
             TADOTable t;
-            t.SetConnection(db_);
-            t.TableName = QStringLiteral("g");
-            t.IndexFieldNames = QStringLiteral("id");
-            t.Open();
+            openKeyedG(t, count);
             for (int i = 0; i < 10; ++i) t.Next();
             t.Edit();
             t.FieldByName(QStringLiteral("id"))->SetAsInteger(key);
@@ -1059,12 +1075,7 @@ TEST_P(WalkCases, OwnWritesThenAWalkPastTheWindowShowEachRecordOnce) {
                 }
                 std::string wrong;
                 const auto compare = [&](const std::map<int, int>& seen, const char* what) {
-                    std::string out;
-                    for (const int w : want)
-                        if (const auto it = seen.find(w); (it == seen.end() || it->second != 1) && out.size() < 200)
-                            out += std::to_string(w) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
-                    for (const auto& [w, n] : seen)
-                        if (!want.count(w) && out.size() < 200) out += "extra " + std::to_string(w) + "x" + std::to_string(n) + " ";
+                    const std::string out = notOnceOf(want, seen);
                     if (!out.empty()) wrong += std::string(what) + ": " + out;
                 };
                 if (then >= 1 && then <= 3) {
@@ -1121,17 +1132,15 @@ TEST_P(WalkCases, OwnWritesAheadThenLastShowEachRecordOnceWalkingBack) {
         {"insert far ahead", false, 1000, true, 30867},
         {"delete the first, insert far ahead", true, 1000, true, 33994},
         {"key behind", false, 3000, false, 5},
+        // the database's row met while the window still holds the record
+        {"key far ahead from record 2,445", false, 2444, false, 44367},
+        {"insert far ahead at record 2,445", false, 2444, true, 44367},
+        {"delete the first, key far ahead from record 2,445", true, 2444, false, 44367},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
-        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
         TADOTable t;
-        t.SetConnection(db_);
-        t.TableName = QStringLiteral("g");
-        t.IndexFieldNames = QStringLiteral("id");
-        t.Open();
+        openKeyedG(t, kCount);
         TField* id = t.FieldByName(QStringLiteral("id"));
         TField* tag = t.FieldByName(QStringLiteral("tag"));
         std::set<int> want;
@@ -1151,15 +1160,7 @@ TEST_P(WalkCases, OwnWritesAheadThenLastShowEachRecordOnceWalkingBack) {
             id->SetAsInteger(c.newId);
         }
         t.Post();
-        const auto compare = [&](const std::map<int, int>& seen) {
-            std::string out;
-            for (const int w : want)
-                if (const auto it = seen.find(w); (it == seen.end() || it->second != 1) && out.size() < 200)
-                    out += std::to_string(w) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
-            for (const auto& [w, n] : seen)
-                if (!want.count(w) && out.size() < 200) out += "extra " + std::to_string(w) + "x" + std::to_string(n) + " ";
-            return out;
-        };
+        const auto compare = [&](const std::map<int, int>& seen) { return notOnceOf(want, seen); };
         EXPECT_EQ(compare(walk(t, false, QStringLiteral("tag"))), "") << "Last to the start";
         EXPECT_EQ(compare(walk(t, true, QStringLiteral("tag"))), "") << "First to the end";
         EXPECT_EQ(compare(walk(t, false, QStringLiteral("tag"))), "") << "Last to the start again";
