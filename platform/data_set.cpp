@@ -946,10 +946,12 @@ void TDataSet::Last() {
 bool TDataSet::stepTo(int direction) {
     // a read before the window may number the records there anew, the
     // current record held there with them: the step goes from where it is
-    for (;;) {
+    // (a table another program keeps changing gets as many reads as a jump)
+    constexpr int kReads = 256;
+    for (int reads = 0;; ++reads) {
         const int from = current_;
         const bool there = store_->At(from + direction) != nullptr;
-        if (current_ == from) return there;
+        if (current_ == from || reads >= kReads) return there;
     }
 }
 
