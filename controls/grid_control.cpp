@@ -291,6 +291,9 @@ TZxDBGrid::TZxDBGrid(QWidget* parent) : TZxWidget(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
     verticalHeader()->viewport()->installEventFilter(this);
+    for (const auto rowsMoved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&model_, rowsMoved, this, [this] { rowsUnplaced_ = true; });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { rowsUnplaced_ = true; });
     link_.OnDataChange = [this] { showCurrentRecord(); };
     link_.OnStateChange = [this] {
         if (model_.DataSet() != link_.DataSet()) model_.SetDataSet(link_.DataSet());
@@ -388,14 +391,24 @@ void TZxDBGrid::showCurrentRecord() {
         viewport()->update();
         return;
     }
+    // the view places new rows only later: a scroll to one of them now
+    // would stop at the end of the rows it had
+    if (rowsUnplaced_) doItemsLayout();
     following_ = true;
-    const int column = std::max(0, currentIndex().column());
+    const int column = std::clamp(currentIndex().isValid() ? currentIndex().column() : column_, 0,
+                                  std::max(0, model_.columnCount() - 1));
     setCurrentIndex(model_.index(row, column));
     following_ = false;
 }
 
+void TZxDBGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    rowsUnplaced_ = false;
+}
+
 void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    if (current.isValid()) column_ = current.column();
     if (!following_ && holdsRefusedValue() && previous.isValid() && current != previous) {
         // the editor kept its refused text on the cell it left: back to it
         // (a key's move; a click never gets this far)

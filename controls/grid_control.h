@@ -4,8 +4,9 @@
 // designed; each column's fonts, colours, alignment, pick list and read-only
 // flag reach the view through the model and the delegate. Rows are read as
 // the view scrolls to them (the first paint never reads the whole table).
-// The current row is the data set's current record; an edited row is posted
-// when another row becomes current. A value its field refuses keeps the cell
+// The current row is the data set's current record, scrolled into view
+// wherever the data set moves, in the column the user was in; an edited row
+// is posted when another row becomes current. A value its field refuses keeps the cell
 // editor open on its cell with the text as typed, after the field's error
 // box: the grid does not move, and nothing is posted without it. Where the
 // data set cannot move (a value refused by another control, a post the
@@ -115,6 +116,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* object, QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     // The open cell editor holds a value its field refused.
@@ -134,6 +136,12 @@ private:
     TDataLink link_;
     TDataSetGridModel model_;
     bool following_ = false;  // moving the view to the data set's record
+    // Rows came or went since the view last laid them out: its scroll range
+    // still ends where the old rows did.
+    bool rowsUnplaced_ = false;
+    // The column of the current cell, kept while the model reads its rows
+    // again (which leaves the view without a current cell).
+    int column_ = 0;
     QPointer<QWidget> refused_;  // the open editor whose text its field refused
     bool heldMouse_ = false;     // a press was refused: the rest of it does nothing
     bool entered_ = false;       // the grid had the focus (not only on its way back elsewhere)

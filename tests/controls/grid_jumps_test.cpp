@@ -1,0 +1,156 @@
+// A grid over a table of a few thousand records follows each jump of its
+// data set, also after a record was written there (typed into a cell or a
+// DB edit and posted, inserted, deleted): it shows the record the data set
+// moved to, marked as the current one, and a click goes on from there.
+
+#include "controls/data_aware_controls.h"
+#include "controls/grid_control.h"
+#include "controls/navigator_control.h"
+#include "tests/controls/data_controls_fixture.h"
+
+#include <QtWidgets/QHeaderView>
+#include <QtTest/QTest>
+#include <tuple>
+
+namespace {
+constexpr int kTableRows = 5000;
+constexpr int kWalked = 1000;  // Down keys from the first row before the write
+
+enum class TWrite { None, Cell, DBEdit, Insert, Delete };
+enum class TJump { First, Last, Prior, Next, FarAhead, FarBack, Locate };
+
+class GridJumps : public DataControlTest, public testing::WithParamInterface<std::tuple<TWrite, TJump>> {
+protected:
+    void SetUp() override {
+        DataControlTest::SetUp();
+        Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, label VARCHAR(20))");
+        Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO big SELECT i, 'row ' || i FROM n").arg(kTableRows));
+        big = Table("big");
+        source.SetDataSet(big.get());
+        TZxDBGridBlock g;
+        gridObject = Load(otDBGrid, g, {0, 0, 300, 200});
+        TZxDBNavigatorBlock n;
+        n.ConfirmDelete = false;
+        navObject = Load(otDBNavigator, n, {0, 210, 289, 25});
+        TZxDBEditBlock e;
+        e.DataField = QStringLiteral("label");
+        editObject = Load(otDBEdit, e, {0, 240, 150, 21});
+        for (auto* o : {gridObject.get(), navObject.get(), editObject.get()})
+            dynamic_cast<IDataAwareControl*>(o->ObjectControl.data())->BindDataSources([this](const QString&) {
+                return &source;
+            });
+        page.resize(400, 300);
+        page.show();
+    }
+    void TearDown() override {
+        gridObject.reset();
+        navObject.reset();
+        editObject.reset();
+        big.reset();
+        DataControlTest::TearDown();
+    }
+    TZxDBGrid& grid() { return ControlOf<TZxDBGrid>(*gridObject); }
+    void click(TNavigateBtn button) { ControlOf<TZxDBNavigator>(*navObject).Button(button)->click(); }
+    // Types into the grid's current cell and leaves the cell with Return.
+    void typeIntoCell(const QString& text) {
+        QTest::keyClicks(&grid(), text);
+        auto* delegate = dynamic_cast<TDBGridDelegate*>(grid().itemDelegate());
+        ASSERT_TRUE(delegate && delegate->OpenEditor());
+        QTest::keyClick(delegate->OpenEditor(), Qt::Key_Return);
+    }
+    void write(TWrite kind) {
+        switch (kind) {
+        case TWrite::None: return;
+        case TWrite::Cell: typeIntoCell(QStringLiteral("typed")); break;
+        case TWrite::DBEdit: QTest::keyClicks(&ControlOf<TZxDBEdit>(*editObject), QStringLiteral("typed")); break;
+        case TWrite::Insert:
+            click(nbInsert);
+            typeIntoCell(QStringLiteral("new"));
+            break;
+        case TWrite::Delete: click(nbDelete); return;
+        }
+        ASSERT_NE(big->State(), dsBrowse);
+        click(nbPost);
+        ASSERT_EQ(big->State(), dsBrowse);
+    }
+    // The jump, and the record it should land on (0: wherever the data set says).
+    int jump(TJump kind) {
+        const int from = big->RecNo();
+        switch (kind) {
+        case TJump::First: click(nbFirst); return 1;
+        case TJump::Last: click(nbLast); return big->RecordCount();
+        case TJump::Prior: click(nbPrior); return from - 1;
+        case TJump::Next: click(nbNext); return from + 1;
+        case TJump::FarAhead: big->MoveBy(3000); return from + 3000;
+        case TJump::FarBack: big->MoveBy(-900); return from - 900;
+        case TJump::Locate:
+            EXPECT_TRUE(big->Locate(QStringLiteral("label"), QStringLiteral("row 4321")));
+            return 0;
+        }
+        return 0;
+    }
+    // The grid shows the current record whole, with the indicator's mark
+    // painted beside it, and the same text as the data set.
+    void expectShown() {
+        TZxDBGrid& g = grid();
+        const int row = big->RecNo() - 1;
+        ASSERT_EQ(g.currentIndex().row(), row);
+        EXPECT_EQ(g.currentIndex().column(), 1) << "the cell left its column";
+        const QRect cell = g.visualRect(g.currentIndex());
+        EXPECT_TRUE(cell.top() >= 0 && cell.bottom() < g.viewport()->height()) << "row " << row << " at " << cell.y() << ", rows "
+                                                         << g.rowAt(0) << "-" << g.rowAt(g.viewport()->height() - 1);
+        EXPECT_EQ(g.GridModel().index(row, 1).data().toString(), big->FieldByName("label")->DisplayText());
+        QHeaderView& header = *g.verticalHeader();
+        const QImage marks = header.grab().toImage();
+        const int y = header.sectionViewportPosition(row) + header.sectionSize(row) / 2 + header.viewport()->y();
+        int dark = 0;
+        for (int x = 0; x < marks.width(); ++x)
+            if (y >= 0 && y < marks.height() && qGray(marks.pixel(x, y)) < 100) ++dark;
+        EXPECT_GT(dark, 0) << "no mark beside row " << row;
+    }
+
+    std::unique_ptr<TADOTable> big;
+    TDataSource source;
+    std::unique_ptr<TZxObject> gridObject, navObject, editObject;
+};
+} // namespace
+
+TEST_P(GridJumps, TheGridShowsTheRecordAJumpAfterAWriteLandsOn) {
+    const auto [writeKind, jumpKind] = GetParam();
+    TZxDBGrid& g = grid();
+    g.setFocus();
+    g.setCurrentIndex(g.GridModel().index(0, 1));
+    for (int i = 0; i < kWalked; ++i) QTest::keyClick(&g, Qt::Key_Down);
+    ASSERT_EQ(big->RecNo(), kWalked + 1);
+    write(writeKind);
+    if (HasFatalFailure()) return;
+    const int expected = jump(jumpKind);
+    if (expected) EXPECT_EQ(big->RecNo(), expected);
+    expectShown();
+
+    // a click on another row shown goes on from there
+    const int row = big->RecNo() - 1;
+    int other = g.rowAt(g.viewport()->height() / 2);
+    if (other == row) other = g.rowAt(2);
+    const QString text = g.GridModel().index(other, 1).data().toString();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.GridModel().index(other, 1)).center());
+    EXPECT_EQ(big->RecNo(), other + 1);
+    EXPECT_EQ(big->FieldByName("label")->DisplayText(), text);
+    expectShown();
+}
+
+namespace {
+std::string caseName(const testing::TestParamInfo<std::tuple<TWrite, TJump>>& info) {
+    static const char* const writes[] = {"Unwritten", "Cell", "DBEdit", "Insert", "Delete"};
+    static const char* const jumps[] = {"First", "Last", "Prior", "Next", "FarAhead", "FarBack", "Locate"};
+    return std::string(writes[int(std::get<0>(info.param))]) + jumps[int(std::get<1>(info.param))];
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    WritesAndJumps, GridJumps,
+    testing::Combine(testing::Values(TWrite::None, TWrite::Cell, TWrite::DBEdit, TWrite::Insert, TWrite::Delete),
+                     testing::Values(TJump::First, TJump::Last, TJump::Prior, TJump::Next, TJump::FarAhead,
+                                     TJump::FarBack, TJump::Locate)),
+    caseName);
