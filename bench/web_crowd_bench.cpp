@@ -32,6 +32,13 @@
 //           newcomers at addresses of their own post forms of 10, 50, 100
 //           and 200 KB into the memo and keep them: resident memory and the
 //           room held beside the bound, and newcomers' forms taken;
+//   idle-500, idle-900: a user posts 1 MB into the memo once (holding
+//           about 2 MB) and sits idle; then 200 addresses (idle-900: 120),
+//           each posting a form of 500 KB (900 KB) into the memo once, 25
+//           at a time, 4 at once: whether the user's session is kept (or
+//           after how many addresses it ended), the crowd's forms taken,
+//           then whether the user's next click, a fresh address's click and
+//           its forms of 100 and 200 KB are taken;
 //   reopen: 1,000 tricklers from 200 addresses whose heads come at 150 to
 //           400 bytes a second and who connect anew every 1 to 1.5 s: how
 //           many of 20 newcomers are answered;
@@ -64,7 +71,7 @@
 //           memory and the room held beside the bound, and how many of 5
 //           fresh addresses' clicks of 20 bytes and forms of 200 KB are taken.
 // Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|share-one|
-// share-many|share-append|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one|
+// share-many|share-append|idle-500|idle-900|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one|
 // pages|pages-copy|... (a part, or the parts it begins); --net=N: the clients' addresses are 127.N.x.y (0 when
 // not given).
 
@@ -589,6 +596,57 @@ void Shares(TIWServerController& server, size_t bound, int kind) {
                 newcomers, sizes.c_str());
 }
 
+// Whether a request of the session with cookie is told its session ended.
+bool Ended(int port, const std::string& source, const std::string& cookie) {
+    const auto page = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+    return !page || page->Body.find("session has ended") != std::string::npos;
+}
+
+// A session at source posting fields with its page's token: whether it ran
+// (not refused, its session not ended).
+bool PostOnPage(int port, const std::string& source, const std::string& cookie, const std::string& fields) {
+    const auto page = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+    if (!page || page->Status != 200) return false;
+    RawRequest(port, source.c_str(), "POST", "/", cookie, "_rc=" + RenderCounterOf(page->Body) + "&_shown=1&" + fields, 30s);
+    const auto shown = RawRequest(port, source.c_str(), "GET", "/", cookie, {}, 30s);
+    return shown && shown->Body.find("The form was not sent") == std::string::npos &&
+           shown->Body.find("session has ended") == std::string::npos;
+}
+
+void IdleUser(TIWServerController& server, size_t bound, size_t kb, int addresses) {
+    const int port = server.Port();
+    const std::string user = Source(86, 1);
+    const auto first = RawRequest(port, user.c_str(), "GET", "/");
+    if (!first || first->Status != 200) return;
+    const std::string cookie = first->Cookie();
+    const bool posted = PostOnPage(port, user, cookie, "c2=" + std::string(1'000'000, 'u'));
+    const size_t held = server.HeldPostBytes();
+    std::atomic<int> taken{0};
+    int endedAfter = 0;
+    for (int start = 0; start < addresses && !endedAfter; start += 25) {
+        Parallel(std::min(25, addresses - start), 4, [&](int j) {
+            const int i = start + j;
+            taken += PostMemo(port, Source(87 + i / 250, 1 + i % 250), kb * 1000);
+        });
+        if (Ended(port, user, cookie)) endedAfter = std::min(addresses, start + 25);
+    }
+    const size_t heldCrowd = server.HeldPostBytes();
+    const bool click = !endedAfter && PostOnPage(port, user, cookie, "_click=1&c0=after");
+    const std::string fresh = Source(89, 1);
+    const auto page = RawRequest(port, fresh.c_str(), "GET", "/");
+    const std::string freshCookie = page ? page->Cookie() : std::string();
+    const bool freshClick = page && PostOnPage(port, fresh, freshCookie, "_click=1&c0=hello");
+    const bool hundred = PostMemo(port, Source(89, 2), 100'000), twoHundred = PostMemo(port, Source(89, 3), 200'000);
+    const std::string kept = endedAfter ? "ENDED after " + std::to_string(endedAfter) + " addresses" : std::string("kept");
+    std::printf("idle-%zu: a user posting 1 MB into the memo (%s, %zu KB held), idle beside %d addresses each posting %zu KB "
+                "once: its session %s; the crowd's forms taken: %d; held %zu MB (bound %zu MB); the user's next click %s; "
+                "a fresh address's click %s, its forms of 100 KB %s, 200 KB %s; resident %ld MB, peak %ld MB\n",
+                kb, posted ? "taken" : "refused", held >> 10, addresses, kb, kept.c_str(), taken.load(), heldCrowd >> 20,
+                bound >> 20, endedAfter ? "-" : click ? "taken" : "refused", freshClick ? "taken" : "refused",
+                hundred ? "taken" : "refused", twoHundred ? "taken" : "refused", StatusKb("VmRSS:") / 1024,
+                StatusKb("VmHWM:") / 1024);
+}
+
 // A page whose buttons keep what is posted: a part of the pages crowd.
 struct TPageShape {
     const char* name;
@@ -838,7 +896,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
-                             "share", "share-one", "share-many", "share-append", "reopen", "bodies", "fastbody",
+                             "share", "share-one", "share-many", "share-append", "idle-500", "idle-900", "reopen", "bodies", "fastbody",
                              "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one", "pages-copy",
                              "pages-append", "pages-variable", "pages-list", "pages-keep", "pages-three", "pages-filter",
                              "pages-field"}) {
@@ -864,6 +922,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "share-one") == 0) Shares(server, settings.MaxPostMemory, 0);
         if (std::strcmp(part, "share-many") == 0) Shares(server, settings.MaxPostMemory, 1);
         if (std::strcmp(part, "share-append") == 0) Shares(server, settings.MaxPostMemory, 2);
+        if (std::strcmp(part, "idle-500") == 0) IdleUser(server, settings.MaxPostMemory, 500, 200);
+        if (std::strcmp(part, "idle-900") == 0) IdleUser(server, settings.MaxPostMemory, 900, 120);
         for (const TPageShape& shape : kShapes)
             if (std::string(part) == std::string("pages-") + shape.name) Pages(server, settings.MaxPostMemory, shape);
         if (std::strcmp(part, "reopen") == 0)
