@@ -159,7 +159,7 @@ size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) 
 }
 
 std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
-                                  size_t bytes, size_t above) {
+                                  size_t bytes, size_t above, bool whole) {
     // each client past above with its idle sessions, the largest last
     struct TClient {
         size_t Held = 0;
@@ -192,5 +192,6 @@ std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, con
         c.Held -= std::min(c.Held, sessions[i].Bytes);
         if (!c.Idle.empty() && c.Held > above) richest.push({c.Held, &c});
     }
+    if (whole && given < bytes) ended.clear();
     return ended;
 }

@@ -44,10 +44,13 @@
 // the room others took is given back to those holding little: a form those
 // rules refuse is taken when its client, with it, holds no more than its
 // fair share (what 2L less the reserve leaves it beside the others, each
-// counted up to as much as it will hold) and another client holds more,
-// and the whole stays within 2L (a light client's) or 2L less the reserve;
-// idle sessions of clients holding more than it will are ended for it, the
-// richest client's largest first. A post's form is
+// counted up to as much as it will hold) and the clients holding more than
+// it will and more than Protected() give back what the whole needs to stay
+// within 2L (a light client's) or 2L less the reserve: their idle sessions
+// are ended for it, the richest client's largest first, and none at all
+// when they cannot give back enough (the form is refused). So a client
+// holding no more than Protected() never loses a session to another's post.
+// A post's form is
 // held, once read, as what its session's task is expected to make of it
 // (Expect), and settled after the task (Settle): posts run at once thus
 // keep within the bound too.
@@ -143,8 +146,8 @@ public:
 
     // -- making room
     // Ends idle sessions of clients holding more than above, the richest
-    // client's largest first, until bytes are given back (Forfeit) or none is
-    // left; called without the memory's lock.
+    // client's largest first, until bytes are given back (Forfeit); none
+    // when they cannot give back that much. Called without the memory's lock.
     using TRoomMaker = std::function<void(size_t bytes, size_t above)>;
     void SetRoomMaker(TRoomMaker maker) {
         std::lock_guard lock(mutex_);
@@ -207,6 +210,9 @@ public:
     size_t Reserve() const { return limit_ / 8; }
     // What a light client holds at most with a form.
     size_t Light() const { return std::max(small_, limit_ / 256); }
+    // What a client may hold and never have a session ended to make room
+    // for another client's post (a sixteenth of the limit).
+    size_t Protected() const { return limit_ / 16; }
 
 private:
     struct TCount {
@@ -241,17 +247,17 @@ private:
         if (count && count->Ended) return true;
         size_t before = count ? count->Bytes.load() : 0;
         if (bytes > before && !always && !(bound ? WithinBoundLocked(bytes - before, owner) : FitsLocked(form, bytes - before, owner))) {
-            size_t needed = 0, will = 0;
-            if (!ShareRoomLocked(bytes - before, owner, needed, will)) return false;
+            size_t needed = 0, above = 0;
+            if (!ShareRoomLocked(bytes - before, owner, needed, above)) return false;
             if (needed > 0) {
                 const std::shared_ptr<TRoomMaker> maker = roomMaker_;
                 lock.unlock();
-                (*maker)(needed, will);
+                (*maker)(needed, above);
                 lock.lock();
                 if (count && count->Ended) return true;
+                // the room made is there to take, whoever holds more now
                 before = count ? count->Bytes.load() : 0;
-                if (bytes > before && !ShareRoomLocked(bytes - before, owner, needed, will)) return false;
-                if (needed > 0) return false;
+                if (bytes > before && !WithinBoundLocked(bytes - before, owner)) return false;
             }
         }
         if (bytes > before) {
@@ -294,19 +300,21 @@ private:
     // Under the lock, where the rules above have no room for more: whether
     // client, holding it, stays within its fair share where room can be
     // made (false: no room for it); needed: what others must give back first;
-    // will: what client holds with it. Its fair share: what 2L less the
-    // reserve leaves it when each other client holds what it does, up to as
-    // much as it will.
-    bool ShareRoomLocked(size_t more, const std::string& client, size_t& needed, size_t& will) const {
+    // above: what they hold beyond which they give it back (what client
+    // holds with it, and at least Protected()). Its fair share: what 2L less
+    // the reserve leaves it when each other client holds what it does, up to
+    // as much as it will.
+    bool ShareRoomLocked(size_t more, const std::string& client, size_t& needed, size_t& above) const {
         if (!roomMaker_ || client.empty()) return false;
         const auto it = clients_.find(client);
-        will = (it == clients_.end() ? 0 : it->second) + more;
+        const size_t will = (it == clients_.end() ? 0 : it->second) + more;
+        above = std::max(will, Protected());
         size_t shared = will;
         bool richer = false;  // room is given back only by clients holding more
         for (const auto& [other, bytes] : clients_) {
             if (other == client) continue;
             shared += std::min(bytes, will);
-            richer = richer || bytes > will;
+            richer = richer || bytes > above;
         }
         if (!richer || shared > 2 * limit_ - Reserve()) return false;
         const size_t ceiling = will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
@@ -343,9 +351,10 @@ struct THeldSession {
 };
 // Which sessions to end (their indices, in order) so that bytes are given
 // back: idle ones of clients holding more than above by heldBy, always the
-// largest of the client that holds most then; fewer when no more are left.
+// largest of the client that holds most then; fewer when no more are left,
+// or none at all when whole (room for a post is made whole or not at all).
 std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
-                                  size_t bytes, size_t above);
+                                  size_t bytes, size_t above, bool whole = false);
 
 class TWebForm;
 class TWebUserSession;

@@ -252,7 +252,7 @@ public:
         RaiseDescriptorLimit();
         ReturnLargeBlocks();
         // sessions give room back to clients within their share
-        postMemory_->SetRoomMaker([this](size_t bytes, size_t above) { EndForRoom(bytes, above, nullptr); });
+        postMemory_->SetRoomMaker([this](size_t bytes, size_t above) { EndForRoom(bytes, above, nullptr, true); });
         THttpLimits limits;
         limits.ReadyThreads = settings_.WorkerThreads;
         limits.MaxConnections = settings_.MaxConnections;
@@ -511,9 +511,10 @@ private:
     }
 
     // Ends idle sessions of clients holding more than above among the
-    // posted data, as held_memory chooses them, until bytes are given back;
-    // self counts as idle (its task is ending).
-    void EndForRoom(size_t bytes, size_t above, const TSessionEntry* self) {
+    // posted data, as held_memory chooses them, until bytes are given back
+    // (none at all when whole and they cannot give that much); self counts
+    // as idle (its task is ending).
+    void EndForRoom(size_t bytes, size_t above, const TSessionEntry* self, bool whole = false) {
         std::vector<std::shared_ptr<TSessionEntry>> ended;
         {
             std::lock_guard lock(mutex_);
@@ -526,7 +527,7 @@ private:
                 held.push_back({e.Address, TPostMemory::BytesOf(e.PostHold), e.Made && (&e == self || e.Running.load() == 0)});
                 where.push_back(it);
             }
-            for (const size_t i : SessionsToEnd(held, postMemory_->Clients(), bytes, above)) {
+            for (const size_t i : SessionsToEnd(held, postMemory_->Clients(), bytes, above, whole)) {
                 postMemory_->Forfeit(where[i]->second->PostHold);
                 ended.push_back(Erase(where[i]));
             }
@@ -562,9 +563,13 @@ private:
                 entry->PostMemory->Settle(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith),
                                           expected);
                 // more than expected made of posts run at once: clients past
-                // their share give it back
-                if (const size_t excess = entry->PostMemory->Excess())
-                    EndForRoom(excess, entry->PostMemory->FairLevel(), entry.get());
+                // their share give it back, those holding little only where
+                // the rest leave more than a sixteenth of the bound past it
+                TPostMemory& memory = *entry->PostMemory;
+                if (const size_t excess = memory.Excess())
+                    EndForRoom(excess, std::max(memory.FairLevel(), memory.Protected()), entry.get());
+                if (const size_t excess = memory.Excess(); excess > memory.Protected())
+                    EndForRoom(excess - memory.Protected(), memory.FairLevel(), entry.get());
             }
         };
     }

@@ -246,6 +246,80 @@ TEST(PostMemoryShares, ClientsHoldingMoreGiveRoomBackToOneWithinItsShare) {
     }
 }
 
+// A client holding no more than a sixteenth of the bound never has an idle
+// session ended to make room for another client's post: room is made only
+// from clients holding more than that and more than the one posting will,
+// and only where they give back all that is needed; else the post is
+// refused and nobody loses anything. The default bound of 64 MB (a
+// sixteenth: 4 MB), sessions of 1 MB unless told.
+TEST(PostMemoryShares, AClientHoldingASixteenthOfTheBoundOrLessKeepsItsSessions) {
+    constexpr size_t MB = 1 << 20;
+    struct TCase {
+        const char* what;
+        size_t light, heavy;  // clients holding one session of 1 MB; clients holding 29 of them
+        size_t user;          // what the idle user holds, in one session (0: none)
+        size_t idleOfHeavy;   // how many of each heavy client's sessions are idle
+        std::string client;   // who posts (a crowd client: "l0")
+        size_t form;
+        bool taken, userKept;
+        size_t endedOfOthers;  // sessions of the crowd ended
+    };
+    const TCase cases[] = {
+        {"many light clients, the user at half a MB: nobody holds more", 118, 0, MB / 2, 0, "new", MB, false, true, 0},
+        {"... at 2 MB", 118, 0, 2 * MB, 0, "new", MB, false, true, 0},
+        {"... at 4 MB", 118, 0, 4 * MB, 0, "new", MB, false, true, 0},
+        {"... at 5 MB, past the sixteenth", 118, 0, 5 * MB, 0, "new", MB, true, false, 0},
+        {"a crowd client's second post, the user at 4 MB", 117, 0, 4 * MB, 0, "l0", MB, false, true, 0},
+        {"... at 5 MB", 117, 0, 5 * MB, 0, "l0", MB, true, false, 0},
+        {"a few heavy clients give room back, the user at 2 MB", 0, 4, 2 * MB, 29, "new", 3 * MB, true, true, 1},
+        {"... at 5 MB, holding less than they do", 0, 4, 5 * MB, 29, "new", 3 * MB, true, true, 4},
+        {"a crowd and heavy clients: the heavy ones give it", 60, 2, 4 * MB, 29, "new", 2 * MB, true, true, 4},
+        {"heavy clients without room enough idle end nobody", 60, 2, 4 * MB, 1, "new", 4 * MB, false, true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(64 * MB);
+        struct TSession {
+            std::string client;
+            TPostMemory::THold hold;
+            bool idle;
+        };
+        std::vector<TSession> sessions;
+        for (size_t i = 0; i < c.light; ++i) {
+            const std::string client = "l" + std::to_string(i);
+            sessions.push_back({client, memory->Take(MB, client, true), true});
+        }
+        for (size_t i = 0; i < c.heavy; ++i)
+            for (size_t s = 0; s < 29; ++s) {
+                const std::string client = "h" + std::to_string(i);
+                sessions.push_back({client, memory->Take(MB, client, true), s < c.idleOfHeavy});
+            }
+        const size_t user = sessions.size();
+        sessions.push_back({"user", memory->Take(c.user, "user", true), true});
+        std::vector<size_t> ended;
+        memory->SetRoomMaker([&](size_t bytes, size_t above) {
+            std::vector<THeldSession> held;
+            for (const TSession& s : sessions) held.push_back({s.client, TPostMemory::BytesOf(s.hold), s.idle});
+            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above, true)) {
+                memory->Forfeit(sessions[i].hold);
+                ended.push_back(i);
+            }
+        });
+        const size_t before = memory->Held();
+        const TPostMemory::THold hold = memory->Take(c.form, c.client);
+        EXPECT_EQ(bool(hold), c.taken);
+        const bool userEnded = std::find(ended.begin(), ended.end(), user) != ended.end();
+        EXPECT_EQ(!userEnded, c.userKept);
+        EXPECT_EQ(ended.size() - (userEnded ? 1 : 0), c.endedOfOthers);
+        if (c.taken) {
+            EXPECT_LE(memory->Held(), 2 * memory->Limit() - memory->Reserve());
+        } else {
+            EXPECT_EQ(memory->Held(), before);
+        }
+        memory->SetRoomMaker(nullptr);
+    }
+}
+
 // A form read whole holds what its session's task is expected to make of
 // it: twice its bytes at first, then for each byte as much as the posts
 // settled lately made at most (up to sixteen). Settling moves that into
@@ -727,6 +801,53 @@ TEST_F(WebBoundedTest, FreshAndModestUsersKeepRoomBesideAddressesThatFilledTheBo
         }
         EXPECT_LE(server->HeldPostBytes(), 2 * bound + 2'000'000);
     }
+}
+
+
+// A user holding a text of its own (a little more than what each address of
+// a crowd keeps, far less than a sixteenth of the bound) sits idle while a
+// crowd of addresses each post one form until the server has no room: the
+// user's session is never ended to make room for them, the crowd's next
+// forms are told the server is busy, and the user's next click runs. A bound
+// of 16 MB (a sixteenth: 1 MB); the user keeps 350,000 characters, each
+// address 200,000.
+TEST_F(WebBoundedTest, AnIdleUserHoldingLittleKeepsItsSessionBesideACrowdOfAddresses) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 16 << 20;
+    Serve(settings);
+    TSession user("127.80.0.1");
+    ASSERT_TRUE(Load(user));
+    const std::string mine(350'000, 'u');
+    Post(user, "c3=" + mine);
+    ASSERT_TRUE(Has(user.page, mine));
+    std::vector<TSession> crowd;
+    bool refused = false;
+    for (int a = 0; a < 150 && !refused; ++a) {
+        crowd.emplace_back("127.80." + std::to_string(1 + a / 200) + "." + std::to_string(1 + a % 200));
+        ASSERT_TRUE(Load(crowd.back()));
+        Post(crowd.back(), "c3=" + std::string(200'000, 'c'));
+        refused = Has(crowd.back().page, kBusy);
+    }
+    ASSERT_TRUE(refused) << "the crowd filled the room";
+    EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory);
+    // more forms of the crowd, from sessions it has and new ones
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TSession& again = crowd[i];
+        Post(again, "c3=" + std::string(200'000, 'a'));
+        EXPECT_TRUE(Has(again.page, kBusy));
+        TSession fresh("127.80.3." + std::to_string(1 + i));
+        ASSERT_TRUE(Load(fresh));
+        Post(fresh, "c3=" + std::string(200'000, 'f'));
+        EXPECT_TRUE(Has(fresh.page, kBusy));
+    }
+    ASSERT_TRUE(Load(user));
+    EXPECT_FALSE(Has(user.page, "Your session has ended")) << user.page.substr(0, 2000);
+    EXPECT_TRUE(Has(user.page, mine));
+    Post(user, "_click=" + std::to_string(kToLabel) + "&c0=after");
+    EXPECT_FALSE(Has(user.page, kBusy));
+    EXPECT_TRUE(Has(user.page, ">after<"));
+    EXPECT_TRUE(Has(user.page, mine));
 }
 
 }  // namespace
