@@ -364,8 +364,9 @@ void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken&
                        ? QStringLiteral("Your click did not run: this page is too old (it was shown before the last %1 "
                                         "pages of this session).")
                              .arg(TPageTokens::kKept)
-                   // a form without a token came from no page this session showed
-                   : fields.value(QStringLiteral("_rc")).isEmpty()
+                   // a form without a token, or with one this session never
+                   // gave, came from no page it showed
+                   : taken.Use == TPageTokens::TUse::Unknown
                        ? QStringLiteral("Your click did not run: the form was not sent from a page this session showed.")
                        : QStringLiteral("Your click did not run: the page had changed since it was shown (in another "
                                         "tab or window).");

@@ -658,37 +658,53 @@ TEST_F(WebBoundedTest, APostOfNoRenderingSaysWhatWasTypedWasNotKept) {
     }
 }
 
-// A post without a token came from no page this session showed (another
-// site's page, a page on another port of the host, an old browser): the
-// page says so, not that it changed in another tab; a token the session
-// never gave is told as before.
+// A post without a token, or with one the session never gave (a guess, a
+// token of another session, one changed by hand), came from no page this
+// session showed (another site's page, a page on another port of the host,
+// an old browser): the page says so, not that it changed in another tab,
+// and keeps nothing; a token it gave of a page changed since is told so.
 TEST_F(WebBoundedTest, APostWithoutATokenIsToldItCameFromNoPageOfTheSession) {
     Serve();
     const char* const fromNoPage = "Your click did not run: the form was not sent from a page this session showed.";
+    enum TToken { kNone, kForeign, kOwnWithADigitBefore, kOtherSessions, kOwnOfAPageChangedSince };
     const struct {
         const char* what;
-        std::string token;
+        TToken token;
         bool page;
         bool noPage;  // told it came from no page of the session
     } cases[] = {
-        {"no token, no page", "", false, true},
-        {"no token, the page told", "", true, true},
-        {"a token the session never gave", std::string(32, 'f'), true, false},
+        {"no token, no page", kNone, false, true},
+        {"no token, the page told", kNone, true, true},
+        {"a token the session never gave", kForeign, true, true},
+        {"one it gave with a digit before it", kOwnWithADigitBefore, true, true},
+        {"another session's token", kOtherSessions, true, true},
+        {"one it gave of a page changed since", kOwnOfAPageChangedSince, true, false},
     };
     int i = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TSession mine("127.70.9." + std::to_string(++i));
+        TSession mine("127.70.9." + std::to_string(++i)), theirs("127.70.8." + std::to_string(i));
         ASSERT_TRUE(Load(mine));
+        ASSERT_TRUE(Load(theirs));
+        std::string token = c.token == kForeign              ? std::string(32, 'f')
+                            : c.token == kOwnWithADigitBefore ? "1" + mine.counter
+                            : c.token == kOtherSessions       ? theirs.counter
+                                                              : std::string();
+        if (c.token == kOwnOfAPageChangedSince) {
+            token = mine.counter;
+            ASSERT_TRUE(Load(mine));
+            Post(mine, "c0=changed");
+        }
         std::string form = "_shown=1&c0=typed";
         if (c.page) form += "&_pg=" + HiddenFieldOf(mine.page, "_pg");
-        if (!c.token.empty()) form += "&_rc=" + c.token;
+        if (!token.empty()) form += "&_rc=" + token;
         const auto sent = RawRequest(port, mine.source.c_str(), "POST", "/", mine.cookie, form);
         ASSERT_TRUE(sent);
         ASSERT_TRUE(Load(mine));
         EXPECT_EQ(Has(mine.page, fromNoPage), c.noPage) << mine.page.substr(0, 3000);
         EXPECT_EQ(Has(mine.page, "tab or window"), !c.noPage);
-        EXPECT_TRUE(Has(mine.page, "What you typed was not kept."));
+        EXPECT_EQ(Has(mine.page, "What you typed was not kept."), c.noPage);
+        EXPECT_EQ(Has(mine.page, "value=\"typed\""), !c.noPage);
     }
 }
 

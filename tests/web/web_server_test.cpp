@@ -187,7 +187,7 @@ TEST_F(WebPagesTest, ASecondPostOfOneRenderingIsSilentOnlyWhenItRepeatsTheFirst)
 
 // A click on a rendering older than the ones the session remembers says the
 // page is too old, not that it changed, and keeps what was typed; a token
-// the session never gave says what it said before.
+// the session never gave says the form came from no page of the session.
 TEST_F(WebPagesTest, AClickOnARenderingPastTheOnesKeptSaysThePageIsTooOld) {
     Serve();
     TBrowser browser = Browser();
@@ -203,7 +203,7 @@ TEST_F(WebPagesTest, AClickOnARenderingPastTheOnesKeptSaysThePageIsTooOld) {
 
     browser.Post({{"_rc", std::string(32, 'f')}, {"_rn", HiddenFieldOf(page, "_rn")}, {"_shown", "1"}, {"_click", "0"}});
     page = browser.Get();
-    EXPECT_TRUE(Has(page, "the page had changed since it was shown"));
+    EXPECT_TRUE(Has(page, "the form was not sent from a page this session showed"));
     EXPECT_FALSE(Has(page, ">Changed<"));
 }
 
