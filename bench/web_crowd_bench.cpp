@@ -39,6 +39,10 @@
 //           after how many addresses it ended), the crowd's forms taken,
 //           then whether the user's next click, a fresh address's click and
 //           its forms of 100 and 200 KB are taken;
+//   reserve: 20 addresses each posting 1 MB into the memo from 40 sessions
+//           of their own, then 200 addresses each posting 200 KB once, 4 at
+//           once; then fresh addresses' click and forms of 10, 100 and 200
+//           KB: which are taken, and the room held;
 //   reopen: 1,000 tricklers from 200 addresses whose heads come at 150 to
 //           400 bytes a second and who connect anew every 1 to 1.5 s: how
 //           many of 20 newcomers are answered;
@@ -71,7 +75,7 @@
 //           memory and the room held beside the bound, and how many of 5
 //           fresh addresses' clicks of 20 bytes and forms of 200 KB are taken.
 // Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|share-one|
-// share-many|share-append|idle-500|idle-900|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one|
+// share-many|share-append|idle-500|idle-900|reserve|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one|
 // pages|pages-copy|... (a part, or the parts it begins); --net=N: the clients' addresses are 127.N.x.y (0 when
 // not given).
 
@@ -647,6 +651,26 @@ void IdleUser(TIWServerController& server, size_t bound, size_t kb, int addresse
                 StatusKb("VmHWM:") / 1024);
 }
 
+void Reserve(TIWServerController& server, size_t bound) {
+    const int port = server.Port();
+    std::atomic<int> heavy{0}, light{0};
+    Parallel(20 * 40, 4, [&](int i) { heavy += PostMemo(port, Source(90, 1 + i % 20), 1'000'000); });
+    Parallel(200, 4, [&](int i) { light += PostMemo(port, Source(91, 1 + i), 200'000); });
+    const size_t held = server.HeldPostBytes();
+    const std::string fresh = Source(92, 1);
+    const auto page = RawRequest(port, fresh.c_str(), "GET", "/");
+    const bool click = page && PostOnPage(port, fresh, page->Cookie(), "_click=1&c0=hello");
+    std::string forms;
+    int n = 1;
+    for (const size_t kb : {10, 100, 200})
+        forms += " " + std::to_string(kb) + (PostMemo(port, Source(92, 1 + n++), kb * 1000) ? "+" : "-");
+    std::printf("reserve: 20 addresses posting 1 MB from 40 sessions each: %d of 800 taken; 200 addresses posting 200 KB "
+                "once: %d taken; held %zu MB (bound %zu MB); a fresh address's click %s; fresh forms (KB, + taken):%s; "
+                "resident %ld MB, peak %ld MB\n",
+                heavy.load(), light.load(), held >> 20, bound >> 20, click ? "taken" : "refused", forms.c_str(),
+                StatusKb("VmRSS:") / 1024, StatusKb("VmHWM:") / 1024);
+}
+
 // A page whose buttons keep what is posted: a part of the pages crowd.
 struct TPageShape {
     const char* name;
@@ -896,7 +920,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
-                             "share", "share-one", "share-many", "share-append", "idle-500", "idle-900", "reopen", "bodies", "fastbody",
+                             "share", "share-one", "share-many", "share-append", "idle-500", "idle-900", "reserve", "reopen", "bodies", "fastbody",
                              "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one", "pages-copy",
                              "pages-append", "pages-variable", "pages-list", "pages-keep", "pages-three", "pages-filter",
                              "pages-field"}) {
@@ -924,6 +948,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "share-append") == 0) Shares(server, settings.MaxPostMemory, 2);
         if (std::strcmp(part, "idle-500") == 0) IdleUser(server, settings.MaxPostMemory, 500, 200);
         if (std::strcmp(part, "idle-900") == 0) IdleUser(server, settings.MaxPostMemory, 900, 120);
+        if (std::strcmp(part, "reserve") == 0) Reserve(server, settings.MaxPostMemory);
         for (const TPageShape& shape : kShapes)
             if (std::string(part) == std::string("pages-") + shape.name) Pages(server, settings.MaxPostMemory, shape);
         if (std::strcmp(part, "reopen") == 0)
