@@ -16,6 +16,9 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+#include <utility>
+
 namespace {
 uchar clampByte(int v) { return uchar(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -95,11 +98,16 @@ public:
     explicit TVideoView(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         QObject::connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            if (!frame.isValid() && keep_) return;
+            keep_ = false;
             frame_ = frameImage(frame);
             update();
         });
     }
     QVideoSink* Sink() { return sink_; }
+    // The picture stays until the next frame comes, also when the media is
+    // let go meanwhile (to be loaded again).
+    void KeepPicture() { keep_ = true; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -115,19 +123,36 @@ protected:
 private:
     QVideoSink* sink_ = new QVideoSink(this);
     QImage frame_;
+    bool keep_ = false;
 };
 
 class TQtMediaBackend final : public IMediaBackend {
 public:
     TQtMediaBackend() {
         QObject::connect(&player_, &QMediaPlayer::durationChanged, [this](qint64 length) {
-            if (OnLengthChanged) OnLengthChanged(length);
+            if (!reopening_ && OnLengthChanged) OnLengthChanged(length);
         });
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error error, const QString&) {
-            if (error != QMediaPlayer::NoError && OnError) OnError();
+            if (!reopening_ && error != QMediaPlayer::NoError && OnError) OnError();
         });
         QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::StoppedState && OnStopped) OnStopped();
+            if (!reopening_ && state == QMediaPlayer::StoppedState && OnStopped) OnStopped();
+        });
+        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus status) {
+            switch (status) {
+            case QMediaPlayer::EndOfMedia: atEnd_ = true; break;
+            case QMediaPlayer::LoadedMedia:
+            case QMediaPlayer::BufferedMedia:
+                // once the framework has told whether the media can seek,
+                // which it does right after
+                if (positionOnLoad_) QMetaObject::invokeMethod(&player_, [this] { settleLoaded(); }, Qt::QueuedConnection);
+                break;
+            case QMediaPlayer::InvalidMedia:
+                positionOnLoad_.reset();
+                playOnLoad_ = false;
+                break;
+            default: break;
+            }
         });
     }
     ~TQtMediaBackend() override {
@@ -145,13 +170,17 @@ public:
             audio_ = std::make_unique<QAudioOutput>();
             player_.setAudioOutput(audio_.get());
         }
-        player_.setSource(QUrl::fromLocalFile(path));
+        source_ = QUrl::fromLocalFile(path);
+        player_.setSource(source_);
         open_ = true;
         return true;
     }
     void Close() override {
         open_ = false;
         stopped_ = false;
+        atEnd_ = false;
+        positionOnLoad_.reset();
+        playOnLoad_ = false;
         player_.stop();
         player_.setSource(QUrl());
     }
@@ -160,30 +189,39 @@ public:
         if (!open_) return false;
         stopped_ = false;
         // a media at its end starts again from the beginning
-        if (player_.mediaStatus() == QMediaPlayer::EndOfMedia) player_.setPosition(0);
-        player_.play();
+        if (atEnd_) reopen(0);
+        if (positionOnLoad_) playOnLoad_ = true;
+        else player_.play();
         return true;
     }
     void Pause() override {
-        if (open_) player_.pause();
+        // a media at its end is at rest already
+        if (!open_ || atEnd_) return;
+        if (positionOnLoad_) playOnLoad_ = false;
+        else player_.pause();
     }
     void Stop() override {
         if (!open_) return;
         stopped_ = true;
-        player_.pause();
+        Pause();
         if (OnStopped) OnStopped();
     }
     TMediaMode Mode() const override {
         if (!open_) return TMediaMode::NotReady;
         if (stopped_) return TMediaMode::Stopped;
+        if (positionOnLoad_) return playOnLoad_ ? TMediaMode::Playing : TMediaMode::Stopped;
         switch (player_.playbackState()) {
         case QMediaPlayer::PlayingState: return TMediaMode::Playing;
         case QMediaPlayer::PausedState: return TMediaMode::Paused;
         default: return TMediaMode::Stopped;
         }
     }
-    int64_t Position() const override { return player_.position(); }
-    void SetPosition(int64_t ms) override { player_.setPosition(ms); }
+    int64_t Position() const override { return positionOnLoad_ ? *positionOnLoad_ : player_.position(); }
+    void SetPosition(int64_t ms) override {
+        if (atEnd_) reopen(ms);
+        else if (positionOnLoad_) positionOnLoad_ = ms;
+        else player_.setPosition(ms);
+    }
     int64_t Length() const override { return player_.duration(); }
     void SetDisplay(QWidget* display) override {
         if (!display || video_) return;
@@ -195,11 +233,41 @@ public:
     }
 
 private:
+    // Loads the media again, to stand at ms once loaded (and to play then if
+    // asked meanwhile). The framework's pipeline that has played to the end
+    // does not recover from a seek: played again from there, its sound
+    // output runs on to the end through a later pause, so a stopped media
+    // went on sounding and its position jumped to the end.
+    void reopen(int64_t ms) {
+        atEnd_ = false;
+        positionOnLoad_ = ms;
+        playOnLoad_ = false;
+        if (video_) video_->KeepPicture();
+        reopening_ = true;
+        player_.setSource(QUrl());
+        reopening_ = false;
+        player_.setSource(source_);
+    }
+
+    // Goes where the media was asked to be while it loaded again, and plays
+    // from there if asked.
+    void settleLoaded() {
+        const auto at = std::exchange(positionOnLoad_, std::nullopt);
+        if (!at) return;
+        if (*at > 0) player_.setPosition(*at);
+        if (std::exchange(playOnLoad_, false)) player_.play();
+    }
+
     std::unique_ptr<QAudioOutput> audio_;  // goes after the player
     QMediaPlayer player_;
     TVideoView* video_ = nullptr;  // owned by the display
+    QUrl source_;
     bool open_ = false;
     bool stopped_ = false;
+    bool atEnd_ = false;                    // played to its end
+    bool reopening_ = false;                // the media is let go only to load it again
+    std::optional<int64_t> positionOnLoad_;  // where the media goes once loaded again
+    bool playOnLoad_ = false;                // and whether it plays from there
 };
 } // namespace
 

@@ -3,7 +3,9 @@
 // and IsRepeat plays it again, whether or not a sound output works. The
 // test program starts itself again on the display (the tests here run
 // offscreen) with the sound server of the case; that second run plays the
-// video in a shown window and looks at the screen's pixels.
+// video in a shown window and looks at the screen's pixels. A video with
+// sound played again after its end stays where Stop or Pause halts it (a
+// second run with a sound server, offscreen).
 
 #include "controls/media_controls.h"
 #include "tests/app/x_display.h"
@@ -63,6 +65,44 @@ private:
 // which frame is up.
 QColor FrameColour(int i) { return QColor::fromHsv((i * 37) % 360, 255, 255); }
 
+// count frames of that size, frame i in FrameColour(i)
+std::vector<QImage> ColourFrames(int count, QSize size) {
+    std::vector<QImage> frames;
+    for (int i = 0; i < count; ++i) {
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(FrameColour(i));
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// Lets the program run (events, the media's own work) for ms.
+void wait(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Runs the current test again in a program of its own with env, which marks
+// it as the second run; that run's result is the test's.
+void RunThisTestAgain(QProcessEnvironment env) {
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                            QString::fromLatin1(info->name()))});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool ended = child.waitForFinished(180000);
+    if (!ended) xdisplay::Stop(child);
+    const QString output = QString::fromUtf8(child.readAll());
+    ASSERT_TRUE(ended) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 class VideoOnADisplay : public ControlTest, public testing::WithParamInterface<TVideoCase> {
 protected:
     void PlayOnTheDisplay();
@@ -74,12 +114,7 @@ void VideoOnADisplay::PlayOnTheDisplay() {
     const TVideoCase& c = GetParam();
     QTemporaryDir dir;
     const QString avi = dir.filePath(QStringLiteral("colours.avi"));
-    std::vector<QImage> frames;
-    for (int i = 0; i < 20; ++i) {
-        QImage frame(160, 120, QImage::Format_RGB32);
-        frame.fill(FrameColour(i));
-        frames.push_back(frame);
-    }
+    const std::vector<QImage> frames = ColourFrames(20, {160, 120});
     {
         QFile f(avi);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -110,11 +145,6 @@ void VideoOnADisplay::PlayOnTheDisplay() {
                 return i;
         }
         return -1;
-    };
-    const auto wait = [](int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     };
     const QString shots = QuellScreenshotDir() + QStringLiteral("/video_%1").arg(QString::fromLatin1(c.name));
     QDir().mkpath(shots);
@@ -194,21 +224,7 @@ void VideoOnADisplay::RunOnTheDisplay() {
         env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + sound.filePath(QStringLiteral("none")));
     }
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sound.path());
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                            QString::fromLatin1(info->name()))});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool ended = child.waitForFinished(180000);
-    if (!ended) xdisplay::Stop(child);
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_TRUE(ended) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    RunThisTestAgain(env);
 }
 
 TEST_P(VideoOnADisplay, PlaysMovesOnStopsAndRepeats) {
@@ -222,6 +238,100 @@ INSTANTIATE_TEST_SUITE_P(Sound, VideoOnADisplay,
                                          TVideoCase{"server_silent", true, false},
                                          TVideoCase{"server_with_sound", true, true}),
                          [](const testing::TestParamInfo<TVideoCase>& i) { return std::string(i.param.name); });
+
+// A media with sound played again after its end, from its start or from
+// where the track bar puts it, then stopped or paused: it stays where it
+// was halted, every time round, and does not run on to its end.
+struct TAgainCase {
+    const char* name;
+    int seekTo;  // where the track bar is put after the end; -1: Play from the end
+    bool pause;  // Pause, not Stop
+};
+
+class MediaPlayedAgain : public ControlTest, public testing::WithParamInterface<TAgainCase> {
+protected:
+    void PlayAgainAndHalt();
+};
+
+void MediaPlayedAgain::PlayAgainAndHalt() {
+    const TAgainCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString avi = dir.filePath(QStringLiteral("second.avi"));
+    {
+        QFile f(avi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(MotionJpegAvi(ColourFrames(10, {32, 24}), true));
+    }
+    auto object = Load(otMediaPlayer, TZxMediaPlayerBlock{}, {10, 10, 200, 150});
+    auto& p = ControlOf<TZxMediaPlayer>(*object);
+    p.IsRepeat = false;
+    p.SetFilename(avi);
+    p.SetRunMode();
+    IMediaBackend& media = p.Backend();
+    // the middle of the player's picture is a frame's colour, not black
+    const auto pictureShown = [&] {
+        const QImage shot = p.ClientPanel()->grab().toImage();
+        return qGray(shot.pixel(shot.width() / 2, shot.height() / 2)) > 40;
+    };
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 30000) wait(20);
+        return condition();
+    };
+    p.Play();
+    ASSERT_FALSE(p.Error);
+    // a media halted after playing again ran on about every second time
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitFor([&] { return media.Mode() == TMediaMode::Stopped; })) << "the media does not end";
+        const int64_t start = c.seekTo < 0 ? 0 : c.seekTo;
+        if (c.seekTo >= 0) p.TrackBar()->setValue(c.seekTo);
+        p.DoctPlay();
+        EXPECT_NEAR(double(media.Position()), double(start), 50.0);
+        int64_t lowest = media.Position();
+        bool blank = false;
+        ASSERT_TRUE(waitFor([&] {
+            lowest = std::min(lowest, media.Position());
+            blank = blank || !pictureShown();
+            return media.Position() >= start + 300;
+        })) << "the media does not play again";
+        EXPECT_GE(lowest, start - 50) << "the media does not play on from where the track bar put it";
+        EXPECT_FALSE(blank) << "the picture goes black while the media starts again";
+
+        if (c.pause) p.DoctPause();
+        else p.DoctStop();
+        wait(300);
+        const int64_t halted = media.Position();
+        for (int tick = 0; tick < 8; ++tick) {
+            wait(100);
+            EXPECT_EQ(media.Mode(), c.pause ? TMediaMode::Paused : TMediaMode::Stopped);
+            EXPECT_NEAR(double(media.Position()), double(halted), 50.0) << "the media runs on after being halted";
+        }
+        EXPECT_FALSE(p.Error);
+        // on to the end for the next round
+        p.DoctPlay();
+    }
+}
+
+TEST_P(MediaPlayedAgain, StaysWhereHalted) {
+    if (qEnvironmentVariableIsSet(kChildVariable)) return PlayAgainAndHalt();
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        GTEST_SKIP() << "no sound server is installed here";
+    QTemporaryDir sound;
+    ASSERT_TRUE(sound.isValid());
+    TSoundServer server(sound.path());
+    ASSERT_TRUE(server.Started()) << "the sound server did not start";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SERVER"), server.Address());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sound.path());
+    RunThisTestAgain(env);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halts, MediaPlayedAgain,
+                         testing::Values(TAgainCase{"play_stop", -1, false}, TAgainCase{"play_pause", -1, true},
+                                         TAgainCase{"seek_stop", 400, false}, TAgainCase{"seek_pause", 400, true}),
+                         [](const testing::TestParamInfo<TAgainCase>& i) { return std::string(i.param.name); });
 } // namespace
 
 // What the sound server's client and the message bus keep until the
