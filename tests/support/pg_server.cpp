@@ -1,6 +1,7 @@
 #include "tests/support/pg_server.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <algorithm>
@@ -94,25 +95,72 @@ TPgServer::TPgServer() {
         return;
     for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
         port_ = freePort();
-        const QString options = QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -F").arg(port_).arg(dir_->path());
-        if (run(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"), dataDir_, QStringLiteral("-o"), options, QStringLiteral("-l"),
-                 dir_->filePath(QStringLiteral("log")), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-                 QStringLiteral("start")},
-                90000)) {
+        if (start()) {
             started_ = true;
             error_.clear();
         }
     }
 }
 
-TPgServer::~TPgServer() {
-    if (started_)
-        run(QStringLiteral("pg_ctl"),
-            {QStringLiteral("-D"), dataDir_, QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
-             QStringLiteral("stop")},
-            60000);
+// The server runs under a shell that watches over it: when this program
+// ends in any way (also killed, or stopped at a timeout) the shell is told
+// by the system (the parent-death signal), shuts the server down at once and
+// removes its folder; should the shell itself be killed, the server is told
+// the same way and shuts down. The signal comes when the thread that started
+// the server ends: servers are started on the main thread.
+bool TPgServer::start() {
+    static const QString watch = QStringLiteral(
+        "setpriv --pdeathsig QUIT -- \"$1\" -D \"$2\" -h 127.0.0.1 -p \"$3\" -k \"$4\" -F & pid=$!\n"
+        "trap 'kill -QUIT $pid 2>/dev/null; wait $pid; rm -rf \"$4\"; exit 0' TERM\n"
+        "wait $pid\n");
+    QStringList command;
+    if (asPostgres_)
+        command << QStringLiteral("setpriv") << QStringLiteral("--reuid=postgres") << QStringLiteral("--regid=postgres")
+                << QStringLiteral("--init-groups") << QStringLiteral("--");
+    command << QStringLiteral("setpriv") << QStringLiteral("--pdeathsig=TERM") << QStringLiteral("--") << QStringLiteral("sh")
+            << QStringLiteral("-c") << watch << QStringLiteral("sh") << binDir_ + QStringLiteral("/postgres") << dataDir_
+            << QString::number(port_) << dir_->path();
+    server_ = std::make_unique<QProcess>();
+    server_->setProcessChannelMode(QProcess::MergedChannels);
+    const QString log = dir_->filePath(QStringLiteral("log"));
+    server_->setStandardOutputFile(log, QIODevice::Append);
+    server_->start(command.takeFirst(), command);
+    if (!server_->waitForStarted(10000)) {
+        error_ = QStringLiteral("the server could not be started: ") + server_->errorString();
+        server_.reset();
+        return false;
+    }
+    // ready once the server says so in its pid file, as pg_ctl waits for it
+    const QString pidFile = dataDir_ + QStringLiteral("/postmaster.pid");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && server_->state() == QProcess::Running) {
+        QFile f(pidFile);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            if (lines.size() > 7 && lines[7].trimmed() == "ready") return true;
+        }
+        server_->waitForFinished(50);
+    }
+    QFile f(log);
+    error_ = QStringLiteral("the server did not start: ") +
+             (f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString());
+    stop();
+    return false;
 }
+
+void TPgServer::stop() {
+    if (!server_) return;
+    // the watching shell shuts the server down
+    server_->terminate();
+    if (!server_->waitForFinished(60000)) {
+        server_->kill();
+        server_->waitForFinished(5000);
+    }
+    server_.reset();
+}
+
+TPgServer::~TPgServer() { stop(); }
 
 TPgServer& SharedPgServer() {
     static TPgServer server;

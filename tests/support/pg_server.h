@@ -1,10 +1,12 @@
 #pragma once
 // A private PostgreSQL server for tests: a cluster made with initdb in a
-// temporary folder, started with pg_ctl on 127.0.0.1 and a free port (its
-// socket in the same folder), stopped and removed by the destructor. As root
-// the server runs as the "postgres" system user, since PostgreSQL refuses to
-// run as root.
+// temporary folder, started on 127.0.0.1 and a free port (its socket in the
+// same folder), stopped and removed by the destructor, or when the test
+// program ends in any other way (killed, stopped at a timeout). As root the
+// server runs as the "postgres" system user, since PostgreSQL refuses to run
+// as root.
 
+#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -20,6 +22,8 @@ public:
     // Empty when the server runs; else what failed.
     const QString& Error() const { return error_; }
     int Port() const { return port_; }
+    // The folder of the cluster, its socket and log.
+    QString Folder() const { return dir_ ? dir_->path() : QString(); }
     QString Host() const { return QStringLiteral("127.0.0.1"); }
     QString User() const { return QStringLiteral("quell"); }
     QString Password() const { return QStringLiteral("quell-test"); }
@@ -37,8 +41,11 @@ public:
 
 private:
     bool run(const QString& program, const QStringList& arguments, int timeoutMs);
+    bool start();
+    void stop();
     QString binDir_;
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QProcess> server_;  // the shell watching over the server
     QString dataDir_;
     int port_ = 0;
     bool started_ = false;
