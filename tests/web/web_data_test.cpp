@@ -654,11 +654,17 @@ TEST_F(WebSlowQuery, HoldsUpOnlyItsOwnSession) {
     q->DatabaseName = QStringLiteral("Db");
     q->SQL = countTo(rows);
     AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));  // 2
-    AddWebButton(page, QStringLiteral("Run"), QStringLiteral("Run"), {Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
+    // the click tells the test it runs, then starts the statement
+    AddWebButton(page, QStringLiteral("Run"), QStringLiteral("Run"),
+                 {Command(ctExecuteSQL, QStringLiteral("Mark")), Command(ctOpenDataSet, QStringLiteral("Q"))});  // 3
     auto count = std::make_unique<TZxDBTextBlock>();
     count->DataSetName = QStringLiteral("Q");
     count->DataField = QStringLiteral("n");
     AddObject(page, QStringLiteral("N"), otDBText, 10, 200, std::move(count));  // 4
+    auto mark = std::make_unique<TZxDBQueryBlock>();
+    mark->DatabaseName = QStringLiteral("Db");
+    mark->SQL = QStringLiteral("UPDATE customers SET name = 'Running' WHERE id = 3");
+    AddObject(page, QStringLiteral("Mark"), otDBQuery, 0, 0, std::move(mark));  // 5
     Serve();
 
     std::vector<TBrowser> others;
@@ -677,8 +683,14 @@ TEST_F(WebSlowQuery, HoldsUpOnlyItsOwnSession) {
         reporter.Click(3);
         done = true;
     });
-    // the statement is under way once the server holds the click
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // the statement is under way once the click has set its mark
+    bool running = false;
+    for (QDeadlineTimer deadline(120000); !running && !done && !deadline.hasExpired();) {
+        running = Names().contains(QStringLiteral("Running"));
+        if (!running) QThread::msleep(10);
+    }
+    if (!running) click.join();
+    ASSERT_TRUE(running) << "the click did not start";
     // answered while the click's statement still runs: they waited for nothing of it
     for (auto& b : others) EXPECT_EQ(TextOf(b.Get(), 1), "Ada");
     EXPECT_FALSE(done) << "the query ended before the other sessions were asked: nothing was shown";
