@@ -1140,26 +1140,6 @@ bool TDataSet::sameRecord(const TRecord& a, const std::vector<QVariant>& was, co
     return true;
 }
 
-int TDataSet::findAgain(const std::vector<QVariant>& was, const std::vector<int>& key, int place, bool far) {
-    constexpr int kNear = 64;
-    const auto at = [&](int p) {
-        const TRecord* r = p >= first() ? store_->At(p) : nullptr;
-        return r && sameRecord(*r, was, key);
-    };
-    for (int d = 0; d <= kNear; ++d) {
-        if (at(place + d)) return place + d;
-        if (d > 0 && at(place - d)) return place - d;
-    }
-    if (!far) return kNone;
-    int start = kNone;
-    readAtRecNo(start, 1);
-    for (int i = start;; ++i) {
-        const TRecord* r = store_->At(i);
-        if (!r) return kNone;
-        if (sameRecord(*r, was, key)) return i;
-    }
-}
-
 std::vector<QVariant> TDataSet::keyOf(const std::vector<QVariant>& raw) const {
     std::vector<QVariant> key;
     for (int c : InternalKeyColumns()) key.push_back(static_cast<size_t>(c) < raw.size() ? raw[static_cast<size_t>(c)] : QVariant());
@@ -1235,7 +1215,8 @@ void TDataSet::Refresh() {
     // changed it meanwhile: the ones read, else as the database now holds them
     // after it where it can tell
     constexpr size_t kFollowers = 16;
-    std::vector<std::vector<QVariant>> followers;
+    constexpr size_t kKnown = static_cast<size_t>(kRecordWindow);
+    std::vector<std::vector<QVariant>> followers, before;
     if (const TRecord* r = current()) {
         was = r->Raw;
         wasId = r->Id;
@@ -1247,6 +1228,19 @@ void TDataSet::Refresh() {
             }
         } catch (const EDatabaseError&) {
             // it cannot tell where it is: the records read so far
+        }
+        // and the ones after them and before it that are in memory: where
+        // every record read after it is gone, the walk goes on after the
+        // last one still there of those before it
+        for (int i = current_ + 1 + static_cast<int>(followers.size()); followers.size() < kKnown; ++i) {
+            const TRecord* next = store_->Loaded(i);
+            if (!next) break;
+            if (!next->New) followers.push_back(next->Raw);
+        }
+        for (int i = current_ - 1; i >= first() && before.size() < kKnown; --i) {
+            const TRecord* previous = store_->Loaded(i);
+            if (!previous) break;
+            if (!previous->New) before.push_back(previous->Raw);
         }
     }
     try {
@@ -1285,10 +1279,22 @@ void TDataSet::Refresh() {
         // its bookmark still finds it
         if (found != kNone)
             if (TRecord* r = store_->At(found)) r->Id = wasId;
-        for (size_t k = 0; found == kNone && k < followers.size(); ++k)
-            found = findAgain(followers[k], key, place + static_cast<int>(k) + 1, false);
-        for (size_t k = 0; found == kNone && k < followers.size(); ++k)
-            found = findAgain(followers[k], key, place + static_cast<int>(k) + 1, true);
+        if (found == kNone) {
+            // the first still there of those after it, else the one after
+            // the last still there of those before it
+            std::vector<std::vector<QVariant>> known = std::move(followers);
+            std::vector<int> places;
+            for (size_t k = 0; k < known.size(); ++k) places.push_back(place + static_cast<int>(k) + 1);
+            const size_t after = known.size();
+            for (size_t k = 0; k < before.size(); ++k) {
+                known.push_back(std::move(before[k]));
+                places.push_back(place - static_cast<int>(k) - 1);
+            }
+            size_t which = 0;
+            int at = kNone;
+            if (findFirstOf(known, places, key, true, which, at))
+                found = which < after || !store_->At(at + 1) ? at : at + 1;
+        }
         if (found == kNone && knownCount() > 0 && store_->At(place)) found = place;
         if (found == kNone && knownCount() > 0) {
             store_->ReadAll();
@@ -1434,10 +1440,11 @@ int TDataSet::findMarked(int64_t id) const {
     if (index != kNone)
         if (const TRecord* r = store_->At(index); r && (r->New || r->Changed || sameRecord(*r, it->second, key)))
             return index;
-    // where another program's inserts and deletes moved it: near its place
+    // where another program's inserts and deletes moved it: near its place,
+    // else where the database counts it (platform/data_set_find.cpp)
     const int place = static_cast<int32_t>(static_cast<uint32_t>(id & 0xffffffff));
     if (int start = kNone; !store_->FirstKnown()) readAtRecNo(start, 1);
-    return self.findAgain(it->second, key, std::max(place, first()), false);
+    return self.findMarkedFar(it->second, key, std::max(place, first()));
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& mark) const {

@@ -87,8 +87,9 @@ struct TLocateOptions {
 // deletes of other records do not move it; Refresh keeps the current
 // record's). In a data set that keeps a window of records, a record that left
 // the window is found again by its position (near it, by its values, where
-// another program's inserts and deletes moved it) until this data set
-// inserts or deletes a record; after that its mark is "Record not found".
+// another program's inserts and deletes moved it, else where the database
+// counts it by its key) until this data set inserts or deletes a record;
+// after that its mark is "Record not found".
 struct TBookmark {
     int64_t Id = -1;
     bool IsNull() const { return Id < 0; }
@@ -393,6 +394,15 @@ protected:
         (void)row;
         (void)skip;
     }
+    // Where the records of row's key (byValues: of its columns' values) are
+    // now, counted from the first record, as one statement the database
+    // answers by the key's order (an index) finds them; none where the
+    // records cannot be counted so.
+    virtual std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) {
+        (void)row;
+        (void)byValues;
+        return {};
+    }
     // The columns that tell one record from every other (a primary key);
     // empty when the records have none.
     virtual std::vector<int> InternalKeyColumns() const { return {}; }
@@ -446,7 +456,23 @@ private:
     // Where the record with these values (its key, where the records have
     // one) is after the records were read again: near place first, else
     // through the records when far is set; kNone when it is not there.
+    // (platform/data_set_find.cpp)
     int findAgain(const std::vector<QVariant>& was, const std::vector<int>& key, int place, bool far);
+    // The first of records (in their order) still there: each near its
+    // place (places, by index), else, when far is set, in one pass through
+    // the records; its index in records (which) and position (pos).
+    bool findFirstOf(const std::vector<std::vector<QVariant>>& records, const std::vector<int>& places,
+                     const std::vector<int>& key, bool far, size_t& which, int& pos);
+    // Whether key is the row's identity the records carry after their
+    // columns (a table without a primary key), which VACUUM gives anew.
+    bool identityKey(const std::vector<int>& key) const;
+    // A marked record: near place, else at a place the database counts for
+    // its key (or its values, where the key is its row's identity), the
+    // nearest place; kNone when it is gone.
+    int findMarkedFar(const std::vector<QVariant>& was, const std::vector<int>& key, int place);
+    bool sameValues(const TRecord& a, const std::vector<QVariant>& was) const;  // by the columns' values
+    // a is the record was: by its key, or by its values where the key is its row's identity
+    bool foundAs(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const;
     std::vector<QVariant> keyOf(const std::vector<QVariant>& raw) const;  // the values of its key columns
     // Whether row is a record this data set wrote, met again where the
     // database orders it by a read forward (direction 1) or back (-1).

@@ -269,6 +269,11 @@ void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row, int skip) 
     if (reading_) reading_->SeekAfter(row, skip);
 }
 
+std::vector<int> TSqlDataSet::InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) {
+    if (!reading_) return {};
+    return reading_->PlacesOf(row, byValues);
+}
+
 void TSqlDataSet::InternalClose() {
     reading_.reset();
     rows_.Clear();

@@ -67,6 +67,7 @@ protected:
     bool InternalCanSeek() const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
+    std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) override;
     // the key, else the columns of an SQLite view that show its table's key
     std::vector<int> InternalKeyColumns() const override { return keyColumns_.empty() ? viewKey_ : keyColumns_; }
     QString InternalDecimalNotKept(const QString& plain) const override;

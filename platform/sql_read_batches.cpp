@@ -324,3 +324,39 @@ void TBatchReading::Deleted(const TSqlRow& row) {
     if (row == after_)
         if (TSqlRow previous = before(row); !previous.empty()) after_ = std::move(previous);
 }
+
+std::vector<int> TBatchReading::PlacesOf(const TSqlRow& row, bool byValues) {
+    std::vector<int> places;
+    if (seek_.empty()) return places;
+    std::vector<TSqlRow> rows;
+    if (byValues) {
+        // the rows that hold its values now, with their identity
+        QStringList equal;
+        std::vector<QVariant> bound = values_;
+        for (size_t c = 0; c < rows_.Columns.size(); ++c) {
+            const QVariant v = c < row.size() ? row[c] : QVariant();
+            if (!v.isValid() || v.isNull()) {
+                equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" IS NULL");
+            } else {
+                equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" = ?");
+                bound.push_back(v);
+            }
+        }
+        constexpr int kMostRows = 64;
+        QSqlQuery find(rows_.Db);
+        rows_.Run(find, from_ + QStringLiteral(" WHERE ") + equal.join(QStringLiteral(" AND ")) +
+                            QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
+        rows_.FetchAll(find, rows, kMostRows);
+    } else {
+        rows.push_back(row);
+    }
+    for (const TSqlRow& r : rows) {
+        // the records before it in the order batches are read in
+        std::vector<QVariant> bound = values_;
+        QSqlQuery count(rows_.Db);
+        rows_.Run(count, QStringLiteral("SELECT count(*) FROM (%1 WHERE %2) AS quell_before")
+                             .arg(from_, seekCondition(r, false, bound)), bound);
+        if (count.next()) places.push_back(count.value(0).toInt());
+    }
+    return places;
+}

@@ -49,6 +49,14 @@ public:
         (void)row;
         (void)skip;
     }
+    // Where the records of row's key (byValues: of its columns' values) are
+    // now, counted from the first record; none where this way of reading
+    // cannot count them by one statement.
+    virtual std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) {
+        (void)row;
+        (void)byValues;
+        return {};
+    }
     // The data set wrote to its table (the records kept for a walk back
     // go), deleted a record it had read.
     virtual void Wrote() { forgetBehind(); }
@@ -224,6 +232,9 @@ public:
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Deleted(const TSqlRow& row) override;
+    // By key: the records before it in the key's order counted (the rows of
+    // its values first looked up in one pass).
+    std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) override;
     // By key, the records read ahead and not yet fetched go: the next batch
     // follows the last record fetched with the table as the write leaves it,
     // so that a record the data set writes ahead of the reading (an insert,
