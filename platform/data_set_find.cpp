@@ -103,12 +103,13 @@ bool TDataSet::findFirstOf(const std::vector<std::vector<QVariant>>& records, co
 
 int TDataSet::findMarkedFar(const std::vector<QVariant>& was, const std::vector<int>& key, int place) {
     const int near = findAgain(was, key, place, false);
-    if (near != kNone || key.empty()) return near;
+    if (near != kNone) return near;
     // one statement counts the records before it (an index of the key
-    // answers it): no walk through the records for each mark
+    // answers it), or numbers them in one pass and picks those of its
+    // values: no walk through the records for each mark
     std::vector<int> counted;
     try {
-        counted = InternalPlacesOf(was, false);
+        counted = InternalPlacesOf(was, key.empty());
         if (identityKey(key)) {
             const std::vector<int> byValues = InternalPlacesOf(was, true);
             counted.insert(counted.end(), byValues.begin(), byValues.end());

@@ -325,27 +325,41 @@ void TBatchReading::Deleted(const TSqlRow& row) {
         if (TSqlRow previous = before(row); !previous.empty()) after_ = std::move(previous);
 }
 
+QString TBatchReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
+    QStringList equal;
+    for (size_t c = 0; c < rows_.Columns.size(); ++c) {
+        const QVariant v = c < row.size() ? row[c] : QVariant();
+        if (!v.isValid() || v.isNull()) {
+            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" IS NULL");
+        } else {
+            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" = ?");
+            bound.push_back(v);
+        }
+    }
+    return equal.join(QStringLiteral(" AND "));
+}
+
 std::vector<int> TBatchReading::PlacesOf(const TSqlRow& row, bool byValues) {
+    constexpr int kMostRows = 64;
     std::vector<int> places;
-    if (seek_.empty()) return places;
+    if (seek_.empty()) {
+        // by position: the records numbered in the order read, those of its
+        // values picked, in one pass of the database through them
+        std::vector<QVariant> bound = values_;
+        const QString sql = QStringLiteral("SELECT quell_n FROM (SELECT row_number() OVER () - 1 AS quell_n, quell_all.* FROM (%1%2) "
+                                           "AS quell_all) AS quell_numbered WHERE ")
+                                .arg(from_, orderClause(false));
+        QSqlQuery find(rows_.Db);
+        rows_.Run(find, sql + sameValues(row, bound) + QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
+        while (find.next()) places.push_back(find.value(0).toInt());
+        return places;
+    }
     std::vector<TSqlRow> rows;
     if (byValues) {
         // the rows that hold its values now, with their identity
-        QStringList equal;
         std::vector<QVariant> bound = values_;
-        for (size_t c = 0; c < rows_.Columns.size(); ++c) {
-            const QVariant v = c < row.size() ? row[c] : QVariant();
-            if (!v.isValid() || v.isNull()) {
-                equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" IS NULL");
-            } else {
-                equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" = ?");
-                bound.push_back(v);
-            }
-        }
-        constexpr int kMostRows = 64;
         QSqlQuery find(rows_.Db);
-        rows_.Run(find, from_ + QStringLiteral(" WHERE ") + equal.join(QStringLiteral(" AND ")) +
-                            QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
+        rows_.Run(find, from_ + QStringLiteral(" WHERE ") + sameValues(row, bound) + QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
         rows_.FetchAll(find, rows, kMostRows);
     } else {
         rows.push_back(row);

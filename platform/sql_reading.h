@@ -233,7 +233,8 @@ public:
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Deleted(const TSqlRow& row) override;
     // By key: the records before it in the key's order counted (the rows of
-    // its values first looked up in one pass).
+    // its values first looked up in one pass); by position: the records
+    // numbered in one pass, those of its values picked.
     std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) override;
     // By key, the records read ahead and not yet fetched go: the next batch
     // follows the last record fetched with the table as the write leaves it,
@@ -248,6 +249,8 @@ private:
     QString termName(const TSqlSeekTerm& term) const;
     QString orderClause(bool reversed) const;
     QString seekCondition(const TSqlRow& row, bool after, std::vector<QVariant>& bound) const;
+    // The condition that a record holds row's values (bound onto bound).
+    QString sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const;
     void readBatch() override;
     // Runs sql with bound: on SQLite the last batch's statement again when
     // sql is its text (a walk by key prepares it once), else one prepared

@@ -137,8 +137,8 @@ TEST_P(LostPlace, AWalkGoesOnOnceAfterARefreshWhereItLostItsPlace) {
 // A mark of a record the window let go of, after another program compacted
 // the file, deleted or inserted records before it (near it and far more than
 // a window's reach for the record around its place), or deleted it: the mark
-// finds its record while it is there, on a table with a key and one
-// without; "Record not found" only when it is gone.
+// finds its record while it is there, on a table with a key, one without
+// and a query without one; "Record not found" only when it is gone.
 TEST_P(LostPlace, AMarkFindsItsRecordWhileItIsThere) {
     constexpr int kMarked = 3000;
     const struct {
@@ -156,31 +156,41 @@ TEST_P(LostPlace, AMarkFindsItsRecordWhileItIsThere) {
         {"it deleted", "DELETE FROM p WHERE tag = %1", true},
         {"it deleted, the file compacted", "DELETE FROM p WHERE tag = %1; VACUUM", true},
     };
-    for (const bool keyed : {true, false})
+    enum { Keyed, Keyless, Query };
+    for (const int kind : {Keyed, Keyless, Query})
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (keyed ? ", keyed" : ", without a key"));
+            SCOPED_TRACE(std::string(c.what) + (kind == Keyed ? ", keyed" : kind == Keyless ? ", without a key" : ", a query without a key"));
+            const bool keyed = kind == Keyed;
             recreate(QStringLiteral("p"), keyed ? QStringLiteral("tag INTEGER PRIMARY KEY, v INTEGER, n INTEGER")
                                                 : QStringLiteral("tag INTEGER, v INTEGER, n INTEGER"));
             exec(NumberedInsert(sqlite(), QStringLiteral("p"), QStringLiteral("i, i % 7, 0"), kCount));
-            TADOTable set;
-            set.SetConnection(db_);
-            set.TableName = QStringLiteral("p");
-            set.IndexFieldNames = keyed ? QStringLiteral("tag") : QString();
-            set.Open();
+            std::unique_ptr<TSqlDataSet> owned;
+            if (kind == Query) {
+                owned = open(true);
+            } else {
+                auto t = std::make_unique<TADOTable>();
+                t->SetConnection(db_);
+                t->TableName = QStringLiteral("p");
+                t->IndexFieldNames = keyed ? QStringLiteral("tag") : QString();
+                t->Open();
+                owned = std::move(t);
+            }
+            TSqlDataSet& set = *owned;
             TField* tag = set.FieldByName(QStringLiteral("tag"));
             set.SetRecNo(kMarked);
-            ASSERT_EQ(tag->AsInteger(), kMarked);
+            const int marked = tag->AsInteger();
+            ASSERT_EQ(marked, order(kind == Query)[kMarked - 1]);
             const TBookmark mark = set.GetBookmark();
             set.Last();
             for (const QString& sql : QString::fromLatin1(c.change).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
                 if (sql == QLatin1String("INSERT")) {
                     // records the table orders first: lower keys, lower row ids
-                    otherExec(keyed || !sqlite() ? QStringLiteral("INSERT INTO p SELECT tag - 100000, v, 1 FROM p WHERE tag <= 300")
-                                                 : QStringLiteral("INSERT INTO p (rowid, tag, v, n) SELECT rowid - 100000, tag + 100000, v, 1 FROM p WHERE tag <= 300"));
+                    otherExec(kind != Keyless || !sqlite() ? QStringLiteral("INSERT INTO p SELECT tag - 100000, v, 1 FROM p WHERE tag <= 300")
+                                                           : QStringLiteral("INSERT INTO p (rowid, tag, v, n) SELECT rowid - 100000, tag + 100000, v, 1 FROM p WHERE tag <= 300"));
                 } else if (sql == QLatin1String("VACUUM")) {
                     otherExec(sqlite() ? sql : QStringLiteral("VACUUM FULL p"));
                 } else {
-                    otherExec(sql.contains(QStringLiteral("%1")) ? sql.arg(kMarked) : sql);
+                    otherExec(sql.contains(QStringLiteral("%1")) ? sql.arg(marked) : sql);
                 }
             }
             set.First();
@@ -190,12 +200,11 @@ TEST_P(LostPlace, AMarkFindsItsRecordWhileItIsThere) {
             try {
                 set.GotoBookmark(mark);
                 EXPECT_FALSE(gone) << "went to " << tag->AsInteger();
-                EXPECT_EQ(tag->AsInteger(), kMarked);
+                EXPECT_EQ(tag->AsInteger(), marked);
             } catch (const EDatabaseError& e) {
                 EXPECT_TRUE(gone) << e.Message.toStdString();
                 EXPECT_EQ(e.Message, QStringLiteral("Record not found"));
             }
-            set.Close();
         }
 }
 
