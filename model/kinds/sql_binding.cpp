@@ -105,32 +105,33 @@ QVariant numberOf(const QString& value) {
 // The type PostgreSQL gives a number written into a statement, for a value
 // that spells one: a whole number "integer" within 32 bits, "bigint" within
 // 64, else "numeric", as digits with a decimal point or an exponent are; a
-// sign and blanks around it allowed; negated: an odd number of minus signs
-// stand before it. Empty when it spells no number.
-QString pgNumberType(const QString& value, bool negated) {
+// sign and blanks around it allowed. folded: how many minus signs written
+// right before it PostgreSQL reads with it (-(2147483648) is an integer);
+// the type holds the value typed too, which is what is bound.
+QString pgNumberType(const QString& value, int folded) {
     static const QRegularExpression decimal(QRegularExpression::anchoredPattern(
         QStringLiteral(R"([ \t\n\r\f]*[+-]?([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+(?=[eE]))([eE][+-]?[0-9]+)?[ \t\n\r\f]*)")));
     static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"([ \t\n\r\f]*([+-]?)([0-9]+)[ \t\n\r\f]*)")));
     if (decimal.match(value).hasMatch()) return QStringLiteral("numeric");
     const QRegularExpressionMatch m = whole.match(value);
     if (!m.hasMatch()) return {};
-    // a minus before a whole number is read with it (-2147483648 is an
-    // integer); the type holds the value itself too, where a minus written
-    // before it in the statement negates it
-    const qulonglong negative = m.captured(1) == QLatin1String("-") && !negated ? 1 : 0;
     bool fits = false;
     const qulonglong n = m.captured(2).toULongLong(&fits);
-    if (fits && n <= 2147483647u + negative) return QStringLiteral("integer");
-    if (fits && n <= 9223372036854775807u + negative) return QStringLiteral("bigint");
+    // a plus is an operator between the number and the minus signs before it
+    const bool typed = m.captured(1) == QLatin1String("-");
+    const bool read = m.captured(1) != QLatin1String("+") && (typed != (folded % 2 == 1));
+    const qulonglong lowest = typed && read ? 1 : 0;  // the least of a type, within the type both as typed and as read
+    if (fits && n <= 2147483647u + lowest) return QStringLiteral("integer");
+    if (fits && n <= 9223372036854775807u + lowest) return QStringLiteral("bigint");
     return QStringLiteral("numeric");
 }
 
-// The functions PostgreSQL has for numeric and for double precision (some
-// for whole numbers too), for which it takes an untyped value as a double
-// or cannot choose at all (trunc, a sign before it).
+// The functions and operators PostgreSQL has for numeric and for double
+// precision (some for whole numbers too), for which it takes an untyped
+// value as a double or cannot choose at all (trunc).
 bool takesNumericOrDouble(const QString& function) {
-    static const QStringList names = {"ABS", "CEIL",  "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN",
-                                      "SQRT", "EXP", "LN",      "LOG",   "LOG10", "POWER", "POW", "MOD"};
+    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT", "EXP",
+                                      "LN",  "LOG",  "LOG10",   "POWER", "POW",   "MOD",   "^",    "@",    "|/", "||/"};
     return names.contains(function);
 }
 
@@ -229,12 +230,12 @@ private:
     // or used as a text there (sql_comparison.h).
     void bindBare(const QString& value, qsizetype start, qsizetype end) {
         if (dialect_.NumberArgumentsAreTyped) {
-            // a minus before an untyped value is ambiguous to PostgreSQL, as is
-            // trunc, and other numeric functions take it as a double
-            int minuses = 0;
-            const QString function = places().FunctionOf(start, end, &minuses);
-            if (takesNumericOrDouble(function) || minuses > 0)
-                if (const QString type = pgNumberType(value, minuses % 2); !type.isEmpty()) {
+            // PostgreSQL takes an untyped value given to a function or operator
+            // it has for numeric and for double precision as a double, and
+            // finds a unary sign before it ambiguous, as trunc
+            const TSqlValueReach reach = places().Reach(start, end);
+            if (takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0)
+                if (const QString type = pgNumberType(value, reach.Folded); !type.isEmpty()) {
                     out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
                     out_.Values.emplace_back(value);
                     return;

@@ -27,10 +27,13 @@
 //   there it stays the text typed, which a text column then finds
 //   (TSqlValuePlaces, sql_comparison.h).
 // - on PostgreSQL a value that spells a number given to round, trunc, ceil,
-//   floor, power, abs, sqrt, ... goes in cast to the type of the number
-//   written there: CAST(? AS numeric) for "2.5", ".5", "1e1" or a whole
-//   number past 64 bits (round(2.5) is 3, as a double 2), integer or bigint
-//   for a whole number (trunc of an untyped value is refused as ambiguous).
+//   floor, power, abs, sqrt, ..., to the operators ^, @, |/ and ||/, or
+//   after a unary sign, also through its own parentheses, a CASE's result,
+//   coalesce, greatest, least or nullif's first argument, goes in cast to
+//   the type of the number written there: CAST(? AS numeric) for "2.5",
+//   ".5", "1e1" or a whole number past 64 bits (round(2.5) is 3, as a double
+//   2), integer or bigint for a whole number (trunc of an untyped value is
+//   refused as ambiguous, @ takes it as a double).
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 
@@ -56,8 +59,8 @@ struct TSqlDialect {
     bool BackticksQuoteNames = false;
     // A value outside quotes that reads as a number is bound as a number.
     bool BindsNumbers = false;
-    // A value that spells a number, given to a function the database has
-    // for numeric and for double precision (round, trunc, power, ...), is
+    // A value that spells a number, given to a function or operator the
+    // database has for numeric and for double precision (round, trunc, ^), is
     // cast to the type of the number written there (PostgreSQL takes an
     // untyped value there as a double, or cannot choose).
     bool NumberArgumentsAreTyped = false;

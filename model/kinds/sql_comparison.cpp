@@ -1071,29 +1071,96 @@ TSqlValueUse TSqlValuePlaces::Use(qsizetype start, qsizetype end) {
     return reading_->contextText(a, e);
 }
 
-QString TSqlValuePlaces::FunctionOf(qsizetype start, qsizetype end, int* minuses) const {
+namespace sql_value_places {
+// Whether tokens[k] and the token after it are written together (^@, |/).
+bool glued(const TTokens& tokens, size_t k) { return k + 1 < tokens.size() && tokens[k].End == tokens[k + 1].Start; }
+
+bool isOperatorChar(const TToken& t) { return t.Kind == TKind::Op || t.Kind == TKind::Other; }
+
+// The expression a value at tokens[a, e) gives itself to unchanged, widened
+// over unary signs, its own parentheses (not a call's), a CASE's result and
+// an argument of coalesce, greatest, least or nullif's first; the signs
+// passed on the way are added to reach.
+std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlValueReach& reach) {
+    const TTokens& tokens = r.Tokens;
+    bool folding = true;  // only minus signs and parentheses so far
+    for (;;) {
+        const size_t signed_ = widenedOverSigns(tokens, a, "+-");
+        for (size_t j = a; j-- > signed_;) {
+            ++reach.Signs;
+            folding = folding && isOp(tokens[j], "-");
+            reach.Folded += folding ? 1 : 0;
+        }
+        a = signed_;
+        const size_t open = r.Parent[a];
+        const bool inGroup = open != kNone && r.Match[open] != kNone;
+        const bool call = open != kNone && open > 0 &&
+                          ((tokens[open - 1].Kind == TKind::Word && !isKeyword(tokens[open - 1])) || tokens[open - 1].Kind == TKind::Name);
+        if (inGroup && a == open + 1 && r.Match[open] == e && !call) {
+            a = open;
+            e = e + 1;
+            continue;
+        }
+        folding = false;
+        if (a > 0 && e < tokens.size() && (isWord(tokens[a - 1], "THEN") || isWord(tokens[a - 1], "ELSE")) &&
+            (isWord(tokens[e], "WHEN") || isWord(tokens[e], "ELSE") || isWord(tokens[e], "END")) && r.CaseOf[a - 1] == r.CaseOf[e]) {
+            if (const size_t c = r.CaseOf[e]; c != kNone && r.CaseEnd[c] != kNone) {
+                a = c;
+                e = r.CaseEnd[c] + 1;
+                continue;
+            }
+        }
+        if (inGroup && open > 0 && (a == open + 1 || tokens[a - 1].Kind == TKind::Comma) &&
+            (e == r.Match[open] || tokens[e].Kind == TKind::Comma)) {
+            const TToken& name = tokens[open - 1];
+            if (isWord(name, "COALESCE") || isWord(name, "GREATEST") || isWord(name, "LEAST") ||
+                (isWord(name, "NULLIF") && r.Item[a] == 0)) {
+                a = open - 1;
+                e = r.Match[open] + 1;
+                continue;
+            }
+        }
+        return {a, e};
+    }
+}
+
+// The operator written right before tokens[a] where it stands as a prefix
+// (@ x, |/ x); empty where none.
+QString prefixOperator(const TTokens& tokens, size_t a) {
+    size_t k = a;
+    while (k > 0 && isOperatorChar(tokens[k - 1]) && (k == a || glued(tokens, k - 1))) --k;
+    if (k == a) return {};
+    // after the start, a parenthesis, a comma, another operator or a keyword
+    if (k > 0 && tokens[k - 1].Kind != TKind::Open && tokens[k - 1].Kind != TKind::Comma && !isOperatorChar(tokens[k - 1]) &&
+        !(tokens[k - 1].Kind == TKind::Word && isKeyword(tokens[k - 1])))
+        return {};
+    QString op;
+    for (size_t j = k; j < a; ++j) op += tokens[j].Text;
+    return op;
+}
+} // namespace sql_value_places
+
+TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     using namespace sql_value_places;
     const TReader& r = *reading_;
-    auto [a, e] = tokensAt(r.Tokens, start, end, "+-");
-    if (e == a) return {};
-    // parentheses around it alone (not a call's), and signs before them,
-    // leave it where it stands: round((P1)), round(-(P1))
-    for (size_t open = r.Parent[a]; open != kNone && r.Match[open] == e && a == open + 1 &&
-                                    (open == 0 || (r.Tokens[open - 1].Kind != TKind::Word && r.Tokens[open - 1].Kind != TKind::Name));
-         open = r.Parent[a]) {
-        a = widenedOverSigns(r.Tokens, open, "+-");
-        e = r.Match[open] + 1;
-    }
-    if (minuses) {
-        *minuses = 0;
-        for (size_t j = a; j < e && r.Tokens[j].End <= start; ++j) *minuses += isOp(r.Tokens[j], "-") ? 1 : 0;
-    }
+    TSqlValueReach reach;
+    const auto [first, last] = tokensAt(r.Tokens, start, end, "");
+    if (last == first) return reach;
+    const auto [a, e] = passedOn(r, first, last, reach);
+    const TTokens& tokens = r.Tokens;
+    // a binary ^ on either side, written alone
+    const auto caret = [&](size_t k) {
+        return k < tokens.size() && tokens[k].Text == QLatin1String("^") && tokens[k].Kind == TKind::Other &&
+               !(k > 0 && glued(tokens, k - 1) && isOperatorChar(tokens[k - 1])) && !(glued(tokens, k) && isOperatorChar(tokens[k + 1]));
+    };
+    if (caret(e) || (a > 0 && caret(a - 1))) reach.Operator = QStringLiteral("^");
+    else reach.Operator = prefixOperator(tokens, a);
     const size_t open = r.Parent[a];
-    if (open == kNone || open == 0 || r.Match[open] == kNone) return {};
-    const bool whole = (a == open + 1 || r.Tokens[a - 1].Kind == TKind::Comma) &&
-                       (e == r.Match[open] || r.Tokens[e].Kind == TKind::Comma);
-    const TToken& name = r.Tokens[open - 1];
-    return whole && name.Kind == TKind::Word && !isKeyword(name) ? name.Text : QString();
+    if (open == kNone || open == 0 || r.Match[open] == kNone) return reach;
+    const bool whole = (a == open + 1 || tokens[a - 1].Kind == TKind::Comma) && (e == r.Match[open] || tokens[e].Kind == TKind::Comma);
+    const TToken& name = tokens[open - 1];
+    if (whole && name.Kind == TKind::Word && !isKeyword(name)) reach.Function = name.Text;
+    return reach;
 }
 
 QVariant SqliteNumberOf(const QString& value) {

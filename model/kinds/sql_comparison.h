@@ -60,6 +60,18 @@ bool IsTextAffinity(const QString& declaredType);
 // where only a bound text is one.
 enum class TSqlValueUse { Number, TextColumn, Text };
 
+// What a value reaches where it is passed on unchanged through unary signs,
+// its own parentheses, a CASE's result, coalesce, greatest, least or
+// nullif's first argument (round(P1), power(-P1, 2), round((P1)),
+// round(coalesce(P1, 0)), 2 ^ CASE WHEN b THEN P1 END).
+struct TSqlValueReach {
+    QString Function;  // the function it is then a whole argument of, upper-cased; empty where none
+    QString Operator;  // the operator it is then an operand of: "^" on either side, or one written before it (@, |/); empty where none
+    int Signs = 0;     // the unary signs on the way
+    int Folded = 0;    // the minus signs right before it, through parentheses alone, which PostgreSQL reads
+                       // with a number written there: -(2147483648) is an integer
+};
+
 class TSqlValuePlaces {
 public:
     // columns: the declared types of the tables the statement names; without
@@ -68,12 +80,8 @@ public:
     ~TSqlValuePlaces();
     // How the value standing at sql[start, end) (outside quotes) is taken.
     TSqlValueUse Use(qsizetype start, qsizetype end);
-    // The function the value standing at sql[start, end) is a whole argument
-    // of, after unary signs or in parentheses of its own or not (round(P1),
-    // power(-P1, 2), round((P1))), its name upper-cased; empty where it
-    // stands otherwise. minuses: how many unary minus signs stand before it,
-    // wherever it stands.
-    QString FunctionOf(qsizetype start, qsizetype end, int* minuses = nullptr) const;
+    // What the value standing at sql[start, end) (outside quotes) reaches.
+    TSqlValueReach Reach(qsizetype start, qsizetype end) const;
 
 private:
     struct TReading;

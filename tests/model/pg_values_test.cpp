@@ -105,10 +105,52 @@ TEST_F(PgValues, AValueElsewhereTakesTheTypeItIsComparedWith) {
         {"SELECT id FROM pv WHERE n = round(P1)", "abc", "error: ERROR:  invalid input syntax for type double precision: \"abc\""},
         {"SELECT id FROM pv WHERE n = round(P1)", "2", "2"},
         {"SELECT id FROM pv WHERE n = round('P1')", "2.5", "2"},
+        // compared within what passes a value on to a numeric function
+        {"SELECT round(CASE WHEN txt = P1 THEN 1 ELSE 0 END) FROM pv WHERE id = 2", "2.50", "0"},
+        {"SELECT round(coalesce(nullif(txt, P1), '0')::int) FROM pv WHERE id = 2", "2", "0"},
+        {"SELECT round(CASE P1 WHEN txt THEN 1 ELSE 0 END) FROM pv WHERE id = 2", "2", "1"},
     };
     for (const auto& c : cases) {
         const TBoundStatement b =
             BindSQLParameters(QString::fromLatin1(c.sql), {{QStringLiteral("P1"), QString::fromLatin1(c.value)}}, SqlDialectOf(db_));
         EXPECT_EQ(rows(b.Text, b.Values), c.found) << c.sql << " with '" << c.value << "'";
     }
+}
+
+// A number passed on unchanged (its own parentheses, a CASE's result,
+// coalesce, nullif, greatest, least) to a numeric function, and a number
+// given to an operator PostgreSQL has for numeric and for double precision
+// or for each width of whole number (^, @, a unary sign), is the number
+// written there too.
+TEST_F(PgValues, ANumberPassedOnToANumericFunctionOrOperatorIsTheNumberWrittenThere) {
+    const char* shapes[] = {
+        "SELECT round(CASE WHEN true THEN P1 END), round(CASE WHEN false THEN 0 ELSE P1 END, 1)",
+        "SELECT round(CASE WHEN n > 0 THEN P1 ELSE -P1 END) FROM pv WHERE id = 3",
+        "SELECT round(CASE id WHEN 3 THEN P1 END) FROM pv WHERE id = 3",
+        "SELECT round(coalesce(P1, 0)), round(coalesce(NULL, P1)), trunc(nullif(P1, 0), 1), abs(greatest(P1, -1))",
+        "SELECT round(least((P1), 100)), ceil(-coalesce(P1, 0)), floor((CASE WHEN true THEN (P1) END))",
+        "SELECT abs(coalesce(CASE WHEN true THEN P1 END, 0)), power(coalesce(P1, 1), 2)",
+        "SELECT id FROM pv WHERE n = round(coalesce(P1, 0)) ORDER BY id",
+        "SELECT id FROM pv WHERE n = round(CASE WHEN id > 0 THEN P1 END) ORDER BY id",
+        "SELECT 2 ^ P1, P1 ^ 2, P1 ^ 0.5, (P1) ^ 1, 2 ^ -P1, 2 ^ (P1), round(P1 ^ 2, 2)",
+        "SELECT 2 ^ CASE WHEN true THEN P1 END, coalesce(P1, 0) ^ 2",
+        "SELECT @ P1, @(P1), @ coalesce(P1, 0), |/ @ P1, ||/ P1, @ - - P1",
+        "SELECT + P1, - + P1, (+P1), -(-(P1)), - -P1 - - + P1",
+        "SELECT id FROM pv WHERE r < 2 ^ P1 ORDER BY id",
+        "SELECT id FROM pv WHERE d > @ P1 ORDER BY id",
+    };
+    const char* values[] = {"2.5",  "0.5", ".5", "3.", "-2.5", "+2.5", " 2.5 ", "1e1", "2.50", "0.125", "3",
+                            "-3",   "+3",  "7",  "2147483648", "-2147483648", "3000000000", "9223372036854775808",
+                            "99999999999999999999.5", "-0", "007"};
+    for (const char* shape : shapes)
+        for (const char* value : values) {
+            const QString sql = QString::fromLatin1(shape);
+            const QString v = QString::fromLatin1(value);
+            SCOPED_TRACE(std::string(shape) + " with '" + value + "'");
+            const std::string expected =
+                rows(QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), u'(' + v + u')'));
+            const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), v}}, SqlDialectOf(db_));
+            ASSERT_TRUE(b.RefusedName.isEmpty());
+            EXPECT_EQ(rows(b.Text, b.Values), expected);
+        }
 }
