@@ -592,7 +592,11 @@ struct TReader {
         }
         // function(arguments)
         if (first.Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) {
-            if (first.Text == QLatin1String("CAST")) return castText(from + 1);
+            if (first.Text == QLatin1String("CAST")) {
+                // a cast to BLOB: of a text column, its texts
+                if (const size_t as = blobCastAs(from + 1); as != kNone && as > from + 2) return operandText(from + 2, as);
+                return castText(from + 1);
+            }
             // max and min (aggregate or not) give one of their arguments as it is:
             // of a text column, a text
             if (first.Text == QLatin1String("MAX") || first.Text == QLatin1String("MIN")) return argumentsText(from + 1);
@@ -602,7 +606,9 @@ struct TReader {
     }
 
     // CAST(... AS type): as a column of the type.
-    TKindOf castText(size_t open) const {
+    TKindOf castText(size_t open) const { return IsTextAffinity(castType(open)) ? kColumn : kNumber; }
+
+    QString castType(size_t open) const {
         const size_t close = Match[open];
         QString type;
         bool after = false;
@@ -611,7 +617,17 @@ struct TReader {
             if (isWord(Tokens[j], "AS")) after = true;
             else if (after) type += Tokens[j].Text + u' ';
         }
-        return IsTextAffinity(type) ? kColumn : kNumber;
+        return type;
+    }
+
+    // The AS of CAST(... AS BLOB), which gives the bytes of the text it is
+    // given or of the text SQLite writes a number in; kNone for any other type.
+    size_t blobCastAs(size_t open) const {
+        const QString type = castType(open);
+        if (!type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("INT")) || IsTextAffinity(type)) return kNone;
+        for (size_t j = open + 1; j < Match[open]; ++j)
+            if (Parent[j] == open && isWord(Tokens[j], "AS")) return j;
+        return kNone;
     }
 
     // The first token of each item of the group at tokens[open]: of its
@@ -984,8 +1000,9 @@ struct TReader {
         const size_t open = Parent[a];
         if (open == kNone || Match[open] == kNone) return kNumber;
         const size_t close = Match[open];
-        // CAST(value AS type): as a column of the type
-        if (a == open + 1 && open > 0 && isWord(Tokens[open - 1], "CAST") && next && isWord(*next, "AS")) return castText(open);
+        // CAST(value AS type): as a column of the type; to BLOB, as the cast is taken
+        if (a == open + 1 && open > 0 && isWord(Tokens[open - 1], "CAST") && next && isWord(*next, "AS"))
+            return blobCastAs(open) == e ? contextText(open - 1, close + 1) : castText(open);
         const bool item = (a == open + 1 || Tokens[a - 1].Kind == TKind::Comma) &&
                           (e == close || (e < n && Tokens[e].Kind == TKind::Comma));
         if (!item) return kNumber;

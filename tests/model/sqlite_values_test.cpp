@@ -147,6 +147,18 @@ const struct {
     {"SELECT id FROM t WHERE r = CAST(P1 AS REAL)", TTaken::Number},
     {"SELECT id FROM t WHERE n = CAST(P1 AS INTEGER)", TTaken::Number},
     {"SELECT id FROM t WHERE num = CAST(P1 AS NUMERIC)", TTaken::Number},
+    // a cast to BLOB keeps the text a text gives and the one SQLite writes a
+    // number in: what it is compared with decides
+    {"SELECT id FROM t WHERE CAST(P1 AS BLOB) = CAST(txt AS BLOB)", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST(vc AS BLOB) = CAST(P1 AS BLOB)", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST(P1 AS BLOB) IN (CAST(txt AS BLOB), 'zz')", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST((P1) AS BLOB) = CAST(t.txt AS BLOB)", TTaken::Text},
+    {"SELECT id FROM t WHERE hex(CAST(P1 AS BLOB)) = hex(txt)", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST(P1 AS BLOB) = CAST(r AS BLOB)", TTaken::Number},
+    {"SELECT id FROM t WHERE CAST(n AS BLOB) = CAST(P1 AS BLOB)", TTaken::Number},
+    {"SELECT id FROM t WHERE CAST(CAST(P1 AS BLOB) AS TEXT) = txt", TTaken::Text},
+    {"SELECT id FROM t WHERE CAST(CAST(P1 AS BLOB) AS REAL) = r", TTaken::Number},
+    {"SELECT id FROM t WHERE txt = CAST(P1 AS BLOB)", TTaken::Text},
     // a column of a derived table or of WITH takes the type of what it selects
     {"SELECT id FROM (SELECT id, txt AS s FROM t) WHERE s = P1", TTaken::Text},
     {"SELECT id FROM (SELECT id, txt AS s FROM t) AS q WHERE q.s = P1", TTaken::Text},
