@@ -4,7 +4,9 @@
 // of one binding for each count of places given (default 1000 4000 16000),
 // for places in a list, for places that reach their comparison through
 // subqueries, a row and a derived table's columns, and for columns of as
-// many derived tables as places; binding should grow with
+// many derived tables as places, for casts to BLOB, and on PostgreSQL for
+// numbers passed on to numeric functions and operators through CASE,
+// coalesce and parentheses; binding should grow with
 // the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,14 +57,31 @@ int main(int argc, char** argv) {
             for (int i = 0; i < n; ++i) sql += QString::fromLatin1(i % 2 ? "c%1 = P1 OR " : "d%1.c%1 = P1 OR ").arg(i);
             return sql + QStringLiteral("d0.c0 = P1");
         };
+        // casts to BLOB, each compared with another
+        const auto blobs = [](int n) {
+            QString sql = QStringLiteral("SELECT * FROM t WHERE ");
+            for (int i = 0; i < n; ++i) sql += QStringLiteral("CAST(P1 AS BLOB) = CAST(b AS BLOB) OR ");
+            return sql + QStringLiteral("b = P1");
+        };
+        // PostgreSQL: numbers passed on to numeric functions and operators
+        const auto numeric = [](int n) {
+            QString sql = QStringLiteral("SELECT 0");
+            for (int i = 0; i < n; ++i)
+                sql += QString::fromLatin1(i % 2 ? " + round(CASE WHEN id > %1 THEN (P1) ELSE -1 END)" : " + 2 ^ coalesce(P1, %1)").arg(i);
+            return sql + QStringLiteral(" + @ P1 FROM t");
+        };
+        TSqlDialect postgres;
+        postgres.NumberArgumentsAreTyped = true;
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
-        for (const auto& [name, statement] :
-             {std::pair{"a list", +list}, std::pair{"subqueries", +subqueries}, std::pair{"derived tables", +derived}})
+        for (const auto& [name, statement, on] :
+             {std::tuple{"a list", +list, &dialect}, std::tuple{"subqueries", +subqueries, &dialect},
+              std::tuple{"derived tables", +derived, &dialect}, std::tuple{"BLOB casts", +blobs, &dialect},
+              std::tuple{"numeric (PG)", +numeric, static_cast<const TSqlDialect*>(&postgres)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();
                 const TBoundStatement bound =
-                    BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, dialect);
+                    BindSQLParameters(sql, {{QStringLiteral("P1"), QStringLiteral("3.50")}}, *on);
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 if (bound.Values.size() != size_t(n) + 1) return 2;
                 std::printf("%-14s %-8d %12.1f %12.2f\n", name, n, ms, ms * 1000 / n);
