@@ -13,6 +13,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <span>
 
 namespace {
 class PgValues : public testing::Test {
@@ -35,6 +36,21 @@ protected:
         ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
     }
     std::string rows(const QString& sql, const std::vector<QVariant>& values = {}) { return SqlRowsText(db_, sql, values); }
+    // Each statement with each value bound where P1 stands finds what it
+    // finds with the value written there.
+    void expectFoundAsWritten(std::span<const char* const> shapes, std::span<const char* const> values) {
+        for (const char* shape : shapes)
+            for (const char* value : values) {
+                const QString sql = QString::fromLatin1(shape);
+                const QString v = QString::fromLatin1(value);
+                SCOPED_TRACE(std::string(shape) + " with '" + value + "'");
+                const std::string expected =
+                    rows(QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), u'(' + v + u')'));
+                const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), v}}, SqlDialectOf(db_));
+                ASSERT_TRUE(b.RefusedName.isEmpty());
+                EXPECT_EQ(rows(b.Text, b.Values), expected);
+            }
+    }
 
     QSqlDatabase db_;
 };
@@ -75,17 +91,7 @@ TEST_F(PgValues, ANumberGivenToANumericFunctionIsTheNumberWrittenThere) {
     const char* values[] = {"2.5",  "0.5", ".5",   "3.",        "-2.5",  "+2.5", " 2.5 ", "1e1", "2.5e0", "12.3456",
                             "2.25", "3",   "-3",   "0.1000000000000000055511151231257827", "99999999999999999999.5",
                             "99999999999999999999", "-4.5", "2147483648", "-2147483648", "-2147483649", "9223372036854775808", "-9223372036854775808", "007", "-0"};
-    for (const char* shape : shapes)
-        for (const char* value : values) {
-            const QString sql = QString::fromLatin1(shape);
-            const QString v = QString::fromLatin1(value);
-            SCOPED_TRACE(std::string(shape) + " with '" + value + "'");
-            const std::string expected =
-                rows(QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), u'(' + v + u')'));
-            const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), v}}, SqlDialectOf(db_));
-            ASSERT_TRUE(b.RefusedName.isEmpty());
-            EXPECT_EQ(rows(b.Text, b.Values), expected);
-        }
+    expectFoundAsWritten(shapes, values);
 }
 
 // Elsewhere a value keeps taking the type of what it is compared with, and
@@ -142,15 +148,5 @@ TEST_F(PgValues, ANumberPassedOnToANumericFunctionOrOperatorIsTheNumberWrittenTh
     const char* values[] = {"2.5",  "0.5", ".5", "3.", "-2.5", "+2.5", " 2.5 ", "1e1", "2.50", "0.125", "3",
                             "-3",   "+3",  "7",  "2147483648", "-2147483648", "3000000000", "9223372036854775808",
                             "99999999999999999999.5", "-0", "007"};
-    for (const char* shape : shapes)
-        for (const char* value : values) {
-            const QString sql = QString::fromLatin1(shape);
-            const QString v = QString::fromLatin1(value);
-            SCOPED_TRACE(std::string(shape) + " with '" + value + "'");
-            const std::string expected =
-                rows(QString(sql).replace(QRegularExpression(QStringLiteral("\\bP1\\b")), u'(' + v + u')'));
-            const TBoundStatement b = BindSQLParameters(sql, {{QStringLiteral("P1"), v}}, SqlDialectOf(db_));
-            ASSERT_TRUE(b.RefusedName.isEmpty());
-            EXPECT_EQ(rows(b.Text, b.Values), expected);
-        }
+    expectFoundAsWritten(shapes, values);
 }
