@@ -196,6 +196,15 @@ public:
         const size_t held = held_.load();
         return held > 2 * limit_ ? held - 2 * limit_ : 0;
     }
+    // Where tasks made more than expected of their posts and the whole
+    // passed 2L: end (a room maker's like) gives it back from clients past
+    // their fair level and past Protected(); from those holding less only
+    // what stays more than Protected() past 2L without them, so memory
+    // stays bounded whatever a page does. Without the memory's lock.
+    void GiveBackExcess(const TRoomMaker& end) const {
+        if (const size_t excess = Excess()) end(excess, std::max(FairLevel(), Protected()));
+        if (const size_t excess = Excess(); excess > Protected()) end(excess - Protected(), FairLevel());
+    }
 
     size_t Held() const { return held_.load(); }
     // What one client holds.

@@ -563,13 +563,9 @@ private:
                 entry->PostMemory->Settle(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith),
                                           expected);
                 // more than expected made of posts run at once: clients past
-                // their share give it back, those holding little only where
-                // the rest leave more than a sixteenth of the bound past it
-                TPostMemory& memory = *entry->PostMemory;
-                if (const size_t excess = memory.Excess())
-                    EndForRoom(excess, std::max(memory.FairLevel(), memory.Protected()), entry.get());
-                if (const size_t excess = memory.Excess(); excess > memory.Protected())
-                    EndForRoom(excess - memory.Protected(), memory.FairLevel(), entry.get());
+                // their share give it back
+                entry->PostMemory->GiveBackExcess(
+                    [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); });
             }
         };
     }

@@ -320,6 +320,50 @@ TEST(PostMemoryShares, AClientHoldingASixteenthOfTheBoundOrLessKeepsItsSessions)
     }
 }
 
+// Where tasks made more of their posts than expected and the whole passed
+// twice the limit, clients past their fair level and past a sixteenth of the
+// limit give it back; a client holding less gives it back only while the
+// whole stays more than a sixteenth past without it. A limit of 1,600 (2L
+// 3,200, a sixteenth 100); a crowd of 40 clients of one session each, the
+// user's one session, a heavy client's sessions of 30.
+TEST(PostMemoryShares, PastTheBoundAClientHoldingLittleGivesBackOnlyWhatTheOthersCannot) {
+    struct TCase {
+        const char* what;
+        size_t crowd, user, heavy;  // what each crowd client, the user and the heavy one hold
+        bool userKept;
+        size_t crowdEnded, heavyEnded;
+    };
+    const TCase cases[] = {
+        {"a little past, the crowd each holding less than the user", 78, 95, 0, true, 0, 0},
+        {"far past: the user gives back too", 85, 95, 0, false, 2, 0},
+        {"a heavy client gives it back", 72, 95, 300, true, 0, 3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        std::vector<std::pair<std::string, TPostMemory::THold>> sessions;
+        for (int i = 0; i < 40; ++i) {
+            const std::string client = "c" + std::to_string(i);
+            sessions.emplace_back(client, memory->Take(c.crowd, client, true));
+        }
+        sessions.emplace_back("user", memory->Take(c.user, "user", true));
+        for (size_t held = 0; held < c.heavy; held += 30) sessions.emplace_back("heavy", memory->Take(30, "heavy", true));
+        std::map<std::string, size_t> ended;
+        memory->GiveBackExcess([&](size_t bytes, size_t above) {
+            std::vector<THeldSession> held;
+            for (const auto& [client, hold] : sessions) held.push_back({client, TPostMemory::BytesOf(hold), true});
+            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) {
+                memory->Forfeit(sessions[i].second);
+                ++ended[sessions[i].first.substr(0, 1)];
+            }
+        });
+        EXPECT_EQ(ended["u"] == 0, c.userKept);
+        EXPECT_EQ(ended["c"], c.crowdEnded);
+        EXPECT_EQ(ended["h"], c.heavyEnded);
+        EXPECT_LE(memory->Held(), 2 * memory->Limit() + memory->Protected());
+    }
+}
+
 // A form read whole holds what its session's task is expected to make of
 // it: twice its bytes at first, then for each byte as much as the posts
 // settled lately made at most (up to sixteen). Settling moves that into
