@@ -981,5 +981,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "slowread-one") == 0) SlowReaders(server.Port(), 1);
         std::fflush(stdout);
     }
+    // the project's connections close while the database layer is still there
+    if (GeneralForm) GeneralForm->DBConnections.clear();
     return 0;
 }
