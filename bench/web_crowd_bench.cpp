@@ -63,6 +63,11 @@
 //           address): the resident memory over 12 s, and how many pages an
 //           honest reader at another address got meanwhile (its own page
 //           and those large ones, read whole);
+//   steadyread: 40 sessions each keeping 1 MB of '<' in the edit, then 600
+//           connections from 30 addresses asking for those pages and reading
+//           2 KB a second each (steadyread-byte: a byte a second): how long an
+//           honest user's page of 100 KB and fresh users' small pages take
+//           meanwhile, and the resident memory;
 //   pages-copy, pages-append, pages-variable, pages-list, pages-keep,
 //   pages-three, pages-filter, pages-field: rounds of sessions, 12 posting at
 //           once, each posting 1 MB twice through a button whose list copies
@@ -75,9 +80,9 @@
 //           memory and the room held beside the bound, and how many of 5
 //           fresh addresses' clicks of 20 bytes and forms of 200 KB are taken.
 // Options: --only=flood|shed|trickle|memory|kept|moved|moved-label|moved-variable|moved-list|share|share-one|
-// share-many|share-append|idle-500|idle-900|reserve|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|slowread|slowread-one|
-// pages|pages-copy|... (a part, or the parts it begins); --net=N: the clients' addresses are 127.N.x.y (0 when
-// not given).
+// share-many|share-append|idle-500|idle-900|reserve|reopen|bodies|fastbody|fastbody-one|rotate|rotate-60k|rotatebody|
+// slowread|slowread-one|steadyread|steadyread-byte|pages|pages-copy|... (a part, or the parts it begins); --net=N:
+// the clients' addresses are 127.N.x.y (0 when not given).
 
 #include "bench/bench_actions.h"
 #include "bench/web_session.h"
@@ -100,7 +105,9 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -838,17 +845,14 @@ const std::string kSlowBody =
     "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
     "Content-Length: 1000000\r\n\r\nc0=";
 
-// 60 sessions from 60 addresses keep 1 MB of '<' in the edit, so each page
-// is 4 MB of "&lt;"; then 900 connections from addresses addresses ask for
-// those pages and read nothing. Meanwhile a reader at another address loads
-// its own page four times a second and one of the large pages once a
-// second, reading them whole.
-void SlowReaders(int port, int addresses) {
+// Sessions from count addresses 127.N.third.x, each keeping 1 MB of '<' in
+// the edit, so each page is 4 MB of "&lt;": their cookies.
+std::vector<std::string> SessionsKeepingLt(int port, int count, int third) {
     const std::string lt = "c0=" + std::string(1'000'000, '<');
     std::vector<std::string> cookies;
     std::mutex mutex;
-    Parallel(60, 8, [&](int i) {
-        const std::string source = Source(90, 1 + i);
+    Parallel(count, 8, [&](int i) {
+        const std::string source = Source(third, 1 + i);
         const auto page = RawRequest(port, source.c_str(), "GET", "/");
         if (!page || page->Status != 200) return;
         RawRequest(port, source.c_str(), "POST", "/", page->Cookie(),
@@ -858,6 +862,28 @@ void SlowReaders(int port, int addresses) {
         std::lock_guard lock(mutex);
         cookies.push_back(page->Cookie());
     });
+    return cookies;
+}
+
+// A connection from source, taking in little unread, that asked for the
+// page of the session of cookie; -1 when it could not.
+int AskForPage(int port, const std::string& source, const std::string& cookie) {
+    const int fd = Connect(port, source, 4096);
+    if (fd < 0) return -1;
+    const std::string request =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + SessionCookieName(port) + "=" + cookie + "\r\n\r\n";
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// 60 sessions from 60 addresses keep 1 MB of '<' in the edit, so each page
+// is 4 MB of "&lt;"; then 900 connections from addresses addresses ask for
+// those pages and read nothing. Meanwhile a reader at another address loads
+// its own page four times a second and one of the large pages once a
+// second, reading them whole.
+void SlowReaders(int port, int addresses) {
+    const std::vector<std::string> cookies = SessionsKeepingLt(port, 60, 90);
     if (cookies.empty()) return void(std::printf("slowread: no session kept the text\n"));
     const std::string reader = Source(91, 1);
     const auto own = RawRequest(port, reader.c_str(), "GET", "/");
@@ -865,17 +891,11 @@ void SlowReaders(int port, int addresses) {
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     std::vector<int> unread;
-    for (int k = 0; k < 900; ++k) {
-        const int fd = Connect(port, Source(92 + k / 30 % addresses / 250, 1 + k / 30 % addresses % 250), 4096);
-        if (fd < 0) continue;
-        const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + SessionCookieName(port) + "=" +
-                                    cookies[size_t(k) % cookies.size()] + "\r\n\r\n";
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) {
-            ::close(fd);
-            continue;
-        }
-        unread.push_back(fd);
-    }
+    for (int k = 0; k < 900; ++k)
+        if (const int fd = AskForPage(port, Source(92 + k / 30 % addresses / 250, 1 + k / 30 % addresses % 250),
+                                      cookies[size_t(k) % cookies.size()]);
+            fd >= 0)
+            unread.push_back(fd);
     int ownPages = 0, ownTried = 0, largePages = 0, largeTried = 0;
     std::string samples;
     for (int tick = 0; tick < 48; ++tick) {
@@ -903,6 +923,83 @@ void SlowReaders(int port, int addresses) {
                 ownPages, ownTried, largePages, largeTried);
 }
 
+// 40 sessions from 40 addresses keep 1 MB of '<' in the edit (pages of 4 MB
+// of "&lt;"); then 600 connections from 30 addresses ask for those pages and
+// read rate bytes a second each, steadily, so none counts as unread.
+// Meanwhile an honest user, whose memo holds 100 KB, loads its page ten
+// times, and fresh users at addresses of their own load a small page ten
+// times, one every half second: how long each waited for its page.
+void SteadyReaders(int port, int rate) {
+    const std::vector<std::string> cookies = SessionsKeepingLt(port, 40, 93);
+    if (cookies.empty()) return void(std::printf("steadyread: no session kept the text\n"));
+    const std::string honest = Source(94, 1);
+    const auto own = RawRequest(port, honest.c_str(), "GET", "/");
+    const std::string ownCookie = own ? own->Cookie() : std::string();
+    if (own)
+        RawRequest(port, honest.c_str(), "POST", "/", ownCookie,
+                   "_rc=" + RenderCounterOf(own->Body) + "&_shown=1&c2=" + std::string(100'000, 'm'), 30s);
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    std::vector<int> readers;
+    for (int k = 0; k < 600; ++k)
+        if (const int fd = AskForPage(port, Source(95 + k % 30 / 250, 1 + k % 30 % 250), cookies[size_t(k) % cookies.size()]);
+            fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            readers.push_back(fd);
+        }
+    std::atomic<bool> stop{false};
+    std::thread reading([&] {
+        std::vector<char> buffer(size_t(std::max(rate, 1)));
+        while (!stop) {
+            const auto at = Clock::now();
+            for (int& fd : readers) {
+                if (fd < 0) continue;
+                const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    ::close(fd);
+                    fd = -1;
+                }
+            }
+            std::this_thread::sleep_until(at + 1s);
+        }
+    });
+    std::this_thread::sleep_for(4s);
+    std::vector<double> honestTimes, freshTimes;
+    int honestPages = 0, freshPages = 0;
+    const auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    for (int t = 0; t < 10; ++t) {
+        auto at = Clock::now();
+        const auto page = RawRequest(port, honest.c_str(), "GET", "/", ownCookie, {}, 60s);
+        honestTimes.push_back(seconds(at));
+        honestPages += page && page->Status == 200 && page->Body.find(std::string(1000, 'm')) != std::string::npos;
+        at = Clock::now();
+        const auto fresh = RawRequest(port, Source(96, 1 + t).c_str(), "GET", "/", {}, {}, 60s);
+        freshTimes.push_back(seconds(at));
+        freshPages += fresh && fresh->Status == 200 && fresh->Body.find("name=\"_rc\"") != std::string::npos;
+        std::this_thread::sleep_for(500ms);
+    }
+    const long peak = StatusKb("VmHWM:");
+    size_t open = 0;
+    for (const int fd : readers) open += fd >= 0;
+    stop = true;
+    reading.join();
+    for (const int fd : readers)
+        if (fd >= 0) ::close(fd);
+    std::this_thread::sleep_for(3s);
+    const auto worst = [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); };
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    std::printf("steadyread (%d B/s): %zu sessions keep 1 MB of '<', %zu connections from 30 addresses read their pages "
+                "(%zu still open after): the honest user's 100 KB page %d of 10, median %.2f s, at worst %.2f s; fresh "
+                "users' pages %d of 10, median %.2f s, at worst %.2f s; resident %ld MB before, peak %ld MB, %ld MB 3 s "
+                "after they closed\n",
+                rate, cookies.size(), readers.size(), open, honestPages, median(honestTimes), worst(honestTimes),
+                freshPages, median(freshTimes), worst(freshTimes), before / 1024, peak / 1024,
+                StatusKb("VmRSS:") / 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -921,7 +1018,8 @@ int main(int argc, char** argv) {
     }
     for (const char* part : {"flood", "shed", "trickle", "memory", "kept", "moved-label", "moved-variable", "moved-list",
                              "share", "share-one", "share-many", "share-append", "idle-500", "idle-900", "reserve", "reopen", "bodies", "fastbody",
-                             "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one", "pages-copy",
+                             "fastbody-one", "rotate", "rotate-60k", "rotatebody", "slowread", "slowread-one", "steadyread",
+                             "steadyread-byte", "pages-copy",
                              "pages-append", "pages-variable", "pages-list", "pages-keep", "pages-three", "pages-filter",
                              "pages-field"}) {
         // a part, or the parts it begins ("moved")
@@ -979,6 +1077,8 @@ int main(int argc, char** argv) {
                       FromPool(10000));
         if (std::strcmp(part, "slowread") == 0) SlowReaders(server.Port(), 30);
         if (std::strcmp(part, "slowread-one") == 0) SlowReaders(server.Port(), 1);
+        if (std::strcmp(part, "steadyread") == 0) SteadyReaders(server.Port(), 2048);
+        if (std::strcmp(part, "steadyread-byte") == 0) SteadyReaders(server.Port(), 1);
         std::fflush(stdout);
     }
     // the project's connections close while the database layer is still there

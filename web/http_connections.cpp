@@ -225,7 +225,10 @@ bool TConnectionTable::TakeAnswer(TConnectionEntry& entry, size_t bytes, std::ve
         }
     }
     entry.answer_ = bytes;
-    if (bytes > 0) answers_[entry.Group] += bytes;
+    if (bytes > 0) {
+        std::lock_guard lock(answersMutex_);
+        answers_[entry.Group] += bytes;
+    }
     answerBytes_ += bytes;
     return true;
 }
@@ -233,8 +236,11 @@ bool TConnectionTable::TakeAnswer(TConnectionEntry& entry, size_t bytes, std::ve
 void TConnectionTable::ReleaseAnswer(TConnectionEntry& entry) {
     if (entry.answer_ == 0) return;
     answerBytes_ -= entry.answer_;
-    auto held = answers_.find(entry.Group);
-    if (held != answers_.end() && (held->second -= entry.answer_) == 0) answers_.erase(held);
+    {
+        std::lock_guard lock(answersMutex_);
+        auto held = answers_.find(entry.Group);
+        if (held != answers_.end() && (held->second -= entry.answer_) == 0) answers_.erase(held);
+    }
     entry.answer_ = 0;
 }
 

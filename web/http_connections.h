@@ -111,6 +111,11 @@ public:
     void ReleaseAnswer(TConnectionEntry& entry);
     // Bytes of the answers being written; any thread.
     size_t AnswerBytes() const { return answerBytes_.load(); }
+    // Bytes of the answers being written, by address; any thread.
+    std::map<std::string, size_t> AnswersByAddress() const {
+        std::lock_guard lock(answersMutex_);
+        return answers_;
+    }
     // An answer of no more than a small page's bytes is always taken.
     static constexpr size_t kSmallAnswer = 64 * 1024;
     // The connection closes after the answer it is about to write: its
@@ -148,7 +153,10 @@ private:
     // address left again is found once more later on)
     std::deque<std::pair<std::string, THttpClock::time_point>> traceOrder_;
     std::atomic<size_t> admitted_{0};
-    std::map<std::string, size_t> answers_;  // bytes of answers being written, by address
+    // bytes of answers being written, by address: changed on the network
+    // thread under answersMutex_, which other threads read it under
+    std::map<std::string, size_t> answers_;
+    mutable std::mutex answersMutex_;
     std::atomic<size_t> answerBytes_{0};
 };
 

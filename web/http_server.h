@@ -62,6 +62,15 @@ struct THttpRequest {
     // The body's bytes counted in the posted forms held in all, until the
     // last copy of it goes (see TPostMemory).
     TPostMemory::THold BodyHold;
+    // Room among the answers for one about to be made of about bytes (a
+    // page rendered for the request), taken before it is made and held
+    // until the last copy of the hold goes, once the answer is handed back:
+    // pages being made count with the answers on their way and being
+    // written (THttpLimits::MaxAnswerBytes). Null when they leave no room for
+    // it: the request is to be told the server is busy without making it.
+    // Empty where the server sets none (every answer is then taken).
+    using TAnswerRoom = std::shared_ptr<const void>;
+    std::function<TAnswerRoom(size_t bytes)> AnswerRoom;
 
     // The first field of that name (compared without regard to case), empty
     // when there is none.
@@ -143,7 +152,8 @@ struct THttpLimits {
     // head at once, so the whole of it comes within a round trip or two.
     std::chrono::milliseconds HeadGrace{500};
     // Answers being written, in all (0: no bound); see
-    // TConnectionTable::TakeAnswer.
+    // TConnectionTable::TakeAnswer. Pages being made for requests count
+    // with them from when they are begun (THttpRequest::AnswerRoom).
     size_t MaxAnswerBytes = 64 << 20;
     // How long a kept-alive connection may wait for its next request.
     std::chrono::milliseconds KeepAlive{5000};

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdio>
 #include <future>
+#include <map>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -161,7 +162,48 @@ struct TAnswerPost {
     size_t Bound = 0;                         // THttpLimits::MaxAnswerBytes
     // Bytes of answers on their way to the network thread.
     std::atomic<size_t> OnTheWay{0};
+    // Bytes of the pages being made for requests, in all and by client
+    // (see TakeAnswerRoom); under Mutex.
+    size_t Making = 0;
+    std::map<std::string, size_t> MakingBy;
 };
+
+// Room for an answer of about bytes about to be made for client (see
+// THttpRequest::AnswerRoom): one of no more than a small page always; a
+// larger one while the pages being made, the answers on their way and those
+// being written stay within the bound, or within twice it while the client
+// holds no more than its share of the pages being made and the answers being
+// written with it (the bound divided among the clients holding either, its
+// own included), as an answer is taken. So clients asking for large pages
+// they do not read have no more of them made than the answers' bound holds,
+// and another client's page still finds room.
+THttpRequest::TAnswerRoom TakeAnswerRoom(const std::shared_ptr<TAnswerPost>& answers, const std::string& client,
+                                         size_t bytes) {
+    std::lock_guard lock(answers->Mutex);
+    const size_t bound = answers->Bound;
+    if (bound > 0 && bytes > TConnectionTable::kSmallAnswer) {
+        const bool serving = answers->Io && answers->Table;
+        std::map<std::string, size_t> held = serving ? answers->Table->AnswersByAddress() : std::map<std::string, size_t>();
+        size_t written = 0;
+        for (const auto& [other, answer] : held) written += answer;
+        for (const auto& [other, making] : answers->MakingBy) held[other] += making;
+        const size_t own = (held[client] += bytes);
+        const size_t ceiling = own <= bound / held.size() ? 2 * bound : bound;
+        if (answers->Making + answers->OnTheWay.load() + written + bytes > ceiling) return nullptr;
+    }
+    answers->Making += bytes;
+    answers->MakingBy[client] += bytes;
+    return THttpRequest::TAnswerRoom(new size_t(bytes), [answers, client](const void* p) {
+        const size_t* made = static_cast<const size_t*>(p);
+        {
+            std::lock_guard lock(answers->Mutex);
+            answers->Making -= *made;
+            auto it = answers->MakingBy.find(client);
+            if (it != answers->MakingBy.end() && (it->second -= *made) == 0) answers->MakingBy.erase(it);
+        }
+        delete made;
+    });
+}
 
 class TConnection final : public TConnectionEntry, public std::enable_shared_from_this<TConnection> {
 public:
@@ -949,6 +991,9 @@ void TBeastServer::Submit(std::shared_ptr<TConnection> connection, std::string m
             break;
         }
     }
+    request.AnswerRoom = [answers = answers_, client = connection->Group](size_t bytes) {
+        return TakeAnswerRoom(answers, client, bytes);
+    };
     if (route && route->HandOff.Start) {
         const unsigned round = connection->Await(route->HandOff.Limit, &route->HandOff.Late);
         THttpRespond respond = [answers = answers_, to = std::weak_ptr<TConnection>(connection),
@@ -1025,6 +1070,7 @@ void TBeastServer::Stop() {
     {
         std::lock_guard lock(answers_->Mutex);
         answers_->Io = nullptr;
+        answers_->Table = nullptr;
     }
     io_.stop();
 }

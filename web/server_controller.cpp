@@ -21,10 +21,12 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -223,6 +225,7 @@ struct TSessionEntry {
     std::shared_ptr<TPostMemory> PostMemory;
     TPostMemory::THold PostHold;
     size_t MadeWith = 0;  // SessionOwnHeldBytes when it was made
+    size_t PageBytes = 0;  // its last page as rendered; on its thread
 };
 
 class TIWServerController::TImpl {
@@ -259,6 +262,7 @@ public:
         limits.MaxConnectionsPerAddress = settings_.MaxConnectionsPerAddress;
         limits.MaxBodyBytes = settings_.MaxBodyBytes;
         limits.MaxFormFields = settings_.MaxFormFields;
+        limits.MaxAnswerBytes = settings_.MaxAnswerBytes;
         limits.PostMemory = postMemory_;
         limits.ReadTimeout = settings_.ReadTimeout;
         limits.RequestDeadline = settings_.RequestDeadline;
@@ -608,6 +612,38 @@ private:
         return html;
     }
 
+    // A page rendered for a request, and its room among the answers, held
+    // until the answer is handed back; Busy: there was none, nothing was
+    // rendered.
+    struct TRendered {
+        std::string Html;
+        THttpRequest::TAnswerRoom Room;
+        bool Busy = false;
+    };
+
+    // The page rendered for a request whose room among the answers is taken
+    // by room (none: no bound), on the session's thread. Its room is taken
+    // before it is rendered: as large as its last rendering, or as the texts
+    // its page holds written out (up to four bytes a character, "&lt;"),
+    // whichever is more.
+    static void RenderFor(TSessionEntry& entry, TWebUserSession& s, bool pageView,
+                          const std::function<THttpRequest::TAnswerRoom(size_t)>& room, TRendered& page) {
+        if (room) {
+            page.Room = room(std::max(entry.PageBytes, 2 * PageHeldBytes(*s.WebForm)));
+            if (!page.Room) {
+                page.Busy = true;
+                return;
+            }
+        }
+        page.Html = RenderPage(entry, s, pageView);
+        entry.PageBytes = page.Html.size();
+    }
+
+    void SendRendered(THttpResponse& res, TRendered& page) {
+        if (page.Busy) return Busy(res);
+        SendHtml(res, std::move(page.Html));
+    }
+
     void Busy(THttpResponse& res) {
         SendHtml(res, NoticePage(QStringLiteral("The server is busy. Please try again later.")), 503);
     }
@@ -631,12 +667,12 @@ private:
                 if (!entry) return TimedOut(res);
                 SetCookie(res, sessionCookie_, id);
             }
-            auto html = std::make_shared<std::string>();
-            if (!RunTask(entry, [entry, html, view = ShowsThePage(req)](TWebUserSession& s) {
-                    *html = RenderPage(*entry, s, view);
+            auto page = std::make_shared<TRendered>();
+            if (!RunTask(entry, [entry, page, view = ShowsThePage(req), room = req.AnswerRoom](TWebUserSession& s) {
+                    RenderFor(*entry, s, view, room, *page);
                 }))
                 return Busy(res);
-            SendHtml(res, std::move(*html));
+            SendRendered(res, *page);
         }, PageHandOff());
         // a picture of the session's page, by the opaque id the page gave it
         server_->Get(R"(/img/([0-9a-f]{16}))", [this](const THttpRequest& req, THttpResponse& res) {
@@ -696,10 +732,14 @@ private:
         page.Start = [this](THttpRequest& req, THttpRespond respond) {
             std::shared_ptr<TSessionEntry> entry = Find(CookieOf(req, sessionCookie_));
             if (!entry) return false;
-            auto html = std::make_shared<std::string>();
+            // the page's room among the answers is held until its answer is handed back
+            auto page = std::make_shared<TRendered>();
             HandTask(
-                entry, [entry, html, view = ShowsThePage(req)](TWebUserSession& s) { *html = RenderPage(*entry, s, view); },
-                [html](THttpResponse& res) { SendHtml(res, std::move(*html)); }, std::move(respond));
+                entry,
+                [entry, page, view = ShowsThePage(req), room = req.AnswerRoom](TWebUserSession& s) {
+                    RenderFor(*entry, s, view, room, *page);
+                },
+                [this, page](THttpResponse& res) { SendRendered(res, *page); }, std::move(respond));
             return true;
         };
         return page;

@@ -35,6 +35,10 @@ struct TWebServerSettings {
     // session took. A form over 64 KB that would go past it is refused as one
     // over MaxBodyBytes is; smaller ones are always taken.
     size_t MaxPostMemory = 64 << 20;
+    // Answers being written and pages being made for requests, in all: a
+    // page that would pass it is not made, its request told the server is
+    // busy (THttpLimits::MaxAnswerBytes).
+    size_t MaxAnswerBytes = 64 << 20;
     // One read or write without progress.
     std::chrono::seconds ReadTimeout{10};
     // A whole request, and the writing of its answer.

@@ -125,6 +125,14 @@ protected:
             gate.Wait();
             res.SetContent("held", "text/plain");
         });
+        // takes room for an answer of n bytes and holds it at its gate, as a
+        // page being made does; "busy" when there is none
+        http->Get("/make", [this](const THttpRequest& req, THttpResponse& res) {
+            const auto room = req.AnswerRoom(std::stoul(req.Params.at(0).second));
+            if (!room) return res.SetContent("busy", "text/plain");
+            making.Wait();
+            res.SetContent("made", "text/plain");
+        });
         http->Post("/headers", [](const THttpRequest& req, THttpResponse& res) {
             std::string text = "origin=" + req.Header("Origin") + "\ntype=" + req.ContentType + "\n";
             for (const auto& [name, value] : req.Params) text += name + "=" + value + "\n";
@@ -156,6 +164,7 @@ protected:
     }
     void TearDown() override {
         gate.Open();
+        making.Open();
         if (http) http->Stop();
         if (listener.joinable()) listener.join();
     }
@@ -176,7 +185,7 @@ protected:
     std::unique_ptr<IHttpServer> http;
     std::thread listener;
     int port = 0;
-    TGate gate;
+    TGate gate, making;
     std::atomic<int> handled{0};
     std::atomic<bool> stopped{false}, ranAfterStop{false};
     std::chrono::milliseconds handOffLimit{10000};
@@ -672,6 +681,57 @@ TEST_F(HttpConnectionTest, AnswersNobodyReadsStayWithinTheirBound) {
         EXPECT_EQ(http->AnswerBytes(), 0u);
         ++subnet;
     }
+}
+
+// Pages being made count with the answers from when they are begun, by
+// address as answers are shared: one address has no more of them made at
+// once than its share of the bound (16 MB here, all of it for an address
+// alone), others theirs, a small page is always made, and the room comes
+// back once the answers are handed back.
+TEST_F(HttpConnectionTest, PagesBeingMadeCountWithTheAnswers) {
+    THttpLimits limits;
+    limits.MaxAnswerBytes = 16 << 20;
+    Serve(limits);
+    constexpr size_t MB = 1 << 20;
+    const struct {
+        const char* what;
+        const char* from;
+        size_t bytes;
+        bool made;
+    } steps[] = {
+        {"an address's first page", "127.84.1.1", 5 * MB, true},
+        {"its second", "127.84.1.1", 5 * MB, true},
+        {"its third, 15 MB in all", "127.84.1.1", 5 * MB, true},
+        {"its fourth, past the bound", "127.84.1.1", 5 * MB, false},
+        {"a small page of it", "127.84.1.1", 64 * 1024, true},
+        {"another address's page, within its share", "127.84.1.2", 5 * MB, true},
+        {"a third address's, within its share (a third of the bound)", "127.84.1.3", 5 * MB, true},
+        {"a fourth address's, past its share (a fourth)", "127.84.1.4", 5 * MB, false},
+        {"the second address's second, past its share", "127.84.1.2", 5 * MB, false},
+    };
+    std::vector<std::unique_ptr<TRawConnection>> held;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto c = std::make_unique<TRawConnection>(port, step.from);
+        ASSERT_TRUE(c->Send("GET /make?n=" + std::to_string(step.bytes) + " HTTP/1.1\r\nHost: a\r\n\r\n"));
+        if (step.made) {
+            ASSERT_TRUE(making.WaitForWaiting(int(held.size()) + 1));
+            held.push_back(std::move(c));
+            continue;
+        }
+        const auto answer = c->Read(10s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Body, "busy");
+    }
+    making.Open();
+    for (auto& c : held) {
+        const auto answer = c->Read(10s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Body, "made");
+    }
+    const auto again = RawRequest(port, "127.84.1.1", "GET", "/make?n=" + std::to_string(15 * MB));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Body, "made");
 }
 
 using P = TConnectionEntry::TPhase;

@@ -910,4 +910,49 @@ TEST_F(WebBoundedTest, AnIdleUserHoldingLittleKeepsItsSessionBesideACrowdOfAddre
     EXPECT_TRUE(Has(user.page, mine));
 }
 
+// -- pages being rendered ------------------------------------------------------------
+
+class WebRenderedPages : public WebServerTest {};
+
+// A page counts among the answers from when its rendering begins: clients
+// at one address asking for a page of 8 MB over and over (the bound here),
+// reading none of it, have it rendered once while that answer is written;
+// the others are told the server is busy without a page being rendered, as
+// the render counter of the next page shows. Once they are gone, the page is
+// rendered again.
+TEST_F(WebRenderedPages, PagesNobodyReadsAreNotRenderedPastTheAnswersBound) {
+    TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+    AddWebLabel(page, QStringLiteral("Label1"), QString(2'000'000, QLatin1Char('<')));
+    TWebServerSettings settings;
+    settings.MaxAnswerBytes = 8 << 20;
+    Serve(settings);
+    TBrowser browser = Browser();
+    browser.SetReadTimeout(60);
+    // the number of the page's rendering, as its form posts it back
+    const auto number = [](const std::string& page) { return std::stoull("0" + HiddenFieldOf(page, "_rn")); };
+    const std::string shown = browser.Get();
+    ASSERT_GT(shown.size(), size_t(8'000'000));
+    const unsigned long long first = number(shown);
+    std::vector<std::unique_ptr<TRawConnection>> unread;
+    int pages = 0, busy = 0;
+    for (int i = 0; i < 6; ++i) {
+        unread.push_back(std::make_unique<TRawConnection>(port, "127.84.2.1", 4096));
+        ASSERT_TRUE(unread.back()->Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + browser.CookieHeader() +
+                                        "\r\n\r\n"));
+        const int status = unread.back()->StatusWithin(std::chrono::seconds(60));
+        pages += status == 200;
+        busy += status == 503;
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(busy, 5);
+    unread.clear();
+    // the answer being written goes with its client
+    std::string again;
+    for (int i = 0; i < 200 && again.size() < 8'000'000; ++i) {
+        again = browser.Get();
+        if (again.size() < 8'000'000) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GT(again.size(), size_t(8'000'000));
+    EXPECT_EQ(number(again), first + 2) << "pages rendered for requests told the server is busy";
+}
 }  // namespace
