@@ -215,6 +215,9 @@ public:
     void Open();   // EDatabaseError when the records cannot be read
     void Close();  // an edit in progress is cancelled
     TDataSetState State() const { return state_; }
+    // About the bytes of the records it holds in memory: every one read, or
+    // its window (see TRecordStore::HeldBytes); none while closed.
+    size_t RecordsHeldBytes() const { return store_ ? store_->HeldBytes() : 0; }
 
     // -- fields. While closed, fields added with AddField are persistent: an
     // open binds them to the columns of the same name and makes no others.

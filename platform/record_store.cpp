@@ -12,7 +12,34 @@ bool sameRow(const TRecordValues& a, const TRecordValues& b) {
         if ((i < a.size() ? a[i] : QVariant()) != (i < b.size() ? b[i] : QVariant())) return false;
     return true;
 }
+
+size_t ValuesBytes(const std::vector<QVariant>& values) {
+    size_t bytes = values.size() * sizeof(QVariant);
+    for (const QVariant& v : values) {
+        if (v.typeId() == QMetaType::QString) bytes += size_t(v.toString().size()) * sizeof(QChar);
+        else if (v.typeId() == QMetaType::QByteArray) bytes += size_t(v.toByteArray().size());
+    }
+    return bytes;
+}
 } // namespace
+
+size_t RecordBytes(const TDataRecord& record) {
+    return sizeof(TDataRecord) + ValuesBytes(record.Raw) + ValuesBytes(record.Extra);
+}
+
+size_t TKeepAllStore::HeldBytes() const {
+    size_t bytes = 0;
+    for (const auto& record : records_)
+        if (record) bytes += RecordBytes(*record);
+    return bytes;
+}
+
+size_t TWindowStore::HeldBytes() const {
+    size_t bytes = held_ ? RecordBytes(*held_) : 0;
+    for (const auto& record : window_)
+        if (record) bytes += RecordBytes(*record);
+    return bytes;
+}
 
 std::unique_ptr<TDataRecord> TRecordStore::readRecord(int64_t id) {
     std::unique_ptr<TDataRecord> r = spare_ ? std::move(spare_) : std::make_unique<TDataRecord>();

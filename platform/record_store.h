@@ -10,6 +10,7 @@
 // the first known one may be negative; First() is the first record's.
 
 #include <QtCore/QVariant>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,6 +29,10 @@ struct TDataRecord {
 };
 
 using TRecordValues = std::vector<QVariant>;
+
+// About the bytes a record takes in memory: its texts at two bytes a
+// character, its byte arrays, and a fixed part for each value and for itself.
+size_t RecordBytes(const TDataRecord& record);
 
 // What a store reads from: the data set's statement.
 class IRecordReader {
@@ -101,6 +106,8 @@ public:
     // The record with this id when it is in memory to stay (nothing is
     // read): a window's current record held outside it does not count.
     virtual const TDataRecord* Holding(int64_t id) const = 0;
+    // About the bytes of the records in memory (see RecordBytes).
+    virtual size_t HeldBytes() const = 0;
 
     // A record's id from the count of reads and its position.
     static int64_t IdOf(int64_t epoch, int pos) { return (epoch << 32) | static_cast<uint32_t>(pos); }
@@ -137,6 +144,7 @@ public:
     void Erase(int pos) override;
     int Find(int64_t id) override;
     const TDataRecord* Holding(int64_t id) const override;
+    size_t HeldBytes() const override;
     // Takes records already read (in order) before reading on.
     void Adopt(std::deque<std::unique_ptr<TDataRecord>> records, bool complete);
     // Checks every record read against Accept again.
@@ -172,6 +180,7 @@ public:
     void Erase(int pos) override;
     int Find(int64_t id) override;
     const TDataRecord* Holding(int64_t id) const override;
+    size_t HeldBytes() const override;
     // The records in memory when they run from the first one without a gap
     // (all of them: the current one too); empty otherwise.
     bool HoldsTheStart() const;

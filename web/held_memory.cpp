@@ -144,6 +144,16 @@ size_t PageHeldBytes(const TWebForm& form) {
     return bytes;
 }
 
+size_t PageRecordsBytes(const TWebForm& form) {
+    size_t bytes = 0;
+    for (const auto& twin : form.Twins) {
+        const TZxObject& record = *twin->ZxObject;
+        if (record.Properties && (record.Properties->ObjectType() == otDBTable || record.Properties->ObjectType() == otDBQuery))
+            bytes += static_cast<const TZxDataSetBlock&>(*record.Properties).DataSet().RecordsHeldBytes();
+    }
+    return bytes;
+}
+
 size_t SessionOwnHeldBytes(const TWebUserSession& session) {
     return VariablesBytes(session.Variables) + TextBytes(session.PendingMessages) + TextBytes(session.TerminateMessage);
 }
@@ -154,6 +164,8 @@ size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) 
     if (session.WebForm) {
         const size_t page = PageHeldBytes(*session.WebForm);
         if (page > session.WebForm->LoadedBytes) bytes += page - session.WebForm->LoadedBytes;
+        // records read from a database are never part of the page as stored
+        bytes += PageRecordsBytes(*session.WebForm);
     }
     return bytes;
 }

@@ -372,10 +372,14 @@ class TWebUserSession;
 // the texts, captions, font names and lists of their kinds, the typing kept
 // in data-aware fields, and its page variables with their lists.
 size_t PageHeldBytes(const TWebForm& form);
+// About the bytes of the records a page's tables and queries hold in
+// memory: every record read, or a window of them.
+size_t PageRecordsBytes(const TWebForm& form);
 // The bytes of text a session holds apart from its page: the project
 // variables with their lists and the messages waiting for the next page.
 size_t SessionOwnHeldBytes(const TWebUserSession& session);
 // What the session counts among the posted data: what it holds beyond its
 // page as it was read (TWebForm::LoadedBytes) and beyond madeWith, what it
-// held apart from its page when it was made.
+// held apart from its page when it was made, and the records its page's
+// data sets hold.
 size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith);

@@ -21,6 +21,7 @@
 #include <QtGui/QImage>
 #include <QtSql/QSqlDatabase>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -993,6 +994,57 @@ TEST_F(WebData, TextsPutIntoADataSetCountAgainstTheBound) {
         }
         EXPECT_GE(refused, 1);
         EXPECT_LE(size_t(taken) * kept, 2 * bound + kept);
+    }
+}
+
+// The records a page's data set reads into memory count in what its session
+// holds, whatever keeps them: a table's window, every record of a filtered
+// table, a query's once opened. Sessions that only load such a page (and
+// open the query) while a record holds 500 KB (1 MB at two bytes a
+// character) each count it.
+TEST_F(WebData, RecordsAPageReadsCountInWhatItsSessionHolds) {
+    Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(500'000, QLatin1Char('n'))));
+    const struct {
+        const char* what;
+        std::function<void(TPageFormBase&)> add;
+        int open;  // the button that opens the data set; -1: it opens with the page
+    } cases[] = {
+        {"a table's window", [this](TPageFormBase& page) { AddOpenTable(page, std::make_unique<TZxDBTableBlock>()); }, -1},
+        {"every record of a filtered table",
+         [this](TPageFormBase& page) {
+             auto t = std::make_unique<TZxDBTableBlock>();
+             t->Table.SetFilter(QStringLiteral("qty > 0"));
+             t->Table.SetFiltered(true);
+             AddOpenTable(page, std::move(t));
+         },
+         -1},
+        {"a query's records",
+         [](TPageFormBase& page) {
+             auto q = std::make_unique<TZxDBQueryBlock>();
+             q->DatabaseName = QStringLiteral("Db");
+             q->SQL = QStringLiteral("SELECT * FROM customers ORDER BY id");
+             AddObject(page, QStringLiteral("Q"), otDBQuery, 0, 0, std::move(q));
+             AddWebButton(page, QStringLiteral("Open"), QStringLiteral("Open"), {Command(ctOpenDataSet, QStringLiteral("Q"))});
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        pages.clear();
+        Project.Forms.clear();
+        c.add(AddPage(QStringLiteral("Form1")));
+        Serve();
+        const size_t before = server->HeldPostBytes();
+        std::vector<TBrowser> sessions;
+        for (int i = 0; i < 3; ++i) {
+            sessions.push_back(Browser());
+            sessions.back().Get();
+            if (c.open >= 0) sessions.back().Click(c.open);
+        }
+        const size_t held = server->HeldPostBytes() - before;
+        EXPECT_GE(held, size_t(3 * 1'000'000));
+        EXPECT_LE(held, size_t(3 * 1'100'000));
     }
 }
 }  // namespace
