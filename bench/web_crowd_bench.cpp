@@ -1005,6 +1005,13 @@ void SteadyReaders(int port, int rate) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // the project's connections go while the SQL drivers are still there
+    // (the connections' list is a global, else freed after them)
+    struct TCloseConnections {
+        ~TCloseConnections() {
+            if (GeneralForm) GeneralForm->DBConnections.clear();
+        }
+    } closeConnections;
     AddModuleFolder(QStringLiteral(QUELL_MODULE_DIR));
     std::string only;
     for (int i = 1; i < argc; ++i) {
