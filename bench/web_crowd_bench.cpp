@@ -1088,7 +1088,5 @@ int main(int argc, char** argv) {
         if (std::strcmp(part, "steadyread-byte") == 0) SteadyReaders(server.Port(), 1);
         std::fflush(stdout);
     }
-    // the project's connections close while the database layer is still there
-    if (GeneralForm) GeneralForm->DBConnections.clear();
     return 0;
 }
