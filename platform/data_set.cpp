@@ -861,6 +861,9 @@ int TDataSet::RecNo() const {
 void TDataSet::SetRecNo(int recNo) {
     checkActive();
     checkBrowseMove();
+    // a jump outside the window after this data set's own writes counts the
+    // records as the database orders them, as the window reading there does
+    if (store_ && !store_->Loaded(first() + std::max(recNo, 1) - 1) && readAgainWithOwnRecords()) jumped();
     int target = first() + std::max(recNo, 1) - 1;
     if (!readAtRecNo(target, recNo)) {
         // past the end (now read): the last record
@@ -904,7 +907,7 @@ void TDataSet::First() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    readAgainWithoutOwnRecordsLeft();
+    readAgainWithOwnRecords();
     int target = first();
     readAtRecNo(target, 1);
     current_ = knownCount() == 0 ? kNone : target;
@@ -919,18 +922,13 @@ void TDataSet::Last() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    readAgainWithoutOwnRecordsLeft();
+    readAgainWithOwnRecords();
     {
-        // the record left is not held while the rest is read: a record this
-        // data set wrote shows where the database orders it then
+        // the record left is not held while the rest is read
         const int was = current_;
         if (state_ == dsBrowse) current_ = kNone;
         try {
             fetchAll();
-            // a record this data set wrote ahead, the database's row of it
-            // passed while the window held the record, then let go of on the
-            // way to the end: read again, it shows where the database orders it
-            if (readAgainWithoutOwnRecordsLeft()) fetchAll();
         } catch (...) {
             current_ = was;
             throw;
@@ -1175,16 +1173,13 @@ void TDataSet::passOwn(int direction) {
         if (own.Id == r->Id && keyOf(r->Raw) == own.Key) own.Passed = direction;
 }
 
-bool TDataSet::readAgainWithoutOwnRecordsLeft() {
-    // a window that let go of a record this data set wrote has read past the
-    // database's row of it as shown already: a walk from an end reads the
-    // records again, each where the database orders it
+bool TDataSet::readAgainWithOwnRecords() {
+    // a window shows a record this data set wrote where it was written, and
+    // one that let go of such a record has read past the database's row of
+    // it as shown already: a jump to an end reads the records again, so it
+    // lands on the record the database orders there and the walk from it
+    // shows each record where the database orders it
     if (ownRows_.empty() || !store_ || !store_->Windowed() || !InternalCanReposition()) return false;
-    const bool left = std::any_of(ownRows_.begin(), ownRows_.end(), [this](const TOwnRow& own) {
-        const TRecord* held = store_->Holding(own.Id);
-        return !held || keyOf(held->Raw) != own.Key;
-    });
-    if (!left) return false;
     InternalReposition(0);
     startReading();
     emit RecordsChanged();

@@ -453,9 +453,10 @@ private:
     // Reads the record a step from the current one (1 Next, -1 Prior);
     // false when there is none.
     bool stepTo(int direction);
-    // Reads the records again from the first when the window let go of a
-    // record this data set wrote; true when it did.
-    bool readAgainWithoutOwnRecordsLeft();
+    // Reads the records again from the first when a window holds or let go
+    // of a record this data set inserted or whose key it changed; true when
+    // it did.
+    bool readAgainWithOwnRecords();
     // Where the record with these values (its key, where the records have
     // one) is after the records were read again: near place first, else
     // through the records when far is set; kNone when it is not there.

@@ -505,7 +505,8 @@ TEST_P(Rows, AWalkSeesEveryRecordOnceThroughAnotherProgramsVacuum) {
 }
 
 // A record this data set inserted into a table without a key shows where it
-// was inserted and nowhere else, however far the walk reads on.
+// was inserted and nowhere else, however far the walk on from it reads, and
+// after a jump where the database orders it, once.
 TEST_P(Rows, ARecordInsertedShowsOnceInAWalk) {
     for (const int count : {10, TSqlDataSet::kBatch + TDataSet::kRecordWindow}) {
         SCOPED_TRACE(count);
@@ -516,10 +517,17 @@ TEST_P(Rows, ARecordInsertedShowsOnceInAWalk) {
         t->FieldByName("id")->SetAsInteger(7);
         t->FieldByName("name")->SetAsString("new");
         t->Post();
-        t->First();
+        // the walk on from it, however far it reads, meets it no more
         int last = 0;
-        EXPECT_EQ(walkToTheEnd(*t, last), count + 1);
+        EXPECT_EQ(walkToTheEnd(*t, last), count - 2);
         EXPECT_EQ(last, 2 * count);
+        // after a jump it shows where the database orders it: a table
+        // without a key keeps a new row after the others
+        std::vector<int> ids, want;
+        for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByName("id")->AsInteger());
+        for (int i = 1; i <= count; ++i) want.push_back(2 * i);
+        want.push_back(7);
+        EXPECT_TRUE(ids == want) << ids.size() << " records of " << want.size();
         // appended, then walked again from the first record (which a large
         // table reads anew, in the database's order)
         t->Append();

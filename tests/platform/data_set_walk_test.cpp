@@ -319,6 +319,128 @@ TEST_P(WalkOnce, EveryRecordOnceWhateverThisDataSetAndAnotherProgramWrite) {
     EXPECT_LE(lost * 4, walks) << "most walks should know where they are";
 }
 
+// Random sequences of this data set's own inserts, key changes and deletes
+// (and another program's inserts and deletes between them) at random places,
+// each followed by First or Last: the jump lands on the record the database
+// orders first or last, and the walk from there to the other end shows the
+// records exactly as the database orders them (a result read whole keeps its
+// own records where they were written: each once).
+TEST_P(WalkOnce, AJumpToAnEndAfterOwnWritesLandsWhereTheDatabaseOrders) {
+    constexpr int kSequences = 6;
+    const bool whole = GetParam().Way == TSqlReadingWay::Whole;
+    for (const Kind kind : {Kind::Keyed, Kind::Keyless, Kind::CaseTwins}) {
+        if (!reads(kind)) continue;
+        // PostgreSQL shows a table without a key in no order of its own
+        const bool ordered = !whole && (kind != Kind::Keyless || sqlite());
+        const QString keyName = kind == Kind::CaseTwins ? QStringLiteral("NAME") : QStringLiteral("id");
+        const QString k = key(kind);
+        fill(kind);
+        for (int sequence = 0; sequence < kSequences; ++sequence) {
+            const unsigned seed = 5000u + 100u * static_cast<unsigned>(kind) + static_cast<unsigned>(sequence);
+            std::mt19937 random(seed);
+            std::string log = "seed " + std::to_string(seed) + ":";
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+            auto set = open(kind);
+            TField* keyField = set->FieldByName(keyName);
+            TField* tagField = set->FieldByName(QStringLiteral("tag"));
+            // the tags as the database orders them now
+            const auto table = [&] {
+                std::vector<int> tags;
+                QSqlQuery q(other_);
+                const QString order = kind == Kind::Keyless ? (sqlite() ? QStringLiteral("rowid") : QStringLiteral("ctid")) : k;
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM w ORDER BY %1").arg(order))) << q.lastError().text().toStdString();
+                while (q.next()) tags.push_back(q.value(0).toInt());
+                return tags;
+            };
+            const int writes = 1 + static_cast<int>(random() % 3);
+            for (int w = 0; w < writes; ++w) {
+                // somewhere: near the start, in the middle, near the end
+                switch (random() % 4) {
+                case 0: set->First(); set->MoveBy(static_cast<int>(random() % 20)); log += " first"; break;
+                case 1: set->SetRecNo(1 + static_cast<int>(random() % kRows)); log += " recno"; break;
+                case 2: set->Last(); set->MoveBy(-static_cast<int>(random() % 20)); log += " last"; break;
+                default: break;
+                }
+                // a key near the start, near the end or anywhere
+                const auto ownKey = [&] {
+                    const int where = static_cast<int>(random() % 3);
+                    for (;;) {
+                        const int key = where == 0 ? 1 + 2 * static_cast<int>(random() % 100)
+                                      : where == 1 ? 2 * kRows + 1 + 2 * static_cast<int>(random() % 200)
+                                                   : freeKey(random);
+                        if (keys_.insert(key).second || where == 2) return key;
+                    }
+                };
+                switch (random() % 5) {
+                case 0: case 1: {
+                    const int t = nextTag_++;
+                    const int key = ownKey();
+                    set->Insert();
+                    keyField->SetAsInteger(key);
+                    tagField->SetAsInteger(t);
+                    if (kind == Kind::CaseTwins) set->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("own"));
+                    ASSERT_TRUE(posted(*set));
+                    log += " insert(" + std::to_string(key) + ")";
+                    break;
+                }
+                case 2: case 3: {
+                    const int key = ownKey();
+                    set->Edit();
+                    keyField->SetAsInteger(key);
+                    ASSERT_TRUE(posted(*set));
+                    log += " rekey(" + std::to_string(key) + ")";
+                    break;
+                }
+                default:
+                    ASSERT_TRUE(posted(*set, true));
+                    log += " delete";
+                    break;
+                }
+                // another program now and then, before the window or after it
+                // (a result read whole, and a held cursor, show the records as
+                // they were when it ran)
+                if (random() % 3 == 0 && !whole && GetParam().Way != TSqlReadingWay::HeldCursor) {
+                    const int t = nextTag_++;
+                    const int key = freeKey(random);
+                    run(other_, kind == Kind::CaseTwins ? QStringLiteral("INSERT INTO w VALUES ('x', %1, %2)").arg(key).arg(t)
+                                                        : QStringLiteral("INSERT INTO w VALUES (%1, %2, 0)").arg(key).arg(t));
+                    log += " other:insert(" + std::to_string(key) + ")";
+                }
+            }
+            const bool toFirst = random() % 2 == 0;
+            log += toFirst ? " First" : " Last";
+            SCOPED_TRACE(log);
+            const std::vector<int> now = table();
+            if (toFirst) set->First();
+            else set->Last();
+            if (ordered) {
+                EXPECT_EQ(tagField->AsInteger(), toFirst ? now.front() : now.back()) << "lands on";
+            }
+            EXPECT_EQ(set->RecNo(), toFirst ? 1 : set->RecordCount());
+            // on to the other end, then the whole table the other way
+            for (const bool forward : {toFirst, !toFirst}) {
+                std::vector<int> shown;
+                if (forward != toFirst) forward ? set->First() : set->Last();
+                for (int n = 0; n <= 2 * kRows && !(forward ? set->Eof() : set->Bof()); ++n) {
+                    shown.push_back(tagField->AsInteger());
+                    forward ? set->Next() : set->Prior();
+                }
+                if (!forward) std::reverse(shown.begin(), shown.end());
+                if (ordered) {
+                    EXPECT_TRUE(shown == now) << (forward ? "forward" : "back") << ": " << shown.size() << " shown of " << now.size();
+                } else {
+                    std::vector<int> a = shown, b = now;
+                    std::sort(a.begin(), a.end());
+                    std::sort(b.begin(), b.end());
+                    EXPECT_TRUE(a == b) << (forward ? "forward" : "back") << ": " << shown.size() << " shown of " << now.size();
+                }
+            }
+            set->Close();
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // The cases the walks above found at random, as users met them.
 class WalkCases : public WalkOnce {
 protected:
@@ -1164,6 +1286,163 @@ TEST_P(WalkCases, OwnWritesAheadThenLastShowEachRecordOnceWalkingBack) {
         EXPECT_EQ(compare(walk(t, false, QStringLiteral("tag"))), "") << "Last to the start";
         EXPECT_EQ(compare(walk(t, true, QStringLiteral("tag"))), "") << "First to the end";
         EXPECT_EQ(compare(walk(t, false, QStringLiteral("tag"))), "") << "Last to the start again";
+        t.Close();
+        if (HasFailure()) return;
+    }
+}
+
+// This data set's own writes near the end it then jumps to: First or Last
+// lands on the record the database orders there, not on the record written
+// where it was written, and the walks from either end show the table in the
+// database's order (a table without a key: by row id, where a new row comes
+// last).
+TEST_P(WalkCases, AJumpToAnEndAfterAnOwnWriteLandsWhereTheDatabaseOrders) {
+    constexpr int kCount = 5000;
+    enum Step { Insert, ReKey, ToFirst, ToLast, ToRecNo };
+    struct TStep {
+        Step What;
+        int Value = 0;  // the key written, the record number gone to
+    };
+    const struct {
+        const char* what;
+        bool keyed;
+        std::vector<TStep> steps;  // then the jump of the last step
+        int landsOnTag;            // 0: the record this data set inserted
+    } cases[] = {
+        {"insert 13289 before the first, re-key it to 16, First", true, {{Insert, 13289}, {ReKey, 16}, {ToFirst}}, 1},
+        {"re-key the first to 48207, First", true, {{ReKey, 48207}, {ToFirst}}, 2},
+        {"insert 5 at record 100, re-key it to 49995, First", true, {{ToRecNo, 100}, {Insert, 5}, {ReKey, 49995}, {ToFirst}}, 1},
+        {"Last, re-key the last to 5338, insert 27051, Last", true, {{ToLast}, {ReKey, 5338}, {Insert, 27051}, {ToLast}}, 4999},
+        {"Last, insert 5 before it, Last", true, {{ToLast}, {Insert, 5}, {ToLast}}, kCount},
+        {"Last, re-key the one before the last to 50005, First", true, {{ToLast}, {ToRecNo, kCount - 1}, {ReKey, 50005}, {ToFirst}}, 1},
+        {"insert at record 3,078, Last", false, {{ToRecNo, 3078}, {Insert, 17098}, {ToLast}}, 0},
+        {"insert before the first, First", false, {{Insert, 4867}, {ToFirst}}, 1},
+        {"Last, insert before it, Last", false, {{ToLast}, {Insert, 3}, {ToLast}}, 0},
+    };
+    for (const auto& c : cases) {
+        // PostgreSQL shows a table without a key in no order of its own
+        if (!c.keyed && !sqlite()) continue;
+        SCOPED_TRACE(c.what);
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(c.keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+        TADOTable t;
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("g");
+        if (c.keyed) t.IndexFieldNames = QStringLiteral("id");
+        t.Open();
+        TField* id = t.FieldByName(QStringLiteral("id"));
+        TField* tag = t.FieldByName(QStringLiteral("tag"));
+        const int inserted = kCount + 1;
+        for (const TStep& step : c.steps) {
+            switch (step.What) {
+            case Insert:
+                t.Insert();
+                id->SetAsInteger(step.Value);
+                tag->SetAsInteger(inserted);
+                t.Post();
+                break;
+            case ReKey:
+                t.Edit();
+                id->SetAsInteger(step.Value);
+                t.Post();
+                break;
+            case ToFirst: t.First(); break;
+            case ToLast: t.Last(); break;
+            case ToRecNo: t.SetRecNo(step.Value); break;
+            }
+        }
+        EXPECT_EQ(tag->AsInteger(), c.landsOnTag ? c.landsOnTag : inserted) << "lands on";
+        // the table as the database orders it
+        std::vector<int> now;
+        QSqlQuery q(other_);
+        ASSERT_TRUE(q.exec(c.keyed ? QStringLiteral("SELECT tag FROM g ORDER BY id") : QStringLiteral("SELECT tag FROM g ORDER BY rowid")));
+        while (q.next()) now.push_back(q.value(0).toInt());
+        for (const bool forward : {true, false}) {
+            std::vector<int> shown;
+            if (forward)
+                for (t.First(); !t.Eof(); t.Next()) shown.push_back(tag->AsInteger());
+            else
+                for (t.Last(); !t.Bof(); t.Prior()) shown.insert(shown.begin(), tag->AsInteger());
+            EXPECT_TRUE(shown == now) << (forward ? "First to the end" : "Last to the start") << ": " << shown.size() << " of " << now.size();
+        }
+        t.Close();
+        if (HasFailure()) return;
+    }
+}
+
+// This data set's own writes near the start, then a jump by record number
+// past the window: it lands on the record of that number, and the walk back
+// from it counts down one by one to the first, each record once.
+TEST_P(WalkCases, ARecordNumberJumpAfterOwnWritesCountsAsTheWalkBack) {
+    constexpr int kCount = 5000;
+    enum Step { Insert, ReKey, Delete, ToRecNo };
+    struct TStep {
+        Step What;
+        int Value = 0;  // the key written, the record number gone to
+    };
+    const struct {
+        const char* what;
+        bool keyed;
+        std::vector<TStep> steps;  // then the jump of the last step
+    } cases[] = {
+        {"re-key record 10 far ahead, RecNo 2,500", true, {{ToRecNo, 10}, {ReKey, 40005}, {ToRecNo, 2500}}},
+        {"insert far ahead at record 10, RecNo 2,500", true, {{ToRecNo, 10}, {Insert, 40005}, {ToRecNo, 2500}}},
+        {"insert at the start at record 300, RecNo 4,000", true, {{ToRecNo, 300}, {Insert, 5}, {ToRecNo, 4000}}},
+        {"delete record 1,045, insert at 3,761, re-key record 428, RecNo 2,484", true,
+         {{ToRecNo, 1045}, {Delete}, {ToRecNo, 3761}, {Insert, 31305}, {ToRecNo, 428}, {ReKey, 40875}, {ToRecNo, 2484}}},
+        {"insert at record 846, RecNo 3,133", false, {{ToRecNo, 846}, {Insert, 19741}, {ToRecNo, 3133}}},
+        {"insert at record 287, delete record 1,616, RecNo 2,762", false,
+         {{ToRecNo, 287}, {Insert, 26775}, {ToRecNo, 1616}, {Delete}, {ToRecNo, 2762}}},
+    };
+    for (const auto& c : cases) {
+        // PostgreSQL shows a table without a key in no order of its own
+        if (!c.keyed && !sqlite()) continue;
+        SCOPED_TRACE(c.what);
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(c.keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+        TADOTable t;
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("g");
+        if (c.keyed) t.IndexFieldNames = QStringLiteral("id");
+        t.Open();
+        TField* id = t.FieldByName(QStringLiteral("id"));
+        TField* tag = t.FieldByName(QStringLiteral("tag"));
+        int inserted = kCount;
+        for (const TStep& step : c.steps) {
+            switch (step.What) {
+            case Insert:
+                t.Insert();
+                id->SetAsInteger(step.Value);
+                tag->SetAsInteger(++inserted);
+                t.Post();
+                break;
+            case ReKey:
+                t.Edit();
+                id->SetAsInteger(step.Value);
+                t.Post();
+                break;
+            case Delete: t.Delete(); break;
+            case ToRecNo: t.SetRecNo(step.Value); break;
+            }
+        }
+        const int target = c.steps.back().Value;
+        EXPECT_EQ(t.RecNo(), target);
+        std::string wrong;
+        std::map<int, int> seen;
+        int recNo = t.RecNo(), steps = 0;
+        for (; !t.Bof(); t.Prior(), ++steps) {
+            ++seen[tag->AsInteger()];
+            if (steps > 0 && t.RecNo() != recNo - 1 && wrong.size() < 200)
+                wrong += "RecNo " + std::to_string(t.RecNo()) + " after " + std::to_string(recNo) + " ";
+            recNo = t.RecNo();
+        }
+        EXPECT_EQ(recNo, 1);
+        EXPECT_EQ(steps, target) << "records from it back to the first";
+        for (const auto& [k, n] : seen)
+            if (n != 1 && wrong.size() < 200) wrong += std::to_string(k) + "x" + std::to_string(n) + " ";
+        EXPECT_EQ(wrong, "");
         t.Close();
         if (HasFailure()) return;
     }
