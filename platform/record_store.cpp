@@ -215,11 +215,18 @@ bool TWindowStore::ReadNext() {
             heldAt_ = Missing;
             complete_ = true;
             reader_.CurrentMoved(pos);
-        } else if (sameRow(r->Raw, held_->Raw)) {
+        } else if (reader_.SameRecord(r->Raw, held_->Raw)) {
             recycle(std::move(r));
             r = std::move(held_);
             heldAt_ = Missing;
             reader_.CurrentMoved(pos);
+        } else if (followsHeld(r->Raw)) {
+            // a record that followed it comes first: another program deleted
+            // it (or moved it elsewhere); it stays current as it was read,
+            // just before the records that followed it
+            reader_.CurrentMoved(pos);
+            window_.push_back(takeHeldAsGone());
+            r->Id = IdOf(epoch_, pos + 1);
         } else if (heldAt_ == pos) {
             reader_.CurrentMoved(++heldAt_);
         }
@@ -250,6 +257,7 @@ void TWindowStore::trim() {
             if (reader_.Editing()) return;  // the edited record stays in place
             held_ = std::move(window_.front());
             heldAt_ = base_;
+            noteHeldFollowers(1);
         } else {
             recycle(std::move(window_.front()));
         }
@@ -272,7 +280,27 @@ void TWindowStore::holdCurrent() {
     if (current >= base_ && current < windowEnd()) {
         held_ = std::move(window_[static_cast<size_t>(current - base_)]);
         heldAt_ = current;
+        noteHeldFollowers(static_cast<size_t>(current - base_) + 1);
     }
+}
+
+void TWindowStore::noteHeldFollowers(size_t from) {
+    heldNext_.clear();
+    for (size_t i = from; i < window_.size() && heldNext_.size() < kHeldFollowers; ++i)
+        if (!window_[i]->Changed && !window_[i]->New) heldNext_.push_back(window_[i]->Raw);
+}
+
+bool TWindowStore::followsHeld(const TRecordValues& row) const {
+    return std::any_of(heldNext_.begin(), heldNext_.end(), [&](const TRecordValues& next) { return reader_.SameRecord(row, next); });
+}
+
+std::unique_ptr<TDataRecord> TWindowStore::takeHeldAsGone() {
+    std::unique_ptr<TDataRecord> gone = std::move(held_);
+    heldAt_ = Missing;
+    heldNext_.clear();
+    // the database has no row of it to read on from
+    gone->Changed = true;
+    return gone;
 }
 
 bool TWindowStore::reposition(int start) {
@@ -315,6 +343,22 @@ bool TWindowStore::readBack(int pos) {
     const int from = anchorIndex(true);
     if (from < 0) return reposition(start);
     std::vector<TRecordValues> rows = reader_.RowsBefore(window_[static_cast<size_t>(from)]->Raw, base_ + from - first_, want + 1);
+    // the current record held before the window, not read again where the
+    // records that followed it are: another program deleted it (or moved it
+    // elsewhere); it stays current as it was read, just before them
+    int goneAt = -1;
+    if (held_ && heldAt_ < base_ && heldAt_ == reader_.CurrentPosition() && !reader_.Editing() &&
+        std::none_of(rows.begin(), rows.end(), [this](const TRecordValues& r) { return reader_.SameRecord(r, held_->Raw); })) {
+        const auto next = std::find_if(rows.begin(), rows.end(), [this](const TRecordValues& r) { return followsHeld(r); });
+        if (next != rows.end()) {
+            goneAt = static_cast<int>(next - rows.begin());
+            rows.insert(next, held_->Raw);
+        } else if (from == 0 && followsHeld(window_.front()->Raw)) {
+            // the window starts with them: it was the last record before it
+            goneAt = static_cast<int>(rows.size());
+            rows.push_back(held_->Raw);
+        }
+    }
     const int got = static_cast<int>(rows.size());
     const int newBase = base_ - got;
     // the read reached the first record, or passed it, where the store
@@ -329,6 +373,12 @@ bool TWindowStore::readBack(int pos) {
         // more than counted, and maybe more still before them
         first_ = newBase;
         firstExact_ = false;
+    }
+    if (goneAt >= 0) {
+        held_->Changed = true;
+        heldNext_.clear();
+        heldAt_ = newBase + goneAt;
+        reader_.CurrentMoved(heldAt_);
     }
     if (renumbered) renumberBefore(rows, newBase, firstWas);
     if (got == 0) return false;

@@ -199,6 +199,14 @@ private:
     void prepend(std::vector<TRecordValues> rows, int newBase);
     void holdCurrent();
     void dropHeldUnlessCurrent(int pos);
+    // The records that followed the held one in the window (from index
+    // from), and whether row is one of them: a read that meets one before
+    // the held record finds it gone.
+    void noteHeldFollowers(size_t from);
+    bool followsHeld(const TRecordValues& row) const;
+    // The held record, which another program deleted: kept as it was read,
+    // never read on from by its key.
+    std::unique_ptr<TDataRecord> takeHeldAsGone();
     // The first (or last) record of the window that holds the values it
     // was read with, a window reads on from by key; -1 when none does.
     int anchorIndex(bool front) const;
@@ -217,6 +225,8 @@ private:
     bool complete_ = false;
     std::unique_ptr<TDataRecord> held_;  // the current record while outside the window
     int heldAt_ = Missing;
+    static constexpr size_t kHeldFollowers = 16;
+    std::vector<TRecordValues> heldNext_;  // the records that followed it, as read
     int64_t epoch_;
     // Marks of the count of reads before the last numbering anew: valid from
     // this position on (the window and after it); -1: none.

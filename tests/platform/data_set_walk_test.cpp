@@ -1448,6 +1448,69 @@ TEST_P(WalkCases, ARecordNumberJumpAfterOwnWritesCountsAsTheWalkBack) {
     }
 }
 
+// The current record, left outside the window while a grid reads ahead,
+// deleted by another program (with records before it deleted or added too):
+// it stays current as it was read, the next record is the one that followed
+// it, the one before it the one that came before it, and the walks from
+// there show each record once.
+TEST_P(WalkCases, ACurrentRecordAnotherProgramDeletesStaysCurrentUntilTheWalkGoesOn) {
+    constexpr int kCount = 9000;
+    const struct {
+        const char* what;
+        const char* other;  // besides deleting the current record (tag 100)
+        bool insertsBefore;
+    } changes[] = {
+        {"the current record deleted", "", false},
+        {"ten before it deleted too", "DELETE FROM g WHERE tag BETWEEN 10 AND 19", false},
+        {"two added before it", "INSERT INTO g VALUES (5, 9001), (6, 9002)", true},
+    };
+    for (const bool keyed : {true, false})
+        for (const auto& c : changes)
+            for (const int ahead : {2100, 6000}) {  // the window just past it, or far
+                // PostgreSQL reads a table without a key through a cursor that keeps its rows
+                if (!keyed && !sqlite()) continue;
+                // a table without a key takes new rows after the others
+                if (!keyed && c.insertsBefore) continue;
+                SCOPED_TRACE(testing::Message() << c.what << (keyed ? ", keyed" : ", without a key") << ", read ahead " << ahead);
+                run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+                run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+                run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+                TADOTable t;
+                t.SetConnection(db_);
+                t.TableName = QStringLiteral("g");
+                if (keyed) t.IndexFieldNames = QStringLiteral("id");
+                t.Open();
+                TField* tag = t.FieldByName(QStringLiteral("tag"));
+                t.MoveBy(99);
+                t.FetchMore(ahead);
+                run(other_, QStringLiteral("DELETE FROM g WHERE tag = 100"));
+                if (*c.other) run(other_, QString::fromLatin1(c.other));
+                EXPECT_EQ(tag->AsInteger(), 100);
+                t.Next();
+                EXPECT_EQ(tag->AsInteger(), 101) << "Next";
+                t.Prior();
+                t.Prior();
+                EXPECT_EQ(tag->AsInteger(), 99) << "Prior twice";
+                // what the table holds now
+                std::set<int> want;
+                QSqlQuery q(other_);
+                ASSERT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+                while (q.next()) want.insert(q.value(0).toInt());
+                std::map<int, int> back;
+                for (; !t.Bof(); t.Prior()) ++back[tag->AsInteger()];
+                std::set<int> before;
+                for (const int w : want)
+                    if (w < 100 || (c.insertsBefore && w > kCount)) before.insert(w);
+                EXPECT_EQ(notOnceOf(before, back), "") << "back from it";
+                // the window holds it still: it may show once more, as read
+                std::map<int, int> all = walk(t, true, QStringLiteral("tag"));
+                if (all[100] <= 1) all.erase(100);
+                EXPECT_EQ(notOnceOf(want, all), "") << "First to the end";
+                t.Close();
+                if (HasFailure()) return;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
