@@ -473,6 +473,48 @@ protected:
         t.IndexFieldNames = QStringLiteral("id");
         t.Open();
     }
+    // The table g of count records (ids 10, 20, ..., tags 1, 2, ...), with a
+    // primary key or none, open in t (in the order of its key when it has one).
+    void openG(TADOTable& t, int count, bool keyed) {
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), count));
+        t.SetConnection(db_);
+        t.TableName = QStringLiteral("g");
+        if (keyed) t.IndexFieldNames = QStringLiteral("id");
+        t.Open();
+    }
+    // What this data set does, in turn, on g: a record inserted (the key
+    // Value, the tag after the last one given), the current one's key changed
+    // to Value or the current one deleted, and the moves.
+    enum Step { Insert, ReKey, Delete, ToFirst, ToLast, ToRecNo };
+    struct TStep {
+        Step What;
+        int Value = 0;  // the key written, the record number gone to
+    };
+    void apply(TADOTable& t, const std::vector<TStep>& steps, int& lastTag) {
+        TField* id = t.FieldByName(QStringLiteral("id"));
+        TField* tag = t.FieldByName(QStringLiteral("tag"));
+        for (const TStep& step : steps) {
+            switch (step.What) {
+            case Insert:
+                t.Insert();
+                id->SetAsInteger(step.Value);
+                tag->SetAsInteger(++lastTag);
+                t.Post();
+                break;
+            case ReKey:
+                t.Edit();
+                id->SetAsInteger(step.Value);
+                t.Post();
+                break;
+            case Delete: t.Delete(); break;
+            case ToFirst: t.First(); break;
+            case ToLast: t.Last(); break;
+            case ToRecNo: t.SetRecNo(step.Value); break;
+            }
+        }
+    }
     // The ids a walk shows (forward from the first record, or back from the
     // last), each name counted.
     std::map<int, int> walk(TDataSet& set, bool forward, const QString& field = QStringLiteral("id")) {
@@ -1161,14 +1203,8 @@ TEST_P(WalkCases, OwnWritesThenAWalkPastTheWindowShowEachRecordOnce) {
                 const int kCount = then >= 1 && then <= 3 ? 9000 : 3000;
                 SCOPED_TRACE(testing::Message() << kind << (keyed ? ", keyed" : ", without a key") << ", "
                                                 << (then == 0 ? "a walk on" : back ? "a walk back" : "reading ahead"));
-                run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-                run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-                run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
                 TADOTable t;
-                t.SetConnection(db_);
-                t.TableName = QStringLiteral("g");
-                if (keyed) t.IndexFieldNames = QStringLiteral("id");
-                t.Open();
+                openG(t, kCount, keyed);
                 TField* id = t.FieldByName(QStringLiteral("id"));
                 TField* tag = t.FieldByName(QStringLiteral("tag"));
                 if (back) {
@@ -1298,11 +1334,6 @@ TEST_P(WalkCases, OwnWritesAheadThenLastShowEachRecordOnceWalkingBack) {
 // last).
 TEST_P(WalkCases, AJumpToAnEndAfterAnOwnWriteLandsWhereTheDatabaseOrders) {
     constexpr int kCount = 5000;
-    enum Step { Insert, ReKey, ToFirst, ToLast, ToRecNo };
-    struct TStep {
-        Step What;
-        int Value = 0;  // the key written, the record number gone to
-    };
     const struct {
         const char* what;
         bool keyed;
@@ -1323,35 +1354,12 @@ TEST_P(WalkCases, AJumpToAnEndAfterAnOwnWriteLandsWhereTheDatabaseOrders) {
         // PostgreSQL shows a table without a key in no order of its own
         if (!c.keyed && !sqlite()) continue;
         SCOPED_TRACE(c.what);
-        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(c.keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
         TADOTable t;
-        t.SetConnection(db_);
-        t.TableName = QStringLiteral("g");
-        if (c.keyed) t.IndexFieldNames = QStringLiteral("id");
-        t.Open();
-        TField* id = t.FieldByName(QStringLiteral("id"));
+        openG(t, kCount, c.keyed);
         TField* tag = t.FieldByName(QStringLiteral("tag"));
+        int lastTag = kCount;
+        apply(t, c.steps, lastTag);
         const int inserted = kCount + 1;
-        for (const TStep& step : c.steps) {
-            switch (step.What) {
-            case Insert:
-                t.Insert();
-                id->SetAsInteger(step.Value);
-                tag->SetAsInteger(inserted);
-                t.Post();
-                break;
-            case ReKey:
-                t.Edit();
-                id->SetAsInteger(step.Value);
-                t.Post();
-                break;
-            case ToFirst: t.First(); break;
-            case ToLast: t.Last(); break;
-            case ToRecNo: t.SetRecNo(step.Value); break;
-            }
-        }
         EXPECT_EQ(tag->AsInteger(), c.landsOnTag ? c.landsOnTag : inserted) << "lands on";
         // the table as the database orders it
         std::vector<int> now;
@@ -1376,11 +1384,6 @@ TEST_P(WalkCases, AJumpToAnEndAfterAnOwnWriteLandsWhereTheDatabaseOrders) {
 // from it counts down one by one to the first, each record once.
 TEST_P(WalkCases, ARecordNumberJumpAfterOwnWritesCountsAsTheWalkBack) {
     constexpr int kCount = 5000;
-    enum Step { Insert, ReKey, Delete, ToRecNo };
-    struct TStep {
-        Step What;
-        int Value = 0;  // the key written, the record number gone to
-    };
     const struct {
         const char* what;
         bool keyed;
@@ -1399,34 +1402,11 @@ TEST_P(WalkCases, ARecordNumberJumpAfterOwnWritesCountsAsTheWalkBack) {
         // PostgreSQL shows a table without a key in no order of its own
         if (!c.keyed && !sqlite()) continue;
         SCOPED_TRACE(c.what);
-        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(c.keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
         TADOTable t;
-        t.SetConnection(db_);
-        t.TableName = QStringLiteral("g");
-        if (c.keyed) t.IndexFieldNames = QStringLiteral("id");
-        t.Open();
-        TField* id = t.FieldByName(QStringLiteral("id"));
+        openG(t, kCount, c.keyed);
         TField* tag = t.FieldByName(QStringLiteral("tag"));
-        int inserted = kCount;
-        for (const TStep& step : c.steps) {
-            switch (step.What) {
-            case Insert:
-                t.Insert();
-                id->SetAsInteger(step.Value);
-                tag->SetAsInteger(++inserted);
-                t.Post();
-                break;
-            case ReKey:
-                t.Edit();
-                id->SetAsInteger(step.Value);
-                t.Post();
-                break;
-            case Delete: t.Delete(); break;
-            case ToRecNo: t.SetRecNo(step.Value); break;
-            }
-        }
+        int lastTag = kCount;
+        apply(t, c.steps, lastTag);
         const int target = c.steps.back().Value;
         EXPECT_EQ(t.RecNo(), target);
         std::string wrong;
@@ -1472,14 +1452,8 @@ TEST_P(WalkCases, ACurrentRecordAnotherProgramDeletesStaysCurrentUntilTheWalkGoe
                 // a table without a key takes new rows after the others
                 if (!keyed && c.insertsBefore) continue;
                 SCOPED_TRACE(testing::Message() << c.what << (keyed ? ", keyed" : ", without a key") << ", read ahead " << ahead);
-                run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-                run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-                run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
                 TADOTable t;
-                t.SetConnection(db_);
-                t.TableName = QStringLiteral("g");
-                if (keyed) t.IndexFieldNames = QStringLiteral("id");
-                t.Open();
+                openG(t, kCount, keyed);
                 TField* tag = t.FieldByName(QStringLiteral("tag"));
                 t.MoveBy(99);
                 t.FetchMore(ahead);
