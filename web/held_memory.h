@@ -197,13 +197,16 @@ public:
         return held > 2 * limit_ ? held - 2 * limit_ : 0;
     }
     // Where tasks made more than expected of their posts and the whole
-    // passed 2L: end (a room maker's like) gives it back from clients past
-    // their fair level and past Protected(); from those holding less only
-    // what stays more than Protected() past 2L without them, so memory
-    // stays bounded whatever a page does. Without the memory's lock.
-    void GiveBackExcess(const TRoomMaker& end) const {
+    // passed 2L, as a task ends: end (a room maker's like) gives it back
+    // from clients past their fair level and past Protected(); where the
+    // whole stays more than Protected() past 2L without them, the session
+    // whose task is ending gives back what it holds (endOwn), so what tasks
+    // made is given back by the sessions that made it, never by an idle
+    // session of a client holding little, and memory stays bounded whatever
+    // a page does. Without the memory's lock.
+    void GiveBackExcess(const TRoomMaker& end, const std::function<void()>& endOwn) const {
         if (const size_t excess = Excess()) end(excess, std::max(FairLevel(), Protected()));
-        if (const size_t excess = Excess(); excess > Protected()) end(excess - Protected(), FairLevel());
+        if (Excess() > Protected()) endOwn();
     }
 
     size_t Held() const { return held_.load(); }

@@ -539,6 +539,22 @@ private:
         for (auto& e : ended) EndSession(e);
     }
 
+    // Ends the session whose task made the whole pass the bound: it gives
+    // back what it holds.
+    void EndOwn(const std::shared_ptr<TSessionEntry>& entry) {
+        std::shared_ptr<TSessionEntry> ended;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
+                if (it->second == entry) {
+                    postMemory_->Forfeit(entry->PostHold);
+                    ended = Erase(it);
+                    break;
+                }
+        }
+        if (ended) EndSession(ended);
+    }
+
     // A task as the session's thread runs it: with the session current there,
     // counted as running from now until it ends, a failure shown on the page.
     // The hold of a form it runs (expected) is settled into what the session
@@ -569,7 +585,7 @@ private:
                 // more than expected made of posts run at once: clients past
                 // their share give it back
                 entry->PostMemory->GiveBackExcess(
-                    [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); });
+                    [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); }, [&] { EndOwn(entry); });
             }
         };
     }

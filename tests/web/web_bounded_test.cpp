@@ -322,42 +322,57 @@ TEST(PostMemoryShares, AClientHoldingASixteenthOfTheBoundOrLessKeepsItsSessions)
 
 // Where tasks made more of their posts than expected and the whole passed
 // twice the limit, clients past their fair level and past a sixteenth of the
-// limit give it back; a client holding less gives it back only while the
-// whole stays more than a sixteenth past without it. A limit of 1,600 (2L
+// limit give it back; past that by more than a sixteenth, each session whose
+// task ends gives back what it holds, never an idle one. A limit of 1,600 (2L
 // 3,200, a sixteenth 100); a crowd of 40 clients of one session each, the
 // user's one session, a heavy client's sessions of 30.
-TEST(PostMemoryShares, PastTheBoundAClientHoldingLittleGivesBackOnlyWhatTheOthersCannot) {
+TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMadeIt) {
     struct TCase {
         const char* what;
         size_t crowd, user, heavy;  // what each crowd client, the user and the heavy one hold
-        bool userKept;
         size_t crowdEnded, heavyEnded;
     };
     const TCase cases[] = {
-        {"a little past, the crowd each holding less than the user", 78, 95, 0, true, 0, 0},
-        {"far past: the user gives back too", 85, 95, 0, false, 2, 0},
-        {"a heavy client gives it back", 72, 95, 300, true, 0, 3},
+        {"a little past, the crowd each holding less than the user", 78, 95, 0, 0, 0},
+        {"far past: the crowd's sessions whose tasks end give back, the idle user keeps its session", 85, 95, 0, 3, 0},
+        {"further: more of the crowd, never the user", 95, 99, 0, 7, 0},
+        {"a heavy client gives it back", 72, 95, 300, 0, 3},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto memory = std::make_shared<TPostMemory>(1600, 100);
         std::vector<std::pair<std::string, TPostMemory::THold>> sessions;
+        std::vector<bool> gone;
         for (int i = 0; i < 40; ++i) {
             const std::string client = "c" + std::to_string(i);
             sessions.emplace_back(client, memory->Take(c.crowd, client, true));
         }
         sessions.emplace_back("user", memory->Take(c.user, "user", true));
         for (size_t held = 0; held < c.heavy; held += 30) sessions.emplace_back("heavy", memory->Take(30, "heavy", true));
+        gone.assign(sessions.size(), false);
         std::map<std::string, size_t> ended;
-        memory->GiveBackExcess([&](size_t bytes, size_t above) {
-            std::vector<THeldSession> held;
-            for (const auto& [client, hold] : sessions) held.push_back({client, TPostMemory::BytesOf(hold), true});
-            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) {
-                memory->Forfeit(sessions[i].second);
-                ++ended[sessions[i].first.substr(0, 1)];
-            }
-        });
-        EXPECT_EQ(ended["u"] == 0, c.userKept);
+        const auto end = [&](size_t i) {
+            memory->Forfeit(sessions[i].second);
+            gone[i] = true;
+            ++ended[sessions[i].first.substr(0, 1)];
+        };
+        // the crowd's tasks (which made the whole pass the bound) end one after another
+        for (size_t own = 0; own < 40; ++own) {
+            if (gone[own]) continue;
+            memory->GiveBackExcess(
+                [&](size_t bytes, size_t above) {
+                    std::vector<THeldSession> held;
+                    std::vector<size_t> where;
+                    for (size_t i = 0; i < sessions.size(); ++i)
+                        if (!gone[i]) {
+                            held.push_back({sessions[i].first, TPostMemory::BytesOf(sessions[i].second), true});
+                            where.push_back(i);
+                        }
+                    for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) end(where[i]);
+                },
+                [&] { end(own); });
+        }
+        EXPECT_EQ(ended["u"], 0u);
         EXPECT_EQ(ended["c"], c.crowdEnded);
         EXPECT_EQ(ended["h"], c.heavyEnded);
         EXPECT_LE(memory->Held(), 2 * memory->Limit() + memory->Protected());
