@@ -111,9 +111,12 @@ TEST_F(WindowTitles, APageAndABoxShowExactlyTheirCaptions) {
             return names.contains(QStringLiteral("Greeting")) && names.contains(QStringLiteral("Main page"));
         },
         player);
+    if (!names.contains(QStringLiteral("Main page")) && player.state() != QProcess::NotRunning)
+        player.waitForFinished(3000);  // how it ended, where it did
     EXPECT_TRUE(names.contains(QStringLiteral("Main page")))
-        << names.join(u'|').toStdString() << " player state " << player.state() << ", exit code " << player.exitCode()
-        << ": " << player.readAllStandardError().toStdString();
+        << names.join(u'|').toStdString() << " player state " << player.state() << ", exit status "
+        << player.exitStatus() << ", exit code " << player.exitCode() << ": " << player.readAllStandardError().toStdString()
+        << player.readAllStandardOutput().toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Greeting"))) << names.join(u'|').toStdString();
     for (const QString& name : names) EXPECT_FALSE(name.contains(QStringLiteral("Greeter App"))) << name.toStdString();
 }
