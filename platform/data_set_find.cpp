@@ -15,12 +15,6 @@
 namespace {
 constexpr int kNear = 64;
 
-bool sameValue(const QVariant& a, const QVariant& b) {
-    const bool nullA = !a.isValid() || a.isNull();
-    const bool nullB = !b.isValid() || b.isNull();
-    return nullA == nullB && (nullA || a == b);
-}
-
 size_t hashOf(const std::vector<QVariant>& raw, const std::vector<int>& columns) {
     size_t h = 0;
     for (const int c : columns) {
@@ -38,7 +32,7 @@ bool TDataSet::identityKey(const std::vector<int>& key) const {
 
 bool TDataSet::sameValues(const TRecord& a, const std::vector<QVariant>& was) const {
     for (size_t i = 0; i < static_cast<size_t>(columnCount_); ++i)
-        if (!sameValue(i < a.Raw.size() ? a.Raw[i] : QVariant(), i < was.size() ? was[i] : QVariant())) return false;
+        if (!SameValue(i < a.Raw.size() ? a.Raw[i] : QVariant(), i < was.size() ? was[i] : QVariant())) return false;
     return true;
 }
 

@@ -30,6 +30,13 @@ struct TDataRecord {
 
 using TRecordValues = std::vector<QVariant>;
 
+// Whether two values read are alike: a null (or no value) is like a null only.
+inline bool SameValue(const QVariant& a, const QVariant& b) {
+    const bool nullA = !a.isValid() || a.isNull();
+    const bool nullB = !b.isValid() || b.isNull();
+    return nullA == nullB && (nullA || a == b);
+}
+
 // About the bytes a record takes in memory: its texts at two bytes a
 // character, its byte arrays, and a fixed part for each value and for itself.
 size_t RecordBytes(const TDataRecord& record);

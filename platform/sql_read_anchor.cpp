@@ -6,6 +6,8 @@
 
 #include "platform/sql_reading.h"
 
+#include "platform/record_store.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -26,10 +28,7 @@ QString TSqlReading::LostPlaceText() {
 
 bool TSqlReading::sameRecord(const TSqlRow& a, const TSqlRow& b) const {
     const auto same = [&](size_t i) {
-        if (a.size() <= i || b.size() <= i) return false;
-        const bool nullA = !a[i].isValid() || a[i].isNull();
-        const bool nullB = !b[i].isValid() || b[i].isNull();
-        return nullA == nullB && (nullA || a[i] == b[i]);
+        return a.size() > i && b.size() > i && SameValue(a[i], b[i]);
     };
     if (!RecordKey.empty()) return std::all_of(RecordKey.begin(), RecordKey.end(), [&](int c) { return same(static_cast<size_t>(c)); });
     for (size_t i = 0; i < rows_.Columns.size(); ++i)
