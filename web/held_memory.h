@@ -122,26 +122,31 @@ public:
         static_cast<TCount*>(const_cast<void*>(hold.get()))->Typed = typed;
         return true;
     }
-    // After a post's task: session (made by Take or Resize) counts bytes,
-    // always, and the form's hold (expected) counts nothing any more, in one
-    // step; what the task added for each typed byte is learned.
-    void Settle(THold& session, size_t bytes, const THold& expected) {
+    // After a task: session (made by Take or Resize) counts bytes, always,
+    // and the form's hold (expected) counts nothing any more, in one step;
+    // what the task added for each typed byte is learned. Returns what the
+    // task made beyond what its form held (all it added where it ran no
+    // form): what the page's actions made of their own.
+    size_t Settle(THold& session, size_t bytes, const THold& expected) {
         auto* form = expected ? static_cast<TCount*>(const_cast<void*>(expected.get())) : nullptr;
         auto* count = static_cast<TCount*>(const_cast<void*>(session.get()));
-        if (!count) return;
+        if (!count) return 0;
         // a session counted after each of its tasks mostly holds what it held
-        if ((!form || form->Bytes.load() == 0) && count->Bytes.load() == bytes) return;
+        if ((!form || form->Bytes.load() == 0) && count->Bytes.load() == bytes) return 0;
         std::lock_guard lock(mutex_);
         const size_t before = count->Ended ? bytes : count->Bytes.load();
+        size_t held = 0;  // what the form held for the task
         if (form && !form->Ended) {
-            Sub(form->Client, form->Bytes.load());
+            held = form->Bytes.load();
+            Sub(form->Client, held);
             form->Bytes = 0;
             if (form->Typed >= kLearnedFrom && bytes > before) Learn((8 * (bytes - before) + form->Typed / 2) / form->Typed);
         }
-        if (count->Ended) return;
+        if (count->Ended) return 0;
         if (bytes > before) Add(count->Client, bytes - before);
         else Sub(count->Client, before - bytes);
         count->Bytes = bytes;
+        return bytes > before + held ? bytes - before - held : 0;
     }
 
     // -- making room
@@ -199,14 +204,16 @@ public:
     // Where tasks made more than expected of their posts and the whole
     // passed 2L, as a task ends: end (a room maker's like) gives it back
     // from clients past their fair level and past Protected(); where the
-    // whole stays more than Protected() past 2L without them, the session
-    // whose task is ending gives back what it holds (endOwn), so what tasks
-    // made is given back by the sessions that made it, never by an idle
-    // session of a client holding little, and memory stays bounded whatever
-    // a page does. Without the memory's lock.
-    void GiveBackExcess(const TRoomMaker& end, const std::function<void()>& endOwn) const {
+    // whole stays more than Protected() past 2L without them and the task
+    // ending made something of its own (made, as Settle tells it), its
+    // session gives back what it holds (endOwn). So what tasks made is given
+    // back by the sessions that made it, never by an idle session of a
+    // client holding little nor by one whose task made nothing beyond its
+    // form (a page shown again, a form kept as typed), and memory stays
+    // bounded whatever a page does. Without the memory's lock.
+    void GiveBackExcess(const TRoomMaker& end, const std::function<void()>& endOwn, size_t made) const {
         if (const size_t excess = Excess()) end(excess, std::max(FairLevel(), Protected()));
-        if (Excess() > Protected()) endOwn();
+        if (made > 0 && Excess() > Protected()) endOwn();
     }
 
     size_t Held() const { return held_.load(); }

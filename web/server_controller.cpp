@@ -580,12 +580,13 @@ private:
             // a text posted before stays counted while the session keeps it,
             // wherever its lists moved it and whatever its forms since were like
             if (entry->PostMemory) {
-                entry->PostMemory->Settle(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith),
-                                          expected);
+                const size_t made = entry->PostMemory->Settle(
+                    entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith), expected);
                 // more than expected made of posts run at once: clients past
-                // their share give it back
+                // their share give it back, then the sessions that made it
                 entry->PostMemory->GiveBackExcess(
-                    [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); }, [&] { EndOwn(entry); });
+                    [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); }, [&] { EndOwn(entry); },
+                    made);
             }
         };
     }

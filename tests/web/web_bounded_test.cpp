@@ -356,21 +356,26 @@ TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMade
             gone[i] = true;
             ++ended[sessions[i].first.substr(0, 1)];
         };
-        // the crowd's tasks (which made the whole pass the bound) end one after another
+        const auto roomMaker = [&](size_t bytes, size_t above) {
+            std::vector<THeldSession> held;
+            std::vector<size_t> where;
+            for (size_t i = 0; i < sessions.size(); ++i)
+                if (!gone[i]) {
+                    held.push_back({sessions[i].first, TPostMemory::BytesOf(sessions[i].second), true});
+                    where.push_back(i);
+                }
+            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) end(where[i]);
+        };
+        // the crowd's tasks (which made the whole pass the bound) end one
+        // after another; between them the user's own tasks end too, having
+        // made nothing of their own (its page shown again, a form kept as
+        // typed), and so does the heavy client's
+        const size_t user = 40;
         for (size_t own = 0; own < 40; ++own) {
             if (gone[own]) continue;
-            memory->GiveBackExcess(
-                [&](size_t bytes, size_t above) {
-                    std::vector<THeldSession> held;
-                    std::vector<size_t> where;
-                    for (size_t i = 0; i < sessions.size(); ++i)
-                        if (!gone[i]) {
-                            held.push_back({sessions[i].first, TPostMemory::BytesOf(sessions[i].second), true});
-                            where.push_back(i);
-                        }
-                    for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) end(where[i]);
-                },
-                [&] { end(own); });
+            memory->GiveBackExcess(roomMaker, [&] { end(own); }, c.crowd);
+            for (const size_t idle : {user, sessions.size() - 1})
+                if (!gone[idle]) memory->GiveBackExcess(roomMaker, [&] { end(idle); }, 0);
         }
         EXPECT_EQ(ended["u"], 0u);
         EXPECT_EQ(ended["c"], c.crowdEnded);
@@ -398,8 +403,10 @@ TEST(PostMemoryShares, AFormHoldsWhatItsPageIsExpectedToMakeOfIt) {
         TPostMemory::THold form = memory->Take(typed, "a");
         ASSERT_TRUE(memory->Expect(form, typed, "a"));
         EXPECT_EQ(memory->Held(), 2 * typed);
-        memory->Settle(session, c.made * typed, form);
+        // what the task made beyond what its form held is its own
+        EXPECT_EQ(memory->Settle(session, c.made * typed, form), c.made > 2 ? (c.made - 2) * typed : 0);
         EXPECT_EQ(memory->Held(), c.made * typed) << "the form's hold counts nothing any more";
+        EXPECT_EQ(memory->Settle(session, c.made * typed, nullptr), 0u) << "a page shown again makes nothing";
         EXPECT_EQ(memory->Expected(1000), c.expected * 1000);
         // forms of many clients read at once, each expected as that one was
         std::vector<TPostMemory::THold> forms;
