@@ -203,17 +203,25 @@ public:
     }
     // Where tasks made more than expected of their posts and the whole
     // passed 2L, as a task ends: end (a room maker's like) gives it back
-    // from clients past their fair level and past Protected(); where the
-    // whole stays more than Protected() past 2L without them and the task
-    // ending made something of its own (made, as Settle tells it), its
-    // session gives back what it holds (endOwn). So what tasks made is given
-    // back by the sessions that made it, never by an idle session of a
-    // client holding little nor by one whose task made nothing beyond its
-    // form (a page shown again, a form kept as typed), and memory stays
-    // bounded whatever a page does. Without the memory's lock.
-    void GiveBackExcess(const TRoomMaker& end, const std::function<void()>& endOwn, size_t made) const {
+    // from clients past their fair level and past Protected(). The session
+    // whose task is ending gives back what it holds (endOwn) where that task
+    // made something of its own (made, as Settle tells it) and the whole
+    // stays more than Protected() past 2L, or where it made at least a
+    // learned-from form's worth (or a small form's, where that is less) and
+    // the whole is past the room its client may fill (2L less the reserve,
+    // unless it is light): so what tasks made
+    // is given back by the sessions that made it, never by an idle session
+    // of a client holding little nor by one whose task made nothing beyond
+    // its form (a page shown again, a form kept as typed); the reserve stays
+    // for light clients' forms, and memory stays bounded whatever a page
+    // does. Without the memory's lock.
+    void GiveBackExcess(const TRoomMaker& end, const std::function<void()>& endOwn, size_t made,
+                        const std::string& client) const {
         if (const size_t excess = Excess()) end(excess, std::max(FairLevel(), Protected()));
-        if (made > 0 && Excess() > Protected()) endOwn();
+        if (made == 0) return;
+        const size_t held = held_.load();
+        const size_t room = HeldBy(client) <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
+        if (Excess() > Protected() || (made >= std::min(kLearnedFrom, small_) && held > room)) endOwn();
     }
 
     size_t Held() const { return held_.load(); }

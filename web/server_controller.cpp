@@ -586,7 +586,7 @@ private:
                 // their share give it back, then the sessions that made it
                 entry->PostMemory->GiveBackExcess(
                     [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); }, [&] { EndOwn(entry); },
-                    made);
+                    made, entry->Address);
             }
         };
     }

@@ -329,18 +329,24 @@ TEST(PostMemoryShares, AClientHoldingASixteenthOfTheBoundOrLessKeepsItsSessions)
 TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMadeIt) {
     struct TCase {
         const char* what;
-        size_t crowd, user, heavy;  // what each crowd client, the user and the heavy one hold
+        size_t crowd, made, user, heavy;  // what each crowd client holds and its task made, the user, the heavy one
         size_t crowdEnded, heavyEnded;
+        bool newcomer;  // whether a light newcomer's small form finds room after
     };
+    // a bound of 1600: 2L 3200, the reserve 200 (heavy clients' room 3000),
+    // Protected 100, light 50
     const TCase cases[] = {
-        {"a little past, the crowd each holding less than the user", 78, 95, 0, 0, 0},
-        {"far past: the crowd's sessions whose tasks end give back, the idle user keeps its session", 85, 95, 0, 3, 0},
-        {"further: more of the crowd, never the user", 95, 99, 0, 7, 0},
-        {"a heavy client gives it back", 72, 95, 300, 0, 3},
+        {"a little past, the crowd each holding less than the user", 78, 40, 95, 0, 0, 0, false},
+        {"far past: the crowd's sessions whose tasks end give back, the idle user keeps its session", 85, 40, 95, 0, 3, 0,
+         false},
+        {"further: more of the crowd, never the user", 95, 40, 99, 0, 7, 0, false},
+        {"a heavy client gives it back", 72, 40, 95, 300, 0, 3, true},
+        {"tasks that made much give back down to the heavy clients' room, leaving the reserve", 78, 78, 95, 0, 3, 0, true},
+        {"far past, tasks that made much", 90, 90, 95, 0, 8, 0, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        auto memory = std::make_shared<TPostMemory>(1600, 50);
         std::vector<std::pair<std::string, TPostMemory::THold>> sessions;
         std::vector<bool> gone;
         for (int i = 0; i < 40; ++i) {
@@ -373,14 +379,15 @@ TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMade
         const size_t user = 40;
         for (size_t own = 0; own < 40; ++own) {
             if (gone[own]) continue;
-            memory->GiveBackExcess(roomMaker, [&] { end(own); }, c.crowd);
+            memory->GiveBackExcess(roomMaker, [&] { end(own); }, c.made, sessions[own].first);
             for (const size_t idle : {user, sessions.size() - 1})
-                if (!gone[idle]) memory->GiveBackExcess(roomMaker, [&] { end(idle); }, 0);
+                if (!gone[idle]) memory->GiveBackExcess(roomMaker, [&] { end(idle); }, 0, sessions[idle].first);
         }
         EXPECT_EQ(ended["u"], 0u);
         EXPECT_EQ(ended["c"], c.crowdEnded);
         EXPECT_EQ(ended["h"], c.heavyEnded);
         EXPECT_LE(memory->Held(), 2 * memory->Limit() + memory->Protected());
+        EXPECT_EQ(memory->Take(10, "newcomer") != nullptr, c.newcomer);
     }
 }
 
