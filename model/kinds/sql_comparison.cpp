@@ -593,8 +593,8 @@ struct TReader {
         // function(arguments)
         if (first.Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) {
             if (first.Text == QLatin1String("CAST")) {
-                // a cast to BLOB: of a text column, its texts
-                if (const size_t as = blobCastAs(from + 1); as != kNone && as > from + 2) return operandText(from + 2, as);
+                // a cast to BLOB: the bytes of the texts it is given
+                if (const size_t as = blobCastAs(from + 1); as != kNone && as > from + 2) return givenText(from + 2, as);
                 return castText(from + 1);
             }
             // max and min (aggregate or not) give one of their arguments as it is:
@@ -603,6 +603,44 @@ struct TReader {
             return isTextFunction(first.Text) ? kText : kNumber;
         }
         return kNumber;
+    }
+
+    // What the values of tokens[from, to) are where only their kind counts
+    // (the bytes a cast to BLOB gives): coalesce, ifnull, nullif, iif, max,
+    // min and CASE give one of their arguments or results as it is, so a
+    // text where one of those is a text or a text column's.
+    TKindOf givenText(size_t from, size_t to) {
+        const TKindOf text = operandText(from, to);
+        if (text != kNumber || to < from + 2) return text;
+        const TToken& first = Tokens[from];
+        if (first.Kind == TKind::Open && Match[from] == to - 1)
+            return isWord(Tokens[from + 1], "SELECT") ? text : givenText(from + 1, to - 1);
+        std::vector<std::pair<size_t, size_t>> given;  // the arguments or results it gives
+        if (first.Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) {
+            const std::vector<size_t>& starts = itemStarts(from + 1);
+            for (size_t k = 0; k < starts.size(); ++k)
+                if (passesArgumentOn(first.Text, int(k)) && (first.Text != QLatin1String("NULLIF") || k == 0))
+                    given.push_back({starts[k], k + 1 < starts.size() ? starts[k + 1] - 1 : to - 1});
+        } else if (isWord(first, "CASE") && CaseEnd[from] == to - 1) {
+            given = caseResults(from);
+        }
+        TKindOf most = text;
+        for (const auto& [a, e] : given) most = std::max(most, givenText(a, e));
+        return most;
+    }
+
+    // The results (after THEN and ELSE) of the CASE at tokens[c].
+    std::vector<std::pair<size_t, size_t>> caseResults(size_t c) const {
+        std::vector<std::pair<size_t, size_t>> results;
+        const size_t end = CaseEnd[c];
+        for (size_t j = c + 1; j < end; ++j) {
+            if (CaseOf[j] != c || !(isWord(Tokens[j], "THEN") || isWord(Tokens[j], "ELSE"))) continue;
+            size_t k = j + 1;
+            while (k < end && !(CaseOf[k] == c && (isWord(Tokens[k], "WHEN") || isWord(Tokens[k], "ELSE")))) ++k;
+            results.push_back({j + 1, k});
+            j = k - 1;
+        }
+        return results;
     }
 
     // CAST(... AS type): as a column of the type.

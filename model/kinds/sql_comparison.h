@@ -10,7 +10,9 @@
 // (upper, trim, substr, replace, printf, ||, LIKE, GLOB, max or min beside
 // a text or a text column, ...) or a CAST to a
 // text type (CAST(P1 AS TEXT)); a CAST to BLOB is what it is compared with,
-// of a text column a text column (CAST(P1 AS BLOB) = CAST(txt AS BLOB)).
+// of a text column a text column (CAST(P1 AS BLOB) = CAST(txt AS BLOB)),
+// also through coalesce, ifnull, nullif, iif or CASE (CAST(coalesce(txt, '')
+// AS BLOB)); a BLOB column, which holds bytes, takes a number.
 // There it stays the text typed, which a text
 // column then finds as it is ("3.50", "+3", "007"). A column of a derived
 // table or of WITH is what it selects (a text column's alias is a text

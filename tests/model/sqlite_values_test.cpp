@@ -471,3 +471,40 @@ TEST_F(SqliteValues, AValueStoredByAnyFormOfWriteIsTakenByItsColumnsType) {
             EXPECT_EQ(stored(), expected);
         }
 }
+
+// A cast to BLOB gives the bytes of the text it is given: compared with a
+// cast of what gives texts (a text column passed on by coalesce, ifnull,
+// nullif, iif or CASE) a value keeps the text typed, with a cast of what gives
+// numbers it is the number. A BLOB column holds bytes, no texts: beside it a
+// value is the number it spells, as the number written there.
+TEST_F(SqliteValues, ACastToBlobIsComparedAsWhatTheOtherCastIsGiven) {
+    exec("CREATE TABLE bl (id INTEGER PRIMARY KEY, txt TEXT, vc VARCHAR(10), n INTEGER, r REAL, b BLOB)");
+    exec("INSERT INTO bl SELECT id, txt, vc, n, r, CAST(txt AS BLOB) FROM t");
+    const struct {
+        const char* sql;
+        TTaken taken;
+    } shapes[] = {
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(coalesce(txt, '') AS BLOB)", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(ifnull(txt, 0) AS BLOB) = CAST(P1 AS BLOB)", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(nullif(vc, 'zz') AS BLOB)", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(iif(id > 0, txt, n) AS BLOB)", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(CASE WHEN id > 0 THEN txt ELSE n END AS BLOB)", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST((coalesce(coalesce(txt, vc), '')) AS BLOB)", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) IN (CAST(coalesce(txt, '') AS BLOB), x'00')", TTaken::Text},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(coalesce(n, 0) AS BLOB)", TTaken::Number},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(nullif(r, txt) AS BLOB)", TTaken::Number},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = CAST(CASE WHEN id > 0 THEN r ELSE n END AS BLOB)", TTaken::Number},
+        {"SELECT id FROM bl WHERE CAST(iif(id > 0, r, n) AS BLOB) = CAST(P1 AS BLOB)", TTaken::Number},
+        {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = b", TTaken::Number},
+        {"SELECT id FROM bl WHERE b = CAST(P1 AS BLOB)", TTaken::Number},
+    };
+    for (const auto& shape : shapes)
+        for (const auto& spelling : kSpellings) {
+            const QString sql = QString::fromLatin1(shape.sql);
+            const QString value = QString::fromLatin1(spelling.text);
+            SCOPED_TRACE(std::string(shape.sql) + " with '" + spelling.text + "'");
+            const std::string expected = rows(written(sql, value, spelling.number && shape.taken == TTaken::Number));
+            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
+            EXPECT_EQ(bound(sql, value), expected);
+        }
+}
