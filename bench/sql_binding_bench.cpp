@@ -6,8 +6,8 @@
 // subqueries, a row and a derived table's columns, and for columns of as
 // many derived tables as places, for casts to BLOB, and on PostgreSQL for
 // numbers passed on to numeric functions and operators through CASE,
-// coalesce and parentheses; binding should grow with
-// the statement's length, not its square.
+// coalesce and parentheses and for values meeting only each other; binding
+// should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
 
@@ -70,13 +70,25 @@ int main(int argc, char** argv) {
                 sql += QString::fromLatin1(i % 2 ? " + round(CASE WHEN id > %1 THEN (P1) ELSE -1 END)" : " + 2 ^ coalesce(P1, %1)").arg(i);
             return sql + QStringLiteral(" + @ P1 FROM t");
         };
+        // PostgreSQL: values meeting only each other, in a list, in greatest and in a sum
+        const auto meeting = [](int n) {
+            const int third = n / 3;
+            QString sql = QStringLiteral("SELECT 1 WHERE P1 IN (P1");
+            for (int i = 1; i < third; ++i) sql += QStringLiteral(", P1");
+            sql += QStringLiteral(") OR greatest(P1");
+            for (int i = 1; i < third; ++i) sql += QStringLiteral(", P1");
+            sql += QStringLiteral(") > 0 OR P1");
+            for (int i = 2 * third + 1; i < n; ++i) sql += QStringLiteral(" + P1");
+            return sql + QStringLiteral(" < 0");
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
         for (const auto& [name, statement, on] :
              {std::tuple{"a list", +list, &dialect}, std::tuple{"subqueries", +subqueries, &dialect},
               std::tuple{"derived tables", +derived, &dialect}, std::tuple{"BLOB casts", +blobs, &dialect},
-              std::tuple{"numeric (PG)", +numeric, static_cast<const TSqlDialect*>(&postgres)}})
+              std::tuple{"numeric (PG)", +numeric, static_cast<const TSqlDialect*>(&postgres)},
+              std::tuple{"meeting (PG)", +meeting, static_cast<const TSqlDialect*>(&postgres)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();

@@ -145,10 +145,14 @@ bool isPlainName(const QString& value) {
 // Where the scan is, for telling a name's place from a value's.
 enum class TClause { Other, Select, From, OrderBy };
 
+using TPlaces = std::vector<std::pair<qsizetype, qsizetype>>;
+
 class TBinder {
 public:
-    TBinder(const QString& sql, const TNameValues& values, const TSqlDialect& dialect)
-        : sql_(sql), values_(values), dialect_(dialect) {}
+    // values: where the statement's values are bound, read by a binder
+    // before (see Places); a binder given none notes them instead.
+    TBinder(const QString& sql, const TNameValues& values, const TSqlDialect& dialect, const TPlaces* valuePlaces = nullptr)
+        : sql_(sql), values_(values), dialect_(dialect), valuePlaces_(valuePlaces) {}
 
     TBoundStatement Run() {
         const qsizetype n = sql_.size();
@@ -203,6 +207,8 @@ public:
     }
     // How many places held a name.
     int Uses() const { return uses_; }
+    // Where the values outside quotes went.
+    const TPlaces& Places() const { return seen_; }
 
 private:
     qsizetype copy(qsizetype from, qsizetype to) {
@@ -220,7 +226,7 @@ private:
     TSqlValuePlaces& places() {
         if (!places_)
             places_.emplace(sql_, TSqlQuoting{dialect_.BracketsQuoteNames, dialect_.BackticksQuoteNames},
-                            dialect_.TableColumns);
+                            dialect_.TableColumns, valuePlaces_ ? *valuePlaces_ : TPlaces());
         return *places_;
     }
 
@@ -229,17 +235,20 @@ private:
     // writes a number anywhere, in any spelling unless it is compared with
     // or used as a text there (sql_comparison.h).
     void bindBare(const QString& value, qsizetype start, qsizetype end) {
-        if (dialect_.NumberArgumentsAreTyped) {
+        seen_.emplace_back(start, end);
+        if (dialect_.NumberArgumentsAreTyped && valuePlaces_) {
             // PostgreSQL takes an untyped value given to a function or operator
             // it has for numeric and for double precision as a double, and
-            // finds a unary sign before it ambiguous, as trunc
+            // finds a unary sign before it ambiguous, as trunc; values that
+            // meet only each other it takes as texts
             const TSqlValueReach reach = places().Reach(start, end);
-            if (takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0)
-                if (const QString type = pgNumberType(value, reach.Folded); !type.isEmpty()) {
-                    out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
-                    out_.Values.emplace_back(value);
-                    return;
-                }
+            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0;
+            if (const QString type = pgNumberType(value, reach.Folded);
+                !type.isEmpty() && (typed || places().MeetsOnlyValues(start, end))) {
+                out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
+                out_.Values.emplace_back(value);
+                return;
+            }
         }
         QVariant number;
         if (dialect_.BindsNumbers) {
@@ -372,6 +381,8 @@ private:
     const TSqlDialect& dialect_;
     TBoundStatement out_;
     std::optional<TSqlValuePlaces> places_;
+    const TPlaces* valuePlaces_;
+    TPlaces seen_;
     QString prev_;  // the last word (upper case) or sign before the place
     TClause clause_ = TClause::Other;
     int uses_ = 0;
@@ -379,7 +390,11 @@ private:
 } // namespace
 
 TBoundStatement BindSQLParameters(const QString& sql, const TNameValues& values, const TSqlDialect& dialect) {
-    return TBinder(sql, values, dialect).Run();
+    if (!dialect.NumberArgumentsAreTyped) return TBinder(sql, values, dialect).Run();
+    // where a value goes depends on the values it meets, later ones too
+    TBinder first(sql, values, dialect);
+    first.Run();
+    return TBinder(sql, values, dialect, &first.Places()).Run();
 }
 
 bool SQLUsesParameter(const QString& sql, const QString& name, const TSqlDialect& dialect) {

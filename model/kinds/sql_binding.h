@@ -33,7 +33,12 @@
 //   the type of the number written there: CAST(? AS numeric) for "2.5",
 //   ".5", "1e1" or a whole number past 64 bits (round(2.5) is 3, as a double
 //   2), integer or bigint for a whole number (trunc of an untyped value is
-//   refused as ambiguous, @ takes it as a double).
+//   refused as ambiguous, @ takes it as a double); so does a value that
+//   meets only other values, NULL and numbers written there (P1 < P2,
+//   greatest(P1, P2), P1 + P2, P1 / 3), which untyped PostgreSQL would take
+//   as texts ('9' < '10' is false) or refuse as ambiguous; beside a column,
+//   a quoted text or a function's result it stays untyped and takes their
+//   type.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 
@@ -60,9 +65,10 @@ struct TSqlDialect {
     // A value outside quotes that reads as a number is bound as a number.
     bool BindsNumbers = false;
     // A value that spells a number, given to a function or operator the
-    // database has for numeric and for double precision (round, trunc, ^), is
-    // cast to the type of the number written there (PostgreSQL takes an
-    // untyped value there as a double, or cannot choose).
+    // database has for numeric and for double precision (round, trunc, ^), or
+    // meeting only other values and numbers (P1 < P2), is cast to the type of
+    // the number written there (PostgreSQL takes an untyped value there as a
+    // double or a text, or cannot choose).
     bool NumberArgumentsAreTyped = false;
     // The name quoted for the statement.
     std::function<QString(const QString&)> QuoteName;

@@ -39,6 +39,7 @@
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct TSqlQuoting {
@@ -79,13 +80,24 @@ struct TSqlValueReach {
 class TSqlValuePlaces {
 public:
     // columns: the declared types of the tables the statement names; without
-    // it every column counts as a text column.
-    TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting, TSqlTableColumns columns);
+    // it every column counts as a text column. values: where the statement's
+    // values are bound (sql[start, end) each), which MeetsOnlyValues knows.
+    TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting, TSqlTableColumns columns,
+                    const std::vector<std::pair<qsizetype, qsizetype>>& values = {});
     ~TSqlValuePlaces();
     // How the value standing at sql[start, end) (outside quotes) is taken.
     TSqlValueUse Use(qsizetype start, qsizetype end);
     // What the value standing at sql[start, end) (outside quotes) reaches.
     TSqlValueReach Reach(qsizetype start, qsizetype end) const;
+    // Whether the value bound at sql[start, end) meets other values and
+    // nothing that has a type of its own: only other values bound, NULL and
+    // numbers written in the statement, through unary signs, parentheses,
+    // + - * / %, comparisons, IN, BETWEEN, CASE, coalesce, greatest, least,
+    // nullif and the rows of VALUES standing as a table (P1 < P2,
+    // greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1).
+    // A column, a quoted text, a function's result, a subquery or a cast
+    // met anywhere on the way gives a type, and so does any other operator.
+    bool MeetsOnlyValues(qsizetype start, qsizetype end);
 
 private:
     struct TReading;

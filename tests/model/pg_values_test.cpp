@@ -7,6 +7,7 @@
 #include "model/kinds/sql_binding.h"
 #include "tests/support/pg_server.h"
 #include "tests/support/sql_rows_text.h"
+#include "tests/support/sql_value_pairs.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
@@ -149,4 +150,35 @@ TEST_F(PgValues, ANumberPassedOnToANumericFunctionOrOperatorIsTheNumberWrittenTh
                             "-3",   "+3",  "7",  "2147483648", "-2147483648", "3000000000", "9223372036854775808",
                             "99999999999999999999.5", "-0", "007"};
     expectFoundAsWritten(shapes, values);
+}
+
+// Values that meet only each other, NULL or numbers written in the statement
+// are the numbers written there, each of the type written there would give:
+// 9 < 10 holds, as '9' < '10' would not. A value that does not spell a
+// number stays a text, as the same text written in quotes; beside a column
+// or a text function the values take its type.
+TEST_F(PgValues, ValuesMeetingOnlyEachOtherAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT greatest(P1, P2), least(P1, P2)", true},
+        {"SELECT max(x) FROM (VALUES (P1), (P2)) AS v(x)", true},
+        {"SELECT x FROM (VALUES (P1, 1), (P2, 2)) AS v(x, y) ORDER BY y", true},
+        {"SELECT CASE WHEN true THEN P1 ELSE P2 END", true},
+        {"SELECT (P1 - P2) / 2", true},
+        {"SELECT round(greatest(P1, P2))", true},
+        // a value meeting only numbers written there, passed on to round
+        {"SELECT round(CASE WHEN true THEN P1 END + 0)", true},
+        {"SELECT round(coalesce(P1, 0) * 1), round(coalesce(P2, 0)::numeric)", true},
+        // beside a text column or a text function the values stay texts
+        {"SELECT id FROM pv WHERE txt IN (P1, P2) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt = coalesce(P1, P2) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt BETWEEN P1 AND P2 ORDER BY id", false},
+        {"SELECT id FROM pv WHERE P1 || P2 = txt ORDER BY id", false},
+        {"SELECT id FROM pv WHERE CASE P1 WHEN P2 THEN txt END = txt ORDER BY id", true},
+        {"SELECT id FROM pv WHERE upper(P1) = P2 ORDER BY id", false},
+    };
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)")));
+    const auto spellsNumber = [](const QString& v) { return number.match(v).hasMatch(); };
+    ExpectPairsFoundAsWritten(db_, kValuesMeeting, kValuePairs, spellsNumber, true);
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }

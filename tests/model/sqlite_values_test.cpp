@@ -6,6 +6,7 @@
 
 #include "model/kinds/sql_binding.h"
 #include "tests/support/sql_rows_text.h"
+#include "tests/support/sql_value_pairs.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -470,6 +471,23 @@ TEST_F(SqliteValues, AValueStoredByAnyFormOfWriteIsTakenByItsColumnsType) {
             bound(sql, value);
             EXPECT_EQ(stored(), expected);
         }
+}
+
+// Values that meet only each other (and numbers written there) are the
+// numbers they spell, as the same numbers written in the statement; beside a
+// text column or a text function they stay the texts typed.
+TEST_F(SqliteValues, ValuesMeetingEachOtherAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT max(P1, P2), min(P1, P2)", true},
+        {"SELECT max(column1) FROM (VALUES (P1), (P2))", true},
+        {"SELECT id FROM t WHERE txt IN (P1, P2) ORDER BY id", false},
+        {"SELECT id FROM t WHERE txt = coalesce(P1, P2) ORDER BY id", false},
+        {"SELECT id FROM t WHERE txt BETWEEN P1 AND P2 ORDER BY id", false},
+        {"SELECT id FROM t WHERE P1 || P2 = txt ORDER BY id", false},
+    };
+    const auto spellsNumber = [](const QString& v) { return SqliteNumberOf(v).isValid(); };
+    ExpectPairsFoundAsWritten(db_, kValuesMeeting, kValuePairs, spellsNumber, false);
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, false);
 }
 
 // A cast to BLOB gives the bytes of the text it is given: compared with a
