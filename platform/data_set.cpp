@@ -1072,8 +1072,10 @@ void TDataSet::Post() {
         InternalUpdate(editOld_, r->Raw);
         if (r->Raw != editOld_) r->Changed = true;
         // a new key (or PostgreSQL's new row identity): the database orders
-        // the record elsewhere now
-        if (keyOf(r->Raw) != keyOf(editOld_)) ownWritten(*r);
+        // the record elsewhere now; a record it wrote before keeps what it
+        // holds now
+        const bool own = std::any_of(ownRows_.begin(), ownRows_.end(), [id = r->Id](const TOwnRow& o) { return o.Id == id; });
+        if (own || keyOf(r->Raw) != keyOf(editOld_)) ownWritten(*r);
     }
     if (const auto it = marked_.find(r->Id); it != marked_.end()) it->second = r->Raw;
     editOld_.clear();
@@ -1151,13 +1153,12 @@ std::vector<QVariant> TDataSet::keyOf(const std::vector<QVariant>& raw) const {
 // second record. Else it shows where the database orders it.
 bool TDataSet::shownAlready(const std::vector<QVariant>& row, int direction) {
     if (ownRows_.empty()) return false;
-    const std::vector<QVariant> key = keyOf(row);
     for (auto it = ownRows_.begin(); it != ownRows_.end(); ++it) {
-        if (it->Key != key) continue;
+        if (!isOwnRow(*it, row)) continue;
         // the record of that id is the own one while it has its key: a
         // window that read its place again holds another record there
         const TRecord* held = store_ ? store_->Holding(it->Id) : nullptr;
-        if ((held && keyOf(held->Raw) == it->Key) || it->Passed == direction)
+        if ((held && isOwnRow(*it, held->Raw)) || it->Passed == direction)
             return true;
         ownRows_.erase(it);
         return false;
@@ -1165,12 +1166,23 @@ bool TDataSet::shownAlready(const std::vector<QVariant>& row, int direction) {
     return false;
 }
 
+bool TDataSet::isOwnRow(const TOwnRow& own, const std::vector<QVariant>& row) const {
+    // by values: records without a key, or a row VACUUM numbered anew
+    if (const std::vector<int> key = InternalKeyColumns(); !key.empty()) {
+        if (keyOf(row) == own.Key) return true;
+        if (!identityKey(key) || InternalSameNumbering(row, own.Raw)) return false;
+    }
+    for (size_t i = 0; i < static_cast<size_t>(columnCount_); ++i)
+        if (!SameValue(i < row.size() ? row[i] : QVariant(), i < own.Raw.size() ? own.Raw[i] : QVariant())) return false;
+    return true;
+}
+
 void TDataSet::passOwn(int direction) {
     if (ownRows_.empty()) return;
     const TRecord* r = store_->Loaded(current_);
     if (!r) return;
     for (TOwnRow& own : ownRows_)
-        if (own.Id == r->Id && keyOf(r->Raw) == own.Key) own.Passed = direction;
+        if (own.Id == r->Id && isOwnRow(own, r->Raw)) own.Passed = direction;
 }
 
 bool TDataSet::readAgainWithOwnRecords() {
@@ -1191,13 +1203,26 @@ void TDataSet::jumped() {
 }
 
 void TDataSet::ownWritten(const TRecord& r) {
-    if (InternalKeyColumns().empty()) return;
+    // records without a key: one told apart by its values (no other row
+    // holds them), where the reading can count them
+    if (InternalKeyColumns().empty()) {
+        bool alone = false;
+        try {
+            alone = InternalPlacesOf(r.Raw, true).size() == 1;
+        } catch (const EDatabaseError&) {
+        }
+        if (!alone) {
+            std::erase_if(ownRows_, [id = r.Id](const TOwnRow& own) { return own.Id == id; });
+            return;
+        }
+    }
     for (TOwnRow& own : ownRows_)
         if (own.Id == r.Id) {
             own.Key = keyOf(r.Raw);
+            own.Raw = r.Raw;
             return;
         }
-    ownRows_.push_back({r.Id, keyOf(r.Raw)});
+    ownRows_.push_back({r.Id, keyOf(r.Raw), 0, r.Raw});
 }
 
 void TDataSet::Refresh() {

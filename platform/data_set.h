@@ -409,6 +409,14 @@ protected:
     // The columns that tell one record from every other (a primary key);
     // empty when the records have none.
     virtual std::vector<int> InternalKeyColumns() const { return {}; }
+    // Where the key is the row's identity: whether a and b carry identities
+    // of one numbering of the rows (no VACUUM gave the rows new ones
+    // between reading the one and the other).
+    virtual bool InternalSameNumbering(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const {
+        (void)a;
+        (void)b;
+        return true;
+    }
     // Why the database cannot keep an exact decimal (a plain decimal text) of
     // a field digit for digit; empty when it can.
     virtual QString InternalDecimalNotKept(const QString& plain) const {
@@ -481,6 +489,11 @@ private:
     // Whether row is a record this data set wrote, met again where the
     // database orders it by a read forward (direction 1) or back (-1).
     bool shownAlready(const std::vector<QVariant>& row, int direction);
+    struct TOwnRow;
+    // Whether row is the database's row of the own record: by its key, or
+    // by its values where VACUUM gave the row the identity that is its key
+    // anew.
+    bool isOwnRow(const TOwnRow& own, const std::vector<QVariant>& row) const;
     void ownWritten(const TRecord& r);  // r was inserted or its key changed
     void passOwn(int direction);        // the current record is left by a step
     void jumped();                      // the current record moved other than by a step
@@ -520,6 +533,7 @@ private:
         int64_t Id;
         std::vector<QVariant> Key;
         int Passed = 0;
+        std::vector<QVariant> Raw;  // the record as written
     };
     std::vector<TOwnRow> ownRows_;
     // The values of the records marked last (a window's), by their marks.

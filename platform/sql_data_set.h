@@ -70,6 +70,9 @@ protected:
     std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) override;
     // the key, else the columns of an SQLite view that show its table's key
     std::vector<int> InternalKeyColumns() const override { return keyColumns_.empty() ? viewKey_ : keyColumns_; }
+    bool InternalSameNumbering(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const override {
+        return rows_.SameNumbering(a, b);
+    }
     QString InternalDecimalNotKept(const QString& plain) const override;
     // Writes to the named table (platform/sql_write.cpp); the columns are
     // those of the open data set. A new record takes the values the

@@ -36,6 +36,32 @@ bool TSqlReading::sameRecord(const TSqlRow& a, const TSqlRow& b) const {
     return true;
 }
 
+bool TSqlReading::sameRow(const TSqlRow& row, const TSqlRow& was) const {
+    const size_t columns = rows_.Columns.size();
+    if (rows_.RowIdAfter) {
+        const size_t end = columns + static_cast<size_t>(rows_.IdentityCount());
+        if (row.size() < end || was.size() < end) return false;
+        return std::equal(row.begin() + static_cast<std::ptrdiff_t>(columns), row.begin() + static_cast<std::ptrdiff_t>(end),
+                          was.begin() + static_cast<std::ptrdiff_t>(columns));
+    }
+    for (size_t i = 0; i < columns; ++i)
+        if (!SameValue(i < row.size() ? row[i] : QVariant(), i < was.size() ? was[i] : QVariant())) return false;
+    return true;
+}
+
+void TSqlReading::follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) const {
+    if (!row.empty() && sameRow(row, was)) row = now;
+}
+
+void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
+    // the records read around it, which tell it apart by its neighbours
+    // (the ones read ahead and not yet handed over stay as read)
+    for (std::vector<TSqlRow>* run : {&recent_, &earlier_, &behind_})
+        for (TSqlRow& row : *run) follow(row, was, now);
+    for (size_t i = 0; i < readAheadAt_ && i < readAhead_.size(); ++i) follow(readAhead_[i], was, now);
+    follow(behindNext_, was, now);
+}
+
 void TSqlReading::remember(std::vector<TSqlRow>&& rows) {
     if (rows.empty() || !KeepsContext) return;
     earlier_ = std::move(recent_);

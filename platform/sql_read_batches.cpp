@@ -325,6 +325,23 @@ void TBatchReading::Deleted(const TSqlRow& row) {
         if (TSqlRow previous = before(row); !previous.empty()) after_ = std::move(previous);
 }
 
+void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
+    TSqlReading::Rewrote(was, now);
+    if (!after_.empty() && sameRow(after_, was)) {
+        // by key: where the order's values stay, so does its place
+        const bool stays = std::all_of(seek_.begin(), seek_.end(), [&](const TSqlSeekTerm& t) {
+            const size_t c = static_cast<size_t>(t.Column);
+            return c >= rows_.Columns.size() || (c < was.size() && c < now.size() && SameValue(was[c], now[c]));
+        });
+        if (stays) after_ = now;
+    }
+    if (!batchLast_.empty() && sameRow(batchLast_, was) && skip_ > 0) {
+        // by position: the row at its place holds it now
+        const std::vector<TSqlRow> there = rowsAt(skip_ - 1, 1);
+        if (!there.empty() && sameRecord(there.front(), now)) batchLast_ = now;
+    }
+}
+
 QString TBatchReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
     QStringList equal;
     for (size_t c = 0; c < rows_.Columns.size(); ++c) {

@@ -61,6 +61,13 @@ public:
     // go), deleted a record it had read.
     virtual void Wrote() { forgetBehind(); }
     virtual void Deleted(const TSqlRow& row) { (void)row; }
+    // The data set changed a record it had read (was) to now, which the
+    // database keeps in its row: the records kept to go on from and to
+    // tell twins apart hold it as it is now, so that it is found again by
+    // its values where the rows were numbered anew (VACUUM). A record the
+    // change moves in the order stays as it was read: the place it was
+    // read at is where a walk goes on.
+    virtual void Rewrote(const TSqlRow& was, const TSqlRow& now);
 
     // What a walk says where it cannot tell which records follow the ones
     // it showed.
@@ -122,6 +129,11 @@ protected:
     bool lastBatch_ = false;
     void forgetBehind();
     bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
+    // Whether row is the record read as was: the same row's identity where
+    // the records carry one, else the same values.
+    bool sameRow(const TSqlRow& row, const TSqlRow& was) const;
+    // row as now where it is the record read as was.
+    void follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) const;
 
     TSqlRows& rows_;
     // A walk back reads a batch of records before the window at a time and
@@ -232,6 +244,10 @@ public:
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Deleted(const TSqlRow& row) override;
+    // The record the next batch follows, where it is was: as now while the
+    // change leaves its place in the order (the values of the order's
+    // columns; by position, the row at its place holds it now).
+    void Rewrote(const TSqlRow& was, const TSqlRow& now) override;
     // By key: the records before it in the key's order counted (the rows of
     // its values first looked up in one pass); by position: the records
     // numbered in one pass, those of its values picked.

@@ -170,6 +170,12 @@ bool TSqlRows::StaleIdentity(const TSqlRow& row, const std::vector<TSqlRow>& row
     return now.exec(QStringLiteral("PRAGMA schema_version")) && now.next() && now.value(0) != row[version];
 }
 
+bool TSqlRows::SameNumbering(const TSqlRow& a, const TSqlRow& b) const {
+    if (!RowIdAfter) return true;
+    const size_t numbering = Columns.size() + static_cast<size_t>(IdentityCount()) - 1;
+    return a.size() <= numbering || b.size() <= numbering || a[numbering] == b[numbering];
+}
+
 std::vector<TDataSet::TColumn> TSqlRows::ColumnsOf(const QSqlQuery& query, const QString& table) const {
     std::vector<TDataSet::TColumn> columns;
     const QSqlRecord record = query.record();

@@ -62,6 +62,9 @@ struct TSqlRows {
     // the one read (SQLite after another program's VACUUM); rows: records
     // read just now, which carry the present one.
     bool StaleIdentity(const TSqlRow& row, const std::vector<TSqlRow>& rows) const;
+    // Whether a and b carry identities of one numbering of the rows (SQLite:
+    // one schema version; PostgreSQL: one file of the table), or carry none.
+    bool SameNumbering(const TSqlRow& a, const TSqlRow& b) const;
     // The columns of a result; on SQLite the declared types of table's
     // columns (when given) type the ones the driver reports as text.
     std::vector<TDataSet::TColumn> ColumnsOf(const QSqlQuery& query, const QString& table = {}) const;

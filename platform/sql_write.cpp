@@ -242,6 +242,7 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     execOneRow(q, QStringLiteral("updating"), {table, where, whereBound}, returning ? &values : nullptr);
     q.finish();
     readWritten(table, values);
+    if (reading_) reading_->Rewrote(oldValues, values);
 }
 
 // Runs a write that must change exactly one record. Inside a transaction of

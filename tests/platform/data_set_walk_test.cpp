@@ -1485,6 +1485,183 @@ TEST_P(WalkCases, ACurrentRecordAnotherProgramDeletesStaysCurrentUntilTheWalkGoe
             }
 }
 
+// This data set's own write (a value or the id changed, a record inserted or
+// deleted) in a table without a key, at the start, in the middle, at the end
+// of the first batch or near the end, then another program's VACUUM (alone,
+// or with rows added at the end and deleted before and after the write),
+// then a move: no box, as every record still tells itself apart by its
+// values; the move lands where asked, a walk on or back from there shows
+// each record of its way once, and the walks from either end show the table
+// (on SQLite in the order of its rows).
+TEST_P(WalkCases, AMoveAfterAnOwnWriteAndAnotherProgramsVacuumShowsEachRecordOnce) {
+    constexpr int kCount = 5000, kOwnTag = kCount + 1, kOtherTags = 6000;
+    enum Write { Value, Id, Insert, Delete };
+    enum Move { First, Last, RecNoNear, RecNoFar, Locate, MoveOn, MoveBack, WalkOn, WalkBack };
+    const char* const writeNames[] = {"a value changed", "the id changed", "an insert", "a delete"};
+    const char* const moveNames[] = {"First", "Last", "a record number near", "a record number far", "Locate",
+                                     "MoveBy to the end", "MoveBy to the start", "Next to the end", "Prior to the start"};
+    const int places[] = {1, 2500, TSqlDataSet::kBatch, kCount - 10};
+    for (const bool query : {false, true})
+        for (int write = Value; write <= Delete; ++write)
+            for (int move = First; move <= WalkBack; ++move) {
+                // the place of the write, and whether another program
+                // adds and deletes rows too, go round
+                const int at = places[(write + move) % 4];
+                const bool more = (move + write / 2) % 2 == 1;
+                // PostgreSQL reads a table without a key through a cursor
+                // that keeps its rows (declared anew after this data
+                // set's writes), in no order of its own
+                if (!sqlite() && (query || more)) continue;
+                SCOPED_TRACE(testing::Message() << (query ? "a query" : "a table") << ", " << writeNames[write] << " at record "
+                                                << at << ", VACUUM" << (more ? " with inserts and deletes" : "") << ", "
+                                                << moveNames[move]);
+                run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+                run(db_, QStringLiteral("CREATE TABLE g (id INTEGER, tag INTEGER, v INTEGER)"));
+                run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i, 0"), kCount));
+                std::unique_ptr<TSqlDataSet> set;
+                if (query) {
+                    auto q = std::make_unique<TADOQuery>();
+                    q->SQL = QStringLiteral("SELECT id, tag, v FROM g");
+                    set = std::move(q);
+                } else {
+                    auto t = std::make_unique<TADOTable>();
+                    t->TableName = QStringLiteral("g");
+                    set = std::move(t);
+                }
+                set->SetConnection(db_);
+                set->Open();
+                TField* id = set->FieldByName(QStringLiteral("id"));
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                if (at > TSqlDataSet::kBatch) {
+                    set->Last();
+                    set->MoveBy(at - kCount);
+                } else {
+                    set->MoveBy(at - 1);
+                }
+                ASSERT_EQ(tag->AsInteger(), at);
+                switch (write) {
+                case Value: set->Edit(); set->FieldByName(QStringLiteral("v"))->SetAsInteger(7); break;
+                case Id: set->Edit(); id->SetAsInteger(7); break;
+                case Insert:
+                    set->Insert();
+                    id->SetAsInteger(3);
+                    tag->SetAsInteger(kOwnTag);
+                    set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
+                    break;
+                case Delete: break;
+                }
+                if (write == Delete) set->Delete();
+                else set->Post();
+                run(other_, sqlite() ? QStringLiteral("VACUUM") : QStringLiteral("VACUUM FULL g"));
+                std::set<int> otherDeleted;
+                if (more) {
+                    run(other_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * (i + %1), i + %1, 0").arg(kOtherTags), 100));
+                    run(other_, QStringLiteral("DELETE FROM g WHERE tag BETWEEN 1000 AND 1099 OR tag BETWEEN %1 AND %2").arg(at + 20).arg(at + 29));
+                    for (int t = 1000; t <= 1099; ++t) otherDeleted.insert(t);
+                    for (int t = at + 20; t <= at + 29; ++t) otherDeleted.insert(t);
+                }
+                // the table in the order of its rows
+                std::vector<int> now;
+                QSqlQuery q(other_);
+                ASSERT_TRUE(q.exec(sqlite() ? QStringLiteral("SELECT tag FROM g ORDER BY rowid") : QStringLiteral("SELECT tag FROM g")));
+                while (q.next()) now.push_back(q.value(0).toInt());
+                // the records a walk on (or back) from the write's place passes
+                const auto way = [&](bool on, int from) {
+                    std::set<int> want;
+                    for (const int t : now)
+                        if (t != kOwnTag && (on ? t >= from : t <= from && t <= kCount)) want.insert(t);
+                    return want;
+                };
+                std::string wrong;
+                // a walk shows each record of want once; this data set's
+                // own record at most once, one another program deleted
+                // meanwhile at most once (read before), one it added
+                // past the end read before at most once, none else
+                const auto compare = [&](const std::map<int, int>& seen, std::set<int> want, const char* what) {
+                    std::map<int, int> rest = seen;
+                    const auto atMostOnce = [&](int t) {
+                        want.erase(t);
+                        if (rest.count(t) && rest[t] == 1) rest.erase(t);
+                    };
+                    atMostOnce(kOwnTag);
+                    for (const int t : otherDeleted) atMostOnce(t);
+                    for (int t = kOtherTags + 1; more && t <= kOtherTags + 100; ++t) atMostOnce(t);
+                    const std::string out = notOnceOf(want, rest);
+                    if (!out.empty() && wrong.size() < 300) wrong += std::string(what) + ": " + out;
+                };
+                try {
+                    const int far = at < 2500 ? 4000 : 500;
+                    // where a walk from the write goes on: the current record,
+                    // or (an insert) the one it was inserted before
+                    const bool inserted = tag->AsInteger() > kCount;
+                    const int from = inserted ? at : tag->AsInteger();
+                    std::map<int, int> seen;
+                    switch (move) {
+                    case First:
+                        set->First();
+                        if (sqlite()) EXPECT_EQ(tag->AsInteger(), now.front());
+                        EXPECT_EQ(set->RecNo(), 1);
+                        break;
+                    case Last:
+                        set->Last();
+                        if (sqlite()) EXPECT_EQ(tag->AsInteger(), now.back());
+                        EXPECT_EQ(set->RecNo(), set->RecordCount());
+                        break;
+                    case RecNoNear:
+                    case RecNoFar: {
+                        const int recNo = move == RecNoFar ? far : std::max(1, at - 5);
+                        set->SetRecNo(recNo);
+                        EXPECT_EQ(set->RecNo(), recNo);
+                        break;
+                    }
+                    case Locate:
+                        EXPECT_TRUE(set->Locate(QStringLiteral("tag"), far + 5));
+                        EXPECT_EQ(tag->AsInteger(), far + 5);
+                        break;
+                    case MoveOn: set->MoveBy(3 * kCount); EXPECT_TRUE(set->Eof()); break;
+                    case MoveBack: set->MoveBy(-3 * kCount); EXPECT_TRUE(set->Bof()); break;
+                    case WalkOn:
+                    case WalkBack:
+                        // the current record, then each step on
+                        for (int n = 0; n <= 2 * kCount; ++n) {
+                            ++seen[tag->AsInteger()];
+                            move == WalkOn ? set->Next() : set->Prior();
+                            if (move == WalkOn ? set->Eof() : set->Bof()) break;
+                        }
+                        // on SQLite a walk goes in the order of the rows
+                        if (sqlite()) compare(seen, way(move == WalkOn, move == WalkOn || !inserted ? from : from - 1), moveNames[move]);
+                        break;
+                    }
+                    EXPECT_FALSE(tag->IsNull()) << "a record of nothing";
+                    // then from either end (back from the last after
+                    // the end was read: without the records another
+                    // program added past it since)
+                    for (const bool forward : {false, true}) {
+                        std::vector<int> shown;
+                        if (forward)
+                            for (set->First(); !set->Eof(); set->Next()) shown.push_back(tag->AsInteger());
+                        else
+                            for (set->Last(); !set->Bof(); set->Prior()) shown.push_back(tag->AsInteger());
+                        if (!forward) std::reverse(shown.begin(), shown.end());
+                        std::erase_if(shown, [&](int t) { return otherDeleted.count(t) && !std::count(now.begin(), now.end(), t); });
+                        std::vector<int> want = now;
+                        if (!forward && shown.size() < want.size() && more)
+                            std::erase_if(want, [&](int t) { return t > kOtherTags; });
+                        if (!sqlite()) {
+                            std::sort(shown.begin(), shown.end());
+                            std::sort(want.begin(), want.end());
+                        }
+                        EXPECT_TRUE(shown == want) << (forward ? "First to the end" : "Last to the start") << ": " << shown.size() << " of " << want.size();
+                    }
+                } catch (const EDatabaseError& e) {
+                    ADD_FAILURE() << e.Message.toStdString();
+                }
+                EXPECT_EQ(wrong, "");
+                set->Close();
+                if (HasFailure()) return;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
@@ -1498,3 +1675,4 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{TBackend::PostgreSQL, TSqlReadingWay::ByPosition}),
     caseName);
 } // namespace walk_test
+
