@@ -98,6 +98,28 @@ public:
         return Change(probe, bytes, client, false, bytes);
     }
 
+    // -- a new session
+    // The hold of a new session (for client) before its first page reads
+    // anything: what the last new session came to hold on that page
+    // (Made), taken while the whole stays within 2L (a light client's) or
+    // 2L less the reserve with it, and never while the whole is past 2L.
+    // No room is made for it: null, nobody's session ends, when there is none.
+    THold TakeNewSession(const std::string& client) {
+        const size_t expected = newSession_.load();
+        std::lock_guard lock(mutex_);
+        if (held_ > 2 * limit_ || (expected > 0 && !WithinBoundLocked(expected, client))) return nullptr;
+        THold hold;
+        AddHoldLocked(hold, expected, client);
+        return hold;
+    }
+    // The new session of that hold was made holding bytes (its first page
+    // read): its hold counts them, and the next new session is expected to
+    // hold as much.
+    void Made(THold& hold, size_t bytes) {
+        newSession_ = bytes;
+        Resize(hold, bytes, true);
+    }
+
     // -- what a post's task makes of its form
     // The bytes a post of typed bytes is expected to leave in its session:
     // as much, for each byte, as the posts that ran lately made at most, and
@@ -287,24 +309,29 @@ private:
                 if (bytes > before && !WithinBoundLocked(bytes - before, owner)) return false;
             }
         }
+        if (!count) {
+            AddHoldLocked(hold, bytes, client);
+            return true;
+        }
         if (bytes > before) {
             Add(owner, bytes - before);
         } else {
             Sub(owner, before - bytes);
         }
-        if (count) {
-            count->Bytes = bytes;
-        } else {
-            hold = THold(new TCount(bytes, client), [memory = shared_from_this()](const void* p) {
-                const auto* c = static_cast<const TCount*>(p);
-                {
-                    std::lock_guard lock(memory->mutex_);
-                    memory->Sub(c->Client, c->Bytes.load());
-                }
-                delete c;
-            });
-        }
+        count->Bytes = bytes;
         return true;
+    }
+    // Under the lock: hold becomes a new one of bytes for client.
+    void AddHoldLocked(THold& hold, size_t bytes, const std::string& client) {
+        Add(client, bytes);
+        hold = THold(new TCount(bytes, client), [memory = shared_from_this()](const void* p) {
+            const auto* c = static_cast<const TCount*>(p);
+            {
+                std::lock_guard lock(memory->mutex_);
+                memory->Sub(c->Client, c->Bytes.load());
+            }
+            delete c;
+        });
     }
     // Under the lock. more: what the hold grows by; form: the form it is judged as.
     bool FitsLocked(size_t form, size_t more, const std::string& client) const {
@@ -368,6 +395,8 @@ private:
     std::array<size_t, 16> learned_{};
     size_t learnedAt_ = 0;
     std::atomic<size_t> eighths_{kLeastEighths};
+    // what the last new session came to hold (see TakeNewSession)
+    std::atomic<size_t> newSession_{0};
 };
 
 // A session as the making of room sees it.

@@ -456,11 +456,15 @@ private:
 
     // A new session for a client at address, its objects made on its own
     // thread; empty id when no room can be made or it was not made in time.
+    // Its first page is expected to hold what the last new one's came to (a
+    // data page's records): without room for that among the posted data no
+    // session is made and nothing is read.
     std::string Create(const std::string& address) {
         auto entry = std::make_shared<TSessionEntry>(reaper_);
         entry->Address = AddressGroup(address);
         entry->PostMemory = postMemory_;
-        entry->PostHold = postMemory_->Take(0, entry->Address, true);
+        entry->PostHold = postMemory_->TakeNewSession(entry->Address);
+        if (!entry->PostHold) return {};
         const std::string id = NewSessionId();
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
@@ -488,6 +492,8 @@ private:
                 entry->Session->LoginChecks = checks;
                 entry->Session->WebForm->RunBudget = budget;
                 entry->MadeWith = SessionOwnHeldBytes(*entry->Session);
+                TCurrentSessionScope scope(entry->Session.get());
+                entry->PostMemory->Made(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith));
             },
             settings_.TaskLimit);
         std::lock_guard lock(mutex_);

@@ -391,6 +391,48 @@ TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMade
     }
 }
 
+// A new session is expected to hold what the last one came to hold when its
+// first page was read (nothing before any was made): it is taken while the
+// whole stays within what its client may fill with that, never past twice
+// the limit, and no room is made for it. A limit of 1,600 (2L 3,200, the
+// reserve 200, a light client 100).
+TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToHold) {
+    const struct {
+        const char* what;
+        size_t learned, others, own;  // what the last new session held; others' holdings; the client's
+        bool taken;
+    } cases[] = {
+        {"nothing learned, within twice the limit", 0, 3150, 0, true},
+        {"nothing learned, past twice the limit", 0, 3250, 0, false},
+        {"below the reserve", 300, 2700, 0, true},
+        {"... not into it", 300, 2800, 0, false},
+        {"a light client into the reserve", 50, 3100, 0, true},
+        {"... not one holding more already", 50, 2900, 80, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        int roomMade = 0;
+        memory->SetRoomMaker([&](size_t, size_t) { ++roomMade; });
+        TPostMemory::THold first = memory->TakeNewSession("first");
+        ASSERT_TRUE(first);
+        memory->Made(first, c.learned);
+        const TPostMemory::THold others = memory->Take(c.others - c.learned, "o", true);
+        const TPostMemory::THold own = memory->Take(c.own, "c", true);
+        const size_t before = memory->Held();
+        TPostMemory::THold hold = memory->TakeNewSession("c");
+        EXPECT_EQ(bool(hold), c.taken);
+        EXPECT_EQ(memory->Held(), before + (c.taken ? c.learned : 0));
+        EXPECT_EQ(roomMade, 0);
+        if (!hold) continue;
+        // what it came to hold counts, and is what the next one is expected to hold
+        memory->Made(hold, c.learned + 7);
+        EXPECT_EQ(memory->Held(), before + c.learned + 7);
+        const TPostMemory::THold next = memory->TakeNewSession("d");
+        EXPECT_EQ(TPostMemory::BytesOf(next), next ? c.learned + 7 : 0);
+    }
+}
+
 // A form read whole holds what its session's task is expected to make of
 // it: twice its bytes at first, then for each byte as much as the posts
 // settled lately made at most (up to sixteen). Settling moves that into

@@ -1047,4 +1047,108 @@ TEST_F(WebData, RecordsAPageReadsCountInWhatItsSessionHolds) {
         EXPECT_LE(held, size_t(3 * 1'100'000));
     }
 }
+
+// A page whose table holds a record of 200,000 characters (about 400 KB in
+// every session showing it) and a user who copied a text of its own into a
+// label (about 700 KB in all, within a sixteenth of the bound of 16 MB).
+// Visitors at addresses of their own that only load the page: those the
+// posted data has room for get it and keep their sessions; the rest, as a
+// new session would pass the bound with what the last one read, are told
+// the server is busy before anything is read, by the first page or by a new
+// start, and get no session. The user keeps what it holds and its next
+// click runs; the visitors' sessions that were made keep serving. Once the
+// crowd's sessions end by their timeout, a newcomer gets the page again.
+TEST_F(WebData, ANewcomerWithoutRoomForWhatThePageReadsIsToldTheServerIsBusy) {
+    Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(200'000, QLatin1Char('n'))));
+    Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
+    TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+    AddWebEdit(page, QStringLiteral("Edit1"), QString());      // c1
+    AddWebLabel(page, QStringLiteral("Label1"), QString());    // c2
+    AddWebButton(page, QStringLiteral("ToLabel"), QStringLiteral("Label"),  // c3
+                 {Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text")),
+                  Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
+                  Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+    auto minutes = std::make_shared<std::atomic<int>>(0);
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 16 << 20;
+    settings.SweepInterval = std::chrono::milliseconds(50);
+    settings.Clock = [minutes] { return std::chrono::steady_clock::now() + std::chrono::minutes(minutes->load()); };
+    Serve(settings);
+    const char* const busy = "The server is busy. Please try again later.";
+    struct TVisit {
+        int status = 0;
+        std::string cookie, page;
+    };
+    const auto visit = [&](const std::string& at, const std::string& path = "/", const std::string& cookie = {}) {
+        TVisit v;
+        if (const auto answer = RawRequest(port, at.c_str(), "GET", path, cookie, {}, std::chrono::seconds(30))) {
+            v.status = answer->Status;
+            v.cookie = answer->Cookie();
+            v.page = answer->Body;
+        }
+        return v;
+    };
+    const auto click = [&](const std::string& at, const std::string& cookie, const std::string& text) {
+        const TVisit shown = visit(at, "/", cookie);
+        RawRequest(port, at.c_str(), "POST", "/", cookie,
+                   "_rc=" + RenderCounterOf(shown.page) + "&_shown=1&_click=3&c1=" + text, std::chrono::seconds(30));
+        return visit(at, "/", cookie);
+    };
+    const std::string user = "127.85.0.1", mine(150'000, 'u');
+    const std::string userCookie = visit(user).cookie;
+    ASSERT_FALSE(userCookie.empty());
+    ASSERT_TRUE(Shows(click(user, userCookie, mine).page, mine.c_str()));
+
+    std::vector<std::pair<std::string, std::string>> made;  // address, cookie
+    int refused = 0;
+    for (int i = 1; i <= 120 && refused < 3; ++i) {
+        const std::string at = "127.85.1." + std::to_string(i);
+        const size_t sessions = server->SessionCount();
+        const TVisit v = visit(at);
+        if (v.status == 200) {
+            ASSERT_FALSE(v.cookie.empty());
+            made.emplace_back(at, v.cookie);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(v.status, 503);
+        EXPECT_TRUE(Shows(v.page, busy)) << v.page;
+        EXPECT_TRUE(v.cookie.empty());
+        EXPECT_EQ(server->SessionCount(), sessions);
+    }
+    ASSERT_EQ(refused, 3) << "the crowd never passed the bound";
+    EXPECT_GE(made.size(), size_t(20));
+    EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
+    // a new start is refused alike, and the sessions made keep serving
+    for (const char* path : {"/", "/start"}) {
+        SCOPED_TRACE(path);
+        const TVisit v = visit("127.85.2.1", path);
+        EXPECT_EQ(v.status, 503);
+        EXPECT_TRUE(Shows(v.page, busy)) << v.page;
+        EXPECT_TRUE(v.cookie.empty());
+    }
+    for (const auto& [at, cookie] : made) {
+        const TVisit again = visit(at, "/", cookie);
+        EXPECT_EQ(again.status, 200) << at;
+        EXPECT_FALSE(Shows(again.page, "Your session has ended")) << at;
+    }
+    const TVisit kept = visit(user, "/", userCookie);
+    EXPECT_FALSE(Shows(kept.page, "Your session has ended"));
+    EXPECT_TRUE(Shows(kept.page, mine.c_str()));
+    EXPECT_TRUE(Shows(click(user, userCookie, "after").page, ">after<"));
+
+    // the crowd's sessions time out (the user's was used since)
+    minutes->store(6);
+    ASSERT_EQ(visit(user, "/", userCookie).status, 200);
+    minutes->store(12);
+    TVisit newcomer;
+    for (int tries = 0; tries < 200 && newcomer.status != 200; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        newcomer = visit("127.85.3.1");
+    }
+    EXPECT_EQ(newcomer.status, 200);
+    EXPECT_FALSE(newcomer.cookie.empty());
+    EXPECT_TRUE(Shows(click(user, userCookie, "again").page, ">again<"));
+}
 }  // namespace
