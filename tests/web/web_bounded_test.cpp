@@ -981,6 +981,94 @@ TEST_F(WebBoundedTest, AnIdleUserHoldingLittleKeepsItsSessionBesideACrowdOfAddre
     EXPECT_TRUE(Has(user.page, mine));
 }
 
+// An idle user holding a text of its own (900 KB, within a sixteenth of the
+// bound of 16 MB) beside 70 addresses whose sessions each keep 100,000
+// characters typed into the edit; then the crowd clicks, typing nothing, a
+// button whose list copies the edit's text into a label, a variable and a
+// list (three times what the edit held), all at once or one after another,
+// which would take the whole far past twice the bound. What the clicks made
+// is given back by the sessions that made it (their next page says the
+// session ended) or the clicks are told the server is busy; the user keeps
+// its session and its next click runs, and the whole stays within twice the
+// bound, a sixteenth and one click's growth.
+TEST_F(WebBoundedTest, ClicksThatTypeNothingPastTheBoundLeaveAnIdleUserItsSession) {
+    const TZxAction take = Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text"));
+    AddWebButton(*pages[0], QStringLiteral("ThreeCopies"), QStringLiteral("Three"),
+                 {take,
+                  Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
+                  Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~Text")),
+                  Action(ctCallObjectMethod, QStringLiteral("List1"), QStringLiteral("AddItem"), QStringLiteral("\n~~Text")),
+                  Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+    const int kThree = 7;
+    const size_t chars = 100'000, growth = 4 * chars;
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 16 << 20;
+    const size_t protectedBytes = settings.MaxPostMemory / 16;
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "at once" : "one after another");
+        server.reset();
+        Serve(settings);
+        const std::string net = atOnce ? "127.86.1." : "127.86.2.";
+        TSession user(net + "250");
+        ASSERT_TRUE(Load(user));
+        const std::string mine(225'000, 'u');
+        Post(user, "_click=" + std::to_string(kToLabel) + "&c0=" + mine);
+        ASSERT_TRUE(Has(user.page, mine));
+        std::vector<TSession> crowd;
+        for (int a = 1; a <= 70; ++a) {
+            crowd.emplace_back(net + std::to_string(a));
+            ASSERT_TRUE(Load(crowd.back()));
+            Post(crowd.back(), "c0=" + std::string(chars, 'k'));
+            ASSERT_FALSE(Has(crowd.back().page, kBusy)) << a;
+        }
+        ASSERT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory) << "the crowd's texts are within the bound";
+        // at once: every head first, then the bodies, so that the clicks are under way together
+        std::atomic<int> ready{0};
+        const auto clickThree = [&](TSession& s) {
+            const std::string form = "_rc=" + s.counter + "&_shown=1&_click=" + std::to_string(kThree);
+            TRawConnection c(port, s.source.c_str());
+            const bool sent = c.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nCookie: " +
+                                     SessionCookieName(port) + "=" + s.cookie +
+                                     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                     std::to_string(form.size()) + "\r\n\r\n");
+            ++ready;
+            for (int waited = 0; atOnce && ready.load() < int(crowd.size()) && waited < 10000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (sent && c.Send(form)) c.Read(std::chrono::seconds(30));
+        };
+        if (atOnce) {
+            std::vector<std::thread> clicking;
+            for (TSession& s : crowd) clicking.emplace_back([&, at = &s] { clickThree(*at); });
+            for (auto& t : clicking) t.join();
+        } else {
+            for (TSession& s : crowd) clickThree(s);
+        }
+        EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory + protectedBytes + growth);
+        int ran = 0, ended = 0, busy = 0;
+        for (TSession& s : crowd) {
+            const auto next = RawRequest(port, s.source.c_str(), "GET", "/", s.cookie, {}, std::chrono::seconds(30));
+            ASSERT_TRUE(next);
+            if (Has(next->Body, "Your session has ended")) {
+                ++ended;
+            } else if (Has(next->Body, kBusy)) {
+                ++busy;
+            } else {
+                EXPECT_TRUE(Has(next->Body, ">" + std::string(chars, 'k') + "<")) << s.source;
+                ++ran;
+            }
+        }
+        EXPECT_GE(ended + busy, 1) << ran << " ran";
+        EXPECT_GE(ran, 1);
+        ASSERT_TRUE(Load(user));
+        EXPECT_FALSE(Has(user.page, "Your session has ended")) << user.page.substr(0, 2000);
+        EXPECT_TRUE(Has(user.page, mine));
+        Post(user, "_click=" + std::to_string(kToLabel) + "&c0=after");
+        EXPECT_FALSE(Has(user.page, kBusy));
+        EXPECT_TRUE(Has(user.page, ">after<"));
+    }
+}
+
 // -- pages being rendered ------------------------------------------------------------
 
 class WebRenderedPages : public WebServerTest {};
