@@ -441,6 +441,211 @@ TEST_P(WalkOnce, AJumpToAnEndAfterOwnWritesLandsWhereTheDatabaseOrders) {
     }
 }
 
+// Random sequences of moves (First, Last, a record number near or far,
+// Locate, MoveBy, walks on and back) and this data set's own writes (a value
+// or the key changed, an insert, a delete), most followed by another
+// program's VACUUM, now and then with rows it adds and deletes: no move says
+// it lost its place unless another program deleted records (the one a walk
+// goes on from among them), and the walks from either end then show each
+// record once, in the database's order where the way of reading keeps one.
+TEST_P(WalkOnce, MovesAfterOwnWritesAndAnotherProgramsVacuumShowEachRecordOnce) {
+    constexpr int kSequences = 5, kSteps = 8;
+    constexpr qint64 kBudgetMs = 40000;
+    QElapsedTimer clock;
+    clock.start();
+    const TSqlReadingWay way = GetParam().Way;
+    const bool whole = way == TSqlReadingWay::Whole;
+    // a result read whole, and a held cursor, show the rows of their start
+    const bool others = !whole && way != TSqlReadingWay::HeldCursor;
+    for (const Kind kind : {Kind::Keyed, Kind::Keyless, Kind::CaseTwins}) {
+        if (!reads(kind)) continue;
+        // PostgreSQL shows a table without a key in no order of its own
+        const bool ordered = !whole && (kind != Kind::Keyless || sqlite());
+        const QString keyName = kind == Kind::CaseTwins ? QStringLiteral("NAME") : QStringLiteral("id");
+        const QString k = key(kind);
+        for (int sequence = 0; sequence < kSequences && clock.elapsed() < kBudgetMs; ++sequence) {
+            const unsigned seed = 7000u + 100u * static_cast<unsigned>(kind) + static_cast<unsigned>(sequence);
+            std::mt19937 random(seed);
+            const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            std::string log = "seed " + std::to_string(seed) + ":";
+            fill(kind);
+            auto set = open(kind);
+            TField* keyField = set->FieldByName(keyName);
+            TField* tagField = set->FieldByName(QStringLiteral("tag"));
+            std::set<int> added, removed;  // by another program
+            std::set<int> deleted;         // by this data set
+            // the tags as the database orders them now
+            const auto table = [&] {
+                std::vector<int> tags;
+                QSqlQuery q(other_);
+                const QString order = kind == Kind::Keyless ? (sqlite() ? QStringLiteral("rowid") : QStringLiteral("ctid")) : k;
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM w ORDER BY %1").arg(order))) << q.lastError().text().toStdString();
+                while (q.next()) tags.push_back(q.value(0).toInt());
+                return tags;
+            };
+            // a box only where another program deleted records (and a
+            // write of a record without a key read before a VACUUM refused)
+            const auto said = [&](const EDatabaseError& e) {
+                if (!saysItLostItsPlace(e) || removed.empty()) ADD_FAILURE() << log << ": " << e.Message.toStdString();
+                log += " box";
+                if (set->State() == dsEdit || set->State() == dsInsert) set->Cancel();
+                set->Refresh();
+            };
+            for (int step = 0; step < kSteps && !HasFailure(); ++step) {
+                try {
+                    const std::vector<int> now = table();
+                    const int count = static_cast<int>(now.size());
+                    switch (pick(0, 7)) {
+                    case 0: set->First(); log += " First"; EXPECT_EQ(set->RecNo(), 1) << log; break;
+                    case 1: set->Last(); log += " Last"; EXPECT_EQ(set->RecNo(), set->RecordCount()) << log; break;
+                    case 2:
+                    case 3: {
+                        // within the records it counts (those another program
+                        // added past an end read before are not among them)
+                        const int most = std::min(count, set->RecordCount());
+                        const int r = pick(0, 1) ? pick(1, most) : std::clamp(set->RecNo() + pick(-10, 10), 1, most);
+                        set->SetRecNo(r);
+                        log += " RecNo(" + std::to_string(r) + ")";
+                        EXPECT_EQ(set->RecNo(), r) << log;
+                        break;
+                    }
+                    case 4: {
+                        const int t = someTag(random);
+                        log += " Locate(" + std::to_string(t) + ")";
+                        EXPECT_TRUE(set->Locate(QStringLiteral("tag"), t)) << log;
+                        EXPECT_EQ(tagField->AsInteger(), t) << log;
+                        break;
+                    }
+                    case 5: {
+                        const int by = pick(-3 * kRows, 3 * kRows);
+                        set->MoveBy(by);
+                        log += " MoveBy(" + std::to_string(by) + ")";
+                        break;
+                    }
+                    default: {
+                        const bool on = pick(0, 1) == 1;
+                        const int n = pick(1, 3000);
+                        for (int i = 0; i < n && !(on ? set->Eof() : set->Bof()); ++i) on ? set->Next() : set->Prior();
+                        log += std::string(" walk ") + (on ? "+" : "-") + std::to_string(n);
+                        break;
+                    }
+                    }
+                    EXPECT_FALSE(set->IsEmpty() || tagField->IsNull()) << log << ": a record of nothing";
+                    // this data set writes
+                    const int tag = tagField->AsInteger();
+                    bool wrote = true;
+                    switch (pick(0, 4)) {
+                    case 0:
+                        set->Edit();
+                        if (kind == Kind::CaseTwins) set->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("own"));
+                        else set->FieldByName(QStringLiteral("v"))->SetAsInteger(pick(1, 1000));
+                        wrote = posted(*set);
+                        log += " own:value";
+                        break;
+                    case 1: {
+                        const int newKey = freeKey(random);
+                        set->Edit();
+                        keyField->SetAsInteger(newKey);
+                        if ((wrote = posted(*set))) rows_[tag].Key = newKey;
+                        log += " own:key(" + std::to_string(newKey) + ")";
+                        break;
+                    }
+                    case 2:
+                    case 3: {
+                        const int t = nextTag_++;
+                        const int newKey = freeKey(random);
+                        set->Insert();
+                        keyField->SetAsInteger(newKey);
+                        tagField->SetAsInteger(t);
+                        if (kind == Kind::CaseTwins) set->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("own"));
+                        if ((wrote = posted(*set))) rows_[t] = {newKey, true};
+                        log += " own:insert(" + std::to_string(t) + ")";
+                        break;
+                    }
+                    default:
+                        if ((wrote = posted(*set, true))) {
+                            rows_[tag].Present = false;
+                            deleted.insert(tag);
+                        }
+                        log += " own:delete(" + std::to_string(tag) + ")";
+                        break;
+                    }
+                    // refused only where a VACUUM gave the row read a new identity
+                    if (!wrote) {
+                        EXPECT_EQ(kind, Kind::Keyless) << log << ": refused";
+                        log += "=refused";
+                    }
+                    // another program
+                    if (pick(0, 3) > 0) {
+                        run(other_, sqlite() ? QStringLiteral("VACUUM") : QStringLiteral("VACUUM FULL w"));
+                        log += " other:vacuum";
+                    }
+                    if (others && pick(0, 2) == 0) {
+                        const int n = pick(1, 20);
+                        for (int i = 0; i < n; ++i) {
+                            const int t = nextTag_++;
+                            const int newKey = freeKey(random);
+                            rows_[t] = {newKey, true};
+                            added.insert(t);
+                            run(other_, kind == Kind::CaseTwins ? QStringLiteral("INSERT INTO w VALUES ('x', %1, %2)").arg(newKey).arg(t)
+                                                                : QStringLiteral("INSERT INTO w VALUES (%1, %2, 0)").arg(newKey).arg(t));
+                        }
+                        log += " other:insert " + std::to_string(n);
+                    }
+                    if (others && pick(0, 2) == 0) {
+                        const int n = pick(1, 20);
+                        for (int i = 0; i < n; ++i) {
+                            const int t = someTag(random);
+                            rows_[t].Present = false;
+                            removed.insert(t);
+                            run(other_, QStringLiteral("DELETE FROM w WHERE tag = %1").arg(t));
+                        }
+                        log += " other:delete " + std::to_string(n);
+                    }
+                } catch (const EDatabaseError& e) {
+                    said(e);
+                }
+            }
+            // the walks from either end: each record that stayed once, one
+            // another program added or deleted at most once, one this data
+            // set deleted never
+            for (const bool forward : {false, true}) {
+                std::vector<int> shown;
+                try {
+                    if (forward)
+                        for (set->First(); !set->Eof(); set->Next()) shown.push_back(tagField->AsInteger());
+                    else
+                        for (set->Last(); !set->Bof(); set->Prior()) shown.push_back(tagField->AsInteger());
+                } catch (const EDatabaseError& e) {
+                    said(e);
+                    continue;
+                }
+                if (!forward) std::reverse(shown.begin(), shown.end());
+                std::map<int, int> times;
+                for (const int t : shown) ++times[t];
+                std::string wrong;
+                for (const auto& [t, row] : rows_) {
+                    const int n = times.count(t) ? times[t] : 0;
+                    const bool once = row.Present && !added.count(t) && !removed.count(t);
+                    const int most = deleted.count(t) ? 0 : 1;
+                    if ((once ? n != 1 : n > most) && wrong.size() < 200) wrong += std::to_string(t) + "x" + std::to_string(n) + " ";
+                }
+                EXPECT_EQ(wrong, "") << log << (forward ? ": First to the end" : ": Last to the start");
+                if (ordered) {
+                    // in the database's order, leaving out what another program added or deleted
+                    const auto stable = [&](std::vector<int> tags) {
+                        std::erase_if(tags, [&](int t) { return added.count(t) || removed.count(t); });
+                        return tags;
+                    };
+                    EXPECT_TRUE(stable(shown) == stable(table())) << log << (forward ? ": First to the end" : ": Last to the start") << " in order";
+                }
+            }
+            set->Close();
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // The cases the walks above found at random, as users met them.
 class WalkCases : public WalkOnce {
 protected:
