@@ -752,21 +752,26 @@ protected:
         run(db_, QStringLiteral("CREATE TRIGGER kv_i INSTEAD OF INSERT ON kv BEGIN INSERT INTO k VALUES (NEW.id, NEW.tag, NEW.v); END"));
         run(db_, QStringLiteral("CREATE TRIGGER kv_d INSTEAD OF DELETE ON kv BEGIN DELETE FROM k WHERE id = OLD.id; END"));
     }
-    // The view kv open as a table, or through the query "SELECT * FROM kv".
-    std::unique_ptr<TSqlDataSet> openView(bool asQuery) {
+    // The table (or view) open as a table, or through the query sql when
+    // one is given.
+    std::unique_ptr<TSqlDataSet> openAs(const QString& table, const QString& sql = {}) {
         std::unique_ptr<TSqlDataSet> set;
-        if (asQuery) {
+        if (!sql.isEmpty()) {
             auto q = std::make_unique<TADOQuery>();
-            q->SQL = QStringLiteral("SELECT * FROM kv");
+            q->SQL = sql;
             set = std::move(q);
         } else {
             auto t = std::make_unique<TADOTable>();
-            t->TableName = QStringLiteral("kv");
+            t->TableName = table;
             set = std::move(t);
         }
         set->SetConnection(db_);
         set->Open();
         return set;
+    }
+    // The view kv open as a table, or through the query "SELECT * FROM kv".
+    std::unique_ptr<TSqlDataSet> openView(bool asQuery) {
+        return openAs(QStringLiteral("kv"), asQuery ? QStringLiteral("SELECT * FROM kv") : QString());
     }
     // The ids of seen that do not show once (none shown: 0).
     static std::string notOnce(const std::map<int, int>& seen, int from, int to, int step = 1) {
@@ -1723,18 +1728,7 @@ TEST_P(WalkCases, AMoveAfterAnOwnWriteAndAnotherProgramsVacuumShowsEachRecordOnc
                 run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
                 run(db_, QStringLiteral("CREATE TABLE g (id INTEGER, tag INTEGER, v INTEGER)"));
                 run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i, 0"), kCount));
-                std::unique_ptr<TSqlDataSet> set;
-                if (query) {
-                    auto q = std::make_unique<TADOQuery>();
-                    q->SQL = QStringLiteral("SELECT id, tag, v FROM g");
-                    set = std::move(q);
-                } else {
-                    auto t = std::make_unique<TADOTable>();
-                    t->TableName = QStringLiteral("g");
-                    set = std::move(t);
-                }
-                set->SetConnection(db_);
-                set->Open();
+                const auto set = openAs(QStringLiteral("g"), query ? QStringLiteral("SELECT id, tag, v FROM g") : QString());
                 TField* id = set->FieldByName(QStringLiteral("id"));
                 TField* tag = set->FieldByName(QStringLiteral("tag"));
                 if (at > TSqlDataSet::kBatch) {
