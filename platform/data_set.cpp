@@ -489,6 +489,9 @@ public:
         return rows;
     }
     void SeekAfter(const TRecordValues& row, int skip) override { set_.InternalSeekAfter(row, skip); }
+    TEndFound EndHolds(bool last, const std::vector<TRecordValues>& rows, int skip, bool all) override {
+        return set_.InternalEndHolds(last, rows, skip, all);
+    }
     std::vector<TRecordValues> RowsAt(int skip, int count) override {
         return set_.InternalRowsAt(skip, count);
     }
@@ -907,7 +910,7 @@ void TDataSet::First() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    readAgainWithOwnRecords();
+    if (!readAgainWithOwnRecords()) readEndAgainWhereChanged(false);
     int target = first();
     readAtRecNo(target, 1);
     current_ = knownCount() == 0 ? kNone : target;
@@ -922,12 +925,13 @@ void TDataSet::Last() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    readAgainWithOwnRecords();
+    const bool readAgain = readAgainWithOwnRecords();
     {
         // the record left is not held while the rest is read
         const int was = current_;
         if (state_ == dsBrowse) current_ = kNone;
         try {
+            if (!readAgain) readEndAgainWhereChanged(true);
             fetchAll();
         } catch (...) {
             current_ = was;
@@ -1196,6 +1200,20 @@ bool TDataSet::readAgainWithOwnRecords() {
     startReading();
     emit RecordsChanged();
     return true;
+}
+
+void TDataSet::readEndAgainWhereChanged(bool last) {
+    if (!store_ || !store_->Windowed() || state_ != dsBrowse) return;
+    // the record left is not held while the end is read again
+    const int was = current_;
+    current_ = kNone;
+    try {
+        if (static_cast<TWindowStore&>(*store_).ReadEndAgainWhereChanged(last)) emit RecordsChanged();
+    } catch (...) {
+        current_ = was;
+        throw;
+    }
+    current_ = was;
 }
 
 void TDataSet::jumped() {

@@ -17,7 +17,9 @@
 // has them then, so a record this data set inserted or whose key it changed
 // appears where the database orders it (until then, and for a walk that
 // passed it, only where it was written), and records other programs added or
-// removed show or go without any other record shown twice or skipped. A filtered or detail data set keeps every record it has read.
+// removed show or go without any other record shown twice or skipped. First
+// and Last where the window holds that end check it against the database and
+// read it again where another program deleted or added records there. A filtered or detail data set keeps every record it has read.
 //
 // Events (std::function, one handler each) fire in this order:
 //   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll
@@ -406,6 +408,16 @@ protected:
         (void)byValues;
         return {};
     }
+    // Whether the database holds rows (the records a window holds at one
+    // end, in order) there now, as one statement reading that end finds
+    // (IRecordReader::EndHolds).
+    virtual TEndFound InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) {
+        (void)last;
+        (void)rows;
+        (void)skip;
+        (void)all;
+        return TEndFound::Unchecked;
+    }
     // The columns that tell one record from every other (a primary key);
     // empty when the records have none.
     virtual std::vector<int> InternalKeyColumns() const { return {}; }
@@ -465,6 +477,11 @@ private:
     // of a record this data set inserted or whose key it changed; true when
     // it did.
     bool readAgainWithOwnRecords();
+    // A jump to an end (last: Last, else First) whose records a window holds
+    // reads them again where another program deleted or added records there
+    // since, so that it lands on the record the database has there now and
+    // the walk from it shows the records as the database has them.
+    void readEndAgainWhereChanged(bool last);
     // Where the record with these values (its key, where the records have
     // one) is after the records were read again: near place first, else
     // through the records when far is set; kNone when it is not there.

@@ -383,11 +383,15 @@ bool TWindowStore::readBack(int pos) {
     if (renumbered) renumberBefore(rows, newBase, firstWas);
     if (got == 0) return false;
     prepend(std::move(rows), newBase);
+    readOnAfterWindow();
+    return pos >= first_;
+}
+
+void TWindowStore::readOnAfterWindow() {
     if (const int last = anchorIndex(false); last >= 0)
         reader_.SeekAfter(window_[static_cast<size_t>(last)]->Raw, base_ + last - first_);
     else
         reader_.Reposition(windowEnd() - first_);
-    return pos >= first_;
 }
 
 
@@ -536,6 +540,40 @@ bool TWindowStore::HoldsTheStart() const {
 }
 
 bool TWindowStore::HoldsTheEnd() const { return complete_ && windowEnd() >= known_; }
+
+bool TWindowStore::ReadEndAgainWhereChanged(bool last) {
+    // the window's records (a record held outside it is not current now)
+    const bool fromStart = base_ == first_ && firstExact_;
+    if (last ? !HoldsTheEnd() : !fromStart) return false;
+    if (reader_.Editing() || !reader_.CanReposition()) return false;
+    std::vector<TRecordValues> rows;
+    rows.reserve(window_.size());
+    for (const auto& r : window_) rows.push_back(r->Raw);
+    const TEndFound found = reader_.EndHolds(last, rows, base_ - first_, fromStart && HoldsTheEnd());
+    if (found == TEndFound::Unchecked) return false;
+    if (found == TEndFound::Same) {
+        // the records read ahead of the window are as old as the window's
+        // were: read on after the window with the table as it is now
+        if (!last) readOnAfterWindow();
+        return false;
+    }
+    // the end: from a window's length before the last record known on to the
+    // last one there now (read back to it where fewer are left); the start:
+    // from the first record, the records after it counted anew as read
+    if (!reposition(last ? std::max(first_, known_ - Size) : first_)) return false;
+    complete_ = false;
+    if (!last) {
+        known_ = windowEnd();
+        return true;
+    }
+    ReadAll();
+    // each read back from the last record counted finds the end before it
+    for (int was = known_ + 1; window_.empty() && complete_ && known_ > first_ && known_ < was;) {
+        was = known_;
+        At(known_ - 1);
+    }
+    return true;
+}
 
 std::deque<std::unique_ptr<TDataRecord>> TWindowStore::TakeRecords() {
     held_.reset();

@@ -41,6 +41,13 @@ inline bool SameValue(const QVariant& a, const QVariant& b) {
 // character, its byte arrays, and a fixed part for each value and for itself.
 size_t RecordBytes(const TDataRecord& record);
 
+// What one statement reading an end of the records found there.
+enum class TEndFound {
+    Unchecked,  // the reader cannot tell (it shows the records as they were)
+    Same,       // the records the store holds there, none past them
+    Changed     // others
+};
+
 // What a store reads from: the data set's statement.
 class IRecordReader {
 public:
@@ -63,6 +70,18 @@ public:
     virtual bool CanSeek() const = 0;
     virtual std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int skip, int count) = 0;
     virtual void SeekAfter(const TRecordValues& row, int skip) = 0;
+    // Whether the database holds rows (the records at one end, in order: the
+    // last ones, else the first ones) there now, with no other record past
+    // them there, as one statement reading that end finds; skip: the
+    // records before rows.front() as the store counts them; all: rows are
+    // every record, so that none lies beyond them at either end.
+    virtual TEndFound EndHolds(bool last, const std::vector<TRecordValues>& rows, int skip, bool all) {
+        (void)last;
+        (void)rows;
+        (void)skip;
+        (void)all;
+        return TEndFound::Unchecked;
+    }
     // Makes a record read ready to show (its size, calculated fields).
     virtual void Prepare(TDataRecord& record) = 0;
     // The data set's current record (Missing: none) and whether it is being
@@ -194,6 +213,13 @@ public:
     // The last record was read and the window runs to it (a window read
     // again from its start after the end was read does not).
     bool HoldsTheEnd() const;
+    // A jump to an end the window holds (last: the end, else the start):
+    // where the database no longer holds the window's records there, as one
+    // statement reading that end finds (another program deleted or added
+    // records there since they were read), the window is read again there by
+    // position, as a jump far from it reads; true when it was. The data set
+    // holds no current record meanwhile.
+    bool ReadEndAgainWhereChanged(bool last);
     std::deque<std::unique_ptr<TDataRecord>> TakeRecords();
 
 private:
@@ -217,6 +243,9 @@ private:
     // The first (or last) record of the window that holds the values it
     // was read with, a window reads on from by key; -1 when none does.
     int anchorIndex(bool front) const;
+    // The reader reads on after the window: after its last record that
+    // holds the values it was read with, else by position.
+    void readOnAfterWindow();
     // A read before the window found the records before it elsewhere than
     // counted (rows: the ones read, from newBase; counted: the first
     // record's position as counted before): the positions before the

@@ -274,6 +274,10 @@ std::vector<int> TSqlDataSet::InternalPlacesOf(const std::vector<QVariant>& row,
     return reading_->PlacesOf(row, byValues);
 }
 
+TEndFound TSqlDataSet::InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) {
+    return reading_ ? reading_->EndHolds(last, rows, skip, all) : TEndFound::Unchecked;
+}
+
 void TSqlDataSet::InternalClose() {
     reading_.reset();
     rows_.Clear();

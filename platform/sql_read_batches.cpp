@@ -342,6 +342,28 @@ void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
     }
 }
 
+TEndFound TBatchReading::EndHolds(bool last, const std::vector<TSqlRow>& rows, int skip, bool all) {
+    const size_t n = rows.size();
+    std::vector<TSqlRow> now;
+    size_t from = 0;  // where rows begin in now
+    if (!seek_.empty()) {
+        std::vector<QVariant> bound = values_;
+        QSqlQuery end(rows_.Db);
+        rows_.Run(end, from_ + orderClause(last) + QStringLiteral(" LIMIT %1").arg(n + 1), bound);
+        rows_.FetchAll(end, now, n + 1);
+        if (last) std::reverse(now.begin(), now.end());
+        // one more than rows: a record before them (after them, at the start)
+        if (now.size() < n || (all && now.size() != n)) return TEndFound::Changed;
+        if (last) from = now.size() - n;
+    } else {
+        now = rowsAt(last ? skip : 0, static_cast<int>(n) + 1);
+        if (now.size() < n || ((last || all) && now.size() != n)) return TEndFound::Changed;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (!sameRecord(now[from + i], rows[i])) return TEndFound::Changed;
+    return TEndFound::Same;
+}
+
 QString TBatchReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
     QStringList equal;
     for (size_t c = 0; c < rows_.Columns.size(); ++c) {

@@ -57,6 +57,17 @@ public:
         (void)byValues;
         return {};
     }
+    // Whether the database holds rows at one end now, in order, with no
+    // other record past them there (IRecordReader::EndHolds); unchecked by
+    // a way of reading that shows the records as they were (a held cursor
+    // shows the rows of its start, a result read whole its records).
+    virtual TEndFound EndHolds(bool last, const std::vector<TSqlRow>& rows, int skip, bool all) {
+        (void)last;
+        (void)rows;
+        (void)skip;
+        (void)all;
+        return TEndFound::Unchecked;
+    }
     // The data set wrote to its table (the records kept for a walk back
     // go), deleted a record it had read.
     virtual void Wrote() { forgetBehind(); }
@@ -252,6 +263,11 @@ public:
     // its values first looked up in one pass); by position: the records
     // numbered in one pass, those of its values picked.
     std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) override;
+    // By key, the records at that end in the order batches are read in (the
+    // last ones read backwards); by position, the records where rows are
+    // counted, and the one after them. One statement of rows.size() + 1
+    // records.
+    TEndFound EndHolds(bool last, const std::vector<TSqlRow>& rows, int skip, bool all) override;
     // By key, the records read ahead and not yet fetched go: the next batch
     // follows the last record fetched with the table as the write leaves it,
     // so that a record the data set writes ahead of the reading (an insert,

@@ -689,6 +689,30 @@ protected:
         if (keyed) t.IndexFieldNames = QStringLiteral("id");
         t.Open();
     }
+    // The table g of count records (ids 10, 20, ..., tags 1, 2, ...), with a
+    // primary key or none, open as a table (in the order of its key when it
+    // has one, read the way given) or through the query "SELECT id, tag FROM
+    // g ORDER BY id + 0", which is read by position.
+    std::unique_ptr<TSqlDataSet> openGAs(int count, bool keyed, bool query, TSqlReadingWay way = TSqlReadingWay::Chosen) {
+        run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+        run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), count));
+        std::unique_ptr<TSqlDataSet> set;
+        if (query) {
+            auto q = std::make_unique<TADOQuery>();
+            q->SQL = QStringLiteral("SELECT id, tag FROM g ORDER BY id + 0");
+            set = std::move(q);
+        } else {
+            auto t = std::make_unique<TADOTable>();
+            t->TableName = QStringLiteral("g");
+            if (keyed) t->IndexFieldNames = QStringLiteral("id");
+            t->Reading = way;
+            set = std::move(t);
+        }
+        set->SetConnection(db_);
+        set->Open();
+        return set;
+    }
     // What this data set does, in turn, on g: a record inserted (the key
     // Value, the tag after the last one given), the current one's key changed
     // to Value or the current one deleted, and the moves.
@@ -1267,22 +1291,7 @@ TEST_P(WalkCases, AJumpAfterAnotherProgramChangedTheTableShowsEachRecordOnce) {
                     SCOPED_TRACE(testing::Message() << c.what << (table == Keyed ? ", keyed" : table == Keyless ? ", without a key" : ", a query")
                                                     << ", from " << (c.nearStart ? "the end" : "the start") << (walked ? " walked to" : "")
                                                     << ", " << jumpNames[jump]);
-                    run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
-                    run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(table == Keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
-                    run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
-                    std::unique_ptr<TSqlDataSet> set;
-                    if (table == Query) {
-                        auto q = std::make_unique<TADOQuery>();
-                        q->SQL = QStringLiteral("SELECT id, tag FROM g ORDER BY id + 0");
-                        set = std::move(q);
-                    } else {
-                        auto t = std::make_unique<TADOTable>();
-                        t->TableName = QStringLiteral("g");
-                        if (table == Keyed) t->IndexFieldNames = QStringLiteral("id");
-                        set = std::move(t);
-                    }
-                    set->SetConnection(db_);
-                    set->Open();
+                    std::unique_ptr<TSqlDataSet> set = openGAs(kCount, table == Keyed, table == Query);
                     TField* id = set->FieldByName(QStringLiteral("id"));
                     TField* tag = set->FieldByName(QStringLiteral("tag"));
                     // a mark of the second record, or of the one before the last
@@ -1856,6 +1865,120 @@ TEST_P(WalkCases, AMoveAfterAnOwnWriteAndAnotherProgramsVacuumShowsEachRecordOnc
                     ADD_FAILURE() << e.Message.toStdString();
                 }
                 EXPECT_EQ(wrong, "");
+                set->Close();
+                if (HasFailure()) return;
+            }
+}
+
+// Another program changes the records at the end the window holds (deletes
+// or adds them there, with or without this data set's own write of the
+// record at that end), then a jump to that end: First or Last lands on the
+// record the database has there now, numbered as the database counts, and
+// the walks from it to the other end and back show the table in the
+// database's order, each record once.
+TEST_P(WalkCases, AJumpToAnEndTheWindowHoldsLandsOnTheRecordStillThere) {
+    enum Table { Keyed, KeyedByPosition, Keyless, Query };
+    const char* const tableNames[] = {"keyed", "keyed, read by position", "without a key", "a query"};
+    enum Own { None, DeleteIt, EditIt, InsertOne };
+    const struct {
+        const char* what;
+        bool last;          // Last with the window at the end, else First with it at the start
+        const char* other;  // on g (id 10 * tag, tag 1..%1): %1 the count
+        Own own;            // the data set's own write first (delete, edit: of the record at that end)
+        int count = 5000;
+        bool before = false;  // the other program adds records before the first
+    } cases[] = {
+        {"the last deleted", true, "DELETE FROM g WHERE id = 10 * %1", None},
+        {"the last ten deleted", true, "DELETE FROM g WHERE id > 10 * (%1 - 10)", None},
+        {"the window's records deleted", true, "DELETE FROM g WHERE id > 10 * (%1 - 2048)", None},
+        {"more than the window's records deleted", true, "DELETE FROM g WHERE id > 10 * (%1 - 4000)", None},
+        {"ten before the last deleted", true, "DELETE FROM g WHERE id BETWEEN 10 * (%1 - 10) AND 10 * (%1 - 1)", None},
+        {"three added after the last", true, "INSERT INTO g VALUES (10 * %1 + 1, %1 + 1), (10 * %1 + 2, %1 + 2), (10 * %1 + 3, %1 + 3)", None},
+        {"nine before the last deleted, the last deleted by the data set", true, "DELETE FROM g WHERE id BETWEEN 10 * (%1 - 9) AND 10 * (%1 - 1)", DeleteIt},
+        {"the last changed by the data set, the ten before it deleted", true, "DELETE FROM g WHERE id BETWEEN 10 * (%1 - 10) AND 10 * (%1 - 1)", EditIt},
+        {"a record inserted by the data set, the last ten deleted", true, "DELETE FROM g WHERE id > 10 * (%1 - 10)", InsertOne},
+        {"nothing changed at the end", true, "UPDATE g SET tag = tag WHERE id = 10 * %1", None},
+        {"a table the window holds whole, its last ten deleted", true, "DELETE FROM g WHERE id > 10 * (%1 - 10)", None, 100},
+        {"a table the window holds whole, three added after the last", true, "INSERT INTO g VALUES (10 * %1 + 1, %1 + 1), (10 * %1 + 2, %1 + 2), (10 * %1 + 3, %1 + 3)", None, 100},
+        {"the first deleted", false, "DELETE FROM g WHERE id = 10", None},
+        {"the first ten deleted", false, "DELETE FROM g WHERE id <= 100", None},
+        {"the window's records deleted", false, "DELETE FROM g WHERE id <= 20480", None},
+        {"more than the window's records deleted", false, "DELETE FROM g WHERE id <= 40000", None},
+        {"ten after the first deleted", false, "DELETE FROM g WHERE id BETWEEN 20 AND 110", None},
+        {"three added before the first", false, "INSERT INTO g VALUES (1, %1 + 1), (2, %1 + 2), (3, %1 + 3)", None, 5000, true},
+        {"nine after the first deleted, the first deleted by the data set", false, "DELETE FROM g WHERE id BETWEEN 20 AND 100", DeleteIt},
+        {"the first changed by the data set, the ten after it deleted", false, "DELETE FROM g WHERE id BETWEEN 20 AND 110", EditIt},
+        {"a record inserted by the data set, the first ten deleted", false, "DELETE FROM g WHERE id <= 100", InsertOne},
+        {"nothing changed at the start", false, "UPDATE g SET tag = tag WHERE id = 10", None},
+        {"a table the window holds whole, its first ten deleted", false, "DELETE FROM g WHERE id <= 100", None, 100},
+    };
+    for (const Table table : {Keyed, KeyedByPosition, Keyless, Query})
+        for (const auto& c : cases)
+            for (const bool walked : {false, true}) {
+                // PostgreSQL reads a table without a key, and a query, through a
+                // cursor that keeps its rows; a table without a key takes new
+                // rows after the others
+                if (table != Keyed && table != KeyedByPosition && !sqlite()) continue;
+                if (table == Keyless && c.before) continue;
+                SCOPED_TRACE(testing::Message() << c.what << ", " << tableNames[table] << (walked ? ", walked there" : ", jumped there"));
+                std::unique_ptr<TSqlDataSet> set = openGAs(c.count, table != Keyless, table == Query,
+                                                           table == KeyedByPosition ? TSqlReadingWay::ByPosition : TSqlReadingWay::Chosen);
+                TField* id = set->FieldByName(QStringLiteral("id"));
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                // the window at that end, the current record the one there
+                if (c.last) {
+                    if (walked) set->MoveBy(3 * c.count);
+                    else set->Last();
+                } else {
+                    set->Last();
+                    if (walked) while (!set->Bof()) set->Prior();
+                    else set->First();
+                }
+                const QString other = QString::fromLatin1(c.other);
+                run(other_, other.contains(u'%') ? other.arg(c.count) : other);
+                switch (c.own) {
+                case None: break;
+                case DeleteIt: set->Delete(); break;
+                case EditIt:
+                    set->Edit();
+                    tag->SetAsInteger(tag->AsInteger() + 100000);
+                    set->Post();
+                    break;
+                case InsertOne:
+                    set->Insert();
+                    id->SetAsInteger(15);
+                    tag->SetAsInteger(200000);
+                    set->Post();
+                    break;
+                }
+                // what the table holds now, in order
+                std::vector<int> now;
+                QSqlQuery q(other_);
+                ASSERT_TRUE(q.exec(table == Keyless ? QStringLiteral("SELECT tag FROM g ORDER BY rowid") : QStringLiteral("SELECT tag FROM g ORDER BY id")));
+                while (q.next()) now.push_back(q.value(0).toInt());
+                const int count = static_cast<int>(now.size());
+                c.last ? set->Last() : set->First();
+                EXPECT_EQ(tag->AsInteger(), c.last ? now.back() : now.front()) << "lands on";
+                EXPECT_EQ(set->RecNo(), c.last ? count : 1);
+                EXPECT_EQ(set->RecordCount(), count);
+                // to the other end and back: the table in order, numbered one by one
+                for (const bool forward : {!c.last, c.last}) {
+                    std::vector<int> shown;
+                    std::string wrong;
+                    int recNo = set->RecNo();
+                    for (int n = 0; n <= 2 * count; ++n) {
+                        shown.push_back(tag->AsInteger());
+                        if (n > 0 && set->RecNo() != recNo + (forward ? 1 : -1) && wrong.size() < 200)
+                            wrong += "RecNo " + std::to_string(set->RecNo()) + " after " + std::to_string(recNo) + " ";
+                        recNo = set->RecNo();
+                        forward ? set->Next() : set->Prior();
+                        if (forward ? set->Eof() : set->Bof()) break;
+                    }
+                    if (!forward) std::reverse(shown.begin(), shown.end());
+                    EXPECT_TRUE(shown == now) << (forward ? "on to the end" : "back to the start") << ": " << shown.size() << " shown of " << count
+                                              << ", from " << shown.front() << " to " << shown.back();
+                    EXPECT_EQ(wrong, "") << (forward ? "on to the end" : "back to the start");
+                }
                 set->Close();
                 if (HasFailure()) return;
             }
