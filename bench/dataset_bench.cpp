@@ -21,6 +21,9 @@
 // has three times as many records. --postgres-only: the PostgreSQL walks
 // alone. --back-only: the two walks back against forward alone.
 // --walk-only: the 100,000-record walk beside the plain loop alone.
+// --ends-only: as a figure, what First and Last cost on the 100,000-record
+// table when the window of records already holds that end (each checks it
+// against the database), beside a step of Next.
 
 #include "platform/sql_data_set.h"
 #include "tests/support/pg_server.h"
@@ -250,6 +253,33 @@ void PrintPostgresWalks(int large) {
     QSqlDatabase::removeDatabase(QStringLiteral("postgres walk"));
 }
 
+// First and Last again and again at the end the window holds, the mean of
+// 200 each, and a step of Next, the mean over a walk.
+void PrintEndJumps() {
+    TADOTable t;
+    t.SetConnection(Connection(QStringLiteral("bench.db"), QStringLiteral("data set"), kRecords));
+    t.TableName = QStringLiteral("items");
+    t.Open();
+    constexpr int kJumps = 200;
+    QElapsedTimer clock;
+    t.Last();
+    clock.start();
+    for (int i = 0; i < kJumps; ++i) t.Last();
+    const double last = clock.nsecsElapsed() / 1e3 / kJumps;
+    // the window full from the first record
+    t.First();
+    t.MoveBy(TDataSet::kRecordWindow - 1);
+    clock.restart();
+    for (int i = 0; i < kJumps; ++i) t.First();
+    const double first = clock.nsecsElapsed() / 1e3 / kJumps;
+    clock.restart();
+    int steps = 0;
+    for (; !t.Eof(); t.Next()) ++steps;
+    const double step = clock.nsecsElapsed() / 1e3 / std::max(steps, 1);
+    std::printf("at the end the window holds, of %d records: Last %.0f us, First %.0f us; a step of Next %.2f us\n",
+                kRecords, last, first, step);
+}
+
 void PlainQuery(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PlainWalk());
 }
@@ -264,18 +294,23 @@ BENCHMARK(DataSetWalk)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int large = 1000000;
-    bool postgresOnly = false, backOnly = false, walkOnly = false;
+    bool postgresOnly = false, backOnly = false, walkOnly = false, endsOnly = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--large=", 8) == 0) large = std::max(1, std::atoi(argv[i] + 8));
         else if (std::strcmp(argv[i], "--postgres-only") == 0) postgresOnly = true;
         else if (std::strcmp(argv[i], "--back-only") == 0) backOnly = true;
         else if (std::strcmp(argv[i], "--walk-only") == 0) walkOnly = true;
+        else if (std::strcmp(argv[i], "--ends-only") == 0) endsOnly = true;
         else rest.push_back(argv[i]);
     }
     if (postgresOnly || backOnly) {
         if (backOnly) PrintUnindexedOrderWalks(large);
         PrintPostgresWalks(large);
+        return 0;
+    }
+    if (endsOnly) {
+        PrintEndJumps();
         return 0;
     }
     if (walkOnly) {
@@ -291,6 +326,7 @@ int main(int argc, char** argv) {
     DataSetSum();
     benchmark::RunSpecifiedBenchmarks();
     PrintVerdict();
+    PrintEndJumps();
     PrintLargeWalks(large);
     PrintUnindexedOrderWalks(large);
     PrintPostgresWalks(large);
