@@ -124,7 +124,8 @@ QString TField::AsString() const {
     if (dataType_ == ftBoolean) return BooleanToStr(AsBoolean());
     if (IsDateTime()) {
         // a date the database writes that no date field holds (before
-        // Christ, past the year 9999, infinity): its own text
+        // Christ, past the year 9999, infinity, the end of a day): its own
+        // text
         TDateTime value = 0;
         if (v.typeId() == QMetaType::QString && !TryValueToDateTime(v, value)) return v.toString();
         const double d = AsDateTime();
@@ -225,15 +226,19 @@ bool TryValueToDateTime(const QVariant& v, TDateTime& out) {
     case QMetaType::QTime: out = v.toTime().msecsSinceStartOfDay() / 86400000.0; return true;
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
-        // what a database writes for a day before Christ or for infinity
-        // (whose first digits would read as another day)
-        static const QRegularExpression beyond(QStringLiteral(R"(\bBC$|infinity)"), QRegularExpression::CaseInsensitiveOption);
+        // what a database writes for a day before Christ, for infinity or
+        // for the end of a day (whose first digits would read as another
+        // day, or as midnight)
+        static const QRegularExpression beyond(QStringLiteral(R"(\bBC$|infinity|^24:)"), QRegularExpression::CaseInsensitiveOption);
         if (beyond.match(s).hasMatch()) return false;
         QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (!dt.isValid()) {
             const QDate d = QDate::fromString(s, Qt::ISODate);
             if (d.isValid()) dt = d.startOfDay();
         }
+        // a moment just before the year 10000 that rounds past it ends no day
+        // a field holds
+        if (dt.isValid() && dt.date().year() > 9999) return false;
         if (dt.isValid()) {
             out = QDateTimeToDateTime(dt);
             return true;

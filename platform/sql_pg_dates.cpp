@@ -2,6 +2,7 @@
 
 #include "platform/sql_native.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlResult>
@@ -33,7 +34,13 @@ QVariant PostgresDateValue(const QSqlQuery& query, int column, const QVariant& v
     const int row = count == 1 ? 0 : query.at();
     if (row < 0 || row >= count || pq->PQgetisnull(rows, row, column)) return value;
     const QString text = QString::fromUtf8(pq->PQgetvalue(rows, row, column));
-    // "0044-03-15 BC", "12000-01-01", "infinity", "-infinity"
-    static const QRegularExpression beyond(QStringLiteral(R"(\bBC\b|infinity|^\d{5})"));
-    return beyond.match(text).hasMatch() ? QVariant(text) : value;
+    // "0044-03-15 BC", "12000-01-01", "infinity", "-infinity", "24:00:00"
+    static const QRegularExpression beyond(QStringLiteral(R"(\bBC\b|infinity|^\d{5}|^24:)"));
+    // "9999-12-31 23:59:59.9999", which the driver rounds to the year 10000
+    const bool roundedPast = value.typeId() == QMetaType::QDateTime && value.toDateTime().date().year() > 9999;
+    // a time with its zone ("12:34:56+02"), which the driver reads as no time
+    const bool unread = (value.typeId() == QMetaType::QTime && !value.toTime().isValid()) ||
+                        (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) ||
+                        (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+    return roundedPast || unread || beyond.match(text).hasMatch() ? QVariant(text) : value;
 }

@@ -150,7 +150,7 @@ bool TSqlRows::Fetch(QSqlQuery& query, TSqlRow& row) const {
     for (int i = 0; i < n; ++i) {
         QVariant& v = row.emplace_back(query.value(i));
         if (v.isNull()) v = QVariant();
-        else if (i < columns && IsPostgresDateType(Columns[static_cast<size_t>(i)].TypeId) && Postgres())
+        else if (i < columns && IsPostgresDateTimeType(Columns[static_cast<size_t>(i)].TypeId) && Postgres())
             v = PostgresDateValue(query, i, v);
     }
     return true;

@@ -4,6 +4,7 @@
 #include "platform/sql_pg_dates.h"
 #include "platform/sql_write_outcome.h"
 
+#include <QtCore/QDateTime>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlIndex>
@@ -120,8 +121,10 @@ void TSqlDataSet::takeStored(const QSqlQuery& q, std::vector<QVariant>& values) 
         if (rows_.Sqlite()) name.remove(u'"');
         const int at = SqlFieldNamed(stored, name);
         if (at < 0) continue;
-        const QVariant v = q.value(at);
-        values[i] = v.isNull() ? QVariant() : v;
+        QVariant v = q.value(at);
+        if (v.isNull()) v = QVariant();
+        else if (rows_.Postgres() && IsPostgresDateTimeType(rows_.Columns[i].TypeId)) v = PostgresDateValue(q, at, v);
+        values[i] = v;
     }
     const int hidden = rows_.HiddenCount();
     values.resize(rows_.Columns.size() + static_cast<size_t>(hidden));
@@ -150,8 +153,8 @@ QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::ve
     const QString name = rows_.Quoted(column.BaseName());
     const QVariant& v = old[i];
     if (!v.isValid() || v.isNull()) return name + QStringLiteral(" IS NULL");
-    if (rows_.Postgres() && IsPostgresDateType(column.TypeId) && v.typeId() == QMetaType::QString) {
-        // a date no date type holds, read as the database's own text
+    if (rows_.Postgres() && IsPostgresDateTimeType(column.TypeId) && v.typeId() == QMetaType::QString) {
+        // a date or time no date type holds, read as the database's own text
         bound.push_back(v);
         return name + QStringLiteral("::text = ?");
     }
@@ -166,15 +169,17 @@ QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::ve
         const size_t at = rows_.Columns.size() + static_cast<size_t>(rows_.IdentityCount()) + static_cast<size_t>(form - rows_.TextForms.begin());
         if (SqlReadInexactly(column.TypeId) && (form == rows_.TextForms.end() || at >= old.size())) {
             // a query's: as read, the nearest millisecond (time with time
-            // zone has no difference and reads as no time at all)
+            // zone has no difference and reads as no time at all); the
+            // driver reads the day's last half millisecond as 23:59:59.999
             const QString type = column.TypeId == 1083 ? QStringLiteral("time")
                                : column.TypeId == 1114 ? QStringLiteral("timestamp")
                                : column.TypeId == 1184 ? QStringLiteral("timestamptz") : QString();
             bound.push_back(v);
             if (type.isEmpty()) return name + QStringLiteral(" = ?");
             bound.push_back(v);
-            return QStringLiteral("(%1 - CAST(? AS %2) >= INTERVAL '-0.5 milliseconds' AND %1 - CAST(? AS %2) < INTERVAL '0.5 milliseconds')")
-                .arg(name, type);
+            const bool lastOfDay = v.typeId() == QMetaType::QTime && v.toTime() == QTime(23, 59, 59, 999);
+            return QStringLiteral("(%1 - CAST(? AS %2) >= INTERVAL '-0.5 milliseconds' AND %1 - CAST(? AS %2) < INTERVAL '%3 milliseconds')")
+                .arg(name, type, lastOfDay ? QStringLiteral("1") : QStringLiteral("0.5"));
         }
         bound.push_back(SqlReadInexactly(column.TypeId) ? old[at].toString() : v.toString());
         return name + QStringLiteral("::text = ?");

@@ -319,8 +319,8 @@ TEST_P(Rows, EveryColumnTypeTellsRowsApart) {
                                          {"TIMESTAMP", "'2024-01-02 03:04:05.9996'", "'2024-01-02 03:04:05.9984'"},
                                          {"TIME", "'03:04:05.123456'", "'03:04:05.123457'", true},
                                          {"TIME", "'03:04:05.0004'", "'03:04:05.0006'"},
-                                         // the driver reads no time of this type at all
-                                         {"TIMETZ", "'03:04:05.123456+01'", "'03:04:05.223457+01'", true},
+                                         // read as the database's text, which the driver reads as no time
+                                         {"TIMETZ", "'03:04:05.123456+01'", "'03:04:05.223457+01'"},
                                          {"DATE", "'2024-01-02'", "'2024-01-03'"},
                                          {"INTERVAL", "'1 day'", "'25 hours'"},
                                          {"UUID", "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'", "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a12'"},

@@ -7,6 +7,8 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <functional>
 
 namespace {
@@ -410,3 +412,146 @@ TEST_P(PgWrites, DatesADateFieldCannotHoldShowTheDatabasesOwnText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PgWrites, testing::Values(TBackend::PostgreSQL), BackendName);
+
+namespace {
+// What one connection reads of a query's first column, or "-" for no row.
+std::string firstText(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return q.next() ? q.value(0).toString().toStdString() : std::string("-");
+}
+
+// The text a field shows, or what it raised.
+std::string shownText(const TField& f) {
+    try {
+        return f.AsString().toStdString();
+    } catch (const Exception& e) {
+        return "raised " + e.Message.toStdString();
+    }
+}
+} // namespace
+
+// Dates and times a field cannot hold (before Christ, past the year 9999,
+// infinity, PostgreSQL's end of day, a moment that would round past the year
+// 9999, a time with its zone) and times kept to the microsecond, in keyed and
+// keyless tables and a query: each shows after a Post and an Insert what a
+// fresh read shows (the database's own text where the field cannot hold it),
+// never raises, and its row is written through its other columns again and
+// again.
+TEST_P(PgWrites, DatesAndTimesAFieldCannotHoldShowAlikeAfterEveryWrite) {
+    struct TType {
+        const char* name;
+        std::vector<const char*> values;
+    };
+    const std::vector<const char*> days = {"0044-03-15 BC", "4713-01-01 BC", "12000-01-01", "294276-12-31", "infinity",
+                                           "-infinity", "2020-02-29", "9999-12-31 23:59:59.999999",
+                                           "2020-01-01 23:59:59.9999", "2021-06-01 12:00:00.123456"};
+    const std::vector<const char*> times = {"24:00:00", "23:59:59.999999", "00:00:00.123456", "12:34:56", "23:59:59.9996"};
+    const TType types[] = {{"date", days}, {"timestamp", days}, {"timestamptz", days}, {"time", times}, {"timetz", times}};
+    static const QRegularExpression far(QStringLiteral(R"(BC|infinity|^\d{5}|^24:|^9999-12-31 23:59:59\.9999|^\d\d:\d\d:[\d.]+[+-])"));
+    enum TShape { kKeyedTable, kKeylessTable, kQuery };
+    for (const TType& type : types) {
+        for (const TShape shape : {kKeyedTable, kKeylessTable, kQuery}) {
+            const char* shapeName[] = {"keyed table", "keyless table", "query"};
+            SCOPED_TRACE(std::string(type.name) + ", " + shapeName[shape]);
+            recreate("fd", QStringLiteral("id int%1, d %2, tag text")
+                               .arg(shape == kKeyedTable ? QStringLiteral(" PRIMARY KEY") : QString(), QLatin1String(type.name)));
+            const auto open = [&]() -> std::unique_ptr<TSqlDataSet> {
+                if (shape == kQuery) return openQuery("SELECT * FROM fd ORDER BY id");
+                auto t = std::make_unique<TADOTable>();
+                t->TableName = QStringLiteral("fd");
+                if (shape == kKeyedTable) t->IndexFieldNames = QStringLiteral("id");
+                t->SetConnection(db_);
+                t->Open();
+                return t;
+            };
+            const int count = static_cast<int>(type.values.size());
+            for (int k = 0; k < count; ++k)
+                otherExec(QStringLiteral("INSERT INTO fd VALUES (%1, '%2', 'read')").arg(k + 1).arg(QLatin1String(type.values[k])));
+            auto set = open();
+            // another connection's text of row id, and what a fresh read shows of it
+            const auto stored = [&](int id) { return firstText(other_, QStringLiteral("SELECT d::text FROM fd WHERE id = %1").arg(id)); };
+            const auto fresh = [&](int id) {
+                auto again = open();
+                return again->Locate(QStringLiteral("id"), id) ? shownText(*again->FieldByName("d")) : std::string("no row");
+            };
+            const auto expectShown = [&](int id, const std::string& when) {
+                const std::string text = stored(id);
+                const std::string shown = shownText(*set->FieldByName("d"));
+                EXPECT_EQ(shown.rfind("raised", 0), std::string::npos) << text << " " << when << ": " << shown;
+                if (far.match(QString::fromStdString(text)).hasMatch()) {
+                    EXPECT_EQ(shown, text) << when;
+                }
+                EXPECT_EQ(shown, fresh(id)) << text << " " << when;
+            };
+            for (int id = 1; id <= count; ++id) {
+                ASSERT_TRUE(set->Locate(QStringLiteral("id"), id)) << type.values[id - 1];
+                expectShown(id, "read");
+                for (int round = 1; round <= 3; ++round) {
+                    const std::string tag = "post " + std::to_string(round);
+                    set->Edit();
+                    set->FieldByName("tag")->SetAsString(QString::fromStdString(tag));
+                    EXPECT_EQ(refusal([&] { set->Post(); }), "") << stored(id) << " " << tag;
+                    if (set->State() != dsBrowse) set->Cancel();
+                    EXPECT_EQ(firstText(other_, QStringLiteral("SELECT tag FROM fd WHERE id = %1").arg(id)), tag) << stored(id);
+                    expectShown(id, "after " + tag);
+                }
+                EXPECT_EQ(stored(id), firstText(other_, QStringLiteral("SELECT CAST('%1' AS %2)::text")
+                                                             .arg(QLatin1String(type.values[id - 1]), QLatin1String(type.name))))
+                    << "the value stays as it was";
+            }
+            // a row inserted beside them, whose value the database gives
+            for (int k = 0; k < count; ++k) {
+                const int id = 100 + k;
+                otherExec(QStringLiteral("ALTER TABLE fd ALTER d SET DEFAULT '%1'").arg(QLatin1String(type.values[k])));
+                set->Append();
+                set->FieldByName("id")->SetAsInteger(id);
+                set->FieldByName("tag")->SetAsString("new");
+                EXPECT_EQ(refusal([&] { set->Post(); }), "") << type.values[k];
+                if (set->State() != dsBrowse) set->Cancel();
+                expectShown(id, "after the insert");
+                set->Edit();
+                set->FieldByName("tag")->SetAsString("new, edited");
+                EXPECT_EQ(refusal([&] { set->Post(); }), "") << stored(id);
+                if (set->State() != dsBrowse) set->Cancel();
+                EXPECT_EQ(firstText(other_, QStringLiteral("SELECT tag FROM fd WHERE id = %1").arg(id)), "new, edited") << stored(id);
+            }
+        }
+    }
+}
+
+namespace {
+class SqliteWrites : public Writes {};
+} // namespace
+
+// Texts in an SQLite date-time column that no date field holds (a moment
+// that rounds past the year 9999, the end of a day) show as written, in the
+// field's text and in a grid's, never raise, and their rows stay writable;
+// the moments around them show as dates.
+TEST_P(SqliteWrites, DateTimeTextsAFieldCannotHoldShowAsWritten) {
+    recreate("w", "id INTEGER, d DATETIME, note TEXT");
+    const struct {
+        const char* stored;
+        const char* shown;  // empty: the stored text
+    } cases[] = {{"9999-12-31 23:59:59.9995", ""}, {"9999-12-31 23:59:59.9999", ""}, {"9999-12-31 23:59:59.999999", ""},
+                 {"24:00:00", ""}, {"9999-12-31 23:59:59.999", "12/31/9999 11:59:59 PM"},
+                 {"2020-01-01 23:59:59.9999", "1/2/2020"}, {"23:59:59", "12/30/1899 11:59:59 PM"}};
+    int id = 0;
+    for (const auto& c : cases) otherExec(QStringLiteral("INSERT INTO w VALUES (%1, '%2', '')").arg(++id).arg(QLatin1String(c.stored)));
+    auto set = openQuery("SELECT * FROM w ORDER BY id");
+    id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(set->Locate(QStringLiteral("id"), ++id));
+        const std::string want = *c.shown ? c.shown : c.stored;
+        EXPECT_EQ(shownText(*set->FieldByName("d")), want);
+        EXPECT_EQ(set->FieldByName("d")->DisplayText().toStdString(), want);
+        set->Edit();
+        set->FieldByName("note")->SetAsString("edited");
+        EXPECT_EQ(refusal([&] { set->Post(); }), "");
+        if (set->State() != dsBrowse) set->Cancel();
+        EXPECT_EQ(firstText(other_, QStringLiteral("SELECT note || ' ' || d FROM w WHERE id = %1").arg(id)), std::string("edited ") + c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SqliteWrites, testing::Values(TBackend::SQLite), BackendName);
