@@ -102,12 +102,20 @@ public:
     // The hold of a new session (for client) before its first page reads
     // anything: what the last new session came to hold on that page
     // (Made), taken while the whole stays within 2L (a light client's) or
-    // 2L less the reserve with it, and never while the whole is past 2L.
-    // No room is made for it: null, nobody's session ends, when there is none.
+    // 2L less the reserve with it, and never while the whole is past 2L;
+    // a light client's that is expected to hold no more than a light
+    // client does (a page that reads little) while the whole stays within
+    // 2L and Protected(), where forms being read and what tasks made may
+    // take it, as a click that types nothing is taken. No room is made for
+    // it: null, nobody's session ends, when there is none.
     THold TakeNewSession(const std::string& client) {
         const size_t expected = newSession_.load();
         std::lock_guard lock(mutex_);
-        if (held_ > 2 * limit_ || (expected > 0 && !WithinBoundLocked(expected, client))) return nullptr;
+        const auto it = clients_.find(client);
+        const bool light = (it == clients_.end() ? 0 : it->second) + expected <= Light();
+        if (light ? held_ + expected > 2 * limit_ + Protected()
+                  : held_ > 2 * limit_ || (expected > 0 && !WithinBoundLocked(expected, client)))
+            return nullptr;
         THold hold;
         AddHoldLocked(hold, expected, client);
         return hold;

@@ -403,7 +403,9 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
         bool taken;
     } cases[] = {
         {"nothing learned, within twice the limit", 0, 3150, 0, true},
-        {"nothing learned, past twice the limit", 0, 3250, 0, false},
+        {"nothing learned, past twice the limit by what forms being read hold", 0, 3250, 0, true},
+        {"nothing learned, past the hard bound", 0, 3350, 0, false},
+        {"a page that reads more, past twice the limit", 150, 3250, 0, false},
         {"below the reserve", 300, 2700, 0, true},
         {"... not into it", 300, 2800, 0, false},
         {"a light client into the reserve", 50, 3100, 0, true},
