@@ -1078,7 +1078,17 @@ void TDataSet::Post() {
         r->Changed = true;
         ownWritten(*r);
     } else {
-        InternalUpdate(editOld_, r->Raw);
+        try {
+            InternalUpdate(editOld_, r->Raw);
+        } catch (const EWrittenAway&) {
+            editOld_.clear();
+            modified_ = false;
+            setState(dsBrowse);
+            dropCurrent();
+            fire(AfterPost);
+            fire(AfterScroll);
+            throw;
+        }
         if (r->Raw != editOld_) r->Changed = true;
         // a new key (or PostgreSQL's new row identity): the database orders
         // the record elsewhere now; a record it wrote before keeps what it
@@ -1128,6 +1138,12 @@ void TDataSet::Delete() {
     fire(BeforeScroll);
     store_->Reach(current_);
     InternalDelete(current()->Raw);
+    dropCurrent();
+    fire(AfterDelete);
+    fire(AfterScroll);
+}
+
+void TDataSet::dropCurrent() {
     std::erase_if(ownRows_, [id = current()->Id](const TOwnRow& own) { return own.Id == id; });
     store_->Erase(current_);
     if (current_ >= store_->End() && !store_->At(current_)) current_ = store_->End() - 1;
@@ -1136,8 +1152,6 @@ void TDataSet::Delete() {
     bof_ = knownCount() == 0;
     emit RecordsChanged();
     notifyScroll();
-    fire(AfterDelete);
-    fire(AfterScroll);
 }
 
 bool TDataSet::sameRecord(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const {

@@ -57,6 +57,11 @@
 // A failure of the data layer: a closed data set asked for records, a field
 // that does not exist, a post the database refused, a read-only data set.
 class EDatabaseError : public Exception { using Exception::Exception; };
+// Raised by a data set's InternalUpdate when the change was written but the
+// record is no longer where it was written (a trigger of the database removed
+// it or changed its key): Post takes the record out of the data set and
+// passes the message on.
+class EWrittenAway : public EDatabaseError { using EDatabaseError::EDatabaseError; };
 
 // The field types; the stored byte of a field definition is the ordinal.
 enum TFieldType : uint8_t {
@@ -512,6 +517,7 @@ private:
     // anew.
     bool isOwnRow(const TOwnRow& own, const std::vector<QVariant>& row) const;
     void ownWritten(const TRecord& r);  // r was inserted or its key changed
+    void dropCurrent();                 // the current record leaves the records held
     void passOwn(int direction);        // the current record is left by a step
     void jumped();                      // the current record moved other than by a step
     bool acceptRecord(const TRecord& r) const;

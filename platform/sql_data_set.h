@@ -95,6 +95,23 @@ protected:
     // identity, so that it shows what the database holds, the triggers'
     // work included; values stay as they are where it cannot be found.
     void readWritten(const QString& table, std::vector<QVariant>& values);
+    // Reads the record an update wrote again: by its key or identity, else
+    // by the values written, else (unchanged: found before the write) by
+    // the columns the write left as they were. EWrittenAway when the
+    // database holds no such record any more.
+    void readUpdated(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
+                     const std::optional<TWhere>& unchanged);
+    // Where a record that has neither key nor row identity is found by the
+    // columns an update leaves as they were: when those tell it from every
+    // other record of the table before the write; none otherwise.
+    std::optional<TWhere> unchangedWhere(const QString& table, const std::vector<QVariant>& oldValues,
+                                         const std::vector<QVariant>& values) const;
+    // The condition that finds a record by its key or its row's identity
+    // (values bound appended); empty when it has neither.
+    QString identityWhere(const QString& table, const std::vector<QVariant>& values, std::vector<QVariant>& bound) const;
+    // Reads the one record where finds into values: the number of records
+    // found (1: taken; 2: several, none taken), -1 when the read fails.
+    int readOne(const QString& table, const QString& where, const std::vector<QVariant>& bound, std::vector<QVariant>& values);
     // " RETURNING *" (and the row's identity the records carry) where the
     // database returns what a write stored; empty where it does not.
     QString returningClause() const;

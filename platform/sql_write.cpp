@@ -62,10 +62,9 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     }
 }
 
-void TSqlDataSet::readWritten(const QString& table, std::vector<QVariant>& values) {
-    if (!rows_.Sqlite() && !rows_.Postgres()) return;
+QString TSqlDataSet::identityWhere(const QString& table, const std::vector<QVariant>& values, std::vector<QVariant>& bound) const {
+    if (!rows_.Sqlite() && !rows_.Postgres()) return {};
     QStringList conditions;
-    std::vector<QVariant> bound;
     // by a key: the table's primary key, else the columns of a view that
     // show the key of the table it reads
     const QSqlIndex primary = SqlPrimaryKey(rows_.Db, table);
@@ -76,6 +75,7 @@ void TSqlDataSet::readWritten(const QString& table, std::vector<QVariant>& value
         const int i = SqlBaseColumnNamed(rows_.Columns, name);
         if (i < 0 || !values[static_cast<size_t>(i)].isValid()) {
             conditions.clear();
+            bound.clear();
             break;
         }
         conditions << rows_.Quoted(name) + QStringLiteral(" = ?");
@@ -92,18 +92,73 @@ void TSqlDataSet::readWritten(const QString& table, std::vector<QVariant>& value
             bound.insert(bound.begin(), QuotedSqlTable(rows_.Db, table));
         }
     }
-    if (conditions.isEmpty()) return;
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+int TSqlDataSet::readOne(const QString& table, const QString& where, const std::vector<QVariant>& bound,
+                         std::vector<QVariant>& values) {
     QSqlQuery q(rows_.Db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT *%1 FROM %2 WHERE %3")
-                       .arg(rows_.HiddenList(), QuotedSqlTable(rows_.Db, table), conditions.join(QStringLiteral(" AND ")))))
-        return;
+    if (!q.prepare(QStringLiteral("SELECT *%1 FROM %2 WHERE %3").arg(rows_.HiddenList(), QuotedSqlTable(rows_.Db, table), where)))
+        return -1;
     for (const QVariant& v : bound) q.addBindValue(v);
-    if (!q.exec() || !q.next()) return;
+    if (!q.exec()) return -1;
+    if (!q.next()) return 0;
     std::vector<QVariant> read = values;
     takeStored(q, read);
-    if (!q.next()) values = std::move(read);  // one record, no guess among several
+    if (q.next()) return 2;  // several: no guess among them
     q.finish();
+    values = std::move(read);
+    return 1;
+}
+
+void TSqlDataSet::readWritten(const QString& table, std::vector<QVariant>& values) {
+    std::vector<QVariant> bound;
+    const QString where = identityWhere(table, values, bound);
+    if (!where.isEmpty()) readOne(table, where, bound, values);
+}
+
+std::optional<TSqlDataSet::TWhere> TSqlDataSet::unchangedWhere(const QString& table, const std::vector<QVariant>& oldValues,
+                                                               const std::vector<QVariant>& values) const {
+    if (!rows_.Sqlite() && !rows_.Postgres()) return std::nullopt;
+    std::vector<QVariant> bound;
+    if (!identityWhere(table, oldValues, bound).isEmpty()) return std::nullopt;
+    bound.clear();
+    QStringList parts;
+    for (size_t i = 0; i < rows_.Columns.size(); ++i)
+        if (!rows_.Columns[i].ReadOnly && values[i] == oldValues[i] && values[i].isNull() == oldValues[i].isNull())
+            parts << matchOf(i, oldValues, bound);
+    if (parts.isEmpty()) return std::nullopt;
+    TWhere found{table, parts.join(QStringLiteral(" AND ")), bound};
+    if (SqlRowsMatching(rows_.Db, table, found.Where, found.Bound) != 1) return std::nullopt;
+    return found;
+}
+
+void TSqlDataSet::readUpdated(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values,
+                              const std::optional<TWhere>& unchanged) {
+    if (!rows_.Sqlite() && !rows_.Postgres()) return;
+    // by its key or its row's identity
+    std::vector<QVariant> bound;
+    const QString where = identityWhere(table, values, bound);
+    const int byIdentity = where.isEmpty() ? 0 : readOne(table, where, bound, values);
+    if (byIdentity != 0) return;
+    // by the values written, where a trigger left them (a key of a type
+    // read less exactly than the database keeps it is found so too)
+    bound.clear();
+    QStringList parts;
+    for (size_t i = 0; i < rows_.Columns.size(); ++i)
+        if (!rows_.Columns[i].ReadOnly) parts << matchOf(i, values, bound);
+    const int asWritten = parts.isEmpty() ? -1 : readOne(table, parts.join(QStringLiteral(" AND ")), bound, values);
+    if (asWritten != 0) return;
+    // no key: by the columns the write left as they were, which told the
+    // record from every other one before it
+    if (unchanged && readOne(table, unchanged->Where, unchanged->Bound, values) == 1) return;
+    // the database holds no record as it was written: a trigger removed it
+    // or changed it past finding
+    if (reading_) reading_->Deleted(oldValues);
+    throw EWrittenAway(QStringLiteral("The change was written, but a trigger of the database then changed or removed the "
+                                      "record, so that it can no longer be found: it is no longer shown. Read the records "
+                                      "again (Refresh) to see what the database holds."));
 }
 
 QString TSqlDataSet::returningClause() const {
@@ -244,9 +299,10 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
     if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
+    const std::optional<TWhere> unchanged = unchangedWhere(table, oldValues, values);
     execOneRow(q, QStringLiteral("updating"), {table, where, whereBound}, returning ? &values : nullptr);
     q.finish();
-    readWritten(table, values);
+    readUpdated(table, oldValues, values, unchanged);
     if (reading_) reading_->Rewrote(oldValues, values);
 }
 

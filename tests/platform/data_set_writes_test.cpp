@@ -9,6 +9,7 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -362,6 +363,153 @@ TEST_P(Writes, ValuesAreKeptExactlyOrRefusedWithTheReason) {
     EXPECT_EQ(f->AsLargeInt(), 3000000000LL);
     EXPECT_EQ(refusal([&] { (void)f->AsInteger(); }),
               "Field 'b' holds 3000000000, which is outside the range of an integer (-2147483648 to 2147483647)");
+}
+
+namespace {
+const std::string kWrittenAway =
+    "The change was written, but a trigger of the database then changed or removed the record, so that it can no "
+    "longer be found: it is no longer shown. Read the records again (Refresh) to see what the database holds.";
+
+// What a trigger does to the row an update of v writes, on the table tr
+// itself (AFTER, BEFORE) or as a view's INSTEAD OF trigger.
+enum class TTriggerShape { Plain, Doubles, DoublesBefore, Deletes, Rekeys, Skips };
+
+// The statements (" | "-separated) that give tr, or the view tv of it,
+// the trigger of this shape.
+QString TriggerStatements(TTriggerShape shape, bool sqlite, bool view) {
+    QString body;  // what the trigger does, of the row written
+    const QString row = view ? QStringLiteral("id = OLD.id") : sqlite ? QStringLiteral("rowid = NEW.rowid") : QStringLiteral("ctid = NEW.ctid");
+    switch (shape) {
+    case TTriggerShape::Plain: body = view ? QStringLiteral("UPDATE tr SET v = NEW.v WHERE ") + row : QString(); break;
+    case TTriggerShape::Doubles:
+    case TTriggerShape::DoublesBefore: body = QStringLiteral("UPDATE tr SET v = NEW.v * 2 WHERE ") + row; break;
+    case TTriggerShape::Deletes: body = QStringLiteral("DELETE FROM tr WHERE ") + row; break;
+    case TTriggerShape::Rekeys: body = QStringLiteral("UPDATE tr SET v = NEW.v, id = OLD.id + 1000 WHERE ") + row; break;
+    case TTriggerShape::Skips: break;
+    }
+    if (shape == TTriggerShape::Plain && !view) return {};
+    if (sqlite) {
+        if (view)
+            return shape == TTriggerShape::Skips ? QStringLiteral("CREATE TRIGGER trg INSTEAD OF UPDATE ON tv WHEN 0 BEGIN SELECT 1; END")
+                                                 : QStringLiteral("CREATE TRIGGER trg INSTEAD OF UPDATE ON tv BEGIN %1; END").arg(body);
+        if (shape == TTriggerShape::Skips) return QStringLiteral("CREATE TRIGGER trg BEFORE UPDATE ON tr BEGIN SELECT RAISE(IGNORE); END");
+        return QStringLiteral("CREATE TRIGGER trg AFTER UPDATE ON tr WHEN NEW.id < 1000 BEGIN %1; END").arg(body);
+    }
+    QString function;
+    if (view)
+        function = shape == TTriggerShape::Skips ? QStringLiteral("RETURN NULL;") : body + QStringLiteral("; RETURN NEW;");
+    else if (shape == TTriggerShape::Skips)
+        function = QStringLiteral("RETURN NULL;");
+    else if (shape == TTriggerShape::DoublesBefore)
+        function = QStringLiteral("NEW.v := NEW.v * 2; RETURN NEW;");
+    else
+        function = QStringLiteral("IF pg_trigger_depth() = 1 THEN %1; END IF; RETURN NULL;").arg(body);
+    const QString when = view ? QStringLiteral("INSTEAD OF") : shape == TTriggerShape::Skips || shape == TTriggerShape::DoublesBefore ? QStringLiteral("BEFORE") : QStringLiteral("AFTER");
+    return QStringLiteral("CREATE OR REPLACE FUNCTION trg() RETURNS trigger AS $$ BEGIN %1 END $$ LANGUAGE plpgsql"
+                          " | CREATE TRIGGER trg %2 UPDATE ON %3 FOR EACH ROW EXECUTE FUNCTION trg()")
+        .arg(function, when, view ? QStringLiteral("tv") : QStringLiteral("tr"));
+}
+} // namespace
+
+// Whatever a trigger does to the row a post writes, the record then shows
+// what the database holds, so that the next post of it writes; where the
+// row is no longer to be found as written, the post says so and the record
+// leaves the data set; a skipped write says a trigger skipped it. For each
+// shape of trigger on keyed and keyless tables, a query and views.
+TEST_P(Writes, ARecordShowsWhatItsTriggersMadeOfItOrLeaves) {
+    enum TOutcome { Shows, Gone, Skipped };
+    const struct {
+        const char* what;
+        bool keyed;
+        const char* from;  // what the data set reads: "tr", "tv" or a query
+        TTriggerShape shape;
+        TOutcome outcome;
+        int server = 0;  // 0 both, 2 PostgreSQL
+    } cases[] = {
+        {"keyed table, no trigger", true, "tr", TTriggerShape::Plain, Shows},
+        {"keyed table, AFTER doubles v", true, "tr", TTriggerShape::Doubles, Shows},
+        {"keyed table, BEFORE doubles v", true, "tr", TTriggerShape::DoublesBefore, Shows, 2},
+        {"keyed table, AFTER deletes the row", true, "tr", TTriggerShape::Deletes, Gone},
+        {"keyed table, AFTER changes the key", true, "tr", TTriggerShape::Rekeys, Gone},
+        {"keyed table, BEFORE skips", true, "tr", TTriggerShape::Skips, Skipped},
+        {"keyless table, AFTER doubles v", false, "tr", TTriggerShape::Doubles, Shows},
+        {"keyless table, BEFORE doubles v", false, "tr", TTriggerShape::DoublesBefore, Shows, 2},
+        {"keyless table, AFTER deletes the row", false, "tr", TTriggerShape::Deletes, Gone},
+        {"keyless table, AFTER changes id", false, "tr", TTriggerShape::Rekeys, Shows},
+        {"keyless table, BEFORE skips", false, "tr", TTriggerShape::Skips, Skipped},
+        {"keyless query, AFTER doubles v", false, "SELECT id, v, tag FROM tr ORDER BY id", TTriggerShape::Doubles, Shows},
+        {"keyless query, AFTER deletes the row", false, "SELECT id, v, tag FROM tr ORDER BY id", TTriggerShape::Deletes, Gone},
+        {"keyless query, AFTER changes id", false, "SELECT id, v, tag FROM tr ORDER BY id", TTriggerShape::Rekeys, Gone},
+        {"view of a keyed table, INSTEAD OF writes v", true, "tv", TTriggerShape::Plain, Shows},
+        {"view of a keyed table, INSTEAD OF doubles v", true, "tv", TTriggerShape::Doubles, Shows},
+        {"view of a keyed table, INSTEAD OF deletes the row", true, "tv", TTriggerShape::Deletes, Gone},
+        {"view of a keyed table, INSTEAD OF changes the key", true, "tv", TTriggerShape::Rekeys, Gone},
+        {"view of a keyed table, INSTEAD OF skips", true, "tv", TTriggerShape::Skips, Skipped},
+        {"view of a keyless table, INSTEAD OF writes v", false, "tv", TTriggerShape::Plain, Shows},
+        {"view of a keyless table, INSTEAD OF doubles v", false, "tv", TTriggerShape::Doubles, Shows},
+        {"view of a keyless table, INSTEAD OF deletes the row", false, "tv", TTriggerShape::Deletes, Gone},
+        {"view of a keyless table, INSTEAD OF changes id", false, "tv", TTriggerShape::Rekeys, Gone},
+        {"view of a keyless table, INSTEAD OF skips", false, "tv", TTriggerShape::Skips, Skipped},
+    };
+    // every record of the data set, "id|v|tag", in the order of id
+    const auto records = [](TDataSet& set) {
+        QStringList out;
+        for (set.First(); !set.Eof(); set.Next())
+            out << QStringLiteral("%1|%2|%3").arg(set.FieldByName("id")->AsString(), set.FieldByName("v")->AsString(), set.FieldByName("tag")->AsString());
+        std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.section('|', 0, 0).toInt() < b.section('|', 0, 0).toInt(); });
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto held = [&](const char* where) {
+        QSqlQuery q(other_);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT id, v, tag FROM tr %1 ORDER BY id").arg(QLatin1String(where))));
+        return RowsText(q);
+    };
+    for (const auto& c : cases) {
+        if (c.server == 2 && sqlite()) continue;
+        SCOPED_TRACE(c.what);
+        run("DROP VIEW IF EXISTS tv | DROP TABLE IF EXISTS tr");
+        exec(c.keyed ? "CREATE TABLE tr (id INTEGER PRIMARY KEY, v INTEGER, tag VARCHAR(10))"
+                     : "CREATE TABLE tr (id INTEGER, v INTEGER, tag VARCHAR(10))");
+        exec("INSERT INTO tr VALUES (1, 1, 'one'), (2, 2, 'two'), (3, 3, 'three')");
+        const bool view = QLatin1String(c.from) == QLatin1String("tv");
+        if (view) exec("CREATE VIEW tv AS SELECT id, v, tag FROM tr");
+        run(TriggerStatements(c.shape, sqlite(), view));
+        const QString from = QString::fromLatin1(c.from);
+        auto set = from.startsWith(QLatin1String("SELECT")) ? openQuery(from) : openTable(from);
+        for (const int v : {5, 6}) {
+            ASSERT_TRUE(set->Locate("tag", "one")) << v;
+            const std::string before = held("");
+            set->Edit();
+            set->FieldByName("v")->SetAsInteger(v);
+            const std::string message = refusal([&] { set->Post(); });
+            if (c.outcome == Skipped) {
+                EXPECT_EQ(message, kSkipped);
+                set->Cancel();
+                EXPECT_EQ(set->FieldByName("v")->AsInteger(), 1);
+                EXPECT_EQ(held(""), before);
+                break;
+            }
+            if (c.outcome == Gone) {
+                // the record left; the others stay (a row the trigger moved
+                // ahead shows where the database orders it), and a Refresh
+                // shows the table
+                EXPECT_EQ(message, kWrittenAway);
+                EXPECT_EQ(set->State(), dsBrowse);
+                const std::string walked = records(*set);
+                EXPECT_TRUE(walked == held("") || walked == held("WHERE tag <> 'one'")) << walked;
+                set->Refresh();
+                EXPECT_EQ(records(*set), held(""));
+                break;
+            }
+            EXPECT_EQ(message, "") << v;
+            if (!message.empty()) set->Cancel();
+            EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(set->FieldByName("id")->AsString(), set->FieldByName("v")->AsString(),
+                                                     set->FieldByName("tag")->AsString()).toStdString(),
+                      held("WHERE tag = 'one'")) << v;
+            EXPECT_EQ(records(*set), held("")) << v;
+        }
+        set->Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Writes, testing::Values(TBackend::SQLite, TBackend::PostgreSQL), BackendName);
