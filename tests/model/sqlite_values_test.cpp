@@ -252,6 +252,19 @@ protected:
         return rows(b.Text, b.Values);
     }
 
+    // Bound with every spelling, the statement finds what it finds with the
+    // value written in it: as a number where taken so, else as a text.
+    void expectTakenAsWritten(const char* shape, TTaken taken) {
+        for (const auto& spelling : kSpellings) {
+            const QString sql = QString::fromLatin1(shape);
+            const QString value = QString::fromLatin1(spelling.text);
+            SCOPED_TRACE(std::string(shape) + " with '" + spelling.text + "'");
+            const std::string expected = rows(written(sql, value, spelling.number && taken == TTaken::Number));
+            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
+            EXPECT_EQ(bound(sql, value), expected);
+        }
+    }
+
     QTemporaryDir dir_;
     QSqlDatabase db_;
 };
@@ -297,15 +310,7 @@ TEST_F(SqliteValues, ACollationOrAReplaceKeepsWhatTheValueIsComparedWith) {
         {"SELECT id FROM t WHERE txt = replace(P1, 'x', 'y')", TTaken::Text},
         {"SELECT id FROM t WHERE replace(txt, 'x', 'y') = P1", TTaken::Text},
     };
-    for (const auto& shape : shapes)
-        for (const auto& spelling : kSpellings) {
-            const QString sql = QString::fromLatin1(shape.sql);
-            const QString value = QString::fromLatin1(spelling.text);
-            SCOPED_TRACE(std::string(shape.sql) + " with '" + spelling.text + "'");
-            const std::string expected = rows(written(sql, value, spelling.number && shape.taken == TTaken::Number));
-            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
-            EXPECT_EQ(bound(sql, value), expected);
-        }
+    for (const auto& shape : shapes) expectTakenAsWritten(shape.sql, shape.taken);
 }
 
 // A value written into a column keeps the text typed in a text column and
@@ -516,13 +521,5 @@ TEST_F(SqliteValues, ACastToBlobIsComparedAsWhatTheOtherCastIsGiven) {
         {"SELECT id FROM bl WHERE CAST(P1 AS BLOB) = b", TTaken::Number},
         {"SELECT id FROM bl WHERE b = CAST(P1 AS BLOB)", TTaken::Number},
     };
-    for (const auto& shape : shapes)
-        for (const auto& spelling : kSpellings) {
-            const QString sql = QString::fromLatin1(shape.sql);
-            const QString value = QString::fromLatin1(spelling.text);
-            SCOPED_TRACE(std::string(shape.sql) + " with '" + spelling.text + "'");
-            const std::string expected = rows(written(sql, value, spelling.number && shape.taken == TTaken::Number));
-            ASSERT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
-            EXPECT_EQ(bound(sql, value), expected);
-        }
+    for (const auto& shape : shapes) expectTakenAsWritten(shape.sql, shape.taken);
 }

@@ -506,6 +506,22 @@ protected:
                       Action(ctAssign, QStringLiteral("~~Text"), QString()), empty});
     }
     static constexpr int kToLabel = 4, kToVariable = 5, kToList = 6;
+    // A button (kThree) whose list puts the edit's text into the label, onto
+    // the variable and into the list, and empties the edit: three times what
+    // the edit held.
+    void AddThreeCopiesButton() {
+        const TZxAction take =
+            Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text"));
+        AddWebButton(*pages[0], QStringLiteral("ThreeCopies"), QStringLiteral("Three"),
+                     {take,
+                      Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"),
+                             QStringLiteral("\n~~Text")),
+                      Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~Text")),
+                      Action(ctCallObjectMethod, QStringLiteral("List1"), QStringLiteral("AddItem"), QStringLiteral("\n~~Text")),
+                      Action(ctAssign, QStringLiteral("~~Text"), QString()),
+                      Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+    }
+    static constexpr int kThree = 7;
 
     // A session of a client at source, by requests made by hand.
     struct TSession {
@@ -834,14 +850,7 @@ TEST_F(WebBoundedTest, APostWithoutATokenIsToldItCameFromNoPageOfTheSession) {
 // clicks and small forms (20 bytes to 30 KB) are all taken, round after
 // round.
 TEST_F(WebBoundedTest, PostsAtOnceOfAPageKeepingThreeCopiesLeaveFreshAddressesTheirRoom) {
-    const TZxAction take = Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text"));
-    AddWebButton(*pages[0], QStringLiteral("ThreeCopies"), QStringLiteral("Three"),
-                 {take,
-                  Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
-                  Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~Text")),
-                  Action(ctCallObjectMethod, QStringLiteral("List1"), QStringLiteral("AddItem"), QStringLiteral("\n~~Text")),
-                  Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
-    const int kThree = 7;
+    AddThreeCopiesButton();
     TWebServerSettings settings;
     settings.MaxPostMemory = 2'000'000;
     Serve(settings);
@@ -994,14 +1003,7 @@ TEST_F(WebBoundedTest, AnIdleUserHoldingLittleKeepsItsSessionBesideACrowdOfAddre
 // its session and its next click runs, and the whole stays within twice the
 // bound, a sixteenth and one click's growth.
 TEST_F(WebBoundedTest, ClicksThatTypeNothingPastTheBoundLeaveAnIdleUserItsSession) {
-    const TZxAction take = Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text"));
-    AddWebButton(*pages[0], QStringLiteral("ThreeCopies"), QStringLiteral("Three"),
-                 {take,
-                  Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
-                  Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~Text")),
-                  Action(ctCallObjectMethod, QStringLiteral("List1"), QStringLiteral("AddItem"), QStringLiteral("\n~~Text")),
-                  Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
-    const int kThree = 7;
+    AddThreeCopiesButton();
     const size_t chars = 100'000, growth = 4 * chars;
     TWebServerSettings settings;
     settings.MaxPostMemory = 16 << 20;
