@@ -197,6 +197,8 @@ public:
             }
             out_.Text += c;
             if (!c.isSpace()) prev_ = QString(c);
+            if (c == u'(') selects_.push_back(false);
+            else if (c == u')' && selects_.size() > 1) selects_.pop_back();
             ++i;
         }
         if (!out_.RefusedName.isEmpty()) {
@@ -273,14 +275,25 @@ private:
     void word(const QString& upper) {
         if (upper == QLatin1String("BY") && (prev_ == QLatin1String("ORDER") || prev_ == QLatin1String("GROUP")))
             clause_ = TClause::OrderBy;
-        else if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN"))
+        else if (upper == QLatin1String("FROM") && !fromClause()) {
+            // x IS DISTINCT FROM P1, EXTRACT(YEAR FROM P1), trim(BOTH 'x' FROM
+            // P1), substring(s FROM P1): a value's place, no table's
+            prev_ = QStringLiteral("FROM ");
+            return;
+        } else if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN"))
             clause_ = TClause::From;
         else if (upper == QLatin1String("SELECT"))
             clause_ = TClause::Select;
+        if (upper == QLatin1String("SELECT") || upper == QLatin1String("DELETE")) selects_.back() = true;
         else if (kClauseWords.contains(upper))
             clause_ = TClause::Other;
         prev_ = upper;
     }
+
+    // Whether a FROM begins a statement's list of tables: outside
+    // parentheses, or within those of a statement (a subquery, a CTE),
+    // never after DISTINCT (IS DISTINCT FROM) nor within a function's.
+    bool fromClause() const { return selects_.back() && prev_ != QLatin1String("DISTINCT"); }
 
     // Whether the text ending at end stands where the statement expects a name.
     bool namePlace(qsizetype end) const {
@@ -385,6 +398,9 @@ private:
     TPlaces seen_;
     QString prev_;  // the last word (upper case) or sign before the place
     TClause clause_ = TClause::Other;
+    // for each parenthesis open around the place (the statement itself
+    // first): whether a statement (SELECT, DELETE) began within it
+    std::vector<bool> selects_{true};
     int uses_ = 0;
 };
 } // namespace

@@ -287,6 +287,17 @@ TEST(SQLParameters, OneLeftToRightPassOverWholeNames) {
         {"SELECT P1.a FROM t JOIN P10 ON t.P1 = P10.b GROUP BY P1 LIMIT P1",
          "SELECT \"v1\".a FROM t JOIN \"v10\" ON t.\"v1\" = \"v10\".b GROUP BY \"v1\" LIMIT ?", {"v1"}},
         {"SELECT P1, P10 FROM t WHERE a IN (P1, P10)", "SELECT ?, ? FROM t WHERE a IN (?, ?)", {"v1", "v10", "v1", "v10"}},
+        // a FROM within an expression is followed by a value; one that begins
+        // a subquery's or a statement's tables by a name
+        {"SELECT a FROM t WHERE a IS DISTINCT FROM P1 AND b IS NOT DISTINCT FROM P10",
+         "SELECT a FROM t WHERE a IS DISTINCT FROM ? AND b IS NOT DISTINCT FROM ?", {"v1", "v10"}},
+        {"SELECT EXTRACT(YEAR FROM P1), trim(BOTH 'x' FROM P1) FROM P10",
+         "SELECT EXTRACT(YEAR FROM ?), trim(BOTH 'x' FROM ?) FROM \"v10\"", {"v1", "v1"}},
+        {"SELECT substring(a FROM P1 FOR 2), overlay(a PLACING 'y' FROM (P1 + 1)) FROM t",
+         "SELECT substring(a FROM ? FOR 2), overlay(a PLACING 'y' FROM (? + 1)) FROM t", {"v1", "v1"}},
+        {"SELECT a FROM t WHERE b IN (SELECT c FROM P1 WHERE d = EXTRACT(DAY FROM P10)) AND e = (P1)",
+         "SELECT a FROM t WHERE b IN (SELECT c FROM \"v1\" WHERE d = EXTRACT(DAY FROM ?)) AND e = (?)", {"v10", "v1"}},
+        {"WITH w AS (DELETE FROM P1 RETURNING *) SELECT * FROM w", "WITH w AS (DELETE FROM \"v1\" RETURNING *) SELECT * FROM w", {}},
     };
     for (const Case& c : cases) {
         const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), values, standard);
