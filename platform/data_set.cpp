@@ -167,6 +167,15 @@ double toFloat(const QVariant& v, const QString& name) {
     if (!ok) throw EDatabaseError(QStringLiteral("Field '%1' cannot be read as a number").arg(name));
     return d;
 }
+// A float as the nearest whole number; one past 64 bits (or no number at
+// all) is refused as the float it is, where a conversion would give the
+// smallest whole number.
+int64_t wholeOf(double d, const QString& name) {
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        throw EDatabaseError(
+            QStringLiteral("Field '%1' holds %2, which is outside the range of a large integer").arg(name, FloatToStr(d)));
+    return static_cast<int64_t>(std::llround(d));
+}
 } // namespace
 
 int64_t TField::AsLargeInt() const {
@@ -183,7 +192,7 @@ int64_t TField::AsLargeInt() const {
         }
         throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), fieldName_));
     }
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return static_cast<int64_t>(std::llround(v.toDouble()));
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return wholeOf(v.toDouble(), fieldName_);
     // a whole number as it is: through a double it would lose its digits
     // past 53 bits, and the largest would wrap to the smallest
     switch (v.typeId()) {
@@ -203,16 +212,24 @@ int64_t TField::AsLargeInt() const {
                                  .arg(v.toULongLong()));
     default: break;
     }
-    return static_cast<int64_t>(toFloat(v, fieldName_));
+    return wholeOf(toFloat(v, fieldName_), fieldName_);
 }
 
 int32_t TField::AsInteger() const {
+    const auto refuse = [&](const QString& held) {
+        return EDatabaseError(QStringLiteral("Field '%1' holds %2, which is outside the range of an integer "
+                                             "(-2147483648 to 2147483647)")
+                                  .arg(fieldName_, held));
+    };
+    // a float past the range is named as it is held, not as a whole number
+    // it has none of
+    const QVariant& v = currentValue();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (!(d > -2147483648.5 && d < 2147483647.5)) throw refuse(FloatToStr(d));
+    }
     const int64_t n = AsLargeInt();
-    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-        throw EDatabaseError(QStringLiteral("Field '%1' holds %2, which is outside the range of an integer "
-                                            "(-2147483648 to 2147483647)")
-                                 .arg(fieldName_)
-                                 .arg(n));
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) throw refuse(QString::number(n));
     return static_cast<int32_t>(n);
 }
 double TField::AsFloat() const { return toFloat(currentValue(), fieldName_); }

@@ -42,5 +42,14 @@ QVariant PostgresDateValue(const QSqlQuery& query, int column, const QVariant& v
     const bool unread = (value.typeId() == QMetaType::QTime && !value.toTime().isValid()) ||
                         (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) ||
                         (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
-    return roundedPast || unread || beyond.match(text).hasMatch() ? QVariant(text) : value;
+    if (roundedPast || unread || beyond.match(text).hasMatch()) return QVariant(text);
+    // the day's last half millisecond, which the driver rounds into the next
+    // day: the day's last millisecond, as the driver reads a time
+    static const QRegularExpression fine(QStringLiteral(R"(:\d\d\.(\d{3})\d)"));
+    const QRegularExpressionMatch m = fine.match(text);
+    if (!m.hasMatch() || value.typeId() != QMetaType::QDateTime) return value;
+    const QDateTime rounded = value.toDateTime();
+    const int extra = ((rounded.time().msec() - m.captured(1).toInt()) % 1000 + 1000) % 1000;  // what rounding added
+    const QDateTime cut = rounded.addMSecs(-extra);
+    return extra > 0 && extra < 500 && cut.date() != rounded.date() ? QVariant(cut) : value;
 }

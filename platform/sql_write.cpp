@@ -224,15 +224,17 @@ QString TSqlDataSet::matchOf(size_t i, const std::vector<QVariant>& old, std::ve
         const size_t at = rows_.Columns.size() + static_cast<size_t>(rows_.IdentityCount()) + static_cast<size_t>(form - rows_.TextForms.begin());
         if (SqlReadInexactly(column.TypeId) && (form == rows_.TextForms.end() || at >= old.size())) {
             // a query's: as read, the nearest millisecond (time with time
-            // zone has no difference and reads as no time at all); the
-            // driver reads the day's last half millisecond as 23:59:59.999
+            // zone has no difference and reads as no time at all); the day's
+            // last half millisecond reads as 23:59:59.999 (the driver's time,
+            // PostgresDateValue's timestamp)
             const QString type = column.TypeId == 1083 ? QStringLiteral("time")
                                : column.TypeId == 1114 ? QStringLiteral("timestamp")
                                : column.TypeId == 1184 ? QStringLiteral("timestamptz") : QString();
             bound.push_back(v);
             if (type.isEmpty()) return name + QStringLiteral(" = ?");
             bound.push_back(v);
-            const bool lastOfDay = v.typeId() == QMetaType::QTime && v.toTime() == QTime(23, 59, 59, 999);
+            const bool lastOfDay = (v.typeId() == QMetaType::QTime && v.toTime() == QTime(23, 59, 59, 999)) ||
+                                   (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() == QTime(23, 59, 59, 999));
             return QStringLiteral("(%1 - CAST(? AS %2) >= INTERVAL '-0.5 milliseconds' AND %1 - CAST(? AS %2) < INTERVAL '%3 milliseconds')")
                 .arg(name, type, lastOfDay ? QStringLiteral("1") : QStringLiteral("0.5"));
         }

@@ -7,7 +7,9 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 class Numbers : public TBackendTest {
@@ -195,6 +197,71 @@ TEST_P(Numbers, SixtyFourBitWholeNumbersReadExactly) {
         ASSERT_TRUE(t->Locate(QStringLiteral("id"), ++id));
         EXPECT_EQ(t->FieldByName(QStringLiteral("l"))->AsLargeInt(), v);
         EXPECT_EQ(t->FieldByName(QStringLiteral("l"))->AsString(), QString::number(v));
+    }
+}
+
+// A whole number asked of a float field is the float rounded where it is
+// within the type's range, else refused naming the float the field holds
+// (as the field shows it), never wrapped to the smallest whole number.
+TEST_P(Numbers, AWholeNumberAskedOfAFloatIsItOrARefusalNamingIt) {
+    recreate("floats", sqlite() ? "id INTEGER PRIMARY KEY, r REAL" : "id INTEGER PRIMARY KEY, r DOUBLE PRECISION");
+    const struct {
+        const char* stored;
+        std::optional<qint64> large, integer;  // nullopt: refused
+    } cases[] = {
+        {"1e20", std::nullopt, std::nullopt},
+        {"-1e20", std::nullopt, std::nullopt},
+        {"9.3e18", std::nullopt, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt},  // 2^63
+        {"-9223372036854775808", std::numeric_limits<qint64>::min(), std::nullopt},
+        {"9223372036854774784", 9223372036854774784, std::nullopt},  // the largest double below 2^63
+        {"3e9", 3000000000, std::nullopt},
+        {"2147483647.4", 2147483647, 2147483647},
+        {"2147483647.5", 2147483648, std::nullopt},
+        {"-2147483648.4", -2147483648, -2147483648},
+        {"-2147483648.5", -2147483649, std::nullopt},
+        {"-2.5", -3, -3},
+        {"0.4", 0, 0},
+    };
+    int id = 0;
+    for (const auto& c : cases) exec(QStringLiteral("INSERT INTO floats VALUES (%1, %2)").arg(++id).arg(QLatin1String(c.stored)));
+    if (!sqlite()) {
+        exec(QStringLiteral("INSERT INTO floats VALUES (%1, 'Infinity'), (%2, '-Infinity'), (%3, 'NaN')").arg(id + 1).arg(id + 2).arg(id + 3));
+    } else {
+        exec(QStringLiteral("INSERT INTO floats VALUES (%1, 1e400), (%2, -1e400), (%3, NULL)").arg(id + 1).arg(id + 2).arg(id + 3));
+    }
+    auto t = table("floats");
+    t->Open();
+    const auto asked = [](const std::function<qint64()>& ask) -> std::string {
+        try {
+            return std::to_string(ask());
+        } catch (const EDatabaseError& e) {
+            return "refused: " + e.Message.toStdString();
+        }
+    };
+    const auto expectRefusedNaming = [](const std::string& got, const QString& held, const char* range) {
+        const std::string want = "refused: Field 'r' holds " + held.toStdString() + ", which is outside the range of " + range;
+        EXPECT_EQ(got.substr(0, want.size()), want) << got;
+    };
+    id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(t->Locate(QStringLiteral("id"), ++id));
+        TField* r = t->FieldByName(QStringLiteral("r"));
+        const std::string large = asked([&] { return r->AsLargeInt(); });
+        const std::string integer = asked([&] { return r->AsInteger(); });
+        if (c.large) EXPECT_EQ(large, std::to_string(*c.large));
+        else expectRefusedNaming(large, r->AsString(), "a large integer");
+        if (c.integer) EXPECT_EQ(integer, std::to_string(*c.integer));
+        else expectRefusedNaming(integer, r->AsString(), "an integer (-2147483648 to 2147483647)");
+    }
+    // infinities and no number at all are no whole number either
+    for (int k = 1; k <= 2 + (sqlite() ? 0 : 1); ++k) {
+        ASSERT_TRUE(t->Locate(QStringLiteral("id"), id + k));
+        TField* r = t->FieldByName(QStringLiteral("r"));
+        SCOPED_TRACE(r->AsString().toStdString());
+        expectRefusedNaming(asked([&] { return r->AsLargeInt(); }), r->AsString(), "a large integer");
+        expectRefusedNaming(asked([&] { return r->AsInteger(); }), r->AsString(), "an integer (-2147483648 to 2147483647)");
     }
 }
 

@@ -4,12 +4,14 @@
 // their work, dates a date field cannot hold show as the database writes
 // them, and a refused write says what happened.
 
+#include "platform/format.h"
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -577,6 +579,38 @@ std::string shownText(const TField& f) {
         return "raised " + e.Message.toStdString();
     }
 }
+
+// Moments written finer than a millisecond, at the end of a day, a year, a
+// second and elsewhere: the date and time a field shows of each, and its
+// milliseconds, rounded to the nearest one but never carried into the next
+// day: the day's last half millisecond is its last millisecond.
+struct TFineMoment {
+    const char* written;
+    const char* shown;  // as a date-time field shows it
+    const char* read;   // to the millisecond
+};
+constexpr TFineMoment kFineMoments[] = {
+    {"2020-01-01 23:59:59.9999", "1/1/2020 11:59:59 PM", "2020-01-01 23:59:59.999"},
+    {"2020-01-01 23:59:59.999999", "1/1/2020 11:59:59 PM", "2020-01-01 23:59:59.999"},
+    {"2020-01-01 23:59:59.9995", "1/1/2020 11:59:59 PM", "2020-01-01 23:59:59.999"},
+    {"2020-02-28 23:59:59.99951", "2/28/2020 11:59:59 PM", "2020-02-28 23:59:59.999"},
+    {"2020-12-31 23:59:59.9996", "12/31/2020 11:59:59 PM", "2020-12-31 23:59:59.999"},
+    {"2020-01-01 12:34:59.9996", "1/1/2020 12:35:00 PM", "2020-01-01 12:35:00.000"},
+    {"2020-01-01 12:34:56.1239", "1/1/2020 12:34:56 PM", "2020-01-01 12:34:56.124"},
+    {"2020-01-01 12:34:56.1234", "1/1/2020 12:34:56 PM", "2020-01-01 12:34:56.123"},
+    {"2020-01-01 00:00:00.0004", "1/1/2020", "2020-01-01 00:00:00.000"},
+    {"2020-01-01 23:59:59.999", "1/1/2020 11:59:59 PM", "2020-01-01 23:59:59.999"},
+};
+
+// The moment of a date-time (or time) field to the millisecond, or what
+// asking for it raised.
+std::string millisecondsOf(const TField& f, const char* format) {
+    try {
+        return FormatDateTime(QString::fromLatin1(format), f.AsDateTime()).toStdString();
+    } catch (const Exception& e) {
+        return "raised " + e.Message.toStdString();
+    }
+}
 } // namespace
 
 // Dates and times a field cannot hold (before Christ, past the year 9999,
@@ -668,6 +702,55 @@ TEST_P(PgWrites, DatesAndTimesAFieldCannotHoldShowAlikeAfterEveryWrite) {
     }
 }
 
+// PostgreSQL timestamps and times finer than a millisecond, which the
+// driver rounds, show on their own day, to the nearest millisecond within
+// it, in a query, a keyed and a keyless table, and their rows stay writable.
+TEST_P(PgWrites, AMomentFinerThanAMillisecondShowsOnItsOwnDay) {
+    for (const bool time : {false, true}) {
+        SCOPED_TRACE(time ? "time" : "timestamp");
+        for (const char* shape : {"query", "keyed", "keyless"}) {
+            SCOPED_TRACE(shape);
+            recreate("fine", QStringLiteral("id int%1, d %2, note text")
+                                 .arg(QLatin1String(strcmp(shape, "keyed") == 0 ? " PRIMARY KEY" : ""),
+                                      QLatin1String(time ? "time" : "timestamp")));
+            int id = 0;
+            for (const TFineMoment& m : kFineMoments)
+                otherExec(QStringLiteral("INSERT INTO fine VALUES (%1, '%2', '')").arg(++id).arg(QLatin1String(time ? m.written + 11 : m.written)));
+            std::unique_ptr<TSqlDataSet> set;
+            if (strcmp(shape, "query") == 0) {
+                set = openQuery("SELECT * FROM fine ORDER BY id");
+            } else {
+                set = std::make_unique<TADOTable>();
+                static_cast<TADOTable&>(*set).TableName = QStringLiteral("fine");
+                if (strcmp(shape, "keyed") == 0) static_cast<TADOTable&>(*set).IndexFieldNames = QStringLiteral("id");
+                set->SetConnection(db_);
+                set->Open();
+            }
+            id = 0;
+            for (const TFineMoment& m : kFineMoments) {
+                SCOPED_TRACE(m.written);
+                ASSERT_TRUE(set->Locate(QStringLiteral("id"), ++id));
+                TField* d = set->FieldByName("d");
+                // a time field shows the time alone, and midnight as 12:00:00 AM
+                const std::string shown = !time ? m.shown : QString::fromLatin1(m.shown).contains(u':')
+                                                                ? QString::fromLatin1(m.shown).section(u' ', 1, -1).toStdString()
+                                                                : std::string("12:00:00 AM");
+                EXPECT_EQ(shownText(*d), shown);
+                EXPECT_EQ(millisecondsOf(*d, time ? "hh:nn:ss.zzz" : "yyyy-mm-dd hh:nn:ss.zzz"), time ? m.read + 11 : m.read);
+                for (int round = 1; round <= 2; ++round) {
+                    set->Edit();
+                    set->FieldByName("note")->SetAsString(QStringLiteral("post %1").arg(round));
+                    EXPECT_EQ(refusal([&] { set->Post(); }), "") << round;
+                    if (set->State() != dsBrowse) set->Cancel();
+                    EXPECT_EQ(shownText(*d), shown) << "after post " << round;
+                }
+                EXPECT_EQ(firstText(other_, QStringLiteral("SELECT note || ' ' || d FROM fine WHERE id = %1").arg(id)),
+                          std::string("post 2 ") + (time ? m.written + 11 : m.written));
+            }
+        }
+    }
+}
+
 namespace {
 class SqliteWrites : public Writes {};
 } // namespace
@@ -683,7 +766,7 @@ TEST_P(SqliteWrites, DateTimeTextsAFieldCannotHoldShowAsWritten) {
         const char* shown;  // empty: the stored text
     } cases[] = {{"9999-12-31 23:59:59.9995", ""}, {"9999-12-31 23:59:59.9999", ""}, {"9999-12-31 23:59:59.999999", ""},
                  {"24:00:00", ""}, {"9999-12-31 23:59:59.999", "12/31/9999 11:59:59 PM"},
-                 {"2020-01-01 23:59:59.9999", "1/2/2020"}, {"23:59:59", "12/30/1899 11:59:59 PM"}};
+                 {"2020-01-01 23:59:59.9999", "1/1/2020 11:59:59 PM"}, {"23:59:59", "12/30/1899 11:59:59 PM"}};
     int id = 0;
     for (const auto& c : cases) otherExec(QStringLiteral("INSERT INTO w VALUES (%1, '%2', '')").arg(++id).arg(QLatin1String(c.stored)));
     auto set = openQuery("SELECT * FROM w ORDER BY id");
@@ -699,6 +782,34 @@ TEST_P(SqliteWrites, DateTimeTextsAFieldCannotHoldShowAsWritten) {
         EXPECT_EQ(refusal([&] { set->Post(); }), "");
         if (set->State() != dsBrowse) set->Cancel();
         EXPECT_EQ(firstText(other_, QStringLiteral("SELECT note || ' ' || d FROM w WHERE id = %1").arg(id)), std::string("edited ") + c.stored);
+    }
+}
+
+// Texts of moments finer than a millisecond in an SQLite date-time column
+// show on their own day, to the nearest millisecond within it, in a query
+// and a table without a key, and their rows stay writable.
+TEST_P(SqliteWrites, AMomentFinerThanAMillisecondShowsOnItsOwnDay) {
+    recreate("fine", "id INTEGER, d DATETIME, note TEXT");
+    int id = 0;
+    for (const TFineMoment& m : kFineMoments) otherExec(QStringLiteral("INSERT INTO fine VALUES (%1, '%2', '')").arg(++id).arg(QLatin1String(m.written)));
+    for (const bool query : {true, false}) {
+        SCOPED_TRACE(query ? "query" : "table");
+        auto set = query ? openQuery("SELECT * FROM fine ORDER BY id") : openTable("fine");
+        id = 0;
+        for (const TFineMoment& m : kFineMoments) {
+            SCOPED_TRACE(m.written);
+            ASSERT_TRUE(set->Locate(QStringLiteral("id"), ++id));
+            TField* d = set->FieldByName("d");
+            EXPECT_EQ(shownText(*d), m.shown);
+            EXPECT_EQ(d->DisplayText().toStdString(), m.shown);
+            EXPECT_EQ(millisecondsOf(*d, "yyyy-mm-dd hh:nn:ss.zzz"), m.read);
+            set->Edit();
+            set->FieldByName("note")->SetAsString(query ? "q" : "t");
+            EXPECT_EQ(refusal([&] { set->Post(); }), "");
+            if (set->State() != dsBrowse) set->Cancel();
+            EXPECT_EQ(firstText(other_, QStringLiteral("SELECT note || ' ' || d FROM fine WHERE id = %1").arg(id)),
+                      std::string(query ? "q " : "t ") + m.written);
+        }
     }
 }
 
