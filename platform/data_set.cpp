@@ -248,19 +248,33 @@ bool TryValueToDateTime(const QVariant& v, TDateTime& out) {
         // day, or as midnight)
         static const QRegularExpression beyond(QStringLiteral(R"(\bBC$|infinity|^24:)"), QRegularExpression::CaseInsensitiveOption);
         if (beyond.match(s).hasMatch()) return false;
-        QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(s, Qt::ISODate);
-            if (d.isValid()) dt = d.startOfDay();
-        }
+        const auto moment = [](const QString& text) {
+            QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!dt.isValid()) {
+                const QDate d = QDate::fromString(text, Qt::ISODate);
+                if (d.isValid()) dt = d.startOfDay();
+            }
+            return dt;
+        };
+        QDateTime dt = moment(s);
         // a moment just before the year 10000 that rounds past it ends no day
         // a field holds
         if (dt.isValid() && dt.date().year() > 9999) return false;
+        // a fraction finer than the millisecond is rounded to the nearest
+        // one, but the day's last half millisecond is its last millisecond
+        // (23:59:59.999), never the next day, as the PostgreSQL driver reads
+        // a time
+        static const QRegularExpression fine(QStringLiteral(R"((:\d\d\.\d{3})\d+)"));
+        const QString cut = QString(s).replace(fine, QStringLiteral("\\1"));
+        if (cut != s && dt.isValid())
+            if (const QDateTime last = moment(cut); last.isValid() && last.date() != dt.date()) dt = last;
         if (dt.isValid()) {
             out = QDateTimeToDateTime(dt);
             return true;
         }
-        const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
+        QTime t = QTime::fromString(s, Qt::ISODateWithMs);
+        if (cut != s)
+            if (const QTime last = QTime::fromString(cut, Qt::ISODateWithMs); last.isValid() && (!t.isValid() || t < last)) t = last;
         if (t.isValid()) {
             out = t.msecsSinceStartOfDay() / 86400000.0;
             return true;
