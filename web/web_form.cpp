@@ -208,6 +208,19 @@ void TWebForm::WebObjectClick(int index) {
     DoActions(&list, &list.Variables);
 }
 
+TDataSet* TWebForm::ClickLeavesTypingBehind(int index) const {
+    if (index < 0 || index >= int(Twins.size())) return nullptr;
+    const TWebControl& twin = *Twins[index];
+    if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return nullptr;
+    const TZxActions* list = twin.ZxObject->OnClickActions.Made();
+    if (!list || list->Actions.empty()) return nullptr;
+    const TZxAction& first = list->Actions.front();
+    if (first.Command != ctDataSetCancel && first.Command != ctDataSetRefresh) return nullptr;
+    TZxObject* object = GetZxObjectFromName(first.Param1);
+    auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
+    return block ? &block->DataSet() : nullptr;
+}
+
 std::chrono::steady_clock::time_point TWebForm::Now() const {
     return Clock ? Clock() : std::chrono::steady_clock::now();
 }
@@ -269,9 +282,14 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
             commanded = dynamic_cast<TWebDataControl*>(Twins[index].get());
         command = command.mid(colon + 1);
     }
-    // a command that leaves the record without what was typed into it
-    // (Cancel, Refresh) drops that typing instead of taking it first
-    const TDataSet* leftBehind = commanded ? commanded->LeavesTypingBehind(command) : nullptr;
+    bool ok = false;
+    const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
+    // a command, or a click whose list begins so, that leaves the record
+    // without what was typed into it (Cancel, Refresh) drops that typing
+    // instead of taking it first
+    const TDataSet* leftBehind = commanded ? commanded->LeavesTypingBehind(command)
+                                 : ok      ? ClickLeavesTypingBehind(click)
+                                           : nullptr;
     // a value its field refuses is told with the field's message; it and
     // what follows stay on the page as typed, and nothing more runs, so
     // that the user corrects it and clicks again
@@ -301,8 +319,6 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     if (refused) return;
     if (commanded) commanded->ApplyCommand(command);
     if (PageGeneration != generation) return;
-    bool ok = false;
-    const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
     if (ok) WebObjectClick(click);
 }
 

@@ -62,6 +62,11 @@ public:
 
     // Runs the click list of the object at index (the twin's Tag).
     void WebObjectClick(int index);
+    // The data set whose record the click list of the object at index
+    // leaves before it does anything else (it begins by cancelling or
+    // refreshing it), as the navigator's Cancel and Refresh do; null for
+    // any other list.
+    TDataSet* ClickLeavesTypingBehind(int index) const;
 
     // The database wiring of a loaded page.
     void DoDBObjects();

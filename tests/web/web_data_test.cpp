@@ -940,6 +940,61 @@ TEST_P(WebDataPages, CancelAndRefreshLeaveTheRecordWithoutWhatWasTyped) {
     }
 }
 
+// A button whose list begins by cancelling or refreshing the table leaves
+// its record as the navigator's Cancel and Refresh do: what was typed into
+// it, refused or not, is dropped rather than taken first, nothing is stored
+// and no refusal is told. A list that begins otherwise (a post, or a message
+// before the cancel) takes the typing first, so a refused value is told and
+// kept, and nothing more runs.
+TEST_P(WebDataPages, AButtonWhoseListBeginsByLeavingTheRecordDropsWhatWasTyped) {
+    TPageFormBase& page = AddGridPage({QStringLiteral("qty")});  // the table 0, grid 1, navigator 2, qty 3
+    const QString t = QStringLiteral("T");
+    AddWebButton(page, QStringLiteral("Undo"), QStringLiteral("Undo"), {Command(ctDataSetCancel, t)});  // c4
+    AddWebButton(page, QStringLiteral("Reload"), QStringLiteral("Reload"),  // c5
+                 {Command(ctDataSetRefresh, t), Command(ctDataSetFirst, t)});
+    AddWebButton(page, QStringLiteral("Save"), QStringLiteral("Save"), {Command(ctDataSetPost, t)});  // c6
+    AddWebButton(page, QStringLiteral("Told"), QStringLiteral("Told"),  // c7
+                 {Command(ctSetObjectText, QStringLiteral("told"), QStringLiteral("Told")), Command(ctDataSetCancel, t)});
+    Serve();
+    struct TCase {
+        const char* start;  // 2:n4 Insert, 2:n6 Edit
+        const char* typed;
+        const char* button;
+        bool leaves;  // the list begins by leaving the record
+    };
+    std::vector<TCase> cases;
+    for (const char* start : {"2:n4", "2:n6"})
+        for (const char* typed : {"3.3", "1,5", "15"}) {
+            cases.push_back({start, typed, "4", true});
+            cases.push_back({start, typed, "5", true});
+            if (typed[1] != '5') cases.push_back({start, typed, "6", false});
+            cases.push_back({start, typed, "7", false});
+        }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.typed + " button " + c.button);
+        TBrowser b = Browser();
+        std::string page = b.Get();
+        b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", BoxValueOf(page, 3)}, {"_data", c.start}});
+        page = b.Get();
+        const bool refused = std::string(c.typed) != "15";
+        b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", c.typed}, {"_click", c.button}});
+        page = b.Get();
+        if (c.leaves) {
+            EXPECT_FALSE(Shows(page, "is not a valid")) << page;
+            EXPECT_EQ(BoxValueOf(page, 3), "4");  // Ada's, as stored
+            EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+            // the insert or edit ended: a Post stores nothing
+            b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"c3", "4"}, {"_data", "2:n7"}});
+            EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+        } else if (refused) {
+            EXPECT_TRUE(Shows(page, "is not a valid")) << page;
+            EXPECT_EQ(BoxValueOf(page, 3), c.typed);
+            EXPECT_FALSE(Shows(page, ">told<")) << page;
+            EXPECT_EQ(Column(QStringLiteral("qty")), (QStringList{"4", "1", "3"}));
+        }
+    }
+}
+
 namespace {
 // A text a page's list puts into a data set counts against the bound as one
 // put into a label does: a table's filter, a field's value in a record
