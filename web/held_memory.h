@@ -106,19 +106,24 @@ public:
     // a light client's that is expected to hold no more than a light
     // client does (a page that reads little) while the whole stays within
     // 2L and Protected(), where forms being read and what tasks made may
-    // take it, as a click that types nothing is taken. No room is made for
-    // it: null, nobody's session ends, when there is none.
-    THold TakeNewSession(const std::string& client) {
+    // take it, as a click that types nothing is taken. What replaces holds
+    // (the session a new start ends once the new one is made) counts as
+    // given back. No room is made for it: null, nobody's session ends, when
+    // there is none.
+    THold TakeNewSession(const std::string& client, const THold& replaces = nullptr) {
         const size_t expected = newSession_.load();
         std::lock_guard lock(mutex_);
-        const auto it = clients_.find(client);
-        const bool light = (it == clients_.end() ? 0 : it->second) + expected <= Light();
-        if (light ? held_ + expected > 2 * limit_ + Protected()
-                  : held_ > 2 * limit_ || (expected > 0 && !WithinBoundLocked(expected, client)))
-            return nullptr;
+        if (NewSessionOverLocked(client, expected, replaces) > 0) return nullptr;
         THold hold;
         AddHoldLocked(hold, expected, client);
         return hold;
+    }
+    // What must be given back before TakeNewSession takes a new session for
+    // client (0: it would now).
+    size_t NewSessionShortfall(const std::string& client, const THold& replaces = nullptr) const {
+        const size_t expected = newSession_.load();
+        std::lock_guard lock(mutex_);
+        return NewSessionOverLocked(client, expected, replaces);
     }
     // The new session of that hold was made holding bytes (its first page
     // read): its hold counts them, and the next new session is expected to
@@ -352,6 +357,19 @@ private:
         const size_t ceiling = small || own <= limit_ / clients ? 2 * limit_ - Reserve() : limit_ - Reserve();
         return held_ + more <= ceiling;
     }
+    // Under the lock: how far the whole is past what a new session of
+    // client, expected to hold expected, may take (see TakeNewSession).
+    size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces) const {
+        const auto* leaving = static_cast<const TCount*>(replaces.get());
+        const size_t credit = leaving && !leaving->Ended ? leaving->Bytes.load() : 0;
+        const size_t held = held_ - std::min(held_.load(), credit);
+        const auto it = clients_.find(client);
+        size_t own = it == clients_.end() ? 0 : it->second;
+        if (leaving && leaving->Client == client) own -= std::min(own, credit);
+        const auto over = [&](size_t bytes, size_t ceiling) { return bytes > ceiling ? bytes - ceiling : 0; };
+        if (own + expected <= Light()) return over(held + expected, 2 * limit_ + Protected());
+        return std::max(over(held, 2 * limit_), expected > 0 ? over(held + expected, 2 * limit_ - Reserve()) : 0);
+    }
     // Under the lock: whether client may grow by more within 2L (holding no
     // more than a light client with it) or 2L less the reserve.
     bool WithinBoundLocked(size_t more, const std::string& client) const {
@@ -412,6 +430,8 @@ struct THeldSession {
     std::string Client;
     size_t Bytes = 0;  // what its hold counts
     bool Idle = false;  // made, and no task of it runs
+    bool Read = false;  // no post ever reached it: it only showed pages
+    std::chrono::steady_clock::time_point LastAccess{};
 };
 // Which sessions to end (their indices, in order) so that bytes are given
 // back: idle ones of clients holding more than above by heldBy, always the
@@ -419,6 +439,12 @@ struct THeldSession {
 // or none at all when whole (room for a post is made whole or not at all).
 std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
                                   size_t bytes, size_t above, bool whole = false);
+
+// Which sessions to end (their indices, oldest first) so that bytes are
+// given back to a newcomer: idle ones that only showed pages (nothing was
+// typed into them to lose), the least recently used first; none at all when
+// they cannot give back that much.
+std::vector<size_t> ReadersToEnd(const std::vector<THeldSession>& sessions, size_t bytes);
 
 class TWebForm;
 class TWebUserSession;

@@ -218,6 +218,10 @@ struct TSessionEntry {
     // it posted a form of the application's pages (a login counts, tries do
     // not): visitors that did not are ended first to make room
     bool Posted = false;
+    // a post of any kind reached it (what it holds may be typing); one that
+    // only showed pages has nothing to lose and gives way to a newcomer
+    // where the posted data has no room for one
+    bool Sent = false;
     // what it holds beyond its page and variables as they were read,
     // counted among the posted data of its client after each of its tasks;
     // made with the entry, resized only on its thread (and given back when
@@ -421,6 +425,16 @@ private:
         return nullptr;
     }
 
+    // The live session a post goes to, marked as one a post reached.
+    std::shared_ptr<TSessionEntry> FindForPost(const std::string& id) {
+        std::shared_ptr<TSessionEntry> entry = Find(id);
+        if (entry) {
+            std::lock_guard lock(mutex_);
+            entry->Sent = true;
+        }
+        return entry;
+    }
+
     void Remove(const std::string& id) {
         std::shared_ptr<TSessionEntry> entry;
         {
@@ -428,22 +442,29 @@ private:
             auto it = sessions_.find(id);
             if (it == sessions_.end()) return;
             entry = Erase(it);
+            // what it held is room at once, not when its thread lets it go
+            postMemory_->Forfeit(entry->PostHold);
         }
         EndSession(entry);
     }
 
     // Ends what the table must lose for a newcomer of group; false when
-    // every session that would have to go is busy. Under the lock.
-    bool MakeRoomFor(const std::string& group, std::vector<std::shared_ptr<TSessionEntry>>& evicted) {
+    // every session that would have to go is busy. The session leaving (the
+    // one a new start replaces) counts as gone. Under the lock.
+    bool MakeRoomFor(const std::string& group, std::vector<std::shared_ptr<TSessionEntry>>& evicted,
+                     const TSessionEntry* leaving = nullptr) {
+        const size_t leavingAll = leaving ? 1 : 0, leavingOfGroup = leaving && leaving->Address == group ? 1 : 0;
         auto count = perAddress_.find(group);
-        const bool groupFull = count != perAddress_.end() && count->second >= settings_.MaxSessionsPerAddress;
-        if (!groupFull && sessions_.size() < settings_.MaxSessions) return true;
+        const bool groupFull =
+            count != perAddress_.end() && count->second - leavingOfGroup >= settings_.MaxSessionsPerAddress;
+        if (!groupFull && sessions_.size() - leavingAll < settings_.MaxSessions) return true;
         std::vector<TRoomSession> room;
         std::vector<TSessions::iterator> where;
         room.reserve(sessions_.size());
         where.reserve(sessions_.size());
         for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
             const TSessionEntry& e = *it->second;
+            if (&e == leaving) continue;
             // a session being made, or whose task still runs (a first click), is busy
             room.push_back({&e.Address, e.Posted, !e.Made || e.Running.load() > 0, e.LastAccess});
             where.push_back(it);
@@ -457,19 +478,31 @@ private:
     // A new session for a client at address, its objects made on its own
     // thread; empty id when no room can be made or it was not made in time.
     // Its first page is expected to hold what the last new one's came to (a
-    // data page's records): without room for that among the posted data no
-    // session is made and nothing is read.
-    std::string Create(const std::string& address) {
+    // data page's records): without room for that among the posted data,
+    // sessions that only showed pages give theirs back (the least recently
+    // used first); where they cannot, no session is made and nothing is
+    // read. The session replaces (a new start's old one, ended by the
+    // caller once the new one is made) counts as gone meanwhile; it is kept
+    // where the new one cannot be made.
+    std::string Create(const std::string& address, const std::string& replaces = {}) {
         auto entry = std::make_shared<TSessionEntry>(reaper_);
         entry->Address = AddressGroup(address);
         entry->PostMemory = postMemory_;
-        entry->PostHold = postMemory_->TakeNewSession(entry->Address);
+        std::shared_ptr<TSessionEntry> leaving;
+        if (!replaces.empty()) {
+            std::lock_guard lock(mutex_);
+            if (auto it = sessions_.find(replaces); it != sessions_.end()) leaving = it->second;
+        }
+        const TPostMemory::THold leavingHold = leaving ? leaving->PostHold : nullptr;
+        entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
+        if (!entry->PostHold && EndReadersFor(entry->Address, leaving.get()))
+            entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
         if (!entry->PostHold) return {};
         const std::string id = NewSessionId();
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
             std::lock_guard lock(mutex_);
-            if (!MakeRoomFor(entry->Address, evicted)) return {};
+            if (!MakeRoomFor(entry->Address, evicted, leaving.get())) return {};
             entry->LastAccess = settings_.Clock();
             sessions_[id] = entry;
             ++perAddress_[entry->Address];
@@ -506,6 +539,35 @@ private:
         entry->Made = true;
         entry->LastAccess = settings_.Clock();
         return id;
+    }
+
+    // Ends idle sessions that only showed pages, the least recently used
+    // first, until a new session of client finds room among the posted data;
+    // none when they cannot give back that much. False when none ended.
+    bool EndReadersFor(const std::string& client, const TSessionEntry* leaving) {
+        std::vector<std::shared_ptr<TSessionEntry>> ended;
+        {
+            std::lock_guard lock(mutex_);
+            const size_t needed = postMemory_->NewSessionShortfall(client, leaving ? leaving->PostHold : nullptr);
+            if (needed == 0) return true;
+            std::vector<THeldSession> held;
+            std::vector<TSessions::iterator> where;
+            held.reserve(sessions_.size());
+            where.reserve(sessions_.size());
+            for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+                const TSessionEntry& e = *it->second;
+                if (&e == leaving) continue;
+                held.push_back({e.Address, TPostMemory::BytesOf(e.PostHold), e.Made && e.Running.load() == 0, !e.Sent,
+                                e.LastAccess});
+                where.push_back(it);
+            }
+            for (const size_t i : ReadersToEnd(held, needed)) {
+                postMemory_->Forfeit(where[i]->second->PostHold);
+                ended.push_back(Erase(where[i]));
+            }
+        }
+        for (auto& e : ended) EndSession(e);
+        return !ended.empty();
     }
 
     // Gives the session a new id (after a successful login).
@@ -668,6 +730,7 @@ private:
     }
 
     void Busy(THttpResponse& res) {
+        res.SetHeader("Retry-After", "5");
         SendHtml(res, NoticePage(QStringLiteral("The server is busy. Please try again later.")), 503);
     }
 
@@ -731,9 +794,12 @@ private:
                          403);
                 return;
             }
-            Remove(CookieOf(req, sessionCookie_));
-            const std::string id = Create(req.RemoteAddr);
+            // the old session is judged with the new one and ends only once
+            // the new one is made: a server without room keeps it
+            const std::string old = CookieOf(req, sessionCookie_);
+            const std::string id = Create(req.RemoteAddr, old);
             if (id.empty()) return Busy(res);
+            Remove(old);
             SetCookie(res, sessionCookie_, id);
             SendRedirect(res);
         });
@@ -775,7 +841,7 @@ private:
         post.Start = [this](THttpRequest& req, THttpRespond respond) {
             if (!FromOwnPage(req) || req.BodyTooLarge || req.TooManyFields || !FormPost(req)) return false;
             std::string id = CookieOf(req, sessionCookie_);
-            std::shared_ptr<TSessionEntry> entry = Find(id);
+            std::shared_ptr<TSessionEntry> entry = FindForPost(id);
             if (!entry) return false;
             auto outcome = std::make_shared<TPostOutcome>();
             HandTask(
@@ -798,7 +864,7 @@ private:
             return;
         }
         const std::string id = CookieOf(req, sessionCookie_);
-        std::shared_ptr<TSessionEntry> entry = Find(id);
+        std::shared_ptr<TSessionEntry> entry = FindForPost(id);
         if (!entry) return TimedOut(res);
         if (req.BodyNoRoom) {
             // an honest form the server had no room for: nothing runs, the

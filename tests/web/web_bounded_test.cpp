@@ -193,6 +193,65 @@ TEST(PostMemoryShares, TheRichestClientsLargestIdleSessionGivesRoomBackFirst) {
     }
 }
 
+// Which sessions give their room to a newcomer: idle ones no post reached,
+// the least recently used first, until enough is given back; none at all
+// where they cannot give that much.
+TEST(PostMemoryShares, SessionsThatOnlyReadGiveRoomToANewcomerOldestFirst) {
+    const auto at = [](int seconds) { return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds)); };
+    // client, bytes, idle, read (no post reached it), last used
+    const std::vector<THeldSession> sessions = {
+        {"a", 300, true, true, at(30)}, {"b", 300, true, true, at(10)}, {"c", 300, true, false, at(5)},
+        {"d", 300, false, true, at(1)},  {"e", 0, true, true, at(2)},    {"f", 200, true, true, at(20)},
+    };
+    const struct {
+        const char* what;
+        size_t bytes;
+        std::vector<size_t> ended;
+    } cases[] = {
+        {"the least recently used reader", 1, {1}},
+        {"... then the next, up to what is needed", 400, {1, 5}},
+        {"never one a post reached, a busy one or one holding nothing", 800, {1, 5, 0}},
+        {"none where the readers cannot give that much", 801, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadersToEnd(sessions, c.bytes), c.ended);
+    }
+}
+
+// What a new session lacks is what TakeNewSession refuses it for, and a
+// session it replaces (a new start's old one) counts as given back, for the
+// whole and, where it is the same client's, for the client. A limit of 1,600
+// (2L 3,200, the reserve 200, a light client 100); new sessions hold 300.
+TEST(PostMemoryShares, ANewSessionLacksWhatTheBoundRefusesLessWhatTheOneItReplacesHolds) {
+    const struct {
+        const char* what;
+        size_t others, replaced;  // others' holdings; what the session replaced holds
+        const char* replacedBy;   // its client (null: none replaced)
+        size_t lacks;
+    } cases[] = {
+        {"room for it", 2600, 0, nullptr, 0},
+        {"into the reserve", 2800, 0, nullptr, 100},
+        {"the old session of the same client gives its room", 2500, 300, "c", 0},
+        {"... another client's too", 2500, 300, "o2", 0},
+        {"... only as much as it holds", 2750, 50, "c", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        TPostMemory::THold first = memory->TakeNewSession("first");
+        memory->Made(first, 300);
+        first.reset();
+        const TPostMemory::THold others = memory->Take(c.others, "o", true);
+        const TPostMemory::THold replaced = c.replacedBy ? memory->Take(c.replaced, c.replacedBy, true) : nullptr;
+        EXPECT_EQ(memory->NewSessionShortfall("c", replaced), c.lacks);
+        const size_t before = memory->Held();
+        const TPostMemory::THold hold = memory->TakeNewSession("c", replaced);
+        EXPECT_EQ(bool(hold), c.lacks == 0);
+        EXPECT_EQ(memory->Held(), before + (hold ? 300 : 0));
+    }
+}
+
 // Where sessions can be ended (a room maker here ends the holds chosen as
 // the server ends their sessions), a form the shares refuse is taken when
 // its client with it holds no more than its fair share (what 2L less the

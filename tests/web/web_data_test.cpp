@@ -1106,8 +1106,10 @@ TEST_F(WebData, RecordsAPageReadsCountInWhatItsSessionHolds) {
 // A page whose table holds a record of 200,000 characters (about 400 KB in
 // every session showing it) and a user who copied a text of its own into a
 // label (about 700 KB in all, within a sixteenth of the bound of 16 MB).
-// Visitors at addresses of their own that only load the page: those the
-// posted data has room for get it and keep their sessions; the rest, as a
+// Visitors at addresses of their own that load the page and click once
+// (typing nothing, so each holds what its page read and nothing of its
+// own): those the posted data has room for get it and keep their sessions;
+// the rest, as a
 // new session would pass the bound with what the last one read, are told
 // the server is busy before anything is read, by the first page or by a new
 // start, and get no session. The user keeps what it holds and its next
@@ -1163,6 +1165,7 @@ TEST_F(WebData, ANewcomerWithoutRoomForWhatThePageReadsIsToldTheServerIsBusy) {
         const TVisit v = visit(at);
         if (v.status == 200) {
             ASSERT_FALSE(v.cookie.empty());
+            ASSERT_EQ(click(at, v.cookie, "").status, 200);
             made.emplace_back(at, v.cookie);
             continue;
         }
@@ -1205,5 +1208,164 @@ TEST_F(WebData, ANewcomerWithoutRoomForWhatThePageReadsIsToldTheServerIsBusy) {
     EXPECT_EQ(newcomer.status, 200);
     EXPECT_FALSE(newcomer.cookie.empty());
     EXPECT_TRUE(Shows(click(user, userCookie, "again").page, ">again<"));
+}
+
+// A page whose table holds a record of 200,000 characters (about 400 KB in
+// every session showing it), a button that copies the edit into a label (c3)
+// and one that goes to a plain page (c4); a bound of 16 MB.
+class WebDataRoom : public WebData {
+protected:
+    struct TVisit {
+        int status = 0;
+        std::string cookie, page, retryAfter;
+    };
+    void SetUp() override {
+        WebData::SetUp();
+        Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(200'000, QLatin1Char('n'))));
+        Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
+        TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+        AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+        AddWebEdit(page, QStringLiteral("Edit1"), QString());      // c1
+        AddWebLabel(page, QStringLiteral("Label1"), QString());    // c2
+        AddWebButton(page, QStringLiteral("ToLabel"), QStringLiteral("Label"),  // c3
+                     {Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text")),
+                      Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
+                      Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+        AddWebButton(page, QStringLiteral("Away"), QStringLiteral("Away"), {Command(ctGoToPage, QStringLiteral("Plain"))});  // c4
+        AddWebLabel(AddPage(QStringLiteral("Plain")), QStringLiteral("Here"), QStringLiteral("plain page"));
+        settings.MaxPostMemory = 16 << 20;
+        Serve(settings);
+    }
+    TVisit Visit(const std::string& at, const std::string& path = "/", const std::string& cookie = {}) {
+        TVisit v;
+        if (const auto answer = RawRequest(port, at.c_str(), "GET", path, cookie, {}, std::chrono::seconds(30))) {
+            v.status = answer->Status;
+            v.cookie = answer->Cookie();
+            v.page = answer->Body;
+            v.retryAfter = answer->Header("Retry-After");
+        }
+        return v;
+    }
+    TVisit Click(const std::string& at, const std::string& cookie, int button, const std::string& text = {}) {
+        const TVisit shown = Visit(at, "/", cookie);
+        RawRequest(port, at.c_str(), "POST", "/", cookie,
+                   "_rc=" + RenderCounterOf(shown.page) + "&_shown=1&_click=" + std::to_string(button) + "&c1=" + text,
+                   std::chrono::seconds(30));
+        return Visit(at, "/", cookie);
+    }
+    static constexpr const char* kBusy = "The server is busy. Please try again later.";
+    static constexpr const char* kEnded = "Your session has ended";
+    TWebServerSettings settings;
+};
+
+// Visitors at addresses of their own that only load the page, far more than
+// the bound holds: every one gets the page, the sessions of those that came
+// first (nothing was typed into them) giving their room to those after
+// them, so the first visitors' next request says their session has ended
+// and the last ones' is served. A user holding its own text keeps it and
+// its next click runs. Once the room is held by sessions a post reached
+// (the visitors left click once), a newcomer is told the server is busy,
+// when to try again, and gets no session.
+TEST_F(WebDataRoom, VisitorsThatOnlyReadGiveTheirRoomToNewcomers) {
+    const std::string user = "127.85.0.1", mine(150'000, 'u');
+    const std::string userCookie = Visit(user).cookie;
+    ASSERT_FALSE(userCookie.empty());
+    ASSERT_TRUE(Shows(Click(user, userCookie, 3, mine).page, mine.c_str()));
+
+    std::vector<std::pair<std::string, std::string>> visitors;  // address, cookie
+    for (int i = 1; i <= 110; ++i) {
+        const std::string at = "127.85.5." + std::to_string(i);
+        const TVisit v = Visit(at);
+        ASSERT_EQ(v.status, 200) << at << v.page;
+        ASSERT_FALSE(v.cookie.empty());
+        visitors.emplace_back(at, v.cookie);
+    }
+    EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
+    EXPECT_LT(server->SessionCount(), visitors.size());
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const auto& [at, cookie] : visitors) {
+        const TVisit again = Visit(at, "/", cookie);
+        EXPECT_EQ(again.status, 200) << at;
+        if (!Shows(again.page, kEnded)) kept.emplace_back(at, cookie);
+    }
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), visitors.size());
+    EXPECT_TRUE(Shows(Visit(visitors.front().first, "/", visitors.front().second).page, kEnded));
+    EXPECT_EQ(kept.back().first, visitors.back().first);
+    const TVisit mineKept = Visit(user, "/", userCookie);
+    EXPECT_FALSE(Shows(mineKept.page, kEnded));
+    EXPECT_TRUE(Shows(mineKept.page, mine.c_str()));
+    EXPECT_TRUE(Shows(Click(user, userCookie, 3, "after").page, ">after<"));
+
+    // the visitors left click once, and so do those let in after them
+    for (const auto& [at, cookie] : kept) ASSERT_FALSE(Shows(Click(at, cookie, 3).page, kEnded)) << at;
+    TVisit refused;
+    for (int i = 1; i <= 20 && refused.status == 0; ++i) {
+        const std::string at = "127.85.6." + std::to_string(i);
+        const size_t sessions = server->SessionCount();
+        const TVisit v = Visit(at, i % 2 ? "/" : "/start");
+        if (v.status == 200 || v.status == 303) {
+            ASSERT_FALSE(Shows(Click(at, v.cookie, 3).page, kEnded)) << at;
+            kept.emplace_back(at, v.cookie);
+            continue;
+        }
+        refused = v;
+        EXPECT_EQ(server->SessionCount(), sessions);
+    }
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_TRUE(Shows(refused.page, kBusy)) << refused.page;
+    EXPECT_EQ(refused.retryAfter, "5");
+    EXPECT_TRUE(refused.cookie.empty());
+    for (const auto& [at, cookie] : kept) EXPECT_FALSE(Shows(Visit(at, "/", cookie).page, kEnded)) << at;
+    EXPECT_TRUE(Shows(Visit(user, "/", userCookie).page, ">after<"));
+}
+
+// A new start on a server whose posted data has no room for another session
+// is judged before the session it replaces ends: the room that session
+// holds counts for the new one, so a user on the data page starts again; a
+// user whose session holds too little for that (it went to a plain page) is
+// told the server is busy and keeps its session as it was.
+TEST_F(WebDataRoom, ANewStartKeepsTheOldSessionWhereTheNewOneFindsNoRoom) {
+    const std::string away = "127.85.7.1";
+    const std::string awayCookie = Visit(away).cookie;
+    ASSERT_FALSE(awayCookie.empty());
+    ASSERT_TRUE(Shows(Click(away, awayCookie, 4).page, ">plain page<"));
+    // a crowd that clicked once fills the room
+    std::vector<std::pair<std::string, std::string>> crowd;  // address, cookie
+    int refused = 0;
+    for (int i = 1; i <= 120 && refused < 2; ++i) {
+        const std::string at = "127.85.8." + std::to_string(i);
+        const TVisit v = Visit(at);
+        if (v.status != 200) {
+            ++refused;
+            continue;
+        }
+        ASSERT_FALSE(Shows(Click(at, v.cookie, 3).page, kEnded));
+        crowd.emplace_back(at, v.cookie);
+    }
+    ASSERT_EQ(refused, 2) << "the crowd never passed the bound";
+
+    const size_t sessions = server->SessionCount();
+    const TVisit again = Visit(away, "/start", awayCookie);
+    EXPECT_EQ(again.status, 503);
+    EXPECT_TRUE(Shows(again.page, kBusy)) << again.page;
+    EXPECT_EQ(again.retryAfter, "5");
+    EXPECT_TRUE(again.cookie.empty());
+    EXPECT_EQ(server->SessionCount(), sessions);
+    const TVisit awayKept = Visit(away, "/", awayCookie);
+    EXPECT_FALSE(Shows(awayKept.page, kEnded)) << awayKept.page;
+    EXPECT_TRUE(Shows(awayKept.page, ">plain page<"));
+
+    const auto& [at, cookie] = crowd.front();
+    const TVisit started = Visit(at, "/start", cookie);
+    EXPECT_EQ(started.status, 303) << started.page;
+    ASSERT_FALSE(started.cookie.empty());
+    EXPECT_NE(started.cookie, cookie);
+    EXPECT_TRUE(Shows(Visit(at, "/", cookie).page, kEnded));
+    const TVisit fresh = Visit(at, "/", started.cookie);
+    EXPECT_EQ(fresh.status, 200);
+    EXPECT_FALSE(Shows(fresh.page, kEnded));
+    EXPECT_EQ(server->SessionCount(), sessions);
+    EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
 }
 }  // namespace
