@@ -502,6 +502,9 @@ private:
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
             std::lock_guard lock(mutex_);
+            // the session replaced counts as gone only while it is still there
+            if (auto it = sessions_.find(replaces); leaving && (it == sessions_.end() || it->second != leaving))
+                leaving.reset();
             if (!MakeRoomFor(entry->Address, evicted, leaving.get())) return {};
             entry->LastAccess = settings_.Clock();
             sessions_[id] = entry;
