@@ -495,7 +495,8 @@ private:
         }
         const TPostMemory::THold leavingHold = leaving ? leaving->PostHold : nullptr;
         entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
-        if (!entry->PostHold && EndReadersFor(entry->Address, leaving.get()))
+        // newcomers at once may each take the room the readers ended for another gave back
+        for (int tries = 0; !entry->PostHold && tries < 3 && EndReadersFor(entry->Address, leaving.get()); ++tries)
             entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
         if (!entry->PostHold) return {};
         const std::string id = NewSessionId();
