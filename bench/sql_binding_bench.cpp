@@ -6,7 +6,8 @@
 // subqueries, a row and a derived table's columns, and for columns of as
 // many derived tables as places, for casts to BLOB, and on PostgreSQL for
 // numbers passed on to numeric functions and operators through CASE,
-// coalesce and parentheses and for values meeting only each other; binding
+// coalesce and parentheses and for values meeting only each other, also
+// through the arms of a UNION, an ARRAY and a subquery's column; binding
 // should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
@@ -81,6 +82,23 @@ int main(int argc, char** argv) {
             for (int i = 2 * third + 1; i < n; ++i) sql += QStringLiteral(" + P1");
             return sql + QStringLiteral(" < 0");
         };
+        // PostgreSQL: values meeting each other through the arms of a UNION,
+        // an ARRAY, a subquery's column and a row compared with a row
+        const auto compounds = [](int n) {
+            const int quarter = n / 4;
+            QString sql = QStringLiteral("SELECT P1");
+            for (int i = 1; i < quarter; ++i) sql += QStringLiteral(" UNION ALL SELECT P1");
+            sql += QStringLiteral(" UNION SELECT max(x) FROM (VALUES (P1)");
+            for (int i = 1; i < quarter; ++i) sql += QStringLiteral(", (P1)");
+            sql += QStringLiteral(") AS v(x) WHERE P1 = ANY (ARRAY[P1");
+            for (int i = 1; i < quarter; ++i) sql += QStringLiteral(", P1");
+            const int row = (n + 1 - 3 * quarter - 1) / 2, other = n + 1 - 3 * quarter - 1 - row;
+            sql += QStringLiteral("]) AND (P1");
+            for (int i = 1; i < row; ++i) sql += QStringLiteral(", P1");
+            sql += QStringLiteral(") <> (P1");
+            for (int i = 1; i < other; ++i) sql += QStringLiteral(", P1");
+            return sql + QStringLiteral(")");
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
@@ -88,7 +106,8 @@ int main(int argc, char** argv) {
              {std::tuple{"a list", +list, &dialect}, std::tuple{"subqueries", +subqueries, &dialect},
               std::tuple{"derived tables", +derived, &dialect}, std::tuple{"BLOB casts", +blobs, &dialect},
               std::tuple{"numeric (PG)", +numeric, static_cast<const TSqlDialect*>(&postgres)},
-              std::tuple{"meeting (PG)", +meeting, static_cast<const TSqlDialect*>(&postgres)}})
+              std::tuple{"meeting (PG)", +meeting, static_cast<const TSqlDialect*>(&postgres)},
+              std::tuple{"compounds (PG)", +compounds, static_cast<const TSqlDialect*>(&postgres)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();

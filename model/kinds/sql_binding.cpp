@@ -128,10 +128,17 @@ QString pgNumberType(const QString& value, int folded) {
 
 // The functions and operators PostgreSQL has for numeric and for double
 // precision (some for whole numbers too), for which it takes an untyped
-// value as a double or cannot choose at all (trunc).
+// value as a double or cannot choose at all (trunc, generate_series).
 bool takesNumericOrDouble(const QString& function) {
-    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT", "EXP",
-                                      "LN",  "LOG",  "LOG10",   "POWER", "POW",   "MOD",   "^",    "@",    "|/", "||/"};
+    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT", "EXP", "LN",
+                                      "LOG", "LOG10", "POWER", "POW", "MOD", "GENERATE_SERIES", "^", "@", "|/", "||/"};
+    return names.contains(function);
+}
+
+// The functions PostgreSQL has for values of any type, which cannot type a
+// value bound there at all: it is the text typed, as one written in quotes.
+bool takesAnyType(const QString& function) {
+    static const QStringList names = {"CONCAT", "CONCAT_WS", "FORMAT"};
     return names.contains(function);
 }
 
@@ -245,8 +252,10 @@ private:
             // meet only each other it takes as texts
             const TSqlValueReach reach = places().Reach(start, end);
             const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0;
-            if (const QString type = pgNumberType(value, reach.Folded);
-                !type.isEmpty() && (typed || places().MeetsOnlyValues(start, end))) {
+            QString type = pgNumberType(value, reach.Folded);
+            if (type.isEmpty() || !(typed || places().MeetsOnlyValues(start, end)))
+                type = takesAnyType(reach.Function) && !typed ? QStringLiteral("text") : QString();
+            if (!type.isEmpty()) {
                 out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
                 out_.Values.emplace_back(value);
                 return;
@@ -302,8 +311,10 @@ private:
         if (j < sql_.size() && sql_[j] == u'.') return true;  // P1.column
         if (prev_ == QLatin1String(".")) return true;         // t.P1
         if (kNameWords.contains(prev_)) return true;
-        if (prev_ == QLatin1String(",") && (clause_ == TClause::From || clause_ == TClause::OrderBy))
-            return true;  // FROM a, P1 / ORDER BY a, P1
+        // FROM a, P1 / ORDER BY a, P1; not a function's arguments in a FROM
+        // (generate_series(P1, P2)) nor a list after it (IN (P1, P2))
+        if (prev_ == QLatin1String(",") && ((clause_ == TClause::From && selects_.back()) || clause_ == TClause::OrderBy))
+            return true;
         return prev_ == QLatin1String("BY") && clause_ == TClause::OrderBy;
     }
 

@@ -35,10 +35,13 @@
 //   2), integer or bigint for a whole number (trunc of an untyped value is
 //   refused as ambiguous, @ takes it as a double); so does a value that
 //   meets only other values, NULL and numbers written there (P1 < P2,
-//   greatest(P1, P2), P1 + P2, P1 / 3), which untyped PostgreSQL would take
-//   as texts ('9' < '10' is false) or refuse as ambiguous; beside a column,
-//   a quoted text or a function's result it stays untyped and takes their
-//   type.
+//   greatest(P1, P2), P1 + P2, P1 / 3, SELECT P1 UNION SELECT P2,
+//   P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2)), which untyped PostgreSQL would
+//   take as texts ('9' < '10' is false) or refuse as ambiguous, and one
+//   given to generate_series; beside a column, a quoted text or a
+//   function's result it stays untyped and takes their type. A value given
+//   to concat, concat_ws or format, which take any type, goes in as
+//   CAST(? AS text), the text typed.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 

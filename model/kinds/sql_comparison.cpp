@@ -399,19 +399,7 @@ struct TReader : TValueMeetings {
 
     // A SELECT or VALUES at the top of the statement: column k of the table
     // it inserts into, when it does.
-    TKindOf selectedInto(size_t s, int k) {
-        if (s == 0) return kNumber;
-        size_t table = s - 1;
-        if (Tokens[table].Kind == TKind::Close && Match[table] != kNone) {
-            if (Match[table] == 0) return kNumber;
-            table = Match[table] - 1;
-        }
-        if (table >= 2 && isName(table) && isWord(Tokens[table - 1], "AS")) table -= 2;  // INTO name AS alias
-        if (!isName(table) || table == 0) return kNumber;
-        size_t into = table - 1;
-        if (into >= 2 && Tokens[into].Kind == TKind::Dot) into -= 2;
-        return isWord(Tokens[into], "INTO") ? insertedText(s, k) : kNumber;
-    }
+    TKindOf selectedInto(size_t s, int k) { return insertsInto(s) ? insertedText(s, k) : kNumber; }
 
     // The value is the whole item k of the select list (or row of VALUES) of
     // the compound begun at tokens[s], standing at tokens[start, end): what

@@ -92,11 +92,15 @@ public:
     // Whether the value bound at sql[start, end) meets other values and
     // nothing that has a type of its own: only other values bound, NULL and
     // numbers written in the statement, through unary signs, parentheses,
-    // + - * / %, comparisons, IN, BETWEEN, CASE, coalesce, greatest, least,
-    // nullif and the rows of VALUES standing as a table (P1 < P2,
-    // greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1).
-    // A column, a quoted text, a function's result, a subquery or a cast
-    // met anywhere on the way gives a type, and so does any other operator.
+    // + - * / %, comparisons (IS DISTINCT FROM too), IN, BETWEEN, CASE,
+    // coalesce, greatest, least, nullif, the same column of the arms of a
+    // UNION and of the rows of VALUES, the elements of an ARRAY, the same
+    // place of rows compared, a subquery's column where it is compared and
+    // a derived table's or WITH's column where the statement names it
+    // (P1 < P2, greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1,
+    // SELECT P1 UNION SELECT P2, P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2)).
+    // A column, a quoted text, a function's result or a cast met anywhere
+    // on the way gives a type, and so does any other operator.
     bool MeetsOnlyValues(qsizetype start, qsizetype end);
 
 private:

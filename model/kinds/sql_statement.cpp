@@ -62,10 +62,11 @@ TTokens tokensOf(QStringView s, const TSqlQuoting& quoting) {
             qsizetype j = i + 1;
             while (j < n && isWordChar(s[j])) ++j;
             push(TKind::Mark, s.mid(i, j - i).toString(), j);
-        } else if (c == u'(') {
-            push(TKind::Open, QStringLiteral("("), i + 1);
-        } else if (c == u')') {
-            push(TKind::Close, QStringLiteral(")"), i + 1);
+        } else if (c == u'(' || c == u'[') {
+            // brackets that quote no name hold an array's elements or a subscript
+            push(TKind::Open, QString(c), i + 1);
+        } else if (c == u')' || c == u']') {
+            push(TKind::Close, QString(c), i + 1);
         } else if (c == u',') {
             push(TKind::Comma, QStringLiteral(","), i + 1);
         } else if (c == u'.') {
@@ -442,5 +443,18 @@ bool TStatement::selectItem(size_t a, size_t e) const {
     if (e >= n || SelectOf[e] != SelectOf[a]) return true;
     const TToken& after = Tokens[e];
     return after.Kind == TKind::Comma || after.Kind == TKind::Other || isWord(after, "AS") || isName(e);
+}
+bool TStatement::insertsInto(size_t first) const {
+    if (first == 0) return false;
+    size_t table = first - 1;
+    if (Tokens[table].Kind == TKind::Close && Match[table] != kNone) {
+        if (Match[table] == 0) return false;
+        table = Match[table] - 1;
+    }
+    if (table >= 2 && isName(table) && isWord(Tokens[table - 1], "AS")) table -= 2;  // INTO name AS alias
+    if (!isName(table) || table == 0) return false;
+    size_t into = table - 1;
+    if (into >= 2 && Tokens[into].Kind == TKind::Dot) into -= 2;
+    return isWord(Tokens[into], "INTO");
 }
 } // namespace sql_value_places

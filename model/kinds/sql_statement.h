@@ -151,5 +151,9 @@ struct TStatement {
 
     // Whether tokens[a, e) is a whole item of the select list it stands in.
     bool selectItem(size_t a, size_t e) const;
+
+    // Whether the SELECT or VALUES at tokens[first], at the top of the
+    // statement, is the source of an INSERT (INTO name [AS alias] [(columns)]).
+    bool insertsInto(size_t first) const;
 };
 } // namespace sql_value_places

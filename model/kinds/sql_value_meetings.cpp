@@ -3,7 +3,22 @@
 #include <algorithm>
 
 namespace sql_value_places {
+namespace {
+// Whether the group at tokens[open] holds a function's arguments.
+bool isCall(const TTokens& tokens, size_t open) {
+    return open > 0 && (tokens[open - 1].Kind == TKind::Name || (tokens[open - 1].Kind == TKind::Word && !isKeyword(tokens[open - 1])));
+}
+
+bool isSetOperator(const TToken& t) { return isWord(t, "UNION") || isWord(t, "INTERSECT") || isWord(t, "EXCEPT"); }
+} // namespace
+
 // The items of the group at tokens[open] (not a select list).
+std::pair<size_t, size_t> TValueMeetings::itemAt(size_t open, int k) {
+    const std::vector<size_t>& starts = itemStarts(open);
+    if (size_t(k) >= starts.size()) return {open, open};
+    return {starts[size_t(k)], size_t(k) + 1 < starts.size() ? starts[size_t(k) + 1] - 1 : Match[open]};
+}
+
 std::vector<std::pair<size_t, size_t>> TValueMeetings::itemsOf(size_t open) {
     const std::vector<size_t>& starts = itemStarts(open);
     std::vector<std::pair<size_t, size_t>> items;
@@ -25,8 +40,23 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
         if (isNumberOperator(t)) continue;
         if (t.Kind == TKind::Open && Match[j] != kNone && Match[j] < e) {
             const size_t close = Match[j];
-            all = !isWord(Tokens[j + 1], "SELECT") && !isWord(Tokens[j + 1], "VALUES") && untyped(j + 1, close);
+            // (SELECT ...), (VALUES ...): its arms' first column
+            const bool query = isWord(Tokens[j + 1], "SELECT") || isWord(Tokens[j + 1], "VALUES");
+            readCompounds();
+            all = query ? armsUntyped(CompoundOf.value(j + 1, j + 1), 0) : untyped(j + 1, close);
             j = close;
+            continue;
+        }
+        // ARRAY[...] of such values; ANY, SOME or ALL of such an array or subquery
+        const bool group = j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e;
+        if (group && (isWord(t, "ANY") || isWord(t, "SOME") || isWord(t, "ALL")) && Tokens[j + 1].Text == QLatin1String("(")) {
+            all = untyped(j + 1, Match[j + 1] + 1);
+            j = Match[j + 1];
+            continue;
+        }
+        if (group && isWord(t, "ARRAY") && Tokens[j + 1].Text == QLatin1String("[")) {
+            for (const auto& [from, to] : itemsOf(j + 1)) all = all && untyped(from, to);
+            j = Match[j + 1];
             continue;
         }
         if (isWord(t, "CASE") && CaseEnd[j] != kNone && CaseEnd[j] < e) {
@@ -38,6 +68,19 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
         if (passing && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e) {
             for (const auto& [from, to] : itemsOf(j + 1)) all = all && untyped(from, to);
             j = Match[j + 1];
+            continue;
+        }
+        // a column of a derived table or WITH whose arms give it untyped, and
+        // which meets nothing typed where the statement names it
+        if (isName(j) && !(j + 1 < e && Tokens[j + 1].Kind == TKind::Open)) {
+            size_t at = j;  // the name, after its qualifier
+            if (j + 2 < e && Tokens[j + 1].Kind == TKind::Dot && isName(j + 2)) at = j + 2;
+            const bool more = at + 1 < e && (Tokens[at + 1].Kind == TKind::Open || Tokens[at + 1].Kind == TKind::Dot);
+            readCompounds();
+            const auto [body, k] = more ? std::pair<size_t, int>{kNone, 0} : namedColumn(at);
+            const size_t first = body == kNone ? kNone : CompoundOf.value(body + 1, kNone);
+            all = first != kNone && armsUntyped(first, k) && columnMeets(first, k) != TMeets::Typed;
+            j = at;
             continue;
         }
         all = false;
@@ -61,23 +104,6 @@ TValueMeetings::TMeets TValueMeetings::among(size_t at, int kind, F ranges) {
     const TMeets met = all.size() < 2 ? TMeets::Nothing : meeting(all);
     Groups.insert(id, met);
     return met;
-}
-
-// Column k of each row of the VALUES at tokens[v], which stands as a
-// derived table: whether all are untyped, and there are two rows at least.
-bool TValueMeetings::valuesColumnUntyped(size_t v, int k) {
-    if (const auto it = RowsUntyped.constFind(key(v, size_t(k))); it != RowsUntyped.constEnd()) return *it;
-    bool all = true;
-    int rows = 0;
-    for (size_t row = v + 1; all && row < Tokens.size() && Tokens[row].Kind == TKind::Open && Match[row] != kNone;) {
-        const auto items = itemsOf(row);
-        all = size_t(k) < items.size() && untyped(items[size_t(k)].first, items[size_t(k)].second);
-        ++rows;
-        const size_t after = Match[row] + 1;
-        row = after + 1 < Tokens.size() && Tokens[after].Kind == TKind::Comma ? after + 1 : Tokens.size();
-    }
-    RowsUntyped.insert(key(v, size_t(k)), all && rows > 1);
-    return all && rows > 1;
 }
 
 // What the untyped expression at tokens[a, e) meets where it stands:
@@ -111,8 +137,13 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     const TToken* prev = a > 0 ? &Tokens[a - 1] : nullptr;
     const TToken* next = e < n ? &Tokens[e] : nullptr;
     const auto with = [](TMeets x, TMeets y) { return std::max(x, y); };
+    using TRanges = std::vector<std::pair<size_t, size_t>>;
     // x::type
     if (next && next->Kind == TKind::Other && next->Text == QLatin1String(":")) return TMeets::Nothing;
+    // a whole item of a select list or a row of VALUES: beside the same
+    // column of the other arms, then where the compound stands
+    readCompounds();
+    if (const auto item = ItemAt.constFind(a); item != ItemAt.constEnd() && item->End == e) return columnMeets(item->First, item->Column);
     // CASE ... THEN value ...: beside the other results, then where the CASE stands
     if (prev && next && (isWord(*prev, "THEN") || isWord(*prev, "ELSE")) &&
         (isWord(*next, "WHEN") || isWord(*next, "ELSE") || isWord(*next, "END")) && CaseOf[a - 1] == CaseOf[e] &&
@@ -139,9 +170,25 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
                 return ranges;
             });
         }
-        if (const size_t v = ValuesRow[open]; v != kNone) {
-            const bool table = v > 0 && Tokens[v - 1].Kind == TKind::Open && FromItem[v - 1];
-            return table && valuesColumnUntyped(v, Item[a]) ? TMeets::Untyped : TMeets::Nothing;
+        // ARRAY[...]: beside the other elements, then where the array stands
+        if (isWord(before, "ARRAY") && Tokens[open].Text == QLatin1String("[")) {
+            const TMeets others = among(open, 4, [&] { return itemsOf(open); });
+            return others == TMeets::Typed ? others : with(others, meets(open - 1, Match[open] + 1));
+        }
+        // x < ANY (ARRAY[...]): what the array's elements are compared with
+        if ((isWord(before, "ANY") || isWord(before, "SOME") || isWord(before, "ALL")) && open >= 2 && isComparison(Tokens[open - 2]))
+            return meeting(TRanges{{operandStart(open - 2), open - 2}});
+        // a row compared with a row or a subquery's columns: their item of the same place
+        const size_t close = Match[open];
+        if (Tokens[open].Text == QLatin1String("(") && close > open + 1 && Item[close - 1] > 0 && !isCall(Tokens, open)) {
+            const size_t after = close + 1;
+            if (isComparison(before) && !isWord(before, "IS")) return rowItemMeets(operandStart(open - 1), open - 1, Item[a]);
+            if (after < n && isComparison(Tokens[after]) && !isWord(Tokens[after], "IS"))
+                return rowItemMeets(after + 1, operandEnd(after + 1), Item[a]);
+            size_t in = after;
+            if (in + 1 < n && isWord(Tokens[in], "NOT")) ++in;
+            if (in + 1 < n && isWord(Tokens[in], "IN")) return rowItemMeets(in + 1, operandEnd(in + 1), Item[a]);
+            return TMeets::Typed;
         }
         return before.Kind == TKind::Word || before.Kind == TKind::Name ? TMeets::Nothing : TMeets::Typed;
     }
@@ -155,10 +202,27 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     if ((prev && (prev->Kind == TKind::Op || prev->Kind == TKind::Other) && !isComparison(*prev)) ||
         (next && (next->Kind == TKind::Op || next->Kind == TKind::Other) && !isComparison(*next)))
         return TMeets::Typed;
-    // a comparison (IS tests, which type nothing, aside)
-    using TRanges = std::vector<std::pair<size_t, size_t>>;
+    // x IS [NOT] DISTINCT FROM y, which compares as = does
+    if (prev && isWord(*prev, "FROM") && a >= 3 && isWord(Tokens[a - 2], "DISTINCT")) {
+        size_t is = a - 3;
+        if (is > 0 && isWord(Tokens[is], "NOT")) --is;
+        if (isWord(Tokens[is], "IS")) return meeting(TRanges{{operandStart(is), is}});
+    }
+    if (next && isWord(*next, "IS")) {
+        size_t distinct = e + 1;
+        if (distinct < n && isWord(Tokens[distinct], "NOT")) ++distinct;
+        if (distinct + 2 < n && isWord(Tokens[distinct], "DISTINCT") && isWord(Tokens[distinct + 1], "FROM"))
+            return meeting(TRanges{{distinct + 2, operandEnd(distinct + 2)}});
+    }
+    // a comparison (IS tests, which type nothing, aside), also with ANY, SOME or ALL of an array or subquery
     if (prev && isComparison(*prev)) return isWord(*prev, "IS") ? TMeets::Nothing : meeting(TRanges{{operandStart(a - 1), a - 1}});
-    if (next && isComparison(*next)) return isWord(*next, "IS") ? TMeets::Nothing : meeting(TRanges{{e + 1, operandEnd(e + 1)}});
+    if (next && isComparison(*next)) {
+        if (isWord(*next, "IS")) return TMeets::Nothing;
+        const size_t other = e + 1;
+        const bool quantified = other + 1 < n && (isWord(Tokens[other], "ANY") || isWord(Tokens[other], "SOME") || isWord(Tokens[other], "ALL")) &&
+                                Tokens[other + 1].Kind == TKind::Open && Match[other + 1] != kNone;
+        return meeting(TRanges{{other, quantified ? Match[other + 1] + 1 : operandEnd(other)}});
+    }
     // BETWEEN: the subject and both bounds
     const bool notAfter = next && isWord(*next, "NOT") && e + 1 < n;
     if (next && (isWord(*next, "BETWEEN") || (notAfter && isWord(Tokens[e + 1], "BETWEEN")))) {
@@ -183,9 +247,10 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     // value IN (list)
     if (next && (isWord(*next, "IN") || (notAfter && isWord(Tokens[e + 1], "IN")))) {
         const size_t list = e + (notAfter ? 2 : 1);
-        if (list >= n || Tokens[list].Kind != TKind::Open || Match[list] == kNone || isWord(Tokens[list + 1], "SELECT") ||
-            isWord(Tokens[list + 1], "VALUES"))
-            return TMeets::Typed;
+        if (list >= n || Tokens[list].Kind != TKind::Open || Match[list] == kNone) return TMeets::Typed;
+        // IN (SELECT ...), IN (VALUES ...): the subquery's first column
+        if (isWord(Tokens[list + 1], "SELECT") || isWord(Tokens[list + 1], "VALUES"))
+            return armsUntyped(CompoundOf.value(list + 1, list + 1), 0) ? TMeets::Untyped : TMeets::Typed;
         return among(list, 2, [&] {
             auto ranges = itemsOf(list);
             ranges.push_back({a, e});
@@ -208,4 +273,222 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     }
     return TMeets::Nothing;
 }
+void TValueMeetings::readCompounds() {
+    if (CompoundsRead) return;
+    CompoundsRead = true;
+    const size_t n = Tokens.size();
+    QHash<size_t, size_t> current;  // a level -> the first arm of the compound read there last
+    for (size_t i = 0; i < n; ++i) {
+        const bool select = isWord(Tokens[i], "SELECT"), values = isWord(Tokens[i], "VALUES");
+        if (!select && !values) continue;
+        size_t op = i;  // UNION [ALL | DISTINCT] before it
+        if (op > 0 && (isWord(Tokens[op - 1], "ALL") || isWord(Tokens[op - 1], "DISTINCT"))) --op;
+        const bool joined = op > 0 && isSetOperator(Tokens[op - 1]) && current.contains(Parent[i]);
+        const size_t first = joined ? current.value(Parent[i]) : i;
+        current.insert(Parent[i], first);
+        Arms[first].push_back(i);
+        CompoundOf.insert(i, first);
+        if (select) {
+            const std::vector<TSelectItem>& items = *SelectItems.insert(i, selectItems(i));
+            for (int k = 0; k < int(items.size()); ++k)
+                if (items[size_t(k)].To > items[size_t(k)].From) ItemAt.insert(items[size_t(k)].From, {first, k, items[size_t(k)].To});
+            continue;
+        }
+        for (size_t row = i + 1; row < n && Tokens[row].Kind == TKind::Open && Match[row] != kNone;) {
+            const auto items = itemsOf(row);
+            for (int k = 0; k < int(items.size()); ++k)
+                if (items[size_t(k)].second > items[size_t(k)].first) ItemAt.insert(items[size_t(k)].first, {first, k, items[size_t(k)].second});
+            const size_t after = Match[row] + 1;
+            row = after + 1 < n && Tokens[after].Kind == TKind::Comma ? after + 1 : n;
+        }
+    }
+}
+
+std::vector<TValueMeetings::TSelectItem> TValueMeetings::selectItems(size_t s) const {
+    static const QStringList ends = {"FROM",  "WHERE",     "GROUP", "HAVING", "WINDOW", "ORDER", "LIMIT",    "OFFSET",
+                                     "UNION", "INTERSECT", "EXCEPT", "INTO",  "FETCH",  "FOR",   "RETURNING"};
+    const size_t n = Tokens.size();
+    size_t j = s + 1;
+    if (j < n && isWord(Tokens[j], "ALL")) {
+        ++j;
+    } else if (j < n && isWord(Tokens[j], "DISTINCT")) {
+        ++j;
+        if (j + 1 < n && isWord(Tokens[j], "ON") && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone) j = Match[j + 1] + 1;
+    }
+    std::vector<TSelectItem> items;
+    for (size_t from = j;; ++j) {
+        const bool end = j >= n || Tokens[j].Kind == TKind::Close || (Tokens[j].Kind == TKind::Word && ends.contains(Tokens[j].Text)) ||
+                         (Tokens[j].Kind == TKind::Other && Tokens[j].Text == QLatin1String(";"));
+        if (!end && Tokens[j].Kind == TKind::Open && Match[j] != kNone) {
+            j = Match[j];
+            continue;
+        }
+        if (!end && Tokens[j].Kind != TKind::Comma) continue;
+        TSelectItem item{from, j, {}};
+        const size_t to = j;
+        if (to >= from + 2 && isWord(Tokens[to - 2], "AS") && isName(to - 1)) {
+            item = {from, to - 2, Tokens[to - 1].Text};
+        } else if (to >= from + 2 && isName(to - 1) && Tokens[to - 2].Kind != TKind::Dot &&
+                   (Tokens[to - 2].Kind == TKind::Close || Tokens[to - 2].Kind == TKind::Mark || Tokens[to - 2].Kind == TKind::Number ||
+                    Tokens[to - 2].Kind == TKind::Text || isName(to - 2))) {
+            item = {from, to - 1, Tokens[to - 1].Text};  // SELECT x y: y names x
+        } else if (to == from + 1 && isName(from)) {
+            item.Name = Tokens[from].Text;
+        } else if (to >= from + 3 && Tokens[to - 2].Kind == TKind::Dot && isName(to - 1)) {
+            item.Name = Tokens[to - 1].Text;
+        }
+        items.push_back(item);
+        if (end) break;
+        from = j + 1;
+    }
+    return items;
+}
+
+std::vector<std::pair<size_t, size_t>> TValueMeetings::columnItems(size_t first, int k) {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (const size_t arm : Arms.value(first)) {
+        if (isWord(Tokens[arm], "SELECT")) {
+            const std::vector<TSelectItem>& items = SelectItems[arm];
+            ranges.push_back(size_t(k) < items.size() ? std::pair{items[size_t(k)].From, items[size_t(k)].To} : std::pair{arm, arm});
+            continue;
+        }
+        for (size_t row = arm + 1; row < Tokens.size() && Tokens[row].Kind == TKind::Open && Match[row] != kNone;) {
+            ranges.push_back(itemAt(row, k));
+            const size_t after = Match[row] + 1;
+            row = after + 1 < Tokens.size() && Tokens[after].Kind == TKind::Comma ? after + 1 : Tokens.size();
+        }
+    }
+    return ranges;
+}
+
+bool TValueMeetings::armsUntyped(size_t first, int k) {
+    readCompounds();
+    if (const auto it = ArmsUntyped.constFind(key(first, size_t(k))); it != ArmsUntyped.constEnd()) return *it;
+    ArmsUntyped.insert(key(first, size_t(k)), false);  // an arm that leads back here is no value
+    const auto ranges = columnItems(first, k);
+    const bool all = !ranges.empty() && meeting(ranges) == TMeets::Untyped;
+    ArmsUntyped.insert(key(first, size_t(k)), all);
+    return all;
+}
+
+TValueMeetings::TMeets TValueMeetings::columnMeets(size_t first, int k) {
+    if (const auto it = Columns.constFind(key(first, size_t(k))); it != Columns.constEnd()) return *it;
+    Columns.insert(key(first, size_t(k)), TMeets::Nothing);  // a use that leads back here adds nothing
+    const auto ranges = columnItems(first, k);
+    TMeets met = ranges.size() < 2 ? TMeets::Nothing : meeting(ranges);
+    if (met != TMeets::Typed) met = std::max(met, compoundContext(first, k));
+    Columns.insert(key(first, size_t(k)), met);
+    return met;
+}
+
+TValueMeetings::TMeets TValueMeetings::compoundContext(size_t first, int k) {
+    const size_t open = Parent[first];
+    // INSERT ... SELECT P1 and the rows of INSERT ... VALUES take the
+    // columns' types; a UNION's arms type each other first
+    if (open == kNone) return insertsInto(first) && Arms.value(first).size() < 2 ? TMeets::Typed : TMeets::Nothing;
+    if (Match[open] == kNone || first != open + 1 || Tokens[open].Text != QLatin1String("(")) return TMeets::Typed;
+    const size_t close = Match[open];
+    if (open > 0) {
+        const TToken& before = Tokens[open - 1];
+        if (isWord(before, "IN")) {
+            size_t in = open - 1;
+            if (in > 0 && isWord(Tokens[in - 1], "NOT")) --in;
+            return rowItemMeets(operandStart(in), in, k);
+        }
+        if (isWord(before, "ANY") || isWord(before, "SOME") || isWord(before, "ALL"))
+            return open >= 2 && isComparison(Tokens[open - 2]) && k == 0 ? meeting({{operandStart(open - 2), open - 2}}) : TMeets::Typed;
+        if (isWord(before, "EXISTS")) return TMeets::Nothing;
+    }
+    if (FromItem[open] || cteAs(open) != kNone) return flowsOf(open, k);
+    // a subquery standing as a value, or as a row compared with a row
+    if (k == 0 && (Width[first] <= 1 || !isWord(Tokens[first], "SELECT"))) return meets(open, close + 1);
+    const size_t after = close + 1;
+    if (open > 0 && isComparison(Tokens[open - 1])) return rowItemMeets(operandStart(open - 1), open - 1, k);
+    if (after < Tokens.size() && isComparison(Tokens[after])) return rowItemMeets(after + 1, operandEnd(after + 1), k);
+    return TMeets::Typed;
+}
+
+TValueMeetings::TMeets TValueMeetings::rowItemMeets(size_t from, size_t to, int k) {
+    if (to <= from) return TMeets::Typed;
+    if (Tokens[from].Kind == TKind::Open && Match[from] == to - 1 && Tokens[from].Text == QLatin1String("(")) {
+        if (isWord(Tokens[from + 1], "SELECT") || isWord(Tokens[from + 1], "VALUES")) {
+            readCompounds();
+            return armsUntyped(CompoundOf.value(from + 1, from + 1), k) ? TMeets::Untyped : TMeets::Typed;
+        }
+        if (to > from + 2 && Item[to - 2] > 0 && !isCall(Tokens, from)) {
+            const auto item = itemAt(from, k);
+            return item.second > item.first ? meeting({item}) : TMeets::Typed;
+        }
+    }
+    return k == 0 ? meeting({{from, to}}) : TMeets::Typed;
+}
+
+TValueMeetings::TMeets TValueMeetings::flowsOf(size_t body, int k) {
+    const std::vector<QString>& names = bodyNames(body);
+    const QString name = size_t(k) < names.size() ? names[size_t(k)] : QString();
+    // copies: judging a use may read another body's uses into the hash
+    const std::vector<size_t> stars = usesOf(body).Stars;
+    const std::vector<std::pair<size_t, size_t>> named = name.isEmpty() ? std::vector<std::pair<size_t, size_t>>{} : usesOf(body).Names.value(name);
+    TMeets met = TMeets::Nothing;
+    // SELECT * FROM (...): the column goes on as that select's
+    for (const size_t all : stars) {
+        const size_t select = all - 1;
+        const bool alone = SelectItems.value(select).size() == 1;
+        met = std::max(met, alone ? columnMeets(CompoundOf.value(select, select), k) : TMeets::Typed);
+    }
+    for (const auto& [use, after] : named) {
+        if (met == TMeets::Typed) break;
+        met = std::max(met, meets(use, after));
+    }
+    return met;
+}
+
+const std::vector<QString>& TValueMeetings::bodyNames(size_t body) {
+    if (const auto it = BodyNames.constFind(body); it != BodyNames.constEnd()) return *it;
+    std::vector<QString> names;
+    const size_t n = Tokens.size();
+    // the list of columns after the alias, or WITH's after its name
+    size_t list = kNone;
+    if (FromItem[body]) {
+        size_t alias = Match[body] + 1;
+        if (alias < n && isWord(Tokens[alias], "AS")) ++alias;
+        if (isName(alias) && alias + 1 < n && Tokens[alias + 1].Kind == TKind::Open && Match[alias + 1] != kNone) list = alias + 1;
+    } else if (const size_t as = cteAs(body); as != kNone && Tokens[as - 1].Kind == TKind::Close) {
+        list = Match[as - 1];
+    }
+    if (list != kNone) {
+        for (const auto& [from, to] : itemsOf(list)) names.push_back(to == from + 1 && isName(from) ? Tokens[from].Text : QString());
+    } else if (isWord(Tokens[body + 1], "SELECT")) {
+        for (const TSelectItem& item : SelectItems.value(body + 1)) names.push_back(item.Name);
+    } else if (isWord(Tokens[body + 1], "VALUES") && body + 2 < n && Tokens[body + 2].Kind == TKind::Open && Match[body + 2] != kNone) {
+        for (size_t k = 0; k < itemsOf(body + 2).size(); ++k) names.push_back(QStringLiteral("COLUMN%1").arg(k + 1));
+    }
+    return *BodyNames.insert(body, std::move(names));
+}
+
+std::pair<size_t, int> TValueMeetings::namedColumn(size_t at) {
+    if (const auto it = NamedColumns.constFind(at); it != NamedColumns.constEnd()) return *it;
+    const QString qualifier = at >= 2 && Tokens[at - 1].Kind == TKind::Dot && isName(at - 2) ? Tokens[at - 2].Text : QString();
+    const QString& name = Tokens[at].Text;
+    std::pair<size_t, int> found{kNone, 0};
+    for (size_t level = Parent[at];; level = Parent[level]) {
+        bool tables = false;  // a table of the database, which may have such a column
+        for (const TSource& source : SourcesIn.value(level)) {
+            if (!qualifier.isEmpty() && source.Name != qualifier) continue;
+            if (source.Body == kNone) {
+                tables = true;
+                continue;
+            }
+            const std::vector<QString>& names = bodyNames(source.Body);
+            if (const auto k = std::find(names.begin(), names.end(), name); k != names.end()) {
+                found = {source.Body, int(k - names.begin())};
+                break;
+            }
+        }
+        if (found.first != kNone || tables || level == kNone) break;
+    }
+    NamedColumns.insert(at, found);
+    return found;
+}
+
 } // namespace sql_value_places

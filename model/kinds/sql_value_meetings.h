@@ -16,13 +16,37 @@ struct TValueMeetings : TStatement {
     std::vector<bool> IsValue;  // a token where a value is bound
     QHash<quint64, bool> Untyped;
     QHash<quint64, TMeets> Meetings;
-    QHash<quint64, bool> RowsUntyped;
+    QHash<quint64, TMeets> Columns;  // (first arm of a compound, column) -> what the column meets
+    QHash<quint64, bool> ArmsUntyped;  // the same -> whether every arm gives it untyped
+
+    // SELECTs and VALUES and the compounds UNION, INTERSECT and EXCEPT make
+    // of them, read at the first look: each one's arms, the items of each
+    // arm (a SELECT's select list, each row of a VALUES) and where each
+    // item stands.
+    struct TSelectItem {
+        size_t From = 0, To = 0;  // the expression, its alias left out
+        QString Name;             // its alias, or the column it names
+    };
+    struct TArmItem {
+        size_t First = kNone;  // the first arm of its compound
+        int Column = 0;
+        size_t End = 0;
+    };
+    bool CompoundsRead = false;
+    QHash<size_t, size_t> CompoundOf;                     // a SELECT or VALUES -> the first arm of its compound
+    QHash<size_t, std::vector<size_t>> Arms;              // the first arm -> the arms, in order
+    QHash<size_t, std::vector<TSelectItem>> SelectItems;  // a SELECT -> its select list
+    QHash<size_t, TArmItem> ItemAt;                       // the first token of an arm's item -> the item
+    QHash<size_t, std::vector<QString>> BodyNames;        // a derived table's or WITH's body -> its columns' names
+    QHash<size_t, std::pair<size_t, int>> NamedColumns;   // a name's token -> the body and column it names (kNone: none)
 
     QHash<quint64, TMeets> Groups;  // see among
 
     static quint64 key(size_t a, size_t e) { return (quint64(a) << 32) | quint64(e); }
-    // The items of the group at tokens[open] (not a select list).
+    // The items of the group at tokens[open] (not a select list), and its
+    // item k (an empty range where it has none).
     std::vector<std::pair<size_t, size_t>> itemsOf(size_t open);
+    std::pair<size_t, size_t> itemAt(size_t open, int k);
 
     // Whether tokens[a, e) give a value of no type of their own: a value
     // bound there, NULL, a number written there, and unary signs,
@@ -39,9 +63,38 @@ struct TValueMeetings : TStatement {
     template <typename F>
     TMeets among(size_t at, int kind, F ranges);
 
-    // Column k of each row of the VALUES at tokens[v], which stands as a
-    // derived table: whether all are untyped, and there are two rows at least.
-    bool valuesColumnUntyped(size_t v, int k);
+    void readCompounds();
+    // The select list of the SELECT at tokens[s].
+    std::vector<TSelectItem> selectItems(size_t s) const;
+    // Column k of each arm of the compound whose first arm is tokens[first]
+    // (each row's of a VALUES); an empty range where an arm has none.
+    std::vector<std::pair<size_t, size_t>> columnItems(size_t first, int k);
+    // Whether each of them is untyped.
+    bool armsUntyped(size_t first, int k);
+    // What column k of that compound meets: its arms' items, then where the
+    // compound stands (compoundContext).
+    TMeets columnMeets(size_t first, int k);
+    // A compound standing alone (an INSERT's source of one arm: its table's
+    // columns),
+    // after IN, ANY or ALL (what it is compared with), after EXISTS
+    // (nothing), as a derived table or WITH (where the statement names the
+    // column) or as a value (where that value stands).
+    TMeets compoundContext(size_t first, int k);
+    // Item k of the operand at tokens[from, to) (a row, a subquery's
+    // columns; for k 0 the operand itself) as what a value meets.
+    TMeets rowItemMeets(size_t from, size_t to, int k);
+    // Where the statement names column k of the derived table or WITH whose
+    // body is the group at tokens[body]: what those names meet.
+    TMeets flowsOf(size_t body, int k);
+    // The names of the columns of that body: its alias's list of columns
+    // (AS v(x, y)), WITH's (w(x, y) AS), else its first arm's aliases or
+    // the columns they name (of VALUES: COLUMN1, ...).
+    const std::vector<QString>& bodyNames(size_t body);
+    // The body and column of a derived table or WITH that the name at
+    // tokens[at] (of the qualifier before it, where given) names, as the
+    // FROM lists around it give it, the innermost first; kNone where none
+    // does or a table of the database may.
+    std::pair<size_t, int> namedColumn(size_t at);
 
     // What the untyped expression at tokens[a, e) meets where it stands:
     // through unary signs and its own parentheses, the other arguments of

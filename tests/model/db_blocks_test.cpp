@@ -321,3 +321,32 @@ TEST(SQLParameters, OneLeftToRightPassOverWholeNames) {
     EXPECT_TRUE(SQLUsesParameter("ORDER BY P1", "P1"));
     EXPECT_FALSE(SQLUsesParameter("a = P10 -- P1", "P1"));
 }
+
+// A comma of a FROM list is followed by a table's name; one within a
+// function's arguments there, or within a list after a subquery's FROM, by
+// a value, which a number is too.
+TEST(SQLParameters, ACommaWithinAFunctionOrAListAfterAFromIsFollowedByAValue) {
+    const TSqlDialect standard = SqlDialectOf(QSqlDatabase());
+    const std::vector<std::pair<QString, QString>> values = {{"T", "tab"}, {"P1", "1"}, {"P2", "20"}};
+    const struct {
+        const char* sql;
+        const char* text;
+        QStringList bound;
+    } cases[] = {
+        {"SELECT * FROM a, T, generate_series(P1, P2) AS g", "SELECT * FROM a, \"tab\", generate_series(?, ?) AS g", {"1", "20"}},
+        {"SELECT * FROM generate_series(P1, P2, P1), T", "SELECT * FROM generate_series(?, ?, ?), \"tab\"", {"1", "20", "1"}},
+        {"SELECT x FROM a WHERE b IN (SELECT c FROM u, T) AND e IN (0, P1, P2)",
+         "SELECT x FROM a WHERE b IN (SELECT c FROM u, \"tab\") AND e IN (0, ?, ?)", {"1", "20"}},
+        {"SELECT x FROM a JOIN u ON u.k IN (P1, P2) WHERE coalesce(x, P1, P2) > 0",
+         "SELECT x FROM a JOIN u ON u.k IN (?, ?) WHERE coalesce(x, ?, ?) > 0", {"1", "20", "1", "20"}},
+        {"SELECT * FROM (SELECT * FROM a, T) AS s, T ORDER BY x, T", "SELECT * FROM (SELECT * FROM a, \"tab\") AS s, \"tab\" ORDER BY x, \"tab\"", {}},
+    };
+    for (const auto& c : cases) {
+        const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), values, standard);
+        EXPECT_TRUE(b.RefusedName.isEmpty()) << c.sql << ": refused " << b.RefusedName.toStdString();
+        EXPECT_EQ(b.Text, QString::fromLatin1(c.text)) << c.sql;
+        QStringList bound;
+        for (const QVariant& v : b.Values) bound << v.toString();
+        EXPECT_EQ(bound, c.bound) << c.sql;
+    }
+}

@@ -55,6 +55,13 @@ protected:
 
     QSqlDatabase db_;
 };
+
+// Whether a value spells a number PostgreSQL reads written in a statement.
+bool spellsNumber(const QString& v) {
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)")));
+    return number.match(v).hasMatch();
+}
 } // namespace
 
 // Each function PostgreSQL has for numeric and for double precision, with
@@ -176,9 +183,62 @@ TEST_F(PgValues, ValuesMeetingOnlyEachOtherAreTheNumbersWrittenThere) {
         {"SELECT id FROM pv WHERE CASE P1 WHEN P2 THEN txt END = txt ORDER BY id", true},
         {"SELECT id FROM pv WHERE upper(P1) = P2 ORDER BY id", false},
     };
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)")));
-    const auto spellsNumber = [](const QString& v) { return number.match(v).hasMatch(); };
     ExpectPairsFoundAsWritten(db_, kValuesMeeting, kValuePairs, spellsNumber, true);
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
+// The same where values meet each other only through what PostgreSQL types
+// on its own: the arms of a UNION, the rows of VALUES, the elements of an
+// ARRAY, a row compared with a row, a subquery's column (IN, ANY, ALL, a
+// scalar subquery, a derived table or WITH and the names of its columns),
+// IS DISTINCT FROM and generate_series, which cannot choose between its
+// kinds of numbers for values of no type;
+// and a value given to concat or format, which take any type and so cannot
+// type a value bound there, is the text typed, as written in quotes.
+TEST_F(PgValues, ValuesMeetingThroughUnionsRowsArraysAndSubqueriesAreTheNumbersWrittenThere) {
+    exec("DROP TABLE IF EXISTS pins");
+    exec("CREATE TABLE pins (n int)");
+    const TPairShape shapes[] = {
+        {"SELECT P1 UNION SELECT P2 ORDER BY 1", true},
+        {"SELECT P1 UNION ALL SELECT P2 UNION SELECT 7 ORDER BY 1", true},
+        {"SELECT P1 AS a, 1 UNION SELECT P2, 2 ORDER BY 1, 2", true},
+        {"VALUES (P1), (P2) ORDER BY 1", true},
+        {"SELECT P1 UNION VALUES (P2) ORDER BY 1", true},
+        {"SELECT unnest(ARRAY[P1, P2]) ORDER BY 1", true},
+        {"SELECT ARRAY[P1, P2, NULL]", true},
+        {"SELECT max(x) FROM (SELECT P1 AS x UNION ALL SELECT P2) AS u", true},
+        {"SELECT x FROM (SELECT P1 AS x UNION SELECT P2) AS u WHERE x < 10 ORDER BY x", true},
+        {"SELECT x FROM (VALUES (P1)) AS v(x) WHERE x < P2", true},
+        {"SELECT v.x FROM (VALUES (P1, 1), (P2, 2)) v (x, y) WHERE v.x > 2 ORDER BY y", true},
+        {"WITH w(x) AS (VALUES (P1), (P2)) SELECT max(x), min(x) FROM w", true},
+        {"WITH w AS (SELECT P1 AS x) SELECT x FROM w WHERE x < P2", true},
+        {"SELECT 1 WHERE (P1, 1) < (P2, 1)", true},
+        {"SELECT 1 WHERE (P1, P2) = (P2, P1)", true},
+        {"SELECT 1 WHERE (P1, 0) IN (SELECT P2, 0)", true},
+        {"SELECT 1 WHERE P1 < ALL (VALUES (P2))", true},
+        {"SELECT 1 WHERE P1 < ANY (VALUES (P2), (5))", true},
+        {"SELECT 1 WHERE P1 IN (SELECT P2)", true},
+        {"SELECT 1 WHERE P1 NOT IN (SELECT P2 UNION SELECT 3)", true},
+        {"SELECT 1 WHERE P1 = ANY (ARRAY[P2])", true},
+        {"SELECT 1 WHERE P1 <> ALL (ARRAY[P2, 3])", true},
+        {"SELECT 1 WHERE P1 < (SELECT P2)", true},
+        {"SELECT (SELECT P1) + (SELECT P2)", true},
+        {"SELECT 1 WHERE EXISTS (SELECT 1 WHERE P1 < P2)", true},
+        {"INSERT INTO pins (n) SELECT P1 UNION ALL SELECT P2 RETURNING n", true},
+        {"SELECT 1 WHERE P1 IS DISTINCT FROM P2", true},
+        {"SELECT 1 WHERE P1 IS NOT DISTINCT FROM (P2)", true},
+        {"SELECT concat(P1, P2), concat_ws('-', P1, P2), format('%s/%s', P1, P2)", false},
+        // beside a text column they take its type, as before
+        {"SELECT id FROM pv WHERE txt IN (SELECT P1 UNION SELECT P2) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt = ANY (ARRAY[P1, P2]) ORDER BY id", false},
+        {"SELECT id FROM pv, (VALUES (P1), (P2)) AS v(x) WHERE x = txt ORDER BY id", false},
+        {"SELECT id FROM pv WHERE (txt, txt) = (P1, P2) ORDER BY id", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+    // a series between two values, of a few members
+    const TPairShape series[] = {{"SELECT count(*), sum(g) FROM generate_series(P1, P2) AS g", true},
+                                 {"SELECT count(*) FROM generate_series(P1, P2, 2)", true}};
+    const TValuePair near[] = {{"9", "10"}, {"3.0", "7"}, {"-1", "1e1"}, {"2.50", "2.5"}, {"007", "9"}, {"1", "abc"}, {"", "3"}};
+    ExpectPairsFoundAsWritten(db_, series, near, spellsNumber, true);
+}
+
