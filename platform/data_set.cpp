@@ -791,6 +791,7 @@ void TDataSet::startReading() {
     current_ = kNone;
     store_.reset();
     ownRows_.clear();
+    wroteSinceRead_ = false;
     marked_.clear();
     if (!link_) link_ = std::make_unique<TReaderLink>(*this);
     if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, ++epoch_);
@@ -1103,6 +1104,7 @@ void TDataSet::Post() {
     UpdateRecord();
     fire(BeforePost);
     TRecord* r = current();
+    wroteSinceRead_ = true;
     if (state_ == dsInsert) {
         InternalInsert(r->Raw);
         r->New = false;
@@ -1168,6 +1170,7 @@ void TDataSet::Delete() {
     fire(BeforeDelete);
     fire(BeforeScroll);
     store_->Reach(current_);
+    wroteSinceRead_ = true;
     InternalDelete(current()->Raw);
     dropCurrent();
     fire(AfterDelete);
@@ -1244,8 +1247,13 @@ bool TDataSet::readAgainWithOwnRecords() {
     // one that let go of such a record has read past the database's row of
     // it as shown already: a jump to an end reads the records again, so it
     // lands on the record the database orders there and the walk from it
-    // shows each record where the database orders it
-    if (ownRows_.empty() || !store_ || !store_->Windowed() || !InternalCanReposition()) return false;
+    // shows each record where the database orders it; a reading that shows
+    // the rows of its start reads on after a write from the table as
+    // written: the records of its start held meanwhile (another program may
+    // have moved some since) are not walked together with those, so a jump
+    // reads every record from the one state of the table
+    const bool otherState = wroteSinceRead_ && InternalShowsItsStart();
+    if ((ownRows_.empty() && !otherState) || !store_ || !store_->Windowed() || !InternalCanReposition()) return false;
     InternalReposition(0);
     startReading();
     emit RecordsChanged();

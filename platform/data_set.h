@@ -426,6 +426,11 @@ protected:
     // The columns that tell one record from every other (a primary key);
     // empty when the records have none.
     virtual std::vector<int> InternalKeyColumns() const { return {}; }
+    // Whether the records read are the rows as they were when the reading
+    // started (a cursor the server keeps): after this data set's own writes
+    // the reading goes on from the table as written, so that records read
+    // before and after a write belong to two states of the table.
+    virtual bool InternalShowsItsStart() const { return false; }
     // Where the key is the row's identity: whether a and b carry identities
     // of one numbering of the rows (no VACUUM gave the rows new ones
     // between reading the one and the other).
@@ -479,8 +484,9 @@ private:
     // false when there is none.
     bool stepTo(int direction);
     // Reads the records again from the first when a window holds or let go
-    // of a record this data set inserted or whose key it changed; true when
-    // it did.
+    // of a record this data set inserted or whose key it changed, or holds
+    // records of a reading's start from before this data set's own writes;
+    // true when it did.
     bool readAgainWithOwnRecords();
     // A jump to an end (last: Last, else First) whose records a window holds
     // reads them again where another program deleted or added records there
@@ -559,6 +565,9 @@ private:
         std::vector<QVariant> Raw;  // the record as written
     };
     std::vector<TOwnRow> ownRows_;
+    // This data set wrote since its records were first read (an open, a
+    // refresh or a reading again from the first).
+    bool wroteSinceRead_ = false;
     // The values of the records marked last (a window's), by their marks.
     static constexpr size_t kMarksKept = 256;
     mutable std::map<int64_t, std::vector<QVariant>> marked_;

@@ -69,6 +69,7 @@ protected:
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
     std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) override;
     TEndFound InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) override;
+    bool InternalShowsItsStart() const override;
     // the key, else the columns of an SQLite view that show its table's key
     std::vector<int> InternalKeyColumns() const override { return keyColumns_.empty() ? viewKey_ : keyColumns_; }
     bool InternalSameNumbering(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const override {

@@ -39,6 +39,9 @@ public:
     virtual bool CanSeek() const { return false; }
     // Whether the next batch follows the last record read by its key.
     virtual bool FollowsKey() const { return false; }
+    // Whether the records read are the rows as they were at its start (a
+    // held cursor, until the data set's writes have it declared anew).
+    virtual bool ShowsItsStart() const { return false; }
     virtual std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) {
         (void)row;
         (void)skip;
@@ -190,6 +193,7 @@ public:
     void Reposition(int skip) override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
     bool CanSeek() const override { return true; }
+    bool ShowsItsStart() const override { return true; }
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Wrote() override;
