@@ -539,14 +539,7 @@ public:
     int CurrentPosition() const override { return set_.current_; }
     bool Editing() const override { return set_.state_ == dsEdit || set_.state_ == dsInsert; }
     void CurrentMoved(int pos) override { set_.current_ = pos; }
-    bool SameRecord(const TRecordValues& a, const TRecordValues& b) const override {
-        if (!set_.InternalKeyColumns().empty()) return set_.keyOf(a) == set_.keyOf(b);
-        // a record made ready may carry empty values past the ones read
-        const size_t n = std::max(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i)
-            if ((i < a.size() ? a[i] : QVariant()) != (i < b.size() ? b[i] : QVariant())) return false;
-        return true;
-    }
+    bool SameRecord(const TRecordValues& a, const TRecordValues& b) const override { return set_.sameRow(a, b); }
 
 private:
     TDataSet& set_;

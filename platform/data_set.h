@@ -510,7 +510,12 @@ private:
     // its key (or its values, where the key is its row's identity), the
     // nearest place; kNone when it is gone.
     int findMarkedFar(const std::vector<QVariant>& was, const std::vector<int>& key, int place);
-    bool sameValues(const TRecord& a, const std::vector<QVariant>& was) const;  // by the columns' values
+    bool sameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& was) const;  // by the columns' values
+    // Whether rows a and b, read at any two times, are of one record: by its
+    // key, else by all it carries; where the key is its row's identity, also
+    // by its values when the two were read in different numberings of the
+    // rows (another program's VACUUM gave them new row ids meanwhile).
+    bool sameRow(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const;
     // a is the record was: by its key, or by its values where the key is its row's identity
     bool foundAs(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const;
     std::vector<QVariant> keyOf(const std::vector<QVariant>& raw) const;  // the values of its key columns

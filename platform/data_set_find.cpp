@@ -30,14 +30,32 @@ bool TDataSet::identityKey(const std::vector<int>& key) const {
     return !key.empty() && std::all_of(key.begin(), key.end(), [this](int c) { return c >= columnCount_; });
 }
 
-bool TDataSet::sameValues(const TRecord& a, const std::vector<QVariant>& was) const {
+bool TDataSet::sameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& was) const {
     for (size_t i = 0; i < static_cast<size_t>(columnCount_); ++i)
-        if (!SameValue(i < a.Raw.size() ? a.Raw[i] : QVariant(), i < was.size() ? was[i] : QVariant())) return false;
+        if (!SameValue(i < a.size() ? a[i] : QVariant(), i < was.size() ? was[i] : QVariant())) return false;
     return true;
 }
 
+bool TDataSet::sameRow(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const {
+    const std::vector<int> key = InternalKeyColumns();
+    if (key.empty()) {
+        // a record made ready may carry empty values past the ones read
+        const size_t n = std::max(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if ((i < a.size() ? a[i] : QVariant()) != (i < b.size() ? b[i] : QVariant())) return false;
+        return true;
+    }
+    if (keyOf(a) == keyOf(b)) return true;
+    if (!identityKey(key)) return false;
+    // the identity's last part names the numbering of the rows: one given
+    // anew (VACUUM) names the same row by another row id
+    const size_t numbering = static_cast<size_t>(key.back());
+    const QVariant wasNumbering = numbering < b.size() ? b[numbering] : QVariant();
+    return (numbering < a.size() ? a[numbering] : QVariant()) != wasNumbering && sameValues(a, b);
+}
+
 bool TDataSet::foundAs(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const {
-    return sameRecord(a, was, key) || (identityKey(key) && sameValues(a, was));
+    return sameRecord(a, was, key) || (identityKey(key) && sameValues(a.Raw, was));
 }
 
 int TDataSet::findAgain(const std::vector<QVariant>& was, const std::vector<int>& key, int place, bool far) {
@@ -56,7 +74,7 @@ bool TDataSet::findFirstOf(const std::vector<std::vector<QVariant>>& records, co
             if (values && !byValues) break;
             const auto at = [&](int p) {
                 const TRecord* r = p >= first() ? store_->At(p) : nullptr;
-                if (!r || !(values ? sameValues(*r, records[k]) : sameRecord(*r, records[k], key))) return false;
+                if (!r || !(values ? sameValues(r->Raw, records[k]) : sameRecord(*r, records[k], key))) return false;
                 which = k;
                 pos = p;
                 return true;
