@@ -175,7 +175,8 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
     if (behindNext_ != row) forgetBehind();
     if (static_cast<int>(behind_.size()) < count && !behindToStart_) {
         // where the record (or the first one kept) is now, then a batch
-        // before it: as many as a batch forward reads
+        // before it: as many as a batch forward reads, in one step
+        const TSqlReadStep step(rows_);
         const TSqlRow from = behind_.empty() ? row : behind_.front();
         const int position = placeOf(from, skip - static_cast<int>(behind_.size()));
         const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));

@@ -150,6 +150,7 @@ void TBatchReading::readBatch() {
         readBatchByPosition();
         return;
     }
+    std::optional<TSqlReadStep> step;
     for (int tries = 0;; ++tries) {
         std::vector<QVariant> bound = values_;
         const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(after_, true, bound) + orderClause(false) +
@@ -163,10 +164,14 @@ void TBatchReading::readBatch() {
             });
             readAhead(batch);
         }
-        if (!rows_.StaleIdentity(after_, readAhead_) || tries == 2) break;
-        // the rows were numbered anew since after_ was read (VACUUM): on
-        // after the record where it is now
+        if (!rows_.StaleIdentity(after_, readAhead_)) break;
         readAhead_.clear();
+        // (within one step the numbering stays: never a batch of another)
+        if (tries == 2) throw EDatabaseError(LostPlaceText());
+        // the rows were numbered anew since after_ was read (VACUUM): on
+        // after the record where it is now, found again and read after in
+        // one step
+        if (!step) step.emplace(rows_);
         const TPlace place = findAgain(after_, afterSkip_ - 1);
         after_ = place.Row;
         afterSkip_ = place.Position + 1;
@@ -196,10 +201,15 @@ QSqlQuery& TBatchReading::runBatch(const QString& sql, const std::vector<QVarian
 }
 
 void TBatchReading::readBatchByPosition() {
-    // after the last record read, where it is now; the first batch (and one
-    // after a reposition) from the place counted
+    // after the last record read, where it is now (found again and read
+    // after in one step); the first batch (and one after a reposition) from
+    // the place counted
     int from = skip_;
-    if (!batchLast_.empty()) from = findAgain(batchLast_, skip_ - 1).Position + 1;
+    std::optional<TSqlReadStep> step;
+    if (!batchLast_.empty()) {
+        step.emplace(rows_);
+        from = findAgain(batchLast_, skip_ - 1).Position + 1;
+    }
     readAhead_ = rowsAt(from, kSqlBatch);
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
     skip_ = from + static_cast<int>(readAhead_.size());
@@ -253,6 +263,7 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
         const int want = std::max(count - static_cast<int>(behind_.size()), kSqlBatch);
         TSqlRow from = behind_.empty() ? row : behind_.front();
         std::vector<TSqlRow> batch;
+        std::optional<TSqlReadStep> step;
         for (int tries = 0;; ++tries) {
             std::vector<QVariant> bound = values_;
             const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(from, false, bound) + orderClause(true) +
@@ -262,10 +273,12 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
                 rows_.Run(before, sql, bound);
                 rows_.FetchAll(before, batch, static_cast<size_t>(want));
             }
-            if (!rows_.StaleIdentity(from, batch) || tries == 2) break;
-            // the rows were numbered anew since they were read (VACUUM):
-            // before the record where it is now
+            if (!rows_.StaleIdentity(from, batch)) break;
             batch.clear();
+            if (tries == 2) throw EDatabaseError(LostPlaceText());
+            // the rows were numbered anew since they were read (VACUUM):
+            // before the record where it is now, in one step
+            if (!step) step.emplace(rows_);
             from = findAgain(from, skip - static_cast<int>(behind_.size())).Row;
             if (!behind_.empty()) behind_.front() = from;
         }
@@ -380,6 +393,7 @@ QString TBatchReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bou
 
 std::vector<int> TBatchReading::PlacesOf(const TSqlRow& row, bool byValues) {
     constexpr int kMostRows = 64;
+    const TSqlReadStep step(rows_);
     std::vector<int> places;
     if (seek_.empty()) {
         // by position: the records numbered in the order read, those of its

@@ -247,3 +247,17 @@ void TSqlRows::Clear() {
     RowIdAfter = false;
     TextForms.clear();
 }
+
+TSqlReadStep::TSqlReadStep(TSqlRows& rows) : rows_(rows) {
+    if (rows_.ReadSteps++ > 0 || !rows_.Sqlite()) return;
+    // the file is read as of the step's first statement until it ends
+    began_ = QSqlQuery(rows_.Db).exec(QStringLiteral("SAVEPOINT quell_read_step"));
+}
+
+TSqlReadStep::~TSqlReadStep() {
+    --rows_.ReadSteps;
+    if (!began_) return;
+    QSqlQuery end(rows_.Db);
+    if (!end.exec(QStringLiteral("RELEASE quell_read_step")) && end.exec(QStringLiteral("ROLLBACK TO quell_read_step")))
+        end.exec(QStringLiteral("RELEASE quell_read_step"));
+}

@@ -78,6 +78,26 @@ struct TSqlRows {
     // file went away under the open connection.
     QString FailureText(const QSqlError& error) const;
     void Clear();
+    // The steps of reading open now (TSqlReadStep).
+    int ReadSteps = 0;
+};
+
+// One step of reading that runs several statements, such as finding the
+// record read last again and reading the records after it: on SQLite one
+// read transaction (a savepoint, also inside a transaction of the
+// connection's own), so that another program's writes, a VACUUM that numbers
+// the rows anew among them, land before the step or after it, never between
+// its statements. A step inside another is part of it.
+class TSqlReadStep {
+public:
+    explicit TSqlReadStep(TSqlRows& rows);
+    ~TSqlReadStep();
+    TSqlReadStep(const TSqlReadStep&) = delete;
+    TSqlReadStep& operator=(const TSqlReadStep&) = delete;
+
+private:
+    TSqlRows& rows_;
+    bool began_ = false;
 };
 
 // What a failure says: the database's own message (the driver's words, such

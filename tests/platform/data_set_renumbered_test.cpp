@@ -8,6 +8,7 @@
 
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
+#include "tests/support/sqlite_statements.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QTemporaryDir>
@@ -82,6 +83,86 @@ protected:
     QSqlDatabase db_;
     QSqlDatabase other_;
 };
+
+// What the other program does between two statements of this data set.
+enum class Change { VacuumAlone, DeleteAtStartAndVacuum, DeleteAtStart, DeleteAtEndAndVacuum, InsertAndVacuum };
+
+// A report's walk (First to Eof), a walk back from the last record and a
+// chart's reading (each record once from the first) while the other program
+// changes the table and compacts the file as each statement of this data
+// set starts, so that its writes fall inside the steps of reading (the
+// record read last found again, the next records read after it): each
+// record there from start to end is shown once, one deleted or inserted
+// meanwhile at most once, and no walk says it lost its place.
+TEST_F(Renumbered, EachRecordOnceWhileAnotherProgramWritesBetweenAnyTwoStatements) {
+    constexpr int kRows = 9000, kVictims = 1000, kEach = 50;
+    const struct {
+        const char* what;
+        Change change;
+    } changes[] = {{"VACUUM alone", Change::VacuumAlone},
+                   {"deletes at the start and VACUUM", Change::DeleteAtStartAndVacuum},
+                   {"deletes at the start", Change::DeleteAtStart},
+                   {"deletes at the end and VACUUM", Change::DeleteAtEndAndVacuum},
+                   {"inserts and VACUUM", Change::InsertAndVacuum}};
+    enum Reader { Report, Back, Chart };
+    for (const bool query : {false, true})
+        for (const auto& c : changes)
+            for (const Reader reader : {Report, Back, Chart}) {
+                SCOPED_TRACE(std::string(query ? "query, " : "table, ") + c.what + (reader == Report ? ", First to Eof" : reader == Back ? ", Last to Bof" : ", a chart's reading"));
+                fill(kRows);
+                const std::set<int> before = tags();
+                int done = 0, refused = 0, inserted = 0;
+                auto set = open(query);
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                // as each statement starts: the next change, until the
+                // victims are gone (or forty VACUUMs ran)
+                TSqliteStatementHook hook(db_, [&](const char*) {
+                    if (done >= kVictims / kEach) return;
+                    QString change;
+                    switch (c.change) {
+                    case Change::VacuumAlone: break;
+                    case Change::DeleteAtStartAndVacuum:
+                    case Change::DeleteAtStart: change = QStringLiteral("DELETE FROM g WHERE tag > %1 AND tag <= %2").arg(done * kEach).arg((done + 1) * kEach); break;
+                    case Change::DeleteAtEndAndVacuum: change = QStringLiteral("DELETE FROM g WHERE tag > %1 AND tag <= %2").arg(kRows - (done + 1) * kEach).arg(kRows - done * kEach); break;
+                    case Change::InsertAndVacuum:
+                        // at the end of the table's rows, at the start of the query's order
+                        change = QStringLiteral("INSERT INTO g SELECT -id, tag + %1, name, f, d FROM g WHERE tag <= %2").arg(100000 + done * kEach).arg(kEach);
+                        break;
+                    }
+                    if (!change.isEmpty() && !other(change)) {
+                        ++refused;
+                        return;
+                    }
+                    if (c.change != Change::DeleteAtStart && !other(QStringLiteral("VACUUM"))) ++refused;
+                    ++done;
+                });
+                ASSERT_TRUE(hook.Works());
+                std::map<int, int> seen;
+                std::string box;
+                try {
+                    switch (reader) {
+                    case Report:
+                        for (set->First(); !set->Eof(); set->Next()) ++seen[tag->AsInteger()];
+                        break;
+                    case Back:
+                        for (set->Last(); !set->Bof(); set->Prior()) ++seen[tag->AsInteger()];
+                        break;
+                    case Chart: set->ForEachRecord([&](int) { ++seen[tag->AsInteger()]; }); break;
+                    }
+                } catch (const EDatabaseError& e) {
+                    box = e.Message.toStdString();
+                }
+                EXPECT_GE(done, 2) << "the other program wrote too little to try";
+                EXPECT_EQ(box, "");
+                std::set<int> stayed;
+                for (const int t : tags())
+                    if (before.count(t)) stayed.insert(t);
+                    else ++inserted;
+                EXPECT_EQ(notOnce(stayed, seen), "") << done << " changes, " << refused << " refused, " << inserted << " inserted";
+                set->Close();
+                if (HasFailure()) return;
+            }
+}
 
 // Random sequences: a move (a record number, a walk on or back, Last), the
 // other program's VACUUM alone or with rows deleted at the start, in the
