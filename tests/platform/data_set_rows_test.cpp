@@ -7,6 +7,7 @@
 #include "platform/sql_describe.h"
 #include "platform/sql_names.h"
 #include "tests/support/backend_db.h"
+#include "tests/support/sqlite_statements.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -15,11 +16,9 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sqlite3.h>
 
 namespace rows_test {
 // A database, and a second connection to it standing for another program.
@@ -638,26 +637,15 @@ namespace rows_test {
 // own trace (taken from the library the driver loaded).
 class TSelectCount {
 public:
-    explicit TSelectCount(const QSqlDatabase& db) {
-        const QVariant handle = db.driver()->handle();
-        db_ = *static_cast<sqlite3* const*>(handle.constData());
-        void* lib = dlopen("libsqlite3.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (lib) trace_ = reinterpret_cast<decltype(&sqlite3_trace_v2)>(dlsym(lib, "sqlite3_trace_v2"));
-        if (trace_) trace_(db_, SQLITE_TRACE_STMT, &TSelectCount::statement, this);
-    }
-    ~TSelectCount() {
-        if (trace_) trace_(db_, 0, nullptr, nullptr);
-    }
-    bool Works() const { return trace_ != nullptr; }
+    explicit TSelectCount(const QSqlDatabase& db)
+        : hook_(db, [this](const char* sql) {
+              if (qstrnicmp(sql, "SELECT", 6) == 0) ++Count;
+          }) {}
+    bool Works() const { return hook_.Works(); }
     int Count = 0;
 
 private:
-    static int statement(unsigned, void* self, void*, void* sql) {
-        if (qstrnicmp(static_cast<const char*>(sql), "SELECT", 6) == 0) ++static_cast<TSelectCount*>(self)->Count;
-        return 0;
-    }
-    sqlite3* db_ = nullptr;
-    decltype(&sqlite3_trace_v2) trace_ = nullptr;
+    TSqliteStatementHook hook_;
 };
 } // namespace rows_test
 
