@@ -12,6 +12,7 @@
 #include "web/user_session.h"
 #include "web/web_data.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -208,17 +209,27 @@ void TWebForm::WebObjectClick(int index) {
     DoActions(&list, &list.Variables);
 }
 
-TDataSet* TWebForm::ClickLeavesTypingBehind(int index) const {
-    if (index < 0 || index >= int(Twins.size())) return nullptr;
+std::vector<const TDataSet*> TWebForm::ClickLeavesTypingBehind(int index) const {
+    std::vector<const TDataSet*> left;
+    if (index < 0 || index >= int(Twins.size())) return left;
     const TWebControl& twin = *Twins[index];
-    if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return nullptr;
+    if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return left;
     const TZxActions* list = twin.ZxObject->OnClickActions.Made();
-    if (!list || list->Actions.empty()) return nullptr;
-    const TZxAction& first = list->Actions.front();
-    if (first.Command != ctDataSetCancel && first.Command != ctDataSetRefresh) return nullptr;
-    TZxObject* object = GetZxObjectFromName(first.Param1);
-    auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
-    return block ? &block->DataSet() : nullptr;
+    if (!list) return left;
+    // the first of Post, Cancel and Refresh that the list gives a data set
+    // tells whether it wants the typing (a post) or leaves it (the others)
+    std::vector<const TDataSet*> posted;
+    for (const TZxAction& action : list->Actions) {
+        if (action.Command != ctDataSetPost && action.Command != ctDataSetCancel && action.Command != ctDataSetRefresh)
+            continue;
+        TZxObject* object = GetZxObjectFromName(action.Param1);
+        auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
+        if (!block) continue;
+        const TDataSet* set = &block->DataSet();
+        if (std::ranges::find(posted, set) != posted.end() || std::ranges::find(left, set) != left.end()) continue;
+        (action.Command == ctDataSetPost ? posted : left).push_back(set);
+    }
+    return left;
 }
 
 std::chrono::steady_clock::time_point TWebForm::Now() const {
@@ -284,12 +295,15 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     }
     bool ok = false;
     const int click = fields.value(QStringLiteral("_click")).toInt(&ok);
-    // a command, or a click whose list begins so, that leaves the record
-    // without what was typed into it (Cancel, Refresh) drops that typing
-    // instead of taking it first
-    const TDataSet* leftBehind = commanded ? commanded->LeavesTypingBehind(command)
-                                 : ok      ? ClickLeavesTypingBehind(click)
-                                           : nullptr;
+    // a command, or a click whose list cancels or refreshes a data set
+    // without posting it before, leaves the record without what was typed
+    // into it: that typing is dropped instead of taken first
+    std::vector<const TDataSet*> leftBehind;
+    if (commanded) {
+        if (const TDataSet* set = commanded->LeavesTypingBehind(command)) leftBehind.push_back(set);
+    } else if (ok) {
+        leftBehind = ClickLeavesTypingBehind(click);
+    }
     // a value its field refuses is told with the field's message; it and
     // what follows stay on the page as typed, and nothing more runs, so
     // that the user corrects it and clicks again
@@ -297,7 +311,7 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     for (TWebControl* twin : twins) {
         if (PageGeneration != generation) return;
         if (!twin->TakesPosts()) continue;
-        if (leftBehind && twin->WebDataSet() == leftBehind) {
+        if (twin->WebDataSet() && std::ranges::find(leftBehind, twin->WebDataSet()) != leftBehind.end()) {
             twin->DropTyped();
             continue;
         }

@@ -62,11 +62,11 @@ public:
 
     // Runs the click list of the object at index (the twin's Tag).
     void WebObjectClick(int index);
-    // The data set whose record the click list of the object at index
-    // leaves before it does anything else (it begins by cancelling or
-    // refreshing it), as the navigator's Cancel and Refresh do; null for
-    // any other list.
-    TDataSet* ClickLeavesTypingBehind(int index) const;
+    // The data sets whose records the click list of the object at index
+    // leaves without what was typed into them, as the navigator's Cancel and
+    // Refresh do: each one the list cancels or refreshes, wherever in it,
+    // unless the list posts it before.
+    std::vector<const TDataSet*> ClickLeavesTypingBehind(int index) const;
 
     // The database wiring of a loaded page.
     void DoDBObjects();

@@ -940,13 +940,13 @@ TEST_P(WebDataPages, CancelAndRefreshLeaveTheRecordWithoutWhatWasTyped) {
     }
 }
 
-// A button whose list begins by cancelling or refreshing the table leaves
-// its record as the navigator's Cancel and Refresh do: what was typed into
-// it, refused or not, is dropped rather than taken first, nothing is stored
-// and no refusal is told. A list that begins otherwise (a post, or a message
-// before the cancel) takes the typing first, so a refused value is told and
-// kept, and nothing more runs.
-TEST_P(WebDataPages, AButtonWhoseListBeginsByLeavingTheRecordDropsWhatWasTyped) {
+// A button whose list cancels or refreshes the table, first or after other
+// actions, leaves its record as the navigator's Cancel and Refresh do: what
+// was typed into it, refused or not, is dropped rather than taken first,
+// nothing is stored and no refusal is told. A list that posts the table
+// before it leaves it, or never leaves it, takes the typing first, so a
+// refused value is told and kept, and nothing more runs.
+TEST_P(WebDataPages, AButtonWhoseListLeavesTheRecordDropsWhatWasTyped) {
     TPageFormBase& page = AddGridPage({QStringLiteral("qty")});  // the table 0, grid 1, navigator 2, qty 3
     const QString t = QStringLiteral("T");
     AddWebButton(page, QStringLiteral("Undo"), QStringLiteral("Undo"), {Command(ctDataSetCancel, t)});  // c4
@@ -955,12 +955,17 @@ TEST_P(WebDataPages, AButtonWhoseListBeginsByLeavingTheRecordDropsWhatWasTyped) 
     AddWebButton(page, QStringLiteral("Save"), QStringLiteral("Save"), {Command(ctDataSetPost, t)});  // c6
     AddWebButton(page, QStringLiteral("Told"), QStringLiteral("Told"),  // c7
                  {Command(ctSetObjectText, QStringLiteral("told"), QStringLiteral("Told")), Command(ctDataSetCancel, t)});
+    AddWebButton(page, QStringLiteral("Again"), QStringLiteral("Again"),  // c8
+                 {Command(ctSetObjectText, QStringLiteral("again"), QStringLiteral("Again")),
+                  Command(ctDataSetRefresh, t), Command(ctDataSetFirst, t)});
+    AddWebButton(page, QStringLiteral("Keep"), QStringLiteral("Keep"),  // c9
+                 {Command(ctDataSetPost, t), Command(ctDataSetCancel, t)});
     Serve();
     struct TCase {
         const char* start;  // 2:n4 Insert, 2:n6 Edit
         const char* typed;
         const char* button;
-        bool leaves;  // the list begins by leaving the record
+        bool leaves;  // the list leaves the record without posting it first
     };
     std::vector<TCase> cases;
     for (const char* start : {"2:n4", "2:n6"})
@@ -968,7 +973,9 @@ TEST_P(WebDataPages, AButtonWhoseListBeginsByLeavingTheRecordDropsWhatWasTyped) 
             cases.push_back({start, typed, "4", true});
             cases.push_back({start, typed, "5", true});
             if (typed[1] != '5') cases.push_back({start, typed, "6", false});
-            cases.push_back({start, typed, "7", false});
+            cases.push_back({start, typed, "7", true});
+            cases.push_back({start, typed, "8", true});
+            if (typed[1] != '5') cases.push_back({start, typed, "9", false});
         }
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " " + c.typed + " button " + c.button);
