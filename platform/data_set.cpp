@@ -896,12 +896,24 @@ void TDataSet::SetRecNo(int recNo) {
     checkBrowseMove();
     // a jump outside the window after this data set's own writes counts the
     // records as the database orders them, as the window reading there does
-    if (store_ && !store_->Loaded(first() + std::max(recNo, 1) - 1) && readAgainWithOwnRecords()) jumped();
+    if (store_ && !store_->Loaded(first() + std::max(recNo, 1) - 1)) {
+        if (readAgainWithOwnRecords()) jumped();
+        // else the records there as the database has them now, by position
+        // (those read ahead of the window may be older than the table)
+        else if (store_->Windowed() && state_ == dsBrowse)
+            static_cast<TWindowStore&>(*store_).ReadAround(first() + std::max(recNo, 1) - 1);
+    }
     int target = first() + std::max(recNo, 1) - 1;
     if (!readAtRecNo(target, recNo)) {
-        // past the end (now read): the last record
-        target = store_->End() - 1;
-        if (knownCount() == 0 || !store_->At(target)) return;
+        // past the end as read: the end as Last reads it (another program may
+        // have added or deleted records there), then the record of that
+        // number, else the last
+        readToTheEnd();
+        target = first() + std::max(recNo, 1) - 1;
+        if (recNo > knownCount() || !readAtRecNo(target, recNo)) {
+            target = store_->End() - 1;
+            if (knownCount() == 0 || !store_->At(target)) return;
+        }
     }
     fire(BeforeScroll);
     jumped();
@@ -940,7 +952,7 @@ void TDataSet::First() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    if (!readAgainWithOwnRecords()) readEndAgainWhereChanged(false);
+    if (!readAgainWithOwnRecords()) readEndAgain(false);
     int target = first();
     readAtRecNo(target, 1);
     current_ = knownCount() == 0 ? kNone : target;
@@ -955,14 +967,12 @@ void TDataSet::Last() {
     checkBrowseMove();
     fire(BeforeScroll);
     jumped();
-    const bool readAgain = readAgainWithOwnRecords();
     {
         // the record left is not held while the rest is read
         const int was = current_;
         if (state_ == dsBrowse) current_ = kNone;
         try {
-            if (!readAgain) readEndAgainWhereChanged(true);
-            fetchAll();
+            readToTheEnd();
         } catch (...) {
             current_ = was;
             throw;
@@ -1253,13 +1263,18 @@ bool TDataSet::readAgainWithOwnRecords() {
     return true;
 }
 
-void TDataSet::readEndAgainWhereChanged(bool last) {
+void TDataSet::readToTheEnd() {
+    if (!readAgainWithOwnRecords()) readEndAgain(true);
+    fetchAll();
+}
+
+void TDataSet::readEndAgain(bool last) {
     if (!store_ || !store_->Windowed() || state_ != dsBrowse) return;
     // the record left is not held while the end is read again
     const int was = current_;
     current_ = kNone;
     try {
-        if (static_cast<TWindowStore&>(*store_).ReadEndAgainWhereChanged(last)) emit RecordsChanged();
+        if (static_cast<TWindowStore&>(*store_).ReadEndAgain(last)) emit RecordsChanged();
     } catch (...) {
         current_ = was;
         throw;

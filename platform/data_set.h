@@ -19,7 +19,9 @@
 // passed it, only where it was written), and records other programs added or
 // removed show or go without any other record shown twice or skipped. First
 // and Last where the window holds that end check it against the database and
-// read it again where another program deleted or added records there. A filtered or detail data set keeps every record it has read.
+// read it again where another program deleted or added records there; else
+// they read that end by position, so they land on a record still there. A
+// filtered or detail data set keeps every record it has read.
 //
 // Events (std::function, one handler each) fire in this order:
 //   Open:    BeforeOpen, (fields made, first record), AfterOpen, AfterScroll
@@ -488,11 +490,15 @@ private:
     // records of a reading's start from before this data set's own writes;
     // true when it did.
     bool readAgainWithOwnRecords();
-    // A jump to an end (last: Last, else First) whose records a window holds
-    // reads them again where another program deleted or added records there
-    // since, so that it lands on the record the database has there now and
-    // the walk from it shows the records as the database has them.
-    void readEndAgainWhereChanged(bool last);
+    // A jump to an end (last: Last, else First) reads that end as the
+    // database has it now (TWindowStore::ReadEndAgain), so that it lands on
+    // the record there and the walk from it shows the records as the database
+    // has them.
+    void readEndAgain(bool last);
+    // Reads to the last record (Last, a record number past the end): read
+    // again from the first after this data set's own inserts or key changes,
+    // else the end as the database has it now.
+    void readToTheEnd();
     // Where the record with these values (its key, where the records have
     // one) is after the records were read again: near place first, else
     // through the records when far is set; kNone when it is not there.

@@ -170,9 +170,9 @@ TDataRecord* TWindowStore::At(int pos) {
         if (!readBack(pos)) return nullptr;
     } else if (pos - windowEnd() >= Size) {
         // far ahead over records known to exist: read again from a little
-        // before the record
+        // before the record (the last ones there are where fewer are left)
         const int start = std::clamp(pos - Size / 4, first_, std::max(first_, known_ - 1));
-        if (start > windowEnd() && !reposition(start)) return nullptr;
+        if (start > windowEnd() && !readFrom(start)) return nullptr;
     }
     while (windowEnd() <= pos)
         if (!ReadNext()) return nullptr;
@@ -316,6 +316,59 @@ bool TWindowStore::reposition(int start) {
     base_ = start;
     reader_.Reposition(start - first_);
     return true;
+}
+
+bool TWindowStore::readFrom(int start) {
+    if (!reposition(start)) return false;
+    complete_ = false;
+    if (ReadNext() || start <= first_) return true;
+    // none there: another program deleted records before it since they were
+    // counted. Back a window's length, twice that, and so on until records are
+    // there, then halfway between until the gap is a window's length, which
+    // is read on to the end: a few statements however many records went
+    int none = start;
+    int some = first_;
+    for (int back = Size;; back *= 2) {
+        const int at = std::max(first_, none - back);
+        reposition(at);
+        complete_ = false;
+        if (ReadNext()) {
+            some = at;
+            break;
+        }
+        none = at;
+        if (at == first_) return true;  // no record left
+    }
+    while (none - some > Size) {
+        const int mid = some + (none - some) / 2;
+        reposition(mid);
+        complete_ = false;
+        if (ReadNext()) some = mid;
+        else none = mid;
+    }
+    if (base_ != some || window_.empty()) {
+        reposition(some);
+        complete_ = false;
+        ReadNext();
+    }
+    return true;
+}
+
+bool TWindowStore::readStart() {
+    if (!reposition(first_)) return false;
+    // a window's length of records from the first; the reader goes on after
+    // them when a walk gets there, with the table as it is then
+    std::vector<TRecordValues> rows = reader_.RowsAt(0, Size);
+    complete_ = false;
+    prepend(std::move(rows), first_);
+    known_ = windowEnd();
+    readOnAfterWindow();
+    return true;
+}
+
+bool TWindowStore::ReadAround(int pos) {
+    if (Loaded(pos) || (pos < first_ && firstExact_)) return false;
+    return readFrom(std::max(first_, pos - Size / 4));
 }
 
 bool TWindowStore::readBack(int pos) {
@@ -541,37 +594,30 @@ bool TWindowStore::HoldsTheStart() const {
 
 bool TWindowStore::HoldsTheEnd() const { return complete_ && windowEnd() >= known_; }
 
-bool TWindowStore::ReadEndAgainWhereChanged(bool last) {
+bool TWindowStore::ReadEndAgain(bool last) {
+    if (reader_.Editing() || !reader_.CanReposition()) return false;
     // the window's records (a record held outside it is not current now)
     const bool fromStart = base_ == first_ && firstExact_;
-    if (last ? !HoldsTheEnd() : !fromStart) return false;
-    if (reader_.Editing() || !reader_.CanReposition()) return false;
-    std::vector<TRecordValues> rows;
-    rows.reserve(window_.size());
-    for (const auto& r : window_) rows.push_back(r->Raw);
-    const TEndFound found = reader_.EndHolds(last, rows, base_ - first_, fromStart && HoldsTheEnd());
-    if (found == TEndFound::Unchecked) return false;
-    if (found == TEndFound::Same) {
-        // the records read ahead of the window are as old as the window's
-        // were: read on after the window with the table as it is now
-        if (!last) readOnAfterWindow();
-        return false;
+    if (last ? HoldsTheEnd() : fromStart) {
+        std::vector<TRecordValues> rows;
+        rows.reserve(window_.size());
+        for (const auto& r : window_) rows.push_back(r->Raw);
+        const TEndFound found = reader_.EndHolds(last, rows, base_ - first_, fromStart && HoldsTheEnd());
+        if (found == TEndFound::Unchecked) return false;
+        if (found == TEndFound::Same) {
+            // the records read ahead of the window are as old as the window's
+            // were: read on after the window with the table as it is now
+            if (!last) readOnAfterWindow();
+            return false;
+        }
     }
-    // the end: from a window's length before the last record known on to the
-    // last one there now (read back to it where fewer are left); the start:
-    // from the first record, the records after it counted anew as read
-    if (!reposition(last ? std::max(first_, known_ - Size) : first_)) return false;
-    complete_ = false;
-    if (!last) {
-        known_ = windowEnd();
-        return true;
-    }
+    // the start: from the first record, the records after it counted anew as
+    // read; the end: from a window's length before the last record known on
+    // to the last one there now (back to it where fewer are left), never on
+    // through records read ahead before, nor from a record read before
+    if (!last) return readStart();
+    if (!readFrom(std::max(first_, known_ - Size))) return false;
     ReadAll();
-    // each read back from the last record counted finds the end before it
-    for (int was = known_ + 1; window_.empty() && complete_ && known_ > first_ && known_ < was;) {
-        was = known_;
-        At(known_ - 1);
-    }
     return true;
 }
 

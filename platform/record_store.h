@@ -213,19 +213,31 @@ public:
     // The last record was read and the window runs to it (a window read
     // again from its start after the end was read does not).
     bool HoldsTheEnd() const;
-    // A jump to an end the window holds (last: the end, else the start):
-    // where the database no longer holds the window's records there, as one
-    // statement reading that end finds (another program deleted or added
-    // records there since they were read), the window is read again there by
-    // position, as a jump far from it reads; true when it was. The data set
-    // holds no current record meanwhile.
-    bool ReadEndAgainWhereChanged(bool last);
+    // A jump to pos outside the window (a record number): the records there
+    // read by position with the table as it is now, from a little before it
+    // (the last ones there are where fewer are left); true when read.
+    bool ReadAround(int pos);
+    // A jump to an end (last: the end, else the start), so that it finds the
+    // records the database has there now: a window that holds that end
+    // checks it by one statement reading that end, and is read again there by
+    // position where another program deleted or added records there since
+    // they were read; else that end is read by position (the records read
+    // ahead of the window, and a record read on from, may be older than the
+    // table). True when the window was read again; the data set holds no
+    // current record meanwhile.
+    bool ReadEndAgain(bool last);
     std::deque<std::unique_ptr<TDataRecord>> TakeRecords();
 
 private:
     int windowEnd() const { return base_ + static_cast<int>(window_.size()); }
     void trim();
     bool reposition(int start);  // by position
+    // Reads again by position from start (the data set's jumps far ahead);
+    // where no record is there now, the last records there are.
+    bool readFrom(int start);
+    // Reads again by position from the first record (First), the records
+    // after the window read when a walk gets there.
+    bool readStart();
     bool readBack(int pos);      // by key (else by position), the records before the window
     // Puts rows, the records at newBase.., before the window (held record
     // kept), dropping records at its end to keep its size.

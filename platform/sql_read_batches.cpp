@@ -374,6 +374,13 @@ TEndFound TBatchReading::EndHolds(bool last, const std::vector<TSqlRow>& rows, i
     }
     for (size_t i = 0; i < n; ++i)
         if (!sameRecord(now[from + i], rows[i])) return TEndFound::Changed;
+    // by key at the end, as many records before them as counted (the key's
+    // index counts them): where another program deleted or added records
+    // before them, they are read again where the database numbers them
+    if (last && !seek_.empty() && n > 0) {
+        const std::vector<int> before = now.size() > n ? PlacesOf(rows.front(), false) : std::vector<int>{0};
+        if (before.size() != 1 || before.front() != skip) return TEndFound::Changed;
+    }
     return TEndFound::Same;
 }
 

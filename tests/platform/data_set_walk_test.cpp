@@ -1984,7 +1984,158 @@ TEST_P(WalkCases, AJumpToAnEndTheWindowHoldsLandsOnTheRecordStillThere) {
             }
 }
 
+// Another program deletes records before the current one, after it or across
+// the end, adds records after the last, or a mix of these, while the current
+// record is far from the end, near it with the window reading to it, at the
+// last or at the first: a jump to either end or past the last lands on the
+// record still there, numbered as the database counts, and the walks from
+// it show each record still there once.
+class WalkJumps : public WalkCases {};
+
+TEST_P(WalkJumps, AJumpAfterAnotherProgramsChangesLandsOnARecordStillThere) {
+    constexpr int kCount = 5000;
+    enum Table { Keyed, KeyedByPosition, Keyless, Query };
+    const char* const tableNames[] = {"keyed", "keyed, read by position", "without a key", "a query"};
+    enum Where { FarFromTheEnd, NearTheEnd, AtTheLast, AtTheFirst };
+    const char* const whereNames[] = {"far from the end", "near the end", "at the last", "at the first"};
+    enum Move { ToLast, ToFirst, PastTheLast, OnPastTheEnd, BackPastTheStart };
+    const char* const moveNames[] = {"Last", "First", "RecNo past the last", "MoveBy past the end", "MoveBy back past the start"};
+    // on g (id 10 * tag, tag 1..5000); statements apart by ';'
+    const char* const tenBefore = "DELETE FROM g WHERE tag BETWEEN 819 AND 828";
+    const char* const sixHundredBefore = "DELETE FROM g WHERE tag BETWEEN 819 AND 1418";
+    const char* const twoThousandAround = "DELETE FROM g WHERE tag BETWEEN 819 AND 2818";
+    const char* const allAfter3000 = "DELETE FROM g WHERE tag > 3000";
+    const char* const appended = "INSERT INTO g SELECT 10 * tag + 50000, tag + 5000 FROM g WHERE tag <= 300";
+    const char* const mix = "DELETE FROM g WHERE tag BETWEEN 18 AND 478;"
+                            "INSERT INTO g SELECT 10 * tag + 50000, tag + 5000 FROM g WHERE tag BETWEEN 479 AND 687;"
+                            "DELETE FROM g WHERE tag BETWEEN 4986 AND 5208";
+    const char* const allButAHundred = "DELETE FROM g WHERE tag > 100";
+    const struct {
+        Where where;
+        const char* other;
+    } cases[] = {
+        {FarFromTheEnd, tenBefore},     {FarFromTheEnd, sixHundredBefore}, {FarFromTheEnd, twoThousandAround},
+        {FarFromTheEnd, allAfter3000},  {FarFromTheEnd, appended},         {FarFromTheEnd, mix},
+        {FarFromTheEnd, allButAHundred}, {NearTheEnd, sixHundredBefore},   {NearTheEnd, allAfter3000},
+        {NearTheEnd, appended},         {NearTheEnd, mix},                 {NearTheEnd, allButAHundred},
+        {AtTheLast, sixHundredBefore},  {AtTheLast, appended},             {AtTheLast, mix},
+        {AtTheFirst, sixHundredBefore}, {AtTheFirst, allAfter3000},        {AtTheFirst, appended},
+        {AtTheFirst, mix},
+    };
+    for (const Table table : {Keyed, KeyedByPosition, Keyless, Query})
+        for (const auto& c : cases)
+            for (int move = ToLast; move <= BackPastTheStart; ++move) {
+                // PostgreSQL reads a table without a key, and a query, through a
+                // cursor that keeps its rows
+                if (table != Keyed && table != KeyedByPosition && !sqlite()) continue;
+                SCOPED_TRACE(testing::Message() << tableNames[table] << ", " << whereNames[c.where] << ", " << c.other << ", "
+                                                << moveNames[move]);
+                std::unique_ptr<TSqlDataSet> set = openGAs(kCount, table != Keyless, table == Query,
+                                                           table == KeyedByPosition ? TSqlReadingWay::ByPosition : TSqlReadingWay::Chosen);
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                switch (c.where) {
+                case FarFromTheEnd:
+                    set->Last();
+                    set->SetRecNo(2360);
+                    break;
+                case NearTheEnd: set->SetRecNo(4315); break;
+                case AtTheLast: set->Last(); break;
+                case AtTheFirst: break;
+                }
+                for (const QString& sql : QString::fromLatin1(c.other).split(u';')) run(other_, sql);
+                // what the table holds now, in order
+                std::vector<int> now;
+                QSqlQuery q(other_);
+                ASSERT_TRUE(q.exec(table == Keyless ? QStringLiteral("SELECT tag FROM g ORDER BY rowid") : QStringLiteral("SELECT tag FROM g ORDER BY id")));
+                while (q.next()) now.push_back(q.value(0).toInt());
+                const int count = static_cast<int>(now.size());
+                const bool toEnd = move == ToLast || move == PastTheLast || move == OnPastTheEnd;
+                const bool walked = move == OnPastTheEnd || move == BackPastTheStart;
+                bool lost = false;
+                try {
+                    switch (move) {
+                    case ToLast: set->Last(); break;
+                    case ToFirst: set->First(); break;
+                    case PastTheLast: set->SetRecNo(3 * kCount); break;
+                    case OnPastTheEnd: set->MoveBy(3 * kCount); break;
+                    case BackPastTheStart: set->MoveBy(-3 * kCount); break;
+                    }
+                } catch (const EDatabaseError& e) {
+                    // a walk read by position that meets a record another program
+                    // deleted, which it read last, says so (read by key, or by row
+                    // id, it goes on)
+                    lost = true;
+                    if (!walked || table == Keyed || table == Keyless || !saysItLostItsPlace(e)) ADD_FAILURE() << e.Message.toStdString();
+                }
+                const std::string landed = tag->IsNull() ? std::string("an empty record") : std::to_string(tag->AsInteger());
+                if (move == OnPastTheEnd && !lost) {
+                    // a walk: through the records the window holds as they were read
+                    EXPECT_TRUE(set->Eof() && !tag->IsNull()) << "walks on to " << landed;
+                } else if (!lost) {
+                    EXPECT_EQ(landed + " RecNo " + std::to_string(set->RecNo()),
+                              std::to_string(toEnd ? now.back() : now.front()) + " RecNo " + std::to_string(toEnd ? count : 1))
+                        << "lands on";
+                }
+                if (move == ToLast || move == PastTheLast) {
+                    EXPECT_EQ(set->RecordCount(), count);
+                }
+                // from there to the other end, back from the last, on from the
+                // first (after Last): each record still there once, in order;
+                // one another program deleted meanwhile at most once, where the
+                // window shows it as it was read; back from the last numbered
+                // one by one
+                const std::set<int> there(now.begin(), now.end());
+                for (const int walk : {0, 1, 2}) {
+                    if ((walk == 0 && lost) || (walk == 2 && move != ToLast)) continue;
+                    const bool forward = walk == 0 ? !toEnd : walk == 2;
+                    const char* what = walk == 0 ? "from there" : walk == 1 ? "back from the last" : "on from the first";
+                    std::vector<int> shown;
+                    std::map<int, int> gone;
+                    std::string wrong;
+                    try {
+                        if (walk == 1) set->Last();
+                        if (walk == 2) set->First();
+                        int recNo = set->RecNo();
+                        for (int n = 0; n <= 2 * kCount; ++n) {
+                            const int t = tag->IsNull() ? 0 : tag->AsInteger();
+                            if (there.count(t)) shown.push_back(t);
+                            else ++gone[t];
+                            if (walk == 1 && n > 0 && set->RecNo() != recNo - 1 && wrong.size() < 200)
+                                wrong += "RecNo " + std::to_string(set->RecNo()) + " after " + std::to_string(recNo) + " ";
+                            recNo = set->RecNo();
+                            forward ? set->Next() : set->Prior();
+                            if (forward ? set->Eof() : set->Bof()) break;
+                        }
+                        if (walk == 1 && recNo != 1) wrong += "ends at RecNo " + std::to_string(recNo) + " ";
+                    } catch (const EDatabaseError& e) {
+                        // the walk from where a walk by position lost its place may too
+                        if (walk == 0 && walked && table != Keyed && table != Keyless && saysItLostItsPlace(e)) continue;
+                        wrong += "box: " + e.Message.toStdString();
+                    }
+                    for (const auto& [t, times] : gone)
+                        if ((t == 0 || times > 1) && wrong.size() < 200) wrong += std::to_string(t) + " gone x" + std::to_string(times) + " ";
+                    if (!forward) std::reverse(shown.begin(), shown.end());
+                    // the records still there from where the walk starts
+                    std::vector<int> want = now;
+                    if (walk == 0 && !shown.empty()) {
+                        const auto at = std::find(want.begin(), want.end(), forward ? shown.front() : shown.back());
+                        if (forward) want.erase(want.begin(), at);
+                        else if (at != want.end()) want.erase(at + 1, want.end());
+                    }
+                    EXPECT_TRUE(shown == want) << what << ": " << shown.size() << " shown of " << want.size();
+                    EXPECT_EQ(wrong, "") << what;
+                }
+                set->Close();
+                if (HasFailure()) return;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
+                         testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(Ends, WalkJumps,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
                          caseName);
