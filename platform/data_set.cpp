@@ -1108,23 +1108,26 @@ void TDataSet::Post() {
     fire(BeforePost);
     TRecord* r = current();
     wroteSinceRead_ = true;
-    if (state_ == dsInsert) {
-        InternalInsert(r->Raw);
+    const bool inserting = state_ == dsInsert;
+    try {
+        if (inserting)
+            InternalInsert(r->Raw);
+        else
+            InternalUpdate(editOld_, r->Raw);
+    } catch (const EWrittenAway&) {
+        editOld_.clear();
+        modified_ = false;
+        setState(dsBrowse);
+        dropCurrent();
+        fire(AfterPost);
+        fire(AfterScroll);
+        throw;
+    }
+    if (inserting) {
         r->New = false;
         r->Changed = true;
         ownWritten(*r);
     } else {
-        try {
-            InternalUpdate(editOld_, r->Raw);
-        } catch (const EWrittenAway&) {
-            editOld_.clear();
-            modified_ = false;
-            setState(dsBrowse);
-            dropCurrent();
-            fire(AfterPost);
-            fire(AfterScroll);
-            throw;
-        }
         if (r->Raw != editOld_) r->Changed = true;
         // a new key (or PostgreSQL's new row identity): the database orders
         // the record elsewhere now; a record it wrote before keeps what it

@@ -59,10 +59,10 @@
 // A failure of the data layer: a closed data set asked for records, a field
 // that does not exist, a post the database refused, a read-only data set.
 class EDatabaseError : public Exception { using Exception::Exception; };
-// Raised by a data set's InternalUpdate when the change was written but the
-// record is no longer where it was written (a trigger of the database removed
-// it or changed its key): Post takes the record out of the data set and
-// passes the message on.
+// Raised by a data set's InternalUpdate or InternalInsert when the record was
+// written but is no longer where it was written (a trigger of the database
+// removed it or changed its key): Post takes the record out of the data set
+// and passes the message on.
 class EWrittenAway : public EDatabaseError { using EDatabaseError::EDatabaseError; };
 
 // The field types; the stored byte of a field definition is the ordinal.

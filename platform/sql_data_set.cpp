@@ -56,6 +56,10 @@ bool seekableKeyType(int typeId) { return typeId == 20 || typeId == 21 || typeId
 std::vector<TDataSet::TColumn> TSqlDataSet::startReading(const QString& sql, const std::vector<QVariant>& values,
                                                           const QString& table, bool own, bool mustSelect,
                                                           const QStringList& order) {
+    // the schema before the records read under it (a change between the two
+    // leaves this version unknown to a write, which then trusts no row id)
+    schemaSeen_.Clear();
+    if (own && rows_.Sqlite()) schemaSeen_.Note(rows_.Db);
     std::vector<TColumn> columns = chooseReading(sql, values, table, own, mustSelect, order);
     // a record is found again by its key, or (no key, or the row id that
     // VACUUM numbers anew) by all its values

@@ -6,6 +6,7 @@
 
 #include "platform/data_set.h"
 #include "platform/sql_rows.h"
+#include "platform/sql_schema_seen.h"
 
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlIndex>
@@ -92,10 +93,13 @@ protected:
     // gone from one a trigger skipped; stored: the record the write
     // returned (RETURNING), taken when it changed one record.
     void execOneRow(QSqlQuery& query, const QString& what, const TWhere& found, std::vector<QVariant>* stored = nullptr);
-    // Reads the record just written (values) again by its key or its row's
-    // identity, so that it shows what the database holds, the triggers'
-    // work included; values stay as they are where it cannot be found.
-    void readWritten(const QString& table, std::vector<QVariant>& values);
+    // Reads the record an insert wrote (values, as the database returned
+    // it) again, so that it shows what the database holds, the triggers'
+    // work included: by its key or its row's identity, else by the row the
+    // insert wrote (written: SQLite's row id, PostgreSQL's ctid), else by
+    // the values written. EWrittenAway when the database holds no such
+    // record (a trigger removed it or changed it past finding).
+    void readInserted(const QString& table, std::vector<QVariant>& values, const QVariant& written);
     // Reads the record an update wrote again: by its key or identity, else
     // by the values written, else (unchanged: found before the write) by
     // the columns the write left as they were. EWrittenAway when the
@@ -150,6 +154,9 @@ private:
     QString querySql_;  // a query's statement, whose columns are marked with the table's columns they are read from
     std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row's identity
     std::vector<int> viewKey_;     // an SQLite view's columns that show the key of the one table it reads
+    // the schemas the records were read under (SQLite), which tell a write
+    // whether the rows kept their row ids since
+    mutable TSqliteSchemaSeen schemaSeen_;
 };
 
 class TADOTable : public TSqlDataSet {

@@ -40,18 +40,38 @@ void TSqlDataSet::insertInto(const QString& table, std::vector<QVariant>& values
     // the record as the database stored it: its generated key and defaults,
     // so that it can be changed or deleted at once
     // (an SQLite view returns no record its INSTEAD OF trigger wrote)
-    const QString returns = SqliteIsView(rows_.Db, table) ? QString() : returningClause();
+    const bool view = SqliteIsView(rows_.Db, table);
+    QString returns = view ? QString() : returningClause();
+    // the new row's ctid where the records carry none, to read it again by
+    const bool ctid = !returns.isEmpty() && rows_.Postgres() && !rows_.RowIdAfter && PostgresIsPlainTable(rows_.Db, table);
+    if (ctid) returns += QStringLiteral(", ctid AS quell_written_row");
     const bool returning = !returns.isEmpty() && q.prepare(sql + returns);
     if (!returning && !q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
+    // SQLite counts no row a view's INSTEAD OF trigger writes: its changes
+    // tell whether it wrote anything
+    const qint64 changesBefore = view ? SqliteTotalChanges(rows_.Db) : -1;
     rows_.Exec(q);
-    if (returning && q.isSelect() && q.next()) {
+    const auto lastRowId = [this] {
+        QSqlQuery last(rows_.Db);
+        return last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next() ? last.value(0) : QVariant();
+    };
+    if (returning && q.isSelect()) {
+        // no record: a BEFORE trigger skipped the insert
+        if (!q.next()) throw EDatabaseError(SqlTriggerSkippedText(QStringLiteral("inserting")));
         takeStored(q, values);
+        const QVariant written = ctid ? q.record().value(QStringLiteral("quell_written_row")) : QVariant();
         q.finish();
-        readWritten(table, values);
+        // SQLite: the row the insert wrote, triggers' inserts elsewhere aside
+        readInserted(table, values, rows_.Sqlite() ? lastRowId() : written);
         return;
     }
     q.finish();
+    if (view) {
+        if (SqliteTotalChanges(rows_.Db) == changesBefore) throw EDatabaseError(SqlTriggerSkippedText(QStringLiteral("inserting")));
+        readInserted(table, values, QVariant());
+        return;
+    }
     // a generated key of the new record
     const QVariant id = q.lastInsertId();
     if (id.isValid()) {
@@ -112,10 +132,25 @@ int TSqlDataSet::readOne(const QString& table, const QString& where, const std::
     return 1;
 }
 
-void TSqlDataSet::readWritten(const QString& table, std::vector<QVariant>& values) {
+void TSqlDataSet::readInserted(const QString& table, std::vector<QVariant>& values, const QVariant& written) {
+    if (!rows_.Sqlite() && !rows_.Postgres()) return;
     std::vector<QVariant> bound;
     const QString where = identityWhere(table, values, bound);
-    if (!where.isEmpty()) readOne(table, where, bound, values);
+    if (!where.isEmpty()) {
+        if (readOne(table, where, bound, values) != 0) return;
+    } else if (written.isValid()) {
+        const QString row = rows_.Sqlite() ? QStringLiteral("_rowid_ = ?") : QStringLiteral("ctid = currtid2(?, CAST(? AS tid))");
+        bound = rows_.Sqlite() ? std::vector<QVariant>{written} : std::vector<QVariant>{QuotedSqlTable(rows_.Db, table), written};
+        if (readOne(table, row, bound, values) > 0) return;
+    }
+    // by the values written, where a trigger left them (a column given none
+    // is the database's to fill: a view's computed column, a default)
+    bound.clear();
+    QStringList parts;
+    for (size_t i = 0; i < rows_.Columns.size(); ++i)
+        if (!rows_.Columns[i].ReadOnly && values[i].isValid() && !values[i].isNull()) parts << matchOf(i, values, bound);
+    if (parts.isEmpty() || readOne(table, parts.join(QStringLiteral(" AND ")), bound, values) != 0) return;
+    throw EWrittenAway(SqlWrittenAwayText(true));
 }
 
 std::optional<TSqlDataSet::TWhere> TSqlDataSet::unchangedWhere(const QString& table, const std::vector<QVariant>& oldValues,
@@ -156,9 +191,7 @@ void TSqlDataSet::readUpdated(const QString& table, const std::vector<QVariant>&
     // the database holds no record as it was written: a trigger removed it
     // or changed it past finding
     if (reading_) reading_->Deleted(oldValues);
-    throw EWrittenAway(QStringLiteral("The change was written, but a trigger of the database then changed or removed the "
-                                      "record, so that it can no longer be found: it is no longer shown. Read the records "
-                                      "again (Refresh) to see what the database holds."));
+    throw EWrittenAway(SqlWrittenAwayText(false));
 }
 
 QString TSqlDataSet::returningClause() const {
@@ -263,7 +296,12 @@ QString TSqlDataSet::whereOf(const QString& table, const std::vector<QVariant>& 
             const QStringList terms = rows_.HiddenTerms();
             for (int h = 0; h < rows_.IdentityCount(); ++h) {
                 parts << terms[h] + QStringLiteral(" = ?");
-                bound.push_back(old[rows_.Columns.size() + static_cast<size_t>(h)]);
+                QVariant value = old[rows_.Columns.size() + static_cast<size_t>(h)];
+                // SQLite's schema version: the present one where only a
+                // change that left the rows where they were raised it
+                if (h == 1 && rows_.Sqlite())
+                    if (const auto kept = schemaSeen_.RowIdsKeptSince(rows_.Db, value)) value = *kept;
+                bound.push_back(value);
             }
         }
         // every column read from the table (an expression's value is none of its)

@@ -77,6 +77,30 @@ QString SqlRecordMovedText(const QString& what) {
 }
 
 QString SqlTriggerSkippedText(const QString& what) {
+    // an insert is skipped so too by a table's rule that ignores a record
+    // conflicting with one it holds (SQLite's ON CONFLICT IGNORE)
+    if (what == QLatin1String("inserting"))
+        return QStringLiteral("The record was not inserted: the database skipped it (a trigger, or a rule of the table "
+                              "that ignores a record conflicting with one it holds).");
     return QStringLiteral("The record was not %1: a trigger of the database skipped the change.")
         .arg(what == QLatin1String("deleting") ? QStringLiteral("deleted") : QStringLiteral("changed"));
+}
+
+QString SqlWrittenAwayText(bool inserted) {
+    return (inserted ? QStringLiteral("The new record was written, but a trigger of the database then changed or removed it, so "
+                                      "that it can no longer be found")
+                     : QStringLiteral("The change was written, but a trigger of the database then changed or removed the "
+                                      "record, so that it can no longer be found")) +
+           QStringLiteral(": it is no longer shown. Read the records again (Refresh) to see what the database holds.");
+}
+
+bool PostgresIsPlainTable(const QSqlDatabase& db, const QString& table) {
+    if (db.driverName() != QLatin1String("QPSQL")) return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT relkind FROM pg_class WHERE oid = to_regclass(?)"))) return false;
+    q.addBindValue(QuotedSqlTable(db, table));
+    const bool plain = q.exec() && q.next() && q.value(0).toString() == QLatin1String("r");
+    q.finish();
+    return plain;
 }

@@ -28,6 +28,13 @@ QStringList SqliteViewKey(const QSqlDatabase& db, const QString& view);
 // table function besides it); empty otherwise.
 QStringList SqliteViewRecordKey(const QSqlDatabase& db, const QString& view);
 
-// what: "updating" or "deleting".
+// Whether table is an ordinary table of a PostgreSQL database (no view,
+// no partitioned or foreign table), whose rows have a ctid of their own.
+bool PostgresIsPlainTable(const QSqlDatabase& db, const QString& table);
+
+// what: "updating", "deleting" or "inserting".
 QString SqlRecordMovedText(const QString& what);
 QString SqlTriggerSkippedText(const QString& what);
+// A write that a trigger then undid or moved past finding: the record is no
+// longer shown (inserted: a new record).
+QString SqlWrittenAwayText(bool inserted);

@@ -215,8 +215,7 @@ TEST_P(Writes, ARefusedWriteSaysWhatHappenedAndWhatToDo) {
         const std::string& message;
     } cases[] = {
         {"another program's UPDATE t SET a = a", 2, "CREATE TABLE t (a INTEGER, b VARCHAR(10))", "UPDATE t SET a = a", kMoved},
-        {"a CREATE INDEX on another table", 1, "CREATE TABLE t (a INTEGER, b VARCHAR(10)) | CREATE TABLE u (x INTEGER)",
-         "CREATE INDEX ux ON u (x)", kMoved},
+        {"a VACUUM", 1, "CREATE TABLE t (a INTEGER, b VARCHAR(10)) | CREATE TABLE u (x INTEGER)", "VACUUM", kMoved},
         {"another program's change of a keyed row", 0, "CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))",
          "UPDATE t SET a = 2", kMoved},
         {"a trigger that skips the row", 1,
@@ -411,6 +410,14 @@ QString TriggerStatements(TTriggerShape shape, bool sqlite, bool view) {
                           " | CREATE TRIGGER trg %2 UPDATE ON %3 FOR EACH ROW EXECUTE FUNCTION trg()")
         .arg(function, when, view ? QStringLiteral("tv") : QStringLiteral("tr"));
 }
+// Every record of a data set over tr, "id|v|tag", in the order of id.
+std::string TriggerTableRecords(TDataSet& set) {
+    QStringList out;
+    for (set.First(); !set.Eof(); set.Next())
+        out << QStringLiteral("%1|%2|%3").arg(set.FieldByName("id")->AsString(), set.FieldByName("v")->AsString(), set.FieldByName("tag")->AsString());
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.section('|', 0, 0).toInt() < b.section('|', 0, 0).toInt(); });
+    return out.join(QStringLiteral(", ")).toStdString();
+}
 } // namespace
 
 // Whatever a trigger does to the row a post writes, the record then shows
@@ -453,14 +460,7 @@ TEST_P(Writes, ARecordShowsWhatItsTriggersMadeOfItOrLeaves) {
         {"view of a keyless table, INSTEAD OF changes id", false, "tv", TTriggerShape::Rekeys, Gone},
         {"view of a keyless table, INSTEAD OF skips", false, "tv", TTriggerShape::Skips, Skipped},
     };
-    // every record of the data set, "id|v|tag", in the order of id
-    const auto records = [](TDataSet& set) {
-        QStringList out;
-        for (set.First(); !set.Eof(); set.Next())
-            out << QStringLiteral("%1|%2|%3").arg(set.FieldByName("id")->AsString(), set.FieldByName("v")->AsString(), set.FieldByName("tag")->AsString());
-        std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.section('|', 0, 0).toInt() < b.section('|', 0, 0).toInt(); });
-        return out.join(QStringLiteral(", ")).toStdString();
-    };
+    const auto records = [](TDataSet& set) { return TriggerTableRecords(set); };
     const auto held = [&](const char* where) {
         QSqlQuery q(other_);
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT id, v, tag FROM tr %1 ORDER BY id").arg(QLatin1String(where))));
@@ -511,6 +511,260 @@ TEST_P(Writes, ARecordShowsWhatItsTriggersMadeOfItOrLeaves) {
             EXPECT_EQ(records(*set), held("")) << v;
         }
         set->Close();
+    }
+}
+
+namespace {
+const std::string kInsertedAway =
+    "The new record was written, but a trigger of the database then changed or removed it, so that it can no "
+    "longer be found: it is no longer shown. Read the records again (Refresh) to see what the database holds.";
+const std::string kInsertSkipped =
+    "The record was not inserted: the database skipped it (a trigger, or a rule of the table that ignores a record "
+    "conflicting with one it holds).";
+
+// The statements (" | "-separated) that give tr, or the view tv of it, a
+// trigger of this shape on what an insert writes. A view's trigger on
+// PostgreSQL returns the row as it stored it, as RETURNING then shows; an
+// SQLite view also gets an INSTEAD OF UPDATE trigger that writes the record
+// as typed.
+QString InsertTriggerStatements(TTriggerShape shape, bool sqlite, bool view) {
+    if (shape == TTriggerShape::Plain && !view) return {};
+    if (view) {
+        QString body;  // what the view's trigger does with NEW
+        switch (shape) {
+        case TTriggerShape::Plain: body = QStringLiteral("INSERT INTO tr VALUES (NEW.id, NEW.v, NEW.tag)"); break;
+        case TTriggerShape::Doubles:
+        case TTriggerShape::DoublesBefore:
+            body = sqlite ? QStringLiteral("INSERT INTO tr VALUES (NEW.id, NEW.v * 2, NEW.tag)")
+                          : QStringLiteral("NEW.v := NEW.v * 2; INSERT INTO tr VALUES (NEW.id, NEW.v, NEW.tag)");
+            break;
+        case TTriggerShape::Deletes:
+            body = QStringLiteral("INSERT INTO tr VALUES (NEW.id, NEW.v, NEW.tag); DELETE FROM tr WHERE id = NEW.id");
+            break;
+        case TTriggerShape::Rekeys:
+            body = sqlite ? QStringLiteral("INSERT INTO tr VALUES (NEW.id + 1000, NEW.v, NEW.tag)")
+                          : QStringLiteral("NEW.id := NEW.id + 1000; INSERT INTO tr VALUES (NEW.id, NEW.v, NEW.tag)");
+            break;
+        case TTriggerShape::Skips: break;
+        }
+        if (sqlite)
+            return (shape == TTriggerShape::Skips ? QStringLiteral("CREATE TRIGGER trg INSTEAD OF INSERT ON tv WHEN 0 BEGIN SELECT 1; END")
+                                                  : QStringLiteral("CREATE TRIGGER trg INSTEAD OF INSERT ON tv BEGIN %1; END").arg(body)) +
+                   QStringLiteral(" | CREATE TRIGGER trgu INSTEAD OF UPDATE ON tv BEGIN UPDATE tr SET id = NEW.id, v = NEW.v, tag = NEW.tag"
+                                  " WHERE id = OLD.id AND v = OLD.v AND tag = OLD.tag; END");
+        return QStringLiteral("CREATE OR REPLACE FUNCTION trg() RETURNS trigger AS $$ BEGIN %1 END $$ LANGUAGE plpgsql"
+                              " | CREATE TRIGGER trg INSTEAD OF INSERT ON tv FOR EACH ROW EXECUTE FUNCTION trg()")
+            .arg(shape == TTriggerShape::Skips ? QStringLiteral("RETURN NULL;") : body + QStringLiteral("; RETURN NEW;"));
+    }
+    const QString row = sqlite ? QStringLiteral("rowid = NEW.rowid") : QStringLiteral("ctid = NEW.ctid");
+    QString body;  // what an AFTER INSERT trigger does to the row written
+    switch (shape) {
+    case TTriggerShape::Doubles: body = QStringLiteral("UPDATE tr SET v = NEW.v * 2 WHERE ") + row; break;
+    case TTriggerShape::Deletes: body = QStringLiteral("DELETE FROM tr WHERE ") + row; break;
+    case TTriggerShape::Rekeys: body = QStringLiteral("UPDATE tr SET id = NEW.id + 1000 WHERE ") + row; break;
+    default: break;
+    }
+    if (sqlite)
+        return shape == TTriggerShape::Skips ? QStringLiteral("CREATE TRIGGER trg BEFORE INSERT ON tr BEGIN SELECT RAISE(IGNORE); END")
+                                             : QStringLiteral("CREATE TRIGGER trg AFTER INSERT ON tr BEGIN %1; END").arg(body);
+    const bool before = shape == TTriggerShape::Skips || shape == TTriggerShape::DoublesBefore;
+    const QString function = shape == TTriggerShape::Skips           ? QStringLiteral("RETURN NULL;")
+                             : shape == TTriggerShape::DoublesBefore ? QStringLiteral("NEW.v := NEW.v * 2; RETURN NEW;")
+                                                                     : body + QStringLiteral("; RETURN NULL;");
+    return QStringLiteral("CREATE OR REPLACE FUNCTION trg() RETURNS trigger AS $$ BEGIN %1 END $$ LANGUAGE plpgsql"
+                          " | CREATE TRIGGER trg %2 INSERT ON tr FOR EACH ROW EXECUTE FUNCTION trg()")
+        .arg(function, before ? QStringLiteral("BEFORE") : QStringLiteral("AFTER"));
+}
+} // namespace
+
+// Whatever a trigger does to the row an insert writes, the new record then
+// shows what the database holds, so that a post of it afterwards writes;
+// where the row is no longer to be found, the post says so and the record
+// leaves the data set; an insert a trigger skipped says so and stays to be
+// posted again or cancelled. For each shape of trigger on keyed and keyless
+// tables, queries and views.
+TEST_P(Writes, ANewRecordShowsWhatItsTriggersMadeOfItOrLeaves) {
+    enum TOutcome { Shows, Gone, Skipped, NotHere };
+    const QString query = QStringLiteral("SELECT id, v, tag FROM tr ORDER BY id");
+    const struct {
+        const char* what;
+        bool keyed;
+        QString from;  // what the data set reads: "tr", "tv" or a query
+        TTriggerShape shape;
+        TOutcome lite, pg;  // on SQLite, on PostgreSQL (NotHere: no such trigger there)
+    } cases[] = {
+        {"keyed table, no trigger", true, "tr", TTriggerShape::Plain, Shows, Shows},
+        {"keyed table, AFTER doubles v", true, "tr", TTriggerShape::Doubles, Shows, Shows},
+        {"keyed table, BEFORE doubles v", true, "tr", TTriggerShape::DoublesBefore, NotHere, Shows},
+        {"keyed table, AFTER deletes the row", true, "tr", TTriggerShape::Deletes, Gone, Gone},
+        {"keyed table, AFTER changes the key", true, "tr", TTriggerShape::Rekeys, Gone, Gone},
+        {"keyed table, BEFORE skips", true, "tr", TTriggerShape::Skips, Skipped, Skipped},
+        {"keyless table, AFTER doubles v", false, "tr", TTriggerShape::Doubles, Shows, Shows},
+        {"keyless table, BEFORE doubles v", false, "tr", TTriggerShape::DoublesBefore, NotHere, Shows},
+        {"keyless table, AFTER deletes the row", false, "tr", TTriggerShape::Deletes, Gone, Gone},
+        {"keyless table, AFTER changes id", false, "tr", TTriggerShape::Rekeys, Shows, Shows},
+        {"keyless table, BEFORE skips", false, "tr", TTriggerShape::Skips, Skipped, Skipped},
+        {"keyed query, AFTER doubles v", true, query, TTriggerShape::Doubles, Shows, Shows},
+        {"keyless query, AFTER doubles v", false, query, TTriggerShape::Doubles, Shows, Shows},
+        {"keyless query, AFTER deletes the row", false, query, TTriggerShape::Deletes, Gone, Gone},
+        {"keyless query, AFTER changes id", false, query, TTriggerShape::Rekeys, Shows, Shows},
+        {"keyless query, BEFORE skips", false, query, TTriggerShape::Skips, Skipped, Skipped},
+        {"view of a keyed table, INSTEAD OF writes the record", true, "tv", TTriggerShape::Plain, Shows, Shows},
+        {"view of a keyed table, INSTEAD OF doubles v", true, "tv", TTriggerShape::Doubles, Shows, Shows},
+        {"view of a keyed table, INSTEAD OF deletes the row", true, "tv", TTriggerShape::Deletes, Gone, Gone},
+        {"view of a keyed table, INSTEAD OF changes the key", true, "tv", TTriggerShape::Rekeys, Gone, Shows},
+        {"view of a keyed table, INSTEAD OF skips", true, "tv", TTriggerShape::Skips, Skipped, Skipped},
+        {"view of a keyless table, INSTEAD OF writes the record", false, "tv", TTriggerShape::Plain, Shows, Shows},
+        {"view of a keyless table, INSTEAD OF doubles v", false, "tv", TTriggerShape::Doubles, Gone, Shows},
+        {"view of a keyless table, INSTEAD OF deletes the row", false, "tv", TTriggerShape::Deletes, Gone, Gone},
+        {"view of a keyless table, INSTEAD OF skips", false, "tv", TTriggerShape::Skips, Skipped, Skipped},
+    };
+    const auto held = [&](const char* where) {
+        QSqlQuery q(other_);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT id, v, tag FROM tr %1 ORDER BY id").arg(QLatin1String(where))));
+        return RowsText(q);
+    };
+    for (const auto& c : cases) {
+        const TOutcome outcome = sqlite() ? c.lite : c.pg;
+        if (outcome == NotHere) continue;
+        SCOPED_TRACE(c.what);
+        run("DROP VIEW IF EXISTS tv | DROP TABLE IF EXISTS tr");
+        exec(c.keyed ? "CREATE TABLE tr (id INTEGER PRIMARY KEY, v INTEGER, tag VARCHAR(10))"
+                     : "CREATE TABLE tr (id INTEGER, v INTEGER, tag VARCHAR(10))");
+        exec("INSERT INTO tr VALUES (1, 1, 'one'), (2, 2, 'two')");
+        const bool view = c.from == QLatin1String("tv");
+        if (view) exec("CREATE VIEW tv AS SELECT id, v, tag FROM tr");
+        run(InsertTriggerStatements(c.shape, sqlite(), view));
+        auto set = c.from.startsWith(QLatin1String("SELECT")) ? openQuery(c.from) : openTable(c.from);
+        const std::string before = held("");
+        set->Append();
+        set->FieldByName("id")->SetAsInteger(7);
+        set->FieldByName("v")->SetAsInteger(5);
+        set->FieldByName("tag")->SetAsString("new");
+        const std::string message = refusal([&] { set->Post(); });
+        if (outcome == Skipped) {
+            // nothing written; the record stays being inserted
+            EXPECT_EQ(message, kInsertSkipped);
+            EXPECT_EQ(set->State(), dsInsert);
+            set->Cancel();
+            EXPECT_EQ(held(""), before);
+            EXPECT_EQ(TriggerTableRecords(*set), before);
+            continue;
+        }
+        if (outcome == Gone) {
+            // the record left; a row the trigger moved shows where the
+            // database orders it, and a Refresh shows the table
+            EXPECT_EQ(message, kInsertedAway);
+            EXPECT_EQ(set->State(), dsBrowse);
+            const std::string walked = TriggerTableRecords(*set);
+            EXPECT_TRUE(walked == held("") || walked == held("WHERE tag <> 'new'")) << walked;
+            set->Refresh();
+            EXPECT_EQ(TriggerTableRecords(*set), held(""));
+            continue;
+        }
+        EXPECT_EQ(message, "");
+        if (!message.empty()) {
+            set->Cancel();
+            continue;
+        }
+        const auto shown = [&] {
+            return QStringLiteral("%1|%2|%3").arg(set->FieldByName("id")->AsString(), set->FieldByName("v")->AsString(),
+                                                  set->FieldByName("tag")->AsString()).toStdString();
+        };
+        EXPECT_EQ(shown(), held("WHERE tag = 'new'")) << "after the insert";
+        // the record as shown is the one the next post finds
+        set->Edit();
+        set->FieldByName("v")->SetAsInteger(6);
+        EXPECT_EQ(refusal([&] { set->Post(); }), "");
+        if (set->State() != dsBrowse) set->Cancel();
+        EXPECT_EQ(rows("SELECT v FROM tr WHERE tag = 'new'"), "6");
+        EXPECT_EQ(shown(), held("WHERE tag = 'new'")) << "after the edit";
+        EXPECT_EQ(TriggerTableRecords(*set), held(""));
+        set->Close();
+    }
+    if (!sqlite()) return;
+    // a key the table ignores a second record of skips the insert so too
+    run("DROP VIEW IF EXISTS tv | DROP TABLE IF EXISTS tr"
+        " | CREATE TABLE tr (id INTEGER PRIMARY KEY ON CONFLICT IGNORE, v INTEGER, tag VARCHAR(10))"
+        " | INSERT INTO tr VALUES (1, 1, 'one')");
+    auto set = openTable("tr");
+    set->Append();
+    set->FieldByName("id")->SetAsInteger(1);
+    set->FieldByName("tag")->SetAsString("new");
+    EXPECT_EQ(refusal([&] { set->Post(); }), kInsertSkipped);
+    EXPECT_EQ(set->State(), dsInsert);
+    set->Cancel();
+    EXPECT_EQ(TriggerTableRecords(*set), "1|1|one");
+}
+
+// Another program's schema change that leaves the rows of a table without a
+// key where they were (an index, a table or a view made or dropped, even an
+// index of this table) lets a write reach the record read, its own row
+// among equal ones; where the rows may have been numbered anew (a VACUUM
+// among the changes) the write is refused, never made to another row.
+TEST_P(Writes, AKeylessRecordIsWrittenAfterSchemaChangesThatLeaveItsRow) {
+    const struct {
+        const char* what;
+        int server;         // 0 both, 1 SQLite
+        const char* other;  // ";"-separated
+        int record;         // the record written: the first or the second of two equal ones
+        bool written;
+    } cases[] = {
+        {"an index made on another table", 0, "CREATE INDEX kux ON ku (x)", 2, true},
+        {"an index made on another table, the first of two equal records", 0, "CREATE INDEX kux ON ku (x)", 1, true},
+        {"a table made", 0, "CREATE TABLE kw (y INTEGER)", 2, true},
+        {"another table dropped", 0, "DROP TABLE ku", 2, true},
+        {"a view made", 0, "CREATE VIEW kv AS SELECT x FROM ku", 2, true},
+        {"a column added to another table", 0, "ALTER TABLE ku ADD COLUMN y INTEGER", 2, true},
+        {"an index made on this table", 0, "CREATE INDEX kta ON ks (a)", 2, true},
+        {"the table's statistics gathered", 0, "ANALYZE", 2, true},
+        {"the file compacted", 1, "VACUUM", 2, false},
+        {"an index made, the file compacted", 1, "CREATE INDEX kux ON ku (x); VACUUM", 2, false},
+        {"it deleted, its twin numbered in its place, an index made", 1,
+         "DELETE FROM ks WHERE _rowid_ = 2; VACUUM; CREATE INDEX kux ON ku (x)", 1, false},
+    };
+    for (const auto& c : cases) {
+        if (c.server == 1 && !sqlite()) continue;
+        for (const bool remove : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (remove ? ", Delete" : ", Edit"));
+            // made by the other program, whose statements then meet the schema as it is
+            for (const char* sql : {"DROP VIEW IF EXISTS kv", "DROP TABLE IF EXISTS ks", "DROP TABLE IF EXISTS ku", "DROP TABLE IF EXISTS kw",
+                                    "CREATE TABLE ks (a INTEGER, b VARCHAR(10))", "CREATE TABLE ku (x INTEGER)",
+                                    "INSERT INTO ks VALUES (1, 'x'), (2, 'y'), (2, 'y'), (3, 'z')"})
+                otherExec(QString::fromLatin1(sql));
+            auto set = openTable("ks");
+            set->MoveBy(c.record);
+            for (const QString& sql : QString::fromLatin1(c.other).split(u';')) otherExec(sql.trimmed());
+            const std::string table = rows("SELECT a, b FROM ks ORDER BY a, b");
+            const std::string message = refusal([&] {
+                if (remove) {
+                    set->Delete();
+                } else {
+                    set->Edit();
+                    set->FieldByName("b")->SetAsString("new");
+                    set->Post();
+                }
+            });
+            if (!c.written) {
+                EXPECT_EQ(message, remove ? "Row cannot be located for deleting. The record was changed or moved by another "
+                                            "program since it was read: read it again (Refresh) and repeat the change."
+                                          : kMoved);
+                if (set->State() != dsBrowse) set->Cancel();
+                EXPECT_EQ(rows("SELECT a, b FROM ks ORDER BY a, b"), table);
+                continue;
+            }
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(rows("SELECT a, b FROM ks ORDER BY a, b"), remove ? "1|x, 2|y, 3|z" : "1|x, 2|new, 2|y, 3|z");
+            // its own row among the equal ones
+            if (sqlite()) {
+                EXPECT_EQ(rows("SELECT _rowid_ FROM ks WHERE a = 2 ORDER BY b"), remove ? (c.record == 1 ? "3" : "2") : (c.record == 1 ? "2, 3" : "3, 2"));
+            }
+            if (remove) continue;
+            set->Edit();
+            set->FieldByName("b")->SetAsString("again");
+            EXPECT_EQ(refusal([&] { set->Post(); }), "");
+            EXPECT_EQ(rows("SELECT a, b FROM ks ORDER BY a, b"), "1|x, 2|again, 2|y, 3|z");
+        }
     }
 }
 
