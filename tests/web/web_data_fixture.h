@@ -57,6 +57,21 @@ protected:
         WebServerTest::TearDown();
         GeneralForm->DBConnections.clear();
     }
+    // A page whose table shows a record of 200,000 characters, an edit, a label and
+    // a button that moves the edit's text to the label (c0 to c3), first of the project.
+    TPageFormBase& AddPageOfALargeRecord() {
+        Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(200'000, QLatin1Char('n'))));
+        Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
+        TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+        AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+        AddWebEdit(page, QStringLiteral("Edit1"), QString());      // c1
+        AddWebLabel(page, QStringLiteral("Label1"), QString());    // c2
+        AddWebButton(page, QStringLiteral("ToLabel"), QStringLiteral("Label"),  // c3
+                     {Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text")),
+                      Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
+                      Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+        return page;
+    }
     // A table object on a table of the database, saved open so that the page opens it.
     void AddOpenTable(TPageFormBase& page, std::unique_ptr<TZxDBTableBlock> t, const QString& name = QStringLiteral("T"),
                       const QString& table = QStringLiteral("customers")) {

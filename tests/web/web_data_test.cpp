@@ -1123,16 +1123,7 @@ TEST_F(WebData, RecordsAPageReadsCountInWhatItsSessionHolds) {
 // click runs; the visitors' sessions that were made keep serving. Once the
 // crowd's sessions end by their timeout, a newcomer gets the page again.
 TEST_F(WebData, ANewcomerWithoutRoomForWhatThePageReadsIsToldTheServerIsBusy) {
-    Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(200'000, QLatin1Char('n'))));
-    Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
-    TPageFormBase& page = AddPage(QStringLiteral("Form1"));
-    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
-    AddWebEdit(page, QStringLiteral("Edit1"), QString());      // c1
-    AddWebLabel(page, QStringLiteral("Label1"), QString());    // c2
-    AddWebButton(page, QStringLiteral("ToLabel"), QStringLiteral("Label"),  // c3
-                 {Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text")),
-                  Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
-                  Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+    AddPageOfALargeRecord();
     auto minutes = std::make_shared<std::atomic<int>>(0);
     TWebServerSettings settings;
     settings.MaxPostMemory = 16 << 20;
@@ -1228,16 +1219,7 @@ protected:
     };
     void SetUp() override {
         WebData::SetUp();
-        Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(200'000, QLatin1Char('n'))));
-        Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
-        TPageFormBase& page = AddPage(QStringLiteral("Form1"));
-        AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
-        AddWebEdit(page, QStringLiteral("Edit1"), QString());      // c1
-        AddWebLabel(page, QStringLiteral("Label1"), QString());    // c2
-        AddWebButton(page, QStringLiteral("ToLabel"), QStringLiteral("Label"),  // c3
-                     {Action(ctCallObjectMethod, QStringLiteral("Edit1"), QStringLiteral("GetText"), QStringLiteral("\n~~Text")),
-                      Action(ctCallObjectMethod, QStringLiteral("Label1"), QStringLiteral("SetCaption"), QStringLiteral("\n~~Text")),
-                      Action(ctAssign, QStringLiteral("~~Text"), QString()), Command(ctSetObjectText, QString(), QStringLiteral("Edit1"))});
+        TPageFormBase& page = AddPageOfALargeRecord();
         AddWebButton(page, QStringLiteral("Away"), QStringLiteral("Away"), {Command(ctGoToPage, QStringLiteral("Plain"))});  // c4
         AddWebLabel(AddPage(QStringLiteral("Plain")), QStringLiteral("Here"), QStringLiteral("plain page"));
         settings.MaxPostMemory = 16 << 20;
