@@ -37,8 +37,11 @@
 // order they post, and everything held stays within 2L (plus what a hold
 // taken always adds: bytes already read, what a session keeps of a form it
 // took). Holds without a client (none named) take small forms always and
-// large ones within L. A hold gives its bytes back when its last copy goes;
-// shared by the server module and the sessions.
+// large ones within L. Forms being read and refused hold a few KB each
+// beside all this (KeepRefused): no rule counts them, so slow refused forms
+// keep nobody out, and as a connection reads one form at a time they hold
+// no more than the connections' cap allows. A hold gives its bytes back
+// when its last copy goes; shared by the server module and the sessions.
 //
 // Where sessions can be ended to make room (the server sets a room maker),
 // the room others took is given back to those holding little: a form those
@@ -85,6 +88,22 @@ public:
         const auto* count = static_cast<const TCount*>(hold.get());
         return Change(hold, (count ? count->Bytes.load() : 0) + more, client, false, more);
     }
+    // A form without room, as it is read and refused: its hold (null: a
+    // new one, for client) keeps the room of a small form for what was typed
+    // into it where the whole stays below the reserve with that (the reserve
+    // is left to forms that are taken), else tells bytes (the few fields that
+    // tell its page) beside the bound, whatever the whole: nothing is judged
+    // against what such holds count, so slow refused forms keep nobody out.
+    // Returns the bytes it keeps.
+    size_t KeepRefused(THold& hold, size_t tells, const std::string& client) {
+        const auto* count = static_cast<const TCount*>(hold.get());
+        std::lock_guard lock(mutex_);
+        // the whole without this hold
+        const size_t others = Bounded() - (count && !count->Beside ? count->Bytes.load() : 0);
+        const bool room = others + small_ <= 2 * limit_ - Reserve();
+        SetLocked(hold, room ? small_ : tells, client, !room);
+        return room ? small_ : tells;
+    }
     // Whether a form of bytes would be taken now (for client).
     bool Fits(size_t bytes, const std::string& client = std::string()) const {
         std::lock_guard lock(mutex_);
@@ -101,15 +120,14 @@ public:
     // -- a new session
     // The hold of a new session (for client) before its first page reads
     // anything: what the last new session came to hold on that page
-    // (Made), taken while the whole stays within 2L (a light client's) or
-    // 2L less the reserve with it, and never while the whole is past 2L;
-    // a light client's that is expected to hold no more than a light
-    // client does (a page that reads little) while the whole stays within
-    // 2L and Protected(), where forms being read and what tasks made may
-    // take it, as a click that types nothing is taken. What replaces holds
-    // (the session a new start ends once the new one is made) counts as
-    // given back. No room is made for it: null, nobody's session ends, when
-    // there is none.
+    // (Made), taken while the whole stays within 2L less the reserve with
+    // it, whatever its client: the reserve is left to light clients' forms,
+    // so a crowd of newcomers never keeps them out. One expected to hold
+    // nothing takes no room: it is taken while the whole stays within 2L
+    // and Protected(), where what tasks made may take it, as a click that
+    // types nothing is taken. What replaces holds (the session a new start
+    // ends once the new one is made) counts as given back. No room is made
+    // for it: null, nobody's session ends, when there is none.
     THold TakeNewSession(const std::string& client, const THold& replaces = nullptr) {
         const size_t expected = newSession_.load();
         std::lock_guard lock(mutex_);
@@ -173,7 +191,7 @@ public:
         size_t held = 0;  // what the form held for the task
         if (form && !form->Ended) {
             held = form->Bytes.load();
-            Sub(form->Client, held);
+            Sub(form->Client, held, form->Beside);
             form->Bytes = 0;
             if (form->Typed >= kLearnedFrom && bytes > before) Learn((8 * (bytes - before) + form->Typed / 2) / form->Typed);
         }
@@ -200,7 +218,7 @@ public:
         if (!count) return;
         std::lock_guard lock(mutex_);
         if (count->Ended) return;
-        Sub(count->Client, count->Bytes.load());
+        Sub(count->Client, count->Bytes.load(), count->Beside);
         count->Bytes = 0;
         count->Ended = true;
     }
@@ -233,7 +251,7 @@ public:
     }
     // Bytes held past 2L, which sessions of clients past their fair share give back.
     size_t Excess() const {
-        const size_t held = held_.load();
+        const size_t held = Bounded();
         return held > 2 * limit_ ? held - 2 * limit_ : 0;
     }
     // Where tasks made more than expected of their posts and the whole
@@ -254,12 +272,15 @@ public:
                         const std::string& client) const {
         if (const size_t excess = Excess()) end(excess, std::max(FairLevel(), Protected()));
         if (made == 0) return;
-        const size_t held = held_.load();
+        const size_t held = Bounded();
         const size_t room = HeldBy(client) <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
         if (Excess() > Protected() || (made >= std::min(kLearnedFrom, small_) && held > room)) endOwn();
     }
 
+    // All that is held, beside the bound too.
     size_t Held() const { return held_.load(); }
+    // What forms being read without room hold beside the bound (KeepRefused).
+    size_t Beside() const { return beside_.load(); }
     // What one client holds.
     size_t HeldBy(const std::string& client) const {
         std::lock_guard lock(mutex_);
@@ -282,6 +303,7 @@ private:
         std::atomic<size_t> Bytes;  // written under the lock
         const std::string Client;
         bool Ended = false;  // under the lock: see Forfeit
+        bool Beside = false;  // under the lock: see KeepRefused
         size_t Typed = 0;    // the typed bytes of a form it was Expected for
     };
     // Forms smaller than this teach nothing of what posts make of theirs.
@@ -327,55 +349,73 @@ private:
             return true;
         }
         if (bytes > before) {
-            Add(owner, bytes - before);
+            Add(owner, bytes - before, count->Beside);
         } else {
-            Sub(owner, before - bytes);
+            Sub(owner, before - bytes, count->Beside);
         }
         count->Bytes = bytes;
         return true;
     }
-    // Under the lock: hold becomes a new one of bytes for client.
-    void AddHoldLocked(THold& hold, size_t bytes, const std::string& client) {
-        Add(client, bytes);
-        hold = THold(new TCount(bytes, client), [memory = shared_from_this()](const void* p) {
+    // Under the lock: hold becomes a new one of bytes for client (beside
+    // the bound: see KeepRefused).
+    void AddHoldLocked(THold& hold, size_t bytes, const std::string& client, bool beside = false) {
+        Add(client, bytes, beside);
+        auto* count = new TCount(bytes, client);
+        count->Beside = beside;
+        hold = THold(count, [memory = shared_from_this()](const void* p) {
             const auto* c = static_cast<const TCount*>(p);
             {
                 std::lock_guard lock(memory->mutex_);
-                memory->Sub(c->Client, c->Bytes.load());
+                memory->Sub(c->Client, c->Bytes.load(), c->Beside);
             }
             delete c;
         });
     }
+    // Under the lock: the hold (null: a new one, for client) counts bytes
+    // from now on, beside the bound or within it.
+    void SetLocked(THold& hold, size_t bytes, const std::string& client, bool beside) {
+        auto* count = static_cast<TCount*>(const_cast<void*>(hold.get()));
+        if (!count) return AddHoldLocked(hold, bytes, client, beside);
+        if (count->Ended) return;
+        Sub(count->Client, count->Bytes.load(), count->Beside);
+        count->Beside = beside;
+        Add(count->Client, bytes, beside);
+        count->Bytes = bytes;
+    }
+    // The whole that the rules judge: all held but what is held beside the
+    // bound. Read without the lock too, so never below nothing.
+    size_t Bounded() const {
+        const size_t beside = beside_.load(), held = held_.load();
+        return held > beside ? held - beside : 0;
+    }
     // Under the lock. more: what the hold grows by; form: the form it is judged as.
     bool FitsLocked(size_t form, size_t more, const std::string& client) const {
         const bool small = form <= small_;
-        if (client.empty()) return small || held_ + more <= limit_;
+        const size_t held = Bounded();
+        if (client.empty()) return small || held + more <= limit_;
         const auto it = clients_.find(client);
         const size_t own = (it == clients_.end() ? 0 : it->second) + more;
-        if (own <= Light()) return held_ + more <= 2 * limit_;
+        if (own <= Light()) return held + more <= 2 * limit_;
         const size_t clients = clients_.size() + (it == clients_.end() ? 1 : 0);
         const size_t ceiling = small || own <= limit_ / clients ? 2 * limit_ - Reserve() : limit_ - Reserve();
-        return held_ + more <= ceiling;
+        return held + more <= ceiling;
     }
     // Under the lock: how far the whole is past what a new session of
-    // client, expected to hold expected, may take (see TakeNewSession).
+    // client, expected to hold expected, may take (see TakeNewSession):
+    // the same for every client.
     size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces) const {
         const auto* leaving = static_cast<const TCount*>(replaces.get());
-        const size_t credit = leaving && !leaving->Ended ? leaving->Bytes.load() : 0;
-        const size_t held = held_ - std::min(held_.load(), credit);
-        const auto it = clients_.find(client);
-        size_t own = it == clients_.end() ? 0 : it->second;
-        if (leaving && leaving->Client == client) own -= std::min(own, credit);
-        const auto over = [&](size_t bytes, size_t ceiling) { return bytes > ceiling ? bytes - ceiling : 0; };
-        if (own + expected <= Light()) return over(held + expected, 2 * limit_ + Protected());
-        return std::max(over(held, 2 * limit_), expected > 0 ? over(held + expected, 2 * limit_ - Reserve()) : 0);
+        const size_t credit = leaving && !leaving->Ended && !leaving->Beside ? leaving->Bytes.load() : 0;
+        const size_t bounded = Bounded(), held = bounded - std::min(bounded, credit) + expected;
+        const size_t ceiling = expected > 0 ? 2 * limit_ - Reserve() : 2 * limit_ + Protected();
+        return held > ceiling ? held - ceiling : 0;
     }
     // Under the lock: whether client may grow by more within 2L (holding no
     // more than a light client with it) or 2L less the reserve.
     bool WithinBoundLocked(size_t more, const std::string& client) const {
         const auto it = clients_.find(client);
         const size_t will = (it == clients_.end() ? 0 : it->second) + more;
-        return held_ + more <= (will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve());
+        return Bounded() + more <= (will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve());
     }
     // Under the lock, where the rules above have no room for more: whether
     // client, holding it, stays within its fair share where room can be
@@ -398,14 +438,18 @@ private:
         }
         if (!richer || shared > 2 * limit_ - Reserve()) return false;
         const size_t ceiling = will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
-        needed = held_ + more > ceiling ? held_ + more - ceiling : 0;
+        const size_t held = Bounded();
+        needed = held + more > ceiling ? held + more - ceiling : 0;
         return true;
     }
-    void Add(const std::string& client, size_t bytes) {
+    // Under the lock; beside: the bytes are held beside the bound.
+    void Add(const std::string& client, size_t bytes, bool beside = false) {
         held_ += bytes;
+        if (beside) beside_ += bytes;
         if (!client.empty() && bytes > 0) clients_[client] += bytes;
     }
-    void Sub(const std::string& client, size_t bytes) {
+    void Sub(const std::string& client, size_t bytes, bool beside = false) {
+        if (beside) beside_ -= bytes;
         held_ -= bytes;
         if (client.empty() || bytes == 0) return;
         auto it = clients_.find(client);
@@ -414,6 +458,7 @@ private:
 
     mutable std::mutex mutex_;
     std::atomic<size_t> held_{0};
+    std::atomic<size_t> beside_{0};  // written under the lock: see KeepRefused
     std::map<std::string, size_t> clients_;  // under the lock; only clients holding room
     const size_t limit_, small_;
     std::shared_ptr<TRoomMaker> roomMaker_;  // under the lock; none: no room is made

@@ -532,14 +532,12 @@ bool TConnection::HoldExpected() {
 }
 
 // A form without room for it: what of it is kept as it is read, the fields
-// that fit the room of a small form while the client may hold one, else
-// the few that tell the page it came from.
+// that fit the room of a small form while the whole stays below the reserve
+// with it, else the few that tell the page it came from (see
+// TPostMemory::KeepRefused).
 void TConnection::KeepWithoutRoom() {
     constexpr size_t kTellsItsPage = 4096;
-    const size_t small = limits_.PostMemory->Small();
-    const bool room = limits_.PostMemory->Resize(bodyHold_, small, Group);
-    if (!room) limits_.PostMemory->Resize(bodyHold_, kTellsItsPage, Group, true);
-    kept_.emplace(room ? small : kTellsItsPage);
+    kept_.emplace(limits_.PostMemory->KeepRefused(bodyHold_, kTellsItsPage, Group));
 }
 
 // The head read whole: what the request may be. False when it is answered

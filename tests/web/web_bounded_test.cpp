@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -467,7 +468,7 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
         {"a page that reads more, past twice the limit", 150, 3250, 0, false},
         {"below the reserve", 300, 2700, 0, true},
         {"... not into it", 300, 2800, 0, false},
-        {"a light client into the reserve", 50, 3100, 0, true},
+        {"a light client not into the reserve either", 50, 3100, 0, false},
         {"... not one holding more already", 50, 2900, 80, false},
     };
     for (const auto& c : cases) {
@@ -491,6 +492,120 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
         EXPECT_EQ(memory->Held(), before + c.learned + 7);
         const TPostMemory::THold next = memory->TakeNewSession("d");
         EXPECT_EQ(TPostMemory::BytesOf(next), next ? c.learned + 7 : 0);
+    }
+}
+
+// A crowd of newcomers, each at an address of its own, whose first pages
+// come to hold what the one before held (a data page's records, light or
+// not), are let in one after another until one is refused: they stop below
+// the reserve, whatever they hold, and leave it to the forms of light
+// clients, in before or fresh, of the few bytes of a click up to a light
+// client's room. Newcomers expected to hold nothing come in all the same.
+// A limit of 1,600 (2L 3,200, the reserve 200, a light client 100).
+TEST(PostMemoryShares, ACrowdOfNewcomersLeavesTheReserveToLightClientsForms) {
+    for (const size_t page : {size_t(1), size_t(30), size_t(99), size_t(150), size_t(300)}) {
+        SCOPED_TRACE(page);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        TPostMemory::THold first = memory->TakeNewSession("first");
+        memory->Made(first, page);
+        const TPostMemory::THold user = memory->Take(20, "user", true);  // in before, holding a little
+        std::vector<TPostMemory::THold> crowd;
+        for (int i = 0; i < 4000; ++i) {
+            TPostMemory::THold hold = memory->TakeNewSession("v" + std::to_string(i));
+            if (!hold) break;
+            memory->Made(hold, page);
+            crowd.push_back(std::move(hold));
+        }
+        ASSERT_LT(crowd.size(), 4000u);
+        EXPECT_LE(memory->Held(), 2 * memory->Limit() - memory->Reserve());
+        EXPECT_GT(memory->Held() + page, 2 * memory->Limit() - memory->Reserve()) << "the crowd took what it may";
+        // the reserve is there for light clients' forms, a form of each
+        // size: the user's clicks, and fresh clients that keep theirs
+        std::vector<TPostMemory::THold> kept;
+        for (const size_t form : {size_t(1), size_t(20), size_t(60), size_t(80)}) {
+            SCOPED_TRACE(form);
+            EXPECT_TRUE(memory->Take(form, "user"));
+            kept.push_back(memory->Take(form, "fresh" + std::to_string(form)));
+            EXPECT_TRUE(kept.back());
+        }
+        EXPECT_LE(memory->Held(), 2 * memory->Limit());
+        // a page that reads nothing takes no room
+        memory->Made(first, 0);
+        EXPECT_TRUE(memory->TakeNewSession("plain"));
+    }
+}
+
+// Forms being read and refused (announced larger than the room, their
+// bodies still coming) keep room for what was typed into them only below
+// the reserve, else the few bytes that tell their page beside the bound:
+// however many of them the connections hold, from one address or many, a
+// light client's form and click, an earlier user's and a newcomer of a page
+// that reads nothing find the room the whole left them, nobody is asked to
+// give anything back, and a heavy client is judged as before. The default
+// bound of 64 MB (2L 128 MB, the reserve 8 MB, a small form 64 KB).
+TEST(PostMemoryShares, FormsBeingReadAndRefusedHoldBesideTheBound) {
+    const size_t kL = 64 << 20, kSmall = 64 << 10, kTells = 4096;
+    const struct {
+        const char* what;
+        size_t left;  // what the whole leaves below 2L before the refused forms
+        size_t forms, addresses;
+        size_t keptSmall;  // how many keep a small form's room (below the reserve)
+    } cases[] = {
+        {"in the reserve, one form", 100 << 10, 1, 1, 0},
+        {"in the reserve, an address's connections", 100 << 10, 32, 1, 0},
+        {"in the reserve, every connection", 100 << 10, 1000, 32, 0},
+        {"at the bound, every connection", 1 << 10, 1000, 32, 0},
+        {"below the reserve", (8 << 20) + 3 * kSmall, 100, 4, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(kL);
+        int asked = 0, ended = 0;
+        memory->SetRoomMaker([&](size_t, size_t) { ++asked; });
+        // heavy clients fill the room up to the reserve, light ones the rest
+        const size_t level = 2 * kL - c.left;
+        const TPostMemory::THold user = memory->Take(20, "user", true);
+        std::vector<TPostMemory::THold> held;
+        for (int i = 0; i < 15; ++i)
+            held.push_back(memory->Take((std::min(level, 2 * kL - memory->Reserve()) - kSmall) / 15, "h" + std::to_string(i), true));
+        for (int i = 0; memory->Held() < level; ++i)
+            held.push_back(memory->Take(std::min<size_t>(60 << 10, level - memory->Held()), "l" + std::to_string(i), true));
+        const size_t before = memory->Held();
+        std::vector<TPostMemory::THold> refused(c.forms);
+        size_t kept = 0;
+        for (size_t i = 0; i < c.forms; ++i) {
+            const std::string address = "r" + std::to_string(i % c.addresses);
+            // a few bytes of it came already
+            if (i % 2) {
+                ASSERT_TRUE(memory->Resize(refused[i], 100, address));
+            }
+            kept += memory->KeepRefused(refused[i], kTells, address) == kSmall;
+        }
+        EXPECT_EQ(kept, c.keptSmall);
+        EXPECT_EQ(memory->Beside(), (c.forms - c.keptSmall) * kTells);
+        EXPECT_EQ(memory->Held() - memory->Beside(), before + c.keptSmall * kSmall);
+        EXPECT_LE(memory->Held() - memory->Beside(), 2 * kL);
+        // what light clients ask for, of the few bytes the room left
+        const size_t room = 2 * kL - (before + c.keptSmall * kSmall);
+        for (const size_t form : {size_t(5), size_t(4), std::min<size_t>(room / 2, kSmall)}) {
+            SCOPED_TRACE(form);
+            EXPECT_TRUE(memory->Fits(form, "newcomer"));
+            EXPECT_TRUE(memory->Fits(form, "user"));
+        }
+        TPostMemory::THold click = memory->Take(5, "user");
+        ASSERT_TRUE(click);
+        EXPECT_TRUE(memory->Expect(click, 5, "user"));
+        EXPECT_TRUE(memory->TakeNewSession("newcomer"));
+        EXPECT_EQ(memory->Excess(), 0u);
+        memory->GiveBackExcess([&](size_t, size_t) { ++ended; }, [&] { ++ended; }, kSmall, "user");
+        EXPECT_EQ(ended, 0);
+        // a heavy client's large form is judged as before
+        EXPECT_FALSE(memory->Fits(300 << 10, "h0"));
+        EXPECT_EQ(asked, 0);
+        click.reset();
+        refused.clear();
+        EXPECT_EQ(memory->Beside(), 0u);
+        EXPECT_EQ(memory->Held(), before);
     }
 }
 
@@ -1129,6 +1244,79 @@ TEST_F(WebBoundedTest, ClicksThatTypeNothingPastTheBoundLeaveAnIdleUserItsSessio
         Post(user, "_click=" + std::to_string(kToLabel) + "&c0=after");
         EXPECT_FALSE(Has(user.page, kBusy));
         EXPECT_TRUE(Has(user.page, ">after<"));
+    }
+}
+
+// Light clients at addresses of their own fill the room with texts kept in
+// a memo until one is refused, and one of them empties its memo; then forms
+// announced as 1 MB whose bodies come a few bytes at a time, from one
+// address or several, are read and refused. Beside them a newcomer gets the
+// page and its five typed bytes are taken, and so are an earlier user's
+// four and a light client's 10 KB; a form holding more than a light client
+// may is still told the server is busy, and nobody's session ends. A bound
+// of 1 MB (2L 2 MB, the reserve 125 KB, a light client 64 KB).
+TEST_F(WebBoundedTest, SlowRefusedFormsKeepNoLightClientsFewBytesOut) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 1'000'000;
+    const struct {
+        const char* what;
+        int forms, addresses;
+    } cases[] = {{"from one address", 30, 1}, {"from three addresses", 60, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        Serve(settings);
+        const std::string net = "127.88." + std::to_string(c.addresses) + ".";
+        TSession user(net + "250");
+        ASSERT_TRUE(Load(user));
+        Post(user, "c3=" + std::string(1000, 'u'));
+        ASSERT_FALSE(Has(user.page, kBusy));
+        std::vector<TSession> light;
+        for (int a = 1; a <= 60; ++a) {
+            light.emplace_back(net + std::to_string(a));
+            ASSERT_TRUE(Load(light.back()));
+            Post(light.back(), "c3=" + std::string(30'000, 'l'));
+            if (Has(light.back().page, kBusy)) break;
+        }
+        ASSERT_TRUE(Has(light.back().page, kBusy)) << "the light clients never filled the room";
+        ASSERT_GE(light.size(), 20u);
+        Post(light.front(), "c3=");
+        ASSERT_FALSE(Has(light.front().page, kBusy));
+        const size_t before = server->HeldPostBytes();
+        ASSERT_LE(before, 2 * settings.MaxPostMemory);
+
+        std::vector<std::unique_ptr<TRawConnection>> slow;
+        for (int i = 0; i < c.forms; ++i) {
+            const std::string at = "127.89." + std::to_string(c.addresses) + "." + std::to_string(1 + i % c.addresses);
+            slow.push_back(std::make_unique<TRawConnection>(port, at.c_str()));
+            ASSERT_TRUE(slow.back()->Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                          "application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n\r\nc0=aaaa"));
+        }
+        for (int waited = 0; server->HeldPostBytes() < before + size_t(c.forms - 1) * 4096 && waited < 3000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(server->HeldPostBytes(), before + size_t(c.forms - 1) * 4096) << "the slow forms were not read";
+
+        TSession newcomer(net + "251");
+        EXPECT_TRUE(Load(newcomer));
+        if (!newcomer.cookie.empty()) {
+            Post(newcomer, "c0=hello");
+            EXPECT_FALSE(Has(newcomer.page, kBusy));
+            EXPECT_TRUE(Has(newcomer.page, "value=\"hello\""));
+        }
+        Post(user, "c0=mine");
+        EXPECT_FALSE(Has(user.page, kBusy));
+        EXPECT_TRUE(Has(user.page, "value=\"mine\""));
+        const std::string some(10'000, 's');
+        Post(light.front(), "c3=" + some);
+        EXPECT_FALSE(Has(light.front().page, kBusy));
+        EXPECT_TRUE(Has(light.front().page, some));
+        Post(light[1], "c3=" + std::string(100'000, 'h'));
+        EXPECT_TRUE(Has(light[1].page, kBusy)) << "a client holding more than a light one";
+        for (TSession* s : {&user, &light[1], &light.back()}) {
+            ASSERT_TRUE(Load(*s));
+            EXPECT_FALSE(Has(s->page, "Your session has ended")) << s->source;
+        }
+        EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory + size_t(c.forms) * 4096);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "player/password_hash.h"
 #include "tests/web/raw_http.h"
+#include "tests/web/web_data_fixture.h"
 #include "tests/web/web_fixture.h"
 #include "web/http_server.h"
 #include "web/login_throttle.h"
@@ -497,6 +498,75 @@ TEST_F(WebCrowdTest, WhatSessionsKeepOfLargeFormsCountsAgainstTheBound) {
     ASSERT_TRUE(c.Click(1, {{"c3", big('c')}}));
     EXPECT_TRUE(Has(c.Get(), big('c')));
     EXPECT_EQ(server->SessionCount(), 3u);
+}
+
+// -- a crowd of light visitors of a data page ------------------------------------
+
+class WebCrowdData : public WebData {};
+
+// Visitors at addresses of their own each load a page whose table holds a
+// record of 20,000 characters (about 40 KB in every session showing it, a
+// light client's) and click once, typing nothing, until the server tells
+// them it is busy: new sessions stop below the reserve, so the users in
+// before, each holding a little, still have their clicks taken, of 20 bytes
+// to a few KB, and the whole stays within twice the bound. A bound of 1 MB
+// (2L 2 MB, the reserve 125 KB, a light client 64 KB).
+TEST_F(WebCrowdData, ACrowdOfLightVisitorsLeavesTheReserveToTheUsersClicks) {
+    AddPageOfALargeRecord(20'000);
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 1'000'000;
+    Serve(settings);
+    struct TVisit {
+        int status = 0;
+        std::string cookie, page;
+    };
+    const auto visit = [&](const std::string& at, const std::string& cookie = {}) {
+        TVisit v;
+        if (const auto answer = RawRequest(port, at.c_str(), "GET", "/", cookie, {}, 30s)) {
+            v.status = answer->Status;
+            v.cookie = answer->Cookie();
+            v.page = answer->Body;
+        }
+        return v;
+    };
+    // a click of the button that copies the edit's text into the label
+    const auto click = [&](const std::string& at, const std::string& cookie, const std::string& text) {
+        const TVisit shown = visit(at, cookie);
+        RawRequest(port, at.c_str(), "POST", "/", cookie, "_rc=" + RenderCounterOf(shown.page) + "&_shown=1&_click=3&c1=" + text,
+                   30s);
+        return visit(at, cookie);
+    };
+    const char* const busy = "The form was not sent: the server is busy.";
+    std::vector<std::pair<std::string, std::string>> users;  // address, cookie
+    for (int u = 1; u <= 3; ++u) {
+        const std::string at = "127.90.0." + std::to_string(u);
+        users.emplace_back(at, visit(at).cookie);
+        ASSERT_FALSE(users.back().second.empty());
+        ASSERT_TRUE(Has(click(at, users.back().second, "before").page, ">before<"));
+    }
+    int made = 0, refused = 0;
+    for (int i = 1; i <= 200 && refused < 3; ++i) {
+        const std::string at = "127.90." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250);
+        const TVisit v = visit(at);
+        if (v.status != 200) {
+            ++refused;
+            EXPECT_EQ(v.status, 503);
+            continue;
+        }
+        ASSERT_EQ(click(at, v.cookie, "").status, 200);
+        ++made;
+    }
+    ASSERT_EQ(refused, 3) << "the crowd never filled the room";
+    EXPECT_GE(made, 20);
+    EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory);
+    const std::string texts[] = {std::string(20, 'a'), std::string(1'000, 'b'), std::string(5'000, 'c')};
+    for (int k = 0; k < 3; ++k) {
+        const auto& [at, cookie] = users[k];
+        const std::string page = click(at, cookie, texts[k]).page;
+        EXPECT_FALSE(Has(page, busy)) << at;
+        EXPECT_TRUE(Has(page, ">" + texts[k] + "<")) << at;
+    }
+    EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory);
 }
 
 }  // namespace

@@ -57,10 +57,11 @@ protected:
         WebServerTest::TearDown();
         GeneralForm->DBConnections.clear();
     }
-    // A page whose table shows a record of 200,000 characters, an edit, a label and
-    // a button that moves the edit's text to the label (c0 to c3), first of the project.
-    TPageFormBase& AddPageOfALargeRecord() {
-        Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(200'000, QLatin1Char('n'))));
+    // A page whose table shows a record of characters (200,000 unless told),
+    // an edit, a label and a button that moves the edit's text to the label
+    // (c0 to c3), first of the project.
+    TPageFormBase& AddPageOfALargeRecord(int characters = 200'000) {
+        Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(characters, QLatin1Char('n'))));
         Project.Variables.push_back(NewVariable(QStringLiteral("Text"), vtString));
         TPageFormBase& page = AddPage(QStringLiteral("Form1"));
         AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
