@@ -525,6 +525,7 @@ public:
         return rows;
     }
     void SeekAfter(const TRecordValues& row, int skip) override { set_.InternalSeekAfter(row, skip); }
+    bool FollowsKey() const override { return set_.InternalFollowsKey(); }
     TEndFound EndHolds(bool last, const std::vector<TRecordValues>& rows, int skip, bool all) override {
         return set_.InternalEndHolds(last, rows, skip, all);
     }

@@ -406,6 +406,8 @@ protected:
         (void)row;
         (void)skip;
     }
+    // Whether InternalSeekAfter follows row by its key (else by its values).
+    virtual bool InternalFollowsKey() const { return false; }
     // Where the records of row's key (byValues: of its columns' values) are
     // now, counted from the first record, as one statement the database
     // answers by the key's order (an index) finds them; none where the

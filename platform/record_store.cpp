@@ -440,8 +440,17 @@ bool TWindowStore::readBack(int pos) {
     return pos >= first_;
 }
 
-void TWindowStore::readOnAfterWindow() {
-    if (const int last = anchorIndex(false); last >= 0)
+void TWindowStore::readOnAfterWindow(bool checked) {
+    const int last = anchorIndex(false);
+    if (checked && !window_.empty() && last != static_cast<int>(window_.size()) - 1) {
+        // the records this data set changed at the window's end are at their
+        // places: on after the last of them by its key, else by the count
+        // just checked (its values may be another row's too, a twin)
+        if (reader_.FollowsKey())
+            reader_.SeekAfter(window_.back()->Raw, windowEnd() - 1 - first_);
+        else
+            reader_.Reposition(windowEnd() - first_);
+    } else if (last >= 0)
         reader_.SeekAfter(window_[static_cast<size_t>(last)]->Raw, base_ + last - first_);
     else
         reader_.Reposition(windowEnd() - first_);
@@ -607,7 +616,7 @@ bool TWindowStore::ReadEndAgain(bool last) {
         if (found == TEndFound::Same) {
             // the records read ahead of the window are as old as the window's
             // were: read on after the window with the table as it is now
-            if (!last) readOnAfterWindow();
+            if (!last) readOnAfterWindow(true);
             return false;
         }
     }

@@ -70,6 +70,9 @@ public:
     virtual bool CanSeek() const = 0;
     virtual std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int skip, int count) = 0;
     virtual void SeekAfter(const TRecordValues& row, int skip) = 0;
+    // Whether SeekAfter follows row by its key; else by its values, found
+    // again where they are now.
+    virtual bool FollowsKey() const { return false; }
     // Whether the database holds rows (the records at one end, in order: the
     // last ones, else the first ones) there now, with no other record past
     // them there, as one statement reading that end finds; skip: the
@@ -256,8 +259,12 @@ private:
     // was read with, a window reads on from by key; -1 when none does.
     int anchorIndex(bool front) const;
     // The reader reads on after the window: after its last record that
-    // holds the values it was read with, else by position.
-    void readOnAfterWindow();
+    // holds the values it was read with, else by position. checked: the
+    // database was just found to hold the window's records as they are, in
+    // order (EndHolds), so the reading goes on after the window's last
+    // record where this data set changed it too (by its key, else by its
+    // place just counted): its row is never met again as the next record.
+    void readOnAfterWindow(bool checked = false);
     // A read before the window found the records before it elsewhere than
     // counted (rows: the ones read, from newBase; counted: the first
     // record's position as counted before): the positions before the

@@ -250,6 +250,7 @@ std::vector<int> TSqlDataSet::seekKey() const {
 bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) { return reading_ && reading_->Fetch(row); }
 bool TSqlDataSet::InternalCanReposition() const { return reading_ && reading_->CanReposition(); }
 bool TSqlDataSet::InternalCanSeek() const { return reading_ && reading_->CanSeek(); }
+bool TSqlDataSet::InternalFollowsKey() const { return reading_ && reading_->FollowsKey(); }
 bool TSqlDataSet::InternalShowsItsStart() const { return reading_ && reading_->ShowsItsStart(); }
 
 void TSqlDataSet::wrote() {

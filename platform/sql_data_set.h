@@ -68,6 +68,7 @@ protected:
     bool InternalCanSeek() const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
+    bool InternalFollowsKey() const override;
     std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) override;
     TEndFound InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) override;
     bool InternalShowsItsStart() const override;
