@@ -503,7 +503,14 @@ public:
         return false;
     }
     bool CanReposition() const override { return set_.InternalCanReposition(); }
-    void Reposition(int skip) override { set_.InternalReposition(skip); }
+    void Reposition(int skip) override {
+        // reading from elsewhere (a jump far from the window, a scan from
+        // the first record) goes on from no walk: the database's row of a
+        // record this data set wrote shows where it is met, unless the
+        // store holds that record
+        set_.jumped();
+        set_.InternalReposition(skip);
+    }
     bool CanSeek() const override { return set_.InternalCanSeek(); }
     std::vector<TRecordValues> RowsBefore(const TRecordValues& row, int skip, int count) override {
         // the data set's own records met where the database orders them are
@@ -633,6 +640,8 @@ void TDataSet::Open() {
         const std::vector<TColumn> columns = InternalOpen();
         bindFields(columns);
         state_ = dsBrowse;
+        marked_.clear();
+        markOrder_.clear();
         startReading();
     } catch (...) {
         abandonOpen();
@@ -786,9 +795,8 @@ void TDataSet::startReading() {
     store_.reset();
     ownRows_.clear();
     wroteSinceRead_ = false;
-    marked_.clear();
     if (!link_) link_ = std::make_unique<TReaderLink>(*this);
-    if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, ++epoch_);
+    if (wantsWindow()) store_ = std::make_unique<TWindowStore>(*link_, epoch_);
     else store_ = makeKeepAll();
     store_->At(store_->First());
 }
@@ -1130,11 +1138,11 @@ void TDataSet::Post() {
         ownWritten(*r);
     } else {
         if (r->Raw != editOld_) r->Changed = true;
-        // a new key (or PostgreSQL's new row identity): the database orders
-        // the record elsewhere now; a record it wrote before keeps what it
-        // holds now
+        // a new key (or PostgreSQL's new row identity), or new values of the
+        // columns the records are ordered by: the database orders the record
+        // elsewhere now; a record it wrote before keeps what it holds now
         const bool own = std::any_of(ownRows_.begin(), ownRows_.end(), [id = r->Id](const TOwnRow& o) { return o.Id == id; });
-        if (own || keyOf(r->Raw) != keyOf(editOld_)) ownWritten(*r);
+        if (own || keyOf(r->Raw) != keyOf(editOld_) || InternalMayMove(editOld_, r->Raw)) ownWritten(*r);
     }
     if (const auto it = marked_.find(r->Id); it != marked_.end()) it->second = r->Raw;
     editOld_.clear();
@@ -1249,6 +1257,11 @@ void TDataSet::passOwn(int direction) {
         if (own.Id == r->Id && isOwnRow(own, r->Raw)) own.Passed = direction;
 }
 
+bool TDataSet::ownWritesMislead() const {
+    const bool otherState = wroteSinceRead_ && InternalShowsItsStart();
+    return (!ownRows_.empty() || otherState) && store_ && store_->Windowed() && InternalCanReposition();
+}
+
 bool TDataSet::readAgainWithOwnRecords() {
     // a window shows a record this data set wrote where it was written, and
     // one that let go of such a record has read past the database's row of
@@ -1259,8 +1272,7 @@ bool TDataSet::readAgainWithOwnRecords() {
     // written: the records of its start held meanwhile (another program may
     // have moved some since) are not walked together with those, so a jump
     // reads every record from the one state of the table
-    const bool otherState = wroteSinceRead_ && InternalShowsItsStart();
-    if ((ownRows_.empty() && !otherState) || !store_ || !store_->Windowed() || !InternalCanReposition()) return false;
+    if (!ownWritesMislead()) return false;
     InternalReposition(0);
     startReading();
     emit RecordsChanged();
@@ -1270,6 +1282,45 @@ bool TDataSet::readAgainWithOwnRecords() {
 void TDataSet::readToTheEnd() {
     if (!readAgainWithOwnRecords()) readEndAgain(true);
     fetchAll();
+}
+
+void TDataSet::readAgainAround(int& target) {
+    // a window shows such a record where it was written, and may have read
+    // past the database's row of it as shown already, or let go of it: a
+    // walk from a record it passed over would never show it; records of a
+    // reading's start held beside those read after a write are not walked
+    // together either
+    if (state_ != dsBrowse || !ownWritesMislead()) return;
+    const TRecord* r = store_->At(target);
+    if (!r) return;
+    const std::vector<QVariant> was = r->Raw;
+    const int64_t id = r->Id;
+    const int place = target;
+    const int current = current_;
+    current_ = kNone;
+    try {
+        if (!static_cast<TWindowStore&>(*store_).ReadAgainAround(place)) {
+            current_ = current;
+            return;
+        }
+    } catch (...) {
+        current_ = current;
+        throw;
+    }
+    ownRows_.clear();
+    wroteSinceRead_ = false;
+    emit RecordsChanged();
+    int found = findAgain(was, InternalKeyColumns(), place, true);
+    // another program deleted it meanwhile: the record at its place, else the last
+    if (found == kNone && store_->At(place)) found = place;
+    if (found == kNone) {
+        store_->ReadAll();
+        found = knownCount() > 0 ? store_->End() - 1 : kNone;
+    }
+    // its marks still find it
+    if (found != kNone)
+        if (TRecord* f = store_->At(found)) f->Id = id;
+    target = found;
 }
 
 void TDataSet::readEndAgain(bool last) {
@@ -1494,8 +1545,10 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         if (knownCount() != before) recordsReadOnTheWay(*this, sources_);
         fire(BeforeScroll);
         jumped();
+        readAgainAround(i);
         current_ = i;
-        bof_ = eof_ = false;
+        bof_ = i == kNone;
+        eof_ = i == kNone;
         notifyScroll();
         fire(AfterScroll);
         return true;
@@ -1530,12 +1583,19 @@ TBookmark TDataSet::GetBookmark() const {
     if (!Active() || current_ == kNone) return {};
     const TRecord* r = const_cast<TDataSet*>(this)->current();
     if (!r) return {};
-    if (store_->Windowed()) {
-        // a window finds a record it let go of by its position: its values
-        // tell whether another program moved another one there meanwhile
-        if (marked_.size() >= kMarksKept) marked_.erase(marked_.begin());
-        marked_[r->Id] = r->Raw;
+    // the record's values: a window finds a record it let go of by its
+    // position and tells by them whether another record stands there now,
+    // and every store finds by them the record of a mark made before the
+    // records were read again (Refresh, a jump after this data set's own
+    // writes), wherever it is now
+    if (!marked_.count(r->Id)) {
+        markOrder_.push_back(r->Id);
+        if (markOrder_.size() > kMarksKept) {
+            marked_.erase(markOrder_.front());
+            markOrder_.pop_front();
+        }
     }
+    marked_[r->Id] = r->Raw;
     return TBookmark{r->Id};
 }
 
@@ -1563,12 +1623,14 @@ bool TDataSet::BookmarkValid(const TBookmark& mark) const {
 void TDataSet::GotoBookmark(const TBookmark& mark) {
     checkActive();
     checkBrowseMove();
-    const int index = findMarked(mark.Id);
+    int index = findMarked(mark.Id);
     if (index == kNone) throw EDatabaseError(QStringLiteral("Record not found"));
     fire(BeforeScroll);
     jumped();
+    readAgainAround(index);
     current_ = index;
-    bof_ = eof_ = false;
+    bof_ = index == kNone;
+    eof_ = index == kNone;
     notifyScroll();
     fire(AfterScroll);
 }

@@ -93,12 +93,11 @@ struct TLocateOptions {
 };
 
 // A mark of one record that stays valid while the record exists (inserts and
-// deletes of other records do not move it; Refresh keeps the current
-// record's). In a data set that keeps a window of records, a record that left
-// the window is found again by its position (near it, by its values, where
-// another program's inserts and deletes moved it, else where the database
-// counts it by its key) until this data set inserts or deletes a record;
-// after that its mark is "Record not found".
+// deletes of other records do not move it, nor Refresh or a reading again).
+// The data set keeps the values of the records marked last: a record that
+// left the window, or was read again, is found by them near its place, else
+// where the database counts it by its key or its values. A mark is "Record
+// not found" only when its record is gone.
 struct TBookmark {
     int64_t Id = -1;
     bool IsNull() const { return Id < 0; }
@@ -435,6 +434,14 @@ protected:
     // the reading goes on from the table as written, so that records read
     // before and after a write belong to two states of the table.
     virtual bool InternalShowsItsStart() const { return false; }
+    // Whether a record this data set changed from was to now, its key the
+    // same, may stand elsewhere in the order the records are read in (a
+    // column they are ordered by changed).
+    virtual bool InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const {
+        (void)was;
+        (void)now;
+        return false;
+    }
     // Where the key is the row's identity: whether a and b carry identities
     // of one numbering of the rows (no VACUUM gave the rows new ones
     // between reading the one and the other).
@@ -492,6 +499,11 @@ private:
     // records of a reading's start from before this data set's own writes;
     // true when it did.
     bool readAgainWithOwnRecords();
+    // Whether a window holds or let go of a record this data set inserted or
+    // whose key it changed, or holds records of a reading's start from before
+    // this data set's own writes, and can read its records again: a walk from
+    // a jump there would show some records twice or never.
+    bool ownWritesMislead() const;
     // A jump to an end (last: Last, else First) reads that end as the
     // database has it now (TWindowStore::ReadEndAgain), so that it lands on
     // the record there and the walk from it shows the records as the database
@@ -501,6 +513,13 @@ private:
     // again from the first after this data set's own inserts or key changes,
     // else the end as the database has it now.
     void readToTheEnd();
+    // A jump other than to an end or a record number (Locate, a bookmark)
+    // to the record at target where this data set's own writes mislead a
+    // walk (ownWritesMislead): the window reads the
+    // records around target again, so that the walks from it either way
+    // show each record once, where the database orders it; target: where
+    // that record is now (found again by its key, else its values).
+    void readAgainAround(int& target);
     // Where the record with these values (its key, where the records have
     // one) is after the records were read again: near place first, else
     // through the records when far is set; kNone when it is not there.
@@ -559,7 +578,7 @@ private:
     bool persistentFields_ = false;
     std::unique_ptr<TReaderLink> link_;
     std::unique_ptr<TRecordStore> store_;  // null while closed
-    int64_t epoch_ = 0;   // counts the stores made: their records' marks differ
+    int64_t epoch_ = 0;   // counts the numberings of the records (stores, a window's anew): their marks differ
     int64_t nextInsertId_ = 0;
     int current_ = kNone;  // the current record's position in the store
     bool bof_ = true, eof_ = true;
@@ -578,12 +597,14 @@ private:
         std::vector<QVariant> Raw;  // the record as written
     };
     std::vector<TOwnRow> ownRows_;
-    // This data set wrote since its records were first read (an open, a
-    // refresh or a reading again from the first).
+    // This data set wrote since its records were read (an open, a refresh,
+    // a reading again from the first or around a jump's record).
     bool wroteSinceRead_ = false;
-    // The values of the records marked last (a window's), by their marks.
+    // The values of the records marked last, by their marks, and the marks
+    // in the order they were made.
     static constexpr size_t kMarksKept = 256;
     mutable std::map<int64_t, std::vector<QVariant>> marked_;
+    mutable std::deque<int64_t> markOrder_;
     // The position of the record of a mark; kNone when it is gone.
     int findMarked(int64_t id) const;
     QString filter_;

@@ -114,8 +114,10 @@ bool TDataSet::findFirstOf(const std::vector<std::vector<QVariant>>& records, co
 }
 
 int TDataSet::findMarkedFar(const std::vector<QVariant>& was, const std::vector<int>& key, int place) {
-    const int near = findAgain(was, key, place, false);
-    if (near != kNone) return near;
+    // a store that keeps every record looks through them
+    const bool all = !store_->Windowed();
+    const int near = findAgain(was, key, place, all);
+    if (near != kNone || all) return near;
     // one statement counts the records before it (an index of the key
     // answers it), or numbers them in one pass and picks those of its
     // values: no walk through the records for each mark

@@ -153,7 +153,7 @@ const TDataRecord* TKeepAllStore::Holding(int64_t id) const {
 
 // ---------------------------------------------------------------- window
 
-TWindowStore::TWindowStore(IRecordReader& reader, int64_t epoch) : TRecordStore(reader), epoch_(epoch) {}
+TWindowStore::TWindowStore(IRecordReader& reader, int64_t& epochs) : TRecordStore(reader), epochs_(epochs), epoch_(++epochs) {}
 
 TDataRecord* TWindowStore::Loaded(int pos) const {
     if (pos >= base_ && pos < windowEnd()) return window_[static_cast<size_t>(pos - base_)].get();
@@ -460,7 +460,7 @@ void TWindowStore::readOnAfterWindow(bool checked) {
 void TWindowStore::renumberBefore(const std::vector<TRecordValues>& rows, int newBase, int counted) {
     renumberedEpoch_ = epoch_;
     renumberedFrom_ = base_;
-    ++epoch_;
+    epoch_ = ++epochs_;
     if (!held_ || heldAt_ >= base_) return;
     if (heldAt_ != reader_.CurrentPosition()) {
         held_.reset();
@@ -552,7 +552,7 @@ void TWindowStore::Reach(int pos) {
 
 void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
     Reach(pos);
-    ++epoch_;
+    epoch_ = ++epochs_;
     renumberedEpoch_ = -1;
     if (held_ && heldAt_ >= pos) ++heldAt_;
     window_.insert(window_.begin() + (pos - base_), std::move(record));
@@ -560,7 +560,7 @@ void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
 }
 
 void TWindowStore::Erase(int pos) {
-    ++epoch_;
+    epoch_ = ++epochs_;
     renumberedEpoch_ = -1;
     if (pos >= base_ && pos < windowEnd()) window_.erase(window_.begin() + (pos - base_));
     else if (pos < base_) --base_;
@@ -628,6 +628,17 @@ bool TWindowStore::ReadEndAgain(bool last) {
     if (!readFrom(std::max(first_, known_ - Size))) return false;
     ReadAll();
     return true;
+}
+
+bool TWindowStore::ReadAgainAround(int pos) {
+    if (reader_.Editing() || !reader_.CanReposition()) return false;
+    held_.reset();
+    heldAt_ = Missing;
+    heldNext_.clear();
+    // the records' places may move: a mark finds its record by its values
+    epoch_ = ++epochs_;
+    renumberedEpoch_ = -1;
+    return readFrom(std::max(first_, pos - Size / 4));
 }
 
 std::deque<std::unique_ptr<TDataRecord>> TWindowStore::TakeRecords() {

@@ -194,7 +194,10 @@ private:
 class TWindowStore final : public TRecordStore {
 public:
     static constexpr int Size = 2048;
-    TWindowStore(IRecordReader& reader, int64_t epoch);
+    // epochs: the count of numberings of the data set's records, which this
+    // store's own numberings anew go on, so that a mark of an earlier store
+    // (before a Refresh) never names a record of this one by its place
+    TWindowStore(IRecordReader& reader, int64_t& epochs);
     bool Windowed() const override { return true; }
     int First() const override { return first_; }
     int End() const override { return known_; }
@@ -229,6 +232,13 @@ public:
     // table). True when the window was read again; the data set holds no
     // current record meanwhile.
     bool ReadEndAgain(bool last);
+    // Lets go of every record held and reads the window again by position
+    // from a little before pos, as ReadAround does also inside the window:
+    // the records there as the database orders them now, numbered as before
+    // (a mark finds its record by its values). The data set holds no current
+    // record meanwhile; false when it cannot read again (a record being
+    // edited).
+    bool ReadAgainAround(int pos);
     std::deque<std::unique_ptr<TDataRecord>> TakeRecords();
 
 private:
@@ -282,6 +292,7 @@ private:
     int heldAt_ = Missing;
     static constexpr size_t kHeldFollowers = 16;
     std::vector<TRecordValues> heldNext_;  // the records that followed it, as read
+    int64_t& epochs_;
     int64_t epoch_;
     // Marks of the count of reads before the last numbering anew: valid from
     // this position on (the window and after it); -1: none.

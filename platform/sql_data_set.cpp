@@ -149,6 +149,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
             std::vector<TSqlSeekTerm> seek;
             if (way != TSqlReadingWay::ByPosition) seek = SqlSeekPlan(rows_, seekKey(), sql, table, own, order);
             auto batches = std::make_unique<TBatchReading>(rows_, from, values, ownOrder, std::move(seek), seekKey());
+            static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+            batches->StatementOrders = !own && orderBy.match(sql).hasMatch();
             batches->Start();
             reading_ = std::move(batches);
             return rows_.Columns;
@@ -252,6 +254,9 @@ bool TSqlDataSet::InternalCanReposition() const { return reading_ && reading_->C
 bool TSqlDataSet::InternalCanSeek() const { return reading_ && reading_->CanSeek(); }
 bool TSqlDataSet::InternalFollowsKey() const { return reading_ && reading_->FollowsKey(); }
 bool TSqlDataSet::InternalShowsItsStart() const { return reading_ && reading_->ShowsItsStart(); }
+bool TSqlDataSet::InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const {
+    return reading_ && reading_->MayMove(was, now);
+}
 
 void TSqlDataSet::wrote() {
     if (reading_) reading_->Wrote();

@@ -49,6 +49,14 @@ bool TSqlReading::sameRow(const TSqlRow& row, const TSqlRow& was) const {
     return true;
 }
 
+bool TSqlReading::changed(const TSqlRow& was, const TSqlRow& now, int c) const {
+    const auto at = [](const TSqlRow& row, size_t i) { return i < row.size() ? row[i] : QVariant(); };
+    if (c >= 0) return !SameValue(at(was, static_cast<size_t>(c)), at(now, static_cast<size_t>(c)));
+    for (size_t i = 0; i < rows_.Columns.size(); ++i)
+        if (!SameValue(at(was, i), at(now, i))) return true;
+    return false;
+}
+
 void TSqlReading::follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) const {
     if (!row.empty() && sameRow(row, was)) row = now;
 }
@@ -164,6 +172,32 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
     }
     if (best < 0 || (twins.size() > 1 && bestScore == second)) throw EDatabaseError(LostPlaceText());
     return {best, bestRow};
+}
+
+QString TSqlReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
+    QStringList equal;
+    for (size_t c = 0; c < rows_.Columns.size(); ++c) {
+        const QVariant v = c < row.size() ? row[c] : QVariant();
+        if (!v.isValid() || v.isNull()) {
+            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" IS NULL");
+        } else {
+            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" = ?");
+            bound.push_back(v);
+        }
+    }
+    return equal.join(QStringLiteral(" AND "));
+}
+
+std::vector<int> TSqlReading::numberedPlaces(const QString& statement, std::vector<QVariant> bound, const TSqlRow& row) {
+    constexpr int kMostRows = 64;
+    const QString sql = QStringLiteral("SELECT quell_n FROM (SELECT row_number() OVER () - 1 AS quell_n, quell_all.* FROM (%1) "
+                                       "AS quell_all) AS quell_numbered WHERE ")
+                            .arg(SqlWithoutTrailingSemicolon(statement));
+    QSqlQuery find(rows_.Db);
+    rows_.Run(find, sql + sameValues(row, bound) + QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
+    std::vector<int> places;
+    while (find.next()) places.push_back(find.value(0).toInt());
+    return places;
 }
 
 int TSqlReading::placeOf(const TSqlRow& row, int expected) { return findAgain(row, expected).Position; }

@@ -355,6 +355,17 @@ void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
     }
 }
 
+bool TBatchReading::MayMove(const TSqlRow& was, const TSqlRow& now) const {
+    if (!seek_.empty())
+        return std::any_of(seek_.begin(), seek_.end(), [&](const TSqlSeekTerm& t) {
+            return t.Column < static_cast<int>(rows_.Columns.size()) && changed(was, now, t.Column);
+        });
+    if (StatementOrders) return changed(was, now);
+    for (int c = 0; c < static_cast<int>(rows_.Columns.size()); ++c)
+        if (order_.contains(rows_.Quoted(rows_.Columns[static_cast<size_t>(c)].Name)) && changed(was, now, c)) return true;
+    return false;
+}
+
 TEndFound TBatchReading::EndHolds(bool last, const std::vector<TSqlRow>& rows, int skip, bool all) {
     const size_t n = rows.size();
     std::vector<TSqlRow> now;
@@ -384,36 +395,11 @@ TEndFound TBatchReading::EndHolds(bool last, const std::vector<TSqlRow>& rows, i
     return TEndFound::Same;
 }
 
-QString TBatchReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
-    QStringList equal;
-    for (size_t c = 0; c < rows_.Columns.size(); ++c) {
-        const QVariant v = c < row.size() ? row[c] : QVariant();
-        if (!v.isValid() || v.isNull()) {
-            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" IS NULL");
-        } else {
-            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" = ?");
-            bound.push_back(v);
-        }
-    }
-    return equal.join(QStringLiteral(" AND "));
-}
-
 std::vector<int> TBatchReading::PlacesOf(const TSqlRow& row, bool byValues) {
     constexpr int kMostRows = 64;
     const TSqlReadStep step(rows_);
     std::vector<int> places;
-    if (seek_.empty()) {
-        // by position: the records numbered in the order read, those of its
-        // values picked, in one pass of the database through them
-        std::vector<QVariant> bound = values_;
-        const QString sql = QStringLiteral("SELECT quell_n FROM (SELECT row_number() OVER () - 1 AS quell_n, quell_all.* FROM (%1%2) "
-                                           "AS quell_all) AS quell_numbered WHERE ")
-                                .arg(from_, orderClause(false));
-        QSqlQuery find(rows_.Db);
-        rows_.Run(find, sql + sameValues(row, bound) + QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
-        while (find.next()) places.push_back(find.value(0).toInt());
-        return places;
-    }
+    if (seek_.empty()) return numberedPlaces(from_ + orderClause(false), values_, row);
     std::vector<TSqlRow> rows;
     if (byValues) {
         // the rows that hold its values now, with their identity

@@ -45,6 +45,13 @@ void TCursorReading::Reposition(int skip) {
     moveTo_ = skip;
 }
 
+bool TCursorReading::MayMove(const TSqlRow& was, const TSqlRow& now) const { return changed(was, now); }
+
+std::vector<int> TCursorReading::PlacesOf(const TSqlRow& row, bool byValues) {
+    (void)byValues;  // by every column's value, the key's among them
+    return numberedPlaces(statement_, {}, row);
+}
+
 void TCursorReading::move(int skip) {
     QSqlQuery move(rows_.Db);
     if (wroteSinceDeclare_) {

@@ -82,6 +82,14 @@ public:
     // change moves in the order stays as it was read: the place it was
     // read at is where a walk goes on.
     virtual void Rewrote(const TSqlRow& was, const TSqlRow& now);
+    // Whether a record the data set changed from was to now, its key the
+    // same, may stand elsewhere in the order the records are read in (the
+    // walk may meet its row again where the database orders it now).
+    virtual bool MayMove(const TSqlRow& was, const TSqlRow& now) const {
+        (void)was;
+        (void)now;
+        return false;
+    }
 
     // What a walk says where it cannot tell which records follow the ones
     // it showed.
@@ -114,6 +122,11 @@ protected:
     TPlace findAgain(const TSqlRow& row, int expected);
     // The position of row now (by default where findAgain finds it).
     virtual int placeOf(const TSqlRow& row, int expected);
+    // The condition that a record holds row's values (bound onto bound).
+    QString sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const;
+    // The places of the records of statement (its values bound) that hold
+    // row's values, as one pass of the database numbering them finds.
+    std::vector<int> numberedPlaces(const QString& statement, std::vector<QVariant> bound, const TSqlRow& row);
     // The count records before position end, in order (by default rowsAt).
     virtual std::vector<TSqlRow> rowsBefore(int end, int count);
     // Records read in order, kept to tell twins apart by their neighbours.
@@ -146,6 +159,8 @@ protected:
     // Whether row is the record read as was: the same row's identity where
     // the records carry one, else the same values.
     bool sameRow(const TSqlRow& row, const TSqlRow& was) const;
+    // Whether was and now differ in column c (every column: c < 0).
+    bool changed(const TSqlRow& was, const TSqlRow& now, int c = -1) const;
     // row as now where it is the record read as was.
     void follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) const;
 
@@ -197,6 +212,12 @@ public:
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Wrote() override;
+    // Any change: the statement's order, and where PostgreSQL keeps a row
+    // written, decide where it shows when the cursor is declared anew.
+    bool MayMove(const TSqlRow& was, const TSqlRow& now) const override;
+    // The records of its statement numbered as the database runs it now,
+    // those of row's values picked (a cursor declared anew runs it so).
+    std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) override;
 
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
@@ -277,6 +298,13 @@ public:
     // so that a record the data set writes ahead of the reading (an insert,
     // a key changed) is met where the database orders it.
     void Wrote() override;
+    // By key, a change of the order's columns; by position, of the
+    // columns the table is ordered by, or any change where a statement's
+    // own ORDER BY orders the records.
+    bool MayMove(const TSqlRow& was, const TSqlRow& now) const override;
+    // A query's own ORDER BY, whose columns the reading cannot tell, orders
+    // the records read by position.
+    bool StatementOrders = false;
 
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
@@ -286,7 +314,6 @@ private:
     QString orderClause(bool reversed) const;
     QString seekCondition(const TSqlRow& row, bool after, std::vector<QVariant>& bound) const;
     // The condition that a record holds row's values (bound onto bound).
-    QString sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const;
     void readBatch() override;
     // Runs sql with bound: on SQLite the last batch's statement again when
     // sql is its text (a walk by key prepares it once), else one prepared

@@ -175,6 +175,66 @@ TEST_P(HeldWalk, AWalkFromAnEndAfterAnOwnWriteAndAnotherProgramsUpdates) {
     }
 }
 
+// After another program's updates (of other records) and deletes and the
+// data set's own delete, change or insert, Locate and a bookmark made before
+// land on their record,
+// and the walks from it to either end together show each record once.
+TEST_P(HeldWalk, ALocateOrABookmarkAfterAnOwnWriteAndTheWalksFromIt) {
+    enum Own { Delete, Edit, Insert };
+    const char* const ownNames[] = {"own delete", "own change", "own insert"};
+    for (const int own : {Delete, Edit, Insert})
+        for (const bool byMark : {false, true})
+            for (const int target : {282, 2502}) {
+                SCOPED_TRACE(testing::Message() << ownNames[own] << (byMark ? ", bookmark of " : ", Locate of ") << target);
+                fill();
+                auto set = open();
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                set->SetRecNo(target);
+                const TBookmark mark = set->GetBookmark();
+                set->Last();
+                set->SetRecNo(3000);
+                ExecOn(other_, QStringLiteral("UPDATE g SET v = v + 1 WHERE tag % 7 = 1"));
+                ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag BETWEEN 40 AND 46"));
+                std::set<int> gone;
+                for (int t = 40; t <= 46; ++t) gone.insert(t);
+                switch (own) {
+                case Delete: set->Delete(); break;
+                case Edit:
+                    set->Edit();
+                    set->FieldByName(QStringLiteral("id"))->SetAsInteger(5);
+                    set->Post();
+                    break;
+                default:
+                    set->Insert();
+                    set->FieldByName(QStringLiteral("id"))->SetAsInteger(99995);
+                    tag->SetAsInteger(100000);
+                    set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
+                    set->Post();
+                    break;
+                }
+                const std::set<int> want = tags();
+                if (byMark) set->GotoBookmark(mark);
+                else EXPECT_TRUE(set->Locate(QStringLiteral("tag"), target));
+                EXPECT_EQ(tag->AsInteger(), target) << "lands on";
+                // on from it to the end, then back from it to the start
+                std::map<int, int> shown;
+                for (int n = 0; n <= 3 * kRows && !set->Eof(); ++n) {
+                    ++shown[tag->AsInteger()];
+                    set->Next();
+                }
+                if (byMark) set->GotoBookmark(mark);
+                else set->Locate(QStringLiteral("tag"), target);
+                set->Prior();
+                for (int n = 0; n <= 3 * kRows && !set->Bof(); ++n) {
+                    ++shown[tag->AsInteger()];
+                    set->Prior();
+                }
+                EXPECT_EQ(notOnce(shown, want, gone), "");
+                set->Close();
+                if (HasFailure()) return;
+            }
+}
+
 // Random sequences of moves, the data set's own inserts, changes and
 // deletes, and another program's inserts, updates and deletes, then the
 // walks from either end: each record that stayed once, one another program

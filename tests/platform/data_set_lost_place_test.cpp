@@ -208,5 +208,79 @@ TEST_P(LostPlace, AMarkFindsItsRecordWhileItIsThere) {
         }
 }
 
+// A mark made before Refresh: of the current record, of one the window
+// still holds, of one it let go of; on a table with a key, one without, a
+// query and a table read whole; with nothing changed, after another program
+// deleted or inserted records before it or deleted it, and after this data
+// set's own insert, which moves the records it read to other places: the
+// mark finds its record while it is there (never another record at its
+// place), "Record not found" only when it is gone.
+TEST_P(LostPlace, AMarkFindsItsRecordAfterARefresh) {
+    constexpr int kMarked = 3000;
+    enum Kind { Keyed, Keyless, Query, Whole };
+    const char* const kindNames[] = {"keyed", "without a key", "a query", "read whole"};
+    enum Then { Stay, Near, Far };
+    const char* const thenNames[] = {"the current record", "one the window holds", "one the window let go of"};
+    const struct {
+        const char* what;
+        const char* change;  // %1: the marked record's tag
+        bool own;            // this data set inserts a record first
+        bool gone;
+    } cases[] = {
+        {"nothing changed", "", false, false},
+        {"ten records before it deleted", "DELETE FROM p WHERE tag BETWEEN 100 AND 109", false, false},
+        {"300 records inserted before it", "INSERT INTO p SELECT tag - 100000, v, 1 FROM p WHERE tag <= 300", false, false},
+        {"an own insert, ten records before it deleted", "DELETE FROM p WHERE tag BETWEEN 100 AND 109", true, false},
+        {"it deleted", "DELETE FROM p WHERE tag = %1", false, true},
+    };
+    for (const Kind kind : {Keyed, Keyless, Query, Whole})
+        for (const auto& c : cases)
+            for (const Then then : {Stay, Near, Far}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", " << kindNames[kind] << ", a mark of " << thenNames[then]);
+                recreate(QStringLiteral("p"), kind == Keyed ? QStringLiteral("tag INTEGER PRIMARY KEY, v INTEGER, n INTEGER")
+                                                            : QStringLiteral("tag INTEGER, v INTEGER, n INTEGER"));
+                exec(NumberedInsert(sqlite(), QStringLiteral("p"), QStringLiteral("i, i % 7, 0"), kCount));
+                std::unique_ptr<TSqlDataSet> owned;
+                if (kind == Query) {
+                    owned = open(true);
+                } else {
+                    auto t = std::make_unique<TADOTable>();
+                    t->SetConnection(db_);
+                    t->TableName = QStringLiteral("p");
+                    t->IndexFieldNames = kind == Keyed ? QStringLiteral("tag") : QString();
+                    if (kind == Whole) t->Reading = TSqlReadingWay::Whole;
+                    t->Open();
+                    owned = std::move(t);
+                }
+                TSqlDataSet& set = *owned;
+                TField* tag = set.FieldByName(QStringLiteral("tag"));
+                if (c.own) {
+                    // a record the database orders last, written before the first
+                    set.Insert();
+                    tag->SetAsInteger(kCount + 1);
+                    set.FieldByName(QStringLiteral("v"))->SetAsInteger(9);
+                    set.Post();
+                }
+                set.MoveBy(kMarked - 1);
+                const int marked = tag->AsInteger();
+                const TBookmark mark = set.GetBookmark();
+                if (then == Near) set.MoveBy(-100);
+                if (then == Far) set.First();
+                const QString change = QString::fromLatin1(c.change);
+                if (!change.isEmpty()) otherExec(change.contains(QStringLiteral("%1")) ? change.arg(marked) : change);
+                set.Refresh();
+                try {
+                    set.GotoBookmark(mark);
+                    EXPECT_FALSE(c.gone) << "went to " << tag->AsInteger();
+                    EXPECT_EQ(tag->AsInteger(), marked);
+                    EXPECT_TRUE(set.BookmarkValid(mark));
+                } catch (const EDatabaseError& e) {
+                    EXPECT_TRUE(c.gone) << e.Message.toStdString();
+                    EXPECT_EQ(e.Message, QStringLiteral("Record not found"));
+                }
+                if (HasFailure()) return;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, LostPlace, testing::Values(TBackend::SQLite, TBackend::PostgreSQL), BackendName);
 } // namespace
