@@ -48,6 +48,22 @@ protected:
         set->Open();
         return set;
     }
+    // The table p with a key (tag) or without, open as a table (in the
+    // order of its key when it has one, read the way given) or through the
+    // query.
+    std::unique_ptr<TSqlDataSet> fillAndOpen(bool keyed, bool query, TSqlReadingWay way = TSqlReadingWay::Chosen) {
+        recreate(QStringLiteral("p"), keyed ? QStringLiteral("tag INTEGER PRIMARY KEY, v INTEGER, n INTEGER")
+                                            : QStringLiteral("tag INTEGER, v INTEGER, n INTEGER"));
+        exec(NumberedInsert(sqlite(), QStringLiteral("p"), QStringLiteral("i, i % 7, 0"), kCount));
+        if (query) return open(true);
+        auto t = std::make_unique<TADOTable>();
+        t->SetConnection(db_);
+        t->TableName = QStringLiteral("p");
+        t->IndexFieldNames = keyed ? QStringLiteral("tag") : QString();
+        t->Reading = way;
+        t->Open();
+        return t;
+    }
     static QString tagList(const std::set<int>& tags) {
         QStringList list;
         for (const int t : tags) list << QString::number(t);
@@ -161,20 +177,7 @@ TEST_P(LostPlace, AMarkFindsItsRecordWhileItIsThere) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (kind == Keyed ? ", keyed" : kind == Keyless ? ", without a key" : ", a query without a key"));
             const bool keyed = kind == Keyed;
-            recreate(QStringLiteral("p"), keyed ? QStringLiteral("tag INTEGER PRIMARY KEY, v INTEGER, n INTEGER")
-                                                : QStringLiteral("tag INTEGER, v INTEGER, n INTEGER"));
-            exec(NumberedInsert(sqlite(), QStringLiteral("p"), QStringLiteral("i, i % 7, 0"), kCount));
-            std::unique_ptr<TSqlDataSet> owned;
-            if (kind == Query) {
-                owned = open(true);
-            } else {
-                auto t = std::make_unique<TADOTable>();
-                t->SetConnection(db_);
-                t->TableName = QStringLiteral("p");
-                t->IndexFieldNames = keyed ? QStringLiteral("tag") : QString();
-                t->Open();
-                owned = std::move(t);
-            }
+            const std::unique_ptr<TSqlDataSet> owned = fillAndOpen(keyed, kind == Query);
             TSqlDataSet& set = *owned;
             TField* tag = set.FieldByName(QStringLiteral("tag"));
             set.SetRecNo(kMarked);
@@ -237,21 +240,8 @@ TEST_P(LostPlace, AMarkFindsItsRecordAfterARefresh) {
         for (const auto& c : cases)
             for (const Then then : {Stay, Near, Far}) {
                 SCOPED_TRACE(testing::Message() << c.what << ", " << kindNames[kind] << ", a mark of " << thenNames[then]);
-                recreate(QStringLiteral("p"), kind == Keyed ? QStringLiteral("tag INTEGER PRIMARY KEY, v INTEGER, n INTEGER")
-                                                            : QStringLiteral("tag INTEGER, v INTEGER, n INTEGER"));
-                exec(NumberedInsert(sqlite(), QStringLiteral("p"), QStringLiteral("i, i % 7, 0"), kCount));
-                std::unique_ptr<TSqlDataSet> owned;
-                if (kind == Query) {
-                    owned = open(true);
-                } else {
-                    auto t = std::make_unique<TADOTable>();
-                    t->SetConnection(db_);
-                    t->TableName = QStringLiteral("p");
-                    t->IndexFieldNames = kind == Keyed ? QStringLiteral("tag") : QString();
-                    if (kind == Whole) t->Reading = TSqlReadingWay::Whole;
-                    t->Open();
-                    owned = std::move(t);
-                }
+                const std::unique_ptr<TSqlDataSet> owned =
+                    fillAndOpen(kind == Keyed, kind == Query, kind == Whole ? TSqlReadingWay::Whole : TSqlReadingWay::Chosen);
                 TSqlDataSet& set = *owned;
                 TField* tag = set.FieldByName(QStringLiteral("tag"));
                 if (c.own) {
