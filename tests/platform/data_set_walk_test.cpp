@@ -2150,9 +2150,6 @@ TEST_P(WalkCases, OwnWritesThenAJumpAndAWalkShowEachRecordOnce) {
         // PostgreSQL reads a table without a key, and a query by position,
         // through a cursor, in no order of its own
         if (!sqlite() && table != Keyed) continue;
-        // a table without a key still may show a record twice here after an
-        // own insert, its delete and a changed value before First
-        if (table == Keyless) continue;
         std::mt19937 random(9000u + static_cast<unsigned>(sequence));
         const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         std::string log = std::string(tableNames[table]) + ":";
