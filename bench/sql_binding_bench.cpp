@@ -7,8 +7,9 @@
 // many derived tables as places, for casts to BLOB, and on PostgreSQL for
 // numbers passed on to numeric functions and operators through CASE,
 // coalesce and parentheses and for values meeting only each other, also
-// through the arms of a UNION, an ARRAY and a subquery's column; binding
-// should grow with the statement's length, not its square.
+// through the arms of a UNION, an ARRAY and a subquery's column, and through
+// rows, CASEs standing as operands, aggregates and BETWEEN SYMMETRIC;
+// binding should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
 
@@ -99,6 +100,28 @@ int main(int argc, char** argv) {
             for (int i = 1; i < other; ++i) sql += QStringLiteral(", P1");
             return sql + QStringLiteral(")");
         };
+        // PostgreSQL: values meeting each other through ROW(...) members, CASE
+        // results compared, aggregates of a value, a scalar subquery over
+        // VALUES and BETWEEN SYMMETRIC
+        const auto passing = [](int n) {
+            const int fifth = n / 5;
+            QString sql = QStringLiteral("SELECT 1 WHERE ROW(P1");
+            for (int i = 1; i < fifth; ++i) sql += QStringLiteral(", P1");
+            sql += QStringLiteral(") = ROW(P1");
+            for (int i = 1; i < fifth; ++i) sql += QStringLiteral(", P1");
+            sql += u')';
+            int places = 2 * fifth;
+            for (int i = 0; places + 2 <= n; ++i, places += 2) {
+                switch (i % 4) {
+                case 0: sql += QStringLiteral(" OR CASE WHEN id > %1 THEN P1 END < P1").arg(i); break;
+                case 1: sql += QStringLiteral(" OR min(P1) > max(P1)"); break;
+                case 2: sql += QStringLiteral(" OR (SELECT max(x) FROM (VALUES (P1)) AS v%1(x)) < P1").arg(i); break;
+                default: sql += QStringLiteral(" OR P1 BETWEEN SYMMETRIC P1 AND 0"); break;
+                }
+            }
+            for (; places < n + 1; ++places) sql += QStringLiteral(" OR P1 < 0");
+            return sql;
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
@@ -107,7 +130,8 @@ int main(int argc, char** argv) {
               std::tuple{"derived tables", +derived, &dialect}, std::tuple{"BLOB casts", +blobs, &dialect},
               std::tuple{"numeric (PG)", +numeric, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"meeting (PG)", +meeting, static_cast<const TSqlDialect*>(&postgres)},
-              std::tuple{"compounds (PG)", +compounds, static_cast<const TSqlDialect*>(&postgres)}})
+              std::tuple{"compounds (PG)", +compounds, static_cast<const TSqlDialect*>(&postgres)},
+              std::tuple{"passing (PG)", +passing, static_cast<const TSqlDialect*>(&postgres)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();

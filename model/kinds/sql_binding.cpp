@@ -128,10 +128,10 @@ QString pgNumberType(const QString& value, int folded) {
 
 // The functions and operators PostgreSQL has for numeric and for double
 // precision (some for whole numbers too), for which it takes an untyped
-// value as a double or cannot choose at all (trunc, generate_series).
+// value as a double or cannot choose at all (trunc, generate_series, sum).
 bool takesNumericOrDouble(const QString& function) {
-    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT", "EXP", "LN",
-                                      "LOG", "LOG10", "POWER", "POW", "MOD", "GENERATE_SERIES", "^", "@", "|/", "||/"};
+    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT", "EXP", "LN", "LOG",
+                                      "LOG10", "POWER", "POW", "MOD", "GENERATE_SERIES", "SUM", "AVG", "^", "@", "|/", "||/"};
     return names.contains(function);
 }
 

@@ -630,9 +630,9 @@ bool glued(const TTokens& tokens, size_t k) { return k + 1 < tokens.size() && to
 bool isOperatorChar(const TToken& t) { return t.Kind == TKind::Op || t.Kind == TKind::Other; }
 
 // The expression a value at tokens[a, e) gives itself to unchanged, widened
-// over unary signs, its own parentheses (not a call's), a CASE's result and
-// an argument of coalesce, greatest, least or nullif's first; the signs
-// passed on the way are added to reach.
+// over unary signs, its own parentheses (not a call's), a CASE's result, an
+// argument of coalesce, greatest, least or nullif's first and the one of min
+// or max; the signs passed on the way are added to reach.
 std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlValueReach& reach) {
     const TTokens& tokens = r.Tokens;
     bool folding = true;  // only minus signs and parentheses so far
@@ -665,8 +665,10 @@ std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlVal
         if (inGroup && open > 0 && (a == open + 1 || tokens[a - 1].Kind == TKind::Comma) &&
             (e == r.Match[open] || tokens[e].Kind == TKind::Comma)) {
             const TToken& name = tokens[open - 1];
+            // min and max of one value: that value
+            const bool single = a == open + 1 && e == r.Match[open];
             if (isWord(name, "COALESCE") || isWord(name, "GREATEST") || isWord(name, "LEAST") ||
-                (isWord(name, "NULLIF") && r.Item[a] == 0)) {
+                (isWord(name, "NULLIF") && r.Item[a] == 0) || ((isWord(name, "MIN") || isWord(name, "MAX")) && single)) {
                 a = open - 1;
                 e = r.Match[open] + 1;
                 continue;

@@ -67,8 +67,9 @@ enum class TSqlValueUse { Number, TextColumn, Text };
 
 // What a value reaches where it is passed on unchanged through unary signs,
 // its own parentheses, a CASE's result, coalesce, greatest, least or
-// nullif's first argument (round(P1), power(-P1, 2), round((P1)),
-// round(coalesce(P1, 0)), 2 ^ CASE WHEN b THEN P1 END).
+// nullif's first argument, min or max of it alone (round(P1), power(-P1, 2),
+// round((P1)), round(coalesce(P1, 0)), 2 ^ CASE WHEN b THEN P1 END,
+// round(max(P1))).
 struct TSqlValueReach {
     QString Function;  // the function it is then a whole argument of, upper-cased; empty where none
     QString Operator;  // the operator it is then an operand of: "^" on either side, or one written before it (@, |/); empty where none
@@ -92,13 +93,17 @@ public:
     // Whether the value bound at sql[start, end) meets other values and
     // nothing that has a type of its own: only other values bound, NULL and
     // numbers written in the statement, through unary signs, parentheses,
-    // + - * / %, comparisons (IS DISTINCT FROM too), IN, BETWEEN, CASE,
-    // coalesce, greatest, least, nullif, the same column of the arms of a
-    // UNION and of the rows of VALUES, the elements of an ARRAY, the same
-    // place of rows compared, a subquery's column where it is compared and
-    // a derived table's or WITH's column where the statement names it
-    // (P1 < P2, greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1,
-    // SELECT P1 UNION SELECT P2, P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2)).
+    // + - * / %, comparisons (IS DISTINCT FROM too), IN, BETWEEN (SYMMETRIC
+    // too), CASE (its results also where the CASE is an operand), coalesce,
+    // greatest, least, nullif, the aggregates min, max, sum and avg, the
+    // same column of the arms of a UNION and of the rows of VALUES, the
+    // elements of an ARRAY, the same place of rows compared ((a, b),
+    // ROW(a, b)), a subquery's column where it is compared and a derived
+    // table's or WITH's column where the statement names it (P1 < P2,
+    // greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1,
+    // SELECT P1 UNION SELECT P2, P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2),
+    // min(P1) < P2, ROW(P1, P2) = ROW(P2, P1), CASE WHEN b THEN P1 END < P2,
+    // (SELECT max(x) FROM (VALUES (P1)) AS v(x)) < P2).
     // A column, a quoted text, a function's result or a cast met anywhere
     // on the way gives a type, and so does any other operator.
     bool MeetsOnlyValues(qsizetype start, qsizetype end);

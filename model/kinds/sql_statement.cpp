@@ -278,19 +278,37 @@ void TStatement::table(size_t i, bool inScope) {
 // boundary, a group in parentheses as one.
 void TStatement::readOperands() {
     const size_t n = Tokens.size();
-    const auto stops = [](const TToken& t) { return t.Kind == TKind::Open || t.Kind == TKind::Close || isBoundary(t); };
-    OperandStarts.assign(n + 1, 0);
-    for (size_t j = 1; j <= n; ++j) {
-        const TToken& t = Tokens[j - 1];
-        if (t.Kind == TKind::Close && Match[j - 1] != kNone) OperandStarts[j] = OperandStarts[Match[j - 1]];
-        else OperandStarts[j] = stops(t) ? j : OperandStarts[j - 1];
-    }
-    OperandEnds.assign(n + 1, n);
-    for (size_t j = n; j-- > 0;) {
+    std::vector<bool> stops(n);
+    for (size_t j = 0; j < n; ++j) {
         const TToken& t = Tokens[j];
-        if (t.Kind == TKind::Open && Match[j] != kNone) OperandEnds[j] = OperandEnds[Match[j] + 1];
-        else OperandEnds[j] = stops(t) ? j : OperandEnds[j + 1];
+        stops[j] = t.Kind == TKind::Open || t.Kind == TKind::Close || isBoundary(t);
     }
+    // the token that opens the group tokens[j] closes (an Open for a Close,
+    // with cases a CASE for its END), and the one that closes the group
+    // tokens[j] opens; kNone where none
+    const auto read = [&](bool cases, std::vector<size_t>& starts, std::vector<size_t>& ends) {
+        const auto opens = [&](size_t j) {
+            if (Tokens[j].Kind == TKind::Close) return Match[j];
+            const size_t c = CaseOf[j];
+            return cases && c != kNone && CaseEnd[c] == j ? c : kNone;
+        };
+        const auto closes = [&](size_t j) {
+            if (Tokens[j].Kind == TKind::Open) return Match[j];
+            return cases ? CaseEnd[j] : kNone;
+        };
+        starts.assign(n + 1, 0);
+        for (size_t j = 1; j <= n; ++j) {
+            const size_t open = opens(j - 1);
+            starts[j] = open != kNone ? starts[open] : stops[j - 1] ? j : starts[j - 1];
+        }
+        ends.assign(n + 1, n);
+        for (size_t j = n; j-- > 0;) {
+            const size_t close = closes(j);
+            ends[j] = close != kNone ? ends[close + 1] : stops[j] ? j : ends[j + 1];
+        }
+    };
+    read(false, OperandStarts, OperandEnds);
+    read(true, ValueStarts, ValueEnds);
 }
 
 // The results (after THEN and ELSE) of the CASE at tokens[c].

@@ -66,6 +66,7 @@ struct TStatement {
     std::vector<size_t> ClauseOf;  // the SELECT at the token's level whose select list or clause it stands in
     std::vector<bool> FromItem;    // an Open that stands as a table of a FROM list (a derived table)
     std::vector<size_t> OperandStarts, OperandEnds;  // by token: see operandStart, operandEnd
+    std::vector<size_t> ValueStarts, ValueEnds;      // by token: see valueStart, valueEnd
     QHash<QString, QString> Aliases;  // alias (upper case) -> table
     QStringList Tables;
     QHash<size_t, std::vector<size_t>> Starts;  // a group -> where its items begin
@@ -114,9 +115,15 @@ struct TStatement {
     // The operand that starts at tokens[from]: one past its last token.
     size_t operandEnd(size_t from) const { return OperandEnds[from]; }
 
+    // The same with a CASE ... END as one, as a database reads it: the
+    // operand a value meets beside a comparison (CASE ... END < P1).
+    size_t valueStart(size_t to) const { return ValueStarts[to]; }
+    size_t valueEnd(size_t from) const { return ValueEnds[from]; }
+
     // Where the operand ending before, and the one starting at, each token
     // stands: an operand runs over the tokens of its level that are no
-    // boundary, a group in parentheses as one.
+    // boundary, a group in parentheses as one (and for valueStart and
+    // valueEnd a CASE ... END as one too).
     void readOperands();
 
     // The results (after THEN and ELSE) of the CASE at tokens[c].

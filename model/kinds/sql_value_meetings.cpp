@@ -10,6 +10,17 @@ bool isCall(const TTokens& tokens, size_t open) {
 }
 
 bool isSetOperator(const TToken& t) { return isWord(t, "UNION") || isWord(t, "INTERSECT") || isWord(t, "EXCEPT"); }
+
+// Functions whose result is one of the values they are given, or their sum
+// or mean: coalesce, greatest, least, nullif and the aggregates min, max,
+// sum and avg.
+bool passesValuesOn(const TToken& t) {
+    return isWord(t, "COALESCE") || isWord(t, "GREATEST") || isWord(t, "LEAST") || isWord(t, "NULLIF") || isWord(t, "MIN") ||
+           isWord(t, "MAX") || isWord(t, "SUM") || isWord(t, "AVG");
+}
+
+// BETWEEN SYMMETRIC compares as BETWEEN does.
+bool isSymmetry(const TToken& t) { return isWord(t, "SYMMETRIC") || isWord(t, "ASYMMETRIC"); }
 } // namespace
 
 // The items of the group at tokens[open] (not a select list).
@@ -28,8 +39,8 @@ std::vector<std::pair<size_t, size_t>> TValueMeetings::itemsOf(size_t open) {
 
 // Whether tokens[a, e) give a value of no type of their own: a value
 // bound there, NULL, a number written there, and unary signs,
-// parentheses, + - * / %, coalesce, greatest, least, nullif and CASE
-// results of those.
+// parentheses, + - * / %, coalesce, greatest, least, nullif, min, max,
+// sum, avg and CASE results of those.
 bool TValueMeetings::untyped(size_t a, size_t e) {
     if (e <= a) return false;
     if (const auto it = Untyped.constFind(key(a, e)); it != Untyped.constEnd()) return *it;
@@ -64,8 +75,7 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
             j = CaseEnd[j];
             continue;
         }
-        const bool passing = isWord(t, "COALESCE") || isWord(t, "GREATEST") || isWord(t, "LEAST") || isWord(t, "NULLIF");
-        if (passing && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e) {
+        if (passesValuesOn(t) && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e) {
             for (const auto& [from, to] : itemsOf(j + 1)) all = all && untyped(from, to);
             j = Match[j + 1];
             continue;
@@ -106,12 +116,29 @@ TValueMeetings::TMeets TValueMeetings::among(size_t at, int kind, F ranges) {
     return met;
 }
 
+size_t TValueMeetings::distinctBefore(size_t a) const {
+    if (a < 3 || !isWord(Tokens[a - 1], "FROM") || !isWord(Tokens[a - 2], "DISTINCT")) return kNone;
+    size_t is = a - 3;
+    if (is > 0 && isWord(Tokens[is], "NOT")) --is;
+    return isWord(Tokens[is], "IS") ? is : kNone;
+}
+
+size_t TValueMeetings::distinctAfter(size_t e) const {
+    const size_t n = Tokens.size();
+    if (e >= n || !isWord(Tokens[e], "IS")) return kNone;
+    size_t distinct = e + 1;
+    if (distinct < n && isWord(Tokens[distinct], "NOT")) ++distinct;
+    return distinct + 2 < n && isWord(Tokens[distinct], "DISTINCT") && isWord(Tokens[distinct + 1], "FROM") ? distinct + 2 : kNone;
+}
+
 // What the untyped expression at tokens[a, e) meets where it stands:
 // through unary signs and its own parentheses, the other arguments of
-// coalesce, greatest, least and nullif and the other results of a CASE
-// (and then what those meet), the other operands of + - * / % (and what
-// their whole meets), what a comparison, IN, BETWEEN or CASE x WHEN
-// compares it with, the other rows of VALUES standing as a table.
+// coalesce, greatest, least and nullif, min, max, sum and avg of it, and
+// the other results of a CASE (and then what those meet), the other
+// operands of + - * / % (and what their whole meets), what a comparison,
+// IN, BETWEEN [SYMMETRIC] or CASE x WHEN compares it with (a CASE ...
+// END standing as one operand), the same place of a row compared
+// ((a, b), ROW(a, b)), the other rows of VALUES standing as a table.
 // Nothing where it is given to a function, a cast, a select list, a
 // LIMIT and the like, which type it as they take it.
 TValueMeetings::TMeets TValueMeetings::meets(size_t a, size_t e) {
@@ -157,7 +184,7 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     if (open != kNone && open > 0 && Match[open] != kNone && (a == open + 1 || Tokens[a - 1].Kind == TKind::Comma) &&
         (e == Match[open] || Tokens[e].Kind == TKind::Comma) && !isWord(Tokens[open + 1], "SELECT")) {
         const TToken& before = Tokens[open - 1];
-        if (isWord(before, "COALESCE") || isWord(before, "GREATEST") || isWord(before, "LEAST") || isWord(before, "NULLIF")) {
+        if (passesValuesOn(before)) {
             const TMeets others = among(open, 1, [&] { return itemsOf(open); });
             return others == TMeets::Typed ? others : with(others, meets(open - 1, Match[open] + 1));
         }
@@ -166,7 +193,7 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
             if (in > 0 && isWord(Tokens[in - 1], "NOT")) --in;
             return among(open, 2, [&] {
                 auto ranges = itemsOf(open);
-                ranges.push_back({operandStart(in), in});
+                ranges.push_back({valueStart(in), in});
                 return ranges;
             });
         }
@@ -177,24 +204,29 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         }
         // x < ANY (ARRAY[...]): what the array's elements are compared with
         if ((isWord(before, "ANY") || isWord(before, "SOME") || isWord(before, "ALL")) && open >= 2 && isComparison(Tokens[open - 2]))
-            return meeting(TRanges{{operandStart(open - 2), open - 2}});
-        // a row compared with a row or a subquery's columns: their item of the same place
+            return meeting(TRanges{{valueStart(open - 2), open - 2}});
+        // a row ((a, b), ROW(a), ROW(a, b)) compared with a row or a
+        // subquery's columns: their item of the same place
         const size_t close = Match[open];
-        if (Tokens[open].Text == QLatin1String("(") && close > open + 1 && Item[close - 1] > 0 && !isCall(Tokens, open)) {
-            const size_t after = close + 1;
-            if (isComparison(before) && !isWord(before, "IS")) return rowItemMeets(operandStart(open - 1), open - 1, Item[a]);
+        const bool constructor = isWord(before, "ROW");
+        if (Tokens[open].Text == QLatin1String("(") && (constructor || (Item[close - 1] > 0 && !isCall(Tokens, open)))) {
+            const size_t after = close + 1, head = constructor ? open - 1 : open;
+            if (head > 0 && isComparison(Tokens[head - 1]) && !isWord(Tokens[head - 1], "IS"))
+                return rowItemMeets(valueStart(head - 1), head - 1, Item[a]);
+            if (const size_t is = distinctBefore(head); is != kNone) return rowItemMeets(valueStart(is), is, Item[a]);
             if (after < n && isComparison(Tokens[after]) && !isWord(Tokens[after], "IS"))
-                return rowItemMeets(after + 1, operandEnd(after + 1), Item[a]);
+                return rowItemMeets(after + 1, valueEnd(after + 1), Item[a]);
+            if (const size_t other = distinctAfter(after); other != kNone) return rowItemMeets(other, valueEnd(other), Item[a]);
             size_t in = after;
             if (in + 1 < n && isWord(Tokens[in], "NOT")) ++in;
-            if (in + 1 < n && isWord(Tokens[in], "IN")) return rowItemMeets(in + 1, operandEnd(in + 1), Item[a]);
+            if (in + 1 < n && isWord(Tokens[in], "IN")) return rowItemMeets(in + 1, valueEnd(in + 1), Item[a]);
             return TMeets::Typed;
         }
         return before.Kind == TKind::Word || before.Kind == TKind::Name ? TMeets::Nothing : TMeets::Typed;
     }
     // + - * / %: the other operands, then what the whole meets
     if ((prev && isNumberOperator(*prev)) || (next && isNumberOperator(*next))) {
-        const size_t from = operandStart(a), to = operandEnd(e);
+        const size_t from = valueStart(a), to = valueEnd(e);
         if (!untyped(from, to)) return TMeets::Typed;
         return with(TMeets::Untyped, meets(from, to));
     }
@@ -203,46 +235,42 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         (next && (next->Kind == TKind::Op || next->Kind == TKind::Other) && !isComparison(*next)))
         return TMeets::Typed;
     // x IS [NOT] DISTINCT FROM y, which compares as = does
-    if (prev && isWord(*prev, "FROM") && a >= 3 && isWord(Tokens[a - 2], "DISTINCT")) {
-        size_t is = a - 3;
-        if (is > 0 && isWord(Tokens[is], "NOT")) --is;
-        if (isWord(Tokens[is], "IS")) return meeting(TRanges{{operandStart(is), is}});
-    }
-    if (next && isWord(*next, "IS")) {
-        size_t distinct = e + 1;
-        if (distinct < n && isWord(Tokens[distinct], "NOT")) ++distinct;
-        if (distinct + 2 < n && isWord(Tokens[distinct], "DISTINCT") && isWord(Tokens[distinct + 1], "FROM"))
-            return meeting(TRanges{{distinct + 2, operandEnd(distinct + 2)}});
-    }
+    if (const size_t is = distinctBefore(a); is != kNone) return meeting(TRanges{{valueStart(is), is}});
+    if (const size_t other = distinctAfter(e); other != kNone) return meeting(TRanges{{other, valueEnd(other)}});
     // a comparison (IS tests, which type nothing, aside), also with ANY, SOME or ALL of an array or subquery
-    if (prev && isComparison(*prev)) return isWord(*prev, "IS") ? TMeets::Nothing : meeting(TRanges{{operandStart(a - 1), a - 1}});
+    if (prev && isComparison(*prev)) return isWord(*prev, "IS") ? TMeets::Nothing : meeting(TRanges{{valueStart(a - 1), a - 1}});
     if (next && isComparison(*next)) {
         if (isWord(*next, "IS")) return TMeets::Nothing;
         const size_t other = e + 1;
         const bool quantified = other + 1 < n && (isWord(Tokens[other], "ANY") || isWord(Tokens[other], "SOME") || isWord(Tokens[other], "ALL")) &&
                                 Tokens[other + 1].Kind == TKind::Open && Match[other + 1] != kNone;
-        return meeting(TRanges{{other, quantified ? Match[other + 1] + 1 : operandEnd(other)}});
+        return meeting(TRanges{{other, quantified ? Match[other + 1] + 1 : valueEnd(other)}});
     }
-    // BETWEEN: the subject and both bounds
+    // BETWEEN [SYMMETRIC | ASYMMETRIC]: the subject and both bounds
     const bool notAfter = next && isWord(*next, "NOT") && e + 1 < n;
     if (next && (isWord(*next, "BETWEEN") || (notAfter && isWord(Tokens[e + 1], "BETWEEN")))) {
-        const size_t low = e + (notAfter ? 2 : 1), lowEnd = operandEnd(std::min(low, n));
+        size_t low = e + (notAfter ? 2 : 1);
+        if (low < n && isSymmetry(Tokens[low])) ++low;
+        const size_t lowEnd = valueEnd(std::min(low, n));
         if (lowEnd >= n || !isWord(Tokens[lowEnd], "AND")) return TMeets::Typed;
-        return meeting(TRanges{{low, lowEnd}, {lowEnd + 1, operandEnd(lowEnd + 1)}});
+        return meeting(TRanges{{low, lowEnd}, {lowEnd + 1, valueEnd(lowEnd + 1)}});
     }
-    if (prev && isWord(*prev, "BETWEEN")) {
-        size_t between = a - 1;
-        if (between > 0 && isWord(Tokens[between - 1], "NOT")) --between;
+    // the [NOT] BETWEEN whose lower bound begins at tokens[low]; kNone where none
+    const auto betweenBefore = [&](size_t low) {
+        size_t between = low;
+        if (between > 0 && isSymmetry(Tokens[between - 1])) --between;
+        if (between == 0 || !isWord(Tokens[--between], "BETWEEN")) return kNone;
+        return between > 0 && isWord(Tokens[between - 1], "NOT") ? between - 1 : between;
+    };
+    if (const size_t between = betweenBefore(a); between != kNone) {
         if (!next || !isWord(*next, "AND")) return TMeets::Typed;
-        return meeting(TRanges{{operandStart(between), between}, {e + 1, operandEnd(e + 1)}});
+        return meeting(TRanges{{valueStart(between), between}, {e + 1, valueEnd(e + 1)}});
     }
     if (prev && isWord(*prev, "AND")) {
-        const size_t low = operandStart(a - 1);
-        if (low > 0 && isWord(Tokens[low - 1], "BETWEEN")) {
-            size_t between = low - 1;
-            if (between > 0 && isWord(Tokens[between - 1], "NOT")) --between;
-            return meeting(TRanges{{operandStart(between), between}, {low, a - 1}});
-        }
+        size_t low = valueStart(a - 1);
+        if (low + 1 < a - 1 && isSymmetry(Tokens[low])) ++low;
+        if (const size_t between = betweenBefore(low); between != kNone)
+            return meeting(TRanges{{valueStart(between), between}, {low, a - 1}});
     }
     // value IN (list)
     if (next && (isWord(*next, "IN") || (notAfter && isWord(Tokens[e + 1], "IN")))) {
@@ -265,9 +293,9 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         const size_t c = subject ? a - 1 : CaseOf[e];
         if (CaseEnd[c] == kNone) return TMeets::Typed;
         return among(c, 3, [&] {
-            std::vector<std::pair<size_t, size_t>> compared{{c + 1, operandEnd(c + 1)}};
+            std::vector<std::pair<size_t, size_t>> compared{{c + 1, valueEnd(c + 1)}};
             for (size_t j = c + 1; j < CaseEnd[c]; ++j)
-                if (CaseOf[j] == c && isWord(Tokens[j], "WHEN")) compared.push_back({j + 1, operandEnd(j + 1)});
+                if (CaseOf[j] == c && isWord(Tokens[j], "WHEN")) compared.push_back({j + 1, valueEnd(j + 1)});
             return compared;
         });
     }
@@ -393,30 +421,33 @@ TValueMeetings::TMeets TValueMeetings::compoundContext(size_t first, int k) {
         if (isWord(before, "IN")) {
             size_t in = open - 1;
             if (in > 0 && isWord(Tokens[in - 1], "NOT")) --in;
-            return rowItemMeets(operandStart(in), in, k);
+            return rowItemMeets(valueStart(in), in, k);
         }
         if (isWord(before, "ANY") || isWord(before, "SOME") || isWord(before, "ALL"))
-            return open >= 2 && isComparison(Tokens[open - 2]) && k == 0 ? meeting({{operandStart(open - 2), open - 2}}) : TMeets::Typed;
+            return open >= 2 && isComparison(Tokens[open - 2]) && k == 0 ? meeting({{valueStart(open - 2), open - 2}}) : TMeets::Typed;
         if (isWord(before, "EXISTS")) return TMeets::Nothing;
     }
     if (FromItem[open] || cteAs(open) != kNone) return flowsOf(open, k);
     // a subquery standing as a value, or as a row compared with a row
     if (k == 0 && (Width[first] <= 1 || !isWord(Tokens[first], "SELECT"))) return meets(open, close + 1);
     const size_t after = close + 1;
-    if (open > 0 && isComparison(Tokens[open - 1])) return rowItemMeets(operandStart(open - 1), open - 1, k);
-    if (after < Tokens.size() && isComparison(Tokens[after])) return rowItemMeets(after + 1, operandEnd(after + 1), k);
+    if (open > 0 && isComparison(Tokens[open - 1])) return rowItemMeets(valueStart(open - 1), open - 1, k);
+    if (after < Tokens.size() && isComparison(Tokens[after])) return rowItemMeets(after + 1, valueEnd(after + 1), k);
     return TMeets::Typed;
 }
 
 TValueMeetings::TMeets TValueMeetings::rowItemMeets(size_t from, size_t to, int k) {
     if (to <= from) return TMeets::Typed;
-    if (Tokens[from].Kind == TKind::Open && Match[from] == to - 1 && Tokens[from].Text == QLatin1String("(")) {
-        if (isWord(Tokens[from + 1], "SELECT") || isWord(Tokens[from + 1], "VALUES")) {
+    // ROW(a), ROW(a, b): a row of its items, of one too
+    const bool constructor = isWord(Tokens[from], "ROW") && from + 1 < to && Tokens[from + 1].Kind == TKind::Open;
+    const size_t open = constructor ? from + 1 : from;
+    if (Tokens[open].Kind == TKind::Open && Match[open] == to - 1 && Tokens[open].Text == QLatin1String("(")) {
+        if (!constructor && (isWord(Tokens[open + 1], "SELECT") || isWord(Tokens[open + 1], "VALUES"))) {
             readCompounds();
-            return armsUntyped(CompoundOf.value(from + 1, from + 1), k) ? TMeets::Untyped : TMeets::Typed;
+            return armsUntyped(CompoundOf.value(open + 1, open + 1), k) ? TMeets::Untyped : TMeets::Typed;
         }
-        if (to > from + 2 && Item[to - 2] > 0 && !isCall(Tokens, from)) {
-            const auto item = itemAt(from, k);
+        if (constructor || (to > open + 2 && Item[to - 2] > 0 && !isCall(Tokens, open))) {
+            const auto item = itemAt(open, k);
             return item.second > item.first ? meeting({item}) : TMeets::Typed;
         }
     }

@@ -50,8 +50,8 @@ struct TValueMeetings : TStatement {
 
     // Whether tokens[a, e) give a value of no type of their own: a value
     // bound there, NULL, a number written there, and unary signs,
-    // parentheses, + - * / %, coalesce, greatest, least, nullif and CASE
-    // results of those.
+    // parentheses, + - * / %, coalesce, greatest, least, nullif, min, max,
+    // sum, avg and CASE results of those.
     bool untyped(size_t a, size_t e);
 
     // Each of the ranges given untyped: what meeting them is.
@@ -98,14 +98,22 @@ struct TValueMeetings : TStatement {
 
     // What the untyped expression at tokens[a, e) meets where it stands:
     // through unary signs and its own parentheses, the other arguments of
-    // coalesce, greatest, least and nullif and the other results of a CASE
-    // (and then what those meet), the other operands of + - * / % (and what
-    // their whole meets), what a comparison, IN, BETWEEN or CASE x WHEN
-    // compares it with, the other rows of VALUES standing as a table.
+    // coalesce, greatest, least and nullif, min, max, sum and avg of it, and
+    // the other results of a CASE (and then what those meet), the other
+    // operands of + - * / % (and what their whole meets), what a comparison,
+    // IN, BETWEEN [SYMMETRIC] or CASE x WHEN compares it with (a CASE ...
+    // END standing as one operand), the same place of a row compared
+    // ((a, b), ROW(a, b)), the other rows of VALUES standing as a table.
     // Nothing where it is given to a function, a cast, a select list, a
     // LIMIT and the like, which type it as they take it.
     TMeets meets(size_t a, size_t e);
 
     TMeets meetsOnce(size_t a, size_t e);
+
+    // x IS [NOT] DISTINCT FROM y, which compares as = does: the IS before
+    // y beginning at tokens[a], and y after the IS at tokens[e]; kNone where
+    // there is no such comparison.
+    size_t distinctBefore(size_t a) const;
+    size_t distinctAfter(size_t e) const;
 };
 } // namespace sql_value_places

@@ -242,3 +242,65 @@ TEST_F(PgValues, ValuesMeetingThroughUnionsRowsArraysAndSubqueriesAreTheNumbersW
     ExpectPairsFoundAsWritten(db_, series, near, spellsNumber, true);
 }
 
+
+// The same through what passes a value on as it is where PostgreSQL reads
+// it: min, max, sum and avg of a value (also in a scalar subquery over
+// VALUES or a derived table), the results of a CASE standing as an operand,
+// the members of ROW(...) compared pairwise, and BETWEEN SYMMETRIC, which
+// compares as BETWEEN does; beside a text column they stay texts. A value
+// summed or averaged alone is the number written there, as one given to
+// generate_series: PostgreSQL cannot choose which sum an untyped value takes.
+TEST_F(PgValues, ValuesMeetingThroughAggregatesCaseRowsAndBetweenSymmetricAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        // aggregates of a value
+        {"SELECT min(P1) < P2", true},
+        {"SELECT P1 < max(P2), max(P1) >= min(P2)", true},
+        {"SELECT sum(P1) < P2, avg(P2) > P1", true},
+        {"SELECT sum(P1), avg(P2), sum(-P1)", true},
+        {"SELECT round(max(P1)), trunc(min(P2), 1)", true},
+        {"SELECT coalesce(max(P1), 0) < P2, greatest(min(P1), P2), max(coalesce(P1, 0)) = min(P2)", true},
+        {"SELECT 1 WHERE (SELECT max(x) FROM (VALUES (P1)) AS v(x)) < P2", true},
+        {"SELECT 1 WHERE P1 < (SELECT min(x) FROM (VALUES (P2), (3)) AS v(x))", true},
+        {"SELECT 1 WHERE (SELECT max(P1)) = (SELECT min(P2))", true},
+        {"SELECT max(x) < P2 FROM (VALUES (P1)) AS v(x)", true},
+        {"SELECT -max(P1) < P2, (SELECT sum(x) FROM (VALUES (P1)) AS v(x)) < P2", true},
+        {"SELECT max(y) FROM (SELECT sum(x) AS y FROM (VALUES (P1), (P2)) AS v(x)) AS s", true},
+        {"WITH w AS (SELECT max(x) AS m FROM (VALUES (P1)) AS v(x)) SELECT 1 FROM w WHERE m < P2", true},
+        // CASE results standing as an operand
+        {"SELECT CASE WHEN true THEN P1 END < P2", true},
+        {"SELECT P2 > CASE WHEN false THEN 0 ELSE P1 END", true},
+        {"SELECT CASE WHEN true THEN P1 END + 1 < P2 + 1", true},
+        {"SELECT P1 = CASE WHEN true THEN P2 END, CASE WHEN true THEN P1 END IS DISTINCT FROM P2", true},
+        {"SELECT CASE WHEN P1 < P2 THEN CASE WHEN true THEN P1 END END < P2", true},
+        {"SELECT 1 WHERE CASE P1 WHEN 3 THEN P2 ELSE P1 END IN (P2, 9)", true},
+        {"SELECT 1 WHERE CASE WHEN true THEN P1 END BETWEEN P2 AND 100", true},
+        // rows compared member by member
+        {"SELECT 1 WHERE ROW(P1, P2) = ROW(P2, P1)", true},
+        {"SELECT 1 WHERE ROW(P1, 1) < ROW(P2, 1)", true},
+        {"SELECT 1 WHERE ROW(P1) = ROW(P2)", true},
+        {"SELECT 1 WHERE (P1, 0) <= ROW(P2, 0)", true},
+        {"SELECT 1 WHERE ROW(P1, 0) IN (SELECT P2, 0)", true},
+        {"SELECT 1 WHERE ROW(P1, P2) IN (VALUES (P2, P1))", true},
+        {"SELECT 1 WHERE (SELECT P1, P2) = ROW(P2, P1)", true},
+        {"SELECT 1 WHERE ROW(CASE WHEN true THEN P1 END, max(P2)) <> ROW(P2, P1)", true},
+        {"SELECT 1 WHERE ROW(P1, P2) IS DISTINCT FROM ROW(P2, P1)", true},
+        {"SELECT 1 WHERE (P1, 1) IS NOT DISTINCT FROM ROW(P2, 1)", true},
+        // BETWEEN SYMMETRIC and ASYMMETRIC
+        {"SELECT 1 WHERE P1 BETWEEN SYMMETRIC P2 AND 0", true},
+        {"SELECT 1 WHERE P1 NOT BETWEEN SYMMETRIC 0 AND P2", true},
+        {"SELECT 1 WHERE 5 BETWEEN SYMMETRIC P1 AND P2", true},
+        {"SELECT 1 WHERE P1 BETWEEN ASYMMETRIC P2 AND 100", true},
+        {"SELECT max(P1) BETWEEN SYMMETRIC P2 AND 0, P1 NOT BETWEEN SYMMETRIC P2 AND 1000", true},
+        // beside a text column they stay texts
+        {"SELECT id FROM pv WHERE txt = (SELECT max(P1)) OR txt = (SELECT min(P2)) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt IN (SELECT min(x) FROM (VALUES (P1), (P2)) AS v(x)) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE CASE WHEN id > 0 THEN P1 ELSE P2 END = txt ORDER BY id", false},
+        {"SELECT id FROM pv WHERE ROW(txt, txt) = ROW(P1, P2) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE ROW(txt, n) = ROW(P1, P2) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE ROW(txt, 1) IS NOT DISTINCT FROM ROW(P1, 1) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt BETWEEN SYMMETRIC P1 AND P2 ORDER BY id", false},
+        {"SELECT id FROM pv WHERE P1 BETWEEN SYMMETRIC txt AND P2 ORDER BY id", false},
+        {"SELECT max(txt) < P1, min(txt) > P2 FROM pv", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}
