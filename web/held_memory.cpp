@@ -208,20 +208,3 @@ std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, con
     if (whole && given < bytes) ended.clear();
     return ended;
 }
-
-std::vector<size_t> ReadersToEnd(const std::vector<THeldSession>& sessions, size_t bytes) {
-    std::vector<size_t> readers;
-    for (size_t i = 0; i < sessions.size(); ++i)
-        if (sessions[i].Idle && sessions[i].Read && sessions[i].Bytes > 0) readers.push_back(i);
-    std::stable_sort(readers.begin(), readers.end(),
-                     [&](size_t a, size_t b) { return sessions[a].LastAccess < sessions[b].LastAccess; });
-    std::vector<size_t> ended;
-    size_t given = 0;
-    for (size_t i : readers) {
-        if (given >= bytes) break;
-        ended.push_back(i);
-        given += sessions[i].Bytes;
-    }
-    if (given < bytes) ended.clear();
-    return ended;
-}

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,25 @@ public:
         AddHoldLocked(hold, expected, client);
         return hold;
     }
+    // A new session's hold, taken before its first page's turn came, counts
+    // what a new session is expected to hold now, where that is more (the
+    // first pages read meanwhile came to hold more) and finds room as a new
+    // session would (no room is made for it); false, the hold as it was,
+    // where it does not: it is not read. What replaces holds counts as given
+    // back, as for TakeNewSession.
+    bool Reexpect(THold& hold, const THold& replaces = nullptr) {
+        auto* count = static_cast<TCount*>(const_cast<void*>(hold.get()));
+        if (!count) return false;
+        const size_t expected = newSession_.load();
+        std::lock_guard lock(mutex_);
+        if (count->Ended) return false;
+        const size_t before = count->Bytes.load();
+        if (expected <= before) return true;
+        if (NewSessionOverLocked(count->Client, expected - before, replaces) > 0) return false;
+        Add(count->Client, expected - before);
+        count->Bytes = expected;
+        return true;
+    }
     // What must be given back before TakeNewSession takes a new session for
     // client (0: it would now).
     size_t NewSessionShortfall(const std::string& client, const THold& replaces = nullptr) const {
@@ -144,11 +164,24 @@ public:
         return NewSessionOverLocked(client, expected, replaces);
     }
     // The new session of that hold was made holding bytes (its first page
-    // read): its hold counts them, and the next new session is expected to
-    // hold as much.
-    void Made(THold& hold, size_t bytes) {
+    // read), and the next new session is expected to hold as much. Its hold
+    // counts them where what it holds past what it took is no more than a
+    // small form or finds room as a new session does; false, the hold as it
+    // was, where it does not: the session is not kept (newcomers taken at
+    // once, each expected to hold what an earlier page held, thus pass the
+    // bound by no more than a small form each).
+    bool Made(THold& hold, size_t bytes) {
         newSession_ = bytes;
-        Resize(hold, bytes, true);
+        auto* count = static_cast<TCount*>(const_cast<void*>(hold.get()));
+        if (!count) return false;
+        std::lock_guard lock(mutex_);
+        if (count->Ended) return false;
+        const size_t before = count->Bytes.load();
+        if (bytes > before + small_ && NewSessionOverLocked(count->Client, bytes - before, nullptr) > 0) return false;
+        if (bytes > before) Add(count->Client, bytes - before);
+        else Sub(count->Client, before - bytes);
+        count->Bytes = bytes;
+        return true;
     }
 
     // -- what a post's task makes of its form
@@ -475,8 +508,6 @@ struct THeldSession {
     std::string Client;
     size_t Bytes = 0;  // what its hold counts
     bool Idle = false;  // made, and no task of it runs
-    bool Read = false;  // no post ever reached it: it only showed pages
-    std::chrono::steady_clock::time_point LastAccess{};
 };
 // Which sessions to end (their indices, in order) so that bytes are given
 // back: idle ones of clients holding more than above by heldBy, always the
@@ -485,11 +516,42 @@ struct THeldSession {
 std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
                                   size_t bytes, size_t above, bool whole = false);
 
-// Which sessions to end (their indices, oldest first) so that bytes are
-// given back to a newcomer: idle ones that only showed pages (nothing was
-// typed into them to lose), the least recently used first; none at all when
-// they cannot give back that much.
-std::vector<size_t> ReadersToEnd(const std::vector<THeldSession>& sessions, size_t bytes);
+// The first pages of new sessions being read at once, at most a few, so
+// that each newcomer is judged by what the pages read before it came to
+// hold: a newcomer waits its turn up to a while (a turn that never came
+// tells it the server is busy).
+class TFirstPages {
+public:
+    static constexpr int kAtOnce = 4;
+    class TTurn {
+    public:
+        TTurn(TFirstPages& pages, std::chrono::milliseconds wait) : pages_(pages) {
+            std::unique_lock lock(pages_.mutex_);
+            taken_ = pages_.freed_.wait_for(lock, wait, [&] { return pages_.reading_ < kAtOnce; });
+            if (taken_) ++pages_.reading_;
+        }
+        ~TTurn() {
+            if (!taken_) return;
+            {
+                std::lock_guard lock(pages_.mutex_);
+                --pages_.reading_;
+            }
+            pages_.freed_.notify_one();
+        }
+        TTurn(const TTurn&) = delete;
+        TTurn& operator=(const TTurn&) = delete;
+        explicit operator bool() const { return taken_; }
+
+    private:
+        TFirstPages& pages_;
+        bool taken_ = false;
+    };
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    int reading_ = 0;
+};
 
 class TWebForm;
 class TWebUserSession;

@@ -218,10 +218,6 @@ struct TSessionEntry {
     // it posted a form of the application's pages (a login counts, tries do
     // not): visitors that did not are ended first to make room
     bool Posted = false;
-    // a post of any kind reached it (what it holds may be typing); one that
-    // only showed pages has nothing to lose and gives way to a newcomer
-    // where the posted data has no room for one
-    bool Sent = false;
     // what it holds beyond its page and variables as they were read,
     // counted among the posted data of its client after each of its tasks;
     // made with the entry, resized only on its thread (and given back when
@@ -425,16 +421,6 @@ private:
         return nullptr;
     }
 
-    // The live session a post goes to, marked as one a post reached.
-    std::shared_ptr<TSessionEntry> FindForPost(const std::string& id) {
-        std::shared_ptr<TSessionEntry> entry = Find(id);
-        if (entry) {
-            std::lock_guard lock(mutex_);
-            entry->Sent = true;
-        }
-        return entry;
-    }
-
     void Remove(const std::string& id) {
         std::shared_ptr<TSessionEntry> entry;
         {
@@ -478,10 +464,9 @@ private:
     // A new session for a client at address, its objects made on its own
     // thread; empty id when no room can be made or it was not made in time.
     // Its first page is expected to hold what the last new one's came to (a
-    // data page's records): without room for that among the posted data,
-    // sessions that only showed pages give theirs back (the least recently
-    // used first); where they cannot, no session is made and nothing is
-    // read. The session replaces (a new start's old one, ended by the
+    // data page's records): without room for that among the posted data no
+    // session is made, nothing is read and nobody's session ends. The
+    // session replaces (a new start's old one, ended by the
     // caller once the new one is made) counts as gone meanwhile; it is kept
     // where the new one cannot be made.
     std::string Create(const std::string& address, const std::string& replaces = {}) {
@@ -495,10 +480,11 @@ private:
         }
         const TPostMemory::THold leavingHold = leaving ? leaving->PostHold : nullptr;
         entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
-        // newcomers at once may each take the room the readers ended for another gave back
-        for (int tries = 0; !entry->PostHold && tries < 3 && EndReadersFor(entry->Address, leaving.get()); ++tries)
-            entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
         if (!entry->PostHold) return {};
+        // a few first pages are read at once, each newcomer judged again when
+        // its turn comes by what the pages read before it came to hold
+        const TFirstPages::TTurn turn(firstPages_, settings_.TaskLimit);
+        if (!turn || !postMemory_->Reexpect(entry->PostHold, leavingHold)) return {};
         const std::string id = NewSessionId();
         std::vector<std::shared_ptr<TSessionEntry>> evicted;
         {
@@ -523,55 +509,29 @@ private:
         }
         TLoginChecks* checks = &loginChecks_;
         const auto budget = settings_.RunBudget;
+        auto roomy = std::make_shared<bool>(false);  // what its first page read found room
         const bool made = entry->Executor->Run(
-            [entry, checks, budget] {
+            [entry, checks, budget, roomy] {
                 entry->Session = std::make_unique<TWebUserSession>();
                 entry->Session->LoginChecks = checks;
                 entry->Session->WebForm->RunBudget = budget;
                 entry->MadeWith = SessionOwnHeldBytes(*entry->Session);
                 TCurrentSessionScope scope(entry->Session.get());
-                entry->PostMemory->Made(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith));
+                *roomy = entry->PostMemory->Made(entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith));
             },
             settings_.TaskLimit);
         std::lock_guard lock(mutex_);
         auto it = sessions_.find(id);
         if (it == sessions_.end()) return {};
-        if (!made) {
+        if (!made || !*roomy) {
+            // a page past the bound: the newcomer is told the server is busy
+            postMemory_->Forfeit(entry->PostHold);
             EndSession(Erase(it));
             return {};
         }
         entry->Made = true;
         entry->LastAccess = settings_.Clock();
         return id;
-    }
-
-    // Ends idle sessions that only showed pages, the least recently used
-    // first, until a new session of client finds room among the posted data;
-    // none when they cannot give back that much. False when none ended.
-    bool EndReadersFor(const std::string& client, const TSessionEntry* leaving) {
-        std::vector<std::shared_ptr<TSessionEntry>> ended;
-        {
-            std::lock_guard lock(mutex_);
-            const size_t needed = postMemory_->NewSessionShortfall(client, leaving ? leaving->PostHold : nullptr);
-            if (needed == 0) return true;
-            std::vector<THeldSession> held;
-            std::vector<TSessions::iterator> where;
-            held.reserve(sessions_.size());
-            where.reserve(sessions_.size());
-            for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
-                const TSessionEntry& e = *it->second;
-                if (&e == leaving) continue;
-                held.push_back({e.Address, TPostMemory::BytesOf(e.PostHold), e.Made && e.Running.load() == 0, !e.Sent,
-                                e.LastAccess});
-                where.push_back(it);
-            }
-            for (const size_t i : ReadersToEnd(held, needed)) {
-                postMemory_->Forfeit(where[i]->second->PostHold);
-                ended.push_back(Erase(where[i]));
-            }
-        }
-        for (auto& e : ended) EndSession(e);
-        return !ended.empty();
     }
 
     // Gives the session a new id (after a successful login).
@@ -845,7 +805,7 @@ private:
         post.Start = [this](THttpRequest& req, THttpRespond respond) {
             if (!FromOwnPage(req) || req.BodyTooLarge || req.TooManyFields || !FormPost(req)) return false;
             std::string id = CookieOf(req, sessionCookie_);
-            std::shared_ptr<TSessionEntry> entry = FindForPost(id);
+            std::shared_ptr<TSessionEntry> entry = Find(id);
             if (!entry) return false;
             auto outcome = std::make_shared<TPostOutcome>();
             HandTask(
@@ -868,7 +828,7 @@ private:
             return;
         }
         const std::string id = CookieOf(req, sessionCookie_);
-        std::shared_ptr<TSessionEntry> entry = FindForPost(id);
+        std::shared_ptr<TSessionEntry> entry = Find(id);
         if (!entry) return TimedOut(res);
         if (req.BodyNoRoom) {
             // an honest form the server had no room for: nothing runs, the
@@ -1016,6 +976,7 @@ private:
 
     // the reaper goes last: the entries hand their threads to it
     TExecutorReaper reaper_;
+    TFirstPages firstPages_;
     TWebServerSettings settings_;
     TLoginThrottle throttle_;
     TLoginChecks loginChecks_;

@@ -194,30 +194,72 @@ TEST(PostMemoryShares, TheRichestClientsLargestIdleSessionGivesRoomBackFirst) {
     }
 }
 
-// Which sessions give their room to a newcomer: idle ones no post reached,
-// the least recently used first, until enough is given back; none at all
-// where they cannot give that much.
-TEST(PostMemoryShares, SessionsThatOnlyReadGiveRoomToANewcomerOldestFirst) {
-    const auto at = [](int seconds) { return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds)); };
-    // client, bytes, idle, read (no post reached it), last used
-    const std::vector<THeldSession> sessions = {
-        {"a", 300, true, true, at(30)}, {"b", 300, true, true, at(10)}, {"c", 300, true, false, at(5)},
-        {"d", 300, false, true, at(1)},  {"e", 0, true, true, at(2)},    {"f", 200, true, true, at(20)},
-    };
+// A newcomer waiting for its first page's turn holds what a new session was
+// expected to hold when it came; when its turn comes it holds what one is
+// expected to hold now (the pages read meanwhile came to hold more), where
+// that finds room as a new session would, else it is not read. A limit of
+// 1,600 (2L 3,200, the reserve 200, a light client 100).
+TEST(PostMemoryShares, ANewSessionIsJudgedAgainWhenItsTurnComes) {
     const struct {
         const char* what;
-        size_t bytes;
-        std::vector<size_t> ended;
+        size_t others, learned;  // others' holdings once it waits; what a first page came to hold meanwhile
+        bool read;
     } cases[] = {
-        {"the least recently used reader", 1, {1}},
-        {"... then the next, up to what is needed", 400, {1, 5}},
-        {"never one a post reached, a busy one or one holding nothing", 800, {1, 5, 0}},
-        {"none where the readers cannot give that much", 801, {}},
+        {"within twice the limit less the reserve", 2400, 500, true},
+        {"... not into it", 2600, 500, false},
+        {"a page that reads a little, not into the reserve either", 2960, 60, false},
+        {"a page that read less: it keeps what it took", 3300, 20, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ReadersToEnd(sessions, c.bytes), c.ended);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        TPostMemory::THold first = memory->TakeNewSession("first");
+        memory->Made(first, 30);
+        first.reset();
+        TPostMemory::THold waiting = memory->TakeNewSession("c");
+        ASSERT_TRUE(waiting);
+        const TPostMemory::THold others = memory->Take(c.others, "o", true);
+        TPostMemory::THold read = memory->TakeNewSession("r");
+        memory->Made(read, c.learned);
+        read.reset();
+        const size_t before = memory->Held();
+        EXPECT_EQ(memory->Reexpect(waiting), c.read);
+        const size_t now = std::max<size_t>(30, c.learned);
+        EXPECT_EQ(TPostMemory::BytesOf(waiting), c.read ? now : 30);
+        EXPECT_EQ(memory->Held(), before + (c.read ? now - 30 : 0));
     }
+    // a hold whose session was ended meanwhile is not read
+    auto memory = std::make_shared<TPostMemory>(1600, 100);
+    TPostMemory::THold ended = memory->TakeNewSession("c");
+    memory->Forfeit(ended);
+    EXPECT_FALSE(memory->Reexpect(ended));
+}
+
+// At most a few first pages are read at once: a newcomer past them waits
+// its turn, gets it when one ends, and is refused one it waited too long for.
+TEST(FirstPagesTest, AFewFirstPagesAreReadAtOnce) {
+    TFirstPages pages;
+    std::vector<std::unique_ptr<TFirstPages::TTurn>> turns;
+    for (int i = 0; i < TFirstPages::kAtOnce; ++i) {
+        turns.push_back(std::make_unique<TFirstPages::TTurn>(pages, std::chrono::milliseconds(0)));
+        EXPECT_TRUE(*turns.back()) << i;
+    }
+    {
+        const TFirstPages::TTurn late(pages, std::chrono::milliseconds(20));
+        EXPECT_FALSE(late);
+    }
+    std::atomic<bool> waited{false}, got{false};
+    std::thread waiter([&] {
+        waited = true;
+        const TFirstPages::TTurn turn(pages, std::chrono::minutes(2));
+        got = bool(turn);
+    });
+    while (!waited) std::this_thread::yield();
+    turns.pop_back();  // one page read: the one waiting gets its turn
+    waiter.join();
+    EXPECT_TRUE(got);
+    const TFirstPages::TTurn next(pages, std::chrono::milliseconds(0));
+    EXPECT_TRUE(next);
 }
 
 // What a new session lacks is what TakeNewSession refuses it for, and a
@@ -606,6 +648,41 @@ TEST(PostMemoryShares, FormsBeingReadAndRefusedHoldBesideTheBound) {
         refused.clear();
         EXPECT_EQ(memory->Beside(), 0u);
         EXPECT_EQ(memory->Held(), before);
+    }
+}
+
+// A new session made holding more than it was taken with (its first page
+// read more than the last one did) keeps it where that is no more than a
+// small form or finds room as a new session would; else its hold stays as it
+// was and it is not kept, so sessions taken at once pass the bound by a
+// small form each at most. A limit of 1,600 (2L 3,200, the reserve 200, a
+// light client and a small form 100).
+TEST(PostMemoryShares, ANewSessionKeepsWhatItsFirstPageReadOnlyWithinTheBound) {
+    const struct {
+        const char* what;
+        size_t others, made;  // others' holdings; what the first page came to hold
+        bool kept;
+    } cases[] = {
+        {"within twice the limit less the reserve", 2000, 900, true},
+        {"... not into the reserve", 2500, 600, false},
+        {"a light client's page into the reserve", 3100, 90, true},
+        {"a small form's worth past twice the limit", 3250, 90, true},
+        {"... not more", 3250, 150, false},
+        {"nothing read", 3350, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        memory->SetRoomMaker([](size_t, size_t) {});
+        const TPostMemory::THold others = memory->Take(c.others, "o", true);
+        TPostMemory::THold hold = memory->TakeNewSession("c");
+        ASSERT_TRUE(hold || c.others > 3300);
+        if (!hold) continue;
+        EXPECT_EQ(memory->Made(hold, c.made), c.kept);
+        EXPECT_EQ(memory->Held(), c.others + (c.kept ? c.made : 0));
+        // the next newcomer is expected to hold as much either way
+        const TPostMemory::THold next = memory->TakeNewSession("d");
+        EXPECT_EQ(TPostMemory::BytesOf(next), next ? c.made : 0);
     }
 }
 

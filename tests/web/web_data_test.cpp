@@ -1225,9 +1225,11 @@ protected:
         settings.MaxPostMemory = 16 << 20;
         Serve(settings);
     }
+    // only a request that hangs runs out of it, however slow the machine
+    static constexpr auto kHung = std::chrono::minutes(3);
     TVisit Visit(const std::string& at, const std::string& path = "/", const std::string& cookie = {}) {
         TVisit v;
-        if (const auto answer = RawRequest(port, at.c_str(), "GET", path, cookie, {}, std::chrono::seconds(30))) {
+        if (const auto answer = RawRequest(port, at.c_str(), "GET", path, cookie, {}, kHung)) {
             v.status = answer->Status;
             v.cookie = answer->Cookie();
             v.page = answer->Body;
@@ -1239,7 +1241,7 @@ protected:
         const TVisit shown = Visit(at, "/", cookie);
         RawRequest(port, at.c_str(), "POST", "/", cookie,
                    "_rc=" + RenderCounterOf(shown.page) + "&_shown=1&_click=" + std::to_string(button) + "&c1=" + text,
-                   std::chrono::seconds(30));
+                   kHung);
         return Visit(at, "/", cookie);
     }
     static constexpr const char* kBusy = "The server is busy. Please try again later.";
@@ -1248,65 +1250,145 @@ protected:
 };
 
 // Visitors at addresses of their own that only load the page, far more than
-// the bound holds: every one gets the page, the sessions of those that came
-// first (nothing was typed into them) giving their room to those after
-// them, so the first visitors' next request says their session has ended
-// and the last ones' is served. A user holding its own text keeps it and
-// its next click runs. Once the room is held by sessions a post reached
-// (the visitors left click once), a newcomer is told the server is busy,
-// when to try again, and gets no session.
-TEST_F(WebDataRoom, VisitorsThatOnlyReadGiveTheirRoomToNewcomers) {
+// the bound holds: those the posted data has room for get the page and keep
+// their sessions (a later visitor takes nothing from them: they may be
+// typing), the rest are told at once that the server is busy, when to try
+// again, and get no session, by the first page or by a new start. Every
+// visitor let in then clicks what it typed and it runs; a user holding its
+// own text keeps it and its next click runs.
+TEST_F(WebDataRoom, VisitorsPastTheRoomAreToldTheServerIsBusyAndNobodysSessionEnds) {
     const std::string user = "127.85.0.1", mine(150'000, 'u');
     const std::string userCookie = Visit(user).cookie;
     ASSERT_FALSE(userCookie.empty());
     ASSERT_TRUE(Shows(Click(user, userCookie, 3, mine).page, mine.c_str()));
 
     std::vector<std::pair<std::string, std::string>> visitors;  // address, cookie
+    int refused = 0;
     for (int i = 1; i <= 110; ++i) {
         const std::string at = "127.85.5." + std::to_string(i);
-        const TVisit v = Visit(at);
-        ASSERT_EQ(v.status, 200) << at << v.page;
-        ASSERT_FALSE(v.cookie.empty());
-        visitors.emplace_back(at, v.cookie);
+        const size_t sessions = server->SessionCount();
+        const TVisit v = Visit(at, i % 2 ? "/" : "/start");
+        if (v.status == 200 || v.status == 303) {
+            ASSERT_FALSE(v.cookie.empty()) << at;
+            visitors.emplace_back(at, v.cookie);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(v.status, 503) << at;
+        EXPECT_TRUE(Shows(v.page, kBusy)) << v.page;
+        EXPECT_EQ(v.retryAfter, "5");
+        EXPECT_TRUE(v.cookie.empty());
+        EXPECT_EQ(server->SessionCount(), sessions);
     }
+    EXPECT_GT(refused, 0) << "the visitors never passed the bound";
+    EXPECT_GE(visitors.size(), size_t(20));
     EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
-    EXPECT_LT(server->SessionCount(), visitors.size());
-    std::vector<std::pair<std::string, std::string>> kept;
     for (const auto& [at, cookie] : visitors) {
-        const TVisit again = Visit(at, "/", cookie);
-        EXPECT_EQ(again.status, 200) << at;
-        if (!Shows(again.page, kEnded)) kept.emplace_back(at, cookie);
+        const TVisit typed = Click(at, cookie, 3, "typed");
+        EXPECT_FALSE(Shows(typed.page, kEnded)) << at;
+        EXPECT_TRUE(Shows(typed.page, ">typed<")) << at;
     }
-    ASSERT_FALSE(kept.empty());
-    EXPECT_LT(kept.size(), visitors.size());
-    EXPECT_TRUE(Shows(Visit(visitors.front().first, "/", visitors.front().second).page, kEnded));
-    EXPECT_EQ(kept.back().first, visitors.back().first);
     const TVisit mineKept = Visit(user, "/", userCookie);
     EXPECT_FALSE(Shows(mineKept.page, kEnded));
     EXPECT_TRUE(Shows(mineKept.page, mine.c_str()));
     EXPECT_TRUE(Shows(Click(user, userCookie, 3, "after").page, ">after<"));
+}
 
-    // the visitors left click once, and so do those let in after them
-    for (const auto& [at, cookie] : kept) ASSERT_FALSE(Shows(Click(at, cookie, 3).page, kEnded)) << at;
-    TVisit refused;
-    for (int i = 1; i <= 20 && refused.status == 0; ++i) {
-        const std::string at = "127.85.6." + std::to_string(i);
-        const size_t sessions = server->SessionCount();
-        const TVisit v = Visit(at, i % 2 ? "/" : "/start");
-        if (v.status == 200 || v.status == 303) {
-            ASSERT_FALSE(Shows(Click(at, v.cookie, 3).page, kEnded)) << at;
-            kept.emplace_back(at, v.cookie);
+// Newcomers arriving all at once while what a first page holds is not known
+// yet (the record grew after the last first page was read): what the server
+// holds stays within twice the bound and about a page all along, the
+// newcomers past it are told the server is busy, when to try again, and get
+// no session; a user in before keeps its session and its next form is taken.
+TEST_F(WebDataRoom, ABurstOfNewcomersAtOnceStaysWithinTheBound) {
+    Exec(QStringLiteral("UPDATE customers SET name = 'short' WHERE id = 1"));
+    const std::string user = "127.85.0.1";
+    const std::string userCookie = Visit(user).cookie;
+    ASSERT_FALSE(userCookie.empty());
+    ASSERT_TRUE(Shows(Click(user, userCookie, 3, "before").page, ">before<"));
+    Exec(QStringLiteral("UPDATE customers SET name = '%1' WHERE id = 1").arg(QString(600'000, QLatin1Char('n'))));
+
+    constexpr int kNewcomers = 100;
+    std::vector<TVisit> visits(kNewcomers);
+    size_t most = 0;  // the most the server held while they came
+    {
+        std::atomic<bool> done = false;
+        std::thread watch([&] {
+            while (!done) {
+                most = std::max(most, server->HeldPostBytes());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        std::vector<std::thread> crowd;
+        for (int i = 0; i < kNewcomers; ++i)
+            crowd.emplace_back([&, i] { visits[i] = Visit("127.85.6." + std::to_string(i + 1)); });
+        for (auto& t : crowd) t.join();
+        done = true;
+        watch.join();
+    }
+    const size_t limit = settings.MaxPostMemory;
+    EXPECT_LE(most, 2 * limit + limit / 16);
+    EXPECT_LE(server->HeldPostBytes(), 2 * limit + limit / 16);
+    size_t made = 0;
+    for (int i = 0; i < kNewcomers; ++i) {
+        const TVisit& v = visits[i];
+        SCOPED_TRACE(i);
+        if (v.status == 200) {
+            EXPECT_FALSE(v.cookie.empty());
+            ++made;
             continue;
         }
-        refused = v;
-        EXPECT_EQ(server->SessionCount(), sessions);
+        EXPECT_EQ(v.status, 503);
+        EXPECT_TRUE(Shows(v.page, kBusy)) << v.page;
+        EXPECT_FALSE(v.retryAfter.empty());
+        EXPECT_TRUE(v.cookie.empty());
     }
-    EXPECT_EQ(refused.status, 503);
-    EXPECT_TRUE(Shows(refused.page, kBusy)) << refused.page;
-    EXPECT_EQ(refused.retryAfter, "5");
-    EXPECT_TRUE(refused.cookie.empty());
-    for (const auto& [at, cookie] : kept) EXPECT_FALSE(Shows(Visit(at, "/", cookie).page, kEnded)) << at;
-    EXPECT_TRUE(Shows(Visit(user, "/", userCookie).page, ">after<"));
+    EXPECT_GT(made, size_t(0));
+    EXPECT_LE(server->SessionCount(), made + 1);
+    // none of those let in was ended for another
+    for (int i = 0; i < kNewcomers; ++i) {
+        if (visits[i].status == 200) {
+            EXPECT_FALSE(Shows(Visit("127.85.6." + std::to_string(i + 1), "/", visits[i].cookie).page, kEnded)) << i;
+        }
+    }
+    const TVisit kept = Visit(user, "/", userCookie);
+    EXPECT_FALSE(Shows(kept.page, kEnded));
+    const TVisit typed = Click(user, userCookie, 3, "after the crowd");
+    EXPECT_FALSE(Shows(typed.page, kEnded));
+    EXPECT_TRUE(Shows(typed.page, ">after the crowd<")) << typed.page.substr(0, 2000);
+}
+
+// One address opening sessions over and over, far past what the bound
+// holds: other addresses' users who loaded the page and have typed nothing
+// yet keep their sessions and their typing is taken; once the room is full
+// that address is told the server is busy.
+TEST_F(WebDataRoom, OneAddressOpeningSessionsEndsNoOtherAddresssReaders) {
+    std::vector<std::pair<std::string, std::string>> readers;  // address, cookie
+    for (int i = 1; i <= 10; ++i) {
+        const std::string at = "127.85.8." + std::to_string(i);
+        const TVisit v = Visit(at);
+        ASSERT_EQ(v.status, 200);
+        readers.emplace_back(at, v.cookie);
+    }
+    const std::string one = "127.85.9.1";
+    int made = 0;
+    for (int i = 0; i < 90; ++i) {
+        const TVisit v = Visit(one);
+        if (v.status == 200) {
+            ++made;
+            continue;
+        }
+        EXPECT_EQ(v.status, 503);
+        EXPECT_TRUE(Shows(v.page, kBusy)) << v.page;
+        EXPECT_FALSE(v.retryAfter.empty());
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
+    for (const auto& [at, cookie] : readers) {
+        SCOPED_TRACE(at);
+        const TVisit typed = Click(at, cookie, 3, "typed");
+        EXPECT_FALSE(Shows(typed.page, kEnded));
+        EXPECT_TRUE(Shows(typed.page, ">typed<"));
+    }
 }
 
 // A new start on a server whose posted data has no room for another session
