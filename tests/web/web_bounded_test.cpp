@@ -194,6 +194,85 @@ TEST(PostMemoryShares, TheRichestClientsLargestIdleSessionGivesRoomBackFirst) {
     }
 }
 
+// A new session that finds no room has it made as a form's would: where
+// its client with it holds no more than its fair share, clients holding more
+// than it will and more than a sixteenth of the bound give back what it
+// lacks (their idle sessions end, of the richest client first the smallest
+// that gives back enough, and none where they cannot give that much), so
+// one client cannot keep every other one's newcomers out; clients within an
+// even share beside it, or a newcomer's client past its own, end nobody and
+// it is refused. A limit of 1,600 (2L 3,200, the reserve 200, a sixteenth
+// 100); new sessions hold 300.
+TEST(PostMemoryShares, ClientsPastTheirShareGiveRoomBackToANewSession) {
+    struct TSession {
+        std::string client;
+        size_t bytes;
+        bool idle = true;
+    };
+    struct TCase {
+        const char* what;
+        std::vector<TSession> sessions;
+        std::string client;
+        bool taken;
+        std::vector<std::string> ended;  // the sessions ended, in order: client and bytes
+    };
+    std::vector<TSession> even;  // ten clients holding 300 each
+    for (int i = 0; i < 10; ++i) even.push_back({"e" + std::to_string(i), 300});
+    std::vector<TSession> evenAndOne = even;
+    evenAndOne.back() = {"a", 200};
+    evenAndOne.push_back({"a", 200});
+    const std::vector<TSession> small(20, TSession{"a", 145});
+    const TCase cases[] = {
+        {"room enough: nobody's session ends", {{"a", 1000}, {"a", 1000}}, "c", true, {}},
+        {"one client holding the room: its smallest idle session that gives back enough",
+         {{"a", 1000}, {"a", 900}, {"a", 1000}}, "c", true, {"a:900"}},
+        {"... only idle ones", {{"a", 900, false}, {"a", 1000, false}, {"a", 1000}}, "c", true, {"a:1000"}},
+        {"... as few as it takes where none does", small, "c", true, {"a:145", "a:145"}},
+        {"... none where they cannot give that much", {{"a", 2900, false}, {"a", 100}}, "c", false, {}},
+        {"the richest client's first", {{"a", 800}, {"a", 800}, {"b", 700}, {"b", 700}}, "c", true, {"a:800"}},
+        {"a client holding some already, within its share", {{"a", 1300}, {"a", 1300}, {"c", 300}}, "c", true, {"a:1300"}},
+        {"clients within an even share beside it", even, "c", false, {}},
+        {"... one of them holding a little more gives nothing where the shares are full", evenAndOne, "c", false, {}},
+        {"the newcomer's client past its fair share", {{"a", 1500}, {"c", 1500}}, "c", false, {}},
+        {"the newcomer's own client never", {{"c", 1400}, {"c", 1400}}, "c", false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        TPostMemory::THold first = memory->TakeNewSession("first");
+        memory->Made(first, 300);
+        first.reset();
+        std::vector<std::pair<TSession, TPostMemory::THold>> holds;
+        for (const TSession& s : c.sessions) holds.emplace_back(s, memory->Take(s.bytes, s.client, true));
+        std::vector<std::string> ended;
+        const auto endForRoom = [&](size_t bytes, size_t above) {
+            std::vector<THeldSession> held;
+            for (const auto& [s, hold] : holds) held.push_back({s.client, TPostMemory::BytesOf(hold), s.idle});
+            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above, true, true)) {
+                memory->Forfeit(holds[i].second);
+                ended.push_back(holds[i].first.client + ":" + std::to_string(holds[i].first.bytes));
+            }
+        };
+        memory->SetRoomMaker(endForRoom);  // as the server ends sessions
+        const size_t before = memory->Held();
+        TPostMemory::THold hold = memory->TakeNewSession(c.client);
+        size_t above = 0;
+        if (const size_t needed = hold ? 0 : memory->NewSessionRoomFromOthers(c.client, above)) {
+            EXPECT_GE(above, size_t(300));
+            endForRoom(needed, above);
+            hold = memory->TakeNewSession(c.client);
+        }
+        EXPECT_EQ(bool(hold), c.taken);
+        EXPECT_EQ(ended, c.ended);
+        if (hold) {
+            EXPECT_LE(memory->Held(), 2 * memory->Limit() - memory->Reserve());
+        } else {
+            EXPECT_EQ(memory->Held(), before);
+        }
+        memory->SetRoomMaker(nullptr);
+    }
+}
+
 // A newcomer waiting for its first page's turn holds what a new session was
 // expected to hold when it came; when its turn comes it holds what one is
 // expected to hold now (the pages read meanwhile came to hold more), where
