@@ -70,16 +70,20 @@ void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
     follow(behindNext_, was, now);
 }
 
-void TSqlReading::remember(std::vector<TSqlRow>&& rows) {
+void TSqlReading::remember(std::vector<TSqlRow>&& rows, int from) {
     if (rows.empty() || !KeepsContext) return;
     earlier_ = std::move(recent_);
+    earlierFrom_ = recentFrom_;
     recent_ = std::move(rows);
+    recentFrom_ = from;
 }
 
-void TSqlReading::remember(const std::vector<TSqlRow>& rows) {
+void TSqlReading::remember(const std::vector<TSqlRow>& rows, int from) {
     if (rows.empty() || !KeepsContext) return;
     earlier_ = std::move(recent_);
+    earlierFrom_ = recentFrom_;
     recent_ = rows;
+    recentFrom_ = from;
 }
 
 TSqlRow TSqlReading::before(const TSqlRow& row) const {
@@ -120,18 +124,40 @@ int neighbours(const std::vector<TSqlRow>& context, size_t at, const std::vector
 
 TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
     const auto same = [this](const TSqlRow& a, const TSqlRow& b) { return sameRecord(a, b); };
-    // the records read around it
-    std::vector<TSqlRow> context;
+    // the records read around it (the batch read last among them): where
+    // it is there more than once (records without a row identity holding
+    // the same values), the one read at the place counted for it
+    const std::pair<const std::vector<TSqlRow>*, int*> runs[] = {
+        {&readAhead_, &readAheadFrom_}, {&recent_, &recentFrom_}, {&earlier_, &earlierFrom_}};
+    const std::vector<TSqlRow>* in = nullptr;
+    int* inFrom = nullptr;
     size_t at = 0;
-    for (const std::vector<TSqlRow>* run : {&recent_, &earlier_}) {
-        const auto it = std::find(run->begin(), run->end(), row);
-        if (it == run->end()) continue;
-        at = static_cast<size_t>(it - run->begin());
+    for (const auto& [run, from] : runs) {
+        const long i = static_cast<long>(expected) - *from;
+        if (!in && *from != kNoPlace && i >= 0 && i < static_cast<long>(run->size()) && (*run)[static_cast<size_t>(i)] == row) {
+            in = run;
+            inFrom = from;
+            at = static_cast<size_t>(i);
+        }
+    }
+    for (const auto& [run, from] : runs) {
+        if (const auto it = std::find(run->begin(), run->end(), row); !in && it != run->end()) {
+            in = run;
+            inFrom = from;
+            at = static_cast<size_t>(it - run->begin());
+        }
+    }
+    // the run counted anew from where the record is found
+    const auto found = [&, atIn = at](TPlace place) {
+        if (inFrom) *inFrom = place.Position - static_cast<int>(atIn);
+        return place;
+    };
+    std::vector<TSqlRow> context;
+    if (in) {
         const size_t from = at > static_cast<size_t>(kContext) ? at - kContext : 0;
-        const size_t to = std::min(run->size(), at + kContext + 1);
-        context.assign(run->begin() + static_cast<std::ptrdiff_t>(from), run->begin() + static_cast<std::ptrdiff_t>(to));
+        const size_t to = std::min(in->size(), at + kContext + 1);
+        context.assign(in->begin() + static_cast<std::ptrdiff_t>(from), in->begin() + static_cast<std::ptrdiff_t>(to));
         at -= from;
-        break;
     }
     if (context.empty()) context.push_back(row);
     // near where it was: found once, and standing among the records read
@@ -143,7 +169,7 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
         if (same(near[i], row)) twins.push_back(nearBase + static_cast<int>(i));
     const int enough = std::min(3, static_cast<int>(context.size()) - 1);
     if (twins.size() == 1 && neighbours(context, at, near, nearBase, twins[0], same) >= enough)
-        return {twins[0], near[static_cast<size_t>(twins[0] - nearBase)]};
+        return found({twins[0], near[static_cast<size_t>(twins[0] - nearBase)]});
     // else everywhere: each place that holds its values, told apart by the
     // records beside it
     twins.clear();
@@ -171,7 +197,7 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
         }
     }
     if (best < 0 || (twins.size() > 1 && bestScore == second)) throw EDatabaseError(LostPlaceText());
-    return {best, bestRow};
+    return found({best, bestRow});
 }
 
 QString TSqlReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
@@ -216,7 +242,7 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
         std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;
-        remember(batch);
+        remember(batch, first);
         behind_.insert(behind_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
     }
     return takeBehind(count);
@@ -263,7 +289,8 @@ void TSqlReading::readAhead(QSqlQuery& query) {
 }
 
 void TSqlReading::dropBatch() {
-    remember(std::move(readAhead_));
+    remember(std::move(readAhead_), readAheadFrom_);
+    readAheadFrom_ = kNoPlace;
     readAhead_.clear();
     readAheadAt_ = 0;
     lastBatch_ = false;

@@ -177,6 +177,7 @@ void TBatchReading::readBatch() {
         afterSkip_ = place.Position + 1;
     }
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
+    readAheadFrom_ = afterSkip_;
     if (!readAhead_.empty()) {
         afterSkip_ += static_cast<int>(readAhead_.size());
         after_ = readAhead_.back();
@@ -211,6 +212,7 @@ void TBatchReading::readBatchByPosition() {
         from = findAgain(batchLast_, skip_ - 1).Position + 1;
     }
     readAhead_ = rowsAt(from, kSqlBatch);
+    readAheadFrom_ = from;
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
     skip_ = from + static_cast<int>(readAhead_.size());
     if (readAhead_.empty()) return;
@@ -249,7 +251,7 @@ std::vector<TSqlRow> TBatchReading::RowsAt(int skip, int count) {
     if (count <= 0) return {};
     if (!seek_.empty()) return TSqlReading::RowsAt(skip, count);
     std::vector<TSqlRow> rows = rowsAt(skip, count);
-    remember(rows);
+    remember(rows, skip);
     return rows;
 }
 
@@ -284,7 +286,9 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
         }
         behindToStart_ = static_cast<int>(batch.size()) < want;
         std::reverse(batch.begin(), batch.end());
-        remember(batch);
+        // the records before the first one kept, as counted
+        const int first = skip - static_cast<int>(behind_.size()) - static_cast<int>(batch.size());
+        remember(batch, first);
         behind_.insert(behind_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
     }
     return takeBehind(count);

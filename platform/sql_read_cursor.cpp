@@ -5,7 +5,9 @@
 #include <iterator>
 
 TCursorReading::TCursorReading(TSqlRows& rows, QString name, QString statement)
-    : TSqlReading(rows), name_(std::move(name)), statement_(std::move(statement)) {}
+    : TSqlReading(rows), name_(std::move(name)), statement_(std::move(statement)) {
+    readAheadFrom_ = 0;  // the first batch is the first records
+}
 
 TCursorReading::~TCursorReading() {
     try {
@@ -14,13 +16,17 @@ TCursorReading::~TCursorReading() {
 }
 
 void TCursorReading::readBatch() {
+    // the batch's place: after the last one, or where the cursor moves
+    int at = readAheadFrom_ != kNoPlace ? readAheadFrom_ + static_cast<int>(readAhead_.size()) : kNoPlace;
     dropBatch();
     if (!seekFrom_.empty()) {
         // after a record: where it is now
         const TSqlRow from = std::exchange(seekFrom_, TSqlRow());
-        move(placeOf(from, seekSkip_) + 1);
+        at = placeOf(from, seekSkip_) + 1;
+        move(at);
         moveTo_ = -1;
     } else if (moveTo_ >= 0) {
+        at = moveTo_;
         move(moveTo_);
         moveTo_ = -1;
     }
@@ -32,6 +38,7 @@ void TCursorReading::readBatch() {
         rows_.Columns.resize(rows_.Columns.size() - std::min(rows_.Columns.size(), static_cast<size_t>(rows_.HiddenCount())));
     }
     readAhead(fetch);
+    readAheadFrom_ = at;
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
 }
 
@@ -100,7 +107,7 @@ std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     moveTo_ = -1;
     seekFrom_.clear();
     std::vector<TSqlRow> rows = rowsAt(skip, count);
-    remember(rows);
+    remember(rows, skip);
     return rows;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -129,9 +130,11 @@ protected:
     std::vector<int> numberedPlaces(const QString& statement, std::vector<QVariant> bound, const TSqlRow& row);
     // The count records before position end, in order (by default rowsAt).
     virtual std::vector<TSqlRow> rowsBefore(int end, int count);
-    // Records read in order, kept to tell twins apart by their neighbours.
-    void remember(std::vector<TSqlRow>&& rows);
-    void remember(const std::vector<TSqlRow>& rows);
+    // Records read in order, kept to tell twins apart by their neighbours;
+    // from: the first one's position as counted, kNoPlace when unknown.
+    static constexpr int kNoPlace = std::numeric_limits<int>::min();
+    void remember(std::vector<TSqlRow>&& rows, int from);
+    void remember(const std::vector<TSqlRow>& rows, int from);
     // The record read just before row; empty when none is known.
     TSqlRow before(const TSqlRow& row) const;
     // Up to count records before row by position, read a batch at a time
@@ -153,6 +156,7 @@ protected:
 
     std::vector<TSqlRow> readAhead_;  // records of the batch, not yet fetched
     size_t readAheadAt_ = 0;
+    int readAheadFrom_ = kNoPlace;  // the batch's first record's position as counted
     bool lastBatch_ = false;
     void forgetBehind();
     bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
@@ -175,6 +179,9 @@ protected:
 
 private:
     std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
+    // their first records' positions as counted: a record found again
+    // elsewhere counts the run it was read in anew from where it is now
+    int recentFrom_ = kNoPlace, earlierFrom_ = kNoPlace;
     // The room of records handed over by fetchBatched, empty, for the next
     // batch's records.
     std::vector<TSqlRow> spareRows_;

@@ -1,10 +1,11 @@
-// An SQLite table without a key whose rows may hold the same values (twins):
-// the data set's own edit or insert that gives a row the values of another,
-// before it, after it, next to it, far from it or of a row twinned already,
-// then every way of reading (First and on, Last and back, Locate and on, a
-// record number), with and without another program's VACUUM, through the
-// table and a query of it: each row is one record, shown as often as the
-// table holds its values.
+// An SQLite table without a key whose rows may hold the same values (twins),
+// through the table and a query of it: the data set's own edit or insert
+// that gives a row the values of another, before it, after it, next to it,
+// far from it or of a row twinned already, then every way of reading (a
+// walk from it, First and on, Last and back, Locate and on, a record
+// number), with and without another program's VACUUM; and rows that come
+// in twins across another program's VACUUM. Each row is one record, shown
+// as often as the table holds its values.
 
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
@@ -178,6 +179,57 @@ TEST_P(OwnTwins, EachRowIsOneRecordAfterAnOwnWriteMakingATwin) {
                             at.push_back(n);
                         }
                         want = at;
+                    }
+                } catch (const EDatabaseError& e) {
+                    ADD_FAILURE() << "box: " << e.Message.toStdString();
+                }
+                EXPECT_EQ(firstDifference(got, want), "");
+                set->Close();
+            }
+}
+
+// A table whose rows come in twins, each row's values twice one after the
+// other: the data set walks half way, another program VACUUMs (numbering
+// the rows anew), after deleting rows before the current record or not;
+// then each way of reading shows every row once, twins as two records, and
+// none says the records cannot be told apart.
+TEST_P(OwnTwins, RowsInTwinsAreTwoRecordsAcrossAnotherProgramsVacuum) {
+    constexpr int kPairs = 2500;
+    for (const int deleted : {0, 40})
+        for (const int walked : {2500, 2501})
+            for (const char* way : {"on", "chart", "Locate and on", "Last and back", "First and on"}) {
+                SCOPED_TRACE(std::to_string(walked) + " walked, " + std::to_string(deleted) + " pairs deleted, " + way);
+                ExecOn(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+                ExecOn(db_, QStringLiteral("CREATE TABLE g (id INTEGER, tag INTEGER, v INTEGER)"));
+                ExecOn(db_, NumberedInsert(true, QStringLiteral("g"), QStringLiteral("10 * ((i + 1) / 2), (i + 1) / 2, 0"), 2 * kPairs));
+                std::unique_ptr<TSqlDataSet> set = open();
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                for (int i = 1; i < walked; ++i) set->Next();
+                const int here = tag->AsInteger();
+                if (deleted) ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag <= %1").arg(deleted));
+                ExecOn(other_, QStringLiteral("VACUUM"));
+                std::vector<int> want = table();
+                std::vector<int> got;
+                const std::string how = way;
+                try {
+                    if (how == "on") {
+                        // from the current record, the pair's first or second
+                        const auto first = std::find(want.begin(), want.end(), here);
+                        want.erase(want.begin(), first + (walked % 2 == 0 ? 1 : 0));
+                        for (int n = 0; n < 4 * kPairs && !set->Eof(); ++n, set->Next()) got.push_back(tag->AsInteger());
+                    } else if (how == "chart") {
+                        set->ForEachRecord([&](int) { got.push_back(tag->AsInteger()); });
+                    } else if (how == "Locate and on") {
+                        ASSERT_TRUE(set->Locate(QStringLiteral("tag"), here + 500));
+                        want.erase(want.begin(), std::find(want.begin(), want.end(), here + 500));
+                        for (int n = 0; n < 4 * kPairs && !set->Eof(); ++n, set->Next()) got.push_back(tag->AsInteger());
+                    } else if (how == "Last and back") {
+                        std::reverse(want.begin(), want.end());
+                        set->Last();
+                        for (int n = 0; n < 4 * kPairs && !set->Bof(); ++n, set->Prior()) got.push_back(tag->AsInteger());
+                    } else {
+                        set->First();
+                        for (int n = 0; n < 4 * kPairs && !set->Eof(); ++n, set->Next()) got.push_back(tag->AsInteger());
                     }
                 } catch (const EDatabaseError& e) {
                     ADD_FAILURE() << "box: " << e.Message.toStdString();
