@@ -21,6 +21,32 @@ constexpr int kContext = 16;
 constexpr size_t kMostTwins = 64;
 } // namespace
 
+std::optional<std::pair<qint64, qint64>> TSqlReading::changeStamp() const {
+    if (!rows_.Sqlite()) return std::nullopt;
+    QSqlQuery q(rows_.Db);
+    q.setForwardOnly(true);
+    // the main file's: a database attached beside it may change unseen
+    if (!q.exec(QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), total_changes(),"
+                               " (SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))")) ||
+        !q.next() || q.value(2).toLongLong() != 0)
+        return std::nullopt;
+    std::pair<qint64, qint64> stamp{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    q.finish();
+    return stamp;
+}
+
+void TSqlReading::countedFromStart(const std::optional<std::pair<qint64, qint64>>& before) {
+    countedStamp_.reset();
+    if (wroteOwn_ || !before) return;
+    if (const auto after = changeStamp(); after == before) countedStamp_ = before;
+}
+
+bool TSqlReading::positionsHold(const std::optional<std::pair<qint64, qint64>>& before) {
+    if (countedStamp_ && before == countedStamp_) return true;
+    countedStamp_.reset();
+    return false;
+}
+
 QString TSqlReading::LostPlaceText() {
     return QStringLiteral("Another program changed the records while they were read, so that the record read last "
                           "cannot be told from others: read it again (Refresh) to go on");
@@ -62,6 +88,7 @@ void TSqlReading::follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) c
 }
 
 void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
+    wroteOwn();
     // the records read around it, which tell it apart by its neighbours
     // (the ones read ahead and not yet handed over stay as read)
     for (std::vector<TSqlRow>* run : {&recent_, &earlier_, &behind_})
@@ -238,7 +265,8 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         // before it: as many as a batch forward reads, in one step
         const TSqlReadStep step(rows_);
         const TSqlRow from = behind_.empty() ? row : behind_.front();
-        const int position = placeOf(from, skip - static_cast<int>(behind_.size()));
+        const int counted = skip - static_cast<int>(behind_.size());
+        const int position = positionsHold(changeStamp()) ? counted : placeOf(from, counted);
         const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
         std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;

@@ -206,13 +206,12 @@ void TBatchReading::readBatchByPosition() {
     // after in one step); the first batch (and one after a reposition) from
     // the place counted
     int from = skip_;
-    std::optional<TSqlReadStep> step;
-    if (!batchLast_.empty()) {
-        step.emplace(rows_);
-        from = findAgain(batchLast_, skip_ - 1).Position + 1;
-    }
+    const TSqlReadStep step(rows_);
+    const auto stamp = changeStamp();
+    if (!batchLast_.empty() && !positionsHold(stamp)) from = findAgain(batchLast_, skip_ - 1).Position + 1;
     readAhead_ = rowsAt(from, kSqlBatch);
     readAheadFrom_ = from;
+    if (batchLast_.empty()) countedFromStart(stamp);
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
     skip_ = from + static_cast<int>(readAhead_.size());
     if (readAhead_.empty()) return;
@@ -330,6 +329,7 @@ void TBatchReading::Wrote() {
 }
 
 void TBatchReading::Deleted(const TSqlRow& row) {
+    wroteOwn();
     // a record the data set read: the next batch starts one earlier, after
     // the record before it when it was the last one read
     if (byPosition()) {

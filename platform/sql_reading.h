@@ -74,7 +74,10 @@ public:
     }
     // The data set wrote to its table (the records kept for a walk back
     // go), deleted a record it had read.
-    virtual void Wrote() { forgetBehind(); }
+    virtual void Wrote() {
+        forgetBehind();
+        wroteOwn();
+    }
     virtual void Deleted(const TSqlRow& row) { (void)row; }
     // The data set changed a record it had read (was) to now, which the
     // database keeps in its row: the records kept to go on from and to
@@ -159,6 +162,27 @@ protected:
     int readAheadFrom_ = kNoPlace;  // the batch's first record's position as counted
     bool lastBatch_ = false;
     void forgetBehind();
+    // Positions counted while nothing changed (SQLite): a record read at a
+    // position is still there while no program, this one included, wrote
+    // to the database since the reading counted from where the data set
+    // numbers its records, and the data set wrote nothing through it. Then
+    // a record read last is not looked for again by its values, which a
+    // result of few values (or rows side by side alike) cannot tell apart.
+    // changeStamp: the database's count of other programs' commits and of
+    // this connection's changes; none where that cannot be told.
+    std::optional<std::pair<qint64, qint64>> changeStamp() const;
+    // Counted from where the data set numbers (a start or a reposition),
+    // stamped before and after the reads.
+    void countedFromStart(const std::optional<std::pair<qint64, qint64>>& before);
+    // Whether positions counted still hold (before: stamped now); a change
+    // ends that until the reading starts again.
+    bool positionsHold(const std::optional<std::pair<qint64, qint64>>& before);
+    // The data set wrote through this reading: its numbering may differ
+    // from the database's from now on.
+    void wroteOwn() {
+        wroteOwn_ = true;
+        countedStamp_.reset();
+    }
     bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
     // Whether row is the record read as was: the same row's identity where
     // the records carry one, else the same values.
@@ -178,6 +202,8 @@ protected:
     bool behindToStart_ = false;
 
 private:
+    std::optional<std::pair<qint64, qint64>> countedStamp_;
+    bool wroteOwn_ = false;
     std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
     // their first records' positions as counted: a record found again
     // elsewhere counts the run it was read in anew from where it is now

@@ -13,6 +13,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -257,3 +258,61 @@ TEST_F(Renumbered, LocateAfterAnotherProgramsVacuumFindsTheRecord) {
     }
 }
 } // namespace
+
+// Where nobody writes, a result whose records repeat (a column of few
+// values, rows alike side by side) is read by position batch after batch:
+// every walk shows each record as often as the result holds it, never
+// saying it lost its place, nor showing a record at a batch's end again.
+TEST_F(Renumbered, AResultOfRecordsAlikeIsWalkedWholeWhereNobodyWrites) {
+    constexpr int kRows = 20000, kPairs = 9000;
+    ExecOn(db_, QStringLiteral("CREATE TABLE r (id INTEGER, v INTEGER)"));
+    ExecOn(db_, NumberedInsert(true, QStringLiteral("r"), QStringLiteral("i, i % 7"), kRows));
+    // each row twice, the two side by side
+    ExecOn(db_, QStringLiteral("CREATE TABLE p (id INTEGER, tag INTEGER)"));
+    ExecOn(db_, NumberedInsert(true, QStringLiteral("p"), QStringLiteral("10 * ((i + 1) / 2), (i + 1) / 2"), 2 * kPairs));
+    const char* statements[] = {"SELECT v FROM r", "SELECT v FROM r ORDER BY v", "SELECT v, v % 2 AS w FROM r ORDER BY w",
+                                "SELECT id, tag AS v FROM p", "SELECT tag AS v FROM p ORDER BY tag"};
+    enum Walk { OnFromOpen, OnAfterAFarMoveAndFirst, BackFromLast, Chart };
+    for (const char* sql : statements) {
+        // how often the result holds each value
+        std::map<int, int> want;
+        QSqlQuery all(db_);
+        ASSERT_TRUE(all.exec(QString::fromLatin1(sql)));
+        const int at = all.record().indexOf(QStringLiteral("v"));
+        while (all.next()) ++want[all.value(at).toInt()];
+        all.finish();
+        for (const Walk walk : {OnFromOpen, OnAfterAFarMoveAndFirst, BackFromLast, Chart}) {
+            SCOPED_TRACE(std::string(sql) + ", walk " + std::to_string(walk));
+            TADOQuery set;
+            set.SQL = QString::fromLatin1(sql);
+            set.SetConnection(db_);
+            set.Open();
+            TField* v = set.FieldByName(QStringLiteral("v"));
+            std::map<int, int> seen;
+            std::string box;
+            try {
+                switch (walk) {
+                case OnFromOpen:
+                    for (; !set.Eof(); set.Next()) ++seen[v->AsInteger()];
+                    break;
+                case OnAfterAFarMoveAndFirst:
+                    for (int i = 0; i < 2210; ++i) set.Next();
+                    for (set.First(); !set.Eof(); set.Next()) ++seen[v->AsInteger()];
+                    break;
+                case BackFromLast:
+                    for (set.Last(); !set.Bof(); set.Prior()) ++seen[v->AsInteger()];
+                    break;
+                case Chart:
+                    for (int i = 0; i < 2210; ++i) set.Next();
+                    set.ForEachRecord([&](int) { ++seen[v->AsInteger()]; });
+                    break;
+                }
+            } catch (const EDatabaseError& e) {
+                box = e.Message.toStdString();
+            }
+            EXPECT_EQ(box, "");
+            EXPECT_EQ(seen, want);
+            if (HasFailure()) return;
+        }
+    }
+}
