@@ -1273,7 +1273,7 @@ bool TDataSet::readAgainWithOwnRecords() {
     // have moved some since) are not walked together with those, so a jump
     // reads every record from the one state of the table
     if (!ownWritesMislead()) return false;
-    InternalReposition(0);
+    InternalReadFromFirst();
     startReading();
     emit RecordsChanged();
     return true;

@@ -383,6 +383,10 @@ protected:
     // Runs the statement again (or moves its cursor) so that the next
     // InternalFetch reads the record after the first skip records.
     virtual void InternalReposition(int skip) { (void)skip; }
+    // As InternalReposition(0) when every record is read again from the
+    // first: positions counted before are let go, the records read from here
+    // are counted anew.
+    virtual void InternalReadFromFirst() { InternalReposition(0); }
     // Up to count records after the first skip; InternalFetch then reads
     // on from where the next InternalReposition puts it. By default a
     // reposition and fetches.

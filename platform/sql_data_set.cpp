@@ -266,6 +266,10 @@ void TSqlDataSet::InternalReposition(int skip) {
     if (reading_) reading_->Reposition(skip);
 }
 
+void TSqlDataSet::InternalReadFromFirst() {
+    if (reading_) reading_->ReadFromFirst();
+}
+
 std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsAt(int skip, int count) {
     if (!reading_ || count <= 0) return {};
     return reading_->RowsAt(skip, count);

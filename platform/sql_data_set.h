@@ -64,6 +64,7 @@ protected:
     void InternalClose() override;
     bool InternalCanReposition() const override;
     void InternalReposition(int skip) override;
+    void InternalReadFromFirst() override;
     std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count) override;
     bool InternalCanSeek() const override;
     bool InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const override;

@@ -59,6 +59,12 @@ std::vector<int> TCursorReading::PlacesOf(const TSqlRow& row, bool byValues) {
     return numberedPlaces(statement_, {}, row);
 }
 
+void TCursorReading::ReadFromFirst() {
+    if (wroteSinceDeclare_) move(0);
+    Reposition(0);
+    declaredAnew_ = false;
+}
+
 void TCursorReading::move(int skip) {
     QSqlQuery move(rows_.Db);
     if (wroteSinceDeclare_) {

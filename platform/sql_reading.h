@@ -31,6 +31,8 @@ public:
     // Reading again: from the record after the first skip records.
     virtual bool CanReposition() const { return false; }
     virtual void Reposition(int skip) { (void)skip; }
+    // Reading again from the first record, every record counted anew.
+    virtual void ReadFromFirst() { Reposition(0); }
     // Up to count records after the first skip; Fetch then reads on from
     // where the next Reposition puts it. By default a reposition and
     // fetches.
@@ -239,6 +241,10 @@ public:
     bool Fetch(TSqlRow& row) override;
     bool CanReposition() const override { return true; }
     void Reposition(int skip) override;
+    // Declared anew first when the data set wrote since: the positions
+    // counted from here are places in the one state of the table it holds,
+    // where twins need no telling apart.
+    void ReadFromFirst() override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
     bool CanSeek() const override { return true; }
     bool ShowsItsStart() const override { return true; }
@@ -269,7 +275,7 @@ private:
     QString statement_;
     int moveTo_ = -1;                 // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
-    bool declaredAnew_ = false;       // positions counted before may have moved
+    bool declaredAnew_ = false;       // positions counted before the declaration may have moved
     TSqlRow seekFrom_;                // the next batch follows this record, found again
     int seekSkip_ = 0;                // its position as counted
 };
