@@ -122,13 +122,15 @@ public:
     // The hold of a new session (for client) before its first page reads
     // anything: what the last new session came to hold on that page
     // (Made), taken while the whole stays within 2L less the reserve with
-    // it, whatever its client: the reserve is left to light clients' forms,
-    // so a crowd of newcomers never keeps them out. One expected to hold
-    // nothing takes no room: it is taken while the whole stays within 2L
-    // and Protected(), where what tasks made may take it, as a click that
-    // types nothing is taken. What replaces holds (the session a new start
-    // ends once the new one is made) counts as given back. No room is made
-    // for it: null, nobody's session ends, when there is none.
+    // it, or, for a light client's (holding no more than a light client
+    // with it), within 2L less Protected(): the last Protected() is left to
+    // light clients' forms, so a crowd of light newcomers never keeps them
+    // out. One expected to hold nothing takes no room: it is taken while the
+    // whole stays within 2L and Protected(), where what tasks made may take
+    // it, as a click that types nothing is taken. What replaces holds (the
+    // session a new start ends once the new one is made) counts as given
+    // back. No room is made for it: null, nobody's session ends, when there
+    // is none.
     THold TakeNewSession(const std::string& client, const THold& replaces = nullptr) {
         const size_t expected = newSession_.load();
         std::lock_guard lock(mutex_);
@@ -449,13 +451,17 @@ private:
         return held + more <= ceiling;
     }
     // Under the lock: how far the whole is past what a new session of
-    // client, expected to hold expected, may take (see TakeNewSession):
-    // the same for every client.
+    // client, expected to hold expected, may take (see TakeNewSession).
     size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces) const {
         const auto* leaving = static_cast<const TCount*>(replaces.get());
         const size_t credit = leaving && !leaving->Ended && !leaving->Beside ? leaving->Bytes.load() : 0;
         const size_t bounded = Bounded(), held = bounded - std::min(bounded, credit) + expected;
-        const size_t ceiling = expected > 0 ? 2 * limit_ - Reserve() : 2 * limit_ + Protected();
+        const auto it = clients_.find(client);
+        size_t own = it == clients_.end() ? 0 : it->second;
+        if (leaving && leaving->Client == client) own -= std::min(own, credit);
+        const size_t ceiling = expected == 0                  ? 2 * limit_ + Protected()
+                               : own + expected <= Light() ? 2 * limit_ - Protected()
+                                                           : 2 * limit_ - Reserve();
         return held > ceiling ? held - ceiling : 0;
     }
     // Under the lock: whether client may grow by more within 2L (holding no

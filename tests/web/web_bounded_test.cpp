@@ -286,7 +286,8 @@ TEST(PostMemoryShares, ANewSessionIsJudgedAgainWhenItsTurnComes) {
     } cases[] = {
         {"within twice the limit less the reserve", 2400, 500, true},
         {"... not into it", 2600, 500, false},
-        {"a page that reads a little, not into the reserve either", 2960, 60, false},
+        {"a page that reads a little, into the reserve", 2960, 60, true},
+        {"... not into its last sixteenth, left to forms", 3050, 60, false},
         {"a page that read less: it keeps what it took", 3300, 20, true},
     };
     for (const auto& c : cases) {
@@ -589,7 +590,8 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
         {"a page that reads more, past twice the limit", 150, 3250, 0, false},
         {"below the reserve", 300, 2700, 0, true},
         {"... not into it", 300, 2800, 0, false},
-        {"a light client not into the reserve either", 50, 3100, 0, false},
+        {"a light client into the reserve", 50, 3000, 0, true},
+        {"... not into its last sixteenth, left to forms", 50, 3100, 0, false},
         {"... not one holding more already", 50, 2900, 80, false},
     };
     for (const auto& c : cases) {
@@ -618,11 +620,12 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
 
 // A crowd of newcomers, each at an address of its own, whose first pages
 // come to hold what the one before held (a data page's records, light or
-// not), are let in one after another until one is refused: they stop below
-// the reserve, whatever they hold, and leave it to the forms of light
-// clients, in before or fresh, of the few bytes of a click up to a light
-// client's room. Newcomers expected to hold nothing come in all the same.
-// A limit of 1,600 (2L 3,200, the reserve 200, a light client 100).
+// not), are let in one after another until one is refused: they stop a
+// sixteenth of the limit below twice the limit (light ones) or below the
+// reserve, and leave that to the forms of light clients, in before or
+// fresh, of the few bytes of a click up to a light client's room.
+// Newcomers expected to hold nothing come in all the same. A limit of
+// 1,600 (2L 3,200, the reserve 200, a sixteenth 100, a light client 100).
 TEST(PostMemoryShares, ACrowdOfNewcomersLeavesTheReserveToLightClientsForms) {
     for (const size_t page : {size_t(1), size_t(30), size_t(99), size_t(150), size_t(300)}) {
         SCOPED_TRACE(page);
@@ -638,16 +641,16 @@ TEST(PostMemoryShares, ACrowdOfNewcomersLeavesTheReserveToLightClientsForms) {
             crowd.push_back(std::move(hold));
         }
         ASSERT_LT(crowd.size(), 4000u);
-        EXPECT_LE(memory->Held(), 2 * memory->Limit() - memory->Reserve());
-        EXPECT_GT(memory->Held() + page, 2 * memory->Limit() - memory->Reserve()) << "the crowd took what it may";
-        // the reserve is there for light clients' forms, a form of each
-        // size: the user's clicks, and fresh clients that keep theirs
+        const size_t ceiling = 2 * memory->Limit() - (page <= memory->Light() ? memory->Protected() : memory->Reserve());
+        EXPECT_LE(memory->Held(), ceiling);
+        EXPECT_GT(memory->Held() + page, ceiling) << "the crowd took what it may";
+        // the room left is there for light clients' forms, a form of each
+        // size: the user's clicks, then fresh clients that keep theirs
+        for (const size_t form : {size_t(1), size_t(20), size_t(60), size_t(80)}) EXPECT_TRUE(memory->Take(form, "user")) << form;
         std::vector<TPostMemory::THold> kept;
-        for (const size_t form : {size_t(1), size_t(20), size_t(60), size_t(80)}) {
-            SCOPED_TRACE(form);
-            EXPECT_TRUE(memory->Take(form, "user"));
+        for (const size_t form : {size_t(1), size_t(20), size_t(60)}) {
             kept.push_back(memory->Take(form, "fresh" + std::to_string(form)));
-            EXPECT_TRUE(kept.back());
+            EXPECT_TRUE(kept.back()) << form;
         }
         EXPECT_LE(memory->Held(), 2 * memory->Limit());
         // a page that reads nothing takes no room

@@ -507,10 +507,11 @@ class WebCrowdData : public WebData {};
 // Visitors at addresses of their own each load a page whose table holds a
 // record of 20,000 characters (about 40 KB in every session showing it, a
 // light client's) and click once, typing nothing, until the server tells
-// them it is busy: new sessions stop below the reserve, so the users in
-// before, each holding a little, still have their clicks taken, of 20 bytes
-// to a few KB, and the whole stays within twice the bound. A bound of 1 MB
-// (2L 2 MB, the reserve 125 KB, a light client 64 KB).
+// them it is busy: new sessions stop a sixteenth of the bound below twice
+// the bound, so the users in before, each holding a little, still have
+// their clicks taken, of 20 bytes to a few KB, and the whole stays within
+// twice the bound. A bound of 1 MB (2L 2 MB, a sixteenth 62.5 KB, a light
+// client 64 KB).
 TEST_F(WebCrowdData, ACrowdOfLightVisitorsLeavesTheReserveToTheUsersClicks) {
     AddPageOfALargeRecord(20'000);
     TWebServerSettings settings;
