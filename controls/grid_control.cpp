@@ -2,8 +2,10 @@
 
 #include "controls/alignment.h"
 #include "controls/max_length.h"
+#include "model/errors.h"
 #include "platform/dialogs.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
@@ -116,18 +118,36 @@ QVariant TDataSetGridModel::data(const QModelIndex& index, int role) const {
     const TField* field = FieldOf(index.column());
     const int recNo = index.row() + 1;
     switch (role) {
-    case Qt::DisplayRole: return field ? field->DisplayTextAt(recNo) : QVariant();
+    case Qt::DisplayRole: return field ? readCell([&] { return field->DisplayTextAt(recNo); }) : QVariant();
     case Qt::EditRole: {
         if (!field) return {};
         // the current record shows its edit text, with the edits made so far
-        if (recNo == dataSet_->RecNo()) return field->Text();
-        return field->ValueAt(recNo).toString();
+        if (recNo == dataSet_->RecNo()) return readCell([&] { return field->Text(); });
+        return readCell([&] { return field->ValueAt(recNo).toString(); });
     }
     case Qt::FontRole: return c.Font.ToQFont();
     case Qt::ForegroundRole: return c.Font.QtColor();
     case Qt::BackgroundRole: return ColorToQColor(c.Color);
     case Qt::TextAlignmentRole: return QVariant::fromValue(HorizontalAlignment(c.Alignment) | Qt::AlignVCenter);
     default: return {};
+    }
+}
+
+QVariant TDataSetGridModel::readCell(const std::function<QString()>& read) const {
+    try {
+        return read();
+    } catch (const Exception& e) {
+        // a cell is read while the grid paints: the box waits until the
+        // paint is over, once for the cells that failed meanwhile, and the
+        // cell stays empty
+        if (!boxWaiting_) {
+            boxWaiting_ = true;
+            QTimer::singleShot(0, this, [this, message = e.Message] {
+                boxWaiting_ = false;
+                ShowErrorMessage(message);
+            });
+        }
+        return {};
     }
 }
 

@@ -19,6 +19,7 @@
 #include "model/live_objects.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <functional>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
 
@@ -62,12 +63,17 @@ private:
     static constexpr int kFirstRows = 64;
     void rowsChanged();
     int readFirstRows(int keep);
+    // What read gives; where the data set refuses (another program changed
+    // the records past telling, the table went), an empty cell and the
+    // refusal shown once the paint is over.
+    QVariant readCell(const std::function<QString()>& read) const;
     QPointer<TDataSet> dataSet_;
     const TZxDBGridBlock* block_ = nullptr;
     std::vector<TGridColumn> columns_;
     int rows_ = 0;
     bool fetching_ = false;
     bool refused_ = false;
+    mutable bool boxWaiting_ = false;
 };
 
 // Gives a column with a pick list a drop-down editor of its entries. The

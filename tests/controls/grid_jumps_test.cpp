@@ -154,3 +154,34 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(TJump::First, TJump::Last, TJump::Prior, TJump::Next, TJump::FarAhead,
                                      TJump::FarBack, TJump::Locate)),
     caseName);
+
+// A grid that paints records its data set can no longer read (here the
+// table went while the grid showed its end) leaves those cells empty and
+// shows the refusal once the paint is over, once, and the program goes on:
+// nothing thrown through the paint.
+TEST_F(GridJumps, ARecordThatCannotBeReadWhileTheGridPaintsIsAnEmptyCellAndOneBox) {
+    // more records than the data set keeps at once
+    big->Close();
+    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(kTableRows));
+    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(2 * kTableRows));
+    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(4 * kTableRows));
+    big->Open();
+    click(nbLast);
+    ASSERT_EQ(big->RecNo(), 8 * kTableRows);
+    Exec("DROP TABLE big");
+    TestDialogs().Expect(QStringLiteral("Error"));
+    grid().scrollToTop();
+    QCoreApplication::processEvents();
+    // two paints before the box can show
+    grid().viewport()->grab();
+    grid().viewport()->grab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestDialogs().AllExpectedShown());
+    ASSERT_EQ(TestDialogs().Shown().size(), 1u);
+    EXPECT_TRUE(TestDialogs().Shown()[0].Text.contains(QStringLiteral("big"))) << TestDialogs().Shown()[0].Text.toStdString();
+    // a later read that fails shows it again
+    TestDialogs().Expect(QStringLiteral("Error"));
+    EXPECT_EQ(grid().model()->data(grid().model()->index(0, 0)), QVariant());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TestDialogs().Shown().size(), 2u);
+}
