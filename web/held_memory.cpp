@@ -172,7 +172,7 @@ size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) 
 }
 
 std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
-                                  size_t bytes, size_t above, bool whole, bool least) {
+                                  size_t bytes, size_t above, bool whole) {
     // each client past above with its idle sessions, the largest last
     struct TClient {
         size_t Held = 0;
@@ -198,15 +198,8 @@ std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, con
     while (given < bytes && !richest.empty()) {
         TClient& c = *richest.top().second;
         richest.pop();
-        auto pick = c.Idle.end() - 1;
-        if (least) {
-            // the smallest that gives back what is still needed, where one does
-            const auto enough = std::lower_bound(c.Idle.begin(), c.Idle.end(), bytes - given,
-                                                 [&](size_t s, size_t b) { return sessions[s].Bytes < b; });
-            if (enough != c.Idle.end()) pick = enough;
-        }
-        const size_t i = *pick;
-        c.Idle.erase(pick);
+        const size_t i = c.Idle.back();
+        c.Idle.pop_back();
         ended.push_back(i);
         given += sessions[i].Bytes;
         c.Held -= std::min(c.Held, sessions[i].Bytes);

@@ -139,21 +139,6 @@ public:
         AddHoldLocked(hold, expected, client);
         return hold;
     }
-    // Where a new session of client finds no room: what other clients must
-    // give back for it (0: none; it is refused), where client with it holds
-    // no more than its fair share (as for a form) and clients holding more
-    // than it will and more than Protected() (above) can give it back, so
-    // one client cannot keep every other one's newcomers out. A client
-    // holding little, or within an even share beside the newcomer, gives
-    // nothing back.
-    size_t NewSessionRoomFromOthers(const std::string& client, size_t& above, const THold& replaces = nullptr) const {
-        const size_t expected = newSession_.load();
-        std::lock_guard lock(mutex_);
-        const size_t needed = NewSessionOverLocked(client, expected, replaces);
-        size_t ignored = 0;
-        if (needed == 0 || expected == 0 || !ShareRoomLocked(expected, client, ignored, above)) return 0;
-        return needed;
-    }
     // A new session's hold, taken before its first page's turn came, counts
     // what a new session is expected to hold now, where that is more (the
     // first pages read meanwhile came to hold more) and finds room as a new
@@ -532,13 +517,10 @@ struct THeldSession {
 };
 // Which sessions to end (their indices, in order) so that bytes are given
 // back: idle ones of clients holding more than above by heldBy, always the
-// largest of the client that holds most then (least: its smallest that gives
-// back what is still needed, where one does, so that a newcomer's session,
-// which needs little, costs as little as it can of what was typed); fewer
-// when no more are left, or none at all when whole (room for a post is made
-// whole or not at all).
+// largest of the client that holds most then; fewer when no more are left,
+// or none at all when whole (room for a post is made whole or not at all).
 std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
-                                  size_t bytes, size_t above, bool whole = false, bool least = false);
+                                  size_t bytes, size_t above, bool whole = false);
 
 // The first pages of new sessions being read at once, at most a few, so
 // that each newcomer is judged by what the pages read before it came to

@@ -464,9 +464,7 @@ private:
     // A new session for a client at address, its objects made on its own
     // thread; empty id when no room can be made or it was not made in time.
     // Its first page is expected to hold what the last new one's came to (a
-    // data page's records): without room for that among the posted data,
-    // clients past their share give theirs back to a client within its
-    // share (their idle sessions end, as for a post); where they cannot, no
+    // data page's records): without room for that among the posted data no
     // session is made, nothing is read and nobody's session ends. The
     // session replaces (a new start's old one, ended by the
     // caller once the new one is made) counts as gone meanwhile; it is kept
@@ -482,12 +480,6 @@ private:
         }
         const TPostMemory::THold leavingHold = leaving ? leaving->PostHold : nullptr;
         entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
-        // clients past their share give room back to one within it
-        size_t above = 0;
-        if (const size_t needed = entry->PostHold ? 0 : postMemory_->NewSessionRoomFromOthers(entry->Address, above, leavingHold)) {
-            EndForRoom(needed, above, nullptr, true, true);
-            entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
-        }
         if (!entry->PostHold) return {};
         // a few first pages are read at once, each newcomer judged again when
         // its turn comes by what the pages read before it came to hold
@@ -556,10 +548,9 @@ private:
 
     // Ends idle sessions of clients holding more than above among the
     // posted data, as held_memory chooses them, until bytes are given back
-    // (none at all when whole and they cannot give that much; least: the
-    // smallest that gives back enough first, as SessionsToEnd tells); self
-    // counts as idle (its task is ending).
-    void EndForRoom(size_t bytes, size_t above, const TSessionEntry* self, bool whole = false, bool least = false) {
+    // (none at all when whole and they cannot give that much); self counts
+    // as idle (its task is ending).
+    void EndForRoom(size_t bytes, size_t above, const TSessionEntry* self, bool whole = false) {
         std::vector<std::shared_ptr<TSessionEntry>> ended;
         {
             std::lock_guard lock(mutex_);
@@ -572,7 +563,7 @@ private:
                 held.push_back({e.Address, TPostMemory::BytesOf(e.PostHold), e.Made && (&e == self || e.Running.load() == 0)});
                 where.push_back(it);
             }
-            for (const size_t i : SessionsToEnd(held, postMemory_->Clients(), bytes, above, whole, least)) {
+            for (const size_t i : SessionsToEnd(held, postMemory_->Clients(), bytes, above, whole)) {
                 postMemory_->Forfeit(where[i]->second->PostHold);
                 ended.push_back(Erase(where[i]));
             }

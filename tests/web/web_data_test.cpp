@@ -1391,49 +1391,6 @@ TEST_F(WebDataRoom, OneAddressOpeningSessionsEndsNoOtherAddresssReaders) {
     }
 }
 
-// Visitors from one address that load the page and click once (typing
-// nothing) until the room is full: once other addresses come, that address
-// holds no more than its share, so newcomers at other addresses get the page
-// and their clicks run (the address's idle sessions give their room back),
-// while that address's own newcomers are told the server is busy. (A crowd
-// of many addresses that fills the room is the server being full:
-// ANewcomerWithoutRoomForWhatThePageReadsIsToldTheServerIsBusy.)
-TEST_F(WebDataRoom, OneAddressThatClickedOnceLeavesOtherAddressesTheirRoom) {
-    const std::string one = "127.85.10.1";
-    std::vector<std::string> cookies;
-    int refused = 0;
-    for (int i = 0; i < 100 && refused == 0; ++i) {
-        const TVisit v = Visit(one);
-        if (v.status != 200) {
-            ++refused;
-            EXPECT_EQ(v.status, 503);
-            continue;
-        }
-        ASSERT_FALSE(Shows(Click(one, v.cookie, 3).page, kEnded));
-        cookies.push_back(v.cookie);
-    }
-    ASSERT_EQ(refused, 1) << "one address never filled the room";
-    const size_t limit = settings.MaxPostMemory;
-    for (int i = 1; i <= 5; ++i) {
-        const std::string at = "127.85.11." + std::to_string(i);
-        SCOPED_TRACE(at);
-        const TVisit v = Visit(at);
-        ASSERT_EQ(v.status, 200) << v.page.substr(0, 500);
-        const TVisit typed = Click(at, v.cookie, 3, "mine");
-        EXPECT_FALSE(Shows(typed.page, kEnded));
-        EXPECT_TRUE(Shows(typed.page, ">mine<"));
-        EXPECT_LE(server->HeldPostBytes(), 2 * limit);
-    }
-    const TVisit again = Visit(one);
-    EXPECT_EQ(again.status, 503);
-    EXPECT_TRUE(Shows(again.page, kBusy)) << again.page;
-    EXPECT_EQ(again.retryAfter, "5");
-    int ended = 0;
-    for (const std::string& cookie : cookies) ended += Shows(Visit(one, "/", cookie).page, kEnded) ? 1 : 0;
-    EXPECT_GE(ended, 5);
-    EXPECT_LT(ended, int(cookies.size()));
-}
-
 // A new start on a server whose posted data has no room for another session
 // is judged before the session it replaces ends: the room that session
 // holds counts for the new one, so a user on the data page starts again; a
