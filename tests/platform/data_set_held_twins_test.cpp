@@ -8,6 +8,7 @@
 
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
+#include "tests/support/open_data_set.h"
 #include "tests/support/sql_rows.h"
 
 #include <QtCore/QTemporaryDir>
@@ -48,19 +49,7 @@ protected:
         ExecOn(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * ((i + 1) / 2), (i + 1) / 2, 0"), 2 * kPairs));
     }
     std::unique_ptr<TSqlDataSet> open() {
-        std::unique_ptr<TSqlDataSet> set;
-        if (GetParam().Query) {
-            auto q = std::make_unique<TADOQuery>();
-            q->SQL = QStringLiteral("SELECT id, tag, v FROM g");
-            set = std::move(q);
-        } else {
-            auto t = std::make_unique<TADOTable>();
-            t->TableName = QStringLiteral("g");
-            set = std::move(t);
-        }
-        set->SetConnection(db_);
-        set->Open();
-        return set;
+        return OpenTableOrQuery(db_, QStringLiteral("g"), GetParam().Query ? QStringLiteral("SELECT id, tag, v FROM g") : QString());
     }
     // How often the table holds each tag now.
     std::map<int, int> held() {

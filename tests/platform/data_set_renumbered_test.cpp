@@ -8,6 +8,7 @@
 
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
+#include "tests/support/open_data_set.h"
 #include "tests/support/sqlite_statements.h"
 
 #include <QtCore/QDate>
@@ -55,19 +56,7 @@ protected:
     }
     // The table, or the query that reads it by position.
     std::unique_ptr<TSqlDataSet> open(bool query) {
-        std::unique_ptr<TSqlDataSet> set;
-        if (query) {
-            auto q = std::make_unique<TADOQuery>();
-            q->SQL = QStringLiteral("SELECT id, tag, name, f, d FROM g ORDER BY id + 0");
-            set = std::move(q);
-        } else {
-            auto t = std::make_unique<TADOTable>();
-            t->TableName = QStringLiteral("g");
-            set = std::move(t);
-        }
-        set->SetConnection(db_);
-        set->Open();
-        return set;
+        return OpenTableOrQuery(db_, QStringLiteral("g"), query ? QStringLiteral("SELECT id, tag, name, f, d FROM g ORDER BY id + 0") : QString());
     }
     // The records of want not shown once, and those shown more than once.
     static std::string notOnce(const std::set<int>& want, const std::map<int, int>& seen) {

@@ -9,6 +9,7 @@
 
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
+#include "tests/support/open_data_set.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -42,19 +43,7 @@ protected:
             ExecOn(db_, QStringLiteral("UPDATE g SET id = %1, tag = %2 WHERE tag = %3").arg(10 * t).arg(t).arg(t + 1));
     }
     std::unique_ptr<TSqlDataSet> open() {
-        std::unique_ptr<TSqlDataSet> set;
-        if (query()) {
-            auto q = std::make_unique<TADOQuery>();
-            q->SQL = QStringLiteral("SELECT id, tag, v FROM g");
-            set = std::move(q);
-        } else {
-            auto t = std::make_unique<TADOTable>();
-            t->TableName = QStringLiteral("g");
-            set = std::move(t);
-        }
-        set->SetConnection(db_);
-        set->Open();
-        return set;
+        return OpenTableOrQuery(db_, QStringLiteral("g"), query() ? QStringLiteral("SELECT id, tag, v FROM g") : QString());
     }
     // The tags of the table in its rows' order, as another program reads them.
     std::vector<int> table() {
