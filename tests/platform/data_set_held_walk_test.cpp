@@ -124,15 +124,38 @@ protected:
 };
 } // namespace
 
+namespace {
+// The data set's own write where it stands: a delete, a change of the key to
+// 5, or an insert of tag 100000.
+enum class TOwn { Delete, Edit, Insert };
+void ownWrite(TSqlDataSet& set, TOwn own) {
+    switch (own) {
+    case TOwn::Delete: set.Delete(); break;
+    case TOwn::Edit:
+        set.Edit();
+        set.FieldByName(QStringLiteral("id"))->SetAsInteger(5);
+        set.Post();
+        break;
+    case TOwn::Insert:
+        set.Insert();
+        set.FieldByName(QStringLiteral("id"))->SetAsInteger(99995);
+        set.FieldByName(QStringLiteral("tag"))->SetAsInteger(100000);
+        set.FieldByName(QStringLiteral("v"))->SetAsInteger(0);
+        set.Post();
+        break;
+    }
+}
+} // namespace
+
 // Another program updates a seventh of the records (PostgreSQL writes them
 // anew, elsewhere in the table) and deletes a few, the data set then writes
 // one record of its own; the walks from either end show each record once.
 TEST_P(HeldWalk, AWalkFromAnEndAfterAnOwnWriteAndAnotherProgramsUpdates) {
-    enum Own { Delete, Edit, Insert };
+    using enum TOwn;
     const struct {
         const char* what;
         int at;     // the record the data set stands on: 0 the last
-        Own own;
+        TOwn own;
     } cases[] = {
         {"own delete of the last", 0, Delete},
         {"own delete of record 280", 280, Delete},
@@ -143,7 +166,6 @@ TEST_P(HeldWalk, AWalkFromAnEndAfterAnOwnWriteAndAnotherProgramsUpdates) {
         SCOPED_TRACE(c.what);
         fill();
         auto set = open();
-        TField* tag = set->FieldByName(QStringLiteral("tag"));
         set->SetRecNo(280);
         set->Last();
         if (c.at > 0) set->SetRecNo(c.at);
@@ -151,21 +173,7 @@ TEST_P(HeldWalk, AWalkFromAnEndAfterAnOwnWriteAndAnotherProgramsUpdates) {
         ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag BETWEEN 40 AND 46"));
         std::set<int> gone;
         for (int t = 40; t <= 46; ++t) gone.insert(t);
-        switch (c.own) {
-        case Delete: set->Delete(); break;
-        case Edit:
-            set->Edit();
-            set->FieldByName(QStringLiteral("id"))->SetAsInteger(5);
-            set->Post();
-            break;
-        case Insert:
-            set->Insert();
-            set->FieldByName(QStringLiteral("id"))->SetAsInteger(99995);
-            tag->SetAsInteger(100000);
-            set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
-            set->Post();
-            break;
-        }
+        ownWrite(*set, c.own);
         const std::set<int> want = tags();
         for (const bool forward : {false, true}) {
             const TWalk w = walk(*set, forward);
@@ -180,12 +188,12 @@ TEST_P(HeldWalk, AWalkFromAnEndAfterAnOwnWriteAndAnotherProgramsUpdates) {
 // land on their record,
 // and the walks from it to either end together show each record once.
 TEST_P(HeldWalk, ALocateOrABookmarkAfterAnOwnWriteAndTheWalksFromIt) {
-    enum Own { Delete, Edit, Insert };
+    using enum TOwn;
     const char* const ownNames[] = {"own delete", "own change", "own insert"};
-    for (const int own : {Delete, Edit, Insert})
+    for (const TOwn own : {Delete, Edit, Insert})
         for (const bool byMark : {false, true})
             for (const int target : {282, 2502}) {
-                SCOPED_TRACE(testing::Message() << ownNames[own] << (byMark ? ", bookmark of " : ", Locate of ") << target);
+                SCOPED_TRACE(testing::Message() << ownNames[static_cast<int>(own)] << (byMark ? ", bookmark of " : ", Locate of ") << target);
                 fill();
                 auto set = open();
                 TField* tag = set->FieldByName(QStringLiteral("tag"));
@@ -197,21 +205,7 @@ TEST_P(HeldWalk, ALocateOrABookmarkAfterAnOwnWriteAndTheWalksFromIt) {
                 ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag BETWEEN 40 AND 46"));
                 std::set<int> gone;
                 for (int t = 40; t <= 46; ++t) gone.insert(t);
-                switch (own) {
-                case Delete: set->Delete(); break;
-                case Edit:
-                    set->Edit();
-                    set->FieldByName(QStringLiteral("id"))->SetAsInteger(5);
-                    set->Post();
-                    break;
-                default:
-                    set->Insert();
-                    set->FieldByName(QStringLiteral("id"))->SetAsInteger(99995);
-                    tag->SetAsInteger(100000);
-                    set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
-                    set->Post();
-                    break;
-                }
+                ownWrite(*set, own);
                 const std::set<int> want = tags();
                 if (byMark) set->GotoBookmark(mark);
                 else EXPECT_TRUE(set->Locate(QStringLiteral("tag"), target));
