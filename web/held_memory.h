@@ -23,6 +23,27 @@
 #include <string>
 #include <vector>
 
+// How far a new session of a client holding more than a light one (one
+// that has sessions of a page that reads something) would take it past its
+// share of the room for sessions: with it the client holds own and the
+// whole comes to held, while heavy other clients hold more than a light
+// one. The room is shared among those clients and the client, plus one
+// for a newcomer: the client may hold room / (heavy + 2) at most, and the
+// whole must leave that much free for a newcomer. A client alone thus
+// fills about half, two a third each, and a client coming after others
+// have filled their shares takes its share of what they left; so one
+// address or a few never lock a newcomer from another address out, and
+// nobody's session is ended for it. Clients holding no more than a light
+// one are not judged by it: each may take a session while the whole has
+// room (a small server of one page still lets a lone client in), so only a
+// crowd of many addresses fills the room.
+inline size_t NewSessionShareOver(size_t own, size_t held, size_t heavy, size_t room) {
+    const size_t share = room / (heavy + 2);
+    const size_t pastShare = own > share ? own - share : 0;
+    const size_t pastNewcomers = held > room - share ? held - (room - share) : 0;
+    return std::max(pastShare, pastNewcomers);
+}
+
 // The bytes of posted data held in all, by client (an address or an IPv6
 // /64), and the rule on what a form may take. With L the limit:
 // - a light client, one that holds no more than Light() (L/256, at least a
@@ -129,8 +150,10 @@ public:
     // whole stays within 2L and Protected(), where what tasks made may take
     // it, as a click that types nothing is taken. What replaces holds (the
     // session a new start ends once the new one is made) counts as given
-    // back. No room is made for it: null, nobody's session ends, when there
-    // is none.
+    // back. A client holding more than a light one already takes it only
+    // within its share of the room for sessions (NewSessionShareOver), so one
+    // client or a few never fill it for everybody else. No room is made for
+    // it: null, nobody's session ends, when there is none.
     THold TakeNewSession(const std::string& client, const THold& replaces = nullptr) {
         const size_t expected = newSession_.load();
         std::lock_guard lock(mutex_);
@@ -153,7 +176,7 @@ public:
         if (count->Ended) return false;
         const size_t before = count->Bytes.load();
         if (expected <= before) return true;
-        if (NewSessionOverLocked(count->Client, expected - before, replaces) > 0) return false;
+        if (NewSessionOverLocked(count->Client, expected - before, replaces, before) > 0) return false;
         Add(count->Client, expected - before);
         count->Bytes = expected;
         return true;
@@ -179,7 +202,7 @@ public:
         std::lock_guard lock(mutex_);
         if (count->Ended) return false;
         const size_t before = count->Bytes.load();
-        if (bytes > before + small_ && NewSessionOverLocked(count->Client, bytes - before, nullptr) > 0) return false;
+        if (bytes > before + small_ && NewSessionOverLocked(count->Client, bytes - before, nullptr, before) > 0) return false;
         if (bytes > before) Add(count->Client, bytes - before);
         else Sub(count->Client, before - bytes);
         count->Bytes = bytes;
@@ -436,18 +459,28 @@ private:
         return held + more <= ceiling;
     }
     // Under the lock: how far the whole is past what a new session of
-    // client, expected to hold expected, may take (see TakeNewSession).
-    size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces) const {
+    // client, expected to hold expected, may take (see TakeNewSession);
+    // mine: what the new session's own hold counts already (judged again
+    // when its turn comes or its page was read).
+    size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces, size_t mine = 0) const {
         const auto* leaving = static_cast<const TCount*>(replaces.get());
         const size_t credit = leaving && !leaving->Ended && !leaving->Beside ? leaving->Bytes.load() : 0;
         const size_t bounded = Bounded(), held = bounded - std::min(bounded, credit) + expected;
         const auto it = clients_.find(client);
         size_t own = it == clients_.end() ? 0 : it->second;
-        if (leaving && leaving->Client == client) own -= std::min(own, credit);
+        const size_t ownCredit = leaving && leaving->Client == client ? std::min(own, credit) : 0;
+        own -= ownCredit;
         const size_t ceiling = expected == 0                  ? 2 * limit_ + Protected()
                                : own + expected <= Light() ? 2 * limit_ - Protected()
                                                            : 2 * limit_ - Reserve();
-        return held > ceiling ? held - ceiling : 0;
+        const size_t over = held > ceiling ? held - ceiling : 0;
+        // a session in place of one of its own as large takes the client no further
+        if (expected <= ownCredit || own - std::min(own, mine) <= Light()) return over;
+        // a client holding more than a light one shares the room with the
+        // others that do: see NewSessionShareOver
+        size_t heavy = 0;
+        for (const auto& [other, bytes] : clients_) heavy += other != client && bytes > Light();
+        return std::max(over, NewSessionShareOver(own + expected, held, heavy, 2 * limit_ - Reserve()));
     }
     // Under the lock: whether client may grow by more within 2L (holding no
     // more than a light client with it) or 2L less the reserve.

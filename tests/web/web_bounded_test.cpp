@@ -580,6 +580,88 @@ TEST(PostMemoryShares, ACrowdOfNewcomersLeavesTheReserveToLightClientsForms) {
     }
 }
 
+// Clients whose sessions each come to hold a page's records (150, more than
+// a light client) take new sessions until refused, one client after
+// another or taking turns: each stays within its share of the room for
+// sessions (2L less the reserve: 3,000), the room divided among the
+// clients holding more than a light one plus one for a newcomer, and the
+// whole leaves that share free, so a newcomer from another address gets a
+// session after one, two or three such clients, also one whose page holds
+// more than half the room; a crowd of many addresses fills the room and
+// the newcomer is refused. Nobody's session is ended for it, and a client
+// at its share still starts again in place of a session of its own. A
+// limit of 1,600 (2L 3,200, the reserve 200, a light client 100).
+TEST(PostMemoryShares, NewSessionsAreSharedByClientSoAFewNeverLockANewcomerOut) {
+    const struct {
+        const char* what;
+        size_t page;
+        int clients;
+        bool turns;  // they take a session each in turn, else one client after another fills what it may
+        bool newcomerIn;
+    } cases[] = {
+        {"one client", 150, 1, false, true},
+        {"two, one after the other", 150, 2, false, true},
+        {"three, one after another", 150, 3, false, true},
+        {"three taking turns", 150, 3, true, true},
+        {"a page holding a third of the room, one client", 1000, 1, false, true},
+        {"a page holding more than half the room: a lone client still gets one", 1700, 1, false, false},
+        {"a crowd of many addresses, one after another", 150, 30, false, false},
+        {"a crowd of many addresses taking turns", 150, 30, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        int roomMade = 0;
+        memory->SetRoomMaker([&](size_t, size_t) { ++roomMade; });
+        const size_t room = 2 * memory->Limit() - memory->Reserve();
+        TPostMemory::THold first = memory->TakeNewSession("first");
+        memory->Made(first, c.page);
+        first.reset();
+        std::map<std::string, std::vector<TPostMemory::THold>> held;
+        const auto take = [&](const std::string& client) {
+            TPostMemory::THold hold = memory->TakeNewSession(client);
+            if (!hold) return false;
+            EXPECT_TRUE(memory->Reexpect(hold));
+            EXPECT_TRUE(memory->Made(hold, c.page));
+            held[client].push_back(std::move(hold));
+            return true;
+        };
+        if (c.turns) {
+            for (bool any = true; any;) {
+                any = false;
+                for (int i = 0; i < c.clients; ++i) any = take("a" + std::to_string(i)) || any;
+            }
+        } else {
+            for (int i = 0; i < c.clients; ++i)
+                while (take("a" + std::to_string(i))) {
+                }
+        }
+        size_t sessions = 0;
+        for (const auto& [client, holds] : held) {
+            SCOPED_TRACE(client);
+            sessions += holds.size();
+            if (holds.size() > 1) EXPECT_LE(memory->HeldBy(client), room / 2);
+        }
+        // a few clients each get a session; a crowd takes the room before its last ones come
+        EXPECT_EQ(held.size() == size_t(c.clients), c.newcomerIn || c.clients == 1);
+        EXPECT_LE(memory->Held(), room);
+        EXPECT_EQ(memory->Held(), sessions * c.page) << "no session was ended";
+        EXPECT_EQ(roomMade, 0);
+        TPostMemory::THold newcomer = memory->TakeNewSession("newcomer");
+        EXPECT_EQ(bool(newcomer), c.newcomerIn);
+        if (newcomer) {
+            EXPECT_TRUE(memory->Made(newcomer, c.page));
+            // its click of a few bytes is taken
+            EXPECT_TRUE(memory->Take(20, "newcomer"));
+        }
+        // the first client, at its share, starts again in place of one of its sessions
+        TPostMemory::THold& replaced = held["a0"].back();
+        TPostMemory::THold again = memory->TakeNewSession("a0", replaced);
+        EXPECT_TRUE(again);
+        EXPECT_EQ(memory->Held(), sessions * c.page + (newcomer ? c.page : 0) + (again ? c.page : 0));
+    }
+}
+
 // Forms being read and refused (announced larger than the room, their
 // bodies still coming) keep room for what was typed into them only below
 // the reserve, else the few bytes that tell their page beside the bound:

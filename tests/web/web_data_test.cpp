@@ -1439,4 +1439,41 @@ TEST_F(WebDataRoom, ANewStartKeepsTheOldSessionWhereTheNewOneFindsNoRoom) {
     EXPECT_EQ(server->SessionCount(), sessions);
     EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
 }
+// Visitors from one, two or three addresses, one address after another,
+// each load the page and click once until they are told the server is
+// busy: an address takes new sessions only within its share of the room,
+// so a newcomer from another address still gets the page and its click
+// runs, and no session of the crowd ended for it.
+class WebDataRoomShares : public WebDataRoom, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WebDataRoomShares, AFewAddressesFillingWhatTheyMayLeaveANewcomerItsSession) {
+    std::vector<std::pair<std::string, std::string>> crowd;  // address, cookie
+    for (int a = 1; a <= GetParam(); ++a) {
+        const std::string at = "127.85.10." + std::to_string(a);
+        for (int i = 0; i < 100; ++i) {
+            const TVisit v = Visit(at);
+            if (v.status != 200) {
+                EXPECT_EQ(v.status, 503) << at;
+                EXPECT_TRUE(Shows(v.page, kBusy)) << v.page;
+                EXPECT_EQ(v.retryAfter, "5");
+                EXPECT_TRUE(v.cookie.empty());
+                break;
+            }
+            ASSERT_FALSE(Shows(Click(at, v.cookie, 3).page, kEnded)) << at;
+            crowd.emplace_back(at, v.cookie);
+        }
+    }
+    const size_t sessions = server->SessionCount();
+    ASSERT_EQ(sessions, crowd.size());
+    const std::string newcomer = "127.85.11.1";
+    const TVisit page = Visit(newcomer);
+    ASSERT_EQ(page.status, 200) << page.page;
+    const TVisit typed = Click(newcomer, page.cookie, 3, "typed");
+    EXPECT_TRUE(Shows(typed.page, ">typed<")) << typed.page.substr(0, 2000);
+    EXPECT_EQ(server->SessionCount(), sessions + 1);
+    EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
+    for (const auto& [at, cookie] : crowd) EXPECT_FALSE(Shows(Visit(at, "/", cookie).page, kEnded)) << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, WebDataRoomShares, ::testing::Values(1, 2, 3));
 }  // namespace
