@@ -1,11 +1,11 @@
 #include "controls/grid_control.h"
 
 #include "controls/alignment.h"
+#include "controls/grid_refusal.h"
 #include "controls/max_length.h"
 #include "model/errors.h"
 #include "platform/dialogs.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
@@ -137,16 +137,8 @@ QVariant TDataSetGridModel::readCell(const std::function<QString()>& read) const
     try {
         return read();
     } catch (const Exception& e) {
-        // a cell is read while the grid paints: the box waits until the
-        // paint is over, once for the cells that failed meanwhile, and the
-        // cell stays empty
-        if (!boxWaiting_) {
-            boxWaiting_ = true;
-            QTimer::singleShot(0, this, [this, message = e.Message] {
-                boxWaiting_ = false;
-                ShowErrorMessage(message);
-            });
-        }
+        // a cell is read while the grid paints: it stays empty, the box comes after the paint
+        if (dataSet_) ShowGridRefusal(*dataSet_, e.Message);
         return {};
     }
 }
@@ -205,7 +197,12 @@ void TDataSetGridModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
     if (rows_ + kMoreRows > dataSet_->FetchedCount() && dataSet_->CanFetchMore()) {
         fetching_ = true;
-        RunDataStep([&] { dataSet_->FetchMore(kMoreRows); });
+        // the view asks for more as it lays itself out, also while a box is shown
+        try {
+            dataSet_->FetchMore(kMoreRows);
+        } catch (const Exception& e) {
+            ShowGridRefusal(*dataSet_, e.Message);
+        }
         fetching_ = false;
     }
     const int now = dataSet_ ? std::min(dataSet_->FetchedCount(), rows_ + kMoreRows) : 0;

@@ -63,9 +63,8 @@ private:
     static constexpr int kFirstRows = 64;
     void rowsChanged();
     int readFirstRows(int keep);
-    // What read gives; where the data set refuses (another program changed
-    // the records past telling, the table went), an empty cell and the
-    // refusal shown once the paint is over.
+    // What read gives; where the data set refuses, an empty cell and the
+    // refusal shown once the paint is over (controls/grid_refusal.h).
     QVariant readCell(const std::function<QString()>& read) const;
     QPointer<TDataSet> dataSet_;
     const TZxDBGridBlock* block_ = nullptr;
@@ -73,7 +72,6 @@ private:
     int rows_ = 0;
     bool fetching_ = false;
     bool refused_ = false;
-    mutable bool boxWaiting_ = false;
 };
 
 // Gives a column with a pick list a drop-down editor of its entries. The

@@ -7,6 +7,7 @@
 #include "controls/grid_control.h"
 #include "controls/navigator_control.h"
 #include "tests/controls/data_controls_fixture.h"
+#include "tests/support/box_hook_dialogs.h"
 
 #include <QtWidgets/QHeaderView>
 #include <QtTest/QTest>
@@ -179,9 +180,79 @@ TEST_F(GridJumps, ARecordThatCannotBeReadWhileTheGridPaintsIsAnEmptyCellAndOneBo
     EXPECT_TRUE(TestDialogs().AllExpectedShown());
     ASSERT_EQ(TestDialogs().Shown().size(), 1u);
     EXPECT_TRUE(TestDialogs().Shown()[0].Text.contains(QStringLiteral("big"))) << TestDialogs().Shown()[0].Text.toStdString();
-    // a later read that fails shows it again
+    // a later read that fails shows it again, once the grids painted what the box covered
+    QTest::qWait(500);
     TestDialogs().Expect(QStringLiteral("Error"));
     EXPECT_EQ(grid().model()->data(grid().model()->index(0, 0)), QVariant());
     QCoreApplication::processEvents();
     EXPECT_EQ(TestDialogs().Shown().size(), 2u);
+}
+
+// One refusal is one box, whatever paints meet it: a second grid over the
+// data set, and the grids painting again what the box covers while it is
+// shown (its own event loop runs), never stack boxes on top of each other.
+TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
+    big->Close();
+    const struct {
+        const char* what;
+        const char* gone;
+        bool twoGrids;
+        bool pageUp;  // else the grid is scrolled to the top
+    } cases[] = {
+        {"one grid, dropped", "DROP TABLE big", false, false},
+        {"two grids, dropped", "DROP TABLE big", true, false},
+        {"two grids, renamed, Page Up", "ALTER TABLE big RENAME TO big2", true, true},
+    };
+    const std::unique_ptr<TZxObject> other = [&] {
+        TZxDBGridBlock g;
+        return Load(otDBGrid, g, {0, 0, 300, 200});
+    }();
+    auto& grid2 = ControlOf<TZxDBGrid>(*other);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // more records than the data set keeps at once
+        Exec("DROP TABLE IF EXISTS big");
+        Exec("DROP TABLE IF EXISTS big2");
+        Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, label VARCHAR(20))");
+        Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO big SELECT i, 'row ' || i FROM n").arg(8 * kTableRows));
+        big->Open();
+        grid2.BindDataSources([&](const QString&) { return c.twoGrids ? &source : nullptr; });
+        grid2.setVisible(c.twoGrids);
+        click(nbLast);
+        QCoreApplication::processEvents();
+        Exec(c.gone);
+        int depth = 0, deepest = 0;
+        auto boxes = std::make_unique<BoxHookDialogs>();
+        BoxHookDialogs* shown = boxes.get();
+        // as a real box: while it is shown the grids paint what it uncovers and its loop runs
+        shown->OnBox = [&] {
+            deepest = std::max(deepest, ++depth);
+            if (depth < 4) {
+                grid().viewport()->grab();
+                grid2.viewport()->grab();
+                QCoreApplication::processEvents();
+            }
+            --depth;
+        };
+        auto was = SetDialogService(std::move(boxes));
+        if (c.pageUp) {
+            grid().setFocus();
+            for (int i = 0; i < 12; ++i) QTest::keyClick(&grid(), Qt::Key_PageUp);
+        }
+        grid().scrollToTop();
+        grid().viewport()->grab();
+        grid2.viewport()->grab();
+        QCoreApplication::processEvents();
+        // and what the box covered painted again as it closes
+        grid().viewport()->grab();
+        grid2.viewport()->grab();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->Boxes, 1);
+        EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
+        SetDialogService(std::move(was));
+        big->Close();
+        QTest::qWait(500);  // the moment after a box
+    }
+    grid2.BindDataSources([&](const QString&) { return nullptr; });
 }
