@@ -111,11 +111,12 @@ THttpClock::time_point TConnectionTable::Began(const TConnectionEntry& c, THttpC
 // then, when anyPhase, the reading, writing and idle ones: those of the
 // address holding most beyond its share first, then by how few bytes they
 // moved per second, the longest waiting of equals first. A connection whose
-// request is being handled is never shed, nor one reading its head within
-// the grace while another has taken longer over its request (a head past
-// the grace or begun and not ended within the head's grace, a body coming
-// slowly or too slowly to end in time): whatever pace a trickler keeps, it
-// goes before a client that has just come.
+// request is being handled is never shed, nor one whose request has come
+// whole and waits to be read, nor one reading its head within the grace
+// while another has taken longer over its request (a head past the grace
+// or begun and not ended within the head's grace, a body coming slowly or
+// too slowly to end in time): whatever pace a trickler keeps, it goes
+// before a client that has just come.
 TConnectionEntry* TConnectionTable::PickShed(bool anyPhase, const std::string& newcomer) const {
     using P = TConnectionEntry::TPhase;
     const auto now = clock_();
@@ -140,33 +141,46 @@ TConnectionEntry* TConnectionTable::PickShed(bool anyPhase, const std::string& n
         const size_t count = held == slots_.end() ? 0 : held->second;
         return count > share ? count : 0;
     };
-    TConnectionEntry* best = nullptr;
-    int bestRank = 0;
-    size_t bestBeyond = 0;
-    double bestRate = 0;
-    for (TConnectionEntry* c : open_) {
-        int rank;
-        if (c->Phase == P::Closing) rank = 0;
-        else if (c->Phase == P::Refused) rank = 1;
-        else if (anyPhase && (c->Phase == P::Head || c->Phase == P::Body || c->Phase == P::Idle ||
-                              c->Phase == P::Writing) && !(oldHeads && young(c)))
-            rank = 2;
-        else continue;
-        const size_t beyond = rank == 2 ? beyondShare(c) : 0;
-        const double rate = rank == 2 ? Rate(*c, now, limits_) : 0;
-        const bool better = !best || rank < bestRank ||
-                            (rank == bestRank && (beyond > bestBeyond ||
-                                                  (beyond == bestBeyond && (rate < bestRate ||
-                                                                            (rate == bestRate && c->Since < best->Since)))));
-        if (!better) continue;
-        // an idle connection whose next request has come is reading, not idle
-        if (c->Phase == P::Idle && c->BytesWaiting()) continue;
-        best = c;
-        bestRank = rank;
-        bestBeyond = beyond;
-        bestRate = rate;
+    // the best to shed of those not passed over
+    const auto pick = [&](const std::vector<const TConnectionEntry*>& passed) {
+        TConnectionEntry* best = nullptr;
+        int bestRank = 0;
+        size_t bestBeyond = 0;
+        double bestRate = 0;
+        for (TConnectionEntry* c : open_) {
+            int rank;
+            if (c->Phase == P::Closing) rank = 0;
+            else if (c->Phase == P::Refused) rank = 1;
+            else if (anyPhase && (c->Phase == P::Head || c->Phase == P::Body || c->Phase == P::Idle ||
+                                  c->Phase == P::Writing) && !(oldHeads && young(c)))
+                rank = 2;
+            else continue;
+            const size_t beyond = rank == 2 ? beyondShare(c) : 0;
+            const double rate = rank == 2 ? Rate(*c, now, limits_) : 0;
+            const bool better = !best || rank < bestRank ||
+                                (rank == bestRank && (beyond > bestBeyond ||
+                                                      (beyond == bestBeyond && (rate < bestRate ||
+                                                                                (rate == bestRate && c->Since < best->Since)))));
+            if (!better) continue;
+            // an idle connection whose next request has come is reading, not idle
+            if (c->Phase == P::Idle && c->BytesWaiting()) continue;
+            if (std::find(passed.begin(), passed.end(), c) != passed.end()) continue;
+            best = c;
+            bestRank = rank;
+            bestBeyond = beyond;
+            bestRate = rate;
+        }
+        return best;
+    };
+    // a request that has come whole is as good as one being handled: asked
+    // of the one picked only (it looks at the socket), which is then passed
+    // over for the next
+    std::vector<const TConnectionEntry*> waiting;
+    for (;;) {
+        TConnectionEntry* best = pick(waiting);
+        if (!best || (best->Phase != P::Head && best->Phase != P::Body) || !best->RequestWaiting()) return best;
+        waiting.push_back(best);
     }
-    return best;
 }
 
 TConnectionTable::TAdmission TConnectionTable::Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed) {

@@ -37,6 +37,10 @@ public:
     // True when bytes of a request wait unread: an idle connection that has
     // them is not idle any more and is not evicted.
     virtual bool BytesWaiting() const = 0;
+    // True when the rest of the request being read has come, whole, and
+    // waits to be read (the network thread has not caught up with it): the
+    // connection is not shed, as the request would go unanswered.
+    virtual bool RequestWaiting() { return false; }
 
     std::string Group;  // AddressGroup of the client
     TPhase Phase = TPhase::Head;
@@ -89,13 +93,15 @@ public:
     // within the request's deadline), it is not shed at all (a head takes a
     // browser a moment, so the older one is the trickler, whatever its
     // pace); among newcomers alone it counts as sending at least a small
-    // head within the head's deadline. How long a request has taken counts
+    // head within the head's deadline. Nor is one whose request has come
+    // whole and waits to be read (RequestWaiting). How long a request has taken counts
     // from the earliest one its address left unfinished moments before (the
     // one it was shed for, or cut off), so a trickler that connects anew is
     // no newcomer. An address holds more than its share when it holds more
     // than one connection and more than the cap divided among the addresses
     // present. The evicted and shed ones leave the table and are put in
-    // shed for the caller to close.
+    // shed for the caller to close (those reading a request, or waiting for
+    // one to begin, told the server is busy first).
     TAdmission Admit(TConnectionEntry& entry, std::vector<TConnectionEntry*>& shed);
     // An answer of bytes is to be written on entry: whether it may be. The
     // answers being written are bounded (MaxAnswerBytes, A): one of no more

@@ -28,6 +28,7 @@
 #include <boost/beast/http/status.hpp>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <cstdio>
@@ -210,11 +211,17 @@ public:
     TConnection(TBeastServer& server, tcp::socket socket, std::string address);
 
     void Begin();
-    // No room even to read the request first: 503 at once, and closed.
+    // Told the server is busy (503) at once, without its request being read
+    // (it may not have come yet), and closed: a newcomer without room even
+    // to read its request first, or a connection shed while reading one.
     void Reject();
+    // Shed to make room: one reading its request (or waiting for it to
+    // begin) is told the server is busy, any other closed.
+    void Shed();
     // Closes at once; on the network thread. It leaves the table.
     void Close();
     bool BytesWaiting() const override;
+    bool RequestWaiting() override;
     // The request now handled: its number, and the answer it gets should
     // none come within limit (none: it waits as long as it takes).
     unsigned Await(std::chrono::milliseconds limit, const std::function<void(THttpResponse&)>* late);
@@ -355,13 +362,47 @@ void TConnection::Begin() {
     Read();
 }
 
+bool TConnection::RequestWaiting() {
+    if (Phase != TPhase::Head && Phase != TPhase::Body) return false;
+    error_code ec;
+    const size_t waiting = socket_.available(ec);
+    if (ec || waiting == 0) return false;
+    // a body of a told length: all of it is here
+    if (Phase == TPhase::Body) return Expected > 0 && Received + waiting >= Expected;
+    // a head: its end is among the bytes waiting, or runs on from those read
+    constexpr std::string_view kEnd = "\r\n\r\n";
+    const std::string_view read(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    std::string text(read.substr(read.size() - std::min(read.size(), kEnd.size() - 1)));
+    const size_t before = text.size();
+    text.resize(before + std::min(waiting, limits_.MaxHeaderBytes));
+    const ssize_t peeked = ::recv(socket_.native_handle(), text.data() + before, text.size() - before, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked <= 0) return false;
+    text.resize(before + size_t(peeked));
+    return text.find(kEnd) != std::string::npos;
+}
+
 void TConnection::Reject() {
     static const char kBusy[] =
-        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 5\r\nConnection: close\r\n\r\n";
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/plain\r\nContent-Length: 19\r\n"
+        "Connection: close\r\n\r\nThe server is busy.";
     error_code ignored;
     socket_.non_blocking(true, ignored);
     socket_.send(net::buffer(kBusy, sizeof kBusy - 1), 0, ignored);
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    // what came of the request is read and dropped, so that the close does
+    // not reset the connection (which may throw the answer away) while the
+    // client has not read it
+    char scrap[16384];
+    for (size_t drained = 0; drained < limits_.MaxHeaderBytes;) {
+        const ssize_t n = ::recv(socket_.native_handle(), scrap, sizeof scrap, MSG_DONTWAIT);
+        if (n <= 0) break;
+        drained += size_t(n);
+    }
+    Close();
+}
+
+void TConnection::Shed() {
+    if (Phase == TPhase::Head || Phase == TPhase::Body || Phase == TPhase::Refused) return Reject();
     Close();
 }
 
@@ -972,7 +1013,7 @@ void TBeastServer::Accepted(tcp::socket socket) {
     connection->Group = AddressGroup(address.to_string());
     std::vector<TConnectionEntry*> shed;
     const auto admission = table_.Admit(*connection, shed);
-    for (TConnectionEntry* c : shed) static_cast<TConnection*>(c)->Close();
+    for (TConnectionEntry* c : shed) static_cast<TConnection*>(c)->Shed();
     if (admission == TConnectionTable::TAdmission::Rejected) return connection->Reject();
     connection->Begin();
 }

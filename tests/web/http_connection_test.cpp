@@ -34,9 +34,10 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The listen backlog of the IPv4 socket listening on port, as the kernel's
-// socket diagnostics tell it; -1 when they cannot be asked.
-int ListenBacklog(int port) {
+// What the kernel's socket diagnostics tell of the IPv4 socket listening on
+// port: its listen backlog, or (queued) the connections waiting in it to be
+// accepted; -1 when they cannot be asked.
+int ListenerFigure(int port, bool queued) {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return -1;
     struct {
@@ -49,7 +50,7 @@ int ListenBacklog(int port) {
     message.request.sdiag_family = AF_INET;
     message.request.sdiag_protocol = IPPROTO_TCP;
     message.request.idiag_states = 1u << TCP_LISTEN;
-    int backlog = -1;
+    int figure = -1;
     if (::send(fd, &message, sizeof message, 0) == ssize_t(sizeof message)) {
         alignas(nlmsghdr) char buffer[32768];
         for (bool done = false; !done;) {
@@ -63,12 +64,26 @@ int ListenBacklog(int port) {
                     break;
                 }
                 const auto* d = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
-                if (ntohs(d->id.idiag_sport) == port) backlog = int(d->idiag_wqueue);
+                if (ntohs(d->id.idiag_sport) == port) figure = int(queued ? d->idiag_rqueue : d->idiag_wqueue);
             }
         }
     }
     ::close(fd);
-    return backlog;
+    return figure;
+}
+
+int ListenBacklog(int port) { return ListenerFigure(port, false); }
+
+// Waits until the connections waiting to be accepted on port are n; false
+// when they are not within 10 s, or cannot be told.
+bool WaitForAcceptQueue(int port, int n) {
+    for (int i = 0; i < 10000; ++i) {
+        const int queued = ListenerFigure(port, true);
+        if (queued < 0) return false;
+        if (queued == n) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
 }
 
 // A gate handlers can be held at.
@@ -78,7 +93,8 @@ public:
         std::unique_lock lock(mutex_);
         ++waiting_;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
+        const int round = round_;
+        changed_.wait(lock, [&] { return open_ || round_ != round; });
     }
     bool WaitForWaiting(int n) {
         std::unique_lock lock(mutex_);
@@ -89,18 +105,26 @@ public:
         open_ = true;
         changed_.notify_all();
     }
+    // Lets those waiting now through; whoever comes next waits.
+    void Release() {
+        std::lock_guard lock(mutex_);
+        ++round_;
+        changed_.notify_all();
+    }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    int waiting_ = 0;
+    int waiting_ = 0;  // all that came to the gate
+    int round_ = 0;
     bool open_ = false;
 };
 
 // A server with a few routes: "/" answers "ok", "/echo" tells what reached
 // the handler, "/bytes?n=N" answers N bytes, a post tells its fields ("/headers" its origin and type too), "/hold" waits at the gate, and
 // "/handed" is handed on (its answer kept for the test to send, unless the
-// query says "decline": then a worker answers "worker").
+// query says "decline": then a worker answers "worker"; "stall" holds the
+// network thread at the gate stall while it is handed on).
 class HttpConnectionTest : public ::testing::Test {
 protected:
     void Serve(THttpLimits limits = {}) {
@@ -148,6 +172,7 @@ protected:
         handOff.Late = [](THttpResponse& res) { res.SetContent("late", "text/plain"); };
         handOff.Start = [this](THttpRequest& req, THttpRespond respond) {
             if (!req.Params.empty() && req.Params[0].first == "decline") return false;
+            if (!req.Params.empty() && req.Params[0].first == "stall") stall.Wait();
             std::lock_guard lock(handedMutex);
             handed.push_back(std::move(respond));
             handedChanged.notify_all();
@@ -165,6 +190,7 @@ protected:
     void TearDown() override {
         gate.Open();
         making.Open();
+        stall.Open();
         if (http) http->Stop();
         if (listener.joinable()) listener.join();
     }
@@ -185,7 +211,7 @@ protected:
     std::unique_ptr<IHttpServer> http;
     std::thread listener;
     int port = 0;
-    TGate gate, making;
+    TGate gate, making, stall;
     std::atomic<int> handled{0};
     std::atomic<bool> stopped{false}, ranAfterStop{false};
     std::chrono::milliseconds handOffLimit{10000};
@@ -631,6 +657,132 @@ TEST_F(HttpConnectionTest, ANewcomerIsAnsweredBesideTricklersOfAddressesOfTheirO
             empty.clear();
             ASSERT_TRUE(WaitForConnections(0));
         }
+    }
+}
+
+// More visitors at once than the server takes, from several addresses:
+// each sends its request as it connects, or all connect first and send
+// after (a client that opens its connections ahead), or two addresses pass
+// their own cap as well. Whatever is shed for whom, every visitor that sent
+// its request gets an answer: its page, or 503 "The server is busy." with
+// Retry-After; none finds its connection closed without one.
+TEST_F(HttpConnectionTest, AtTheCapEveryVisitorIsAnsweredOrToldTheServerIsBusy) {
+    THttpLimits limits;
+    limits.MaxConnections = 40;
+    limits.MaxConnectionsPerAddress = 32;
+    Serve(limits);
+    const std::string request = "GET /hold HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* what;
+        std::vector<int> perAddress;  // visitors from each address, one after another
+        bool connectFirst;            // all connect, then all send
+    } crowds[] = {
+        {"each sends as it connects, six addresses", {10, 10, 10, 10, 10, 10}, false},
+        {"all connect first, six addresses", {10, 10, 10, 10, 10, 10}, true},
+        {"all connect first, two addresses, one past its own cap", {35, 25}, true},
+    };
+    int subnet = 10, held = 0;
+    for (const auto& crowd : crowds) {
+        SCOPED_TRACE(crowd.what);
+        std::vector<std::unique_ptr<TRawConnection>> visitors;
+        for (size_t a = 0; a < crowd.perAddress.size(); ++a) {
+            const std::string from = "127.84." + std::to_string(subnet) + "." + std::to_string(1 + a);
+            for (int i = 0; i < crowd.perAddress[a]; ++i) {
+                visitors.push_back(std::make_unique<TRawConnection>(port, from.c_str()));
+                ASSERT_TRUE(visitors.back()->Connected());
+                if (!crowd.connectFirst) visitors.back()->Send(request);
+            }
+        }
+        if (crowd.connectFirst) {
+            // the server has taken every connection in before any request comes
+            if (!WaitForAcceptQueue(port, 0)) GTEST_SKIP() << "the kernel's socket diagnostics cannot be asked here";
+            for (auto& v : visitors) v->Send(request);
+        }
+        // those the server holds (as many as it takes) wait at the gate; the
+        // others have their answer before the held ones are let through
+        ASSERT_TRUE(gate.WaitForWaiting(held += int(limits.MaxConnections)));
+        const auto turnedAway = [&] {
+            return std::count_if(visitors.begin(), visitors.end(), [](auto& v) { return v->Readable(0ms); });
+        };
+        for (int i = 0; i < 10000 && turnedAway() < ptrdiff_t(visitors.size() - limits.MaxConnections); ++i)
+            std::this_thread::sleep_for(1ms);
+        gate.Release();
+        int pages = 0, busy = 0, none = 0;
+        for (auto& v : visitors) {
+            const auto answer = v->Read(10s);
+            if (!answer) {
+                ++none;
+                continue;
+            }
+            if (answer->Status == 200) ++pages;
+            if (answer->Status == 503) {
+                ++busy;
+                EXPECT_EQ(answer->Header("Retry-After"), "5");
+                EXPECT_EQ(answer->Body, "The server is busy.");
+            }
+        }
+        EXPECT_EQ(none, 0) << "closed without an answer";
+        EXPECT_EQ(pages, int(limits.MaxConnections));
+        EXPECT_EQ(busy, int(visitors.size()) - int(limits.MaxConnections));
+        visitors.clear();
+        ASSERT_TRUE(WaitForConnections(0));
+        ++subnet;
+    }
+}
+
+// A request that came whole while the network thread was busy elsewhere
+// (held here while a request is handed on) and was not read yet is not
+// shed for a newcomer that connected meanwhile: it is answered, and the
+// newcomer is told the server is busy. A request still coming is shed as
+// before, told the server is busy.
+TEST_F(HttpConnectionTest, ARequestThatCameWholeIsNotShedBeforeItIsRead) {
+    THttpLimits limits;
+    limits.MaxConnections = 2;  // the request waiting to be read, and the one handed on
+    Serve(limits);
+    const std::string get = "GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+    const std::string postHead =
+        "POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n"
+        "Connection: close\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string before, during;  // what it sent before the server was held, and meanwhile
+        int status, newcomer;        // the answers it and the newcomer get
+        const char* body;            // its page
+    } cases[] = {
+        {"a request sent whole", "", get, 200, 503, "ok"},
+        {"a head whose end came meanwhile", get.substr(0, 26), get.substr(26), 200, 503, "ok"},
+        {"a form sent whole", "", postHead + "a=123", 200, 503, "a=123\n"},
+        {"a form whose body came meanwhile", postHead, "a=123", 200, 503, "a=123\n"},
+        {"a head still coming", "", get.substr(0, 26), 503, 200, "The server is busy."},
+    };
+    int stalled = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRawConnection sender(port, "127.84.2.1");
+        if (!c.before.empty()) {
+            ASSERT_TRUE(sender.Send(c.before));
+        }
+        ASSERT_TRUE(WaitForConnections(1));
+        TRawConnection stalling(port, "127.84.2.2");
+        ASSERT_TRUE(stalling.Send("GET /handed?stall HTTP/1.1\r\nHost: a\r\n\r\n"));
+        ASSERT_TRUE(stall.WaitForWaiting(++stalled));
+        // the newcomer waits to be taken in; the request comes after it
+        TRawConnection newcomer(port, "127.84.2.3");
+        if (!WaitForAcceptQueue(port, 1)) GTEST_SKIP() << "the kernel's socket diagnostics cannot be asked here";
+        ASSERT_TRUE(sender.Send(c.during));
+        newcomer.Send(get);
+        stall.Release();
+        const auto answer = sender.Read(10s);
+        ASSERT_TRUE(answer) << "closed without an answer";
+        EXPECT_EQ(answer->Status, c.status);
+        EXPECT_EQ(answer->Body, c.body);
+        const auto other = newcomer.Read(10s);
+        ASSERT_TRUE(other) << "the newcomer: closed without an answer";
+        EXPECT_EQ(other->Status, c.newcomer);
+        THttpRespond respond = Handed(size_t(stalled - 1));
+        ASSERT_TRUE(respond);
+        respond(THttpResponse());
+        ASSERT_TRUE(stalling.Read(10s));
     }
 }
 

@@ -64,6 +64,12 @@ public:
     bool Send(const std::string& bytes) {
         return connected_ && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
+    // True when something came from the server, or it closed the connection,
+    // within limit; nothing is read.
+    bool Readable(std::chrono::milliseconds limit) {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, int(limit.count())) > 0;
+    }
     // True when the server closed the connection (or reset it) within limit.
     bool ClosedWithin(std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
