@@ -10,6 +10,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 // The column a field gets when the grid's columns were not designed.
@@ -60,6 +61,7 @@ void TDataSetGridModel::SetDesign(const TZxDBGridBlock* block) {
 }
 
 void TDataSetGridModel::Reload() {
+    if (dataSet_) RearmGridRefusal(*dataSet_);
     beginResetModel();
     columns_.clear();
     if (block_ && !block_->Columns.empty()) {
@@ -90,6 +92,10 @@ void TDataSetGridModel::rowsChanged() {
     beginResetModel();
     rows_ = readFirstRows(rows_);
     endResetModel();
+}
+
+void TDataSetGridModel::UserActed() {
+    if (dataSet_) RearmGridRefusal(*dataSet_);
 }
 
 void TDataSetGridModel::ShowRow(int row) {
@@ -311,6 +317,9 @@ TZxDBGrid::TZxDBGrid(QWidget* parent) : TZxWidget(parent) {
     for (const auto rowsMoved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&model_, rowsMoved, this, [this] { rowsUnplaced_ = true; });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { rowsUnplaced_ = true; });
+    // a scroll bar dragged, clicked or wheeled
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { model_.UserActed(); });
     link_.OnDataChange = [this] { showCurrentRecord(); };
     link_.OnStateChange = [this] {
         if (model_.DataSet() != link_.DataSet()) model_.SetDataSet(link_.DataSet());
@@ -442,6 +451,7 @@ void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
 }
 
 void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
+    model_.UserActed();
     if (state() == EditingState && movesCell(*e)) {
         // the editor is written before the grid moves: a refused value keeps it here
         if (QWidget* editor = delegate_->OpenEditor()) commitData(editor);
@@ -497,6 +507,7 @@ bool TZxDBGrid::eventFilter(QObject* object, QEvent* event) {
 }
 
 void TZxDBGrid::mousePressEvent(QMouseEvent* e) {
+    model_.UserActed();
     heldMouse_ = !mayMoveTo(e->position().toPoint());
     if (!heldMouse_) QTableView::mousePressEvent(e);
 }

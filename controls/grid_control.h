@@ -58,6 +58,8 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     void ShowRow(int row);
+    // The user acted on the grid: a refusal met from now on is shown again.
+    void UserActed();
 
 private:
     static constexpr int kFirstRows = 64;

@@ -5,12 +5,9 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <chrono>
 
 namespace {
 const QString kName = QStringLiteral("gridRefusalBox");
-// the paints that follow a box's closing come within this
-constexpr std::chrono::milliseconds kQuietAfterBox{400};
 
 // Kept as a child of the data set, so each data set has one and it goes
 // with the data set (a box still waiting is then not shown).
@@ -19,7 +16,7 @@ public:
     explicit TRefusalBox(TDataSet& dataSet) : QObject(&dataSet) { setObjectName(kName); }
 
     void Show(const QString& message) {
-        if (waiting_ || showing_ || std::chrono::steady_clock::now() < quietUntil_) return;
+        if (waiting_ || showing_ || shown_) return;
         waiting_ = true;
         QTimer::singleShot(0, this, [this, message] {
             waiting_ = false;
@@ -28,14 +25,15 @@ public:
             ShowErrorMessage(message);
             if (!alive) return;
             showing_ = false;
-            quietUntil_ = std::chrono::steady_clock::now() + kQuietAfterBox;
+            shown_ = true;
         });
     }
+    void Rearm() { shown_ = false; }
 
 private:
     bool waiting_ = false;
     bool showing_ = false;
-    std::chrono::steady_clock::time_point quietUntil_{};
+    bool shown_ = false;  // and the user has not acted since
 };
 } // namespace
 
@@ -43,4 +41,8 @@ void ShowGridRefusal(TDataSet& dataSet, const QString& message) {
     auto* box = dataSet.findChild<TRefusalBox*>(kName, Qt::FindDirectChildrenOnly);
     if (!box) box = new TRefusalBox(dataSet);
     box->Show(message);
+}
+
+void RearmGridRefusal(TDataSet& dataSet) {
+    if (auto* box = dataSet.findChild<TRefusalBox*>(kName, Qt::FindDirectChildrenOnly)) box->Rearm();
 }

@@ -10,6 +10,7 @@
 #include "tests/support/box_hook_dialogs.h"
 
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtTest/QTest>
 #include <tuple>
 
@@ -180,17 +181,18 @@ TEST_F(GridJumps, ARecordThatCannotBeReadWhileTheGridPaintsIsAnEmptyCellAndOneBo
     EXPECT_TRUE(TestDialogs().AllExpectedShown());
     ASSERT_EQ(TestDialogs().Shown().size(), 1u);
     EXPECT_TRUE(TestDialogs().Shown()[0].Text.contains(QStringLiteral("big"))) << TestDialogs().Shown()[0].Text.toStdString();
-    // a later read that fails shows it again, once the grids painted what the box covered
-    QTest::qWait(500);
+    // a read that fails after the user acted on the grid again shows it again
     TestDialogs().Expect(QStringLiteral("Error"));
+    QTest::keyClick(&grid(), Qt::Key_PageDown);
     EXPECT_EQ(grid().model()->data(grid().model()->index(0, 0)), QVariant());
     QCoreApplication::processEvents();
     EXPECT_EQ(TestDialogs().Shown().size(), 2u);
 }
 
 // One refusal is one box, whatever paints meet it: a second grid over the
-// data set, and the grids painting again what the box covers while it is
-// shown (its own event loop runs), never stack boxes on top of each other.
+// data set, the grids painting again what the box covers while it is shown
+// (its own event loop runs) and after it closed, never bring a box on top of
+// a box nor a box after a box; the user's next scroll that meets it is told.
 TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
     big->Close();
     const struct {
@@ -248,11 +250,22 @@ TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
         grid().viewport()->grab();
         grid2.viewport()->grab();
         QCoreApplication::processEvents();
-        EXPECT_EQ(shown->Boxes, 1);
         EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
+        // the grids painting again later, with nothing done meanwhile, bring no box after the box
+        for (int paint = 0; paint < 6; ++paint) {
+            QTest::qWait(50 * paint);
+            grid().viewport()->grab();
+            grid2.viewport()->grab();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(shown->Boxes, 1);
+        // a scroll the user makes that meets the refusal again is told
+        grid().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        grid().viewport()->grab();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->Boxes, 2);
         SetDialogService(std::move(was));
         big->Close();
-        QTest::qWait(500);  // the moment after a box
     }
     grid2.BindDataSources([&](const QString&) { return nullptr; });
 }
