@@ -1376,11 +1376,21 @@ void TDataSet::Refresh() {
     constexpr size_t kFollowers = 16;
     constexpr size_t kKnown = static_cast<size_t>(kRecordWindow);
     std::vector<std::vector<QVariant>> followers, before;
-    if (const TRecord* r = current()) {
-        was = r->Raw;
-        wasId = r->Id;
+    // a current record the data set cannot read (a step that lost its
+    // place there): the records before it tell where it goes on
+    const TRecord* here = nullptr;
+    try {
+        here = current();
+    } catch (const EDatabaseError&) {
+        here = store_ ? store_->Loaded(current_) : nullptr;
+    }
+    if (here) {
+        was = here->Raw;
+        wasId = here->Id;
+    }
+    if (current_ != kNone && store_) {
         try {
-            for (int i = current_ + 1; followers.size() < kFollowers; ++i) {
+            for (int i = current_ + 1; here && followers.size() < kFollowers; ++i) {
                 const TRecord* next = store_->At(i);
                 if (!next) break;
                 if (!next->New) followers.push_back(next->Raw);
@@ -1391,7 +1401,7 @@ void TDataSet::Refresh() {
         // and the ones after them and before it that are in memory: where
         // every record read after it is gone, the walk goes on after the
         // last one still there of those before it
-        for (int i = current_ + 1 + static_cast<int>(followers.size()); followers.size() < kKnown; ++i) {
+        for (int i = current_ + 1 + static_cast<int>(followers.size()); here && followers.size() < kKnown; ++i) {
             const TRecord* next = store_->Loaded(i);
             if (!next) break;
             if (!next->New) followers.push_back(next->Raw);
@@ -1431,10 +1441,10 @@ void TDataSet::Refresh() {
     // or changed it, the first of the records that followed it still there,
     // so that a walk goes on where it was; else the one at its place
     int found = kNone;
-    if (!was.empty()) {
+    if (!was.empty() || !before.empty()) {
         const std::vector<int> key = InternalKeyColumns();
         const int place = first() + oldRecNo - 1;
-        found = findAgain(was, key, place, true);
+        if (!was.empty()) found = findAgain(was, key, place, true);
         // its bookmark still finds it
         if (found != kNone)
             if (TRecord* r = store_->At(found)) r->Id = wasId;

@@ -114,11 +114,50 @@ void TSqlReading::remember(const std::vector<TSqlRow>& rows, int from) {
 }
 
 TSqlRow TSqlReading::before(const TSqlRow& row) const {
-    for (const std::vector<TSqlRow>* run : {&recent_, &earlier_}) {
-        const auto it = std::find(run->begin(), run->end(), row);
-        if (it != run->end()) return it == run->begin() ? TSqlRow() : *(it - 1);
+    // the batch read (as far as handed over), then the runs read before it
+    struct TRun {
+        const std::vector<TSqlRow>* Rows;
+        size_t End;
+        int From;
+    };
+    const TRun runs[] = {{&readAhead_, std::min(readAheadAt_, readAhead_.size()), readAheadFrom_},
+                         {&recent_, recent_.size(), recentFrom_},
+                         {&earlier_, earlier_.size(), earlierFrom_}};
+    for (const TRun& run : runs) {
+        const auto end = run.Rows->begin() + static_cast<std::ptrdiff_t>(run.End);
+        const auto it = std::find(run.Rows->begin(), end, row);
+        if (it == end) continue;
+        if (it != run.Rows->begin()) return *(it - 1);
+        // the first of its run: the last of the run read just before it
+        for (const TRun& other : runs)
+            if (other.Rows != run.Rows && run.From != kNoPlace && other.From != kNoPlace && other.End > 0 &&
+                other.From + static_cast<int>(other.End) == run.From)
+                return (*other.Rows)[other.End - 1];
+        return {};
     }
     return {};
+}
+
+void TSqlReading::forgetDeleted(const TSqlRow& row, int place) {
+    // in one run (its first end records): true where it held the record
+    const auto forget = [&](std::vector<TSqlRow>& run, size_t end, int& from) {
+        long best = -1;
+        for (size_t i = 0; i < end; ++i) {
+            if (run[i] != row) continue;
+            const long distance = from == kNoPlace ? 0 : std::abs(static_cast<long>(from) + static_cast<long>(i) - place);
+            const long bestDistance = best < 0 || from == kNoPlace ? -1 : std::abs(static_cast<long>(from) + best - place);
+            if (best < 0 || distance < bestDistance) best = static_cast<long>(i);
+        }
+        if (best >= 0) {
+            run.erase(run.begin() + best);
+            return true;
+        }
+        if (from != kNoPlace && from > place) --from;
+        return false;
+    };
+    if (forget(readAhead_, std::min(readAheadAt_, readAhead_.size()), readAheadFrom_)) --readAheadAt_;
+    forget(recent_, recent_.size(), recentFrom_);
+    forget(earlier_, earlier_.size(), earlierFrom_);
 }
 
 namespace {

@@ -328,18 +328,21 @@ void TBatchReading::Wrote() {
     after_ = std::move(last.front());
 }
 
-void TBatchReading::Deleted(const TSqlRow& row) {
+void TBatchReading::Deleted(const TSqlRow& row, int place) {
     wroteOwn();
     // a record the data set read: the next batch starts one earlier, after
-    // the record before it when it was the last one read
+    // the record before it when it was the last one read (the records read
+    // hold none this data set deleted, so that one is still there; none
+    // known: by position from the records counted before it)
+    TSqlRow previous = before(row);
+    forgetDeleted(row, place);
     if (byPosition()) {
         if (skip_ > 0) --skip_;
-        if (!batchLast_.empty() && row == batchLast_) batchLast_ = before(row);
+        if (!batchLast_.empty() && row == batchLast_) batchLast_ = std::move(previous);
         return;
     }
     if (afterSkip_ > 0) --afterSkip_;
-    if (row == after_)
-        if (TSqlRow previous = before(row); !previous.empty()) after_ = std::move(previous);
+    if (row == after_ && !previous.empty()) after_ = std::move(previous);
 }
 
 void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {

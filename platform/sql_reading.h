@@ -75,12 +75,16 @@ public:
         return TEndFound::Unchecked;
     }
     // The data set wrote to its table (the records kept for a walk back
-    // go), deleted a record it had read.
+    // go), deleted a record it had read (place: the records before it as
+    // the data set counts them).
     virtual void Wrote() {
         forgetBehind();
         wroteOwn();
     }
-    virtual void Deleted(const TSqlRow& row) { (void)row; }
+    virtual void Deleted(const TSqlRow& row, int place) {
+        (void)row;
+        (void)place;
+    }
     // The data set changed a record it had read (was) to now, which the
     // database keeps in its row: the records kept to go on from and to
     // tell twins apart hold it as it is now, so that it is found again by
@@ -142,6 +146,12 @@ protected:
     void remember(const std::vector<TSqlRow>& rows, int from);
     // The record read just before row; empty when none is known.
     TSqlRow before(const TSqlRow& row) const;
+    // The data set deleted row, read at about place: it goes from the
+    // records read (the one of its values nearest its place in each run
+    // that holds it), which no longer name it as the one to go on after or
+    // as a neighbour telling twins apart; the runs after it count one
+    // record fewer before them.
+    void forgetDeleted(const TSqlRow& row, int place);
     // Up to count records before row by position, read a batch at a time
     // and kept for the next step back (skip: row's position as counted).
     std::vector<TSqlRow> rowsBeforeByPosition(const TSqlRow& row, int skip, int count);
@@ -318,7 +328,7 @@ public:
     bool FollowsKey() const override { return !seek_.empty(); }
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
-    void Deleted(const TSqlRow& row) override;
+    void Deleted(const TSqlRow& row, int place) override;
     // The record the next batch follows, where it is was: as now while the
     // change leaves its place in the order (the values of the order's
     // columns; by position, the row at its place holds it now).

@@ -190,7 +190,7 @@ void TSqlDataSet::readUpdated(const QString& table, const std::vector<QVariant>&
     if (unchanged && readOne(table, unchanged->Where, unchanged->Bound, values) == 1) return;
     // the database holds no record as it was written: a trigger removed it
     // or changed it past finding
-    if (reading_) reading_->Deleted(oldValues);
+    if (reading_) reading_->Deleted(oldValues, RecNo() - 1);
     throw EWrittenAway(SqlWrittenAwayText(false));
 }
 
@@ -439,6 +439,6 @@ void TSqlDataSet::deleteFrom(const QString& table, const std::vector<QVariant>& 
     if (!q.prepare(sql)) throw EDatabaseError(SqlFailureText(q.lastError()));
     for (const QVariant& v : bound) q.addBindValue(v);
     execOneRow(q, QStringLiteral("deleting"), {table, where, bound});
-    if (reading_) reading_->Deleted(values);
+    if (reading_) reading_->Deleted(values, RecNo() - 1);
 }
 
