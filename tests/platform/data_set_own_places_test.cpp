@@ -10,6 +10,7 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 #include "tests/support/open_data_set.h"
+#include "tests/support/walk_runs.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -56,15 +57,6 @@ protected:
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM (%1)").arg(sql)));
         while (q.next()) out.push_back(q.value(0).toInt());
         return out;
-    }
-    // Where two runs of tags first differ, for a message.
-    static std::string firstDifference(const std::vector<int>& got, const std::vector<int>& want) {
-        const auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
-        if (g == got.end() && w == want.end()) return {};
-        const auto at = g - got.begin();
-        return "from place " + std::to_string(at) + ": shown " + (g == got.end() ? std::string("nothing") : std::to_string(*g)) +
-               ", the table " + (w == want.end() ? std::string("nothing") : std::to_string(*w)) + "; shown " +
-               std::to_string(got.size()) + " of " + std::to_string(want.size());
     }
     // The tags a walk shows, from the current record to an end.
     static std::vector<int> walk(TDataSet& set, bool back) {
@@ -219,7 +211,7 @@ TEST_P(OwnPlaces, EveryWalkShowsEachRecordOnceAfterOwnWrites) {
                             want.push_back(recNo);
                         }
                     }
-                    EXPECT_EQ(firstDifference(got, want), "");
+                    EXPECT_EQ(FirstDifference(got, want), "");
                 } catch (const EDatabaseError& e) {
                     ADD_FAILURE() << "box: " << e.Message.toStdString();
                 }
@@ -277,7 +269,7 @@ TEST_P(OwnPlaces, ARefreshReadsTheRecordsAgainAfterAStepLostItsPlace) {
                     got = walk(*set, true);
                     std::reverse(want.begin(), want.end());
                 }
-                EXPECT_EQ(firstDifference(got, want), "");
+                EXPECT_EQ(FirstDifference(got, want), "");
             } catch (const EDatabaseError& e) {
                 ADD_FAILURE() << "box after Refresh: " << e.Message.toStdString();
             }

@@ -10,6 +10,7 @@
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
 #include "tests/support/open_data_set.h"
+#include "tests/support/walk_runs.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -52,15 +53,6 @@ protected:
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g ORDER BY rowid")));
         while (q.next()) out.push_back(q.value(0).toInt());
         return out;
-    }
-    // Where two runs of tags first differ, for a message.
-    static std::string firstDifference(const std::vector<int>& got, const std::vector<int>& want) {
-        const auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
-        if (g == got.end() && w == want.end()) return {};
-        const auto at = g - got.begin();
-        return "from place " + std::to_string(at) + ": shown " + (g == got.end() ? std::string("nothing") : std::to_string(*g)) +
-               ", the table " + (w == want.end() ? std::string("nothing") : std::to_string(*w)) + "; shown " +
-               std::to_string(got.size()) + " of " + std::to_string(want.size());
     }
 
     QTemporaryDir dir_;
@@ -172,7 +164,7 @@ TEST_P(OwnTwins, EachRowIsOneRecordAfterAnOwnWriteMakingATwin) {
                 } catch (const EDatabaseError& e) {
                     ADD_FAILURE() << "box: " << e.Message.toStdString();
                 }
-                EXPECT_EQ(firstDifference(got, want), "");
+                EXPECT_EQ(FirstDifference(got, want), "");
                 set->Close();
             }
 }
@@ -223,7 +215,7 @@ TEST_P(OwnTwins, RowsInTwinsAreTwoRecordsAcrossAnotherProgramsVacuum) {
                 } catch (const EDatabaseError& e) {
                     ADD_FAILURE() << "box: " << e.Message.toStdString();
                 }
-                EXPECT_EQ(firstDifference(got, want), "");
+                EXPECT_EQ(FirstDifference(got, want), "");
                 set->Close();
             }
 }
