@@ -8,7 +8,9 @@
 // numbers passed on to numeric functions and operators through CASE,
 // coalesce and parentheses and for values meeting only each other, also
 // through the arms of a UNION, an ARRAY and a subquery's column, and through
-// rows, CASEs standing as operands, aggregates and BETWEEN SYMMETRIC;
+// rows, CASEs standing as operands, aggregates and BETWEEN SYMMETRIC, and
+// through rows in lists of rows after IN, aggregates with FILTER and OVER,
+// count and number functions of aggregates;
 // binding should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
@@ -16,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +125,31 @@ int main(int argc, char** argv) {
             for (; places < n + 1; ++places) sql += QStringLiteral(" OR P1 < 0");
             return sql;
         };
+        // PostgreSQL: values meeting each other through a wide row in a list of
+        // rows, a row in a long list of rows, aggregates with FILTER and OVER,
+        // count and a number function of an aggregate
+        const auto around = [](int n) {
+            const int ninth = std::max(1, n / 9);
+            const auto row = [](int width) {
+                QString r = QStringLiteral("ROW(P1");
+                for (int i = 1; i < width; ++i) r += QStringLiteral(", P1");
+                return r + u')';
+            };
+            QString sql = QStringLiteral("SELECT 1 WHERE %1 IN (%1, %1) OR ROW(P1, P1) NOT IN (").arg(row(ninth));
+            for (int i = 0; i < ninth; ++i) sql += (i ? QStringLiteral(", ") : QString()) + row(2);
+            sql += u')';
+            int places = 3 * ninth + 2 + 2 * ninth;
+            for (int i = 0; places + 2 <= n; ++i, places += 2) {
+                switch (i % 4) {
+                case 0: sql += QStringLiteral(" OR max(P1) FILTER (WHERE id > %1) < P1").arg(i); break;
+                case 1: sql += QStringLiteral(" OR sum(P1) OVER (ORDER BY id) < P1"); break;
+                case 2: sql += QStringLiteral(" OR count(P1) < P1"); break;
+                default: sql += QStringLiteral(" OR abs(max(P1)) < P1"); break;
+                }
+            }
+            for (; places < n + 1; ++places) sql += QStringLiteral(" OR P1 < 0");
+            return sql;
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
@@ -131,7 +159,8 @@ int main(int argc, char** argv) {
               std::tuple{"numeric (PG)", +numeric, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"meeting (PG)", +meeting, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"compounds (PG)", +compounds, static_cast<const TSqlDialect*>(&postgres)},
-              std::tuple{"passing (PG)", +passing, static_cast<const TSqlDialect*>(&postgres)}})
+              std::tuple{"passing (PG)", +passing, static_cast<const TSqlDialect*>(&postgres)},
+              std::tuple{"around (PG)", +around, static_cast<const TSqlDialect*>(&postgres)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();

@@ -130,9 +130,8 @@ QString pgNumberType(const QString& value, int folded) {
 // precision (some for whole numbers too), for which it takes an untyped
 // value as a double or cannot choose at all (trunc, generate_series, sum).
 bool takesNumericOrDouble(const QString& function) {
-    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT", "EXP", "LN", "LOG",
-                                      "LOG10", "POWER", "POW", "MOD", "GENERATE_SERIES", "SUM", "AVG", "^", "@", "|/", "||/"};
-    return names.contains(function);
+    static const QStringList names = {"GENERATE_SERIES", "SUM", "AVG", "^", "@", "|/", "||/"};
+    return IsNumberFunction(function) || names.contains(function);
 }
 
 // The functions PostgreSQL has for values of any type, which cannot type a
@@ -141,6 +140,11 @@ bool takesAnyType(const QString& function) {
     static const QStringList names = {"CONCAT", "CONCAT_WS", "FORMAT"};
     return names.contains(function);
 }
+
+// count takes a value of any type too, and counts it whatever its type: a
+// value spelling a number is the number written there, any other the text
+// typed.
+bool countsAnyType(const QString& function) { return function == QLatin1String("COUNT"); }
 
 bool isPlainName(const QString& value) {
     if (value.isEmpty() || value.front().isDigit()) return false;
@@ -204,8 +208,14 @@ public:
             }
             out_.Text += c;
             if (!c.isSpace()) prev_ = QString(c);
-            if (c == u'(') selects_.push_back(false);
-            else if (c == u')' && selects_.size() > 1) selects_.pop_back();
+            if (c == u'(') {
+                selects_.push_back(false);
+                clauses_.push_back(clause_);
+            } else if (c == u')' && selects_.size() > 1) {
+                selects_.pop_back();
+                clause_ = clauses_.back();  // a clause begun within the parentheses ends with them
+                clauses_.pop_back();
+            }
             ++i;
         }
         if (!out_.RefusedName.isEmpty()) {
@@ -249,12 +259,14 @@ private:
             // PostgreSQL takes an untyped value given to a function or operator
             // it has for numeric and for double precision as a double, and
             // finds a unary sign before it ambiguous, as trunc; values that
-            // meet only each other it takes as texts
+            // meet only each other it takes as texts; a value given to count
+            // it cannot type at all
             const TSqlValueReach reach = places().Reach(start, end);
-            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0;
+            const bool counted = countsAnyType(reach.Function);
+            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0 || counted;
             QString type = pgNumberType(value, reach.Folded);
             if (type.isEmpty() || !(typed || places().MeetsOnlyValues(start, end)))
-                type = takesAnyType(reach.Function) && !typed ? QStringLiteral("text") : QString();
+                type = (takesAnyType(reach.Function) && !typed) || counted ? QStringLiteral("text") : QString();
             if (!type.isEmpty()) {
                 out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
                 out_.Values.emplace_back(value);
@@ -412,6 +424,7 @@ private:
     // for each parenthesis open around the place (the statement itself
     // first): whether a statement (SELECT, DELETE) began within it
     std::vector<bool> selects_{true};
+    std::vector<TClause> clauses_;  // and the clause each of them opened in
     int uses_ = 0;
 };
 } // namespace

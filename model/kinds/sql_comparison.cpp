@@ -264,8 +264,8 @@ struct TReader : TValueMeetings {
             if (isWord(Tokens[from + 1], "SELECT")) return selectColumnText(from, 0);
             return operandText(from + 1, to - 1);
         }
-        // function(arguments)
-        if (first.Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) {
+        // function(arguments), an aggregate's FILTER (...) and OVER (...) after it
+        if (callSpans(from, to)) {
             if (first.Text == QLatin1String("CAST")) {
                 // a cast to BLOB: the bytes of the texts it is given
                 if (const size_t as = blobCastAs(from + 1); as != kNone && as > from + 2) return givenText(from + 2, as);
@@ -279,6 +279,13 @@ struct TReader : TValueMeetings {
         return kNumber;
     }
 
+    // Whether tokens[from, to) is a call: name(arguments), with the FILTER
+    // (...) and OVER (...) of an aggregate after it.
+    bool callSpans(size_t from, size_t to) const {
+        return to >= from + 3 && Tokens[from].Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] != kNone &&
+               pastAggregateClauses(Match[from + 1] + 1) == to;
+    }
+
     // What the values of tokens[from, to) are where only their kind counts
     // (the bytes a cast to BLOB gives): coalesce, ifnull, nullif, iif, max,
     // min and CASE give one of their arguments or results as it is, so a
@@ -290,11 +297,11 @@ struct TReader : TValueMeetings {
         if (first.Kind == TKind::Open && Match[from] == to - 1)
             return isWord(Tokens[from + 1], "SELECT") ? text : givenText(from + 1, to - 1);
         std::vector<std::pair<size_t, size_t>> given;  // the arguments or results it gives
-        if (first.Kind == TKind::Word && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) {
+        if (callSpans(from, to)) {
             const std::vector<size_t>& starts = itemStarts(from + 1);
             for (size_t k = 0; k < starts.size(); ++k)
                 if (passesArgumentOn(first.Text, int(k)) && (first.Text != QLatin1String("NULLIF") || k == 0))
-                    given.push_back({starts[k], k + 1 < starts.size() ? starts[k + 1] - 1 : to - 1});
+                    given.push_back({starts[k], k + 1 < starts.size() ? starts[k + 1] - 1 : Match[from + 1]});
         } else if (isWord(first, "CASE") && CaseEnd[from] == to - 1) {
             given = caseResults(from);
         }
@@ -573,7 +580,7 @@ struct TReader : TValueMeetings {
                 if (before.Text == QLatin1String("CAST")) return castText(open);
                 if (takesTextArgument(before.Text, Item[a])) return kText;
                 if (passesArgumentOn(before.Text, Item[a])) {
-                    TKindOf text = contextText(open - 1, close + 1);
+                    TKindOf text = contextText(open - 1, pastAggregateClauses(close + 1));
                     // max and min compare their arguments with each other, a text
                     // column's values as the texts they are
                     if (before.Text == QLatin1String("MAX") || before.Text == QLatin1String("MIN"))
@@ -670,7 +677,7 @@ std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlVal
             if (isWord(name, "COALESCE") || isWord(name, "GREATEST") || isWord(name, "LEAST") ||
                 (isWord(name, "NULLIF") && r.Item[a] == 0) || ((isWord(name, "MIN") || isWord(name, "MAX")) && single)) {
                 a = open - 1;
-                e = r.Match[open] + 1;
+                e = r.pastAggregateClauses(r.Match[open] + 1);  // max(x) FILTER (...) OVER (...) is max(x) too
                 continue;
             }
         }
@@ -715,6 +722,12 @@ TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     const TToken& name = tokens[open - 1];
     if (whole && name.Kind == TKind::Word && !isKeyword(name)) reach.Function = name.Text;
     return reach;
+}
+
+bool IsNumberFunction(const QString& name) {
+    static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT",
+                                      "EXP", "LN",  "LOG",     "LOG10", "POWER", "POW",   "MOD"};
+    return names.contains(name);
 }
 
 QVariant SqliteNumberOf(const QString& value) {

@@ -95,15 +95,19 @@ public:
     // numbers written in the statement, through unary signs, parentheses,
     // + - * / %, comparisons (IS DISTINCT FROM too), IN, BETWEEN (SYMMETRIC
     // too), CASE (its results also where the CASE is an operand), coalesce,
-    // greatest, least, nullif, the aggregates min, max, sum and avg, the
-    // same column of the arms of a UNION and of the rows of VALUES, the
-    // elements of an ARRAY, the same place of rows compared ((a, b),
-    // ROW(a, b)), a subquery's column where it is compared and a derived
+    // greatest, least, nullif, the aggregates min, max, sum and avg (FILTER
+    // and OVER after them too), the number functions of those, count (a
+    // number), the same column of the arms of a UNION and of the rows of
+    // VALUES, the elements of an ARRAY, the same place of rows compared
+    // ((a, b), ROW(a, b); a row and each row of the list after IN), a
+    // subquery's column where it is compared and a derived
     // table's or WITH's column where the statement names it (P1 < P2,
     // greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1,
     // SELECT P1 UNION SELECT P2, P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2),
     // min(P1) < P2, ROW(P1, P2) = ROW(P2, P1), CASE WHEN b THEN P1 END < P2,
-    // (SELECT max(x) FROM (VALUES (P1)) AS v(x)) < P2).
+    // (SELECT max(x) FROM (VALUES (P1)) AS v(x)) < P2, ROW(P1, 1) IN
+    // (ROW(P2, 1)), max(P1) FILTER (WHERE b) < P2, abs(max(P1)) < P2,
+    // count(*) < P2).
     // A column, a quoted text, a function's result or a cast met anywhere
     // on the way gives a type, and so does any other operator.
     bool MeetsOnlyValues(qsizetype start, qsizetype end);
@@ -112,6 +116,11 @@ private:
     struct TReading;
     std::unique_ptr<TReading> reading_;
 };
+
+// The functions PostgreSQL has for numeric and for double precision (round,
+// trunc, ceil, ceiling, floor, power, pow, abs, sign, sqrt, exp, ln, log,
+// log10, mod), by their upper-cased names: of numbers they give a number.
+bool IsNumberFunction(const QString& name);
 
 // A value that spells a number as SQLite reads one written into a
 // statement: blanks around it, a sign, digits with a decimal point and an

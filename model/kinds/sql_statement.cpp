@@ -311,6 +311,17 @@ void TStatement::readOperands() {
     read(true, ValueStarts, ValueEnds);
 }
 
+size_t TStatement::pastAggregateClauses(size_t after) const {
+    const size_t n = Tokens.size();
+    const auto group = [&](size_t at) { return at < n && Tokens[at].Kind == TKind::Open && Match[at] != kNone; };
+    if (after < n && isWord(Tokens[after], "FILTER") && group(after + 1)) after = Match[after + 1] + 1;
+    if (after < n && isWord(Tokens[after], "OVER")) {
+        if (group(after + 1)) return Match[after + 1] + 1;
+        if (isName(after + 1)) return after + 2;
+    }
+    return after;
+}
+
 // The results (after THEN and ELSE) of the CASE at tokens[c].
 std::vector<std::pair<size_t, size_t>> TStatement::caseResults(size_t c) const {
     std::vector<std::pair<size_t, size_t>> results;

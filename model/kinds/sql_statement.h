@@ -126,6 +126,11 @@ struct TStatement {
     // valueEnd a CASE ... END as one too).
     void readOperands();
 
+    // A call closed before tokens[after]: one past the FILTER (WHERE ...)
+    // and the OVER (...) or OVER name that follow it, which leave an
+    // aggregate's value as it is; after itself where neither follows.
+    size_t pastAggregateClauses(size_t after) const;
+
     // The results (after THEN and ELSE) of the CASE at tokens[c].
     std::vector<std::pair<size_t, size_t>> caseResults(size_t c) const;
 

@@ -37,10 +37,6 @@ std::vector<std::pair<size_t, size_t>> TValueMeetings::itemsOf(size_t open) {
     return items;
 }
 
-// Whether tokens[a, e) give a value of no type of their own: a value
-// bound there, NULL, a number written there, and unary signs,
-// parentheses, + - * / %, coalesce, greatest, least, nullif, min, max,
-// sum, avg and CASE results of those.
 bool TValueMeetings::untyped(size_t a, size_t e) {
     if (e <= a) return false;
     if (const auto it = Untyped.constFind(key(a, e)); it != Untyped.constEnd()) return *it;
@@ -75,9 +71,16 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
             j = CaseEnd[j];
             continue;
         }
-        if (passesValuesOn(t) && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e) {
-            for (const auto& [from, to] : itemsOf(j + 1)) all = all && untyped(from, to);
-            j = Match[j + 1];
+        // coalesce, greatest, least, nullif, min, max, sum, avg and the
+        // number functions (round, abs, ...) of such values, and count of
+        // anything, which is a number; FILTER and OVER leave an aggregate's
+        // value as it is
+        const bool count = isWord(t, "COUNT");
+        if (group && Tokens[j + 1].Text == QLatin1String("(") &&
+            (passesValuesOn(t) || count || (t.Kind == TKind::Word && IsNumberFunction(t.Text)))) {
+            if (!count)
+                for (const auto& [from, to] : itemsOf(j + 1)) all = all && untyped(from, to);
+            j = std::min(pastAggregateClauses(Match[j + 1] + 1), e) - 1;
             continue;
         }
         // a column of a derived table or WITH whose arms give it untyped, and
@@ -131,16 +134,6 @@ size_t TValueMeetings::distinctAfter(size_t e) const {
     return distinct + 2 < n && isWord(Tokens[distinct], "DISTINCT") && isWord(Tokens[distinct + 1], "FROM") ? distinct + 2 : kNone;
 }
 
-// What the untyped expression at tokens[a, e) meets where it stands:
-// through unary signs and its own parentheses, the other arguments of
-// coalesce, greatest, least and nullif, min, max, sum and avg of it, and
-// the other results of a CASE (and then what those meet), the other
-// operands of + - * / % (and what their whole meets), what a comparison,
-// IN, BETWEEN [SYMMETRIC] or CASE x WHEN compares it with (a CASE ...
-// END standing as one operand), the same place of a row compared
-// ((a, b), ROW(a, b)), the other rows of VALUES standing as a table.
-// Nothing where it is given to a function, a cast, a select list, a
-// LIMIT and the like, which type it as they take it.
 TValueMeetings::TMeets TValueMeetings::meets(size_t a, size_t e) {
     for (;;) {
         a = widenedOverSigns(Tokens, a, "+-");
@@ -186,7 +179,7 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         const TToken& before = Tokens[open - 1];
         if (passesValuesOn(before)) {
             const TMeets others = among(open, 1, [&] { return itemsOf(open); });
-            return others == TMeets::Typed ? others : with(others, meets(open - 1, Match[open] + 1));
+            return others == TMeets::Typed ? others : with(others, meets(open - 1, pastAggregateClauses(Match[open] + 1)));
         }
         if (isWord(before, "IN")) {
             size_t in = open - 1;
@@ -219,7 +212,21 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
             if (const size_t other = distinctAfter(after); other != kNone) return rowItemMeets(other, valueEnd(other), Item[a]);
             size_t in = after;
             if (in + 1 < n && isWord(Tokens[in], "NOT")) ++in;
-            if (in + 1 < n && isWord(Tokens[in], "IN")) return rowItemMeets(in + 1, valueEnd(in + 1), Item[a]);
+            if (in + 1 < n && isWord(Tokens[in], "IN")) {
+                const size_t list = in + 1;
+                const bool rows = Tokens[list].Kind == TKind::Open && Match[list] != kNone && !isWord(Tokens[list + 1], "SELECT") &&
+                                  !isWord(Tokens[list + 1], "VALUES");
+                return rows ? rowsIn(list, Item[a]) : rowItemMeets(list, valueEnd(list), Item[a]);
+            }
+            // a row of the list after [NOT] IN: beside the other rows' and the subject's item of the same place
+            const size_t list = Parent[head];
+            if (list != kNone && list > 0 && Match[list] != kNone && isWord(Tokens[list - 1], "IN") &&
+                (head == list + 1 || Tokens[head - 1].Kind == TKind::Comma) && (after == Match[list] || Tokens[after].Kind == TKind::Comma)) {
+                size_t subject = list - 1;
+                if (subject > 0 && isWord(Tokens[subject - 1], "NOT")) --subject;
+                const TMeets others = rowsIn(list, Item[a]);
+                return others == TMeets::Typed ? others : with(others, rowItemMeets(valueStart(subject), subject, Item[a]));
+            }
             return TMeets::Typed;
         }
         return before.Kind == TKind::Word || before.Kind == TKind::Name ? TMeets::Nothing : TMeets::Typed;
@@ -452,6 +459,29 @@ TValueMeetings::TMeets TValueMeetings::rowItemMeets(size_t from, size_t to, int 
         }
     }
     return k == 0 ? meeting({{from, to}}) : TMeets::Typed;
+}
+
+size_t TValueMeetings::rowOpen(size_t from, size_t to) const {
+    if (to < from + 2) return kNone;
+    // ROW(a), ROW(a, b): a row of its items, of one too
+    if (isWord(Tokens[from], "ROW") && Tokens[from + 1].Kind == TKind::Open && Match[from + 1] == to - 1) return from + 1;
+    return isRow(from, to) && !isWord(Tokens[from + 1], "SELECT") ? from : kNone;
+}
+
+TValueMeetings::TMeets TValueMeetings::rowsIn(size_t list, int k) {
+    if (const auto it = RowLists.constFind(key(list, size_t(k))); it != RowLists.constEnd()) return *it;
+    std::vector<std::pair<size_t, size_t>> items;
+    bool rows = true;
+    for (const auto& [from, to] : itemsOf(list)) {
+        const size_t row = rowOpen(from, to);
+        const auto item = row == kNone ? std::pair{from, from} : itemAt(row, k);
+        rows = rows && item.second > item.first;
+        if (!rows) break;
+        items.push_back(item);
+    }
+    const TMeets met = rows ? meeting(items) : TMeets::Typed;
+    RowLists.insert(key(list, size_t(k)), met);
+    return met;
 }
 
 TValueMeetings::TMeets TValueMeetings::flowsOf(size_t body, int k) {

@@ -51,7 +51,9 @@ struct TValueMeetings : TStatement {
     // Whether tokens[a, e) give a value of no type of their own: a value
     // bound there, NULL, a number written there, and unary signs,
     // parentheses, + - * / %, coalesce, greatest, least, nullif, min, max,
-    // sum, avg and CASE results of those.
+    // sum, avg (FILTER and OVER after them too), the number functions
+    // (round, abs, ...) and CASE results of those; and count, a number
+    // whatever it counts, which a value meets as the number it spells.
     bool untyped(size_t a, size_t e);
 
     // Each of the ranges given untyped: what meeting them is.
@@ -83,6 +85,14 @@ struct TValueMeetings : TStatement {
     // Item k of the operand at tokens[from, to) (a row, a subquery's
     // columns; for k 0 the operand itself) as what a value meets.
     TMeets rowItemMeets(size_t from, size_t to, int k);
+    // The group of items of the row at tokens[from, to) (ROW(a), (a, b));
+    // kNone where it is no row.
+    size_t rowOpen(size_t from, size_t to) const;
+    // Item k of each row of the list after IN at tokens[list] (a row is
+    // compared with each): what they meet with each other, read once; typed
+    // where an item of the list is no row or has no item k.
+    TMeets rowsIn(size_t list, int k);
+    QHash<quint64, TMeets> RowLists;  // (list, k) -> rowsIn
     // Where the statement names column k of the derived table or WITH whose
     // body is the group at tokens[body]: what those names meet.
     TMeets flowsOf(size_t body, int k);
@@ -103,7 +113,8 @@ struct TValueMeetings : TStatement {
     // operands of + - * / % (and what their whole meets), what a comparison,
     // IN, BETWEEN [SYMMETRIC] or CASE x WHEN compares it with (a CASE ...
     // END standing as one operand), the same place of a row compared
-    // ((a, b), ROW(a, b)), the other rows of VALUES standing as a table.
+    // ((a, b), ROW(a, b)) and of each row of a list after IN, the other
+    // rows of VALUES standing as a table.
     // Nothing where it is given to a function, a cast, a select list, a
     // LIMIT and the like, which type it as they take it.
     TMeets meets(size_t a, size_t e);

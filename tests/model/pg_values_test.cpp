@@ -304,3 +304,53 @@ TEST_F(PgValues, ValuesMeetingThroughAggregatesCaseRowsAndBetweenSymmetricAreThe
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
+// The same through a row in a list of rows after IN, an aggregate with a
+// FILTER or OVER clause, which leaves its value as it is, count, which is a
+// bigint (so what it is compared with is a number), and a numeric function
+// of an aggregate, which keeps the aggregate's value a value; nested too.
+// Beside a text column they stay texts.
+TEST_F(PgValues, ValuesMeetingThroughRowListsFiltersWindowsAndCountsAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        // a row in a list of rows
+        {"SELECT ROW(P1, P2) IN (ROW(P2, P1))", true},
+        {"SELECT ROW(P1, 1) NOT IN (ROW(P2, 1), ROW(0, 0))", true},
+        {"SELECT (P1, P2) IN ((P2, P1), (1, 2))", true},
+        {"SELECT (P1, 0) IN (ROW(P2, 0)), ROW(P1, 0) IN ((P2, 0))", true},
+        {"SELECT 1 WHERE ROW(P1, P2) IN (ROW(P2, P1), ROW(3, 3))", true},
+        {"SELECT ROW(P1, P2) NOT IN (ROW(P2, P1), ROW(P1, P2))", true},
+        // an aggregate with FILTER or OVER
+        {"SELECT max(P1) FILTER (WHERE true) < P2", true},
+        {"SELECT sum(P1) OVER () < P2", true},
+        {"SELECT min(P1) FILTER (WHERE true) OVER () = P2", true},
+        {"SELECT avg(P1) OVER (ORDER BY 1) <= P2, P2 > max(P1) OVER (PARTITION BY 1)", true},
+        {"SELECT max(P1) OVER w < P2 WINDOW w AS ()", true},
+        {"SELECT 1 HAVING max(P1) FILTER (WHERE true) < P2", true},
+        {"SELECT (SELECT count(*) FROM pv ORDER BY 1) < P1, P2 > P1", true},
+        {"SELECT coalesce(max(P1) FILTER (WHERE false), P2) < P1", true},
+        // count
+        {"SELECT count(P1) < P2", true},
+        {"SELECT count(*) < P2, count(DISTINCT P1) = P2, P1 >= count(P2)", true},
+        {"SELECT count(P1) FILTER (WHERE true) + P2, count(P1) OVER () * P2", true},
+        {"SELECT 1 HAVING count(*) BETWEEN P1 AND P2", true},
+        {"SELECT count(P1) IN (P2, 1), greatest(count(P1), P2)", true},
+        // a numeric function of an aggregate
+        {"SELECT abs(max(P1)) < P2", true},
+        {"SELECT abs(sum(P1) OVER ()) < P2, round(min(P1)) = P2", true},
+        {"SELECT P2 > ceil(max(P1) FILTER (WHERE true)), floor(-avg(P1)) < P2", true},
+        {"SELECT trunc(abs(max(P1)), 1) <= P2, sign(sum(P1)) = sign(P2)", true},
+        // nested
+        {"SELECT ROW(max(P1) FILTER (WHERE true), count(P1)) IN (ROW(P2, 1))", true},
+        {"SELECT abs(sum(P1) OVER ()) < (SELECT count(P2)) + P2", true},
+        {"SELECT CASE WHEN true THEN abs(max(P1)) END < P2", true},
+        {"SELECT 1 WHERE (SELECT max(x) FILTER (WHERE true) FROM (VALUES (P1)) AS v(x)) < P2", true},
+        // beside a text column they stay texts
+        {"SELECT id FROM pv WHERE ROW(txt, txt) IN (ROW(P1, P2)) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE ROW(txt, 0) IN (ROW(P1, 0), ROW(P2, 0)) ORDER BY id", false},
+        {"SELECT max(txt) FILTER (WHERE true) < P1, min(txt) OVER () = P2 FROM pv WHERE id = 2", false},
+        {"SELECT id FROM pv WHERE txt IN (SELECT max(P1) FILTER (WHERE true)) ORDER BY id", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+    const TValuePair near[] = {{"-1", "1e1"}, {"12", "12"}, {"2.50", "2.5"}, {"-2.5", "-3"}};
+    ExpectPairsFoundAsWritten(db_, shapes, near, spellsNumber, true);
+}

@@ -495,6 +495,33 @@ TEST_F(SqliteValues, ValuesMeetingEachOtherAreTheNumbersWrittenThere) {
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, false);
 }
 
+// The same through an aggregate with a FILTER or OVER clause, count, a
+// number function of an aggregate and a subquery in the select list; max and
+// min of a text column beside them keep the texts typed.
+TEST_F(SqliteValues, ValuesMeetingThroughFiltersWindowsAndCountsAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT max(P1) FILTER (WHERE 1) < P2", true},
+        {"SELECT sum(P1) OVER () < P2", true},
+        {"SELECT min(P1) FILTER (WHERE 1) OVER () = P2", true},
+        {"SELECT avg(P1) OVER (ORDER BY 1) <= P2, P2 > max(P1) OVER (PARTITION BY 1)", true},
+        {"SELECT max(P1) OVER w < P2 WINDOW w AS ()", true},
+        {"SELECT n FROM t WHERE id = 1 GROUP BY n HAVING max(P1) FILTER (WHERE 1) < P2", true},
+        {"SELECT (SELECT count(*) FROM t ORDER BY 1) < P1, P2 > P1", true},
+        {"SELECT count(P1) < P2, count(*) < P2, count(DISTINCT P1) = P2, P1 >= count(P2)", true},
+        {"SELECT count(P1) FILTER (WHERE 1) + P2, count(P1) OVER () * P2", true},
+        {"SELECT abs(max(P1)) < P2, round(min(P1)) = P2, abs(sum(P1) OVER ()) < P2", true},
+        {"SELECT P2 > ceil(max(P1) FILTER (WHERE 1)), floor(-avg(P1)) < P2", true},
+        {"SELECT abs(sum(P1) OVER ()) < (SELECT count(P2)) + P2, CASE WHEN 1 THEN abs(max(P1)) END < P2", true},
+        {"SELECT max(txt) FILTER (WHERE 1) < P1, min(txt) OVER () = P2 FROM t WHERE id = 2", false},
+        {"SELECT max(txt) OVER w = P1 FROM t WHERE id = 2 WINDOW w AS ()", false},
+        {"SELECT id FROM t WHERE txt IN (SELECT max(P1) FILTER (WHERE 1)) ORDER BY id", false},
+        {"SELECT id FROM t WHERE (txt, 0) IN (SELECT max(P1) OVER (), 0) ORDER BY id", false},
+    };
+    const auto spellsNumber = [](const QString& v) { return SqliteNumberOf(v).isValid(); };
+    // abs of the least 64-bit number overflows, written or bound
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}
+
 // A cast to BLOB gives the bytes of the text it is given: compared with a
 // cast of what gives texts (a text column passed on by coalesce, ifnull,
 // nullif, iif or CASE) a value keeps the text typed, with a cast of what gives
