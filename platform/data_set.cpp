@@ -1227,6 +1227,13 @@ bool TDataSet::shownAlready(const std::vector<QVariant>& row, int direction) {
     if (ownRows_.empty()) return false;
     for (auto it = ownRows_.begin(); it != ownRows_.end(); ++it) {
         if (!isOwnRow(*it, row)) continue;
+        if (std::vector<QVariant> key = keyOf(row); !key.empty() && key != it->Key &&
+                                                    std::find(it->Renumbered.begin(), it->Renumbered.end(), key) == it->Renumbered.end()) {
+            // found by its values in rows numbered anew (VACUUM): of rows
+            // alike, the first one met stands for it in that numbering, so
+            // that its twins there show, as the table holds its row once
+            it->Renumbered.push_back(std::move(key));
+        }
         // the record of that id is the own one while it has its key: a
         // window that read its place again holds another record there
         const TRecord* held = store_ ? store_->Holding(it->Id) : nullptr;
@@ -1241,8 +1248,12 @@ bool TDataSet::shownAlready(const std::vector<QVariant>& row, int direction) {
 bool TDataSet::isOwnRow(const TOwnRow& own, const std::vector<QVariant>& row) const {
     // by values: records without a key, or a row VACUUM numbered anew
     if (const std::vector<int> key = InternalKeyColumns(); !key.empty()) {
-        if (keyOf(row) == own.Key) return true;
+        const std::vector<QVariant> rowKey = keyOf(row);
+        if (rowKey == own.Key) return true;
         if (!identityKey(key) || InternalSameNumbering(row, own.Raw)) return false;
+        // a numbering where a row stands for it already
+        for (const std::vector<QVariant>& renumbered : own.Renumbered)
+            if (renumbered.back() == rowKey.back()) return renumbered == rowKey;
     }
     for (size_t i = 0; i < static_cast<size_t>(columnCount_); ++i)
         if (!SameValue(i < row.size() ? row[i] : QVariant(), i < own.Raw.size() ? own.Raw[i] : QVariant())) return false;
@@ -1296,6 +1307,7 @@ void TDataSet::readAgainAround(int& target) {
     const std::vector<QVariant> was = r->Raw;
     const int64_t id = r->Id;
     const int place = target;
+    const int counted = placeByTheDatabase(place);
     const int current = current_;
     current_ = kNone;
     try {
@@ -1310,7 +1322,7 @@ void TDataSet::readAgainAround(int& target) {
     ownRows_.clear();
     wroteSinceRead_ = false;
     emit RecordsChanged();
-    int found = findAgain(was, InternalKeyColumns(), place, true);
+    int found = findAgain(was, InternalKeyColumns(), counted, true);
     // another program deleted it meanwhile: the record at its place, else the last
     if (found == kNone && store_->At(place)) found = place;
     if (found == kNone) {
@@ -1321,6 +1333,25 @@ void TDataSet::readAgainAround(int& target) {
     if (found != kNone)
         if (TRecord* f = store_->At(found)) f->Id = id;
     target = found;
+}
+
+int TDataSet::placeByTheDatabase(int place) {
+    // the records this data set wrote that the window shows before place,
+    // where the database orders them after it: the database counts the
+    // record that many places earlier (which tells it from a twin beside it)
+    int earlier = 0;
+    for (int p = place - 1; p >= first(); --p) {
+        const TRecord* r = store_->Loaded(p);
+        if (!r) break;
+        const auto own = std::find_if(ownRows_.begin(), ownRows_.end(), [id = r->Id](const TOwnRow& o) { return o.Id == id; });
+        if (own == ownRows_.end()) continue;
+        try {
+            const std::vector<int> at = InternalPlacesOf(own->Raw, InternalKeyColumns().empty());
+            if (at.size() == 1 && first() + at.front() >= place) ++earlier;
+        } catch (const EDatabaseError&) {
+        }
+    }
+    return place - earlier;
 }
 
 void TDataSet::readEndAgain(bool last) {
@@ -1359,9 +1390,10 @@ void TDataSet::ownWritten(const TRecord& r) {
         if (own.Id == r.Id) {
             own.Key = keyOf(r.Raw);
             own.Raw = r.Raw;
+            own.Renumbered.clear();
             return;
         }
-    ownRows_.push_back({r.Id, keyOf(r.Raw), 0, r.Raw});
+    ownRows_.push_back({r.Id, keyOf(r.Raw), 0, r.Raw, {}});
 }
 
 void TDataSet::Refresh() {

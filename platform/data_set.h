@@ -559,6 +559,8 @@ private:
     // anew.
     bool isOwnRow(const TOwnRow& own, const std::vector<QVariant>& row) const;
     void ownWritten(const TRecord& r);  // r was inserted or its key changed
+    // The place the database gives the record the window shows at place.
+    int placeByTheDatabase(int place);
     void dropCurrent();                 // the current record leaves the records held
     void passOwn(int direction);        // the current record is left by a step
     void jumped();                      // the current record moved other than by a step
@@ -599,6 +601,9 @@ private:
         std::vector<QVariant> Key;
         int Passed = 0;
         std::vector<QVariant> Raw;  // the record as written
+        // its row's key in each numbering of the rows given since (a table
+        // without a key after VACUUM), where one was met
+        std::vector<std::vector<QVariant>> Renumbered;
     };
     std::vector<TOwnRow> ownRows_;
     // This data set wrote since its records were read (an open, a refresh,

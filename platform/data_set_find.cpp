@@ -51,7 +51,16 @@ bool TDataSet::sameRow(const std::vector<QVariant>& a, const std::vector<QVarian
     // anew (VACUUM) names the same row by another row id
     const size_t numbering = static_cast<size_t>(key.back());
     const QVariant wasNumbering = numbering < b.size() ? b[numbering] : QVariant();
-    return (numbering < a.size() ? a[numbering] : QVariant()) != wasNumbering && sameValues(a, b);
+    if ((numbering < a.size() ? a[numbering] : QVariant()) == wasNumbering || !sameValues(a, b)) return false;
+    // a record this data set wrote is the one row of its values met first in
+    // that numbering (its twins there are other rows)
+    for (const TOwnRow& own : ownRows_)
+        for (const auto& [written, other] : {std::pair(&a, &b), std::pair(&b, &a)})
+            if (keyOf(*written) == own.Key)
+                for (const std::vector<QVariant>& renumbered : own.Renumbered)
+                    if (const std::vector<QVariant> otherKey = keyOf(*other); renumbered.back() == otherKey.back())
+                        return renumbered == otherKey;
+    return true;
 }
 
 bool TDataSet::foundAs(const TRecord& a, const std::vector<QVariant>& was, const std::vector<int>& key) const {

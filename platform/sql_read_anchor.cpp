@@ -21,30 +21,38 @@ constexpr int kContext = 16;
 constexpr size_t kMostTwins = 64;
 } // namespace
 
-std::optional<std::pair<qint64, qint64>> TSqlReading::changeStamp() const {
+std::optional<TSqlReading::TChangeStamp> TSqlReading::changeStamp() const {
     if (!rows_.Sqlite()) return std::nullopt;
     QSqlQuery q(rows_.Db);
     q.setForwardOnly(true);
     // the main file's: a database attached beside it may change unseen
     if (!q.exec(QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), total_changes(),"
+                               " (SELECT schema_version FROM pragma_schema_version),"
                                " (SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))")) ||
-        !q.next() || q.value(2).toLongLong() != 0)
+        !q.next() || q.value(3).toLongLong() != 0)
         return std::nullopt;
-    std::pair<qint64, qint64> stamp{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    const TChangeStamp stamp{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
     q.finish();
     return stamp;
 }
 
-void TSqlReading::countedFromStart(const std::optional<std::pair<qint64, qint64>>& before) {
+void TSqlReading::countedFromStart(const std::optional<TChangeStamp>& before) {
     countedStamp_.reset();
-    if (wroteOwn_ || !before) return;
+    if (!before) return;
     if (const auto after = changeStamp(); after == before) countedStamp_ = before;
 }
 
-bool TSqlReading::positionsHold(const std::optional<std::pair<qint64, qint64>>& before) {
-    if (countedStamp_ && before == countedStamp_) return true;
+std::optional<int> TSqlReading::drift(const std::optional<TChangeStamp>& now) {
+    if (countedStamp_ && now && now->Others == countedStamp_->Others && now->Schema == countedStamp_->Schema &&
+        now->Own >= countedStamp_->Own && now->Own - countedStamp_->Own <= kNear)
+        return static_cast<int>(now->Own - countedStamp_->Own);
     countedStamp_.reset();
-    return false;
+    return std::nullopt;
+}
+
+int TSqlReading::placeAfterDrift(const TSqlRow& row, int expected, const std::optional<int>& moved) {
+    if (moved == 0) return expected;
+    return moved ? findAgain(row, expected, moved).Position : placeOf(row, expected);
 }
 
 QString TSqlReading::LostPlaceText() {
@@ -88,7 +96,6 @@ void TSqlReading::follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) c
 }
 
 void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
-    wroteOwn();
     // the records read around it, which tell it apart by its neighbours
     // (the ones read ahead and not yet handed over stay as read)
     for (std::vector<TSqlRow>* run : {&recent_, &earlier_, &behind_})
@@ -188,7 +195,7 @@ int neighbours(const std::vector<TSqlRow>& context, size_t at, const std::vector
 }
 } // namespace
 
-TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
+TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected, std::optional<int> moved) {
     const auto same = [this](const TSqlRow& a, const TSqlRow& b) { return sameRecord(a, b); };
     // the records read around it (the batch read last among them): where
     // it is there more than once (records without a row identity holding
@@ -233,6 +240,14 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected) {
     std::vector<int> twins;
     for (size_t i = 0; i < near.size(); ++i)
         if (same(near[i], row)) twins.push_back(nearBase + static_cast<int>(i));
+    if (moved) {
+        // only this connection changed rows since the count: the record is
+        // at most that many places from where it was counted
+        std::vector<int> within;
+        for (const int q : twins)
+            if (std::abs(q - expected) <= *moved) within.push_back(q);
+        if (within.size() == 1) return found({within[0], near[static_cast<size_t>(within[0] - nearBase)]});
+    }
     const int enough = std::min(3, static_cast<int>(context.size()) - 1);
     if (twins.size() == 1 && neighbours(context, at, near, nearBase, twins[0], same) >= enough)
         return found({twins[0], near[static_cast<size_t>(twins[0] - nearBase)]});
@@ -305,7 +320,7 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         const TSqlReadStep step(rows_);
         const TSqlRow from = behind_.empty() ? row : behind_.front();
         const int counted = skip - static_cast<int>(behind_.size());
-        const int position = positionsHold(changeStamp()) ? counted : placeOf(from, counted);
+        const int position = placeAfterDrift(from, counted, drift(changeStamp()));
         const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
         std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;

@@ -208,7 +208,7 @@ void TBatchReading::readBatchByPosition() {
     int from = skip_;
     const TSqlReadStep step(rows_);
     const auto stamp = changeStamp();
-    if (!batchLast_.empty() && !positionsHold(stamp)) from = findAgain(batchLast_, skip_ - 1).Position + 1;
+    if (!batchLast_.empty()) from = placeAfterDrift(batchLast_, skip_ - 1, drift(stamp)) + 1;
     readAhead_ = rowsAt(from, kSqlBatch);
     readAheadFrom_ = from;
     if (batchLast_.empty()) countedFromStart(stamp);
@@ -249,7 +249,11 @@ void TBatchReading::Reposition(int skip) {
 std::vector<TSqlRow> TBatchReading::RowsAt(int skip, int count) {
     if (count <= 0) return {};
     if (!seek_.empty()) return TSqlReading::RowsAt(skip, count);
+    // read from where the data set numbers its records, as a reposition
+    const TSqlReadStep step(rows_);
+    const auto stamp = changeStamp();
     std::vector<TSqlRow> rows = rowsAt(skip, count);
+    countedFromStart(stamp);
     remember(rows, skip);
     return rows;
 }
@@ -329,7 +333,6 @@ void TBatchReading::Wrote() {
 }
 
 void TBatchReading::Deleted(const TSqlRow& row, int place) {
-    wroteOwn();
     // a record the data set read: the next batch starts one earlier, after
     // the record before it when it was the last one read (the records read
     // hold none this data set deleted, so that one is still there; none

@@ -77,10 +77,7 @@ public:
     // The data set wrote to its table (the records kept for a walk back
     // go), deleted a record it had read (place: the records before it as
     // the data set counts them).
-    virtual void Wrote() {
-        forgetBehind();
-        wroteOwn();
-    }
+    virtual void Wrote() { forgetBehind(); }
     virtual void Deleted(const TSqlRow& row, int place) {
         (void)row;
         (void)place;
@@ -129,7 +126,10 @@ protected:
         int Position = 0;
         TSqlRow Row;
     };
-    TPlace findAgain(const TSqlRow& row, int expected);
+    // Within moved of expected, where that is known (a change of this
+    // connection's alone since the count), the one place there that holds
+    // its values is taken.
+    TPlace findAgain(const TSqlRow& row, int expected, std::optional<int> moved = std::nullopt);
     // The position of row now (by default where findAgain finds it).
     virtual int placeOf(const TSqlRow& row, int expected);
     // The condition that a record holds row's values (bound onto bound).
@@ -174,27 +174,38 @@ protected:
     int readAheadFrom_ = kNoPlace;  // the batch's first record's position as counted
     bool lastBatch_ = false;
     void forgetBehind();
-    // Positions counted while nothing changed (SQLite): a record read at a
-    // position is still there while no program, this one included, wrote
-    // to the database since the reading counted from where the data set
-    // numbers its records, and the data set wrote nothing through it. Then
-    // a record read last is not looked for again by its values, which a
-    // result of few values (or rows side by side alike) cannot tell apart.
-    // changeStamp: the database's count of other programs' commits and of
-    // this connection's changes; none where that cannot be told.
-    std::optional<std::pair<qint64, qint64>> changeStamp() const;
+    // Positions counted while only this program changed the database
+    // (SQLite): a record read at a position is still there while no program
+    // wrote to the database since the reading counted from where the data
+    // set numbers its records (a start, a reposition); each change this
+    // connection made since (the data set's own writes among them) moves a
+    // position by one at most, and a record the data set shows where it
+    // wrote it moves the data set's count by one at most. Then a record read
+    // last is looked for at its place as counted, or among the few places
+    // those changes can have moved it to, not by its values among all the
+    // records, which a result of few values (or rows side by side alike)
+    // cannot tell apart.
+    struct TChangeStamp {
+        qint64 Others = 0;  // other programs' commits (data_version)
+        qint64 Own = 0;     // this connection's changed rows (total_changes())
+        qint64 Schema = 0;  // the schema's version, which any connection's change of it raises
+        bool operator==(const TChangeStamp&) const = default;
+    };
+    // None where it cannot be told (another database than SQLite, or one
+    // attached beside the main file).
+    std::optional<TChangeStamp> changeStamp() const;
     // Counted from where the data set numbers (a start or a reposition),
     // stamped before and after the reads.
-    void countedFromStart(const std::optional<std::pair<qint64, qint64>>& before);
-    // Whether positions counted still hold (before: stamped now); a change
-    // ends that until the reading starts again.
-    bool positionsHold(const std::optional<std::pair<qint64, qint64>>& before);
-    // The data set wrote through this reading: its numbering may differ
-    // from the database's from now on.
-    void wroteOwn() {
-        wroteOwn_ = true;
-        countedStamp_.reset();
-    }
+    void countedFromStart(const std::optional<TChangeStamp>& before);
+    // How far positions counted may have moved (now: stamped now): none
+    // where another program wrote, the schema changed or nothing was
+    // counted (which ends the count until the reading starts again), else
+    // the rows this connection changed since.
+    std::optional<int> drift(const std::optional<TChangeStamp>& now);
+    // Where row, a record read at about position expected, is now: there
+    // when nothing moved, else the one place within the drift that holds
+    // its values, else where findAgain finds it.
+    int placeAfterDrift(const TSqlRow& row, int expected, const std::optional<int>& moved);
     bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
     // Whether row is the record read as was: the same row's identity where
     // the records carry one, else the same values.
@@ -214,8 +225,7 @@ protected:
     bool behindToStart_ = false;
 
 private:
-    std::optional<std::pair<qint64, qint64>> countedStamp_;
-    bool wroteOwn_ = false;
+    std::optional<TChangeStamp> countedStamp_;
     std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
     // their first records' positions as counted: a record found again
     // elsewhere counts the run it was read in anew from where it is now
