@@ -1,5 +1,6 @@
 #include "controls/data_link.h"
 
+#include "controls/grid_refusal.h"
 #include "model/errors.h"
 
 #include <QtGui/QFocusEvent>
@@ -7,12 +8,15 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
-bool RunDataStep(const std::function<void()>& step) {
+bool RunDataStep(const std::function<void()>& step, TDataSet* dataSet) {
+    // the user asked for it: a refusal met from now on is told again
+    if (dataSet) RearmGridRefusal(*dataSet);
     try {
         step();
         return true;
     } catch (const Exception& e) {
-        ShowErrorMessage(e.Message);
+        if (dataSet) ShowStepRefusal(*dataSet, e.Message);
+        else ShowErrorMessage(e.Message);
         return false;
     }
 }

@@ -78,8 +78,10 @@ private:
 };
 
 // Runs one step of a data set from a control; a data-set error shows its
-// message in an error box and gives false.
-bool RunDataStep(const std::function<void()>& step);
+// message in an error box and gives false. Given the data set, the box is
+// the one its grids share (controls/grid_refusal.h), so the grids painting
+// while it is shown add no box of their own.
+bool RunDataStep(const std::function<void()>& step, TDataSet* dataSet = nullptr);
 // The same for writing a control's value into a field: while the data set
 // asks its controls for their values before a post or a move
 // (TDataSet::UpdatingRecord), a refused value is reported to the data set,

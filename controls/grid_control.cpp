@@ -81,7 +81,11 @@ int TDataSetGridModel::readFirstRows(int keep) {
     const int missing = kFirstRows - dataSet_->FetchedCount();
     if (missing > 0 && dataSet_->CanFetchMore()) {
         fetching_ = true;
-        RunDataStep([&] { dataSet_->FetchMore(missing); });
+        try {
+            dataSet_->FetchMore(missing);
+        } catch (const Exception& e) {
+            ShowGridRefusal(*dataSet_, e.Message);
+        }
         fetching_ = false;
     }
     return std::min(dataSet_->FetchedCount(), std::max(kFirstRows, keep));
@@ -273,7 +277,7 @@ void TDBGridDelegate::typed(QWidget* editor, int row) const {
     // data-aware control's is, so that a post takes the text
     TDataSet* set = model_.DataSet();
     if (set && set->Active() && set->State() == dsBrowse && set->RecNo() == row + 1 && set->CanModify())
-        RunDataStep([&] { set->Edit(); });
+        RunDataStep([&] { set->Edit(); }, set);
 }
 
 void TDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -446,7 +450,7 @@ void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     TDataSet* set = link_.DataSet();
     if (following_ || !current.isValid() || !set || !set->Active() || current.row() == previous.row()) return;
     // another row: the data set moves there, posting the edited record
-    if (set->RecNo() != current.row() + 1 && !RunDataStep([&] { set->SetRecNo(current.row() + 1); }))
+    if (set->RecNo() != current.row() + 1 && !RunDataStep([&] { set->SetRecNo(current.row() + 1); }, set))
         showCurrentRecord();
 }
 
@@ -468,15 +472,15 @@ void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
                 Dialogs().MessageBox({QStringLiteral("Confirm"), QStringLiteral("Delete record?"), mtConfirmation,
                                       mbOKCancel, mrOk}) != mrOk)
                 return;
-            RunDataStep([&] { set->Delete(); });
+            RunDataStep([&] { set->Delete(); }, set);
             return;
         }
         if (e->key() == Qt::Key_Escape && (set->State() == dsEdit || set->State() == dsInsert)) {
-            RunDataStep([&] { set->Cancel(); });
+            RunDataStep([&] { set->Cancel(); }, set);
             return;
         }
         if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier && model_.Editable && set->CanModify()) {
-            RunDataStep([&] { set->Insert(); });
+            RunDataStep([&] { set->Insert(); }, set);
             return;
         }
     }
@@ -492,7 +496,7 @@ bool TZxDBGrid::mayMoveTo(int row) {
     TDataSet* set = link_.DataSet();
     if (row < 0 || !set || !set->Active() || set->RecNo() == row + 1) return true;
     // the data set moves first (posting the edited record), the grid with it
-    return RunDataStep([&] { set->SetRecNo(row + 1); });
+    return RunDataStep([&] { set->SetRecNo(row + 1); }, set);
 }
 
 bool TZxDBGrid::mayMoveTo(const QPoint& point) { return mayMoveTo(indexAt(point).row()); }
@@ -541,5 +545,5 @@ void TZxDBGrid::focusOutEvent(QFocusEvent* e) {
     // leaving the grid drops a new record nothing was typed into
     TDataSet* set = link_.DataSet();
     if ((options() & dgCancelOnExit) && set && set->State() == dsInsert && !set->Modified() && state() != EditingState)
-        RunDataStep([&] { set->Cancel(); });
+        RunDataStep([&] { set->Cancel(); }, set);
 }

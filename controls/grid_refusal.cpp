@@ -20,13 +20,18 @@ public:
         waiting_ = true;
         QTimer::singleShot(0, this, [this, message] {
             waiting_ = false;
-            showing_ = true;
-            const QPointer<TRefusalBox> alive(this);
-            ShowErrorMessage(message);
-            if (!alive) return;
-            showing_ = false;
-            shown_ = true;
+            // a step's box came meanwhile
+            if (!showing_ && !shown_) ShowNow(message);
         });
+    }
+    void ShowNow(const QString& message) {
+        const bool nested = showing_;
+        showing_ = true;
+        const QPointer<TRefusalBox> alive(this);
+        ShowErrorMessage(message);
+        if (!alive) return;
+        showing_ = nested;
+        shown_ = true;
     }
     void Rearm() { shown_ = false; }
 
@@ -35,13 +40,17 @@ private:
     bool showing_ = false;
     bool shown_ = false;  // and the user has not acted since
 };
+
+
+TRefusalBox& boxOf(TDataSet& dataSet) {
+    auto* box = dataSet.findChild<TRefusalBox*>(kName, Qt::FindDirectChildrenOnly);
+    return box ? *box : *new TRefusalBox(dataSet);
+}
 } // namespace
 
-void ShowGridRefusal(TDataSet& dataSet, const QString& message) {
-    auto* box = dataSet.findChild<TRefusalBox*>(kName, Qt::FindDirectChildrenOnly);
-    if (!box) box = new TRefusalBox(dataSet);
-    box->Show(message);
-}
+void ShowGridRefusal(TDataSet& dataSet, const QString& message) { boxOf(dataSet).Show(message); }
+
+void ShowStepRefusal(TDataSet& dataSet, const QString& message) { boxOf(dataSet).ShowNow(message); }
 
 void RearmGridRefusal(TDataSet& dataSet) {
     if (auto* box = dataSet.findChild<TRefusalBox*>(kName, Qt::FindDirectChildrenOnly)) box->Rearm();

@@ -13,6 +13,10 @@
 class TDataSet;
 
 void ShowGridRefusal(TDataSet& dataSet, const QString& message);
+// A step the user asked of the data set (a move, a write) was refused: its
+// box is shown now, and counts as the grids' box, so the grids painting
+// meanwhile and after add none.
+void ShowStepRefusal(TDataSet& dataSet, const QString& message);
 // The user acted on a grid over the data set, or it was opened or closed: a
 // refusal met from now on is shown again.
 void RearmGridRefusal(TDataSet& dataSet);

@@ -137,7 +137,7 @@ void TZxDBNavigator::BtnClick(TNavigateBtn button) {
         case nbCancel: c->Cancel(); break;
         case nbRefresh: c->Refresh(); break;
         }
-    });
+    }, c);
     updateButtons();
 }
 

@@ -269,3 +269,39 @@ TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
     }
     grid2.BindDataSources([&](const QString&) { return nullptr; });
 }
+
+// A step the user asks for (the navigator's First) that the data set
+// refuses shows its box; the grids painting meanwhile and after it add none.
+TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
+    big->Close();
+    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(kTableRows));
+    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(2 * kTableRows));
+    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(4 * kTableRows));
+    big->Open();
+    click(nbLast);
+    QCoreApplication::processEvents();
+    Exec("DROP TABLE big");
+    int depth = 0, deepest = 0;
+    auto boxes = std::make_unique<BoxHookDialogs>();
+    BoxHookDialogs* shown = boxes.get();
+    shown->OnBox = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (depth < 4) {
+            grid().viewport()->grab();
+            QCoreApplication::processEvents();
+        }
+        --depth;
+    };
+    auto was = SetDialogService(std::move(boxes));
+    click(nbFirst);
+    for (int paint = 0; paint < 3; ++paint) {
+        grid().viewport()->grab();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shown->Boxes, 1);
+    EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
+    // the user's next step is told again
+    click(nbFirst);
+    EXPECT_EQ(shown->Boxes, 2);
+    SetDialogService(std::move(was));
+}
