@@ -262,6 +262,10 @@ void TSqlDataSet::wrote() {
     if (reading_) reading_->Wrote();
 }
 
+void TSqlDataSet::inserted() {
+    if (reading_) reading_->Inserted(RecNo() - 1);
+}
+
 void TSqlDataSet::InternalReposition(int skip) {
     if (reading_) reading_->Reposition(skip);
 }
@@ -341,7 +345,10 @@ std::vector<TDataSet::TColumn> TADOTable::InternalOpen() {
 
 bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
 
-void TADOTable::InternalInsert(std::vector<QVariant>& values) { insertInto(tableToWrite(rows_.Db, TableName), values); }
+void TADOTable::InternalInsert(std::vector<QVariant>& values) {
+    insertInto(tableToWrite(rows_.Db, TableName), values);
+    inserted();
+}
 
 void TADOTable::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
     updateIn(tableToWrite(rows_.Db, TableName), oldValues, values);
@@ -412,7 +419,10 @@ QString TADOQuery::baseTable() const {
 
 bool TADOQuery::InternalCanModify() const { return !baseTable().isEmpty(); }
 
-void TADOQuery::InternalInsert(std::vector<QVariant>& values) { insertInto(baseTable(), values); }
+void TADOQuery::InternalInsert(std::vector<QVariant>& values) {
+    insertInto(baseTable(), values);
+    inserted();
+}
 
 void TADOQuery::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
     updateIn(baseTable(), oldValues, values);

@@ -86,6 +86,8 @@ protected:
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
+    // The data set counts the record it inserted where it stands.
+    void inserted();
     // Where a write finds its record: the table, the condition and its values.
     struct TWhere {
         QString Table;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 namespace {
 // Records read around the one looked for, and the ones looked at beside a
@@ -104,20 +105,42 @@ void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
     follow(behindNext_, was, now);
 }
 
-void TSqlReading::remember(std::vector<TSqlRow>&& rows, int from) {
+void TSqlReading::keep(std::vector<TSqlRow>&& rows, int from, int numbering) {
     if (rows.empty() || !KeepsContext) return;
+    if (numbering != numbering_ && recentNumbering_ == numbering_) {
+        // a run of an earlier numbering gives way to those of the present one
+        if (earlierNumbering_ == numbering_) return;
+        earlier_ = std::move(rows);
+        earlierFrom_ = from;
+        earlierNumbering_ = numbering;
+        return;
+    }
     earlier_ = std::move(recent_);
     earlierFrom_ = recentFrom_;
+    earlierNumbering_ = recentNumbering_;
     recent_ = std::move(rows);
     recentFrom_ = from;
+    recentNumbering_ = numbering;
 }
+
+void TSqlReading::remember(std::vector<TSqlRow>&& rows, int from) { keep(std::move(rows), from, numbering_); }
 
 void TSqlReading::remember(const std::vector<TSqlRow>& rows, int from) {
     if (rows.empty() || !KeepsContext) return;
-    earlier_ = std::move(recent_);
-    earlierFrom_ = recentFrom_;
-    recent_ = rows;
-    recentFrom_ = from;
+    keep(std::vector<TSqlRow>(rows), from, numbering_);
+}
+
+bool TSqlReading::readAt(const TSqlRow& row, int position) const {
+    const std::tuple<const std::vector<TSqlRow>*, int, int> runs[] = {{&readAhead_, readAheadFrom_, readAheadNumbering_},
+                                                                      {&recent_, recentFrom_, recentNumbering_},
+                                                                      {&earlier_, earlierFrom_, earlierNumbering_}};
+    for (const auto& [run, from, numbering] : runs) {
+        const long i = static_cast<long>(position) - from;
+        if (numbering == numbering_ && from != kNoPlace && i >= 0 && i < static_cast<long>(run->size()) &&
+            (*run)[static_cast<size_t>(i)] == row)
+            return true;
+    }
+    return false;
 }
 
 TSqlRow TSqlReading::before(const TSqlRow& row) const {
@@ -371,7 +394,7 @@ void TSqlReading::readAhead(QSqlQuery& query) {
 }
 
 void TSqlReading::dropBatch() {
-    remember(std::move(readAhead_), readAheadFrom_);
+    keep(std::move(readAhead_), readAheadFrom_, readAheadNumbering_);
     readAheadFrom_ = kNoPlace;
     readAhead_.clear();
     readAheadAt_ = 0;

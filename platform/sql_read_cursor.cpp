@@ -39,6 +39,7 @@ void TCursorReading::readBatch() {
     }
     readAhead(fetch);
     readAheadFrom_ = at;
+    readAheadNumbering_ = numbering_;
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
 }
 
@@ -47,6 +48,7 @@ bool TCursorReading::Fetch(TSqlRow& row) { return fetchBatched(row); }
 void TCursorReading::Reposition(int skip) {
     dropBatch();
     seekFrom_.clear();
+    counted_ = 0;  // the data set counts from a place in the cursor
     // the cursor moves when the next batch is fetched: a walk back asks
     // for the records before the window and then for the place after it
     moveTo_ = skip;
@@ -75,6 +77,10 @@ void TCursorReading::move(int skip) {
             throw EDatabaseError(SqlFailureText(move.lastError()));
         wroteSinceDeclare_ = false;
         declaredAnew_ = true;
+        ++numbering_;
+        countedBefore_ = counted_.value_or(0);
+        countsBefore_ = std::exchange(ownCounts_, {});
+        counted_.reset();
     }
     if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(name_)))
         throw EDatabaseError(SqlFailureText(move.lastError()));
@@ -93,7 +99,18 @@ std::vector<TSqlRow> TCursorReading::rowsAt(int skip, int count) {
 
 int TCursorReading::placeOf(const TSqlRow& row, int expected) {
     if (wroteSinceDeclare_) move(0);
-    return declaredAnew_ ? findAgain(row, expected).Position : expected;
+    if (!declaredAnew_) return expected;
+    // a record read in this declaration stands where it was read: its
+    // rows are one state of the table, where twins need no telling apart
+    if (counted_ && readAt(row, expected - *counted_)) return expected - *counted_;
+    // a record read before: found again by its values, and the data set's
+    // count of the records read around it set against the cursor's places
+    int before = expected;
+    for (auto own = countsBefore_.rbegin(); own != countsBefore_.rend(); ++own)
+        if (own->second > 0 ? before > own->first : before >= own->first) before -= own->second;
+    const int place = findAgain(row, before - countedBefore_).Position;
+    counted_ = expected - place;
+    return place;
 }
 
 std::vector<TSqlRow> TCursorReading::rowsBefore(int end, int count) {
@@ -114,11 +131,16 @@ std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     seekFrom_.clear();
     std::vector<TSqlRow> rows = rowsAt(skip, count);
     remember(rows, skip);
+    counted_ = 0;
     return rows;
 }
 
 std::vector<TSqlRow> TCursorReading::RowsBefore(const TSqlRow& row, int skip, int count) {
-    return rowsBeforeByPosition(row, skip, count);
+    std::vector<TSqlRow> rows = rowsBeforeByPosition(row, skip, count);
+    // fewer than asked: the first record reached, from which the data set
+    // counts the records anew, as the cursor does
+    if (static_cast<int>(rows.size()) < count) counted_ = 0;
+    return rows;
 }
 
 void TCursorReading::SeekAfter(const TSqlRow& row, int skip) {

@@ -82,6 +82,11 @@ public:
         (void)row;
         (void)place;
     }
+    // The data set counts one record more from position place on: it
+    // inserted the record there.
+    virtual void Inserted(int place) {
+        (void)place;
+    }
     // The data set changed a record it had read (was) to now, which the
     // database keeps in its row: the records kept to go on from and to
     // tell twins apart hold it as it is now, so that it is found again by
@@ -144,6 +149,10 @@ protected:
     static constexpr int kNoPlace = std::numeric_limits<int>::min();
     void remember(std::vector<TSqlRow>&& rows, int from);
     void remember(const std::vector<TSqlRow>& rows, int from);
+    // Whether row is the record read at position in the present numbering
+    // (numbering_: a cursor declared anew numbers its rows anew).
+    bool readAt(const TSqlRow& row, int position) const;
+    int numbering_ = 0;
     // The record read just before row; empty when none is known.
     TSqlRow before(const TSqlRow& row) const;
     // The data set deleted row, read at about place: it goes from the
@@ -172,6 +181,7 @@ protected:
     std::vector<TSqlRow> readAhead_;  // records of the batch, not yet fetched
     size_t readAheadAt_ = 0;
     int readAheadFrom_ = kNoPlace;  // the batch's first record's position as counted
+    int readAheadNumbering_ = 0;    // the numbering it was read in
     bool lastBatch_ = false;
     void forgetBehind();
     // Positions counted while only this program changed the database
@@ -230,6 +240,8 @@ private:
     // their first records' positions as counted: a record found again
     // elsewhere counts the run it was read in anew from where it is now
     int recentFrom_ = kNoPlace, earlierFrom_ = kNoPlace;
+    int recentNumbering_ = 0, earlierNumbering_ = 0;
+    void keep(std::vector<TSqlRow>&& rows, int from, int numbering);
     // The room of records handed over by fetchBatched, empty, for the next
     // batch's records.
     std::vector<TSqlRow> spareRows_;
@@ -271,6 +283,11 @@ public:
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Wrote() override;
+    void Inserted(int place) override { ownCounts_.emplace_back(place, 1); }
+    void Deleted(const TSqlRow& row, int place) override {
+        (void)row;
+        ownCounts_.emplace_back(place, -1);
+    }
     // Any change: the statement's order, and where PostgreSQL keeps a row
     // written, decide where it shows when the cursor is declared anew.
     bool MayMove(const TSqlRow& was, const TSqlRow& now) const override;
@@ -281,7 +298,8 @@ public:
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
     // Rows the cursor holds since it was first declared stay where they
-    // were counted; once declared anew, a record is looked for.
+    // were counted; once declared anew, a record read in that declaration
+    // stays where it was read, and one read before is looked for.
     int placeOf(const TSqlRow& row, int expected) override;
     // Fetched backward from the record after them: a walk back finds the
     // cursor there already, where the last step back left it, so the
@@ -298,6 +316,15 @@ private:
     bool declaredAnew_ = false;       // positions counted before the declaration may have moved
     TSqlRow seekFrom_;                // the next batch follows this record, found again
     int seekSkip_ = 0;                // its position as counted
+    // Since the declaration anew: how far the data set's count of the records
+    // read in it is ahead of their places in the cursor; none until a record
+    // read before it was found there.
+    std::optional<int> counted_;
+    // The data set's own inserts and deletes (where it counts them) since
+    // the cursor was declared, and as the declaration anew found them with
+    // its count then: the places of the records read before it.
+    std::vector<std::pair<int, int>> ownCounts_, countsBefore_;
+    int countedBefore_ = 0;
 };
 
 // One column of the order batches are read in (a column of the record, or

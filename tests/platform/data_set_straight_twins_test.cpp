@@ -1,0 +1,190 @@
+// Walks straight on and back across this data set's own write, with no jump
+// between: a PostgreSQL table without a key whose rows come in twins (each
+// row's values twice, side by side), a query of such rows, and beside them a
+// table with a key. Part-way into the records (within the first batch, or
+// past it) the data set changes, inserts or deletes one record (maybe another
+// program writes far from it too); then it walks on to the end, back to the
+// first record and on again, visits every record and walks on from Locate,
+// and each shows every row as often as the table holds it, without a box.
+
+#include "platform/sql_data_set.h"
+#include "tests/support/backend_db.h"
+#include "tests/support/open_data_set.h"
+#include "tests/support/sql_rows.h"
+
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+enum class TwinsShape {
+    KeylessTable,  // rows in twins, no key, opened as a table
+    TwinQuery,     // the same rows through a query
+    KeyedTable     // tags in twins, each row its own key
+};
+
+std::string twinsShapeName(const testing::TestParamInfo<TwinsShape>& info) {
+    switch (info.param) {
+    case TwinsShape::KeylessTable: return "PostgreSQLKeylessTable";
+    case TwinsShape::TwinQuery: return "PostgreSQLTwinQuery";
+    case TwinsShape::KeyedTable: return "PostgreSQLKeyedTable";
+    }
+    return {};
+}
+
+class StraightTwins : public testing::TestWithParam<TwinsShape> {
+protected:
+    // pairs of rows: more than a batch and the window of records together
+    static constexpr int kPairs = (TSqlDataSet::kBatch + TDataSet::kRecordWindow + 600) / 2;
+    static constexpr int kAppended = 777777;
+
+    void SetUp() override {
+        static int counter = 0;
+        OpenBackendDb(TBackend::PostgreSQL, QStringLiteral("straight-twins-%1").arg(++counter), dir_, db_);
+        OpenOtherConnection(db_, other_);
+    }
+    void TearDown() override {
+        CloseDb(other_);
+        CloseDb(db_);
+    }
+    bool keyed() const { return GetParam() == TwinsShape::KeyedTable; }
+    // g: rows of tags 1, 1, 2, 2, ...; without a key each pair alike (10 * tag,
+    // tag, 0), with one the id numbering the rows.
+    void fill() {
+        ExecOn(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+        ExecOn(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER, v INTEGER)").arg(keyed() ? " PRIMARY KEY" : ""));
+        ExecOn(db_, NumberedInsert(false, QStringLiteral("g"),
+                                   keyed() ? QStringLiteral("i, (i + 1) / 2, 0") : QStringLiteral("10 * ((i + 1) / 2), (i + 1) / 2, 0"),
+                                   2 * kPairs));
+    }
+    std::unique_ptr<TSqlDataSet> open() {
+        return OpenTableOrQuery(db_, QStringLiteral("g"),
+                                GetParam() == TwinsShape::TwinQuery ? QStringLiteral("SELECT id, tag, v FROM g") : QString());
+    }
+    // How often the table holds each tag now.
+    std::map<int, int> held() {
+        std::map<int, int> out;
+        QSqlQuery q(other_);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag, COUNT(*) FROM g GROUP BY tag")));
+        while (q.next()) out[q.value(0).toInt()] = q.value(1).toInt();
+        return out;
+    }
+    // The tags from `from` on shown otherwise than the table holds them, but
+    // for those shown within their range of counts (least, most).
+    using TRanges = std::map<int, std::pair<int, int>>;
+    static std::string notAsHeld(const std::map<int, int>& shown, const std::map<int, int>& want, int from,
+                                 const TRanges& ranges) {
+        std::string out;
+        const auto fits = [&](int t, int got, int n) {
+            const auto r = ranges.find(t);
+            return r == ranges.end() ? got == n : got >= r->second.first && got <= r->second.second;
+        };
+        for (const auto& [t, n] : want) {
+            const auto it = shown.find(t);
+            const int got = it == shown.end() ? 0 : it->second;
+            if (t >= from && !fits(t, got, n) && out.size() < 200)
+                out += " " + std::to_string(t) + "x" + std::to_string(got) + " for " + std::to_string(n);
+        }
+        for (const auto& [t, n] : shown)
+            if (t >= from && !want.count(t) && !fits(t, n, 0) && out.size() < 200)
+                out += " extra " + std::to_string(t) + "x" + std::to_string(n);
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    QSqlDatabase db_;
+    QSqlDatabase other_;
+};
+} // namespace
+
+TEST_P(StraightTwins, WalksOnAndBackAcrossAnOwnWriteShowEachRowAsOftenAsTheTableHoldsIt) {
+    enum Own { Edit, Insert, Delete };
+    const char* const ownNames[] = {"edit", "insert", "delete"};
+    // the records passed before the write: within the first batch, past it
+    for (const int stop : {1100, TSqlDataSet::kBatch + 404})
+        for (const Own own : {Edit, Insert, Delete})
+            for (const bool other : {false, true}) {
+                const std::string what = "after " + std::to_string(stop) + " records, own " + ownNames[own] +
+                                         (other ? ", another program's writes" : "");
+                SCOPED_TRACE(what);
+                fill();
+                const int stopTag = stop / 2 + 1;
+                if (GetParam() == TwinsShape::TwinQuery && own != Insert) {
+                    // a query finds the record it writes by its values: the one
+                    // written is alone in them, its twin deleted beforehand
+                    ExecOn(db_, QStringLiteral("DELETE FROM g WHERE ctid = (SELECT MIN(ctid) FROM g WHERE tag = %1)").arg(stopTag));
+                }
+                // the rows another program wrote show as they were or as they are
+                TRanges maybe;
+                if (other)
+                    for (const int t : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, kPairs - 100, kAppended}) maybe[t] = {0, 2};
+                auto set = open();
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                std::map<int, int> onward, back, again, visited, located;
+                std::string box;
+                const char* phase = "the write";
+                try {
+                    for (int i = 0; i < stop; ++i) set->Next();
+                    EXPECT_EQ(tag->AsInteger(), stopTag);
+                    switch (own) {
+                    case Edit:
+                        set->Edit();
+                        set->FieldByName(QStringLiteral("v"))->SetAsInteger(7);
+                        set->Post();
+                        break;
+                    case Insert:
+                        set->Insert();
+                        set->FieldByName(QStringLiteral("id"))->SetAsInteger(keyed() ? 10 * kAppended : 10 * stopTag);
+                        tag->SetAsInteger(stopTag);
+                        set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
+                        set->Post();
+                        break;
+                    case Delete: set->Delete(); break;
+                    }
+                    if (other) {
+                        ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag <= 10"));
+                        ExecOn(other_, QStringLiteral("INSERT INTO g VALUES (%1, %2, 0), (%3, %2, 0)")
+                                           .arg(keyed() ? kAppended : 10 * kAppended)
+                                           .arg(kAppended)
+                                           .arg(keyed() ? kAppended + 1 : 10 * kAppended));
+                        ExecOn(other_, QStringLiteral("UPDATE g SET v = 2 WHERE tag = %1").arg(kPairs - 100));
+                    }
+                    constexpr int kMost = 4 * kPairs;
+                    phase = "walk on";
+                    for (int n = 0; n < kMost && !set->Eof(); ++n, set->Next()) ++onward[tag->AsInteger()];
+                    phase = "walk back";
+                    for (int n = 0; n < kMost && !set->Bof(); ++n, set->Prior()) ++back[tag->AsInteger()];
+                    phase = "walk on again";
+                    for (int n = 0; n < kMost && !set->Eof(); ++n, set->Next()) ++again[tag->AsInteger()];
+                    phase = "visit";
+                    set->ForEachRecord([&](int) { ++visited[tag->AsInteger()]; });
+                    phase = "Locate";
+                    const int target = stopTag + 3;
+                    if (!set->Locate(QStringLiteral("tag"), target)) box = "Locate found nothing";
+                    else if (tag->AsInteger() != target) box = "Locate on tag " + std::to_string(tag->AsInteger());
+                    for (int n = 0; n < kMost && !set->Eof(); ++n, set->Next()) ++located[tag->AsInteger()];
+                } catch (const EDatabaseError& e) {
+                    box = std::string("box in ") + phase + ": " + e.Message.toStdString();
+                }
+                EXPECT_EQ(box, "");
+                if (box.empty()) {
+                    const std::map<int, int> want = held();
+                    EXPECT_EQ(notAsHeld(onward, want, stopTag + 1, maybe), "") << "walk on";
+                    // a walk that passed the record it inserted, or changed where the
+                    // cursor holds it written anew (no jump since), does not show the
+                    // database's row of it a second time
+                    TRanges passed = maybe;
+                    if (own == Insert || (own == Edit && !keyed())) passed[stopTag] = {want.at(stopTag) - 1, want.at(stopTag)};
+                    EXPECT_EQ(notAsHeld(back, want, 0, passed), "") << "walk back";
+                    EXPECT_EQ(notAsHeld(again, want, 0, passed), "") << "walk on again";
+                    EXPECT_EQ(notAsHeld(visited, want, 0, maybe), "") << "visit";
+                    EXPECT_EQ(notAsHeld(located, want, stopTag + 3, maybe), "") << "walk on from Locate";
+                }
+                set->Close();
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursor, StraightTwins, testing::Values(TwinsShape::KeylessTable, TwinsShape::TwinQuery, TwinsShape::KeyedTable),
+                         twinsShapeName);
