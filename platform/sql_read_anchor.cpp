@@ -105,29 +105,37 @@ void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
     follow(behindNext_, was, now);
 }
 
-void TSqlReading::keep(std::vector<TSqlRow>&& rows, int from, int numbering) {
+void TSqlReading::keep(std::vector<TSqlRow>&& rows, int from, int numbering, long serial) {
     if (rows.empty() || !KeepsContext) return;
-    if (numbering != numbering_ && recentNumbering_ == numbering_) {
-        // a run of an earlier numbering gives way to those of the present one
-        if (earlierNumbering_ == numbering_) return;
+    // runs of the present numbering go before those of an earlier one, and
+    // among them (once the numbering changed) the run read last first
+    const auto before = [this](int n, long s, int other, long otherSerial) {
+        if ((n == numbering_) != (other == numbering_)) return n == numbering_;
+        return numbering_ == 0 || s >= otherSerial;
+    };
+    if (!recent_.empty() && !before(numbering, serial, recentNumbering_, recentSerial_)) {
+        if (!earlier_.empty() && !before(numbering, serial, earlierNumbering_, earlierSerial_)) return;
         earlier_ = std::move(rows);
         earlierFrom_ = from;
         earlierNumbering_ = numbering;
+        earlierSerial_ = serial;
         return;
     }
     earlier_ = std::move(recent_);
     earlierFrom_ = recentFrom_;
     earlierNumbering_ = recentNumbering_;
+    earlierSerial_ = recentSerial_;
     recent_ = std::move(rows);
     recentFrom_ = from;
     recentNumbering_ = numbering;
+    recentSerial_ = serial;
 }
 
-void TSqlReading::remember(std::vector<TSqlRow>&& rows, int from) { keep(std::move(rows), from, numbering_); }
+void TSqlReading::remember(std::vector<TSqlRow>&& rows, int from) { keep(std::move(rows), from, numbering_, ++reads_); }
 
 void TSqlReading::remember(const std::vector<TSqlRow>& rows, int from) {
     if (rows.empty() || !KeepsContext) return;
-    keep(std::vector<TSqlRow>(rows), from, numbering_);
+    keep(std::vector<TSqlRow>(rows), from, numbering_, ++reads_);
 }
 
 bool TSqlReading::readAt(const TSqlRow& row, int position) const {
@@ -394,7 +402,7 @@ void TSqlReading::readAhead(QSqlQuery& query) {
 }
 
 void TSqlReading::dropBatch() {
-    keep(std::move(readAhead_), readAheadFrom_, readAheadNumbering_);
+    keep(std::move(readAhead_), readAheadFrom_, readAheadNumbering_, readAheadSerial_);
     readAheadFrom_ = kNoPlace;
     readAhead_.clear();
     readAheadAt_ = 0;

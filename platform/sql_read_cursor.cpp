@@ -29,6 +29,7 @@ void TCursorReading::readBatch() {
         at = moveTo_;
         move(moveTo_);
         moveTo_ = -1;
+        counted_ = 0;  // the data set counts from this place in the cursor
     }
     QSqlQuery fetch(rows_.Db);
     if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kSqlBatch).arg(name_)))
@@ -40,6 +41,7 @@ void TCursorReading::readBatch() {
     readAhead(fetch);
     readAheadFrom_ = at;
     readAheadNumbering_ = numbering_;
+    readAheadSerial_ = ++reads_;
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
 }
 
@@ -48,7 +50,9 @@ bool TCursorReading::Fetch(TSqlRow& row) { return fetchBatched(row); }
 void TCursorReading::Reposition(int skip) {
     dropBatch();
     seekFrom_.clear();
-    counted_ = 0;  // the data set counts from a place in the cursor
+    // the data set counts from a place in the cursor
+    counted_ = 0;
+    ownCounts_.clear();
     // the cursor moves when the next batch is fetched: a walk back asks
     // for the records before the window and then for the place after it
     moveTo_ = skip;
@@ -129,6 +133,7 @@ std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     dropBatch();
     moveTo_ = -1;
     seekFrom_.clear();
+    ownCounts_.clear();
     std::vector<TSqlRow> rows = rowsAt(skip, count);
     remember(rows, skip);
     counted_ = 0;

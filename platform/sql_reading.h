@@ -182,6 +182,8 @@ protected:
     size_t readAheadAt_ = 0;
     int readAheadFrom_ = kNoPlace;  // the batch's first record's position as counted
     int readAheadNumbering_ = 0;    // the numbering it was read in
+    long readAheadSerial_ = 0;      // and when: runs read are counted (reads_)
+    long reads_ = 0;
     bool lastBatch_ = false;
     void forgetBehind();
     // Positions counted while only this program changed the database
@@ -241,7 +243,8 @@ private:
     // elsewhere counts the run it was read in anew from where it is now
     int recentFrom_ = kNoPlace, earlierFrom_ = kNoPlace;
     int recentNumbering_ = 0, earlierNumbering_ = 0;
-    void keep(std::vector<TSqlRow>&& rows, int from, int numbering);
+    long recentSerial_ = 0, earlierSerial_ = 0;
+    void keep(std::vector<TSqlRow>&& rows, int from, int numbering, long serial);
     // The room of records handed over by fetchBatched, empty, for the next
     // batch's records.
     std::vector<TSqlRow> spareRows_;

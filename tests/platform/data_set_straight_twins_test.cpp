@@ -171,12 +171,12 @@ TEST_P(StraightTwins, WalksOnAndBackAcrossAnOwnWriteShowEachRowAsOftenAsTheTable
                 EXPECT_EQ(box, "");
                 if (box.empty()) {
                     const std::map<int, int> want = held();
-                    EXPECT_EQ(notAsHeld(onward, want, stopTag + 1, maybe), "") << "walk on";
                     // a walk that passed the record it inserted, or changed where the
                     // cursor holds it written anew (no jump since), does not show the
                     // database's row of it a second time
                     TRanges passed = maybe;
                     if (own == Insert || (own == Edit && !keyed())) passed[stopTag] = {want.at(stopTag) - 1, want.at(stopTag)};
+                    EXPECT_EQ(notAsHeld(onward, want, stopTag + 1, passed), "") << "walk on";
                     EXPECT_EQ(notAsHeld(back, want, 0, passed), "") << "walk back";
                     EXPECT_EQ(notAsHeld(again, want, 0, passed), "") << "walk on again";
                     EXPECT_EQ(notAsHeld(visited, want, 0, maybe), "") << "visit";
