@@ -10,6 +10,7 @@
 #include "tests/support/backend_db.h"
 #include "tests/support/open_data_set.h"
 #include "tests/support/sql_rows.h"
+#include "tests/support/tag_rows.h"
 
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,14 +52,6 @@ protected:
     std::unique_ptr<TSqlDataSet> open() {
         return OpenTableOrQuery(db_, QStringLiteral("g"), GetParam().Query ? QStringLiteral("SELECT id, tag, v FROM g") : QString());
     }
-    // How often the table holds each tag now.
-    std::map<int, int> held() {
-        std::map<int, int> out;
-        QSqlQuery q(other_);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag, COUNT(*) FROM g GROUP BY tag")));
-        while (q.next()) out[q.value(0).toInt()] = q.value(1).toInt();
-        return out;
-    }
     // The tags shown otherwise than the table holds them (maybe: tags another
     // program wrote, shown at most twice).
     static std::string notAsHeld(const std::map<int, int>& shown, const std::map<int, int>& want, int maybeFrom) {
@@ -83,7 +76,7 @@ protected:
 // maybe another program deletes pairs, appends a pair and changes one), then
 // jumps and walks as a grid, a report, Locate or a chart does.
 TEST_P(HeldTwins, EachRowShowsAsOftenAsTheTableHoldsItAfterAnOwnWrite) {
-    enum Own { Edit, Insert, Delete };
+    using enum TOwnTagWrite;
     enum Jump { LastFirst, LastBackFirst, FarRecNoFirst, FirstOnly };
     enum Then { WalkOn, WalkBack, OnBackOn, LocateOn, Visit };
     const char* const ownNames[] = {"edit", "insert", "delete"};
@@ -91,13 +84,13 @@ TEST_P(HeldTwins, EachRowShowsAsOftenAsTheTableHoldsItAfterAnOwnWrite) {
     const char* const thenNames[] = {"walk on", "walk back", "on, back, on", "Locate, on", "visit"};
     constexpr int kAppended = 777777;
     int sequence = 0;
-    for (const Own own : {Edit, Insert, Delete})
+    for (const TOwnTagWrite own : {Edit, Insert, Delete})
         for (const Jump jump : {LastFirst, LastBackFirst, FarRecNoFirst, FirstOnly})
             for (const Then then : {WalkOn, WalkBack, OnBackOn, LocateOn, Visit}) {
                 // another program writes in every third sequence
                 const bool other = ++sequence % 3 == 0;
                 const bool grid = sequence % 2 == 0;
-                const std::string what = std::string("own ") + ownNames[own] + (other ? " and others" : "") + ", " +
+                const std::string what = std::string("own ") + ownNames[static_cast<int>(own)] + (other ? " and others" : "") + ", " +
                                          jumpNames[jump] + ", " + thenNames[then] + (grid ? " (as a grid)" : "");
                 SCOPED_TRACE(what);
                 fill();
@@ -127,23 +120,7 @@ TEST_P(HeldTwins, EachRowShowsAsOftenAsTheTableHoldsItAfterAnOwnWrite) {
                     } else {
                         for (int i = 1; i < 2211 && !set->Eof(); ++i) set->Next();
                     }
-                    switch (own) {
-                    case Edit:
-                        set->Edit();
-                        set->FieldByName(QStringLiteral("v"))->SetAsInteger(7);
-                        set->Post();
-                        break;
-                    case Insert: {
-                        const int t = tag->AsInteger();
-                        set->Insert();
-                        set->FieldByName(QStringLiteral("id"))->SetAsInteger(10 * t);
-                        tag->SetAsInteger(t);
-                        set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
-                        set->Post();
-                        break;
-                    }
-                    case Delete: set->Delete(); break;
-                    }
+                    WriteOwnTag(*set, own, 10 * tag->AsInteger());
                     if (other) {
                         ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag <= 10"));
                         ExecOn(other_, QStringLiteral("INSERT INTO g VALUES (%1, %2, 0), (%1, %2, 0)").arg(10 * kAppended).arg(kAppended));
@@ -190,7 +167,7 @@ TEST_P(HeldTwins, EachRowShowsAsOftenAsTheTableHoldsItAfterAnOwnWrite) {
                 } catch (const EDatabaseError& e) {
                     box = "box: " + e.Message.toStdString();
                 }
-                EXPECT_EQ(box.empty() ? notAsHeld(seen, held(), kAppended) : box, "");
+                EXPECT_EQ(box.empty() ? notAsHeld(seen, TagCounts(other_), kAppended) : box, "");
                 set->Close();
             }
 }

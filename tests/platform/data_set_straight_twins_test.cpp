@@ -11,6 +11,7 @@
 #include "tests/support/backend_db.h"
 #include "tests/support/open_data_set.h"
 #include "tests/support/sql_rows.h"
+#include "tests/support/tag_rows.h"
 
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,14 +64,6 @@ protected:
         return OpenTableOrQuery(db_, QStringLiteral("g"),
                                 GetParam() == TwinsShape::TwinQuery ? QStringLiteral("SELECT id, tag, v FROM g") : QString());
     }
-    // How often the table holds each tag now.
-    std::map<int, int> held() {
-        std::map<int, int> out;
-        QSqlQuery q(other_);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag, COUNT(*) FROM g GROUP BY tag")));
-        while (q.next()) out[q.value(0).toInt()] = q.value(1).toInt();
-        return out;
-    }
     // The tags from `from` on shown otherwise than the table holds them, but
     // for those shown within their range of counts (least, most).
     using TRanges = std::map<int, std::pair<int, int>>;
@@ -100,13 +93,13 @@ protected:
 } // namespace
 
 TEST_P(StraightTwins, WalksOnAndBackAcrossAnOwnWriteShowEachRowAsOftenAsTheTableHoldsIt) {
-    enum Own { Edit, Insert, Delete };
+    using enum TOwnTagWrite;
     const char* const ownNames[] = {"edit", "insert", "delete"};
     // the records passed before the write: within the first batch, past it
     for (const int stop : {1100, TSqlDataSet::kBatch + 404})
-        for (const Own own : {Edit, Insert, Delete})
+        for (const TOwnTagWrite own : {Edit, Insert, Delete})
             for (const bool other : {false, true}) {
-                const std::string what = "after " + std::to_string(stop) + " records, own " + ownNames[own] +
+                const std::string what = "after " + std::to_string(stop) + " records, own " + ownNames[static_cast<int>(own)] +
                                          (other ? ", another program's writes" : "");
                 SCOPED_TRACE(what);
                 fill();
@@ -128,21 +121,7 @@ TEST_P(StraightTwins, WalksOnAndBackAcrossAnOwnWriteShowEachRowAsOftenAsTheTable
                 try {
                     for (int i = 0; i < stop; ++i) set->Next();
                     EXPECT_EQ(tag->AsInteger(), stopTag);
-                    switch (own) {
-                    case Edit:
-                        set->Edit();
-                        set->FieldByName(QStringLiteral("v"))->SetAsInteger(7);
-                        set->Post();
-                        break;
-                    case Insert:
-                        set->Insert();
-                        set->FieldByName(QStringLiteral("id"))->SetAsInteger(keyed() ? 10 * kAppended : 10 * stopTag);
-                        tag->SetAsInteger(stopTag);
-                        set->FieldByName(QStringLiteral("v"))->SetAsInteger(0);
-                        set->Post();
-                        break;
-                    case Delete: set->Delete(); break;
-                    }
+                    WriteOwnTag(*set, own, keyed() ? 10 * kAppended : 10 * stopTag);
                     if (other) {
                         ExecOn(other_, QStringLiteral("DELETE FROM g WHERE tag <= 10"));
                         ExecOn(other_, QStringLiteral("INSERT INTO g VALUES (%1, %2, 0), (%3, %2, 0)")
@@ -170,7 +149,7 @@ TEST_P(StraightTwins, WalksOnAndBackAcrossAnOwnWriteShowEachRowAsOftenAsTheTable
                 }
                 EXPECT_EQ(box, "");
                 if (box.empty()) {
-                    const std::map<int, int> want = held();
+                    const std::map<int, int> want = TagCounts(other_);
                     // a walk that passed the record it inserted, or changed where the
                     // cursor holds it written anew (no jump since), does not show the
                     // database's row of it a second time
