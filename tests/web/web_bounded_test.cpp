@@ -997,6 +997,54 @@ TEST_F(WebBoundedTest, OneAddressCannotFillTheBoundForEverybody) {
     EXPECT_FALSE(post(600'000));
 }
 
+// At the session table's cap a newcomer ends no session of another client:
+// neither one of users behind one address who typed into the page nor a
+// reader's at an address of its own, whatever share of the table their
+// client holds; it is told the server is busy. A newcomer of a client
+// present makes room from its own client.
+TEST_F(WebBoundedTest, AtTheSessionTablesCapANewcomerEndsNoSessionOfAnotherClient) {
+    TWebServerSettings settings;
+    settings.MaxSessions = 30;
+    Serve(settings);
+    std::vector<TSession> users, readers;
+    for (int i = 0; i < 10; ++i) {
+        users.emplace_back("127.80.0.1");
+        ASSERT_TRUE(Load(users.back()));
+        EXPECT_EQ(Post(users.back(), "c3=typed+by+user+" + std::to_string(i)), 303);
+    }
+    for (int i = 0; i < 10; ++i) {
+        readers.emplace_back("127.80.1." + std::to_string(i + 1));
+        ASSERT_TRUE(Load(readers.back()));
+    }
+    int taken = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string at = "127.80.2." + std::to_string(i + 1);
+        const auto page = RawRequest(port, at.c_str(), "GET", "/");
+        ASSERT_TRUE(page);
+        if (page->Status == 200) {
+            ++taken;
+        } else {
+            EXPECT_EQ(page->Status, 503);
+            EXPECT_EQ(page->Header("Retry-After"), "5");
+        }
+    }
+    EXPECT_EQ(taken, 10);  // what the table had left
+    const auto again = RawRequest(port, "127.80.2.1", "GET", "/");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Status, 200);
+    EXPECT_EQ(server->SessionCount(), 30u);
+    for (size_t i = 0; i < users.size(); ++i) {
+        ASSERT_TRUE(Load(users[i])) << i;
+        EXPECT_TRUE(Has(users[i].page, "typed by user " + std::to_string(i))) << i;
+    }
+    for (TSession& reader : readers) {
+        const std::string cookie = reader.cookie;
+        ASSERT_TRUE(Load(reader)) << reader.source;
+        EXPECT_TRUE(Has(reader.page, "First page")) << reader.source;
+        EXPECT_EQ(reader.cookie, cookie);
+    }
+}
+
 // Clients at 12 addresses post, one after another in an order drawn at
 // random, bursts of forms from sessions of their own: through the button
 // that appends the edit's text to a project variable (1 or 4 MB), the one

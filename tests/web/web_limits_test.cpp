@@ -92,17 +92,17 @@ TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
     const TRoomLimits group2{100, 2};
     const std::vector<RoomCase> cases = {
         {"room left: nothing ends", {{"a", true, false, 1}}, "b", full2, -1},
-        {"full: a visitor before any posted one",
-         {{"a", true, false, 1}, {"b", false, false, 5}}, "c", full2, 1},
+        {"full: another client's visitor stays, the newcomer is refused",
+         {{"a", true, false, 1}, {"b", false, false, 5}}, "c", full2, -2},
+        {"full: the newcomer's own visitor before its posted one",
+         {{"c", true, false, 1}, {"c", false, false, 5}}, "c", full2, 1},
         {"full of posted sessions, each client within its share: refused",
          {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, -2},
-        {"full: a busy session never goes", {{"a", true, true, 1}, {"b", false, false, 5}}, "c", full2, 1},
+        {"full: a busy session never goes", {{"c", true, true, 1}, {"c", false, false, 5}}, "c", full2, 1},
         {"full and every session busy: refused", {{"a", false, true, 1}, {"b", true, true, 5}}, "c", full2, -2},
-        {"a client over its share goes before others",
-         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}, {"a", true, false, 4}}, "c",
-         {4, 100}, 1},
-        {"a client within its share keeps its posted session, one over it gives way",
-         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {3, 100}, 1},
+        {"a client holding most of the table keeps it for a newcomer of another",
+         {{"x", true, false, 1}, {"a", true, false, 2}, {"a", false, false, 3}, {"a", false, false, 4}}, "c",
+         {4, 100}, -2},
         {"the client's cap: its own visitor goes, not another's older one",
          {{"z", false, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}}, "a", group2, 2},
         {"the client's cap with only posted sessions: its least recently used",
@@ -113,9 +113,9 @@ TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
     ExpectRooms(cases);
 }
 
-// At the cap in all, a client over its fair share of the table (which
-// shrinks as clients come) makes room first; a posted session of another
-// client within its share is never ended, however many clients crowd in.
+// At the cap in all, a newcomer makes room from its own client only; a
+// session of another client is never ended, over its fair share of the
+// table or within it, however many clients crowd in.
 TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
     const std::vector<RoomCase> cases = {
         {"a full table whose clients each hold their share: the newcomer of one of them ends its own",
@@ -126,27 +126,27 @@ TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
          {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, true, 2}, {"a", true, true, 1},
           {"b", true, false, 3}, {"b", true, false, 4}},
          "a", {6, 100}, -2},
-        {"a client over its share loses its least recently used session first",
+        {"a client over its share keeps its sessions for a newcomer of another",
          {{"user", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
           {"b", true, false, 4}},
-         "c", {5, 100}, 2},
-        {"the share shrinks as clients come: two are over it now",
+         "c", {5, 100}, -2},
+        {"... also its visitors",
+         {{"user", true, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}, {"a", true, false, 2}},
+         "c", {4, 100}, -2},
+        {"another client's visitor within its share stays for a newcomer within its own",
+         {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", {3, 100}, -2},
+        {"a newcomer over its share ends its own least recently used",
          {{"user", true, false, 0}, {"a", true, false, 5}, {"a", true, false, 6}, {"b", true, false, 2},
           {"b", true, false, 3}, {"b", true, false, 4}},
-         "c", {6, 100}, 3},
-        {"over the share, a visitor before a posted session",
-         {{"user", true, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}, {"a", true, false, 2}},
-         "c", {4, 100}, 2},
-        {"a visitor within its share goes for a newcomer within its own",
-         {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", {3, 100}, 0},
+         "b", {6, 100}, 3},
         {"a newcomer whose client holds its share ends only a visitor of its own",
          {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", false, false, 2}},
          "a", {4, 100}, 3},
         {"a newcomer whose client holds its share and has no visitor ends its own least recently used",
          {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", true, false, 2}},
          "a", {4, 100}, 2},
-        {"a busy session over the share stays; an idle one goes",
-         {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "c", {4, 100}, 2},
+        {"a busy session of its own stays; an idle one goes",
+         {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "a", {4, 100}, 2},
     };
     ExpectRooms(cases);
 }
