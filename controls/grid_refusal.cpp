@@ -1,6 +1,7 @@
 #include "controls/grid_refusal.h"
 
 #include "model/errors.h"
+#include "platform/dialogs.h"
 #include "platform/data_set.h"
 
 #include <QtCore/QPointer>
@@ -20,7 +21,9 @@ public:
         waiting_ = true;
         QTimer::singleShot(0, this, [this, message] {
             waiting_ = false;
-            // a step's box came meanwhile
+            // a box came meanwhile (a step's, an action's), or is open now and
+            // the grids paint under it: that box tells it
+            if (MessageBoxOpen()) shown_ = true;
             if (!showing_ && !shown_) ShowNow(message);
         });
     }

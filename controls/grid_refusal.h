@@ -13,6 +13,8 @@
 class TDataSet;
 
 void ShowGridRefusal(TDataSet& dataSet, const QString& message);
+// A box already open (any other refusal's, an action's) counts as the
+// grids' box too.
 // A step the user asked of the data set (a move, a write) was refused: its
 // box is shown now, and counts as the grids' box, so the grids painting
 // meanwhile and after add none.

@@ -123,12 +123,23 @@ QString FileFilterToQt(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+// Boxes are shown on the program's one GUI thread.
+int boxesOpen = 0;
+} // namespace
+
 TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,
                         TMsgDlgButtons buttons, TModalResult defaultButton) {
     TMessageBoxRequest r{caption, text, icon, buttons,
                          defaultButton != mrNone ? defaultButton : firstButtonResult(buttons)};
+    struct TOpen {
+        TOpen() { ++boxesOpen; }
+        ~TOpen() { --boxesOpen; }
+    } open;
     return Dialogs().MessageBox(r);
 }
+
+bool MessageBoxOpen() { return boxesOpen > 0; }
 
 namespace {
 struct TWinButtonSet {

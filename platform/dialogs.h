@@ -135,5 +135,8 @@ int WinMessageBoxResult(unsigned flags, TModalResult result);
 int ShowWinMessageBox(const QString& caption, const QString& text, unsigned flags);
 
 // Shorthand for the common box forms.
+// Whether a message box is being shown through MessageDlg now (its own
+// event loop runs: what paints meanwhile should not open another on it).
+bool MessageBoxOpen();
 TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,
                         TMsgDlgButtons buttons = mbOK, TModalResult defaultButton = mrNone);

@@ -270,8 +270,9 @@ TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
     grid2.BindDataSources([&](const QString&) { return nullptr; });
 }
 
-// A step the user asks for (the navigator's First) that the data set
-// refuses shows its box; the grids painting meanwhile and after it add none.
+// A step the user asks for (the navigator's First, an action list's Last)
+// that the data set refuses shows its box; the grids painting meanwhile and
+// after it add none.
 TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
     big->Close();
     Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(kTableRows));
@@ -303,5 +304,16 @@ TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
     // the user's next step is told again
     click(nbFirst);
     EXPECT_EQ(shown->Boxes, 2);
+    // a step of an action list, which shows its box without the grids
+    grid().verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    try {
+        big->Last();
+    } catch (const Exception& e) {
+        ShowErrorMessage(e.Message);
+    }
+    grid().viewport()->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->Boxes, 3);
+    EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
     SetDialogService(std::move(was));
 }
