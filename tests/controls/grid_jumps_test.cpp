@@ -53,6 +53,28 @@ protected:
         DataControlTest::TearDown();
     }
     TZxDBGrid& grid() { return ControlOf<TZxDBGrid>(*gridObject); }
+    // More records than the data set keeps at once (eight times as many).
+    void growBig() {
+        for (int times = 1; times <= 4; times *= 2)
+            Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(times * kTableRows));
+    }
+    // A box as a real one behaves: while it is shown the grids paint what it
+    // uncovers and its loop runs; boxDeepest_ counts how deep boxes came on
+    // top of each other.
+    std::unique_ptr<BoxHookDialogs> modalBoxes(std::vector<QWidget*> paint) {
+        boxDepth_ = boxDeepest_ = 0;
+        auto boxes = std::make_unique<BoxHookDialogs>();
+        boxes->OnBox = [this, paint] {
+            boxDeepest_ = std::max(boxDeepest_, ++boxDepth_);
+            if (boxDepth_ < 4) {
+                for (QWidget* w : paint) w->grab();
+                QCoreApplication::processEvents();
+            }
+            --boxDepth_;
+        };
+        return boxes;
+    }
+    int boxDepth_ = 0, boxDeepest_ = 0;
     void click(TNavigateBtn button) { ControlOf<TZxDBNavigator>(*navObject).Button(button)->click(); }
     // Types into the grid's current cell and leaves the cell with Return.
     void typeIntoCell(const QString& text) {
@@ -164,9 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GridJumps, ARecordThatCannotBeReadWhileTheGridPaintsIsAnEmptyCellAndOneBox) {
     // more records than the data set keeps at once
     big->Close();
-    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(kTableRows));
-    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(2 * kTableRows));
-    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(4 * kTableRows));
+    growBig();
     big->Open();
     click(nbLast);
     ASSERT_EQ(big->RecNo(), 8 * kTableRows);
@@ -224,19 +244,8 @@ TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
         click(nbLast);
         QCoreApplication::processEvents();
         Exec(c.gone);
-        int depth = 0, deepest = 0;
-        auto boxes = std::make_unique<BoxHookDialogs>();
+        auto boxes = modalBoxes({grid().viewport(), grid2.viewport()});
         BoxHookDialogs* shown = boxes.get();
-        // as a real box: while it is shown the grids paint what it uncovers and its loop runs
-        shown->OnBox = [&] {
-            deepest = std::max(deepest, ++depth);
-            if (depth < 4) {
-                grid().viewport()->grab();
-                grid2.viewport()->grab();
-                QCoreApplication::processEvents();
-            }
-            --depth;
-        };
         auto was = SetDialogService(std::move(boxes));
         if (c.pageUp) {
             grid().setFocus();
@@ -250,7 +259,7 @@ TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
         grid().viewport()->grab();
         grid2.viewport()->grab();
         QCoreApplication::processEvents();
-        EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
+        EXPECT_EQ(boxDeepest_, 1) << "boxes on top of boxes";
         // the grids painting again later, with nothing done meanwhile, bring no box after the box
         for (int paint = 0; paint < 6; ++paint) {
             QTest::qWait(50 * paint);
@@ -275,24 +284,13 @@ TEST_F(GridJumps, OneRefusalIsOneBoxWhateverGridsPaintWhileItIsShown) {
 // after it add none.
 TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
     big->Close();
-    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(kTableRows));
-    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(2 * kTableRows));
-    Exec(QStringLiteral("INSERT INTO big SELECT id + %1, label FROM big").arg(4 * kTableRows));
+    growBig();
     big->Open();
     click(nbLast);
     QCoreApplication::processEvents();
     Exec("DROP TABLE big");
-    int depth = 0, deepest = 0;
-    auto boxes = std::make_unique<BoxHookDialogs>();
+    auto boxes = modalBoxes({grid().viewport()});
     BoxHookDialogs* shown = boxes.get();
-    shown->OnBox = [&] {
-        deepest = std::max(deepest, ++depth);
-        if (depth < 4) {
-            grid().viewport()->grab();
-            QCoreApplication::processEvents();
-        }
-        --depth;
-    };
     auto was = SetDialogService(std::move(boxes));
     click(nbFirst);
     for (int paint = 0; paint < 3; ++paint) {
@@ -300,7 +298,7 @@ TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(shown->Boxes, 1);
-    EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
+    EXPECT_EQ(boxDeepest_, 1) << "boxes on top of boxes";
     // the user's next step is told again
     click(nbFirst);
     EXPECT_EQ(shown->Boxes, 2);
@@ -314,6 +312,6 @@ TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
     grid().viewport()->grab();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown->Boxes, 3);
-    EXPECT_EQ(deepest, 1) << "boxes on top of boxes";
+    EXPECT_EQ(boxDeepest_, 1) << "boxes on top of boxes";
     SetDialogService(std::move(was));
 }
