@@ -10,12 +10,14 @@
 // through the arms of a UNION, an ARRAY and a subquery's column, and through
 // rows, CASEs standing as operands, aggregates and BETWEEN SYMMETRIC, and
 // through rows in lists of rows after IN, aggregates with FILTER and OVER,
-// count and number functions of aggregates;
+// count and number functions of aggregates, and through window functions
+// and a wide derived table's columns given to a number function;
 // binding should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
@@ -150,6 +152,21 @@ int main(int argc, char** argv) {
             for (; places < n + 1; ++places) sql += QStringLiteral(" OR P1 < 0");
             return sql;
         };
+        // PostgreSQL: values given on by window functions, and the columns of
+        // a wide derived table given to a number function in the select list
+        const auto windows = [](int n) {
+            const int half = std::max(1, n / 2);
+            QStringList items, body;
+            for (int i = 0; i < half; ++i) {
+                items << QStringLiteral("abs(x%1)").arg(i);
+                body << QStringLiteral("P1 AS x%1").arg(i);
+            }
+            int places = half;
+            for (int i = 0; places + 2 <= n + 1; ++i, places += 2)
+                items << QString::fromLatin1(i % 2 ? "lag(P1, 1, P1) OVER ()" : "first_value(P1) OVER () < P1");
+            if (places < n + 1) items << QStringLiteral("P1");
+            return QStringLiteral("SELECT %1 FROM (SELECT %2) AS d").arg(items.join(QStringLiteral(", ")), body.join(QStringLiteral(", ")));
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
@@ -160,7 +177,8 @@ int main(int argc, char** argv) {
               std::tuple{"meeting (PG)", +meeting, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"compounds (PG)", +compounds, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"passing (PG)", +passing, static_cast<const TSqlDialect*>(&postgres)},
-              std::tuple{"around (PG)", +around, static_cast<const TSqlDialect*>(&postgres)}})
+              std::tuple{"around (PG)", +around, static_cast<const TSqlDialect*>(&postgres)},
+              std::tuple{"windows (PG)", +windows, static_cast<const TSqlDialect*>(&postgres)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();

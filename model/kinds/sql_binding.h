@@ -29,8 +29,9 @@
 // - on PostgreSQL a value that spells a number given to round, trunc, ceil,
 //   floor, power, abs, sqrt, ..., to the operators ^, @, |/ and ||/, or
 //   after a unary sign, also through its own parentheses, a CASE's result,
-//   coalesce, greatest, least or nullif's first argument or min or max of
-//   it alone, goes in cast to
+//   coalesce, greatest, least or nullif's first argument, min or max of
+//   it alone or the window functions that give it on (lag, lead,
+//   first_value, last_value, nth_value), goes in cast to
 //   the type of the number written there: CAST(? AS numeric) for "2.5",
 //   ".5", "1e1" or a whole number past 64 bits (round(2.5) is 3, as a double
 //   2), integer or bigint for a whole number (trunc of an untyped value is
@@ -40,7 +41,11 @@
 //   P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2)), which untyped PostgreSQL would
 //   take as texts ('9' < '10' is false) or refuse as ambiguous, and one
 //   given to generate_series, sum or avg (min(P1) < P2, ROW(P1, P2) =
-//   ROW(P2, P1), P1 BETWEEN SYMMETRIC P2 AND 0 too); beside a column, a quoted text or a
+//   ROW(P2, P1), P1 BETWEEN SYMMETRIC P2 AND 0, lag(P1) OVER () < P2 too),
+//   and one nothing else types: a column of the statement's result
+//   (SELECT P1, SELECT max(P1), SELECT array_agg(P1)) and a subquery's
+//   column given on to such a function (SELECT abs(x) FROM (SELECT P1 AS
+//   x) s), which PostgreSQL makes a text or cannot type; beside a column, a quoted text or a
 //   function's result it stays untyped and takes their type. A value given
 //   to concat, concat_ws or format, which take any type, goes in as
 //   CAST(? AS text), the text typed.

@@ -29,10 +29,11 @@ bool takesTextArgument(const QString& name, int argument) {
     return all.contains(name) || (argument == 0 && first.contains(name));
 }
 
-// Functions whose result is one of their arguments as it is.
+// Functions whose result is one of their arguments as it is, or is compared
+// with them (nullif).
 bool passesArgumentOn(const QString& name, int argument) {
-    static const QStringList names = {"COALESCE", "IFNULL", "NULLIF", "MAX", "MIN"};
-    return names.contains(name) || (name == QLatin1String("IIF") && argument > 0);
+    const TSqlArgumentFate fate = ArgumentFate(name, argument);
+    return fate == TSqlArgumentFate::Given || fate == TSqlArgumentFate::Compared;
 }
 
 using TKindOf = TSqlValueUse;
@@ -300,7 +301,7 @@ struct TReader : TValueMeetings {
         if (callSpans(from, to)) {
             const std::vector<size_t>& starts = itemStarts(from + 1);
             for (size_t k = 0; k < starts.size(); ++k)
-                if (passesArgumentOn(first.Text, int(k)) && (first.Text != QLatin1String("NULLIF") || k == 0))
+                if (ArgumentFate(first.Text, int(k)) == TSqlArgumentFate::Given)
                     given.push_back({starts[k], k + 1 < starts.size() ? starts[k + 1] - 1 : Match[from + 1]});
         } else if (isWord(first, "CASE") && CaseEnd[from] == to - 1) {
             given = caseResults(from);
@@ -637,9 +638,10 @@ bool glued(const TTokens& tokens, size_t k) { return k + 1 < tokens.size() && to
 bool isOperatorChar(const TToken& t) { return t.Kind == TKind::Op || t.Kind == TKind::Other; }
 
 // The expression a value at tokens[a, e) gives itself to unchanged, widened
-// over unary signs, its own parentheses (not a call's), a CASE's result, an
-// argument of coalesce, greatest, least or nullif's first and the one of min
-// or max; the signs passed on the way are added to reach.
+// over unary signs, its own parentheses (not a call's), a CASE's result and
+// an argument a function gives as it is (ArgumentFate: coalesce, greatest,
+// least, nullif's first, the one of min or max, the value of lag, lead,
+// first_value, ...); the signs passed on the way are added to reach.
 std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlValueReach& reach) {
     const TTokens& tokens = r.Tokens;
     bool folding = true;  // only minus signs and parentheses so far
@@ -674,8 +676,8 @@ std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlVal
             const TToken& name = tokens[open - 1];
             // min and max of one value: that value
             const bool single = a == open + 1 && e == r.Match[open];
-            if (isWord(name, "COALESCE") || isWord(name, "GREATEST") || isWord(name, "LEAST") ||
-                (isWord(name, "NULLIF") && r.Item[a] == 0) || ((isWord(name, "MIN") || isWord(name, "MAX")) && single)) {
+            const bool given = name.Kind == TKind::Word && ArgumentFate(name.Text, r.Item[a]) == TSqlArgumentFate::Given;
+            if (given && (single || !(isWord(name, "MIN") || isWord(name, "MAX")))) {
                 a = open - 1;
                 e = r.pastAggregateClauses(r.Match[open] + 1);  // max(x) FILTER (...) OVER (...) is max(x) too
                 continue;
@@ -722,6 +724,28 @@ TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     const TToken& name = tokens[open - 1];
     if (whole && name.Kind == TKind::Word && !isKeyword(name)) reach.Function = name.Text;
     return reach;
+}
+
+TSqlArgumentFate ArgumentFate(const QString& function, int argument) {
+    using F = TSqlArgumentFate;
+    constexpr unsigned kAll = ~0u, kFirst = 1u, kFirstAndThird = 5u;  // by argument: bit k for argument k
+    static const struct {
+        const char* Name;
+        F Fate;
+        unsigned Arguments;
+    } functions[] = {
+        {"COALESCE", F::Given, kAll},          {"IFNULL", F::Given, kAll},    {"GREATEST", F::Given, kAll},
+        {"LEAST", F::Given, kAll},             {"MIN", F::Given, kAll},       {"MAX", F::Given, kAll},
+        {"NULLIF", F::Given, kFirst},          {"NULLIF", F::Compared, ~kFirst}, {"IIF", F::Given, ~kFirst},
+        {"LAG", F::Given, kFirstAndThird},     {"LEAD", F::Given, kFirstAndThird}, {"FIRST_VALUE", F::Given, kFirst},
+        {"LAST_VALUE", F::Given, kFirst},      {"NTH_VALUE", F::Given, kFirst}, {"SUM", F::Gathered, kAll},
+        {"AVG", F::Gathered, kAll},            {"ARRAY_AGG", F::Gathered, kFirst},
+    };
+    if (argument < 0) return F::Other;
+    const unsigned bit = argument < 32 ? 1u << argument : 0u;
+    for (const auto& f : functions)
+        if (function == QLatin1String(f.Name) && ((f.Arguments & bit) || (f.Arguments == kAll))) return f.Fate;
+    return F::Other;
 }
 
 bool IsNumberFunction(const QString& name) {

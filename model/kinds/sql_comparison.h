@@ -66,10 +66,11 @@ bool IsTextAffinity(const QString& declaredType);
 enum class TSqlValueUse { Number, TextColumn, Text };
 
 // What a value reaches where it is passed on unchanged through unary signs,
-// its own parentheses, a CASE's result, coalesce, greatest, least or
-// nullif's first argument, min or max of it alone (round(P1), power(-P1, 2),
+// its own parentheses, a CASE's result, an argument a function gives as it
+// is (ArgumentFate: coalesce, greatest, least, nullif's first, min or max of
+// it alone, lag, lead, first_value, ...) (round(P1), power(-P1, 2),
 // round((P1)), round(coalesce(P1, 0)), 2 ^ CASE WHEN b THEN P1 END,
-// round(max(P1))).
+// round(max(P1)), round(lag(P1) OVER ())).
 struct TSqlValueReach {
     QString Function;  // the function it is then a whole argument of, upper-cased; empty where none
     QString Operator;  // the operator it is then an operand of: "^" on either side, or one written before it (@, |/); empty where none
@@ -121,6 +122,19 @@ private:
 // trunc, ceil, ceiling, floor, power, pow, abs, sign, sqrt, exp, ln, log,
 // log10, mod), by their upper-cased names: of numbers they give a number.
 bool IsNumberFunction(const QString& name);
+
+// What a function's result is of its argument k, by the function's
+// upper-cased name, in the one list both dialects read:
+// - Given: that argument as it is (coalesce, ifnull, greatest, least, min,
+//   max, nullif's first, iif's results, and the window functions lag and
+//   lead (the value and its default, not the offset), first_value,
+//   last_value and nth_value (not the place));
+// - Compared: compared with the one given (nullif's second);
+// - Gathered: of that argument's type, gathered from its values (sum, avg,
+//   array_agg);
+// - Other: anything else (an offset, a condition, any other function).
+enum class TSqlArgumentFate { Other, Compared, Gathered, Given };
+TSqlArgumentFate ArgumentFate(const QString& function, int argument);
 
 // A value that spells a number as SQLite reads one written into a
 // statement: blanks around it, a sign, digits with a decimal point and an

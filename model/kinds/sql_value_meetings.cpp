@@ -11,13 +11,12 @@ bool isCall(const TTokens& tokens, size_t open) {
 
 bool isSetOperator(const TToken& t) { return isWord(t, "UNION") || isWord(t, "INTERSECT") || isWord(t, "EXCEPT"); }
 
-// Functions whose result is one of the values they are given, or their sum
-// or mean: coalesce, greatest, least, nullif and the aggregates min, max,
-// sum and avg.
-bool passesValuesOn(const TToken& t) {
-    return isWord(t, "COALESCE") || isWord(t, "GREATEST") || isWord(t, "LEAST") || isWord(t, "NULLIF") || isWord(t, "MIN") ||
-           isWord(t, "MAX") || isWord(t, "SUM") || isWord(t, "AVG");
-}
+// Whether argument k of the function named at t is one of the values its
+// result is made of (ArgumentFate): coalesce, greatest, least, nullif, the
+// aggregates min, max, sum, avg and array_agg, the value (and default) of
+// the window functions lag, lead, first_value, last_value and nth_value.
+bool passesValueOn(const TToken& t, int k) { return t.Kind == TKind::Word && ArgumentFate(t.Text, k) != TSqlArgumentFate::Other; }
+bool passesValuesOn(const TToken& t) { return passesValueOn(t, 0) || passesValueOn(t, 1); }
 
 // BETWEEN SYMMETRIC compares as BETWEEN does.
 bool isSymmetry(const TToken& t) { return isWord(t, "SYMMETRIC") || isWord(t, "ASYMMETRIC"); }
@@ -78,8 +77,11 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
         const bool count = isWord(t, "COUNT");
         if (group && Tokens[j + 1].Text == QLatin1String("(") &&
             (passesValuesOn(t) || count || (t.Kind == TKind::Word && IsNumberFunction(t.Text)))) {
-            if (!count)
-                for (const auto& [from, to] : itemsOf(j + 1)) all = all && untyped(from, to);
+            if (!count) {
+                const auto items = itemsOf(j + 1);
+                for (size_t k = 0; k < items.size(); ++k)
+                    if (!passesValuesOn(t) || passesValueOn(t, int(k))) all = all && untyped(items[k].first, items[k].second);
+            }
             j = std::min(pastAggregateClauses(Match[j + 1] + 1), e) - 1;
             continue;
         }
@@ -177,8 +179,15 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     if (open != kNone && open > 0 && Match[open] != kNone && (a == open + 1 || Tokens[a - 1].Kind == TKind::Comma) &&
         (e == Match[open] || Tokens[e].Kind == TKind::Comma) && !isWord(Tokens[open + 1], "SELECT")) {
         const TToken& before = Tokens[open - 1];
-        if (passesValuesOn(before)) {
-            const TMeets others = among(open, 1, [&] { return itemsOf(open); });
+        if (passesValueOn(before, Item[a])) {
+            // beside the other values it is made of (not lag's offset)
+            const TMeets others = among(open, 1, [&] {
+                std::vector<std::pair<size_t, size_t>> given;
+                const auto items = itemsOf(open);
+                for (size_t k = 0; k < items.size(); ++k)
+                    if (passesValueOn(before, int(k))) given.push_back(items[k]);
+                return given;
+            });
             return others == TMeets::Typed ? others : with(others, meets(open - 1, pastAggregateClauses(Match[open] + 1)));
         }
         if (isWord(before, "IN")) {
@@ -229,6 +238,12 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
             }
             return TMeets::Typed;
         }
+        // a function for numbers takes the number it spells (where the
+        // value comes from a subquery's column, which PostgreSQL would make
+        // a text first), a text function the text typed; any other function
+        // types the value as it takes it
+        if (before.Kind == TKind::Word && IsNumberFunction(before.Text)) return TMeets::Untyped;
+        if (before.Kind == TKind::Word && takesTextArgument(before.Text, Item[a])) return TMeets::Typed;
         return before.Kind == TKind::Word || before.Kind == TKind::Name ? TMeets::Nothing : TMeets::Typed;
     }
     // + - * / %: the other operands, then what the whole meets
@@ -418,9 +433,15 @@ TValueMeetings::TMeets TValueMeetings::columnMeets(size_t first, int k) {
 
 TValueMeetings::TMeets TValueMeetings::compoundContext(size_t first, int k) {
     const size_t open = Parent[first];
-    // INSERT ... SELECT P1 and the rows of INSERT ... VALUES take the
-    // columns' types; a UNION's arms type each other first
-    if (open == kNone) return insertsInto(first) && Arms.value(first).size() < 2 ? TMeets::Typed : TMeets::Nothing;
+    // a column of the statement's result: nothing types it, and PostgreSQL
+    // would make a value there a text (SELECT P1, SELECT max(P1)) or refuse
+    // it (SELECT lag(P1) OVER ()) where the number written there is a
+    // number; INSERT ... SELECT P1 and the rows of INSERT ... VALUES take
+    // the columns' types, a UNION's arms type each other first
+    if (open == kNone) {
+        if (!insertsInto(first)) return TMeets::Untyped;
+        return Arms.value(first).size() < 2 ? TMeets::Typed : TMeets::Nothing;
+    }
     if (Match[open] == kNone || first != open + 1 || Tokens[open].Text != QLatin1String("(")) return TMeets::Typed;
     const size_t close = Match[open];
     if (open > 0) {

@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace sql_value_places {
+// Whether a function takes a text in its argument k (upper, trim, substr's
+// first, length, ...; sql_comparison.cpp).
+bool takesTextArgument(const QString& name, int argument);
+
 struct TValueMeetings : TStatement {
     // What the value at a place meets, from least to most.
     enum class TMeets { Nothing, Untyped, Typed };
@@ -51,7 +55,9 @@ struct TValueMeetings : TStatement {
     // Whether tokens[a, e) give a value of no type of their own: a value
     // bound there, NULL, a number written there, and unary signs,
     // parentheses, + - * / %, coalesce, greatest, least, nullif, min, max,
-    // sum, avg (FILTER and OVER after them too), the number functions
+    // sum, avg, array_agg, the window functions lag, lead, first_value,
+    // last_value and nth_value of its value (FILTER and OVER after them too),
+    // the number functions
     // (round, abs, ...) and CASE results of those; and count, a number
     // whatever it counts, which a value meets as the number it spells.
     bool untyped(size_t a, size_t e);
@@ -108,15 +114,21 @@ struct TValueMeetings : TStatement {
 
     // What the untyped expression at tokens[a, e) meets where it stands:
     // through unary signs and its own parentheses, the other arguments of
-    // coalesce, greatest, least and nullif, min, max, sum and avg of it, and
+    // coalesce, greatest, least and nullif, min, max, sum, avg and array_agg
+    // of it, lag, lead, first_value, last_value and nth_value of it (and
+    // lag's and lead's default) (ArgumentFate), and
     // the other results of a CASE (and then what those meet), the other
     // operands of + - * / % (and what their whole meets), what a comparison,
     // IN, BETWEEN [SYMMETRIC] or CASE x WHEN compares it with (a CASE ...
     // END standing as one operand), the same place of a row compared
     // ((a, b), ROW(a, b)) and of each row of a list after IN, the other
     // rows of VALUES standing as a table.
-    // Nothing where it is given to a function, a cast, a select list, a
-    // LIMIT and the like, which type it as they take it.
+    // Untyped too where it is a column of the statement's result (a select
+    // list at the top, not an INSERT's) or given to a function for numbers
+    // (round, abs, ...), which take the number it spells; typed where given
+    // to a text function (upper, substr, ...). Nothing where it is given to
+    // any other function, a cast, a LIMIT and the like, which type it as
+    // they take it.
     TMeets meets(size_t a, size_t e);
 
     TMeets meetsOnce(size_t a, size_t e);

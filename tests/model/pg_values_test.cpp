@@ -354,3 +354,49 @@ TEST_F(PgValues, ValuesMeetingThroughRowListsFiltersWindowsAndCountsAreTheNumber
     const TValuePair near[] = {{"-1", "1e1"}, {"12", "12"}, {"2.50", "2.5"}, {"-2.5", "-3"}};
     ExpectPairsFoundAsWritten(db_, shapes, near, spellsNumber, true);
 }
+
+// The same through what gives a value on as it is where nothing else types
+// it: the window functions lag, lead (the value and its default),
+// first_value, last_value and nth_value, the aggregates min, max and
+// array_agg, coalesce, greatest and least of it alone, a column of the
+// statement's result, and a column of a derived table, of WITH or of a
+// scalar subquery (which PostgreSQL makes a text where nothing in it types
+// the value) given on to a function for numbers. Beside a text column or a
+// text function they stay texts.
+TEST_F(PgValues, ValuesGivenOnByWindowFunctionsAggregatesAndSubqueriesAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        // window functions
+        {"SELECT lag(P1) OVER (), lead(P2) OVER ()", true},
+        {"SELECT lag(P1, 0) OVER () < P2, lead(P2, 0) OVER () > P1", true},
+        {"SELECT lag(P1, 1, P2) OVER (), lead(P1, 1, 0) OVER ()", true},
+        {"SELECT first_value(P1) OVER () < P2, last_value(P2) OVER (ORDER BY 1) = P1", true},
+        {"SELECT nth_value(P1, 1) OVER () >= P2, first_value(P2) OVER w WINDOW w AS ()", true},
+        {"SELECT round(lag(P1, 0) OVER ()), abs(first_value(P2) OVER ()), -last_value(P1) OVER ()", true},
+        {"SELECT coalesce(lag(P1) OVER (), P2), greatest(first_value(P1) OVER (), P2)", true},
+        // aggregates and the like of a value alone, and the value alone
+        {"SELECT max(P1), min(P2)", true},
+        {"SELECT max(P1) FILTER (WHERE true), min(P2) OVER ()", true},
+        {"SELECT array_agg(P1), array_agg(P2) FILTER (WHERE true)", true},
+        {"SELECT array_agg(P1) < ARRAY[P2]", true},
+        {"SELECT coalesce(P1), greatest(P2), least(P1, NULL)", true},
+        {"SELECT P1, P2", true},
+        {"SELECT P1 AS a, (SELECT P2) AS b", true},
+        {"SELECT max(P1) UNION ALL SELECT P2", true},
+        // a derived table's, WITH's or a scalar subquery's column
+        {"SELECT x, y FROM (SELECT P1 AS x, P2 AS y) AS s", true},
+        {"SELECT * FROM (SELECT P1 AS x, P2) AS s", true},
+        {"SELECT abs(x), round(s.y) FROM (SELECT P1 AS x, P2 AS y) AS s", true},
+        {"SELECT abs(x) < P2 FROM (SELECT max(P1) AS x) AS s", true},
+        {"SELECT x FROM (SELECT x FROM (SELECT P1 AS x) AS i) AS o UNION SELECT P2 ORDER BY 1", true},
+        {"WITH w AS (SELECT P1 AS x) SELECT abs(x), P2 FROM w", true},
+        {"WITH w(x, y) AS (SELECT max(P1), lag(P2, 0) OVER ()) SELECT x, y FROM w", true},
+        {"SELECT abs((SELECT P1)), round((SELECT max(P2)))", true},
+        // beside a text column or a text function they stay texts
+        {"SELECT upper(x), x FROM (SELECT P1 AS x) AS s", false},
+        {"WITH w AS (SELECT P1 AS x, P2 AS y) SELECT length(x), y || '' FROM w", false},
+        {"SELECT txt = lag(P1, 0) OVER (), coalesce(txt, P2) FROM pv WHERE id = 2", false},
+        {"SELECT first_value(txt) OVER () = P1, lag(txt, 0) OVER () < P2 FROM pv WHERE id = 2", false},
+        {"SELECT id FROM pv, (SELECT P1 AS x, P2 AS y) AS s WHERE x = txt OR y = txt ORDER BY id", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}

@@ -550,3 +550,29 @@ TEST_F(SqliteValues, ACastToBlobIsComparedAsWhatTheOtherCastIsGiven) {
     };
     for (const auto& shape : shapes) expectTakenAsWritten(shape.sql, shape.taken);
 }
+
+// The same through the window functions lag, lead (the value and its
+// default), first_value, last_value and nth_value, max and min of a value
+// alone, the value alone, and a column of a derived table or of WITH; a
+// value given on by a window function and compared with a text column keeps
+// the text typed, as it does through coalesce.
+TEST_F(SqliteValues, ValuesGivenOnByWindowFunctionsAndSubqueriesAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT lag(P1) OVER (), lead(P2) OVER ()", true},
+        {"SELECT lag(P1, 0) OVER () < P2, lead(P2, 0) OVER () > P1", true},
+        {"SELECT lag(P1, 1, P2) OVER (), lead(P1, 1, 0) OVER ()", true},
+        {"SELECT first_value(P1) OVER () < P2, last_value(P2) OVER (ORDER BY 1) = P1", true},
+        {"SELECT nth_value(P1, 1) OVER () >= P2, first_value(P2) OVER w WINDOW w AS ()", true},
+        {"SELECT round(lag(P1, 0) OVER ()), abs(first_value(P2) OVER ()), -last_value(P1) OVER ()", true},
+        {"SELECT max(P1), min(P2), coalesce(P1, NULL), max(P1) FILTER (WHERE 1)", true},
+        {"SELECT P1, P2", true},
+        {"SELECT x, y FROM (SELECT P1 AS x, P2 AS y) AS s", true},
+        {"SELECT abs(x) < y FROM (SELECT P1 AS x, P2 AS y) AS s", true},
+        {"WITH w(x, y) AS (SELECT max(P1), lag(P2, 0) OVER ()) SELECT x < y FROM w", true},
+        {"SELECT txt = lag(P1, 0) OVER (), txt < first_value(P2) OVER () FROM t WHERE id = 2", false},
+        {"SELECT id FROM t WHERE txt IN (SELECT nth_value(P1, 1) OVER () UNION SELECT lead(P2, 0) OVER ()) ORDER BY id", false},
+        {"SELECT vc = lead(n, 1, P1) OVER (ORDER BY id) FROM t WHERE id = 14", false},
+    };
+    const auto spellsNumber = [](const QString& v) { return SqliteNumberOf(v).isValid(); };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}
