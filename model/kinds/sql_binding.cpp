@@ -260,13 +260,15 @@ private:
             // it has for numeric and for double precision as a double, and
             // finds a unary sign before it ambiguous, as trunc; values that
             // meet only each other it takes as texts; a value given to count
-            // it cannot type at all
+            // it cannot type at all, nor one tested for NULL alone, which it
+            // refuses untyped (P1 IS NULL OR n = P1)
             const TSqlValueReach reach = places().Reach(start, end);
-            const bool counted = countsAnyType(reach.Function);
-            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0 || counted;
+            // (the number it spells, else the text typed)
+            const bool untypable = countsAnyType(reach.Function) || reach.TestedForNull;
+            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0 || untypable;
             QString type = pgNumberType(value, reach.Folded);
             if (type.isEmpty() || !(typed || places().MeetsOnlyValues(start, end)))
-                type = (takesAnyType(reach.Function) && !typed) || counted ? QStringLiteral("text") : QString();
+                type = (takesAnyType(reach.Function) && !typed) || untypable ? QStringLiteral("text") : QString();
             if (!type.isEmpty()) {
                 out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
                 out_.Values.emplace_back(value);

@@ -687,6 +687,28 @@ std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlVal
     }
 }
 
+// Whether the value at tokens[a, e), in parentheses of its own or none, is
+// alone tested for NULL (P1 IS NULL, (P1) IS NOT NULL, P1 NOTNULL): nothing
+// there gives it a type. An operator or comparison before it takes it
+// first (x = P1 IS NULL tests x = P1).
+bool testedForNull(const TReader& r, size_t a, size_t e) {
+    const TTokens& tokens = r.Tokens;
+    for (size_t open = r.Parent[a]; open != kNone && a == open + 1 && r.Match[open] == e; open = r.Parent[a]) {
+        if (open > 0 && ((tokens[open - 1].Kind == TKind::Word && !isKeyword(tokens[open - 1])) || tokens[open - 1].Kind == TKind::Name))
+            break;  // a call's parentheses
+        a = open;
+        e = e + 1;
+    }
+    static const QStringList starts = {"AND", "OR", "NOT", "WHERE", "ON", "HAVING", "WHEN", "THEN", "ELSE", "SELECT", "DISTINCT", "ALL", "RETURNING"};
+    const bool alone = a == 0 || tokens[a - 1].Kind == TKind::Open || tokens[a - 1].Kind == TKind::Comma ||
+                       (tokens[a - 1].Kind == TKind::Word && starts.contains(tokens[a - 1].Text));
+    if (!alone || e >= tokens.size()) return false;
+    if (isWord(tokens[e], "ISNULL") || isWord(tokens[e], "NOTNULL")) return true;
+    size_t null = e + 1;
+    if (null < tokens.size() && isWord(tokens[null], "NOT")) ++null;
+    return isWord(tokens[e], "IS") && null < tokens.size() && isWord(tokens[null], "NULL");
+}
+
 // The operator written right before tokens[a] where it stands as a prefix
 // (@ x, |/ x); empty where none.
 QString prefixOperator(const TTokens& tokens, size_t a) {
@@ -709,6 +731,7 @@ TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     TSqlValueReach reach;
     const auto [first, last] = tokensAt(r.Tokens, start, end, "");
     if (last == first) return reach;
+    reach.TestedForNull = testedForNull(r, first, last);
     const auto [a, e] = passedOn(r, first, last, reach);
     const TTokens& tokens = r.Tokens;
     // a binary ^ on either side, written alone

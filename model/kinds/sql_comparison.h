@@ -77,6 +77,7 @@ struct TSqlValueReach {
     int Signs = 0;     // the unary signs on the way
     int Folded = 0;    // the minus signs right before it, through parentheses alone, which PostgreSQL reads
                        // with a number written there: -(2147483648) is an integer
+    bool TestedForNull = false;  // it is alone tested for NULL (P1 IS NULL, (P1) NOTNULL), which gives it no type
 };
 
 class TSqlValuePlaces {

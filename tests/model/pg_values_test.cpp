@@ -400,3 +400,21 @@ TEST_F(PgValues, ValuesGivenOnByWindowFunctionsAggregatesAndSubqueriesAreTheNumb
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
+// A value tested for NULL alone gets no type from the test, which
+// PostgreSQL refuses untyped: it is the number it spells, else the text
+// typed, as written there (P1 IS NULL OR txt = P1 is a filter a user may
+// leave empty). Where an operator or a comparison takes it first, what it
+// meets there types it as before.
+TEST_F(PgValues, AValueTestedForNullAloneIsTheValueWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT P1 IS NULL, P2 IS NOT NULL", true},
+        {"SELECT (P1) ISNULL, ((P2)) NOTNULL", true},
+        {"SELECT CASE WHEN P1 IS NOT NULL THEN 1 END, NOT P2 IS NULL", true},
+        {"SELECT count(*) FROM pv WHERE P1 IS NULL AND P2 IS NULL OR id = 1", true},
+        {"SELECT P1 + 1 IS NULL, P2 = 3 IS NULL, coalesce(P1, P2) IS NULL", true},
+        {"SELECT id FROM pv WHERE P1 IS NULL OR txt = P1 OR txt = P2 ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt = P1 IS NOT NULL AND (P2 IS NOT NULL) AND id < 3 ORDER BY id", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}
