@@ -539,6 +539,14 @@ public:
     std::vector<TRecordValues> RowsAt(int skip, int count) override {
         return set_.InternalRowsAt(skip, count);
     }
+    bool KeepsPlace(const TDataRecord& record) const override {
+        // a record this data set inserted, or whose key it changed, read
+        // on from by key: a walk would meet only the database's row of it,
+        // where it does not show while the window has shown it here
+        if (set_.ownRows_.empty() || !set_.InternalFollowsKey()) return false;
+        return std::any_of(set_.ownRows_.begin(), set_.ownRows_.end(),
+                           [&](const TOwnRow& own) { return own.Id == record.Id && set_.isOwnRow(own, record.Raw); });
+    }
     void Prepare(TDataRecord& record) override {
         // a reader may carry more than the columns (a key of its own) after them
         if (record.Raw.size() < static_cast<size_t>(set_.columnCount_)) record.Raw.resize(static_cast<size_t>(set_.columnCount_));

@@ -38,6 +38,7 @@ size_t TWindowStore::HeldBytes() const {
     size_t bytes = held_ ? RecordBytes(*held_) : 0;
     for (const auto& record : window_)
         if (record) bytes += RecordBytes(*record);
+    for (const TPlaced& p : placed_) bytes += RecordBytes(*p.Record);
     return bytes;
 }
 
@@ -187,7 +188,11 @@ bool TWindowStore::ReadNext() {
     std::unique_ptr<TDataRecord> r;
     dropHeldUnlessCurrent(pos);
     const bool heldAhead = held_ && heldAt_ >= pos;
-    if (heldAhead && heldAt_ == pos && (held_->Changed || held_->New || reader_.Editing() || heldAt_ != reader_.CurrentPosition())) {
+    if (!(heldAhead && heldAt_ == pos)) r = takePlaced(pos, false);
+    if (r) {
+        // a record this data set wrote, kept at its place: there again,
+        // nothing read (the reading goes on after the record before it)
+    } else if (heldAhead && heldAt_ == pos && (held_->Changed || held_->New || reader_.Editing() || heldAt_ != reader_.CurrentPosition())) {
         // the record this data set wrote or edits keeps its place, mark and
         // values; the row read is dropped where it is that record, else it
         // comes after it (the database orders a record this data set
@@ -232,6 +237,8 @@ bool TWindowStore::ReadNext() {
         }
     } else {
         r = readRecord(IdOf(epoch_, pos));
+        // the end before the place of a record kept: it comes last
+        if (!r) r = takePlaced(pos, true);
         if (!r) {
             // the end: fewer records than known when the database lost some
             complete_ = true;
@@ -259,7 +266,7 @@ void TWindowStore::trim() {
             heldAt_ = base_;
             noteHeldFollowers(1);
         } else {
-            recycle(std::move(window_.front()));
+            letGo(std::move(window_.front()), base_);
         }
         window_.pop_front();
         ++base_;
@@ -270,9 +277,66 @@ void TWindowStore::dropHeldUnlessCurrent(int pos) {
     // a record held while it was current, read again once the data set left
     // it: as the database has it now
     if (held_ && heldAt_ == pos && pos != reader_.CurrentPosition() && !reader_.Editing()) {
-        held_.reset();
+        letGo(std::move(held_), pos);
         heldAt_ = Missing;
     }
+}
+
+void TWindowStore::letGo(std::unique_ptr<TDataRecord> record, int at) {
+    if (reader_.KeepsPlace(*record)) placed_.push_back({std::move(record), at});
+    else recycle(std::move(record));
+}
+
+std::unique_ptr<TDataRecord> TWindowStore::takePlaced(int pos, bool pastToo) {
+    auto best = placed_.end();
+    for (auto it = placed_.begin(); it != placed_.end(); ++it)
+        if ((it->At == pos || (pastToo && it->At > pos)) && (best == placed_.end() || it->At < best->At)) best = it;
+    if (best == placed_.end()) return nullptr;
+    std::unique_ptr<TDataRecord> r = std::move(best->Record);
+    placed_.erase(best);
+    return r;
+}
+
+std::vector<std::unique_ptr<TDataRecord>> TWindowStore::placeBefore(std::vector<TRecordValues>& rows, bool start) {
+    std::vector<std::unique_ptr<TDataRecord>> records;
+    const auto before = [this] { return std::any_of(placed_.begin(), placed_.end(), [this](const TPlaced& p) { return p.At < base_; }); };
+    if (!before()) return records;
+    // the one kept nearest the window at or past pos, taken
+    const auto take = [this](int pos) {
+        auto best = placed_.end();
+        for (auto it = placed_.begin(); it != placed_.end(); ++it)
+            if (it->At < base_ && it->At >= pos && (best == placed_.end() || it->At > best->At)) best = it;
+        std::unique_ptr<TDataRecord> r;
+        if (best != placed_.end()) {
+            r = std::move(best->Record);
+            placed_.erase(best);
+        }
+        return r;
+    };
+    // from the window's front back, in the window's numbering
+    std::vector<TRecordValues> mergedRows;
+    std::vector<std::unique_ptr<TDataRecord>> merged;
+    size_t i = rows.size();
+    for (int pos = base_ - 1;; --pos) {
+        if (auto r = take(pos)) {
+            mergedRows.push_back(r->Raw);
+            merged.push_back(std::move(r));
+        } else if (i > 0) {
+            mergedRows.push_back(std::move(rows[--i]));
+            merged.emplace_back();
+        } else {
+            break;
+        }
+    }
+    while (start && before()) {
+        auto r = take(Missing);
+        mergedRows.push_back(r->Raw);
+        merged.push_back(std::move(r));
+    }
+    std::reverse(mergedRows.begin(), mergedRows.end());
+    std::reverse(merged.begin(), merged.end());
+    rows = std::move(mergedRows);
+    return merged;
 }
 
 void TWindowStore::holdCurrent() {
@@ -308,6 +372,8 @@ bool TWindowStore::reposition(int start) {
     if (reader_.Editing() || !reader_.CanReposition()) return false;
     holdCurrent();
     window_.clear();
+    // reading from elsewhere: the records there as the database orders them
+    placed_.clear();
     if (start <= first_ || !firstExact_) {
         // from the first record on: it is where this data set numbers it
         start = std::max(start, first_);
@@ -395,7 +461,15 @@ bool TWindowStore::readBack(int pos) {
     // before it this data set wrote: the database orders them elsewhere)
     const int from = anchorIndex(true);
     if (from < 0) return reposition(start);
+    // a record held before the window that is no longer current, which this
+    // data set wrote: kept at its place, among the records read there
+    if (held_ && heldAt_ < base_ && heldAt_ != reader_.CurrentPosition() && !reader_.Editing()) {
+        letGo(std::move(held_), heldAt_);
+        heldAt_ = Missing;
+    }
     std::vector<TRecordValues> rows = reader_.RowsBefore(window_[static_cast<size_t>(from)]->Raw, base_ + from - first_, want + 1);
+    const int read = static_cast<int>(rows.size());
+    std::vector<std::unique_ptr<TDataRecord>> placed = placeBefore(rows, read <= want);
     // the current record held before the window, not read again where the
     // records that followed it are: another program deleted it (or moved it
     // elsewhere); it stays current as it was read, just before them
@@ -411,14 +485,18 @@ bool TWindowStore::readBack(int pos) {
             goneAt = static_cast<int>(rows.size());
             rows.push_back(held_->Raw);
         }
+        if (goneAt >= 0 && !placed.empty()) placed.insert(placed.begin() + goneAt, nullptr);
     }
     const int got = static_cast<int>(rows.size());
+    // the records kept at their places count where the window numbers them,
+    // not as records the read found
+    const int keptAmong = static_cast<int>(std::count_if(placed.begin(), placed.end(), [](const auto& r) { return r != nullptr; }));
     const int newBase = base_ - got;
     // the read reached the first record, or passed it, where the store
     // knew it: another program inserted or deleted records before the window
     const bool renumbered = firstExact_ && start == first_ && got != want;
     const int firstWas = first_;
-    if (got <= want) {
+    if (got - keptAmong <= want) {
         // the first record: there are fewer before the window than counted
         first_ = newBase;
         firstExact_ = true;
@@ -435,7 +513,7 @@ bool TWindowStore::readBack(int pos) {
     }
     if (renumbered) renumberBefore(rows, newBase, firstWas);
     if (got == 0) return false;
-    prepend(std::move(rows), newBase);
+    prepend(std::move(rows), newBase, std::move(placed));
     readOnAfterWindow();
     return pos >= first_;
 }
@@ -494,12 +572,16 @@ void TWindowStore::renumberBefore(const std::vector<TRecordValues>& rows, int ne
     reader_.CurrentMoved(pos);
 }
 
-void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase) {
+void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase, std::vector<std::unique_ptr<TDataRecord>> placed) {
     const int got = static_cast<int>(rows.size());
     // the new records before the window; the window keeps its front
     std::deque<std::unique_ptr<TDataRecord>> before;
     for (int i = 0; i < got; ++i) {
         const int at = newBase + i;
+        if (static_cast<size_t>(i) < placed.size() && placed[static_cast<size_t>(i)]) {
+            before.push_back(std::move(placed[static_cast<size_t>(i)]));
+            continue;
+        }
         dropHeldUnlessCurrent(at);
         if (held_ && heldAt_ == at) {
             before.push_back(std::move(held_));
@@ -517,6 +599,8 @@ void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase) {
         if (windowEnd() - 1 == reader_.CurrentPosition()) {
             held_ = std::move(window_.back());
             heldAt_ = windowEnd() - 1;
+        } else {
+            letGo(std::move(window_.back()), windowEnd() - 1);
         }
         window_.pop_back();
     }
@@ -555,6 +639,8 @@ void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
     epoch_ = ++epochs_;
     renumberedEpoch_ = -1;
     if (held_ && heldAt_ >= pos) ++heldAt_;
+    for (TPlaced& p : placed_)
+        if (p.At >= pos) ++p.At;
     window_.insert(window_.begin() + (pos - base_), std::move(record));
     ++known_;
 }
@@ -570,6 +656,8 @@ void TWindowStore::Erase(int pos) {
     } else if (held_ && heldAt_ > pos) {
         --heldAt_;
     }
+    for (TPlaced& p : placed_)
+        if (p.At > pos) --p.At;
     --known_;
 }
 
@@ -577,6 +665,14 @@ int TWindowStore::Find(int64_t id) {
     for (size_t i = 0; i < window_.size(); ++i)
         if (window_[i]->Id == id) return base_ + static_cast<int>(i);
     if (held_ && held_->Id == id) return heldAt_;
+    // a record kept at its place: read there
+    if (const auto p = std::find_if(placed_.begin(), placed_.end(), [id](const TPlaced& k) { return k.Record->Id == id; });
+        p != placed_.end()) {
+        At(p->At);
+        for (size_t i = 0; i < window_.size(); ++i)
+            if (window_[i]->Id == id) return base_ + static_cast<int>(i);
+        return Missing;
+    }
     // a record read before the last inserts and deletes has a mark of an
     // older count and is not found; else the mark holds its position (also
     // one read before the records before the window were numbered anew,
@@ -594,11 +690,13 @@ const TDataRecord* TWindowStore::Holding(int64_t id) const {
     const auto it = std::find_if(window_.begin(), window_.end(), [id](const auto& r) { return r->Id == id; });
     if (it != window_.end()) return it->get();
     if (held_ && held_->Id == id && (heldAt_ == reader_.CurrentPosition() || reader_.Editing())) return held_.get();
+    for (const TPlaced& p : placed_)
+        if (p.Record->Id == id) return p.Record.get();
     return nullptr;
 }
 
 bool TWindowStore::HoldsTheStart() const {
-    return base_ == first_ && firstExact_ && (!held_ || heldAt_ < windowEnd());
+    return base_ == first_ && firstExact_ && (!held_ || heldAt_ < windowEnd()) && placed_.empty();
 }
 
 bool TWindowStore::HoldsTheEnd() const { return complete_ && windowEnd() >= known_; }
@@ -635,6 +733,7 @@ bool TWindowStore::ReadAgainAround(int pos) {
     held_.reset();
     heldAt_ = Missing;
     heldNext_.clear();
+    placed_.clear();
     // the records' places may move: a mark finds its record by its values
     epoch_ = ++epochs_;
     renumberedEpoch_ = -1;
@@ -644,5 +743,6 @@ bool TWindowStore::ReadAgainAround(int pos) {
 std::deque<std::unique_ptr<TDataRecord>> TWindowStore::TakeRecords() {
     held_.reset();
     heldAt_ = Missing;
+    placed_.clear();
     return std::move(window_);
 }

@@ -85,6 +85,15 @@ public:
         (void)all;
         return TEndFound::Unchecked;
     }
+    // Whether a window letting go of record keeps it to show at its place
+    // again when a read reaches there: this data set wrote it where the
+    // database orders it elsewhere, and the reading, following its records
+    // by key, meets the database's row of it there, which shows as this
+    // record while the window keeps it (SameRecord).
+    virtual bool KeepsPlace(const TDataRecord& record) const {
+        (void)record;
+        return false;
+    }
     // Makes a record read ready to show (its size, calculated fields).
     virtual void Prepare(TDataRecord& record) = 0;
     // The data set's current record (Missing: none) and whether it is being
@@ -253,8 +262,19 @@ private:
     bool readStart();
     bool readBack(int pos);      // by key (else by position), the records before the window
     // Puts rows, the records at newBase.., before the window (held record
-    // kept), dropping records at its end to keep its size.
-    void prepend(std::vector<TRecordValues> rows, int newBase);
+    // kept; a record of placed, where it is not null, instead of its row),
+    // dropping records at its end to keep its size.
+    void prepend(std::vector<TRecordValues> rows, int newBase, std::vector<std::unique_ptr<TDataRecord>> placed = {});
+    // A record let go of (a walk left it behind the window): kept at its
+    // place where it keeps it (IRecordReader::KeepsPlace), else gone.
+    void letGo(std::unique_ptr<TDataRecord> record, int at);
+    // The record kept at pos (at or past pos: pastToo), taking it.
+    std::unique_ptr<TDataRecord> takePlaced(int pos, bool pastToo);
+    // The records kept before the window put among rows, the records read
+    // just before it (in order): each where its place falls among them, and
+    // where the read reached the first record (start), the ones before
+    // them first. Returns them beside rows (null: a row read).
+    std::vector<std::unique_ptr<TDataRecord>> placeBefore(std::vector<TRecordValues>& rows, bool start);
     void holdCurrent();
     void dropHeldUnlessCurrent(int pos);
     // The records that followed the held one in the window (from index
@@ -290,6 +310,17 @@ private:
     bool complete_ = false;
     std::unique_ptr<TDataRecord> held_;  // the current record while outside the window
     int heldAt_ = Missing;
+    // Records this data set wrote that the window let go of, each at its
+    // place in the window's numbering: a walk by key back or on over that
+    // place shows it there again (the database's row of it is not shown
+    // while it is kept), and one reaching the end before it (another
+    // program deleted records) shows it there. A reading from elsewhere (by
+    // position) lets them go.
+    struct TPlaced {
+        std::unique_ptr<TDataRecord> Record;
+        int At = 0;
+    };
+    std::vector<TPlaced> placed_;
     static constexpr size_t kHeldFollowers = 16;
     std::vector<TRecordValues> heldNext_;  // the records that followed it, as read
     int64_t& epochs_;

@@ -797,6 +797,27 @@ protected:
     std::unique_ptr<TSqlDataSet> openView(bool asQuery) {
         return openAs(QStringLiteral("kv"), asQuery ? QStringLiteral("SELECT * FROM kv") : QString());
     }
+    // A walk from the current record on (or back) to an end, or for steps
+    // records at most: the tags it showed more than once or that are not in
+    // want, and where it ran from one end to the other (whole) the tags of
+    // want it never showed; a tag of loose (another program added or
+    // removed it) may show once or never.
+    static std::string walkOnce(TDataSet& set, bool forward, int steps, bool whole, const std::set<int>& want, const std::set<int>& loose) {
+        TField* tag = set.FieldByName(QStringLiteral("tag"));
+        std::map<int, int> seen;
+        for (int n = 0; n < steps && !(forward ? set.Eof() : set.Bof()); ++n) {
+            ++seen[tag->AsInteger()];
+            forward ? set.Next() : set.Prior();
+        }
+        std::string out;
+        for (const auto& [t, times] : seen)
+            if ((times > 1 || !want.count(t)) && !(times == 1 && loose.count(t)) && out.size() < 200)
+                out += std::to_string(t) + "x" + std::to_string(times) + " ";
+        if (whole)
+            for (const int t : want)
+                if (!seen.count(t) && !loose.count(t) && out.size() < 200) out += std::to_string(t) + "x0 ";
+        return out;
+    }
     // The ids of seen that do not show once (none shown: 0).
     static std::string notOnce(const std::map<int, int>& seen, int from, int to, int step = 1) {
         std::string out;
@@ -2239,7 +2260,215 @@ TEST_P(WalkCases, OwnWritesThenAJumpAndAWalkShowEachRecordOnce) {
     }
 }
 
+class WalkTurns : public WalkCases {};
+
+// This data set's own write at a far record it jumped to (its key changed
+// before the first window, into it, behind or ahead of the write past the
+// window around it, or to the far end; the record deleted and another
+// inserted, or one inserted), maybe with another program's inserts and
+// deletes after it, then walks that turn at either end or midway: every
+// walk from one end to the other shows each record once, and a walk cut
+// short none twice.
+TEST_P(WalkTurns, EveryWalkAfterAnOwnWriteAtAFarRecordShowsItOnce) {
+    constexpr int kCount = 7000, kAt = 3500, kNewTag = kCount + 1;
+    enum Write { ReKey, DeleteInsert, Insert };
+    const struct {
+        const char* what;
+        Write write;
+        int key;
+    } writes[] = {
+        {"key before every record", ReKey, -5},
+        {"key into the first window", ReKey, 5005},
+        {"key behind, within a window of it", ReKey, 20005},
+        {"key ahead, past the window around it", ReKey, 60005},
+        {"key past the last record", ReKey, 90005},
+        {"deleted, and one inserted in the first window", DeleteInsert, 5005},
+        {"one inserted in the first window", Insert, 5005},
+        {"one inserted past the last record", Insert, 90005},
+    };
+    enum Walk { BackOn, OnBack, PartOnBackOn, PartBackOnBack, LocateBackOnBack };
+    const char* const walkNames[] = {"back, on", "on, back", "on 2500, back, on", "back 2500, on, back", "Locate near the start, back, on, back"};
+    for (const auto& w : writes)
+        for (const Walk how : {BackOn, OnBack, PartOnBackOn, PartBackOnBack, LocateBackOnBack})
+            for (const bool others : {false, true}) {
+                SCOPED_TRACE(testing::Message() << w.what << ", " << walkNames[how] << (others ? ", another program writes" : ""));
+                std::unique_ptr<TSqlDataSet> set = openGAs(kCount, true, false);
+                TField* id = set->FieldByName(QStringLiteral("id"));
+                TField* tag = set->FieldByName(QStringLiteral("tag"));
+                ASSERT_TRUE(set->Locate(QStringLiteral("id"), 10 * kAt));
+                if (w.write == ReKey) {
+                    set->Edit();
+                    id->SetAsInteger(w.key);
+                    set->Post();
+                } else {
+                    if (w.write == DeleteInsert) set->Delete();
+                    set->Insert();
+                    id->SetAsInteger(w.key);
+                    tag->SetAsInteger(kNewTag);
+                    set->Post();
+                }
+                // the records another program adds and removes: each at most once
+                std::set<int> changedByOthers;
+                if (others) {
+                    run(other_, QStringLiteral("INSERT INTO g VALUES (-15, 9001), (30015, 9002), (99995, 9003)"));
+                    run(other_, QStringLiteral("DELETE FROM g WHERE tag IN (100, %1, %2)").arg(kAt - 40).arg(kCount - 3));
+                    changedByOthers = {9001, 9002, 9003, 100, kAt - 40, kCount - 3};
+                }
+                std::set<int> want;
+                QSqlQuery q(other_);
+                ASSERT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+                while (q.next()) want.insert(q.value(0).toInt());
+                std::string wrong;
+                const auto walkTo = [&](bool forward, int steps, bool whole, const char* name) {
+                    const std::string out = walkOnce(*set, forward, steps, whole, want, changedByOthers);
+                    if (!out.empty()) wrong += std::string(name) + ": " + out;
+                };
+                constexpr int kAll = 3 * kCount, kPart = 2500;
+                try {
+                    switch (how) {
+                    case BackOn:
+                        walkTo(false, kAll, false, "back");
+                        walkTo(true, kAll, true, "on");
+                        break;
+                    case OnBack:
+                        walkTo(true, kAll, false, "on");
+                        walkTo(false, kAll, true, "back");
+                        break;
+                    case PartOnBackOn:
+                        walkTo(true, kPart, false, "part on");
+                        walkTo(false, kAll, false, "back");
+                        walkTo(true, kAll, true, "on");
+                        break;
+                    case PartBackOnBack:
+                        walkTo(false, kPart, false, "part back");
+                        walkTo(true, kAll, false, "on");
+                        walkTo(false, kAll, true, "back");
+                        break;
+                    case LocateBackOnBack:
+                        ASSERT_TRUE(set->Locate(QStringLiteral("tag"), 30));
+                        walkTo(false, kAll, false, "back from Locate");
+                        walkTo(true, kAll, true, "on");
+                        walkTo(false, kAll, true, "back");
+                        break;
+                    }
+                } catch (const EDatabaseError& e) {
+                    wrong += "box: " + e.Message.toStdString();
+                }
+                EXPECT_EQ(wrong, "");
+                set->Close();
+                if (HasFailure()) return;
+            }
+}
+
+// Random sequences of this data set's own inserts, key changes and deletes
+// at random places (near the start, in the middle, near the end, each
+// reached by a jump or a walk), another program's inserts and deletes now
+// and then, then walks that turn at the ends and midway: every walk from
+// one end to the other shows each record once, and none shows one twice.
+TEST_P(WalkTurns, RandomOwnWritesThenTurningWalksShowEachRecordOnce) {
+    constexpr int kCount = 6000;
+    for (const unsigned seed : {9911u, 9973u, 9902u, 9925u, 9948u, 9960u}) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        std::string log = "seed " + std::to_string(seed) + ":";
+        std::unique_ptr<TSqlDataSet> set = openGAs(kCount, true, false);
+        TField* id = set->FieldByName(QStringLiteral("id"));
+        TField* tag = set->FieldByName(QStringLiteral("tag"));
+        std::set<int> ids;
+        for (int i = 1; i <= kCount; ++i) ids.insert(10 * i);
+        // an id no record has: before the first, near the start, anywhere, past the end
+        const auto freeId = [&] {
+            for (;;) {
+                const int where = pick(0, 3);
+                const int k = where == 0 ? -pick(1, 50) * 10 - 5 : where == 1 ? pick(0, 150) * 10 + 5
+                            : where == 2 ? pick(0, kCount) * 10 + 5 : 10 * kCount + pick(1, 90) * 10 + 5;
+                if (ids.insert(k).second) return k;
+            }
+        };
+        std::set<int> loose;  // tags another program added or removed
+        int nextTag = kCount + 1, otherTag = 20000;
+        std::string wrong;
+        try {
+            const int writes = pick(1, 4);
+            for (int w = 0; w < writes; ++w) {
+                switch (pick(0, 3)) {
+                case 0: set->SetRecNo(pick(1, set->RecordCount())); log += " RecNo"; break;
+                case 1: {
+                    const int t = pick(1, kCount);
+                    if (set->Locate(QStringLiteral("tag"), t)) log += " Locate(" + std::to_string(t) + ")";
+                    break;
+                }
+                default: {
+                    const int by = pick(-3000, 3000);
+                    set->MoveBy(by);
+                    log += " MoveBy(" + std::to_string(by) + ")";
+                }
+                }
+                const int what = pick(0, 3);
+                if (what == 0) {
+                    const int k = freeId();
+                    set->Insert();
+                    id->SetAsInteger(k);
+                    tag->SetAsInteger(nextTag);
+                    set->Post();
+                    log += " insert(" + std::to_string(nextTag++) + " at " + std::to_string(k) + ")";
+                } else if (what == 1) {
+                    log += " delete(" + std::to_string(tag->AsInteger()) + ")";
+                    set->Delete();
+                } else {
+                    const int k = freeId();
+                    log += " id(" + std::to_string(tag->AsInteger()) + " to " + std::to_string(k) + ")";
+                    set->Edit();
+                    id->SetAsInteger(k);
+                    set->Post();
+                }
+                if (pick(0, 2) == 0) {
+                    const int k = freeId();
+                    run(other_, QStringLiteral("INSERT INTO g VALUES (%1, %2)").arg(k).arg(otherTag));
+                    loose.insert(otherTag);
+                    log += " other:insert(" + std::to_string(otherTag++) + " at " + std::to_string(k) + ")";
+                }
+                if (pick(0, 2) == 0) {
+                    const int t = pick(1, kCount);
+                    run(other_, QStringLiteral("DELETE FROM g WHERE tag = %1").arg(t));
+                    loose.insert(t);
+                    log += " other:delete(" + std::to_string(t) + ")";
+                }
+            }
+            std::set<int> want;
+            QSqlQuery q(other_);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+            while (q.next()) want.insert(q.value(0).toInt());
+            // to one end, to the other, part way back, on to that end again, and to the other
+            const bool forward = pick(0, 1) == 0;
+            const int part = pick(1, 4000);
+            log += std::string(forward ? " on" : " back") + ", turn, " + std::to_string(part) + " steps, turn, turn";
+            constexpr int kAll = 3 * kCount;
+            const auto walkTo = [&](bool on, int steps, bool whole, const char* name) {
+                const std::string out = walkOnce(*set, on, steps, whole, want, loose);
+                if (!out.empty()) wrong += std::string(name) + ": " + out;
+            };
+            walkTo(forward, kAll, false, "to an end");
+            walkTo(!forward, kAll, true, "to the other");
+            walkTo(forward, part, false, "part way");
+            walkTo(!forward, kAll, false, "back to that end");
+            walkTo(forward, kAll, true, "to the other again");
+        } catch (const EDatabaseError& e) {
+            wrong += "box: " + e.Message.toStdString();
+        }
+        SCOPED_TRACE(log);
+        EXPECT_EQ(wrong, "");
+        set->Close();
+        if (HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
+                         testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(Turns, WalkTurns,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
                          caseName);
