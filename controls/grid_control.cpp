@@ -469,7 +469,7 @@ void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
         if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier && model_.Editable &&
             set->CanModify() && !set->IsEmpty()) {
             if ((options() & dgConfirmDelete) &&
-                Dialogs().MessageBox({QStringLiteral("Confirm"), QStringLiteral("Delete record?"), mtConfirmation,
+                ShowMessageBox({QStringLiteral("Confirm"), QStringLiteral("Delete record?"), mtConfirmation,
                                       mbOKCancel, mrOk}) != mrOk)
                 return;
             RunDataStep([&] { set->Delete(); }, set);

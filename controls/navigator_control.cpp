@@ -120,7 +120,7 @@ void TZxDBNavigator::BtnClick(TNavigateBtn button) {
     if (!c || !(EnabledNavigatorButtons(NavigatorStateOf(c)) & (1u << button))) return;
     if (button == nbDelete) {
         const bool confirm = !ZxObject || Properties<TZxDBNavigatorBlock>().ConfirmDelete;
-        if (confirm && Dialogs().MessageBox({QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+        if (confirm && ShowMessageBox({QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
                                              mtConfirmation, mbOKCancel, mrOk}) != mrOk)
             return;
     }

@@ -306,7 +306,7 @@ TBuildRunCommands::TBuildRunCommands(TMainForm& main) : QObject(&main), main_(ma
 
 bool TBuildRunCommands::ensureSaved() {
     if (!ProjectFileName.isEmpty()) return true;
-    if (Dialogs().MessageBox(question(QStringLiteral("Save Project"), QStringLiteral("Save project?"))) != mrYes)
+    if (ShowMessageBox(question(QStringLiteral("Save Project"), QStringLiteral("Save project?"))) != mrYes)
         return false;
     return main_.SaveProjectAs();
 }
@@ -351,7 +351,7 @@ void TBuildRunCommands::Run1Click() {
     // the started program's server window comes up while the box is shown: the box stays above it
     TMessageBoxRequest ask = question(QStringLiteral("Application Run"), text);
     ask.StayOnTop = true;
-    if (Dialogs().MessageBox(ask) != mrYes) return;
+    if (ShowMessageBox(ask) != mrYes) return;
     // no browser may start at all (none installed, or each refuses to run for
     // root): the user is told and given the address to open by hand
     Launcher().ShowDocument(QUrl(url), [url] {
@@ -376,7 +376,7 @@ void TBuildRunCommands::PreviewPage1Click() {
     if (!main_.UpdateValueEdit()) return;
     if (TMainForm::NodeLevel(main_.TreeView1->currentItem()) < 1) return;
     if (Project.ApplicationType == atWebStandAlone &&
-        Dialogs().MessageBox(question(QStringLiteral("Preview Form"),
+        ShowMessageBox(question(QStringLiteral("Preview Form"),
                                       QStringLiteral("The project is for Web Application. Can not preview form as a "
                                                      "web page. Preview form as a Windows form?"))) != mrYes)
         return;

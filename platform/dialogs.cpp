@@ -128,15 +128,18 @@ namespace {
 int boxesOpen = 0;
 } // namespace
 
-TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,
-                        TMsgDlgButtons buttons, TModalResult defaultButton) {
-    TMessageBoxRequest r{caption, text, icon, buttons,
-                         defaultButton != mrNone ? defaultButton : firstButtonResult(buttons)};
+TModalResult ShowMessageBox(const TMessageBoxRequest& request) {
     struct TOpen {
         TOpen() { ++boxesOpen; }
         ~TOpen() { --boxesOpen; }
     } open;
-    return Dialogs().MessageBox(r);
+    return Dialogs().MessageBox(request);
+}
+
+TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,
+                        TMsgDlgButtons buttons, TModalResult defaultButton) {
+    return ShowMessageBox({caption, text, icon, buttons,
+                           defaultButton != mrNone ? defaultButton : firstButtonResult(buttons)});
 }
 
 bool MessageBoxOpen() { return boxesOpen > 0; }
@@ -194,5 +197,5 @@ int WinMessageBoxResult(unsigned flags, TModalResult result) {
 }
 
 int ShowWinMessageBox(const QString& caption, const QString& text, unsigned flags) {
-    return WinMessageBoxResult(flags, Dialogs().MessageBox(WinMessageBoxRequest(caption, text, flags)));
+    return WinMessageBoxResult(flags, ShowMessageBox(WinMessageBoxRequest(caption, text, flags)));
 }

@@ -134,9 +134,12 @@ TMessageBoxRequest WinMessageBoxRequest(const QString& caption, const QString& t
 int WinMessageBoxResult(unsigned flags, TModalResult result);
 int ShowWinMessageBox(const QString& caption, const QString& text, unsigned flags);
 
-// Shorthand for the common box forms.
-// Whether a message box is being shown through MessageDlg now (its own
-// event loop runs: what paints meanwhile should not open another on it).
+// Shows a box through the service in use. Every box of the system goes
+// through here (or the forms below), so that MessageBoxOpen knows of it.
+TModalResult ShowMessageBox(const TMessageBoxRequest& request);
+// Whether a message box is being shown now (its own event loop runs: what
+// paints meanwhile should not open another on top of it).
 bool MessageBoxOpen();
+// Shorthand for the common box forms.
 TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,
                         TMsgDlgButtons buttons = mbOK, TModalResult defaultButton = mrNone);

@@ -321,7 +321,7 @@ void WriteReportFile(int filterId, const QString& fileName, TReportGenerator& ge
     file.Commit();
     if (cut > 0) {
         const QString text = QStringLiteral("%1 text(s) longer than a spreadsheet cell holds were cut to %2 characters.");
-        Dialogs().MessageBox({QStringLiteral("Warning"), text.arg(cut).arg(kXlsCellChars), mtWarning});
+        ShowMessageBox({QStringLiteral("Warning"), text.arg(cut).arg(kXlsCellChars), mtWarning});
     }
 }
 

@@ -6,7 +6,7 @@ void ShowScriptError(const TScriptError& error) {
     box.Caption = QStringLiteral("Error");
     box.Text = error.Message + QStringLiteral(" Line ") + QString::number(error.Line + 1);
     box.Icon = mtInformation;
-    Dialogs().MessageBox(box);
+    ShowMessageBox(box);
 }
 
 void ShowScriptWriteError(const QString& message) {
@@ -14,5 +14,5 @@ void ShowScriptWriteError(const QString& message) {
     box.Caption = QStringLiteral("Error");
     box.Text = message;
     box.Icon = mtError;
-    Dialogs().MessageBox(box);
+    ShowMessageBox(box);
 }

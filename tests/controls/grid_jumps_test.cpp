@@ -315,3 +315,42 @@ TEST_F(GridJumps, ARefusedStepWhileGridsPaintIsOneBox) {
     EXPECT_EQ(boxDeepest_, 1) << "boxes on top of boxes";
     SetDialogService(std::move(was));
 }
+
+// A box that asks or tells something else (a Delete's confirmation, an
+// action list's box) while the grids paint over a table that went away is
+// their box too: the refusal is told by the step that follows it, or after
+// the user's next act on a grid, never on top of it.
+TEST_F(GridJumps, NoRefusalBoxOpensOnTopOfAnotherBox) {
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } cases[] = {
+        {"the navigator's Delete, confirmed", [this] { click(nbDelete); }},
+        {"the grid's Ctrl+Delete, confirmed", [this] { QTest::keyClick(&grid(), Qt::Key_Delete, Qt::ControlModifier); }},
+        {"an action list's box", [] { ShowWinMessageBox(QStringLiteral("Caption"), QStringLiteral("Done"), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        big->Close();
+        Exec("DROP TABLE IF EXISTS big");
+        Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, label VARCHAR(20))");
+        Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO big SELECT i, 'row ' || i FROM n")
+                 .arg(8 * kTableRows));
+        big->Open();
+        click(nbLast);
+        grid().viewport()->grab();
+        QCoreApplication::processEvents();
+        Exec("DROP TABLE big");
+        grid().scrollToTop();
+        auto boxes = modalBoxes({grid().viewport()});
+        auto was = SetDialogService(std::move(boxes));
+        c.open();
+        for (int paint = 0; paint < 3; ++paint) {
+            grid().viewport()->grab();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(boxDeepest_, 1) << "boxes on top of boxes";
+        SetDialogService(std::move(was));
+    }
+}
