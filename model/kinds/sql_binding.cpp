@@ -141,10 +141,14 @@ bool takesAnyType(const QString& function) {
     return names.contains(function);
 }
 
-// count takes a value of any type too, and counts it whatever its type: a
-// value spelling a number is the number written there, any other the text
-// typed.
-bool countsAnyType(const QString& function) { return function == QLatin1String("COUNT"); }
+// count takes a value of any type too, and counts it whatever its type, and
+// the JSON builders take values of any type as they are: a value spelling a
+// number is the number written there, any other the text typed (untyped,
+// PostgreSQL refuses it there).
+bool countsAnyType(const QString& function) {
+    static const QStringList names = {"COUNT", "JSON_BUILD_OBJECT", "JSON_BUILD_ARRAY", "JSONB_BUILD_OBJECT", "JSONB_BUILD_ARRAY"};
+    return names.contains(function);
+}
 
 bool isPlainName(const QString& value) {
     if (value.isEmpty() || value.front().isDigit()) return false;

@@ -49,8 +49,8 @@
 //   function's result it stays untyped and takes their type. A value given
 //   to concat, concat_ws or format, which take any type, goes in as
 //   CAST(? AS text), the text typed; one tested for NULL alone (P1 IS
-//   NULL), which untyped is refused, as the number it spells, else as that
-//   text.
+//   NULL) or given to count or a JSON builder (json_build_object), which
+//   untyped is refused, as the number it spells, else as that text.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 

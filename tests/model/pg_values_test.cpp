@@ -418,3 +418,15 @@ TEST_F(PgValues, AValueTestedForNullAloneIsTheValueWrittenThere) {
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
+// The JSON builders take values of any type as they are, as count does: a
+// value there is the number it spells, else the text typed, as written there.
+TEST_F(PgValues, AValueGivenToAJsonBuilderIsTheValueWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT json_build_object('a', P1, 'b', P2)", true},
+        {"SELECT json_build_array(P1, P2)::text, jsonb_build_array(P1)", true},
+        {"SELECT jsonb_build_object('a', P1) = jsonb_build_object('a', P2)", true},
+        {"SELECT json_build_array(txt, P1) FROM pv WHERE id = 2", true},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}
