@@ -11,7 +11,6 @@
 #include "web/web_form.h"
 
 #include <algorithm>
-#include <queue>
 #include <vector>
 
 namespace {
@@ -169,42 +168,4 @@ size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) 
         bytes += PageRecordsBytes(*session.WebForm);
     }
     return bytes;
-}
-
-std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
-                                  size_t bytes, size_t above, bool whole) {
-    // each client past above with its idle sessions, the largest last
-    struct TClient {
-        size_t Held = 0;
-        std::vector<size_t> Idle;
-    };
-    std::map<std::string, TClient> clients;
-    for (size_t i = 0; i < sessions.size(); ++i) {
-        const THeldSession& s = sessions[i];
-        const auto held = heldBy.find(s.Client);
-        if (!s.Idle || s.Bytes == 0 || held == heldBy.end() || held->second <= above) continue;
-        TClient& c = clients[s.Client];
-        c.Held = held->second;
-        c.Idle.push_back(i);
-    }
-    using TEntry = std::pair<size_t, TClient*>;  // what the client holds
-    std::priority_queue<TEntry> richest;
-    for (auto& [name, c] : clients) {
-        std::sort(c.Idle.begin(), c.Idle.end(), [&](size_t a, size_t b) { return sessions[a].Bytes < sessions[b].Bytes; });
-        richest.push({c.Held, &c});
-    }
-    std::vector<size_t> ended;
-    size_t given = 0;
-    while (given < bytes && !richest.empty()) {
-        TClient& c = *richest.top().second;
-        richest.pop();
-        const size_t i = c.Idle.back();
-        c.Idle.pop_back();
-        ended.push_back(i);
-        given += sessions[i].Bytes;
-        c.Held -= std::min(c.Held, sessions[i].Bytes);
-        if (!c.Idle.empty() && c.Held > above) richest.push({c.Held, &c});
-    }
-    if (whole && given < bytes) ended.clear();
-    return ended;
 }

@@ -23,21 +23,22 @@
 #include <string>
 #include <vector>
 
-// How far a new session of a client holding more than a light one (one
-// that has sessions of a page that reads something) would take it past its
-// share of the room for sessions: with it the client holds own and the
-// whole comes to held, while heavy other clients hold more than a light
-// one. The room is shared among those clients and the client, plus one
-// for a newcomer: the client may hold room / (heavy + 2) at most, and the
-// whole must leave that much free for a newcomer. A client alone thus
-// fills about half, two a third each, and a client coming after others
-// have filled their shares takes its share of what they left; so one
-// address or a few never lock a newcomer from another address out, and
-// nobody's session is ended for it. Clients holding no more than a light
-// one are not judged by it: each may take a session while the whole has
-// room (a small server of one page still lets a lone client in), so only a
-// crowd of many addresses fills the room.
-inline size_t NewSessionShareOver(size_t own, size_t held, size_t heavy, size_t room) {
+// How far a client holding more than a light one would go past its share
+// of room with what it asks for (a new session, a form, what a form's task
+// is expected to make of it): with it the client holds own and the whole
+// comes to held, while heavy other clients hold more than a light one. The
+// room is shared among those clients and the client, plus one for a
+// newcomer: the client may hold room / (heavy + 2) at most, and the whole
+// must leave that much free for a newcomer. A client alone thus fills about
+// half, two a third each, and a client coming after others have filled
+// their shares takes its share of what they left; so one address or a few
+// never lock a newcomer from another address out, and nobody's session is
+// ended for it. Clients holding no more than a light one are not judged by
+// it: each may take a session, or post a form, while the whole has room (a
+// small server of one page still lets a lone client in, and a lone visitor
+// of a page that makes much of its form still posts), so only a crowd of
+// many addresses fills the room.
+inline size_t ShareOver(size_t own, size_t held, size_t heavy, size_t room) {
     const size_t share = room / (heavy + 2);
     const size_t pastShare = own > share ? own - share : 0;
     const size_t pastNewcomers = held > room - share ? held - (room - share) : 0;
@@ -51,34 +52,33 @@ inline size_t NewSessionShareOver(size_t own, size_t held, size_t heavy, size_t 
 //   (Reserve) is left to such clients alone, so a newcomer's ordinary form
 //   finds room whatever the others posted before it;
 // - any other client may fill up to 2L less the reserve with a form up to
-//   Small, or with a larger one while it holds no more than its share
-//   (L divided among the clients holding room, the one asking included: all
-//   of L for a client alone) with it; past its share a larger form is taken
-//   only up to L less the reserve.
+//   Small, or with a larger one while it holds no more than L divided among
+//   the clients holding room (the one asking included: all of L for a
+//   client alone) with it; past that a larger form is taken only up to L
+//   less the reserve;
+// - and posts are shared by client as new sessions are: a client that held
+//   more than a light one before the form takes it, small or large, only
+//   while with it it holds no more than its share of 2L and the whole
+//   leaves a share free for a newcomer (ShareOver, with 2L as the room: a
+//   client at its share of the room for sessions, which leaves out the
+//   reserve, still has its part of the reserve for its users' forms).
 // So clients holding more than Light() never reach the reserve, in whatever
-// order they post, and everything held stays within 2L (plus what a hold
-// taken always adds: bytes already read, what a session keeps of a form it
-// took). Holds without a client (none named) take small forms always and
+// order they post, one client or a few never fill the room for the others
+// with forms of any size, and everything held stays within 2L (plus what a
+// hold taken always adds: bytes already read, what a session keeps of a form
+// it took). Holds without a client (none named) take small forms always and
 // large ones within L. Forms being read and refused hold a few KB each
 // beside all this (KeepRefused): no rule counts them, so slow refused forms
 // keep nobody out, and as a connection reads one form at a time they hold
 // no more than the connections' cap allows. A hold gives its bytes back
 // when its last copy goes; shared by the server module and the sessions.
 //
-// Where sessions can be ended to make room (the server sets a room maker),
-// the room others took is given back to those holding little: a form those
-// rules refuse is taken when its client, with it, holds no more than its
-// fair share (what 2L less the reserve leaves it beside the others, each
-// counted up to as much as it will hold) and the clients holding more than
-// it will and more than Protected() give back what the whole needs to stay
-// within 2L (a light client's) or 2L less the reserve: their idle sessions
-// are ended for it, the richest client's largest first, and none at all
-// when they cannot give back enough (the form is refused). So a client
-// holding no more than Protected() never loses a session to another's post.
-// A post's form is
-// held, once read, as what its session's task is expected to make of it
-// (Expect), and settled after the task (Settle): posts run at once thus
-// keep within the bound too.
+// Nobody's session is ended to make room for another client's post: a form
+// these rules refuse is told the server is busy, keeping what was typed into
+// it where there is room for that (KeepRefused). A post's form is held, once
+// read, as what its session's task is expected to make of it (Expect, judged
+// by the same shares), and settled after the task (Settle): posts run at
+// once thus keep within the bound too.
 class TPostMemory : public std::enable_shared_from_this<TPostMemory> {
 public:
     using THold = std::shared_ptr<const void>;
@@ -104,11 +104,13 @@ public:
         return Change(hold, bytes, client, always, bytes);
     }
     // The hold (null: a new one, for client) grows by more, judged as a form
-    // of that size: what a session would keep of a form it did not run.
-    // False, the hold as it was, when it would pass the bound.
+    // of that size by the bound alone: what a session keeps of what was typed
+    // into a form it did not run (the form refused, its client past its
+    // share, keeps its typing where the whole has room for it). False, the
+    // hold as it was, when it would pass the bound.
     bool Grow(THold& hold, size_t more, const std::string& client) {
         const auto* count = static_cast<const TCount*>(hold.get());
-        return Change(hold, (count ? count->Bytes.load() : 0) + more, client, false, more);
+        return Change(hold, (count ? count->Bytes.load() : 0) + more, client, false, more, TJudged::Kept);
     }
     // A form without room, as it is read and refused: its hold (null: a
     // new one, for client) keeps the room of a small form for what was typed
@@ -131,14 +133,6 @@ public:
         std::lock_guard lock(mutex_);
         return FitsLocked(bytes, bytes, client);
     }
-    // Whether a form of bytes finds room now for client, as Fits, making
-    // room as a form growing a hold does.
-    bool Admit(size_t bytes, const std::string& client) {
-        if (Fits(bytes, client)) return true;
-        THold probe;
-        return Change(probe, bytes, client, false, bytes);
-    }
-
     // -- a new session
     // The hold of a new session (for client) before its first page reads
     // anything: what the last new session came to hold on that page
@@ -151,7 +145,7 @@ public:
     // it, as a click that types nothing is taken. What replaces holds (the
     // session a new start ends once the new one is made) counts as given
     // back. A client holding more than a light one already takes it only
-    // within its share of the room for sessions (NewSessionShareOver), so one
+    // within its share of the room for sessions (ShareOver), so one
     // client or a few never fill it for everybody else. No room is made for
     // it: null, nobody's session ends, when there is none.
     THold TakeNewSession(const std::string& client, const THold& replaces = nullptr) {
@@ -218,18 +212,16 @@ public:
     // its task is expected to make of its typed bytes, when that is more.
     // The form itself was judged by the rules above as it was read; what its
     // task adds must stay within 2L (a light client's) or 2L less the
-    // reserve. False, the hold as it was, when there is no room for that.
-    // Only where sessions take the forms (the server that sets a room
-    // maker): elsewhere a form's hold stays its bytes.
+    // reserve, and within its client's share as a form's bytes do. False,
+    // the hold as it was, when there is no room for that. Only where
+    // sessions' tasks run the forms (SetTasksRunForms): elsewhere a form's
+    // hold stays its bytes.
     bool Expect(THold& hold, size_t typed, const std::string& client) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!roomMaker_) return true;
-        }
+        if (!tasksRunForms_.load()) return true;
         const auto* count = static_cast<const TCount*>(hold.get());
         const size_t before = count ? count->Bytes.load() : 0, expected = Expected(typed);
         if (expected <= before) return true;
-        if (!Change(hold, expected, client, false, typed, true)) return false;
+        if (!Change(hold, expected, client, false, typed, TJudged::Expected)) return false;
         static_cast<TCount*>(const_cast<void*>(hold.get()))->Typed = typed;
         return true;
     }
@@ -260,17 +252,11 @@ public:
         return bytes > before + held ? bytes - before - held : 0;
     }
 
-    // -- making room
-    // Ends idle sessions of clients holding more than above, the richest
-    // client's largest first, until bytes are given back (Forfeit); none
-    // when they cannot give back that much. Called without the memory's lock.
-    using TRoomMaker = std::function<void(size_t bytes, size_t above)>;
-    void SetRoomMaker(TRoomMaker maker) {
-        std::lock_guard lock(mutex_);
-        roomMaker_ = maker ? std::make_shared<TRoomMaker>(std::move(maker)) : nullptr;
-    }
+    // Whether sessions' tasks run the forms read (the server's sessions):
+    // only then does a form hold what its task is expected to make of it.
+    void SetTasksRunForms(bool run) { tasksRunForms_ = run; }
     // The hold counts nothing from now on, whatever it is resized to: its
-    // session was ended to make room.
+    // session ended (removed, not kept, or giving back what its task made).
     void Forfeit(const THold& hold) {
         auto* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
         if (!count) return;
@@ -285,50 +271,23 @@ public:
         const auto* count = static_cast<const TCount*>(hold.get());
         return count ? count->Bytes.load() : 0;
     }
-    // What each client holds.
-    std::map<std::string, size_t> Clients() const {
-        std::lock_guard lock(mutex_);
-        return clients_;
-    }
-    // The most a client may hold for the clients' holdings to fit within
-    // 2L, each holding what it does up to that (no limit when they fit):
-    // what the clients holding more give back.
-    size_t FairLevel() const {
-        std::lock_guard lock(mutex_);
-        std::vector<size_t> held;
-        held.reserve(clients_.size());
-        for (const auto& [client, bytes] : clients_) held.push_back(bytes);
-        std::sort(held.begin(), held.end());
-        size_t room = 2 * limit_;
-        for (size_t i = 0; i < held.size(); ++i) {
-            const size_t level = room / (held.size() - i);
-            if (held[i] > level) return level;
-            room -= held[i];
-        }
-        return SIZE_MAX;
-    }
-    // Bytes held past 2L, which sessions of clients past their fair share give back.
+    // Bytes held past 2L.
     size_t Excess() const {
         const size_t held = Bounded();
         return held > 2 * limit_ ? held - 2 * limit_ : 0;
     }
-    // Where tasks made more than expected of their posts and the whole
-    // passed 2L, as a task ends: end (a room maker's like) gives it back
-    // from clients past their fair level and past Protected(). The session
-    // whose task is ending gives back what it holds (endOwn) where that task
-    // made something of its own (made, as Settle tells it) and the whole
-    // stays more than Protected() past 2L, or where it made at least a
-    // learned-from form's worth (or a small form's, where that is less) and
-    // the whole is past the room its client may fill (2L less the reserve,
-    // unless it is light): so what tasks made
-    // is given back by the sessions that made it, never by an idle session
-    // of a client holding little nor by one whose task made nothing beyond
-    // its form (a page shown again, a form kept as typed); the reserve stays
-    // for light clients' forms, and memory stays bounded whatever a page
-    // does. Without the memory's lock.
-    void GiveBackExcess(const TRoomMaker& end, const std::function<void()>& endOwn, size_t made,
-                        const std::string& client) const {
-        if (const size_t excess = Excess()) end(excess, std::max(FairLevel(), Protected()));
+    // As a task ends, where tasks made more of their posts than expected:
+    // the session whose task is ending gives back what it holds (endOwn)
+    // where that task made something of its own (made, as Settle tells it)
+    // and the whole is more than Protected() past 2L, or where it made at
+    // least a learned-from form's worth (or a small form's, where that is
+    // less) and the whole is past the room its client may fill (2L less the
+    // reserve, unless it is light). So what tasks made is given back by the
+    // sessions that made it, never by an idle session of another client nor
+    // by one whose task made nothing beyond its form (a page shown again, a
+    // form kept as typed); the reserve stays for light clients' forms, and
+    // memory stays bounded whatever a page does. Without the memory's lock.
+    void GiveBackExcess(const std::function<void()>& endOwn, size_t made, const std::string& client) const {
         if (made == 0) return;
         const size_t held = Bounded();
         const size_t room = HeldBy(client) <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
@@ -351,8 +310,9 @@ public:
     size_t Reserve() const { return limit_ / 8; }
     // What a light client holds at most with a form.
     size_t Light() const { return std::max(small_, limit_ / 256); }
-    // What a client may hold and never have a session ended to make room
-    // for another client's post (a sixteenth of the limit).
+    // A sixteenth of the limit: how far past 2L what tasks made may take the
+    // whole before each session whose task ends gives back what it holds,
+    // and what new sessions of light clients leave to light clients' forms.
     size_t Protected() const { return limit_ / 16; }
 
 private:
@@ -377,31 +337,25 @@ private:
         eighths_ = *std::max_element(learned_.begin(), learned_.end());
     }
 
-    // The hold counts bytes from now on, judged (unless always) as a form of
-    // form bytes, or only against the bound (bound); a client within its
-    // fair share has room made for it.
-    bool Change(THold& hold, size_t bytes, const std::string& client, bool always, size_t form, bool bound = false) {
+    // How a hold's growth is judged: as a form, as typing kept of a form that
+    // did not run (the bound alone), as what a form's task is expected to
+    // make of it (the hold is the form's).
+    enum class TJudged { Form, Kept, Expected };
+    // The hold counts bytes from now on, judged (unless always) as judged
+    // says, a form being one of form bytes.
+    bool Change(THold& hold, size_t bytes, const std::string& client, bool always, size_t form,
+                TJudged judged = TJudged::Form) {
         TCount* count = hold ? static_cast<TCount*>(const_cast<void*>(hold.get())) : nullptr;
         // a session counted after each of its tasks mostly holds what it held
         if (count && count->Bytes.load() == bytes) return true;
         const std::string& owner = count ? count->Client : client;
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         if (count && count->Ended) return true;
-        size_t before = count ? count->Bytes.load() : 0;
-        if (bytes > before && !always && !(bound ? WithinBoundLocked(bytes - before, owner) : FitsLocked(form, bytes - before, owner))) {
-            size_t needed = 0, above = 0;
-            if (!ShareRoomLocked(bytes - before, owner, needed, above)) return false;
-            if (needed > 0) {
-                const std::shared_ptr<TRoomMaker> maker = roomMaker_;
-                lock.unlock();
-                (*maker)(needed, above);
-                lock.lock();
-                if (count && count->Ended) return true;
-                // the room made is there to take, whoever holds more now
-                before = count ? count->Bytes.load() : 0;
-                if (bytes > before && !WithinBoundLocked(bytes - before, owner)) return false;
-            }
-        }
+        const size_t before = count ? count->Bytes.load() : 0;
+        if (bytes > before && !always &&
+            !(judged == TJudged::Expected ? ExpectedFitsLocked(bytes - before, before, owner)
+                                          : FitsLocked(form, bytes - before, owner, judged == TJudged::Form)))
+            return false;
         if (!count) {
             AddHoldLocked(hold, bytes, client);
             return true;
@@ -446,8 +400,10 @@ private:
         const size_t beside = beside_.load(), held = held_.load();
         return held > beside ? held - beside : 0;
     }
-    // Under the lock. more: what the hold grows by; form: the form it is judged as.
-    bool FitsLocked(size_t form, size_t more, const std::string& client) const {
+    // Under the lock. more: what the hold grows by; form: the form it is
+    // judged as (of which the client holds form - more already); shared:
+    // within its client's share too.
+    bool FitsLocked(size_t form, size_t more, const std::string& client, bool shared = true) const {
         const bool small = form <= small_;
         const size_t held = Bounded();
         if (client.empty()) return small || held + more <= limit_;
@@ -456,7 +412,31 @@ private:
         if (own <= Light()) return held + more <= 2 * limit_;
         const size_t clients = clients_.size() + (it == clients_.end() ? 1 : 0);
         const size_t ceiling = small || own <= limit_ / clients ? 2 * limit_ - Reserve() : limit_ - Reserve();
-        return held + more <= ceiling;
+        return held + more <= ceiling &&
+               (!shared || PostShareOverLocked(client, own, own - std::min(own, form), held + more) == 0);
+    }
+    // Under the lock: whether what the task of a form holding form bytes is
+    // expected to make of it, more beyond them, stays within 2L (a light
+    // client's with it) or 2L less the reserve, and within its client's share.
+    bool ExpectedFitsLocked(size_t more, size_t form, const std::string& client) const {
+        if (!WithinBoundLocked(more, client)) return false;
+        const auto it = clients_.find(client);
+        const size_t had = it == clients_.end() ? 0 : it->second;
+        return PostShareOverLocked(client, had + more, had - std::min(had, form), Bounded() + more) == 0;
+    }
+    // Under the lock: the clients other than client holding more than a light one.
+    size_t HeavyOthersLocked(const std::string& client) const {
+        size_t heavy = 0;
+        for (const auto& [other, bytes] : clients_) heavy += other != client && bytes > Light();
+        return heavy;
+    }
+    // Under the lock: how far client, holding own with a form and had before
+    // it, while the whole comes to held with it, is past its share of the
+    // posted data (ShareOver over 2L); nothing where it held no more than a
+    // light client before the form.
+    size_t PostShareOverLocked(const std::string& client, size_t own, size_t had, size_t held) const {
+        if (had <= Light()) return 0;
+        return ShareOver(own, held, HeavyOthersLocked(client), 2 * limit_);
     }
     // Under the lock: how far the whole is past what a new session of
     // client, expected to hold expected, may take (see TakeNewSession);
@@ -477,10 +457,8 @@ private:
         // a session in place of one of its own as large takes the client no further
         if (expected <= ownCredit || own - std::min(own, mine) <= Light()) return over;
         // a client holding more than a light one shares the room with the
-        // others that do: see NewSessionShareOver
-        size_t heavy = 0;
-        for (const auto& [other, bytes] : clients_) heavy += other != client && bytes > Light();
-        return std::max(over, NewSessionShareOver(own + expected, held, heavy, 2 * limit_ - Reserve()));
+        // others that do: see ShareOver
+        return std::max(over, ShareOver(own + expected, held, HeavyOthersLocked(client), 2 * limit_ - Reserve()));
     }
     // Under the lock: whether client may grow by more within 2L (holding no
     // more than a light client with it) or 2L less the reserve.
@@ -488,31 +466,6 @@ private:
         const auto it = clients_.find(client);
         const size_t will = (it == clients_.end() ? 0 : it->second) + more;
         return Bounded() + more <= (will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve());
-    }
-    // Under the lock, where the rules above have no room for more: whether
-    // client, holding it, stays within its fair share where room can be
-    // made (false: no room for it); needed: what others must give back first;
-    // above: what they hold beyond which they give it back (what client
-    // holds with it, and at least Protected()). Its fair share: what 2L less
-    // the reserve leaves it when each other client holds what it does, up to
-    // as much as it will.
-    bool ShareRoomLocked(size_t more, const std::string& client, size_t& needed, size_t& above) const {
-        if (!roomMaker_ || client.empty()) return false;
-        const auto it = clients_.find(client);
-        const size_t will = (it == clients_.end() ? 0 : it->second) + more;
-        above = std::max(will, Protected());
-        size_t shared = will;
-        bool richer = false;  // room is given back only by clients holding more
-        for (const auto& [other, bytes] : clients_) {
-            if (other == client) continue;
-            shared += std::min(bytes, will);
-            richer = richer || bytes > above;
-        }
-        if (!richer || shared > 2 * limit_ - Reserve()) return false;
-        const size_t ceiling = will <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
-        const size_t held = Bounded();
-        needed = held + more > ceiling ? held + more - ceiling : 0;
-        return true;
     }
     // Under the lock; beside: the bytes are held beside the bound.
     void Add(const std::string& client, size_t bytes, bool beside = false) {
@@ -533,7 +486,7 @@ private:
     std::atomic<size_t> beside_{0};  // written under the lock: see KeepRefused
     std::map<std::string, size_t> clients_;  // under the lock; only clients holding room
     const size_t limit_, small_;
-    std::shared_ptr<TRoomMaker> roomMaker_;  // under the lock; none: no room is made
+    std::atomic<bool> tasksRunForms_{false};  // see SetTasksRunForms
     // the factors of the last posts, and the most of them (see Expected)
     std::array<size_t, 16> learned_{};
     size_t learnedAt_ = 0;
@@ -541,19 +494,6 @@ private:
     // what the last new session came to hold (see TakeNewSession)
     std::atomic<size_t> newSession_{0};
 };
-
-// A session as the making of room sees it.
-struct THeldSession {
-    std::string Client;
-    size_t Bytes = 0;  // what its hold counts
-    bool Idle = false;  // made, and no task of it runs
-};
-// Which sessions to end (their indices, in order) so that bytes are given
-// back: idle ones of clients holding more than above by heldBy, always the
-// largest of the client that holds most then; fewer when no more are left,
-// or none at all when whole (room for a post is made whole or not at all).
-std::vector<size_t> SessionsToEnd(const std::vector<THeldSession>& sessions, const std::map<std::string, size_t>& heldBy,
-                                  size_t bytes, size_t above, bool whole = false);
 
 // The first pages of new sessions being read at once, at most a few, so
 // that each newcomer is judged by what the pages read before it came to

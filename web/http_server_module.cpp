@@ -632,7 +632,7 @@ bool TConnection::CheckHead() {
     // (see HoldBody); a large one that would not fit now has no room
     bodyHold_.reset();
     if (body && limits_.PostMemory && length && *length <= limits_.MaxBodyBytes &&
-        !limits_.PostMemory->Admit(size_t(*length), Group)) {
+        !limits_.PostMemory->Fits(size_t(*length), Group)) {
         // a form without room is read all the same, keeping the fields that
         // fit the room a small form always has (what the user typed there)
         if (!IsForm(req)) return Dispatch(true, true), false;

@@ -254,8 +254,8 @@ public:
         }
         RaiseDescriptorLimit();
         ReturnLargeBlocks();
-        // sessions give room back to clients within their share
-        postMemory_->SetRoomMaker([this](size_t bytes, size_t above) { EndForRoom(bytes, above, nullptr, true); });
+        // the sessions' tasks run the forms read
+        postMemory_->SetTasksRunForms(true);
         THttpLimits limits;
         limits.ReadyThreads = settings_.WorkerThreads;
         limits.MaxConnections = settings_.MaxConnections;
@@ -332,7 +332,7 @@ public:
         sessions.clear();
         // and the sessions ended before, whose threads may still be ending
         reaper_.Drain(limit);
-        postMemory_->SetRoomMaker(nullptr);
+        postMemory_->SetTasksRunForms(false);
         if (hostInstalled_) {
             SetWebRuntime(nullptr);
             SetCatalogueHost(nullptr);
@@ -546,31 +546,6 @@ private:
         return fresh;
     }
 
-    // Ends idle sessions of clients holding more than above among the
-    // posted data, as held_memory chooses them, until bytes are given back
-    // (none at all when whole and they cannot give that much); self counts
-    // as idle (its task is ending).
-    void EndForRoom(size_t bytes, size_t above, const TSessionEntry* self, bool whole = false) {
-        std::vector<std::shared_ptr<TSessionEntry>> ended;
-        {
-            std::lock_guard lock(mutex_);
-            std::vector<THeldSession> held;
-            std::vector<TSessions::iterator> where;
-            held.reserve(sessions_.size());
-            where.reserve(sessions_.size());
-            for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
-                const TSessionEntry& e = *it->second;
-                held.push_back({e.Address, TPostMemory::BytesOf(e.PostHold), e.Made && (&e == self || e.Running.load() == 0)});
-                where.push_back(it);
-            }
-            for (const size_t i : SessionsToEnd(held, postMemory_->Clients(), bytes, above, whole)) {
-                postMemory_->Forfeit(where[i]->second->PostHold);
-                ended.push_back(Erase(where[i]));
-            }
-        }
-        for (auto& e : ended) EndSession(e);
-    }
-
     // Ends the session whose task made the whole pass the bound: it gives
     // back what it holds.
     void EndOwn(const std::shared_ptr<TSessionEntry>& entry) {
@@ -614,11 +589,9 @@ private:
             if (entry->PostMemory) {
                 const size_t made = entry->PostMemory->Settle(
                     entry->PostHold, SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith), expected);
-                // more than expected made of posts run at once: clients past
-                // their share give it back, then the sessions that made it
-                entry->PostMemory->GiveBackExcess(
-                    [&](size_t bytes, size_t above) { EndForRoom(bytes, above, entry.get()); }, [&] { EndOwn(entry); },
-                    made, entry->Address);
+                // more than expected made of posts run at once: the sessions
+                // that made it give it back, never another client's
+                entry->PostMemory->GiveBackExcess([&] { EndOwn(entry); }, made, entry->Address);
             }
         };
     }

@@ -47,7 +47,7 @@ TEST(PostMemoryShares, AClientPastItsShareLeavesTheReserveToTheOthers) {
         {"a client within its share passes the limit", {{"a", 1500}}, "b", 300, true},
         {"... up to twice the limit", {{"a", 2900}}, "b", 400, false},
         {"a small form of a client past its share, below twice the limit less the reserve",
-         {{"a", 2900}}, "a", 100, true},
+         {{"a", 2900}}, "a", 100, false},
         {"... not into the reserve", {{"a", 3050}}, "a", 100, false},
         {"a small form of a client within its share into the reserve", {{"a", 3050}}, "b", 100, true},
         {"a large form within the share", {{"a", 700}, {"b", 10}}, "b", 700, true},
@@ -165,33 +165,116 @@ TEST(PostMemoryShares, ANewcomersFormFindsRoomWhateverAFewClientsPostedBefore) {
             ASSERT_LE(memory->Held(), 2 * limit + growth) << post;
             ASSERT_TRUE(memory->Fits(newcomer, "127.30.2.1")) << post << ": " << memory->Held();
         }
-        EXPECT_GE(most, 2 * limit - memory->Reserve() - 2 * growth);
+        EXPECT_GE(most, std::min(2 * limit - memory->Reserve(), 2 * limit * clients / (clients + 1)) - 2 * growth);
     }
 }
 
-// Which sessions give their room back: idle ones of clients holding more
-// than above, always the largest of the client that then holds most, until
-// enough is given back.
-TEST(PostMemoryShares, TheRichestClientsLargestIdleSessionGivesRoomBackFirst) {
+// Forms are shared by client as new sessions are: a client that held more
+// than a light one before the form takes it, small or large, only while with
+// it it holds no more than its share of twice the limit (divided among the
+// clients holding more than a light one, plus one for a newcomer) and the
+// whole leaves a share free; what a form's task is expected to make of it is
+// judged alike, what a session keeps of a form it did not run by the bound
+// alone. A limit of 1,600 (2L 3,200, the reserve 200, a light client and a
+// small form 100).
+TEST(PostMemoryShares, FormsAreSharedByClientAsNewSessionsAre) {
+    enum TWay { kPost, kKeep, kExpect };
     struct TCase {
         const char* what;
-        std::vector<THeldSession> sessions;
-        size_t bytes, above;
-        std::vector<size_t> ended;
+        std::vector<std::pair<std::string, size_t>> held;
+        std::string client;
+        size_t form;
+        TWay way;
+        bool taken;
     };
     const TCase cases[] = {
-        {"the largest of the client holding most", {{"a", 100, true}, {"a", 300, true}, {"b", 250, true}}, 300, 0, {1}},
-        {"... then the client that holds most then", {{"a", 100, true}, {"a", 300, true}, {"b", 250, true}}, 400, 0, {1, 2}},
-        {"busy sessions stay", {{"a", 300, false}, {"a", 100, true}, {"b", 250, true}}, 100, 0, {1}},
-        {"clients holding no more than above stay", {{"a", 300, true}, {"b", 250, true}}, 1000, 250, {0}},
-        {"a session holding nothing is not ended", {{"a", 0, true}, {"a", 300, true}}, 1000, 0, {1}},
+        {"a client alone, a small form up to half of twice the limit", {{"a", 1400}}, "a", 100, kPost, true},
+        {"... past it", {{"a", 1550}}, "a", 100, kPost, false},
+        {"beside another heavy client, up to a third", {{"a", 1000}, {"b", 500}}, "b", 100, kPost, true},
+        {"... past it", {{"a", 1000}, {"b", 1000}}, "b", 100, kPost, false},
+        {"within its share, while the whole leaves a share free", {{"a", 1200}, {"b", 150}, {"c", 950}}, "b", 100, kPost, true},
+        {"... not past that", {{"a", 1300}, {"b", 150}, {"c", 950}}, "b", 100, kPost, false},
+        {"a client light before its form is not judged by its share", {{"a", 1500}, {"c", 50}}, "c", 700, kPost, true},
+        {"a newcomer's small form beside a client at its share", {{"a", 1600}}, "n", 100, kPost, true},
+        {"typing kept of a form not run, past the share", {{"a", 1550}}, "a", 100, kKeep, true},
+        {"... not into the reserve", {{"a", 2950}}, "a", 100, kKeep, false},
+        {"what a task is expected to make, within the share", {{"a", 1000}}, "a", 200, kExpect, true},
+        {"... past it", {{"a", 1300}}, "a", 200, kExpect, false},
+        {"... of a client light before its form", {{"a", 1200}, {"c", 0}}, "c", 700, kExpect, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::map<std::string, size_t> heldBy;
-        for (const THeldSession& s : c.sessions) heldBy[s.Client] += s.Bytes;
-        EXPECT_EQ(SessionsToEnd(c.sessions, heldBy, c.bytes, c.above), c.ended);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        memory->SetTasksRunForms(true);
+        std::map<std::string, TPostMemory::THold> holds;
+        for (const auto& [client, bytes] : c.held) holds[client] = memory->Take(bytes, client, true);
+        const size_t before = memory->HeldBy(c.client);
+        size_t grown = c.form;
+        if (c.way == kPost) {
+            EXPECT_EQ(memory->Fits(c.form, c.client), c.taken);
+            holds["form"] = memory->Take(c.form, c.client);
+            EXPECT_EQ(bool(holds["form"]), c.taken);
+        } else if (c.way == kKeep) {
+            EXPECT_EQ(memory->Grow(holds[c.client], c.form, c.client), c.taken);
+        } else {
+            // the form itself is taken; its task is expected to keep it at two bytes a byte
+            holds["form"] = memory->Take(c.form, c.client);
+            ASSERT_TRUE(holds["form"]);
+            EXPECT_EQ(memory->Expect(holds["form"], c.form, c.client), c.taken);
+            grown = c.taken ? 2 * c.form : c.form;
+        }
+        EXPECT_EQ(memory->HeldBy(c.client), before + (c.taken || c.way == kExpect ? grown : 0));
     }
+}
+
+// One client or a few post forms of 60 KB or 600 KB from sessions of their
+// own whose pages keep the text once, copy it twice or append it, each until
+// refused over and over: each stays within its share of twice the limit
+// (and what one post's task made beyond what was expected of it), and a
+// newcomer from another address then gets its session and its form of 1 MB
+// is taken. No session ends: the memory has no way to end one.
+TEST(PostMemoryShares, AFewClientsPostingWhatTheirPagesKeepLeaveANewcomerItsSessionAndForm) {
+    const size_t limit = 64 << 20;
+    enum TPage { kKeeps, kCopies, kAppends };
+    for (const size_t attackers : {size_t(1), size_t(3)})
+        for (const size_t form : {size_t(60'000), size_t(600'000)})
+            for (const TPage page : {kKeeps, kCopies, kAppends}) {
+                SCOPED_TRACE(std::to_string(attackers) + " clients, forms of " + std::to_string(form) + ", page " +
+                             std::to_string(page));
+                auto memory = std::make_shared<TPostMemory>(limit);
+                memory->SetTasksRunForms(true);
+                struct TSession {
+                    std::string client;
+                    TPostMemory::THold hold;
+                    size_t bytes = 0;
+                };
+                // a page that appends is posted to again; the others from new sessions
+                std::vector<TSession> sessions;
+                sessions.reserve(20'000);
+                int refusedInARow = 0;
+                for (size_t post = 0; post < 20'000 && refusedInARow < 100; ++post) {
+                    const std::string client = "a" + std::to_string(post % attackers);
+                    if (page != kAppends || sessions.size() < 40 * attackers)
+                        sessions.push_back({client, memory->Take(0, client, true), 0});
+                    TSession& s = page != kAppends ? sessions.back() : sessions[post % sessions.size()];
+                    TPostMemory::THold body = memory->Take(form, s.client);
+                    if (!body || !memory->Expect(body, form, s.client)) {
+                        ++refusedInARow;
+                        continue;
+                    }
+                    refusedInARow = 0;
+                    s.bytes = page == kAppends ? s.bytes + 2 * form : page == kCopies ? 4 * form : 2 * form;
+                    memory->Settle(s.hold, s.bytes, body);
+                }
+                ASSERT_EQ(refusedInARow, 100) << "the clients were never refused";
+                for (size_t a = 0; a < attackers; ++a)
+                    EXPECT_LE(memory->HeldBy("a" + std::to_string(a)), 2 * limit / (attackers + 1) + 4 * form) << a;
+                EXPECT_LE(memory->Held(), 2 * limit);
+                TPostMemory::THold session = memory->TakeNewSession("newcomer");
+                ASSERT_TRUE(session);
+                EXPECT_TRUE(memory->Made(session, 0));
+                EXPECT_TRUE(memory->Take(1 << 20, "newcomer"));
+            }
 }
 
 // A newcomer waiting for its first page's turn holds what a new session was
@@ -296,137 +379,9 @@ TEST(PostMemoryShares, ANewSessionLacksWhatTheBoundRefusesLessWhatTheOneItReplac
     }
 }
 
-// Where sessions can be ended (a room maker here ends the holds chosen as
-// the server ends their sessions), a form the shares refuse is taken when
-// its client with it holds no more than its fair share (what 2L less the
-// reserve leaves it beside the others, each counted up to what it will
-// hold) and the clients holding more give room back; a client past its fair
-// share ends nobody. A limit of 1,600 (2L 3,200,
-// a reserve of 200, a small form and a light client's room 100).
-TEST(PostMemoryShares, ClientsHoldingMoreGiveRoomBackToOneWithinItsShare) {
-    struct TCase {
-        const char* what;
-        std::vector<std::pair<std::string, size_t>> sessions;
-        std::string client;
-        size_t form;
-        bool taken;
-        std::vector<std::string> ended;  // the clients whose sessions ended, in order
-    };
-    const TCase cases[] = {
-        {"a newcomer's form, the richest client's largest session ended",
-         {{"a", 1000}, {"a", 1000}, {"a", 900}, {"b", 200}}, "c", 150, true, {"a"}},
-        {"a light client's form up to twice the limit", {{"a", 1600}, {"a", 1550}, {"b", 40}}, "c", 50, true, {"a"}},
-        {"the richest clients in turn", {{"a", 600}, {"a", 600}, {"a", 600}, {"b", 700}, {"b", 700}}, "c", 500, true,
-         {"a", "b"}},
-        {"a client within its share holding some already", {{"a", 1500}, {"a", 1500}, {"b", 100}}, "b", 400, true, {"a"}},
-        {"a client past its fair share", {{"a", 1700}, {"b", 1300}}, "b", 250, false, {}},
-        {"a client alone past its share: nobody holds more", {{"a", 1700}}, "a", 300, false, {}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto memory = std::make_shared<TPostMemory>(1600, 100);
-        std::vector<std::pair<std::string, TPostMemory::THold>> holds;
-        for (const auto& [client, bytes] : c.sessions) holds.emplace_back(client, memory->Take(bytes, client, true));
-        std::vector<std::string> ended;
-        memory->SetRoomMaker([&](size_t bytes, size_t above) {
-            std::vector<THeldSession> held;
-            for (const auto& [client, hold] : holds) held.push_back({client, TPostMemory::BytesOf(hold), true});
-            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) {
-                memory->Forfeit(holds[i].second);
-                ended.push_back(holds[i].first);
-            }
-        });
-        const size_t before = memory->Held();
-        const TPostMemory::THold hold = memory->Take(c.form, c.client);
-        EXPECT_EQ(bool(hold), c.taken);
-        EXPECT_EQ(ended, c.ended);
-        if (c.taken) {
-            EXPECT_LE(memory->Held(), 2 * memory->Limit() - (c.form > memory->Light() ? memory->Reserve() : 0));
-        } else {
-            EXPECT_EQ(memory->Held(), before);
-        }
-        memory->SetRoomMaker(nullptr);
-    }
-}
-
-// A client holding no more than a sixteenth of the bound never has an idle
-// session ended to make room for another client's post: room is made only
-// from clients holding more than that and more than the one posting will,
-// and only where they give back all that is needed; else the post is
-// refused and nobody loses anything. The default bound of 64 MB (a
-// sixteenth: 4 MB), sessions of 1 MB unless told.
-TEST(PostMemoryShares, AClientHoldingASixteenthOfTheBoundOrLessKeepsItsSessions) {
-    constexpr size_t MB = 1 << 20;
-    struct TCase {
-        const char* what;
-        size_t light, heavy;  // clients holding one session of 1 MB; clients holding 29 of them
-        size_t user;          // what the idle user holds, in one session (0: none)
-        size_t idleOfHeavy;   // how many of each heavy client's sessions are idle
-        std::string client;   // who posts (a crowd client: "l0")
-        size_t form;
-        bool taken, userKept;
-        size_t endedOfOthers;  // sessions of the crowd ended
-    };
-    const TCase cases[] = {
-        {"many light clients, the user at half a MB: nobody holds more", 118, 0, MB / 2, 0, "new", MB, false, true, 0},
-        {"... at 2 MB", 118, 0, 2 * MB, 0, "new", MB, false, true, 0},
-        {"... at 4 MB", 118, 0, 4 * MB, 0, "new", MB, false, true, 0},
-        {"... at 5 MB, past the sixteenth", 118, 0, 5 * MB, 0, "new", MB, true, false, 0},
-        {"a crowd client's second post, the user at 4 MB", 117, 0, 4 * MB, 0, "l0", MB, false, true, 0},
-        {"... at 5 MB", 117, 0, 5 * MB, 0, "l0", MB, true, false, 0},
-        {"a few heavy clients give room back, the user at 2 MB", 0, 4, 2 * MB, 29, "new", 3 * MB, true, true, 1},
-        {"... at 5 MB, holding less than they do", 0, 4, 5 * MB, 29, "new", 3 * MB, true, true, 4},
-        {"a crowd and heavy clients: the heavy ones give it", 60, 2, 4 * MB, 29, "new", 2 * MB, true, true, 4},
-        {"heavy clients without room enough idle end nobody", 60, 2, 4 * MB, 1, "new", 4 * MB, false, true, 0},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto memory = std::make_shared<TPostMemory>(64 * MB);
-        struct TSession {
-            std::string client;
-            TPostMemory::THold hold;
-            bool idle;
-        };
-        std::vector<TSession> sessions;
-        for (size_t i = 0; i < c.light; ++i) {
-            const std::string client = "l" + std::to_string(i);
-            sessions.push_back({client, memory->Take(MB, client, true), true});
-        }
-        for (size_t i = 0; i < c.heavy; ++i)
-            for (size_t s = 0; s < 29; ++s) {
-                const std::string client = "h" + std::to_string(i);
-                sessions.push_back({client, memory->Take(MB, client, true), s < c.idleOfHeavy});
-            }
-        const size_t user = sessions.size();
-        sessions.push_back({"user", memory->Take(c.user, "user", true), true});
-        std::vector<size_t> ended;
-        memory->SetRoomMaker([&](size_t bytes, size_t above) {
-            std::vector<THeldSession> held;
-            for (const TSession& s : sessions) held.push_back({s.client, TPostMemory::BytesOf(s.hold), s.idle});
-            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above, true)) {
-                memory->Forfeit(sessions[i].hold);
-                ended.push_back(i);
-            }
-        });
-        const size_t before = memory->Held();
-        const TPostMemory::THold hold = memory->Take(c.form, c.client);
-        EXPECT_EQ(bool(hold), c.taken);
-        const bool userEnded = std::find(ended.begin(), ended.end(), user) != ended.end();
-        EXPECT_EQ(!userEnded, c.userKept);
-        EXPECT_EQ(ended.size() - (userEnded ? 1 : 0), c.endedOfOthers);
-        if (c.taken) {
-            EXPECT_LE(memory->Held(), 2 * memory->Limit() - memory->Reserve());
-        } else {
-            EXPECT_EQ(memory->Held(), before);
-        }
-        memory->SetRoomMaker(nullptr);
-    }
-}
-
 // Where tasks made more of their posts than expected and the whole passed
-// twice the limit, clients past their fair level and past a sixteenth of the
-// limit give it back; past that by more than a sixteenth, each session whose
-// task ends gives back what it holds, never an idle one. A limit of 1,600 (2L
+// twice the limit by more than a sixteenth, each session whose task ends
+// gives back what it holds, never an idle one, whoever holds most. A limit of 1,600 (2L
 // 3,200, a sixteenth 100); a crowd of 40 clients of one session each, the
 // user's one session, a heavy client's sessions of 30.
 TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMadeIt) {
@@ -443,7 +398,7 @@ TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMade
         {"far past: the crowd's sessions whose tasks end give back, the idle user keeps its session", 85, 40, 95, 0, 3, 0,
          false},
         {"further: more of the crowd, never the user", 95, 40, 99, 0, 7, 0, false},
-        {"a heavy client gives it back", 72, 40, 95, 300, 0, 3, true},
+        {"a heavy client's idle sessions stay", 72, 40, 95, 300, 0, 0, false},
         {"tasks that made much give back down to the heavy clients' room, leaving the reserve", 78, 78, 95, 0, 3, 0, true},
         {"far past, tasks that made much", 90, 90, 95, 0, 8, 0, true},
     };
@@ -465,16 +420,6 @@ TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMade
             gone[i] = true;
             ++ended[sessions[i].first.substr(0, 1)];
         };
-        const auto roomMaker = [&](size_t bytes, size_t above) {
-            std::vector<THeldSession> held;
-            std::vector<size_t> where;
-            for (size_t i = 0; i < sessions.size(); ++i)
-                if (!gone[i]) {
-                    held.push_back({sessions[i].first, TPostMemory::BytesOf(sessions[i].second), true});
-                    where.push_back(i);
-                }
-            for (const size_t i : SessionsToEnd(held, memory->Clients(), bytes, above)) end(where[i]);
-        };
         // the crowd's tasks (which made the whole pass the bound) end one
         // after another; between them the user's own tasks end too, having
         // made nothing of their own (its page shown again, a form kept as
@@ -482,9 +427,9 @@ TEST(PostMemoryShares, PastTheBoundWhatTasksMadeIsGivenBackByTheSessionsThatMade
         const size_t user = 40;
         for (size_t own = 0; own < 40; ++own) {
             if (gone[own]) continue;
-            memory->GiveBackExcess(roomMaker, [&] { end(own); }, c.made, sessions[own].first);
+            memory->GiveBackExcess([&] { end(own); }, c.made, sessions[own].first);
             for (const size_t idle : {user, sessions.size() - 1})
-                if (!gone[idle]) memory->GiveBackExcess(roomMaker, [&] { end(idle); }, 0, sessions[idle].first);
+                if (!gone[idle]) memory->GiveBackExcess([&] { end(idle); }, 0, sessions[idle].first);
         }
         EXPECT_EQ(ended["u"], 0u);
         EXPECT_EQ(ended["c"], c.crowdEnded);
@@ -518,8 +463,6 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto memory = std::make_shared<TPostMemory>(1600, 100);
-        int roomMade = 0;
-        memory->SetRoomMaker([&](size_t, size_t) { ++roomMade; });
         TPostMemory::THold first = memory->TakeNewSession("first");
         ASSERT_TRUE(first);
         memory->Made(first, c.learned);
@@ -529,7 +472,6 @@ TEST(PostMemoryShares, ANewSessionIsTakenWithinTheBoundWithWhatTheLastOneCameToH
         TPostMemory::THold hold = memory->TakeNewSession("c");
         EXPECT_EQ(bool(hold), c.taken);
         EXPECT_EQ(memory->Held(), before + (c.taken ? c.learned : 0));
-        EXPECT_EQ(roomMade, 0);
         if (!hold) continue;
         // what it came to hold counts, and is what the next one is expected to hold
         memory->Made(hold, c.learned + 7);
@@ -611,8 +553,6 @@ TEST(PostMemoryShares, NewSessionsAreSharedByClientSoAFewNeverLockANewcomerOut) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto memory = std::make_shared<TPostMemory>(1600, 100);
-        int roomMade = 0;
-        memory->SetRoomMaker([&](size_t, size_t) { ++roomMade; });
         const size_t room = 2 * memory->Limit() - memory->Reserve();
         TPostMemory::THold first = memory->TakeNewSession("first");
         memory->Made(first, c.page);
@@ -646,7 +586,6 @@ TEST(PostMemoryShares, NewSessionsAreSharedByClientSoAFewNeverLockANewcomerOut) 
         EXPECT_EQ(held.size() == size_t(c.clients), c.newcomerIn || c.clients == 1);
         EXPECT_LE(memory->Held(), room);
         EXPECT_EQ(memory->Held(), sessions * c.page) << "no session was ended";
-        EXPECT_EQ(roomMade, 0);
         TPostMemory::THold newcomer = memory->TakeNewSession("newcomer");
         EXPECT_EQ(bool(newcomer), c.newcomerIn);
         if (newcomer) {
@@ -687,8 +626,7 @@ TEST(PostMemoryShares, FormsBeingReadAndRefusedHoldBesideTheBound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto memory = std::make_shared<TPostMemory>(kL);
-        int asked = 0, ended = 0;
-        memory->SetRoomMaker([&](size_t, size_t) { ++asked; });
+        int ended = 0;
         // heavy clients fill the room up to the reserve, light ones the rest
         const size_t level = 2 * kL - c.left;
         const TPostMemory::THold user = memory->Take(20, "user", true);
@@ -724,11 +662,10 @@ TEST(PostMemoryShares, FormsBeingReadAndRefusedHoldBesideTheBound) {
         EXPECT_TRUE(memory->Expect(click, 5, "user"));
         EXPECT_TRUE(memory->TakeNewSession("newcomer"));
         EXPECT_EQ(memory->Excess(), 0u);
-        memory->GiveBackExcess([&](size_t, size_t) { ++ended; }, [&] { ++ended; }, kSmall, "user");
+        memory->GiveBackExcess([&] { ++ended; }, kSmall, "user");
         EXPECT_EQ(ended, 0);
         // a heavy client's large form is judged as before
         EXPECT_FALSE(memory->Fits(300 << 10, "h0"));
-        EXPECT_EQ(asked, 0);
         click.reset();
         refused.clear();
         EXPECT_EQ(memory->Beside(), 0u);
@@ -758,7 +695,6 @@ TEST(PostMemoryShares, ANewSessionKeepsWhatItsFirstPageReadOnlyWithinTheBound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto memory = std::make_shared<TPostMemory>(1600, 100);
-        memory->SetRoomMaker([](size_t, size_t) {});
         const TPostMemory::THold others = memory->Take(c.others, "o", true);
         TPostMemory::THold hold = memory->TakeNewSession("c");
         ASSERT_TRUE(hold || c.others > 3300);
@@ -785,7 +721,7 @@ TEST(PostMemoryShares, AFormHoldsWhatItsPageIsExpectedToMakeOfIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto memory = std::make_shared<TPostMemory>(limit);
-        memory->SetRoomMaker([](size_t, size_t) {});  // sessions take the forms, none is ended here
+        memory->SetTasksRunForms(true);
         TPostMemory::THold session = memory->Take(0, "a", true);
         TPostMemory::THold form = memory->Take(typed, "a");
         ASSERT_TRUE(memory->Expect(form, typed, "a"));
@@ -960,7 +896,7 @@ TEST_F(WebBoundedTest, TextsMovedIntoTheTitleOrAFontCountAgainstTheBound) {
 }
 
 // One client's sessions hold what they posted, large forms until the
-// server refuses them and then small ones; a user at another address still
+// server refuses them and then small ones until they are refused too; a user at another address still
 // posts a form of 100 KB and one of 200 KB, and the first client's next
 // large form is refused.
 TEST_F(WebBoundedTest, OneAddressCannotFillTheBoundForEverybody) {
@@ -978,7 +914,11 @@ TEST_F(WebBoundedTest, OneAddressCannotFillTheBoundForEverybody) {
     while (large < 10 && post(600'000)) ++large;
     ASSERT_GE(large, 2);
     ASSERT_LT(large, 10);
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(post(60'000)) << "a small form is taken";
+    // small forms are taken up to its share, then refused too
+    int small = 0;
+    while (small < 20 && post(60'000)) ++small;
+    EXPECT_GE(small, 1);
+    EXPECT_LT(small, 20);
     for (const size_t chars : {100'000, 200'000}) {
         SCOPED_TRACE(chars);
         const char* other = "127.0.0.9";
@@ -1326,6 +1266,136 @@ TEST_F(WebBoundedTest, FreshAndModestUsersKeepRoomBesideAddressesThatFilledTheBo
             EXPECT_TRUE(Has(user.page, text));
         }
         EXPECT_LE(server->HeldPostBytes(), 2 * bound + 2'000'000);
+    }
+}
+
+
+// Twenty users behind one address each keep a text of their own in the memo
+// and sit idle; three other addresses post large forms (300,000 characters
+// into the memo and a few into the edit) from new sessions, round after
+// round, past what the rules take. No session of the twenty ends for them,
+// each keeps its text; the forms refused are told the server is busy and
+// keep what was typed into the edit. A bound of 4 MB.
+TEST_F(WebBoundedTest, PostsOfOtherAddressesEndNoSessionOfUsersBehindOneAddress) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 4'000'000;
+    Serve(settings);
+    std::vector<TSession> users;
+    for (int i = 0; i < 20; ++i) {
+        users.emplace_back("127.21.0.1");
+        ASSERT_TRUE(Load(users.back()));
+        Post(users.back(), "c3=user" + std::to_string(i) + "+" + std::string(80'000, 'u'));
+        ASSERT_TRUE(Has(users.back().page, "user" + std::to_string(i) + " uuu")) << i;
+    }
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 8; ++round)
+        for (int a = 1; a <= 3; ++a) {
+            TSession s("127.21.1." + std::to_string(a));
+            ASSERT_TRUE(Load(s));
+            const std::string typed = "attacker" + std::to_string(a) + "x" + std::to_string(round);
+            Post(s, "_pg=" + HiddenFieldOf(s.page, "_pg") + "&c0=" + typed + "&c3=" + std::string(300'000, 'p'));
+            if (!Has(s.page, kBusy)) {
+                ++taken;
+                continue;
+            }
+            ++refused;
+            EXPECT_TRUE(Has(s.page, "value=\"" + typed + "\"")) << typed << ": " << s.page.substr(0, 3000);
+        }
+    EXPECT_GE(taken, 3);
+    EXPECT_GE(refused, 3);
+    for (size_t i = 0; i < users.size(); ++i) {
+        ASSERT_TRUE(Load(users[i])) << i;
+        EXPECT_FALSE(Has(users[i].page, "Your session has ended")) << i;
+        EXPECT_TRUE(Has(users[i].page, "user" + std::to_string(i) + " uuu")) << i;
+    }
+}
+
+// What each way of filling the room leaves: attackers at one address or
+// three, each from sessions of its own, post forms (60 KB: small; 600 KB)
+// through a page that keeps the text in the memo, copies it into the label
+// (and a variable) or appends it to a variable, each until refused three
+// times in a row. They stop at their shares (with one post's growth); a
+// user at an address of its own, holding a little, keeps its session and
+// its text and its next click runs, newcomers from other addresses get
+// their page and their forms of 100 KB are taken, and no session ends, the
+// attackers' neither. The first case is one address filling its share with
+// small forms its pages keep. A bound of 2 MB.
+TEST_F(WebBoundedTest, AddressesFillingTheirSharesLeaveNewcomersTheirPostsWhateverTheirFormsAndPages) {
+    enum TPage { kKeeps, kCopies, kAppends };
+    const struct {
+        int addresses;
+        size_t chars;
+        TPage page;
+    } cases[] = {
+        {1, 60'000, kKeeps},  {1, 60'000, kCopies},  {1, 60'000, kAppends},  {1, 600'000, kKeeps},
+        {1, 600'000, kCopies}, {1, 600'000, kAppends}, {3, 60'000, kKeeps},   {3, 60'000, kCopies},
+        {3, 60'000, kAppends}, {3, 600'000, kKeeps},  {3, 600'000, kCopies}, {3, 600'000, kAppends},
+    };
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 2'000'000;
+    const size_t twice = 2 * settings.MaxPostMemory;
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string net = "127.21." + std::to_string(10 + n++) + ".";
+        SCOPED_TRACE(std::to_string(c.addresses) + " addresses, " + std::to_string(c.chars) + " characters, page " +
+                     std::to_string(c.page));
+        server.reset();
+        Serve(settings);
+        TSession user(net + "200");
+        ASSERT_TRUE(Load(user));
+        const std::string mine = "mine" + std::string(1000, 'm');
+        Post(user, "c3=" + mine);
+        ASSERT_TRUE(Has(user.page, mine));
+        const auto form = [&](int step) {
+            const std::string text(c.chars, char('a' + step % 20));
+            return c.page == kKeeps ? "c3=" + text
+                                    : "_click=" + std::to_string(c.page == kCopies ? kToLabel : kToVariable) + "&c0=" + text;
+        };
+        std::vector<std::vector<TSession>> attackers(c.addresses);
+        std::vector<int> inARow(c.addresses, 0);
+        int taken = 0;
+        for (int step = 0; step < 80; ++step) {
+            const int a = step % c.addresses;
+            if (inARow[a] >= 3) continue;
+            std::vector<TSession>& sessions = attackers[a];
+            // a page that appends is posted to again; the others from new sessions
+            if (c.page != kAppends || sessions.size() < 3) {
+                sessions.emplace_back(net + std::to_string(1 + a));
+                ASSERT_TRUE(Load(sessions.back()));
+            }
+            TSession& s = c.page == kAppends ? sessions[step / c.addresses % sessions.size()] : sessions.back();
+            Post(s, form(step));
+            if (Has(s.page, kBusy)) {
+                ++inARow[a];
+            } else {
+                inARow[a] = 0;
+                ++taken;
+            }
+        }
+        ASSERT_GE(taken, 1);
+        ASSERT_EQ(std::count(inARow.begin(), inARow.end(), 3), c.addresses) << "the addresses were never refused";
+        // their shares of twice the bound, a newcomer's left free, and one post's growth
+        EXPECT_LE(server->HeldPostBytes(), twice * c.addresses / (c.addresses + 1) + 4 * c.chars);
+        for (int i = 0; i < 2; ++i) {
+            TSession fresh(net + std::to_string(100 + i));
+            ASSERT_TRUE(Load(fresh)) << i;
+            const std::string text(100'000, char('n' + i));
+            Post(fresh, "c3=" + text);
+            EXPECT_FALSE(Has(fresh.page, kBusy)) << i << ": " << server->HeldPostBytes();
+            EXPECT_TRUE(Has(fresh.page, text)) << i;
+        }
+        // nobody's session ended for another client's post, the attackers' neither
+        for (std::vector<TSession>& sessions : attackers)
+            for (TSession& s : sessions) {
+                ASSERT_TRUE(Load(s));
+                EXPECT_FALSE(Has(s.page, "Your session has ended")) << s.source;
+            }
+        ASSERT_TRUE(Load(user));
+        EXPECT_FALSE(Has(user.page, "Your session has ended"));
+        EXPECT_TRUE(Has(user.page, mine));
+        Post(user, "_click=" + std::to_string(kToLabel) + "&c0=after");
+        EXPECT_FALSE(Has(user.page, kBusy));
+        EXPECT_TRUE(Has(user.page, ">after<"));
     }
 }
 
