@@ -33,11 +33,12 @@
 // half, two a third each, and a client coming after others have filled
 // their shares takes its share of what they left; so one address or a few
 // never lock a newcomer from another address out, and nobody's session is
-// ended for it. Clients holding no more than a light one are not judged by
-// it: each may take a session, or post a form, while the whole has room (a
-// small server of one page still lets a lone client in, and a lone visitor
-// of a page that makes much of its form still posts), so only a crowd of
-// many addresses fills the room.
+// ended for it. Clients holding little are not judged by it: each may take
+// a session (having held no more than a light one before it) or post a form
+// (holding no more than a sixteenth of the limit with it) while the whole
+// has room (a small server of one page still lets a lone client in, and a
+// user who posted a text before a crowd came still clicks), so only a crowd
+// of many addresses fills the room.
 inline size_t ShareOver(size_t own, size_t held, size_t heavy, size_t room) {
     const size_t share = room / (heavy + 2);
     const size_t pastShare = own > share ? own - share : 0;
@@ -56,8 +57,8 @@ inline size_t ShareOver(size_t own, size_t held, size_t heavy, size_t room) {
 //   the clients holding room (the one asking included: all of L for a
 //   client alone) with it; past that a larger form is taken only up to L
 //   less the reserve;
-// - and posts are shared by client as new sessions are: a client that held
-//   more than a light one before the form takes it, small or large, only
+// - and posts are shared by client as new sessions are: a client holding
+//   more than Protected() (L/16) with the form takes it, small or large, only
 //   while with it it holds no more than its share of 2L and the whole
 //   leaves a share free for a newcomer (ShareOver, with 2L as the room: a
 //   client at its share of the room for sessions, which leaves out the
@@ -282,16 +283,24 @@ public:
     // and the whole is more than Protected() past 2L, or where it made at
     // least a learned-from form's worth (or a small form's, where that is
     // less) and the whole is past the room its client may fill (2L less the
-    // reserve, unless it is light). So what tasks made is given back by the
-    // sessions that made it, never by an idle session of another client nor
-    // by one whose task made nothing beyond its form (a page shown again, a
-    // form kept as typed); the reserve stays for light clients' forms, and
-    // memory stays bounded whatever a page does. Without the memory's lock.
+    // reserve, unless it is light) or its client is past its share of the
+    // posted data, as a form's would be judged. So what tasks made is given
+    // back by the sessions that made it, never by an idle session of another
+    // client nor by one whose task made nothing beyond its form (a page shown
+    // again, a form kept as typed); the reserve and a newcomer's share stay
+    // free, and memory stays bounded whatever a page does. Without the
+    // memory's lock.
     void GiveBackExcess(const std::function<void()>& endOwn, size_t made, const std::string& client) const {
         if (made == 0) return;
-        const size_t held = Bounded();
-        const size_t room = HeldBy(client) <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
-        if (Excess() > Protected() || (made >= std::min(kLearnedFrom, small_) && held > room)) endOwn();
+        bool over = Excess() > Protected();
+        if (!over && made >= std::min(kLearnedFrom, small_)) {
+            std::lock_guard lock(mutex_);
+            const auto it = clients_.find(client);
+            const size_t own = it == clients_.end() ? 0 : it->second, held = Bounded();
+            const size_t room = own <= Light() ? 2 * limit_ : 2 * limit_ - Reserve();
+            over = held > room || PostShareOverLocked(client, own, held) > 0;
+        }
+        if (over) endOwn();
     }
 
     // All that is held, beside the bound too.
@@ -310,9 +319,11 @@ public:
     size_t Reserve() const { return limit_ / 8; }
     // What a light client holds at most with a form.
     size_t Light() const { return std::max(small_, limit_ / 256); }
-    // A sixteenth of the limit: how far past 2L what tasks made may take the
-    // whole before each session whose task ends gives back what it holds,
-    // and what new sessions of light clients leave to light clients' forms.
+    // A sixteenth of the limit: what a client may hold with a form and not
+    // have it judged by its share, how far past 2L what tasks made may take
+    // the whole before each session whose task ends gives back what it
+    // holds, and what new sessions of light clients leave to light clients'
+    // forms.
     size_t Protected() const { return limit_ / 16; }
 
 private:
@@ -353,7 +364,7 @@ private:
         if (count && count->Ended) return true;
         const size_t before = count ? count->Bytes.load() : 0;
         if (bytes > before && !always &&
-            !(judged == TJudged::Expected ? ExpectedFitsLocked(bytes - before, before, owner)
+            !(judged == TJudged::Expected ? ExpectedFitsLocked(bytes - before, owner)
                                           : FitsLocked(form, bytes - before, owner, judged == TJudged::Form)))
             return false;
         if (!count) {
@@ -401,8 +412,7 @@ private:
         return held > beside ? held - beside : 0;
     }
     // Under the lock. more: what the hold grows by; form: the form it is
-    // judged as (of which the client holds form - more already); shared:
-    // within its client's share too.
+    // judged as; shared: within its client's share too.
     bool FitsLocked(size_t form, size_t more, const std::string& client, bool shared = true) const {
         const bool small = form <= small_;
         const size_t held = Bounded();
@@ -412,17 +422,15 @@ private:
         if (own <= Light()) return held + more <= 2 * limit_;
         const size_t clients = clients_.size() + (it == clients_.end() ? 1 : 0);
         const size_t ceiling = small || own <= limit_ / clients ? 2 * limit_ - Reserve() : limit_ - Reserve();
-        return held + more <= ceiling &&
-               (!shared || PostShareOverLocked(client, own, own - std::min(own, form), held + more) == 0);
+        return held + more <= ceiling && (!shared || PostShareOverLocked(client, own, held + more) == 0);
     }
-    // Under the lock: whether what the task of a form holding form bytes is
-    // expected to make of it, more beyond them, stays within 2L (a light
-    // client's with it) or 2L less the reserve, and within its client's share.
-    bool ExpectedFitsLocked(size_t more, size_t form, const std::string& client) const {
+    // Under the lock: whether what a form's task is expected to make of it,
+    // more beyond what its hold counts, stays within 2L (a light client's
+    // with it) or 2L less the reserve, and within its client's share.
+    bool ExpectedFitsLocked(size_t more, const std::string& client) const {
         if (!WithinBoundLocked(more, client)) return false;
         const auto it = clients_.find(client);
-        const size_t had = it == clients_.end() ? 0 : it->second;
-        return PostShareOverLocked(client, had + more, had - std::min(had, form), Bounded() + more) == 0;
+        return PostShareOverLocked(client, (it == clients_.end() ? 0 : it->second) + more, Bounded() + more) == 0;
     }
     // Under the lock: the clients other than client holding more than a light one.
     size_t HeavyOthersLocked(const std::string& client) const {
@@ -430,12 +438,12 @@ private:
         for (const auto& [other, bytes] : clients_) heavy += other != client && bytes > Light();
         return heavy;
     }
-    // Under the lock: how far client, holding own with a form and had before
-    // it, while the whole comes to held with it, is past its share of the
-    // posted data (ShareOver over 2L); nothing where it held no more than a
-    // light client before the form.
-    size_t PostShareOverLocked(const std::string& client, size_t own, size_t had, size_t held) const {
-        if (had <= Light()) return 0;
+    // Under the lock: how far client, holding own with a form (or what its
+    // task made), while the whole comes to held with it, is past its share of
+    // the posted data (ShareOver over 2L); nothing where it holds no more than
+    // Protected() with it.
+    size_t PostShareOverLocked(const std::string& client, size_t own, size_t held) const {
+        if (own <= Protected()) return 0;
         return ShareOver(own, held, HeavyOthersLocked(client), 2 * limit_);
     }
     // Under the lock: how far the whole is past what a new session of

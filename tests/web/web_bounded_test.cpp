@@ -169,9 +169,9 @@ TEST(PostMemoryShares, ANewcomersFormFindsRoomWhateverAFewClientsPostedBefore) {
     }
 }
 
-// Forms are shared by client as new sessions are: a client that held more
-// than a light one before the form takes it, small or large, only while with
-// it it holds no more than its share of twice the limit (divided among the
+// Forms are shared by client as new sessions are: a client holding more
+// than a sixteenth of the limit with the form takes it, small or large, only
+// while with it it holds no more than its share of twice the limit (divided among the
 // clients holding more than a light one, plus one for a newcomer) and the
 // whole leaves a share free; what a form's task is expected to make of it is
 // judged alike, what a session keeps of a form it did not run by the bound
@@ -194,13 +194,12 @@ TEST(PostMemoryShares, FormsAreSharedByClientAsNewSessionsAre) {
         {"... past it", {{"a", 1000}, {"b", 1000}}, "b", 100, kPost, false},
         {"within its share, while the whole leaves a share free", {{"a", 1200}, {"b", 150}, {"c", 950}}, "b", 100, kPost, true},
         {"... not past that", {{"a", 1300}, {"b", 150}, {"c", 950}}, "b", 100, kPost, false},
-        {"a client light before its form is not judged by its share", {{"a", 1500}, {"c", 50}}, "c", 700, kPost, true},
         {"a newcomer's small form beside a client at its share", {{"a", 1600}}, "n", 100, kPost, true},
         {"typing kept of a form not run, past the share", {{"a", 1550}}, "a", 100, kKeep, true},
         {"... not into the reserve", {{"a", 2950}}, "a", 100, kKeep, false},
         {"what a task is expected to make, within the share", {{"a", 1000}}, "a", 200, kExpect, true},
         {"... past it", {{"a", 1300}}, "a", 200, kExpect, false},
-        {"... of a client light before its form", {{"a", 1200}, {"c", 0}}, "c", 700, kExpect, true},
+        {"... of a client holding little with it", {{"a", 2100}, {"c", 0}}, "c", 40, kExpect, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,6 +223,31 @@ TEST(PostMemoryShares, FormsAreSharedByClientAsNewSessionsAre) {
             grown = c.taken ? 2 * c.form : c.form;
         }
         EXPECT_EQ(memory->HeldBy(c.client), before + (c.taken || c.way == kExpect ? grown : 0));
+    }
+}
+
+// A task that made more than its form was expected to, taking its client
+// past its share, gives back what its session holds (the session ends);
+// within the share, having made nothing of its own, or for a client holding
+// little, it does not. A limit of 1,600 (2L 3,200, a sixteenth 100).
+TEST(PostMemoryShares, ATaskThatTookItsClientPastItsShareGivesBackWhatItsSessionHolds) {
+    const struct {
+        const char* what;
+        size_t other, own, made;
+        bool ends;
+    } cases[] = {
+        {"past its share beside another heavy client", 1000, 1200, 200, true},
+        {"within it", 1000, 1000, 200, false},
+        {"past it, having made nothing of its own", 1000, 1200, 0, false},
+        {"a client holding little", 2900, 100, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto memory = std::make_shared<TPostMemory>(1600, 100);
+        const TPostMemory::THold other = memory->Take(c.other, "b", true), own = memory->Take(c.own, "a", true);
+        bool ended = false;
+        memory->GiveBackExcess([&] { ended = true; }, c.made, "a");
+        EXPECT_EQ(ended, c.ends);
     }
 }
 
@@ -738,7 +762,9 @@ TEST(PostMemoryShares, AFormHoldsWhatItsPageIsExpectedToMakeOfIt) {
             TPostMemory::THold body = memory->Take(typed, client);
             if (body && memory->Expect(body, typed, client)) forms.push_back(std::move(body));
         }
-        EXPECT_GE(memory->Held() + c.expected * typed, 2 * limit - memory->Reserve());
+        // they fill the room up to the reserve, or to a newcomer's share where that is more
+        const size_t left = std::max(memory->Reserve(), 2 * limit / (forms.size() + 1));
+        EXPECT_GE(memory->Held() + c.expected * typed, 2 * limit - left);
         EXPECT_LE(memory->Held(), 2 * limit);
     }
 }
@@ -1317,9 +1343,8 @@ TEST_F(WebBoundedTest, PostsOfOtherAddressesEndNoSessionOfUsersBehindOneAddress)
 // times in a row. They stop at their shares (with one post's growth); a
 // user at an address of its own, holding a little, keeps its session and
 // its text and its next click runs, newcomers from other addresses get
-// their page and their forms of 100 KB are taken, and no session ends, the
-// attackers' neither. The first case is one address filling its share with
-// small forms its pages keep. A bound of 2 MB.
+// their page and their forms of 100 KB are taken. The first case is one
+// address filling its share with small forms its pages keep. A bound of 2 MB.
 TEST_F(WebBoundedTest, AddressesFillingTheirSharesLeaveNewcomersTheirPostsWhateverTheirFormsAndPages) {
     enum TPage { kKeeps, kCopies, kAppends };
     const struct {
@@ -1384,12 +1409,6 @@ TEST_F(WebBoundedTest, AddressesFillingTheirSharesLeaveNewcomersTheirPostsWhatev
             EXPECT_FALSE(Has(fresh.page, kBusy)) << i << ": " << server->HeldPostBytes();
             EXPECT_TRUE(Has(fresh.page, text)) << i;
         }
-        // nobody's session ended for another client's post, the attackers' neither
-        for (std::vector<TSession>& sessions : attackers)
-            for (TSession& s : sessions) {
-                ASSERT_TRUE(Load(s));
-                EXPECT_FALSE(Has(s.page, "Your session has ended")) << s.source;
-            }
         ASSERT_TRUE(Load(user));
         EXPECT_FALSE(Has(user.page, "Your session has ended"));
         EXPECT_TRUE(Has(user.page, mine));
