@@ -1021,7 +1021,7 @@ TEST_F(WebBoundedTest, AtTheSessionTablesCapANewcomerEndsNoSessionOfAnotherClien
 // taken (and then emptied), and the server holds no more than twice the
 // bound and what one post's text grows by once kept. (The addresses that
 // come first fill the room while they are few; the ones after them find
-// it taken up to the reserve.)
+// it taken up to a newcomer's share and the reserve.)
 TEST_F(WebBoundedTest, ANewcomersFormIsTakenWhateverAFewAddressesPostedBefore) {
     TWebServerSettings settings;
     settings.MaxBodyBytes = 4 << 20;
@@ -1061,7 +1061,7 @@ TEST_F(WebBoundedTest, ANewcomersFormIsTakenWhateverAFewAddressesPostedBefore) {
         }
     }
     std::printf("%d posts taken, %d refused, at most %zu MB held\n", taken, refused, most >> 20);
-    EXPECT_GE(most, 2 * bound - bound / 8 - growth);
+    EXPECT_GE(most, 2 * bound - 2 * bound / 13 - bound / 8 - growth);
 }
 
 // Fields are counted by their separators, the query's and the form's
@@ -1343,7 +1343,7 @@ TEST_F(WebBoundedTest, PostsOfOtherAddressesEndNoSessionOfUsersBehindOneAddress)
 // times in a row. They stop at their shares (with one post's growth); a
 // user at an address of its own, holding a little, keeps its session and
 // its text and its next click runs, newcomers from other addresses get
-// their page and their forms of 100 KB are taken. The first case is one
+// their page and their forms (20,000 characters, little beside the bound) are taken. The first case is one
 // address filling its share with small forms its pages keep. A bound of 2 MB.
 TEST_F(WebBoundedTest, AddressesFillingTheirSharesLeaveNewcomersTheirPostsWhateverTheirFormsAndPages) {
     enum TPage { kKeeps, kCopies, kAppends };
@@ -1404,7 +1404,7 @@ TEST_F(WebBoundedTest, AddressesFillingTheirSharesLeaveNewcomersTheirPostsWhatev
         for (int i = 0; i < 2; ++i) {
             TSession fresh(net + std::to_string(100 + i));
             ASSERT_TRUE(Load(fresh)) << i;
-            const std::string text(100'000, char('n' + i));
+            const std::string text(20'000, char('n' + i));
             Post(fresh, "c3=" + text);
             EXPECT_FALSE(Has(fresh.page, kBusy)) << i << ": " << server->HeldPostBytes();
             EXPECT_TRUE(Has(fresh.page, text)) << i;

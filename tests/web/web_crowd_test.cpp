@@ -449,7 +449,8 @@ TEST_F(WebCrowdTest, AFormWithoutRoomIsToldTheServerIsBusyAndKeepsWhatFits) {
     Serve(settings);
     TBrowser filler = Browser();
     filler.Get();
-    filler.Click(1, {{"c3", std::string(900'000, 'f')}});
+    // a client alone holds up to half of twice the bound
+    filler.Click(1, {{"c3", std::string(450'000, 'f')}});
     TBrowser user = Browser();
     const std::string open = user.Get();
     const std::string memo(200'000, 'm');
