@@ -1140,17 +1140,18 @@ void TDataSet::Post() {
         fire(AfterScroll);
         throw;
     }
+    const bool inPlace = InternalShowsOwnWritesWhereMade();
     if (inserting) {
         r->New = false;
         r->Changed = true;
-        ownWritten(*r);
+        if (!inPlace) ownWritten(*r);
     } else {
         if (r->Raw != editOld_) r->Changed = true;
         // a new key (or PostgreSQL's new row identity), or new values of the
         // columns the records are ordered by: the database orders the record
         // elsewhere now; a record it wrote before keeps what it holds now
         const bool own = std::any_of(ownRows_.begin(), ownRows_.end(), [id = r->Id](const TOwnRow& o) { return o.Id == id; });
-        if (own || keyOf(r->Raw) != keyOf(editOld_) || InternalMayMove(editOld_, r->Raw)) ownWritten(*r);
+        if (!inPlace && (own || keyOf(r->Raw) != keyOf(editOld_) || InternalMayMove(editOld_, r->Raw))) ownWritten(*r);
     }
     if (const auto it = marked_.find(r->Id); it != marked_.end()) it->second = r->Raw;
     editOld_.clear();
@@ -1319,6 +1320,9 @@ void TDataSet::readAgainAround(int& target) {
     const int current = current_;
     current_ = kNone;
     try {
+        // a reading that shows its start reads the table as it is now,
+        // where the database counts the record
+        if (InternalShowsItsStart()) InternalReadFromFirst();
         if (!static_cast<TWindowStore&>(*store_).ReadAgainAround(place)) {
             current_ = current;
             return;
@@ -1344,6 +1348,7 @@ void TDataSet::readAgainAround(int& target) {
 }
 
 int TDataSet::placeByTheDatabase(int place) {
+    if (InternalShowsOwnWritesWhereMade()) return first() + InternalPlaceByTheDatabase(place - first());
     // the records this data set wrote that the window shows before place,
     // where the database orders them after it: the database counts the
     // record that many places earlier (which tells it from a twin beside it)
@@ -1596,6 +1601,14 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         fire(BeforeScroll);
         jumped();
         readAgainAround(i);
+        // read again where the database orders the records: records of its
+        // values just before it, which no key tells from it, match first
+        if (InternalKeyColumns().empty())
+            for (const TRecord* here = i == kNone ? nullptr : store_->Loaded(i); here && i > first(); --i) {
+                const TRecord* before = store_->Loaded(i - 1);
+                if (!before || !sameValues(before->Raw, here->Raw)) break;
+                here = before;
+            }
         current_ = i;
         bof_ = i == kNone;
         eof_ = i == kNone;

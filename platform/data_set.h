@@ -438,6 +438,15 @@ protected:
     // the reading goes on from the table as written, so that records read
     // before and after a write belong to two states of the table.
     virtual bool InternalShowsItsStart() const { return false; }
+    // Whether the records read show this data set's own inserts, changes and
+    // deletes where it made them, wherever they are read again (a held
+    // cursor with its writes laid over its rows): no row of such a record
+    // is met elsewhere, so none needs to be known as shown already.
+    virtual bool InternalShowsOwnWritesWhereMade() const { return false; }
+    // Such a reading: where the database counts the record now that this
+    // data set counts at place (from the first record), as far as its own
+    // writes before it tell (the rows of them the database orders after it).
+    virtual int InternalPlaceByTheDatabase(int place) { return place; }
     // Whether a record this data set changed from was to now, its key the
     // same, may stand elsewhere in the order the records are read in (a
     // column they are ordered by changed).

@@ -254,6 +254,8 @@ bool TSqlDataSet::InternalCanReposition() const { return reading_ && reading_->C
 bool TSqlDataSet::InternalCanSeek() const { return reading_ && reading_->CanSeek(); }
 bool TSqlDataSet::InternalFollowsKey() const { return reading_ && reading_->FollowsKey(); }
 bool TSqlDataSet::InternalShowsItsStart() const { return reading_ && reading_->ShowsItsStart(); }
+bool TSqlDataSet::InternalShowsOwnWritesWhereMade() const { return reading_ && reading_->ShowsOwnWritesWhereMade(); }
+int TSqlDataSet::InternalPlaceByTheDatabase(int place) { return reading_ ? reading_->PlaceByTheDatabase(place) : place; }
 bool TSqlDataSet::InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const {
     return reading_ && reading_->MayMove(was, now);
 }
@@ -262,8 +264,8 @@ void TSqlDataSet::wrote() {
     if (reading_) reading_->Wrote();
 }
 
-void TSqlDataSet::inserted() {
-    if (reading_) reading_->Inserted(RecNo() - 1);
+void TSqlDataSet::inserted(const std::vector<QVariant>& values) {
+    if (reading_) reading_->Inserted(values, RecNo() - 1);
 }
 
 void TSqlDataSet::InternalReposition(int skip) {
@@ -347,7 +349,7 @@ bool TADOTable::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row
 
 void TADOTable::InternalInsert(std::vector<QVariant>& values) {
     insertInto(tableToWrite(rows_.Db, TableName), values);
-    inserted();
+    inserted(values);
 }
 
 void TADOTable::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {
@@ -421,7 +423,7 @@ bool TADOQuery::InternalCanModify() const { return !baseTable().isEmpty(); }
 
 void TADOQuery::InternalInsert(std::vector<QVariant>& values) {
     insertInto(baseTable(), values);
-    inserted();
+    inserted(values);
 }
 
 void TADOQuery::InternalUpdate(const std::vector<QVariant>& oldValues, std::vector<QVariant>& values) {

@@ -74,6 +74,8 @@ protected:
     std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) override;
     TEndFound InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) override;
     bool InternalShowsItsStart() const override;
+    bool InternalShowsOwnWritesWhereMade() const override;
+    int InternalPlaceByTheDatabase(int place) override;
     // the key, else the columns of an SQLite view that show its table's key
     std::vector<int> InternalKeyColumns() const override { return keyColumns_.empty() ? viewKey_ : keyColumns_; }
     bool InternalSameNumbering(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const override {
@@ -86,8 +88,9 @@ protected:
     void insertInto(const QString& table, std::vector<QVariant>& values);
     void updateIn(const QString& table, const std::vector<QVariant>& oldValues, std::vector<QVariant>& values);
     void deleteFrom(const QString& table, const std::vector<QVariant>& values);
-    // The data set counts the record it inserted where it stands.
-    void inserted();
+    // The data set counts the record it inserted (values: as the database
+    // stored it) where it stands.
+    void inserted(const std::vector<QVariant>& values);
     // Where a write finds its record: the table, the condition and its values.
     struct TWhere {
         QString Table;

@@ -96,7 +96,8 @@ void TSqlReading::follow(TSqlRow& row, const TSqlRow& was, const TSqlRow& now) c
     if (!row.empty() && sameRow(row, was)) row = now;
 }
 
-void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
+void TSqlReading::Rewrote(const TSqlRow& was, const TSqlRow& now, int place) {
+    (void)place;
     // the records read around it, which tell it apart by its neighbours
     // (the ones read ahead and not yet handed over stay as read)
     for (std::vector<TSqlRow>* run : {&recent_, &earlier_, &behind_})

@@ -348,8 +348,8 @@ void TBatchReading::Deleted(const TSqlRow& row, int place) {
     if (row == after_ && !previous.empty()) after_ = std::move(previous);
 }
 
-void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now) {
-    TSqlReading::Rewrote(was, now);
+void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now, int place) {
+    TSqlReading::Rewrote(was, now, place);
     if (!after_.empty() && sameRow(after_, was)) {
         // by key: where the order's values stay, so does its place
         const bool stays = std::all_of(seek_.begin(), seek_.end(), [&](const TSqlSeekTerm& t) {

@@ -15,30 +15,48 @@ TCursorReading::~TCursorReading() {
     } catch (...) {}
 }
 
-void TCursorReading::readBatch() {
-    // the batch's place: after the last one, or where the cursor moves
-    int at = readAheadFrom_ != kNoPlace ? readAheadFrom_ + static_cast<int>(readAhead_.size()) : kNoPlace;
-    dropBatch();
-    if (!seekFrom_.empty()) {
-        // after a record: where it is now
-        const TSqlRow from = std::exchange(seekFrom_, TSqlRow());
-        at = placeOf(from, seekSkip_) + 1;
-        move(at);
-        moveTo_ = -1;
-    } else if (moveTo_ >= 0) {
-        at = moveTo_;
-        move(moveTo_);
-        moveTo_ = -1;
-        counted_ = 0;  // the data set counts from this place in the cursor
-    }
+void TCursorReading::fetchOn(int count, std::vector<TSqlRow>& rows) {
+    if (count <= 0) return;
     QSqlQuery fetch(rows_.Db);
-    if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kSqlBatch).arg(name_)))
+    if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_)))
         throw EDatabaseError(SqlFailureText(fetch.lastError()));
     if (rows_.Columns.empty()) {
         rows_.Columns = rows_.ColumnsOf(fetch);
         rows_.Columns.resize(rows_.Columns.size() - std::min(rows_.Columns.size(), static_cast<size_t>(rows_.HiddenCount())));
     }
-    readAhead(fetch);
+    rows_.FetchAll(fetch, rows, rows.size() + static_cast<size_t>(count));
+}
+
+void TCursorReading::readBatch() {
+    // the batch's place: after the last one, or where the cursor moves
+    int at = readAheadFrom_ != kNoPlace ? readAheadFrom_ + static_cast<int>(readAhead_.size()) : kNoPlace;
+    dropBatch();
+    bool moved = false;
+    if (!seekFrom_.empty()) {
+        // after a record: where it is counted
+        seekFrom_.clear();
+        at = seekSkip_ + 1;
+        moved = true;
+    } else if (moveTo_ >= 0) {
+        at = moveTo_;
+        moved = true;
+    }
+    moveTo_ = -1;
+    if (overlaid_) {
+        // the records as the data set counts them, its writes among them
+        readAhead_ = rowsAt(std::max(at, 0), kSqlBatch);
+        at = std::max(at, 0);
+    } else {
+        if (moved) move(at);
+        QSqlQuery fetch(rows_.Db);
+        if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kSqlBatch).arg(name_)))
+            throw EDatabaseError(SqlFailureText(fetch.lastError()));
+        if (rows_.Columns.empty()) {
+            rows_.Columns = rows_.ColumnsOf(fetch);
+            rows_.Columns.resize(rows_.Columns.size() - std::min(rows_.Columns.size(), static_cast<size_t>(rows_.HiddenCount())));
+        }
+        readAhead(fetch);
+    }
     readAheadFrom_ = at;
     readAheadNumbering_ = numbering_;
     readAheadSerial_ = ++reads_;
@@ -50,15 +68,10 @@ bool TCursorReading::Fetch(TSqlRow& row) { return fetchBatched(row); }
 void TCursorReading::Reposition(int skip) {
     dropBatch();
     seekFrom_.clear();
-    // the data set counts from a place in the cursor
-    counted_ = 0;
-    ownCounts_.clear();
     // the cursor moves when the next batch is fetched: a walk back asks
     // for the records before the window and then for the place after it
     moveTo_ = skip;
 }
-
-bool TCursorReading::MayMove(const TSqlRow& was, const TSqlRow& now) const { return changed(was, now); }
 
 std::vector<int> TCursorReading::PlacesOf(const TSqlRow& row, bool byValues) {
     (void)byValues;  // by every column's value, the key's among them
@@ -66,26 +79,25 @@ std::vector<int> TCursorReading::PlacesOf(const TSqlRow& row, bool byValues) {
 }
 
 void TCursorReading::ReadFromFirst() {
-    if (wroteSinceDeclare_) move(0);
+    if (wroteSinceDeclare_) declare();
     Reposition(0);
-    declaredAnew_ = false;
+}
+
+void TCursorReading::declare() {
+    // the cursor's rows are those of its declaration: the table as the data
+    // set's writes (and other programs') left it shows in a new one
+    QSqlQuery declare(rows_.Db);
+    declare.exec(QStringLiteral("CLOSE %1").arg(name_));
+    if (!declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name_, SqlWithoutTrailingSemicolon(statement_))))
+        throw EDatabaseError(SqlFailureText(declare.lastError()));
+    wroteSinceDeclare_ = false;
+    overlaid_ = false;
+    pieces_.clear();
+    ++numbering_;
 }
 
 void TCursorReading::move(int skip) {
     QSqlQuery move(rows_.Db);
-    if (wroteSinceDeclare_) {
-        // the cursor's rows are those of its start: the data set's own
-        // writes since then show only in a new one
-        move.exec(QStringLiteral("CLOSE %1").arg(name_));
-        if (!move.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name_, SqlWithoutTrailingSemicolon(statement_))))
-            throw EDatabaseError(SqlFailureText(move.lastError()));
-        wroteSinceDeclare_ = false;
-        declaredAnew_ = true;
-        ++numbering_;
-        countedBefore_ = counted_.value_or(0);
-        countsBefore_ = std::exchange(ownCounts_, {});
-        counted_.reset();
-    }
     if (!move.exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(skip).arg(name_)))
         throw EDatabaseError(SqlFailureText(move.lastError()));
 }
@@ -93,33 +105,41 @@ void TCursorReading::move(int skip) {
 std::vector<TSqlRow> TCursorReading::rowsAt(int skip, int count) {
     std::vector<TSqlRow> rows;
     if (count <= 0) return rows;
-    move(skip);
-    QSqlQuery fetch(rows_.Db);
-    if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_)))
-        throw EDatabaseError(SqlFailureText(fetch.lastError()));
-    rows_.FetchAll(fetch, rows);
+    skip = std::max(skip, 0);
+    if (!overlaid_) {
+        move(skip);
+        fetchOn(count, rows);
+        return rows;
+    }
+    // piece by piece from the one that holds place skip
+    int at = 0;
+    for (const TPiece& piece : pieces_) {
+        if (static_cast<int>(rows.size()) >= count) break;
+        const int next = skip + static_cast<int>(rows.size());
+        if (next < at + piece.Count) {
+            const int from = next - at;
+            const int take = std::min(piece.Count - from, count - static_cast<int>(rows.size()));
+            if (piece.From == kOwnRow) {
+                rows.push_back(piece.Row);
+            } else {
+                move(piece.From + from);
+                const size_t had = rows.size();
+                fetchOn(take, rows);
+                // fewer than the cursor held when counted: it no longer
+                // holds its rows (closed and declared again elsewhere)
+                if (static_cast<int>(rows.size() - had) < take) throw EDatabaseError(LostPlaceText());
+            }
+        }
+        at += piece.Count;
+    }
     return rows;
-}
-
-int TCursorReading::placeOf(const TSqlRow& row, int expected) {
-    if (wroteSinceDeclare_) move(0);
-    if (!declaredAnew_) return expected;
-    // a record read in this declaration stands where it was read: its
-    // rows are one state of the table, where twins need no telling apart
-    if (counted_ && readAt(row, expected - *counted_)) return expected - *counted_;
-    // a record read before: found again by its values, and the data set's
-    // count of the records read around it set against the cursor's places
-    int before = expected;
-    for (auto own = countsBefore_.rbegin(); own != countsBefore_.rend(); ++own)
-        if (own->second > 0 ? before > own->first : before >= own->first) before -= own->second;
-    const int place = findAgain(row, before - countedBefore_).Position;
-    counted_ = expected - place;
-    return place;
 }
 
 std::vector<TSqlRow> TCursorReading::rowsBefore(int end, int count) {
     std::vector<TSqlRow> rows;
+    count = std::min(count, end);
     if (count <= 0) return rows;
+    if (overlaid_) return rowsAt(end - count, count);
     move(end + 1);
     QSqlQuery fetch(rows_.Db);
     if (!fetch.exec(QStringLiteral("FETCH BACKWARD %1 FROM %2").arg(count).arg(name_)))
@@ -131,21 +151,16 @@ std::vector<TSqlRow> TCursorReading::rowsBefore(int end, int count) {
 
 std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     dropBatch();
-    moveTo_ = -1;
     seekFrom_.clear();
-    ownCounts_.clear();
     std::vector<TSqlRow> rows = rowsAt(skip, count);
     remember(rows, skip);
-    counted_ = 0;
+    // a fetch reads on after them
+    moveTo_ = std::max(skip, 0) + static_cast<int>(rows.size());
     return rows;
 }
 
 std::vector<TSqlRow> TCursorReading::RowsBefore(const TSqlRow& row, int skip, int count) {
-    std::vector<TSqlRow> rows = rowsBeforeByPosition(row, skip, count);
-    // fewer than asked: the first record reached, from which the data set
-    // counts the records anew, as the cursor does
-    if (static_cast<int>(rows.size()) < count) counted_ = 0;
-    return rows;
+    return rowsBeforeByPosition(row, skip, count);
 }
 
 void TCursorReading::SeekAfter(const TSqlRow& row, int skip) {
@@ -158,4 +173,102 @@ void TCursorReading::SeekAfter(const TSqlRow& row, int skip) {
 void TCursorReading::Wrote() {
     wroteSinceDeclare_ = true;
     forgetBehind();
+}
+
+void TCursorReading::layOver() {
+    if (overlaid_) return;
+    // the rows the cursor holds, counted once by moving past them
+    QSqlQuery count(rows_.Db);
+    if (!count.exec(QStringLiteral("MOVE ABSOLUTE 0 IN %1").arg(name_)) ||
+        !count.exec(QStringLiteral("MOVE FORWARD ALL IN %1").arg(name_)))
+        throw EDatabaseError(SqlFailureText(count.lastError()));
+    const int held = count.numRowsAffected();
+    if (held < 0) throw EDatabaseError(LostPlaceText());
+    // from here every batch names its place (the cursor stands at its end)
+    pieces_.assign(1, TPiece{0, held, {}});
+    overlaid_ = true;
+}
+
+size_t TCursorReading::split(int place) {
+    int at = 0;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const int count = pieces_[i].Count;
+        if (place < at + count) {
+            const int k = place - at;
+            if (k <= 0) return i;
+            // only a run of the cursor's rows holds more than one
+            TPiece rest{pieces_[i].From + k, count - k, {}};
+            pieces_[i].Count = k;
+            pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rest));
+            return i + 1;
+        }
+        at += count;
+    }
+    return pieces_.size();
+}
+
+void TCursorReading::shiftAfter(int place, int delta) {
+    // a record the data set wrote was read already: the records read ahead
+    // and not yet handed over come after it (else they are read again)
+    if (readAheadFrom_ != kNoPlace) {
+        const int next = readAheadFrom_ + static_cast<int>(readAheadAt_);
+        if (place < next || (delta > 0 && place == next)) {
+            readAheadFrom_ += delta;
+        } else if (readAheadAt_ < readAhead_.size()) {
+            dropBatch();
+            moveTo_ = next;
+        }
+    }
+    if (moveTo_ >= 0 && (place < moveTo_ || (delta > 0 && place == moveTo_))) moveTo_ += delta;
+    if (!seekFrom_.empty() && place <= seekSkip_) seekSkip_ += delta;
+}
+
+void TCursorReading::Inserted(const TSqlRow& row, int place) {
+    layOver();
+    const size_t i = split(place);
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(i), TPiece{kOwnRow, 1, row});
+    shiftAfter(place, 1);
+}
+
+void TCursorReading::Deleted(const TSqlRow& row, int place) {
+    (void)row;
+    layOver();
+    const size_t i = split(place);
+    if (i < pieces_.size()) {
+        TPiece& piece = pieces_[i];
+        if (piece.From != kOwnRow && piece.Count > 1) {
+            ++piece.From;
+            --piece.Count;
+        } else {
+            pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    shiftAfter(place, -1);
+}
+
+void TCursorReading::Rewrote(const TSqlRow& was, const TSqlRow& now, int place) {
+    TSqlReading::Rewrote(was, now, place);
+    layOver();
+    split(place + 1);
+    const size_t i = split(place);
+    if (i < pieces_.size()) pieces_[i] = TPiece{kOwnRow, 1, now};
+    shiftAfter(place, 0);
+}
+
+int TCursorReading::PlaceByTheDatabase(int place) {
+    int earlier = 0;
+    int at = 0;
+    for (const TPiece& piece : pieces_) {
+        if (at >= place) break;
+        if (piece.From == kOwnRow) {
+            // where no other row holds its values, the database tells
+            try {
+                const std::vector<int> now = PlacesOf(piece.Row, true);
+                if (now.size() == 1 && now.front() >= place) ++earlier;
+            } catch (const EDatabaseError&) {
+            }
+        }
+        at += piece.Count;
+    }
+    return place - earlier;
 }

@@ -43,8 +43,15 @@ public:
     // Whether the next batch follows the last record read by its key.
     virtual bool FollowsKey() const { return false; }
     // Whether the records read are the rows as they were at its start (a
-    // held cursor, until the data set's writes have it declared anew).
+    // held cursor, until a reading from the first declares it anew).
     virtual bool ShowsItsStart() const { return false; }
+    // Whether the data set's own inserts, changes and deletes show where it
+    // made them whenever the records there are read again, as the data set
+    // counts them, so that no row of them is met elsewhere.
+    virtual bool ShowsOwnWritesWhereMade() const { return false; }
+    // Such a reading: where the database counts the record now that the
+    // data set counts at place, as far as its own writes before it tell.
+    virtual int PlaceByTheDatabase(int place) { return place; }
     virtual std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) {
         (void)row;
         (void)skip;
@@ -83,8 +90,9 @@ public:
         (void)place;
     }
     // The data set counts one record more from position place on: it
-    // inserted the record there.
-    virtual void Inserted(int place) {
+    // inserted the record there (row: as the database stored it).
+    virtual void Inserted(const TSqlRow& row, int place) {
+        (void)row;
         (void)place;
     }
     // The data set changed a record it had read (was) to now, which the
@@ -92,8 +100,8 @@ public:
     // tell twins apart hold it as it is now, so that it is found again by
     // its values where the rows were numbered anew (VACUUM). A record the
     // change moves in the order stays as it was read: the place it was
-    // read at is where a walk goes on.
-    virtual void Rewrote(const TSqlRow& was, const TSqlRow& now);
+    // read at is where a walk goes on. place: where the data set counts it.
+    virtual void Rewrote(const TSqlRow& was, const TSqlRow& now, int place);
     // Whether a record the data set changed from was to now, its key the
     // same, may stand elsewhere in the order the records are read in (the
     // walk may meet its row again where the database orders it now).
@@ -263,10 +271,14 @@ private:
     size_t at_ = 0;
 };
 
-// A PostgreSQL cursor declared WITH HOLD under name for statement. A walk
-// back, and a walk on from a record, finds its record again by position:
-// at once in the rows the cursor holds, by its values after the data set
-// wrote (the cursor is then declared anew and holds the table as it is).
+// A PostgreSQL cursor declared WITH HOLD under name for statement: it holds
+// the rows as they were when it was declared, so that a place in it stays
+// the place of one row. The data set's own inserts, changes and deletes
+// since show where it made them: the records as the data set counts them are
+// the cursor's rows with those writes laid over them, which a walk either way
+// and a reading from any place read alike, so that rows of the same values
+// (twins) need no telling apart. A reading from the first after such a
+// write declares the cursor anew, with the table as it then is.
 class TCursorReading final : public TSqlReading {
 public:
     TCursorReading(TSqlRows& rows, QString name, QString statement);
@@ -276,58 +288,73 @@ public:
     bool Fetch(TSqlRow& row) override;
     bool CanReposition() const override { return true; }
     void Reposition(int skip) override;
-    // Declared anew first when the data set wrote since: the positions
-    // counted from here are places in the one state of the table it holds,
-    // where twins need no telling apart.
+    // Declared anew first when the data set wrote since: the records are
+    // the table's rows as they are now, counted from the first.
     void ReadFromFirst() override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
     bool CanSeek() const override { return true; }
     bool ShowsItsStart() const override { return true; }
+    bool ShowsOwnWritesWhereMade() const override { return true; }
+    // place less the rows the data set wrote before it that the database,
+    // numbering its statement's records now, counts after it.
+    int PlaceByTheDatabase(int place) override;
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
     void SeekAfter(const TSqlRow& row, int skip) override;
     void Wrote() override;
-    void Inserted(int place) override { ownCounts_.emplace_back(place, 1); }
-    void Deleted(const TSqlRow& row, int place) override {
-        (void)row;
-        ownCounts_.emplace_back(place, -1);
-    }
-    // Any change: the statement's order, and where PostgreSQL keeps a row
-    // written, decide where it shows when the cursor is declared anew.
-    bool MayMove(const TSqlRow& was, const TSqlRow& now) const override;
+    void Inserted(const TSqlRow& row, int place) override;
+    void Deleted(const TSqlRow& row, int place) override;
+    void Rewrote(const TSqlRow& was, const TSqlRow& now, int place) override;
     // The records of its statement numbered as the database runs it now,
     // those of row's values picked (a cursor declared anew runs it so).
     std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) override;
 
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
-    // Rows the cursor holds since it was first declared stay where they
-    // were counted; once declared anew, a record read in that declaration
-    // stays where it was read, and one read before is looked for.
-    int placeOf(const TSqlRow& row, int expected) override;
-    // Fetched backward from the record after them: a walk back finds the
-    // cursor there already, where the last step back left it, so the
-    // server reads each record once.
+    // A place in the cursor, the data set's own writes laid over it, is the
+    // place the data set counts.
+    int placeOf(const TSqlRow& row, int expected) override {
+        (void)row;
+        return expected;
+    }
+    // Fetched backward from the record after them where the data set has
+    // not written since the declaration: a walk back finds the cursor
+    // there already, where the last step back left it, so the server reads
+    // each record once.
     std::vector<TSqlRow> rowsBefore(int end, int count) override;
 
 private:
     void readBatch() override;
-    void move(int skip);  // declared anew first when the data set wrote since
+    void declare();        // anew, with the table as it is now
+    void move(int skip);   // MOVE ABSOLUTE
+    // The next count rows from where the cursor stands, onto rows.
+    void fetchOn(int count, std::vector<TSqlRow>& rows);
     QString name_;
     QString statement_;
     int moveTo_ = -1;                 // the place the cursor moves to before the next batch; -1: where it is
-    bool wroteSinceDeclare_ = false;  // the cursor's rows may be older than the table's
-    bool declaredAnew_ = false;       // positions counted before the declaration may have moved
-    TSqlRow seekFrom_;                // the next batch follows this record, found again
-    int seekSkip_ = 0;                // its position as counted
-    // Since the declaration anew: how far the data set's count of the records
-    // read in it is ahead of their places in the cursor; none until a record
-    // read before it was found there.
-    std::optional<int> counted_;
-    // The data set's own inserts and deletes (where it counts them) since
-    // the cursor was declared, and as the declaration anew found them with
-    // its count then: the places of the records read before it.
-    std::vector<std::pair<int, int>> ownCounts_, countsBefore_;
-    int countedBefore_ = 0;
+    bool wroteSinceDeclare_ = false;  // the table may have changed since the declaration
+    TSqlRow seekFrom_;                // the next batch follows this record
+    int seekSkip_ = 0;                // its place as counted
+    // The data set's own writes since the declaration: the records as it
+    // counts them, in order, each piece a run of the cursor's rows (From,
+    // Count) or a row it wrote (From kOwnRow: Row). None laid over yet: the
+    // cursor's rows as they are.
+    static constexpr int kOwnRow = -1;
+    struct TPiece {
+        int From = 0;
+        int Count = 0;
+        TSqlRow Row;
+    };
+    std::vector<TPiece> pieces_;
+    bool overlaid_ = false;
+    // The pieces start as one run of all the cursor's rows (counted once).
+    void layOver();
+    // The index of the piece that starts at place (a run split there), the
+    // number of pieces when place is past the last record.
+    size_t split(int place);
+    // The places the next batch is read from follow a write at place that
+    // counts delta records more from it on (an insert 1, a delete -1, a
+    // change 0).
+    void shiftAfter(int place, int delta);
 };
 
 // One column of the order batches are read in (a column of the record, or
@@ -372,7 +399,7 @@ public:
     // The record the next batch follows, where it is was: as now while the
     // change leaves its place in the order (the values of the order's
     // columns; by position, the row at its place holds it now).
-    void Rewrote(const TSqlRow& was, const TSqlRow& now) override;
+    void Rewrote(const TSqlRow& was, const TSqlRow& now, int place) override;
     // By key: the records before it in the key's order counted (the rows of
     // its values first looked up in one pass); by position: the records
     // numbered in one pass, those of its values picked.

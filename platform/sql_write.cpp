@@ -343,7 +343,7 @@ void TSqlDataSet::updateIn(const QString& table, const std::vector<QVariant>& ol
     execOneRow(q, QStringLiteral("updating"), {table, where, whereBound}, returning ? &values : nullptr);
     q.finish();
     readUpdated(table, oldValues, values, unchanged);
-    if (reading_) reading_->Rewrote(oldValues, values);
+    if (reading_) reading_->Rewrote(oldValues, values, RecNo() - 1);
 }
 
 // Runs a write that must change exactly one record. Inside a transaction of
