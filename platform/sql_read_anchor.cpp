@@ -7,6 +7,7 @@
 #include "platform/sql_reading.h"
 
 #include "platform/record_store.h"
+#include "platform/sql_native.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,17 +25,39 @@ constexpr size_t kMostTwins = 64;
 
 std::optional<TSqlReading::TChangeStamp> TSqlReading::changeStamp() const {
     if (!rows_.Sqlite()) return std::nullopt;
-    QSqlQuery q(rows_.Db);
-    q.setForwardOnly(true);
-    // the main file's: a database attached beside it may change unseen
-    if (!q.exec(QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), total_changes(),"
-                               " (SELECT schema_version FROM pragma_schema_version),"
-                               " (SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))")) ||
-        !q.next() || q.value(3).toLongLong() != 0)
-        return std::nullopt;
-    const TChangeStamp stamp{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+    void* const handle = SqlNativeHandle<void>(rows_.Db, {"sqlite3*"});
+    if (!stampQuery_ || handle != stampHandle_ || !stampQuery_->exec()) {
+        // the first stamp, or a connection opened since the last (the kept
+        // statement went with the one closed): its counts start anew
+        ++stampConnection_;
+        stampHandle_ = handle;
+        stampQuery_.emplace(rows_.Db);
+        stampQuery_->setForwardOnly(true);
+        // the main file's: a database attached beside it may change unseen
+        if (!stampQuery_->prepare(QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version), total_changes(),"
+                                                 " (SELECT schema_version FROM pragma_schema_version),"
+                                                 " (SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))")) ||
+            !stampQuery_->exec()) {
+            stampQuery_.reset();
+            return std::nullopt;
+        }
+    }
+    QSqlQuery& q = *stampQuery_;
+    std::optional<TChangeStamp> stamp;
+    if (q.next() && q.value(3).toLongLong() == 0)
+        stamp = TChangeStamp{stampConnection_, q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
     q.finish();
     return stamp;
+}
+
+void TSqlReading::orderKept(const std::optional<TChangeStamp>& now, bool fresh) {
+    if (!now) return;
+    if (orderSeen_ && orderSeen_->Connection == now->Connection && orderSeen_->Schema == now->Schema) return;
+    QString plan = orderPlan();
+    // the records alike in the order may stand otherwise among each other:
+    // the ones after the record read last are not the ones not yet shown
+    if (!fresh && orderSeen_ && plan != orderSeen_->Plan) throw EDatabaseError(LostPlaceText());
+    orderSeen_ = TOrderSeen{now->Connection, now->Schema, std::move(plan)};
 }
 
 void TSqlReading::countedFromStart(const std::optional<TChangeStamp>& before) {
@@ -44,7 +67,8 @@ void TSqlReading::countedFromStart(const std::optional<TChangeStamp>& before) {
 }
 
 std::optional<int> TSqlReading::drift(const std::optional<TChangeStamp>& now) {
-    if (countedStamp_ && now && now->Others == countedStamp_->Others && now->Schema == countedStamp_->Schema &&
+    if (countedStamp_ && now && now->Connection == countedStamp_->Connection && now->Others == countedStamp_->Others &&
+        now->Schema == countedStamp_->Schema &&
         now->Own >= countedStamp_->Own && now->Own - countedStamp_->Own <= kNear)
         return static_cast<int>(now->Own - countedStamp_->Own);
     countedStamp_.reset();
@@ -352,7 +376,9 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         const TSqlReadStep step(rows_);
         const TSqlRow from = behind_.empty() ? row : behind_.front();
         const int counted = skip - static_cast<int>(behind_.size());
-        const int position = placeAfterDrift(from, counted, drift(changeStamp()));
+        const auto stamp = changeStamp();
+        orderKept(stamp, false);
+        const int position = placeAfterDrift(from, counted, drift(stamp));
         const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
         std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;

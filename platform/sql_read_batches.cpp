@@ -208,6 +208,7 @@ void TBatchReading::readBatchByPosition() {
     int from = skip_;
     const TSqlReadStep step(rows_);
     const auto stamp = changeStamp();
+    orderKept(stamp, batchLast_.empty() && skip_ == 0);
     if (!batchLast_.empty()) from = placeAfterDrift(batchLast_, skip_ - 1, drift(stamp)) + 1;
     readAhead_ = rowsAt(from, kSqlBatch);
     readAheadFrom_ = from;
@@ -252,6 +253,7 @@ std::vector<TSqlRow> TBatchReading::RowsAt(int skip, int count) {
     // read from where the data set numbers its records, as a reposition
     const TSqlReadStep step(rows_);
     const auto stamp = changeStamp();
+    orderKept(stamp, skip == 0);
     std::vector<TSqlRow> rows = rowsAt(skip, count);
     countedFromStart(stamp);
     remember(rows, skip);
@@ -363,6 +365,27 @@ void TBatchReading::Rewrote(const TSqlRow& was, const TSqlRow& now, int place) {
         const std::vector<TSqlRow> there = rowsAt(skip_ - 1, 1);
         if (!there.empty() && sameRecord(there.front(), now)) batchLast_ = now;
     }
+}
+
+QString TBatchReading::orderPlan() {
+    if (!byPosition() || !rows_.Sqlite()) return {};
+    std::vector<QVariant> bound = values_;
+    QString plan;
+    {
+        QSqlQuery steps(rows_.Db);
+        rows_.Run(steps, QStringLiteral("EXPLAIN QUERY PLAN ") + from_ + orderClause(false) +
+                             QStringLiteral(" LIMIT %1 OFFSET 1").arg(kSqlBatch), bound);
+        while (steps.next()) plan += steps.value(1).toString() + u' ' + steps.value(3).toString() + u'\n';
+    }
+    // an index dropped and made anew under its name may order otherwise
+    QSqlQuery indexes(rows_.Db);
+    rows_.Run(indexes,
+              QStringLiteral("SELECT group_concat(name || ' ' || ifnull(sql, ''), char(10)) FROM (SELECT name, sql FROM"
+                             " (SELECT type, name, sql FROM sqlite_master UNION ALL SELECT type, name, sql FROM sqlite_temp_master)"
+                             " WHERE type = 'index' AND instr(?, 'INDEX ' || name) > 0 ORDER BY name)"),
+              {plan});
+    if (indexes.next()) plan += indexes.value(0).toString();
+    return plan;
 }
 
 bool TBatchReading::MayMove(const TSqlRow& was, const TSqlRow& now) const {

@@ -206,6 +206,10 @@ protected:
     // records, which a result of few values (or rows side by side alike)
     // cannot tell apart.
     struct TChangeStamp {
+        // The connection the counts are of: a connection closed and opened
+        // again counts its commits and changes from the start, so that
+        // counts of two connections tell nothing of each other.
+        qint64 Connection = 0;
         qint64 Others = 0;  // other programs' commits (data_version)
         qint64 Own = 0;     // this connection's changed rows (total_changes())
         qint64 Schema = 0;  // the schema's version, which any connection's change of it raises
@@ -214,6 +218,17 @@ protected:
     // None where it cannot be told (another database than SQLite, or one
     // attached beside the main file).
     std::optional<TChangeStamp> changeStamp() const;
+    // The plan by which the database reads the records in order (the steps
+    // it takes, the indexes it takes them by): records alike in the order
+    // stand as that plan meets them, which another plan may not; empty
+    // where the order tells every record apart (a key).
+    virtual QString orderPlan() { return {}; }
+    // Going on from places counted (fresh: counting from the first record,
+    // where none was counted) while the stamp now is of another schema or
+    // connection than the plan was read under: the plan is read again, and
+    // where it differs the places counted no longer hold, EDatabaseError
+    // (LostPlaceText) until the reading counts from the first record again.
+    void orderKept(const std::optional<TChangeStamp>& now, bool fresh);
     // Counted from where the data set numbers (a start or a reposition),
     // stamped before and after the reads.
     void countedFromStart(const std::optional<TChangeStamp>& before);
@@ -246,6 +261,19 @@ protected:
 
 private:
     std::optional<TChangeStamp> countedStamp_;
+    // The statement that reads the stamp, kept prepared on the connection:
+    // closing the connection ends it, so that one prepared anew (or another
+    // native handle) marks a connection opened since.
+    mutable std::optional<QSqlQuery> stampQuery_;
+    mutable void* stampHandle_ = nullptr;
+    mutable qint64 stampConnection_ = 0;
+    // The plan read last, and the connection and schema it was read under.
+    struct TOrderSeen {
+        qint64 Connection = 0;
+        qint64 Schema = 0;
+        QString Plan;
+    };
+    std::optional<TOrderSeen> orderSeen_;
     std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
     // their first records' positions as counted: a record found again
     // elsewhere counts the run it was read in anew from where it is now
@@ -414,6 +442,9 @@ public:
     // so that a record the data set writes ahead of the reading (an insert,
     // a key changed) is met where the database orders it.
     void Wrote() override;
+    // By position on SQLite, the plan of a batch's statement and the
+    // indexes it names as they were made.
+    QString orderPlan() override;
     // By key, a change of the order's columns; by position, of the
     // columns the table is ordered by, or any change where a statement's
     // own ORDER BY orders the records.
