@@ -443,7 +443,10 @@ private:
         auto count = perAddress_.find(group);
         const bool groupFull =
             count != perAddress_.end() && count->second - leavingOfGroup >= settings_.MaxSessionsPerAddress;
-        if (!groupFull && sessions_.size() - leavingAll < settings_.MaxSessions) return true;
+        // a client holding none takes a session wherever there is room;
+        // one holding some is judged by its share of the table too
+        const bool holdsSome = count != perAddress_.end() && count->second > leavingOfGroup;
+        if (!groupFull && !holdsSome && sessions_.size() - leavingAll < settings_.MaxSessions) return true;
         std::vector<TRoomSession> room;
         std::vector<TSessions::iterator> where;
         room.reserve(sessions_.size());

@@ -1,6 +1,9 @@
 #include "web/session_room.h"
 
+#include "web/held_memory.h"
+
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -9,11 +12,13 @@ namespace {
 // posted before one that did, then the least recently used. None when
 // every session of that client is busy or it has none.
 std::optional<size_t> OwnVictim(const std::vector<TRoomSession>& sessions, const std::vector<size_t>& ended,
-                                const std::string& group) {
+                                const std::string& group, bool visitorsOnly = false) {
     std::optional<size_t> found;
     for (size_t i = 0; i < sessions.size(); ++i) {
         const TRoomSession& s = sessions[i];
-        if (s.Busy || *s.Group != group || std::find(ended.begin(), ended.end(), i) != ended.end()) continue;
+        if (s.Busy || *s.Group != group || (visitorsOnly && s.Posted) ||
+            std::find(ended.begin(), ended.end(), i) != ended.end())
+            continue;
         if (!found) {
             found = i;
             continue;
@@ -37,6 +42,20 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
         if (!victim) return {true, {}};
         decision.Ended.push_back(*victim);
         --live;
+    }
+    // past its share of the table the client takes the place of one of its
+    // own visitors, where it holds one (its users' typing is not lost for it)
+    if (decision.Ended.empty() && live < limits.MaxSessions && ofGroup >= 1) {
+        size_t heavy = 0;
+        std::map<std::string_view, size_t> held;
+        for (const TRoomSession& s : sessions) ++held[*s.Group];
+        for (const auto& [other, count] : held) heavy += other != group && count > 1;
+        if (ShareOver(ofGroup + 1, live + 1, heavy, limits.MaxSessions) > 0) {
+            const auto victim = OwnVictim(sessions, decision.Ended, group, true);
+            if (!victim) return {true, {}};
+            decision.Ended.push_back(*victim);
+            return decision;
+        }
     }
     // one session of its own made room at the client's cap; at the cap in
     // all as well, another client's session is never ended for it

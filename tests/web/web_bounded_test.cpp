@@ -1011,6 +1011,48 @@ TEST_F(WebBoundedTest, AtTheSessionTablesCapANewcomerEndsNoSessionOfAnotherClien
     }
 }
 
+// A few addresses opening sessions as fast as they like (plain visits, or
+// each with a post) do not fill the session table for everybody else: past
+// its share of the table beside the others a client is told the server is
+// busy, so newcomers of other addresses get in, and the users behind one
+// address keep their sessions and what they typed.
+TEST_F(WebBoundedTest, AFewAddressesDoNotFillTheSessionTableForEverybodyElse) {
+    for (const bool post : {false, true}) {
+        SCOPED_TRACE(post ? "each session posted" : "plain visits");
+        server.reset();
+        TWebServerSettings settings;
+        settings.MaxSessions = 40;
+        settings.MaxSessionsPerAddress = 12;
+        Serve(settings);
+        std::vector<TSession> users;
+        for (int i = 0; i < 5; ++i) {
+            users.emplace_back("127.81.0.1");
+            ASSERT_TRUE(Load(users.back()));
+            EXPECT_EQ(Post(users.back(), "c3=typed+by+user+" + std::to_string(i)), 303);
+        }
+        for (int a = 1; a <= 4; ++a) {
+            const std::string at = "127.81.1." + std::to_string(a);
+            for (int i = 0; i < 20; ++i) {
+                TSession filler(at);
+                if (Load(filler) && post) EXPECT_EQ(Post(filler, "c3=x"), 303);
+            }
+        }
+        EXPECT_LE(server->SessionCount(), 35u);
+        int taken = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::string at = "127.81.2." + std::to_string(i + 1);
+            const auto page = RawRequest(port, at.c_str(), "GET", "/");
+            ASSERT_TRUE(page);
+            taken += page->Status == 200;
+        }
+        EXPECT_EQ(taken, 5);
+        for (size_t i = 0; i < users.size(); ++i) {
+            ASSERT_TRUE(Load(users[i])) << i;
+            EXPECT_TRUE(Has(users[i].page, "typed by user " + std::to_string(i))) << i;
+        }
+    }
+}
+
 // Clients at 12 addresses post, one after another in an order drawn at
 // random, bursts of forms from sessions of their own: through the button
 // that appends the edit's text to a project variable (1 or 4 MB), the one

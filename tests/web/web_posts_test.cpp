@@ -204,9 +204,10 @@ TEST_F(WebPostsTest, ABrowserWithoutFetchMetadataIsJudgedByItsReferer) {
     }
 }
 
-// Clients at many addresses that each posted fill the table: a newcomer of
-// a client present makes room from its own sessions, one of any other client
-// is told the server is busy, and the user keeps the session.
+// Clients at many addresses that each posted do not fill the table for
+// good: past its share of the table beside the others a client is told the
+// server is busy, so a newcomer of another address gets in and the user
+// keeps the session.
 TEST_F(WebPostsTest, PostedSessionsOfACrowdShutNobodyOut) {
     TWebServerSettings settings;
     settings.MaxSessions = 30;
@@ -231,11 +232,11 @@ TEST_F(WebPostsTest, PostedSessionsOfACrowdShutNobodyOut) {
             EXPECT_EQ(post->Status, 303);
         }
     }
-    EXPECT_EQ(refused, 16);  // the two addresses that came after the table was full
+    EXPECT_EQ(refused, 23);  // each address past its share beside those that came before it
     EXPECT_LE(server->SessionCount(), 30u);
     const auto newcomer = RawRequest(port, "127.0.0.9", "GET", "/");
     ASSERT_TRUE(newcomer);
-    EXPECT_EQ(newcomer->Status, 503);
+    EXPECT_EQ(newcomer->Status, 200);
     EXPECT_EQ(Count(user.Get(), ">First page<"), 1u);
 }
 
