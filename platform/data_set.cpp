@@ -547,6 +547,18 @@ public:
         return std::any_of(set_.ownRows_.begin(), set_.ownRows_.end(),
                            [&](const TOwnRow& own) { return own.Id == record.Id && set_.isOwnRow(own, record.Raw); });
     }
+    std::vector<TRecordValues> RowsToShow(int skip, int count) override {
+        std::vector<TRecordValues> rows = set_.InternalRowsToShow(skip, count);
+        // a record this data set wrote shows where the store holds it
+        if (!set_.ownRows_.empty())
+            std::erase_if(rows, [this](const TRecordValues& row) {
+                return std::any_of(set_.ownRows_.begin(), set_.ownRows_.end(), [&](const TOwnRow& own) {
+                    const TRecord* held = set_.store_->Holding(own.Id);
+                    return held && set_.isOwnRow(own, row) && set_.isOwnRow(own, held->Raw);
+                });
+            });
+        return rows;
+    }
     void Prepare(TDataRecord& record) override {
         // a reader may carry more than the columns (a key of its own) after them
         if (record.Raw.size() < static_cast<size_t>(set_.columnCount_)) record.Raw.resize(static_cast<size_t>(set_.columnCount_));
@@ -590,6 +602,7 @@ void TDataSet::fire(const TDataSetNotifyEvent& e) {
 void TDataSet::setState(TDataSetState s) {
     if (state_ == s) return;
     state_ = s;
+    if (store_) store_->ForgetShown();
     emit StateChanged();
 }
 
@@ -783,7 +796,10 @@ TDataSet::TRecord* TDataSet::current() {
 const TDataSet::TRecord* TDataSet::recordAt(int recNo) const {
     if (recNo < 1 || recNo > knownCount()) return nullptr;
     int pos = kNone;
-    return readAtRecNo(pos, recNo) ? store_->At(pos) : nullptr;
+    if (readAtRecNo(pos, recNo)) return store_->At(pos);
+    // while a record is edited the records held stay where they are: one
+    // outside them is read beside them, only to be shown
+    return state_ == dsEdit || state_ == dsInsert ? store_->ToShow(pos) : nullptr;
 }
 
 int TDataSet::knownCount() const { return store_ ? store_->Count() : 0; }

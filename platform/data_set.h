@@ -391,6 +391,13 @@ protected:
     // on from where the next InternalReposition puts it. By default a
     // reposition and fetches.
     virtual std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count);
+    // Up to count records after the first skip, read only to be shown
+    // (InternalFetch reads on as before); none where they cannot be read so.
+    virtual std::vector<std::vector<QVariant>> InternalRowsToShow(int skip, int count) {
+        (void)skip;
+        (void)count;
+        return {};
+    }
     // Whether records are read again relative to a record by its key: a
     // window then reads the records just before it by key, and the ones
     // after a record from that record on.

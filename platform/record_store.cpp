@@ -39,6 +39,7 @@ size_t TWindowStore::HeldBytes() const {
     for (const auto& record : window_)
         if (record) bytes += RecordBytes(*record);
     for (const TPlaced& p : placed_) bytes += RecordBytes(*p.Record);
+    for (const auto& record : shown_) bytes += RecordBytes(*record);
     return bytes;
 }
 
@@ -178,6 +179,37 @@ TDataRecord* TWindowStore::At(int pos) {
     while (windowEnd() <= pos)
         if (!ReadNext()) return nullptr;
     return Loaded(pos);
+}
+
+const TDataRecord* TWindowStore::ToShow(int pos) {
+    if (!reader_.Editing()) return nullptr;
+    const auto shownAt = [this](int at) -> const TDataRecord* {
+        if (at < shownBase_ || at >= shownBase_ + static_cast<int>(shown_.size())) return nullptr;
+        return shown_[static_cast<size_t>(at - shownBase_)].get();
+    };
+    if (const TDataRecord* r = shownAt(pos)) return r;
+    if (Loaded(pos) || (pos < first_ && firstExact_) || (complete_ && pos >= known_) || !reader_.CanReposition())
+        return nullptr;
+    // around pos, as far as the window on its side
+    int start = pos - kShown / 2;
+    if (firstExact_) start = std::max(start, first_);
+    int end = start + kShown;
+    if (pos < base_) end = std::min(end, base_);
+    else start = std::max(start, windowEnd());
+    // a new record of the window is not in the database yet: the records
+    // after it are a place further on here than there
+    int skip = start - first_;
+    if (start >= windowEnd())
+        skip -= static_cast<int>(std::count_if(window_.begin(), window_.end(), [](const auto& r) { return r->New; }));
+    if (skip < 0 || end <= start) return nullptr;
+    std::vector<TRecordValues> rows = reader_.RowsToShow(skip, end - start);
+    shown_.clear();
+    shownBase_ = start;
+    for (TRecordValues& row : rows) {
+        const int at = shownBase_ + static_cast<int>(shown_.size());
+        shown_.push_back(readRecord(IdOf(epoch_, at), std::move(row)));
+    }
+    return shownAt(pos);
 }
 
 bool TWindowStore::ReadNext() {
@@ -636,6 +668,7 @@ void TWindowStore::Reach(int pos) {
 
 void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
     Reach(pos);
+    shown_.clear();
     epoch_ = ++epochs_;
     renumberedEpoch_ = -1;
     if (held_ && heldAt_ >= pos) ++heldAt_;
@@ -646,6 +679,7 @@ void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
 }
 
 void TWindowStore::Erase(int pos) {
+    shown_.clear();
     epoch_ = ++epochs_;
     renumberedEpoch_ = -1;
     if (pos >= base_ && pos < windowEnd()) window_.erase(window_.begin() + (pos - base_));

@@ -94,6 +94,14 @@ public:
         (void)record;
         return false;
     }
+    // Up to count records after the first skip, read only to be shown:
+    // where the reading goes on stays as it was (none where the reader
+    // cannot read so).
+    virtual std::vector<TRecordValues> RowsToShow(int skip, int count) {
+        (void)skip;
+        (void)count;
+        return {};
+    }
     // Makes a record read ready to show (its size, calculated fields).
     virtual void Prepare(TDataRecord& record) = 0;
     // The data set's current record (Missing: none) and whether it is being
@@ -131,6 +139,15 @@ public:
     virtual TDataRecord* At(int pos) = 0;
     // The record at pos when in memory, without reading.
     virtual TDataRecord* Loaded(int pos) const = 0;
+    // While a record is edited, the record at pos that At cannot read (the
+    // records held stay as they are): read beside them, to be shown only,
+    // never to move to; null when there is none.
+    virtual const TDataRecord* ToShow(int pos) {
+        (void)pos;
+        return nullptr;
+    }
+    // The records read to be shown go (the data set's state changed).
+    virtual void ForgetShown() {}
     // Reads one more record onto the end; false at the end.
     virtual bool ReadNext() = 0;
     // Reads to the end.
@@ -214,6 +231,10 @@ public:
     bool FirstKnown() const override { return firstExact_; }
     TDataRecord* At(int pos) override;
     TDataRecord* Loaded(int pos) const override;
+    // A screenful of records and more around pos, by position, outside the
+    // window; the window, the reading and the edited record stay as they are.
+    const TDataRecord* ToShow(int pos) override;
+    void ForgetShown() override { shown_.clear(); }
     bool ReadNext() override;
     void ReadAll() override;
     void Reach(int pos) override;
@@ -304,6 +325,11 @@ private:
 
     std::deque<std::unique_ptr<TDataRecord>> window_;
     int base_ = 0;   // the position of window_.front()
+    // The records read beside the window to be shown while a record is
+    // edited, from shownBase_ on.
+    static constexpr int kShown = 256;
+    std::deque<std::unique_ptr<TDataRecord>> shown_;
+    int shownBase_ = 0;
     int first_ = 0;
     bool firstExact_ = true;  // false: records may lie before first_
     int known_ = 0;

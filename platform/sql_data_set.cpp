@@ -281,6 +281,11 @@ std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsAt(int skip, int cou
     return reading_->RowsAt(skip, count);
 }
 
+std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsToShow(int skip, int count) {
+    if (!reading_ || count <= 0) return {};
+    return reading_->RowsToShow(skip, count);
+}
+
 std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) {
     if (!reading_) return {};
     return reading_->RowsBefore(row, skip, count);

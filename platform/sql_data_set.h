@@ -66,6 +66,7 @@ protected:
     void InternalReposition(int skip) override;
     void InternalReadFromFirst() override;
     std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count) override;
+    std::vector<std::vector<QVariant>> InternalRowsToShow(int skip, int count) override;
     bool InternalCanSeek() const override;
     bool InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;

@@ -159,6 +159,20 @@ std::vector<TSqlRow> TCursorReading::RowsAt(int skip, int count) {
     return rows;
 }
 
+std::vector<TSqlRow> TCursorReading::RowsToShow(int skip, int count) {
+    std::vector<TSqlRow> rows;
+    if (count <= 0 || skip < 0) return rows;
+    QSqlQuery shown(rows_.Db);
+    rows_.Run(shown,
+              QStringLiteral("SELECT * FROM (%1) AS quell_shown LIMIT %2 OFFSET %3")
+                  .arg(SqlWithoutTrailingSemicolon(statement_))
+                  .arg(count)
+                  .arg(skip),
+              {});
+    rows_.FetchAll(shown, rows, static_cast<size_t>(count));
+    return rows;
+}
+
 std::vector<TSqlRow> TCursorReading::RowsBefore(const TSqlRow& row, int skip, int count) {
     return rowsBeforeByPosition(row, skip, count);
 }

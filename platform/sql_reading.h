@@ -37,6 +37,14 @@ public:
     // where the next Reposition puts it. By default a reposition and
     // fetches.
     virtual std::vector<TSqlRow> RowsAt(int skip, int count);
+    // Up to count records after the first skip, only to be shown: Fetch
+    // reads on as before, and nothing counted or kept changes. None where
+    // the records are not read again.
+    virtual std::vector<TSqlRow> RowsToShow(int skip, int count) {
+        (void)skip;
+        (void)count;
+        return {};
+    }
     // Reading again relative to a record (IRecordReader): by its key, or
     // where a reading by position finds it again.
     virtual bool CanSeek() const { return false; }
@@ -320,6 +328,8 @@ public:
     // the table's rows as they are now, counted from the first.
     void ReadFromFirst() override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
+    // By the statement run apart, the cursor left where it is.
+    std::vector<TSqlRow> RowsToShow(int skip, int count) override;
     bool CanSeek() const override { return true; }
     bool ShowsItsStart() const override { return true; }
     bool ShowsOwnWritesWhereMade() const override { return true; }
@@ -419,6 +429,7 @@ public:
     bool CanReposition() const override { return true; }
     void Reposition(int skip) override;
     std::vector<TSqlRow> RowsAt(int skip, int count) override;
+    std::vector<TSqlRow> RowsToShow(int skip, int count) override { return rowsAt(skip, count); }
     bool CanSeek() const override { return true; }
     bool FollowsKey() const override { return !seek_.empty(); }
     std::vector<TSqlRow> RowsBefore(const TSqlRow& row, int skip, int count) override;
