@@ -109,6 +109,9 @@ protected:
                 grid().viewport()->grab();
             }
             QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(handle.center().x(), y));
+            // a pixel of the groove is many rows: the arrows the rest of the way
+            for (int clicks = 0; clicks < kRows && bar.value() != target; ++clicks)
+                bar.triggerAction(bar.value() < target ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
             break;
         }
         case TScroll::PageKeys:
@@ -187,12 +190,12 @@ TEST_P(EditedGridRows, RowsFarFromTheTypedRecordShowTheTableAndTheTypingStays) {
     for (const int row : {0, kRows / 4, kRows - 1, kRows / 8 * 7, kTyped - 5}) {
         SCOPED_TRACE(testing::Message() << "scrolled to row " << row);
         scrollTo(row, scroll);
-        EXPECT_LE(std::abs(topRow() - std::min(row, g.verticalScrollBar()->maximum())), kRows / 16)
-            << "the grid is at row " << topRow();
+        ASSERT_NEAR(topRow(), std::min(row, g.verticalScrollBar()->maximum()), 1);
         expectTableShown(newRow);
         if (row == 0 && sourceKind == TSource::Keyed && change == TChange::Edit && scroll == TScroll::Drag) {
+            g.horizontalScrollBar()->setValue(0);
             QDir().mkpath(QuellScreenshotDir());
-            EXPECT_TRUE(g.grab().save(QuellScreenshotDir() + QStringLiteral("/grid_scrolled_while_edited.png")));
+            EXPECT_TRUE(page.grab().save(QuellScreenshotDir() + QStringLiteral("/grid_scrolled_while_edited.png")));
         }
         // the edit stays as typed, and the record where it was
         EXPECT_EQ(set->State(), editing);
