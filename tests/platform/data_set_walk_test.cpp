@@ -25,6 +25,16 @@
 namespace walk_test {
 enum class Kind { Keyed, Keyless, CaseTwins };
 
+// Inserts a record of id k tagged tagValue, as a random sequence's step
+// written down in log.
+void InsertTagged(TDataSet& set, TField& id, TField& tag, int k, int tagValue, std::string& log) {
+    set.Insert();
+    id.SetAsInteger(k);
+    tag.SetAsInteger(tagValue);
+    set.Post();
+    log += " insert(" + std::to_string(tagValue) + " at " + std::to_string(k) + ")";
+}
+
 struct TCase {
     TBackend Backend;
     TSqlReadingWay Way;
@@ -2200,12 +2210,7 @@ TEST_P(WalkCases, OwnWritesThenAJumpAndAWalkShowEachRecordOnce) {
             log += " MoveBy(" + std::to_string(by) + ")";
             const int what = pick(0, 2);
             if (what == 0) {
-                const int k = freeId();
-                set->Insert();
-                id->SetAsInteger(k);
-                tag->SetAsInteger(nextTag);
-                set->Post();
-                log += " insert(" + std::to_string(nextTag++) + " at " + std::to_string(k) + ")";
+                InsertTagged(*set, *id, *tag, freeId(), nextTag++, log);
             } else if (what == 1 || tag->AsInteger() == markedTag) {
                 const int k = freeId();
                 log += " id(" + std::to_string(tag->AsInteger()) + " to " + std::to_string(k) + ")";
@@ -2406,12 +2411,7 @@ TEST_P(WalkTurns, RandomOwnWritesThenTurningWalksShowEachRecordOnce) {
                 }
                 const int what = pick(0, 3);
                 if (what == 0) {
-                    const int k = freeId();
-                    set->Insert();
-                    id->SetAsInteger(k);
-                    tag->SetAsInteger(nextTag);
-                    set->Post();
-                    log += " insert(" + std::to_string(nextTag++) + " at " + std::to_string(k) + ")";
+                    InsertTagged(*set, *id, *tag, freeId(), nextTag++, log);
                 } else if (what == 1) {
                     log += " delete(" + std::to_string(tag->AsInteger()) + ")";
                     set->Delete();
