@@ -319,9 +319,24 @@ void TBatchReading::Wrote() {
     if (byPosition() || readAheadAt_ >= readAhead_.size()) return;
     // the last record fetched was handed over: it is the one just before the
     // next one read ahead, as the table is before the write
+    TSqlRow next = readAhead_[readAheadAt_];
+    int nextSkip = afterSkip_ - static_cast<int>(readAhead_.size() - readAheadAt_);
+    const TSqlReadStep step(rows_);
+    if (rows_.StaleIdentity(next, {})) {
+        // the rows were numbered anew since it was read (VACUUM): before it
+        // where it is now, found again by its values; where that cannot be
+        // told, the batch read ahead stays and the next one finds its place
+        try {
+            const TPlace place = findAgain(next, nextSkip);
+            next = place.Row;
+            nextSkip = place.Position;
+        } catch (const EDatabaseError&) {
+            return;
+        }
+    }
     std::vector<QVariant> bound = values_;
-    const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(readAhead_[readAheadAt_], false, bound) +
-                        orderClause(true) + QStringLiteral(" LIMIT 1");
+    const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(next, false, bound) + orderClause(true) +
+                        QStringLiteral(" LIMIT 1");
     std::vector<TSqlRow> last;
     {
         QSqlQuery before(rows_.Db);
@@ -329,7 +344,7 @@ void TBatchReading::Wrote() {
         rows_.FetchAll(before, last, 1);
     }
     if (last.empty()) return;  // nothing fetched before it
-    afterSkip_ -= static_cast<int>(readAhead_.size() - readAheadAt_);
+    afterSkip_ = nextSkip;
     dropBatch();
     after_ = std::move(last.front());
 }
