@@ -38,7 +38,11 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
     size_t live = sessions.size();
     const bool groupFull = ofGroup >= limits.MaxPerGroup;
     if (groupFull || live >= limits.MaxSessions) {
-        const auto victim = OwnVictim(sessions, decision.Ended, group);
+        // at the client's cap its least recently used session goes, posted
+        // or not; at the cap in all only one of its sessions that never
+        // posted, so users behind one address do not lose what they typed
+        // to a colleague who comes later
+        const auto victim = OwnVictim(sessions, decision.Ended, group, !groupFull);
         if (!victim) return {true, {}};
         decision.Ended.push_back(*victim);
         --live;

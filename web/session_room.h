@@ -3,8 +3,10 @@
 // is full, for the client (the address group of web/address_group.h) or in
 // all, and whether the newcomer's client may take one more. Only a session
 // of the newcomer's own client ends, and only an idle one (one whose objects
-// are being made or whose task runs never does): one that never posted a
-// form before one that did, then the least recently used. Another client's
+// are being made or whose task runs never does): at the client's cap one
+// that never posted a form before one that did, then the least recently
+// used; at the cap in all, and past the client's share, only one that never
+// posted (a colleague's typing is not lost for a newcomer). Another client's
 // session never ends for a newcomer, however many it holds: when the
 // newcomer's client has no idle session, the newcomer is refused (told the
 // server is busy).

@@ -1053,6 +1053,36 @@ TEST_F(WebBoundedTest, AFewAddressesDoNotFillTheSessionTableForEverybodyElse) {
     }
 }
 
+// At the session table's cap, filled by visitors at addresses of their own,
+// newcomers behind the address of users who typed do not end those users'
+// sessions: each is told the server is busy, and every user keeps what it
+// typed.
+TEST_F(WebBoundedTest, AtTheCapNewcomersBehindOneAddressEndNoColleaguesTyping) {
+    TWebServerSettings settings;
+    settings.MaxSessions = 20;
+    Serve(settings);
+    std::vector<TSession> users;
+    for (int i = 0; i < 5; ++i) {
+        users.emplace_back("127.82.0.1");
+        ASSERT_TRUE(Load(users.back()));
+        EXPECT_EQ(Post(users.back(), "c3=typed+by+user+" + std::to_string(i)), 303);
+    }
+    for (int i = 0; i < 15; ++i) {
+        TSession reader("127.82.1." + std::to_string(i + 1));
+        ASSERT_TRUE(Load(reader));
+    }
+    ASSERT_EQ(server->SessionCount(), 20u);
+    for (int i = 0; i < 5; ++i) {
+        const auto page = RawRequest(port, "127.82.0.1", "GET", "/");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->Status, 503);
+    }
+    for (size_t i = 0; i < users.size(); ++i) {
+        ASSERT_TRUE(Load(users[i])) << i;
+        EXPECT_TRUE(Has(users[i].page, "typed by user " + std::to_string(i))) << i;
+    }
+}
+
 // Clients at 12 addresses post, one after another in an order drawn at
 // random, bursts of forms from sessions of their own: through the button
 // that appends the edit's text to a project variable (1 or 4 MB), the one

@@ -113,15 +113,16 @@ TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
     ExpectRooms(cases);
 }
 
-// At the cap in all, a newcomer makes room from its own client only; a
-// session of another client is never ended, over its fair share of the
-// table or within it, however many clients crowd in.
+// At the cap in all, a newcomer makes room from its own client only, and
+// only from a session that never posted; a session of another client is
+// never ended, over its fair share of the table or within it, however many
+// clients crowd in.
 TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
     const std::vector<RoomCase> cases = {
-        {"a full table whose clients each hold their share: the newcomer of one of them ends its own",
+        {"a full table whose clients each hold their share: the newcomer of one of them ends no posted one of its own",
          {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, false, 2}, {"a", true, false, 1},
           {"b", true, false, 3}, {"b", true, false, 4}},
-         "a", {6, 100}, 3},
+         "a", {6, 100}, -2},
         {"... and is refused when its own are busy",
          {{"user", true, false, 0}, {"user", true, false, 5}, {"a", true, true, 2}, {"a", true, true, 1},
           {"b", true, false, 3}, {"b", true, false, 4}},
@@ -135,18 +136,18 @@ TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
          "c", {4, 100}, -2},
         {"another client's visitor within its share stays for a newcomer within its own",
          {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", {3, 100}, -2},
-        {"a newcomer over its share ends its own least recently used",
+        {"a newcomer over its share whose sessions all posted is refused",
          {{"user", true, false, 0}, {"a", true, false, 5}, {"a", true, false, 6}, {"b", true, false, 2},
           {"b", true, false, 3}, {"b", true, false, 4}},
-         "b", {6, 100}, 3},
+         "b", {6, 100}, -2},
         {"a newcomer whose client holds its share ends only a visitor of its own",
          {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", false, false, 2}},
          "a", {4, 100}, 3},
-        {"a newcomer whose client holds its share and has no visitor ends its own least recently used",
+        {"a newcomer whose client holds its share and has no visitor is refused",
          {{"user", false, false, 0}, {"user", false, false, 5}, {"a", true, false, 1}, {"a", true, false, 2}},
-         "a", {4, 100}, 2},
-        {"a busy session of its own stays; an idle one goes",
-         {{"user", true, false, 0}, {"a", true, true, 1}, {"a", true, false, 2}, {"a", true, false, 3}}, "a", {4, 100}, 2},
+         "a", {4, 100}, -2},
+        {"a busy session of its own stays; an idle visitor goes",
+         {{"user", true, false, 0}, {"a", false, true, 1}, {"a", false, false, 2}, {"a", true, false, 3}}, "a", {4, 100}, 2},
     };
     ExpectRooms(cases);
 }
