@@ -140,9 +140,10 @@ TEST_F(WebSessionTest, IdleSessionsEndAfterTheProjectTimeout) {
     EXPECT_EQ(server->SessionCount(), 0u);
 }
 
-// A full server makes room by ending its least recently used idle session,
-// one that only looked before one that posted (refusals, when every session
-// is busy, are in the session room's own test).
+// A full server makes room by ending its least recently used idle session
+// that only looked; one that posted is kept, and the newcomer is told the
+// server is busy (refusals, when every session is busy, are in the session
+// room's own test).
 TEST_F(WebSessionTest, AFullServerEndsItsLeastRecentlyUsedIdleSession) {
     TWebServerSettings settings;
     settings.MaxSessions = 1;
@@ -152,10 +153,10 @@ TEST_F(WebSessionTest, AFullServerEndsItsLeastRecentlyUsedIdleSession) {
     EXPECT_TRUE(Has(two.Get(), "First page"));  // one only looked: it makes room
     EXPECT_TRUE(Has(one.Get(), "href=\"/start\""));
     two.Click(0);
-    EXPECT_TRUE(Has(three.Get(), "First page"));
-    EXPECT_EQ(three.LastStatus, 200);
-    EXPECT_FALSE(three.Cookie.empty());
-    EXPECT_TRUE(Has(two.Get(), "href=\"/start\""));
+    three.Get();
+    EXPECT_EQ(three.LastStatus, 503);
+    EXPECT_TRUE(three.Cookie.empty());
+    EXPECT_TRUE(Has(two.Get(), "First page"));
 }
 
 TEST_F(WebSessionTest, BadRequestsChangeNothing) {
