@@ -15,8 +15,7 @@ TCursorReading::~TCursorReading() {
     } catch (...) {}
 }
 
-void TCursorReading::fetchOn(int count, std::vector<TSqlRow>& rows) {
-    if (count <= 0) return;
+QSqlQuery TCursorReading::fetchForward(int count) {
     QSqlQuery fetch(rows_.Db);
     if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_)))
         throw EDatabaseError(SqlFailureText(fetch.lastError()));
@@ -24,6 +23,12 @@ void TCursorReading::fetchOn(int count, std::vector<TSqlRow>& rows) {
         rows_.Columns = rows_.ColumnsOf(fetch);
         rows_.Columns.resize(rows_.Columns.size() - std::min(rows_.Columns.size(), static_cast<size_t>(rows_.HiddenCount())));
     }
+    return fetch;
+}
+
+void TCursorReading::fetchOn(int count, std::vector<TSqlRow>& rows) {
+    if (count <= 0) return;
+    QSqlQuery fetch = fetchForward(count);
     rows_.FetchAll(fetch, rows, rows.size() + static_cast<size_t>(count));
 }
 
@@ -48,13 +53,7 @@ void TCursorReading::readBatch() {
         at = std::max(at, 0);
     } else {
         if (moved) move(at);
-        QSqlQuery fetch(rows_.Db);
-        if (!fetch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kSqlBatch).arg(name_)))
-            throw EDatabaseError(SqlFailureText(fetch.lastError()));
-        if (rows_.Columns.empty()) {
-            rows_.Columns = rows_.ColumnsOf(fetch);
-            rows_.Columns.resize(rows_.Columns.size() - std::min(rows_.Columns.size(), static_cast<size_t>(rows_.HiddenCount())));
-        }
+        QSqlQuery fetch = fetchForward(kSqlBatch);
         readAhead(fetch);
     }
     readAheadFrom_ = at;

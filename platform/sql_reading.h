@@ -364,6 +364,8 @@ private:
     void readBatch() override;
     void declare();        // anew, with the table as it is now
     void move(int skip);   // MOVE ABSOLUTE
+    // FETCH FORWARD count, the result's columns noted at the first.
+    QSqlQuery fetchForward(int count);
     // The next count rows from where the cursor stands, onto rows.
     void fetchOn(int count, std::vector<TSqlRow>& rows);
     QString name_;
