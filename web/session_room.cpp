@@ -3,22 +3,21 @@
 #include "web/held_memory.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 // The newcomer's own client's idle session that goes: one that never
 // posted before one that did, then the least recently used. None when
 // every session of that client is busy or it has none.
-std::optional<size_t> OwnVictim(const std::vector<TRoomSession>& sessions, const std::vector<size_t>& ended,
-                                const std::string& group, bool visitorsOnly = false) {
+std::optional<size_t> OwnVictim(const std::vector<TRoomSession>& sessions, const std::string& group,
+                                bool visitorsOnly) {
     std::optional<size_t> found;
     for (size_t i = 0; i < sessions.size(); ++i) {
         const TRoomSession& s = sessions[i];
-        if (s.Busy || *s.Group != group || (visitorsOnly && s.Posted) ||
-            std::find(ended.begin(), ended.end(), i) != ended.end())
-            continue;
+        if (s.Busy || *s.Group != group || (visitorsOnly && s.Posted)) continue;
         if (!found) {
             found = i;
             continue;
@@ -29,44 +28,65 @@ std::optional<size_t> OwnVictim(const std::vector<TRoomSession>& sessions, const
     return found;
 }
 
+// The least recently used idle session that never posted of the client
+// holding most sessions past fair, among the clients other than group that
+// hold such a session. None when no client past fair holds one.
+std::optional<size_t> CrowdVictim(const std::vector<TRoomSession>& sessions,
+                                  const std::unordered_map<std::string_view, size_t>& held, const std::string& group,
+                                  size_t fair) {
+    // for each client past fair, its least recently used idle visitor
+    std::unordered_map<std::string_view, size_t> visitor;
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        const TRoomSession& s = sessions[i];
+        if (s.Busy || s.Posted || *s.Group == group || held.at(*s.Group) <= fair) continue;
+        auto [it, fresh] = visitor.try_emplace(*s.Group, i);
+        if (!fresh && s.LastAccess < sessions[it->second].LastAccess) it->second = i;
+    }
+    std::optional<size_t> found;
+    size_t most = 0;
+    for (const auto& [client, i] : visitor) {
+        const size_t count = held.at(client);
+        if (!found || count > most || (count == most && sessions[i].LastAccess < sessions[*found].LastAccess)) {
+            found = i;
+            most = count;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::string& group, const TRoomLimits& limits) {
-    TRoomDecision decision;
-    const size_t ofGroup = size_t(std::count_if(sessions.begin(), sessions.end(),
-                                                [&](const TRoomSession& s) { return *s.Group == group; }));
-    size_t live = sessions.size();
-    const bool groupFull = ofGroup >= limits.MaxPerGroup;
-    if (groupFull || live >= limits.MaxSessions) {
-        // at the client's cap its least recently used session goes, posted
-        // or not; at the cap in all only one of its sessions that never
-        // posted, so users behind one address do not lose what they typed
-        // to a colleague who comes later
-        const auto victim = OwnVictim(sessions, decision.Ended, group, !groupFull);
-        if (!victim) return {true, {}};
-        decision.Ended.push_back(*victim);
-        --live;
-    }
-    // past its share of the table the client takes the place of one of its
-    // own visitors, where it holds one (its users' typing is not lost for it)
-    if (decision.Ended.empty() && live < limits.MaxSessions && ofGroup >= 1) {
+    std::unordered_map<std::string_view, size_t> held;
+    held.reserve(sessions.size());
+    for (const TRoomSession& s : sessions) ++held[*s.Group];
+    const auto own = held.find(group);
+    const size_t ofGroup = own == held.end() ? 0 : own->second, live = sessions.size();
+    auto ending = [](std::optional<size_t> victim) {
+        return victim ? TRoomDecision{false, {*victim}} : TRoomDecision{true, {}};
+    };
+    // at the client's cap its least recently used session goes, posted or not
+    if (ofGroup >= limits.MaxPerGroup) return ending(OwnVictim(sessions, group, false));
+    const bool full = live >= limits.MaxSessions;
+    if (!full) {
+        // a client holding none takes a session wherever there is room; one
+        // holding some, within its share of the table beside the others
+        // holding more than one, while the table keeps a share free
+        if (ofGroup == 0) return {};
         size_t heavy = 0;
-        std::map<std::string_view, size_t> held;
-        for (const TRoomSession& s : sessions) ++held[*s.Group];
         for (const auto& [other, count] : held) heavy += other != group && count > 1;
-        if (ShareOver(ofGroup + 1, live + 1, heavy, limits.MaxSessions) > 0) {
-            const auto victim = OwnVictim(sessions, decision.Ended, group, true);
-            if (!victim) return {true, {}};
-            decision.Ended.push_back(*victim);
-            return decision;
-        }
+        if (ShareOver(ofGroup + 1, live + 1, heavy, limits.MaxSessions) == 0) return {};
     }
-    // one session of its own made room at the client's cap; at the cap in
-    // all as well, another client's session is never ended for it
-    if (live >= limits.MaxSessions) {
-        const auto victim = OwnVictim(sessions, decision.Ended, group);
-        if (!victim) return {true, {}};
-        decision.Ended.push_back(*victim);
-    }
-    return decision;
+    // The table is full, or the client past its share of it. A client below
+    // its fair share (the table divided among the clients holding sessions,
+    // itself counted) takes the place of a visitor of the client holding
+    // most past its own; so clients coming one after another never lock the
+    // later ones out. A session that posted is never ended for another
+    // client, nor the one session of a client.
+    const size_t fair = limits.MaxSessions / (held.size() + (ofGroup == 0 ? 1 : 0));
+    if (ofGroup < fair)
+        if (const auto victim = CrowdVictim(sessions, held, group, fair)) return {false, {*victim}};
+    // else the place of one of its own visitors (its users' typing is not
+    // lost for a colleague), or it is refused
+    return ending(OwnVictim(sessions, group, true));
 }

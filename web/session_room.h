@@ -1,23 +1,24 @@
 #pragma once
 // Which live session ends to make room for a newcomer when the session table
 // is full, for the client (the address group of web/address_group.h) or in
-// all, and whether the newcomer's client may take one more. Only a session
-// of the newcomer's own client ends, and only an idle one (one whose objects
-// are being made or whose task runs never does): at the client's cap one
-// that never posted a form before one that did, then the least recently
-// used; at the cap in all, and past the client's share, only one that never
-// posted (a colleague's typing is not lost for a newcomer). Another client's
-// session never ends for a newcomer, however many it holds: when the
-// newcomer's client has no idle session, the newcomer is refused (told the
-// server is busy).
+// all, and whether the newcomer's client may take one more. Only an idle
+// session ends (one whose objects are being made or whose task runs never
+// does). At the client's cap its own session goes: one that never posted a
+// form before one that did, then the least recently used.
 // The table is shared by client as the memory for sessions is (see
-// ShareOver): a client holding more than one session takes
-// another only while it stays within its share of the table beside the
-// other clients holding more than one, and the table keeps a share free
-// for a newcomer; past that it may take the place of one of its own
-// sessions that never posted, else it is refused. So a few addresses never
-// fill the table for everybody else, and a client holding one session at
-// most (a lone visitor) gets in whenever there is room at all.
+// ShareOver): a client holding sessions takes another only while it stays
+// within its share of the table beside the other clients holding more than
+// one, and the table keeps a share free for a newcomer; a client holding
+// none gets one wherever there is room. Where the table is full, or the
+// client past that share, a client below its fair share (the table divided
+// among the clients holding sessions, itself counted) takes the place of the
+// least recently used session that never posted of the client holding most
+// past its fair share; else the place of one of its own sessions that never
+// posted; else it is refused (told the server is busy). So clients coming
+// one after another never lock later ones out, and a client at its fair
+// share takes nothing from the others. A session that posted (a user who may
+// have typed) is never ended for another client or for a colleague at the
+// cap in all, nor the one session of a client.
 
 #include <chrono>
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include "model/kinds/choice.h"
 #include "model/kinds/text_button.h"
 #include "web/held_memory.h"
+#include "web/session_room.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -769,6 +771,139 @@ TEST(PostMemoryShares, AFormHoldsWhatItsPageIsExpectedToMakeOfIt) {
     }
 }
 
+// -- the session table's shares --------------------------------------------------
+
+// A session table as the server keeps it, each newcomer given what MakeRoom
+// decides. Every session another client loses must be one that never posted,
+// of a client holding more than one.
+class TRoomTable {
+public:
+    explicit TRoomTable(TRoomLimits limits) : limits_(limits) {}
+    // A new session of client; its id, or 0 when refused.
+    int Open(const std::string& client) {
+        std::vector<TRoomSession> room;
+        room.reserve(table_.size());
+        for (const TEntry& e : table_) room.push_back({e.Client, e.Posted, false, e.Last});
+        const TRoomDecision d = MakeRoom(room, client, limits_);
+        if (d.Refuse) return 0;
+        EXPECT_LE(d.Ended.size(), 1u);
+        for (size_t i : d.Ended) {
+            const TEntry& e = table_[i];
+            if (*e.Client != client) {
+                EXPECT_FALSE(e.Posted) << "a typed session of " << *e.Client << " ended for " << client;
+                EXPECT_GT(Holds(*e.Client), 1u) << "the one session of " << *e.Client << " ended for " << client;
+            }
+            --counts_[*e.Client];
+            table_.erase(table_.begin() + std::ptrdiff_t(i));
+        }
+        table_.push_back({&*clients_.insert(client).first, false, Tick(), ++ids_});
+        ++counts_[client];
+        return ids_;
+    }
+    void Post(int id) { Find(id)->Posted = true; }
+    void Use(int id) { Find(id)->Last = Tick(); }
+    bool Has(int id) const { return std::any_of(table_.begin(), table_.end(), [&](const TEntry& e) { return e.Id == id; }); }
+    size_t Holds(const std::string& client) const {
+        const auto it = counts_.find(client);
+        return it == counts_.end() ? 0 : it->second;
+    }
+    // What each client holding sessions holds.
+    std::map<std::string, size_t> Counts() const {
+        std::map<std::string, size_t> counts;
+        for (const auto& [client, count] : counts_)
+            if (count > 0) counts[client] = count;
+        return counts;
+    }
+    size_t Size() const { return table_.size(); }
+
+private:
+    struct TEntry {
+        const std::string* Client;
+        bool Posted;
+        std::chrono::steady_clock::time_point Last;
+        int Id;
+    };
+    std::chrono::steady_clock::time_point Tick() { return std::chrono::steady_clock::time_point(std::chrono::seconds(++now_)); }
+    TEntry* Find(int id) {
+        for (TEntry& e : table_)
+            if (e.Id == id) return &e;
+        ADD_FAILURE() << "no session " << id;
+        static TEntry none{};
+        return &none;
+    }
+    const TRoomLimits limits_;
+    std::set<std::string> clients_;
+    std::map<std::string, size_t> counts_;
+    std::vector<TEntry> table_;
+    int now_ = 0, ids_ = 0;
+};
+
+// A table of 1,000 sessions, 100 a client. Twenty users behind one address
+// who typed and twenty readers at addresses of their own who never post are
+// in; then 10, 40, 60 or 100 addresses each open 100 plain visits, one
+// address after another or taking turns. Twenty fresh newcomers, each at an
+// address of its own, all get in, taking the places of visitors of the
+// clients holding most; the users and readers keep their sessions. Users
+// behind one address coming after the crowd, within their fair share, get
+// in all the same and keep their sessions beside more newcomers. One
+// address opening 300 sessions after all that takes no client below its
+// fair share. (TRoomTable checks every ending.)
+TEST(SessionRoomShares, AddressesOneAfterAnotherOrAtOnceLeaveFreshNewcomersTheirPlace) {
+    const TRoomLimits limits{1000, 100};
+    for (const int addresses : {10, 40, 60, 100})
+        for (const bool turns : {false, true}) {
+            SCOPED_TRACE(std::to_string(addresses) + (turns ? " addresses taking turns" : " addresses one after another"));
+            TRoomTable table(limits);
+            std::vector<int> users, readers;
+            for (int i = 0; i < 20; ++i) {
+                users.push_back(table.Open("users"));
+                table.Post(users.back());
+                readers.push_back(table.Open("reader" + std::to_string(i)));
+            }
+            // each filler opens sessions until it holds no more after three
+            // in a row (what it opens then takes the place of its own)
+            std::vector<int> still(size_t(addresses), 0);
+            const auto fill = [&](int a) {
+                const std::string filler = "filler" + std::to_string(a);
+                const size_t before = table.Holds(filler);
+                table.Open(filler);
+                still[size_t(a)] = table.Holds(filler) > before ? 0 : still[size_t(a)] + 1;
+            };
+            if (turns) {
+                for (int i = 0; i < 100; ++i)
+                    for (int a = 0; a < addresses; ++a)
+                        if (still[size_t(a)] < 3) fill(a);
+            } else {
+                for (int a = 0; a < addresses; ++a)
+                    for (int i = 0; i < 100 && still[size_t(a)] < 3; ++i) fill(a);
+            }
+            int fresh = 0;
+            for (int i = 0; i < 20; ++i) fresh += table.Open("fresh" + std::to_string(i)) != 0;
+            EXPECT_EQ(fresh, 20);
+            // an office whose users come after the crowd, each typing
+            std::vector<int> office;
+            for (int i = 0; i < 5; ++i) {
+                office.push_back(table.Open("office"));
+                if (office.back() != 0) table.Post(office.back());
+            }
+            EXPECT_EQ(std::count(office.begin(), office.end(), 0), 0);
+            for (int i = 0; i < 20; ++i) EXPECT_NE(table.Open("late" + std::to_string(i)), 0) << i;
+            // one address more, as many times as it likes
+            const std::map<std::string, size_t> before = table.Counts();
+            for (int i = 0; i < 300; ++i) table.Open("greedy");
+            const std::map<std::string, size_t> after = table.Counts();
+            const size_t fair = limits.MaxSessions / after.size();
+            for (const auto& [client, count] : before) {
+                const auto now = after.find(client);
+                EXPECT_GE(now == after.end() ? 0 : now->second, std::min(count, fair)) << client;
+            }
+            EXPECT_LE(table.Size(), limits.MaxSessions);
+            for (int id : users) EXPECT_TRUE(table.Has(id));
+            for (int id : office) EXPECT_TRUE(table.Has(id));
+            for (int id : readers) EXPECT_TRUE(table.Has(id));
+        }
+}
+
 // -- the server -------------------------------------------------------------------
 
 // Form1: Edit1 (c0), Label1, List1, Memo1 (c3), then one button for each
@@ -1080,6 +1215,71 @@ TEST_F(WebBoundedTest, AtTheCapNewcomersBehindOneAddressEndNoColleaguesTyping) {
     for (size_t i = 0; i < users.size(); ++i) {
         ASSERT_TRUE(Load(users[i])) << i;
         EXPECT_TRUE(Has(users[i].page, "typed by user " + std::to_string(i))) << i;
+    }
+}
+
+// Addresses that open sessions one after another, or taking turns, each as
+// many as it may (plain visits), do not lock later ones out of the session
+// table: fresh newcomers at addresses of their own get in, taking the
+// places of visitors of the addresses holding most, and so do users behind
+// one address coming after them within their fair share, who type; the
+// users who typed before, the readers at addresses of their own and the
+// newcomers keep their sessions. A table of 60, 10 sessions an address.
+TEST_F(WebBoundedTest, AddressesComingOneAfterAnotherLeaveLaterOnesTheirPlace) {
+    for (const bool turns : {false, true}) {
+        SCOPED_TRACE(turns ? "addresses taking turns" : "addresses one after another");
+        server.reset();
+        TWebServerSettings settings;
+        settings.MaxSessions = 60;
+        settings.MaxSessionsPerAddress = 10;
+        Serve(settings);
+        // the addresses of each kind of client, apart for each order
+        const auto at = [turns](int kind, int n) {
+            return "127.26." + std::to_string(10 * kind + turns) + "." + std::to_string(n);
+        };
+        std::vector<TSession> users, readers;
+        for (int i = 0; i < 5; ++i) {
+            users.emplace_back(at(0, 1));
+            ASSERT_TRUE(Load(users.back()));
+            EXPECT_EQ(Post(users.back(), "c3=typed+by+user+" + std::to_string(i)), 303);
+            readers.emplace_back(at(1, i + 1));
+            ASSERT_TRUE(Load(readers.back()));
+        }
+        const auto fill = [&](int a) {
+            TSession filler(at(2, a + 1));
+            Load(filler);
+        };
+        if (turns) {
+            for (int i = 0; i < 10; ++i)
+                for (int a = 0; a < 15; ++a) fill(a);
+        } else {
+            for (int a = 0; a < 15; ++a)
+                for (int i = 0; i < 10; ++i) fill(a);
+        }
+        EXPECT_LE(server->SessionCount(), 60u);
+        std::vector<TSession> fresh, office;
+        for (int i = 0; i < 5; ++i) {
+            fresh.emplace_back(at(3, i + 1));
+            EXPECT_TRUE(Load(fresh.back())) << i;
+        }
+        for (int i = 0; i < 2; ++i) {
+            office.emplace_back(at(4, 1));
+            ASSERT_TRUE(Load(office.back())) << i;
+            EXPECT_EQ(Post(office.back(), "c3=typed+in+the+office+" + std::to_string(i)), 303);
+        }
+        for (size_t i = 0; i < users.size(); ++i) {
+            ASSERT_TRUE(Load(users[i])) << i;
+            EXPECT_TRUE(Has(users[i].page, "typed by user " + std::to_string(i))) << i;
+        }
+        for (size_t i = 0; i < office.size(); ++i) {
+            ASSERT_TRUE(Load(office[i])) << i;
+            EXPECT_TRUE(Has(office[i].page, "typed in the office " + std::to_string(i))) << i;
+        }
+        for (const std::vector<TSession>* kept : {&readers, &fresh})
+            for (TSession s : *kept) {
+                ASSERT_TRUE(Load(s)) << s.source;
+                EXPECT_TRUE(Has(s.page, "First page")) << s.source << ": " << s.page.substr(0, 500);
+            }
     }
 }
 
