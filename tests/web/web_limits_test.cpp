@@ -100,9 +100,9 @@ TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
          {{"a", true, false, 5}, {"b", true, false, 1}}, "c", full2, -2},
         {"full: a busy session never goes", {{"c", true, true, 1}, {"c", false, false, 5}}, "c", full2, 1},
         {"full and every session busy: refused", {{"a", false, true, 1}, {"b", true, true, 5}}, "c", full2, -2},
-        {"a client holding most of the table keeps it for a newcomer of another",
+        {"a client holding most of the table gives its least recently used visitor's place to a newcomer of another",
          {{"x", true, false, 1}, {"a", true, false, 2}, {"a", false, false, 3}, {"a", false, false, 4}}, "c",
-         {4, 100}, -2},
+         {4, 100}, 2},
         {"the client's cap: its own visitor goes, not another's older one",
          {{"z", false, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}}, "a", group2, 2},
         {"the client's cap with only posted sessions: its least recently used",
@@ -113,8 +113,9 @@ TEST(SessionRoomTest, TheLeastRecentlyUsedIdleSessionMakesRoom) {
     ExpectRooms(cases);
 }
 
-// At the cap in all, a newcomer makes room from its own client only, and
-// only from a session that never posted; a session of another client is
+// At the cap in all, a newcomer ends only a session that never posted: of
+// its own client, or of another client past its fair share where the
+// newcomer's client is below its own; a posted session of another client is
 // never ended, over its fair share of the table or within it, however many
 // clients crowd in.
 TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
@@ -131,9 +132,9 @@ TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
          {{"user", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
           {"b", true, false, 4}},
          "c", {5, 100}, -2},
-        {"... also its visitors",
+        {"... but gives a visitor's place",
          {{"user", true, false, 0}, {"a", true, false, 1}, {"a", false, false, 5}, {"a", true, false, 2}},
-         "c", {4, 100}, -2},
+         "c", {4, 100}, 2},
         {"another client's visitor within its share stays for a newcomer within its own",
          {{"user", false, false, 0}, {"a", true, false, 1}, {"b", true, false, 2}}, "c", {3, 100}, -2},
         {"a newcomer over its share whose sessions all posted is refused",
@@ -148,6 +149,41 @@ TEST(SessionRoomTest, APostedSessionWithinItsClientsShareIsNeverEnded) {
          "a", {4, 100}, -2},
         {"a busy session of its own stays; an idle visitor goes",
          {{"user", true, false, 0}, {"a", false, true, 1}, {"a", false, false, 2}, {"a", true, false, 3}}, "a", {4, 100}, 2},
+    };
+    ExpectRooms(cases);
+}
+
+// Where the table is full, or a client past its share of it, a client below
+// its fair share (the table divided among the clients holding sessions, it
+// counted) takes the place of the least recently used visitor of the client
+// holding most past its own fair share, before a visitor of its own; a client
+// at its fair share, or where no client past it has an idle visitor, does not.
+TEST(SessionRoomTest, AClientBelowItsFairShareTakesTheVisitorsPlaceOfTheClientHoldingMost) {
+    const std::vector<RoomCase> cases = {
+        {"the client holding most gives its visitor, not one holding less its older one",
+         {{"a", false, false, 1}, {"a", true, false, 2}, {"b", false, false, 3}, {"b", false, false, 4},
+          {"b", true, false, 5}, {"x", true, false, 0}},
+         "c", {6, 100}, 2},
+        {"another's visitor before one of its own",
+         {{"x", true, false, 0}, {"c", false, false, 1}, {"a", false, false, 2}, {"a", false, false, 3},
+          {"a", false, false, 4}, {"a", true, false, 5}},
+         "c", {6, 100}, 2},
+        {"its own visitor where those of the client holding most are busy",
+         {{"x", true, false, 0}, {"c", false, false, 1}, {"a", false, true, 2}, {"a", false, true, 3},
+          {"a", false, true, 4}, {"a", true, false, 5}},
+         "c", {6, 100}, 1},
+        {"a client at its fair share takes its own visitor's place, not another's",
+         {{"a", true, false, 0}, {"a", false, false, 1}, {"a", false, false, 2}, {"c", true, false, 4},
+          {"c", true, false, 5}, {"c", false, false, 6}},
+         "c", {6, 100}, 5},
+        {"room left, the client past its share of it: another's visitor, the table not growing",
+         {{"a", false, false, 1}, {"a", false, false, 2}, {"a", false, false, 3}, {"a", false, false, 4},
+          {"a", false, false, 5}, {"a", false, false, 6}, {"c", true, false, 7}, {"c", true, false, 8}},
+         "c", {10, 100}, 0},
+        {"room left, nobody past a fair share and no visitor of its own: refused",
+         {{"a", false, false, 1}, {"a", false, false, 2}, {"a", false, false, 3}, {"a", false, false, 4},
+          {"c", true, false, 5}, {"c", true, false, 6}, {"c", true, false, 7}, {"c", true, false, 8}},
+         "c", {10, 100}, -2},
     };
     ExpectRooms(cases);
 }
