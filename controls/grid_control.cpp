@@ -437,6 +437,8 @@ void TZxDBGrid::updateGeometries() {
 }
 
 void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // the view closes an editor on the row it leaves
+    const bool editorOpen = state() == EditingState && delegate_->OpenEditor();
     QTableView::currentChanged(current, previous);
     if (current.isValid()) column_ = current.column();
     if (!following_ && holdsRefusedValue() && previous.isValid() && current != previous) {
@@ -450,8 +452,40 @@ void TZxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     TDataSet* set = link_.DataSet();
     if (following_ || !current.isValid() || !set || !set->Active() || current.row() == previous.row()) return;
     // another row: the data set moves there, posting the edited record
-    if (set->RecNo() != current.row() + 1 && !RunDataStep([&] { set->SetRecNo(current.row() + 1); }, set))
+    if (set->RecNo() != current.row() + 1 && !RunDataStep([&] { set->SetRecNo(current.row() + 1); }, set)) {
+        // refused (a post the database refused): the grid stays on the record
+        refusedMove_ = editorOpen ? TRefusedMove::WithEditor : TRefusedMove::Moved;
+        refusedFrom_ = previous;
         showCurrentRecord();
+        // a key's move: once the view has done with the key
+        if (!inKey_) holdOnRecord(std::exchange(refusedMove_, TRefusedMove::None));
+    }
+}
+
+void TZxDBGrid::holdOnRecord(TRefusedMove refused) {
+    if (refused == TRefusedMove::None) return;
+    const TDataSet* set = link_.DataSet();
+    if (!set || !set->Active()) return;
+    const int row = set->RecNo() - 1;
+    if (row < 0 || row >= model_.rowCount()) return;
+    // back on the cell left, where it was the record's
+    const int column = refusedFrom_.isValid() && refusedFrom_.row() == row ? refusedFrom_.column()
+                       : currentIndex().isValid()                           ? currentIndex().column()
+                                                                            : column_;
+    const QModelIndex at = model_.index(row, column);
+    if (currentIndex() != at) {
+        following_ = true;
+        setCurrentIndex(at);
+        following_ = false;
+    }
+    // the view selects the cell it moved to before it tells of the move:
+    // only the record's cell (or row) stays selected
+    QItemSelectionModel::SelectionFlags select = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == SelectRows) select |= QItemSelectionModel::Rows;
+    selectionModel()->select(at, select);
+    // and the editor the move closed opens again on it, with what was typed
+    if (refused == TRefusedMove::WithEditor && state() != EditingState && (model_.flags(at) & Qt::ItemIsEditable)) edit(at);
+    viewport()->update();
 }
 
 void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
@@ -484,7 +518,15 @@ void TZxDBGrid::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
+    // the view closes an open editor before it tells of the move
+    const bool editorOpen = state() == EditingState && delegate_->OpenEditor();
+    refusedMove_ = TRefusedMove::None;
+    inKey_ = true;
     QTableView::keyPressEvent(e);
+    inKey_ = false;
+    TRefusedMove refused = std::exchange(refusedMove_, TRefusedMove::None);
+    if (refused == TRefusedMove::Moved && editorOpen) refused = TRefusedMove::WithEditor;
+    holdOnRecord(refused);
 }
 
 bool TZxDBGrid::mayMoveTo(int row) {

@@ -10,8 +10,8 @@
 // editor open on its cell with the text as typed, after the field's error
 // box: the grid does not move, and nothing is posted without it. Where the
 // data set cannot move (a value refused by another control, a post the
-// database refuses) the grid's current cell and selection stay with the
-// record.
+// database refuses) the grid's current cell, selection and open cell
+// editor stay with the record, whichever way the user tried to leave it.
 
 #include "controls/data_link.h"
 #include "controls/object_control.h"
@@ -134,6 +134,12 @@ private:
     bool mayMoveTo(const QPoint& point);
     bool mayMoveTo(int row);
     void showCurrentRecord();
+    // A move off the record that the data set refused (its post refused),
+    // and whether a cell editor was open on it.
+    enum class TRefusedMove { None, Moved, WithEditor };
+    // After such a move: the current cell, the selection and an editor that
+    // was open are on the data set's record again.
+    void holdOnRecord(TRefusedMove refused);
     // Before a post or a move: the open cell editor's text goes into its field.
     void writeOpenEditor();
     uint16_t options() const;
@@ -151,4 +157,7 @@ private:
     QPointer<QWidget> refused_;  // the open editor whose text its field refused
     bool heldMouse_ = false;     // a press was refused: the rest of it does nothing
     bool entered_ = false;       // the grid had the focus (not only on its way back elsewhere)
+    TRefusedMove refusedMove_ = TRefusedMove::None;  // the last refused move of a key
+    QPersistentModelIndex refusedFrom_;                // the cell it left
+    bool inKey_ = false;                               // the view is handling a key
 };
