@@ -811,14 +811,15 @@ private:
             // page says the server is busy, and what was typed into the
             // fields that could be read is kept, as for a post of a page that changed
             // (the fields read stay counted until they are taken) while the
-            // client may hold it as a form of that size
-            size_t typed = 0;  // at most two bytes a character
-            for (const auto& [name, value] : req.Params) typed += 2 * value.size();
-            if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold, typed](TWebUserSession& s) {
+            // client may hold them as a form of that size: the most whole
+            // fields that has room for, the smaller ones first
+            if (!RunTask(entry, [entry, fields = PostedFieldsOf(req), hold = req.BodyHold](TWebUserSession& s) {
                     const TPageTokens::TTaken taken =
                         entry->Tokens.Take(fields.value(QStringLiteral("_rc")).toStdString(), fields.Hash());
-                    const bool room = !entry->PostMemory || entry->PostMemory->Grow(entry->PostHold, typed, entry->Address);
-                    s.WebForm->KeepTyped(fields, taken, TWebForm::TNotRun::Busy, room);
+                    const std::optional<TPostedFields> kept = fields.Fitting([&entry](size_t bytes) {
+                        return !entry->PostMemory || entry->PostMemory->Grow(entry->PostHold, bytes, entry->Address);
+                    });
+                    s.WebForm->KeepTyped(kept ? *kept : fields, taken, TWebForm::TNotRun::Busy, kept.has_value());
                 }))
                 return Busy(res);
             return SendRedirect(res);

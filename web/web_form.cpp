@@ -62,6 +62,33 @@ size_t TPostedFields::Hash() const {
     return hash;
 }
 
+std::optional<TPostedFields> TPostedFields::Fitting(const std::function<bool(size_t bytes)>& room) const {
+    // held at most two bytes a character
+    const auto bytesOf = [](const QPair<QString, QString>& field) { return 2 * size_t(field.second.toUtf8().size()); };
+    size_t own = 0;
+    std::vector<qsizetype> typed;  // the typed fields, the ones to leave out first at the end
+    for (qsizetype i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].first.startsWith(u'_'))
+            own += bytesOf(fields_[i]);
+        else
+            typed.push_back(i);
+    }
+    std::ranges::stable_sort(typed, {}, [&](qsizetype i) { return bytesOf(fields_[i]); });
+    size_t bytes = own;
+    for (qsizetype i : typed) bytes += bytesOf(fields_[i]);
+    size_t keep = typed.size();
+    while (!room(bytes)) {
+        if (keep == 0) return std::nullopt;
+        bytes -= bytesOf(fields_[typed[--keep]]);
+    }
+    std::vector<bool> left(fields_.size(), false);
+    for (size_t k = keep; k < typed.size(); ++k) left[typed[k]] = true;
+    TPostedFields fitting;
+    for (qsizetype i = 0; i < fields_.size(); ++i)
+        if (!left[i]) fitting.Add(fields_[i].first, fields_[i].second);
+    return fitting;
+}
+
 TWebForm::TWebForm(TWebUserSession& session)
     : WebObjects(NewZxObject()), PageObject(std::make_unique<TWebPageObject>(*this)), session_(session) {
     if (!Project.UserName.isEmpty()) {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TWebUserSession;
@@ -36,6 +37,13 @@ public:
     bool contains(const QString& name) const;
     // Equal for posts of the same fields in the same order.
     size_t Hash() const;
+    // The fields that room takes, in the order posted: the page's own
+    // (named with '_') and the most typed fields whose bytes room accepts
+    // together, the smaller ones first and, among fields of one size, the
+    // earlier ones, so that a large text does not take a small edit's room.
+    // room is asked for fewer bytes after each refusal and owns what it
+    // accepts; nullopt when it takes not even the page's own fields.
+    std::optional<TPostedFields> Fitting(const std::function<bool(size_t bytes)>& room) const;
 
 private:
     QList<QPair<QString, QString>> fields_;

@@ -12,6 +12,7 @@
 #include "web/http_server.h"
 #include "web/login_throttle.h"
 #include "web/random_token.h"
+#include "web/web_form.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,71 @@ TEST_F(WebCrowdTest, AFormWithoutRoomIsToldTheServerIsBusyAndKeepsWhatFits) {
     page = user.Get();
     EXPECT_TRUE(Has(page, memo));
     EXPECT_FALSE(Has(page, "busy"));
+}
+
+// A form without room whose fields read hold more than a small form's room
+// keeps the most whole fields its client may hold, the small ones first:
+// a short name typed beside a long text is still there, whatever room is
+// left for the long one.
+TEST_F(WebCrowdTest, ABusyFormKeepsTheMostWholeFieldsItsClientMayHold) {
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 1'000'000;
+    Serve(settings);
+    TBrowser filler = Browser();
+    filler.Get();
+    filler.Click(1, {{"c3", std::string(450'000, 'f')}});
+    const struct {
+        size_t memo;     // characters typed into the memo, read within the small form's room
+        bool memoKept;
+    } cases[] = {{20, true}, {30'000, true}, {40'000, false}, {60'000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memo);
+        TBrowser user = Browser();
+        const std::string open = user.Get();
+        const std::string memo(c.memo, 'm');
+        // a field of no control makes the form too large for the room left
+        user.Click(1, {{"_pg", HiddenFieldOf(open, "_pg")}, {"c0", "typed name"}, {"c3", memo},
+                       {"zz", std::string(300'000, 'z')}});
+        const std::string page = user.Get();
+        ASSERT_TRUE(Has(page, "The form was not sent: the server is busy.")) << page.substr(0, 2000);
+        EXPECT_TRUE(Has(page, "value=\"typed name\"")) << page.substr(0, 2000);
+        EXPECT_FALSE(Has(page, "What you typed was not kept"));
+        EXPECT_EQ(Has(page, memo), c.memoKept);
+        EXPECT_EQ(Has(page, "A text too long to be read while the server is busy was left as it was."), !c.memoKept);
+    }
+}
+
+// Which fields a given room takes: the page's own always, then the most
+// typed ones, the smaller first and the earlier among equals, in the order posted.
+TEST(PostedFieldsFitting, TheMostWholeFieldsTheRoomTakesInTheOrderPosted) {
+    TPostedFields fields;
+    fields.Add(QStringLiteral("_rc"), QStringLiteral("token"));      // 10 bytes
+    fields.Add(QStringLiteral("c0"), QString(30, u'a'));             // 60
+    fields.Add(QStringLiteral("c1"), QString(5, u'b'));              // 10
+    fields.Add(QStringLiteral("c2"), QString(5, u'c'));              // 10
+    fields.Add(QStringLiteral("c3"), QString(20, u'd'));             // 40
+    const struct {
+        size_t room;
+        const char* kept;  // names in order; "-" none at all
+    } cases[] = {
+        {1000, "_rc c0 c1 c2 c3"}, {130, "_rc c0 c1 c2 c3"}, {129, "_rc c1 c2 c3"}, {70, "_rc c1 c2 c3"},
+        {69, "_rc c1 c2"},         {29, "_rc c1"},           {20, "_rc c1"},          {19, "_rc"},
+        {10, "_rc"},               {9, "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        std::vector<size_t> asked;
+        const std::optional<TPostedFields> kept = fields.Fitting([&](size_t bytes) {
+            asked.push_back(bytes);
+            return bytes <= c.room;
+        });
+        QStringList names;
+        if (kept)
+            for (const char* n : {"_rc", "c0", "c1", "c2", "c3"})
+                if (kept->contains(QString::fromLatin1(n))) names << QString::fromLatin1(n);
+        EXPECT_EQ(kept ? names.join(u' ').toStdString() : std::string("-"), c.kept);
+        EXPECT_TRUE(std::ranges::is_sorted(asked, std::greater<>())) << "room is asked for less each time";
+    }
 }
 
 // A text a session posted counts against the bound for as long as its page
