@@ -142,13 +142,10 @@ bool takesAnyType(const QString& function) {
 }
 
 // count takes a value of any type too, and counts it whatever its type, and
-// the JSON builders take values of any type as they are: a value spelling a
-// number is the number written there, any other the text typed (untyped,
-// PostgreSQL refuses it there).
-bool countsAnyType(const QString& function) {
-    static const QStringList names = {"COUNT", "JSON_BUILD_OBJECT", "JSON_BUILD_ARRAY", "JSONB_BUILD_OBJECT", "JSONB_BUILD_ARRAY"};
-    return names.contains(function);
-}
+// the JSON builders and num_nulls take values of any type as they are: a
+// value spelling a number is the number written there, any other the text
+// typed (untyped, PostgreSQL refuses it there).
+bool countsAnyType(const QString& function) { return AnyTypeFunction(function) == TSqlAnyType::Variadic; }
 
 bool isPlainName(const QString& value) {
     if (value.isEmpty() || value.front().isDigit()) return false;
@@ -269,9 +266,13 @@ private:
             const TSqlValueReach reach = places().Reach(start, end);
             // (the number it spells, else the text typed)
             const bool untypable = countsAnyType(reach.Function) || reach.TestedForNull;
-            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0 || untypable;
+            // to_json, array_agg and the like refuse an untyped value as a
+            // quoted text written there: the number it spells, else as typed
+            const bool polymorphic = AnyTypeFunction(reach.Function) == TSqlAnyType::Polymorphic;
+            const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0 ||
+                               untypable || polymorphic;
             QString type = pgNumberType(value, reach.Folded);
-            if (type.isEmpty() || !(typed || places().MeetsOnlyValues(start, end)))
+            if (type.isEmpty() || !(typed || places().MeetsOnlyValuesAndNumberColumns(start, end)))
                 type = (takesAnyType(reach.Function) && !typed) || untypable ? QStringLiteral("text") : QString();
             if (!type.isEmpty()) {
                 out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);
@@ -484,6 +485,28 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
             if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedSqlName(db, table))))
                 while (q.next()) columns.push_back({q.value(1).toString(), q.value(2).toString()});
             known->insert(key, columns);
+            return columns;
+        };
+    }
+    // on PostgreSQL, where a value beside a column of a number type is the
+    // number it spells: each table's columns with their types from the
+    // catalog, by the names as the database keeps them, read when first
+    // asked for; none where the catalog cannot be read
+    if (dialect.NumberArgumentsAreTyped) {
+        auto known = std::make_shared<QHash<QString, std::vector<TSqlColumn>>>();
+        dialect.TableColumns = [db, known](const QString& table) {
+            if (const auto it = known->constFind(table); it != known->constEnd()) return *it;
+            std::vector<TSqlColumn> columns;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+                                     "WHERE a.attrelid = (SELECT c.oid FROM pg_catalog.pg_class c "
+                                     "WHERE c.relname = ? AND pg_catalog.pg_table_is_visible(c.oid) LIMIT 1) "
+                                     "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+            q.addBindValue(table);
+            if (q.exec())
+                while (q.next()) columns.push_back({q.value(0).toString(), q.value(1).toString()});
+            known->insert(table, columns);
             return columns;
         };
     }

@@ -57,6 +57,45 @@ struct TReader : TValueMeetings {
         return *it;
     }
 
+    // A column of a table the FROM lists around it give, the innermost
+    // first, of a number type, by the names as the database keeps them
+    // (PostgreSQL folds a name written without quotes to lower case).
+    bool numberColumn(size_t a, size_t e) override {
+        if (!Columns) return false;
+        size_t at = a;
+        QString qualifier;
+        if (e == a + 3 && Tokens[a + 1].Kind == TKind::Dot && isName(a) && isName(a + 2)) {
+            qualifier = Tokens[a].Text;
+            at = a + 2;
+        } else if (e != a + 1 || !isName(a)) {
+            return false;
+        }
+        const QString& name = Tokens[at].Text;
+        const QString spelt = Tokens[at].Kind == TKind::Name ? name : name.toLower();
+        for (size_t level = Parent[at];; level = Parent[level]) {
+            for (const TSource& source : SourcesIn.value(level)) {
+                if (!qualifier.isEmpty() && source.Name != qualifier) continue;
+                if (source.Body != kNone) {
+                    const std::vector<QString>& names = bodyNames(source.Body);
+                    if (std::find(names.begin(), names.end(), name) != names.end()) return false;
+                    continue;
+                }
+                for (const TSqlColumn& c : columnsOf(source.Quoted ? source.Table : source.Table.toLower()))
+                    if (c.Name == spelt) return isNumberType(c.DeclaredType);
+            }
+            if (level == kNone) return false;
+        }
+    }
+
+    // smallint, integer, bigint, numeric, decimal, real, double precision,
+    // with their precision and scale; no array of them.
+    static bool isNumberType(const QString& type) {
+        static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral(
+            R"((smallint|integer|bigint|int|int2|int4|int8|numeric|decimal|real|double precision|float4|float8)(\s*\([0-9, ]*\))?)")),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return number.match(type.trimmed()).hasMatch();
+    }
+
     std::optional<QString> declaredType(const QString& table, const QString& column) {
         for (const TSqlColumn& c : columnsOf(table))
             if (c.Name.compare(column, Qt::CaseInsensitive) == 0) return c.DeclaredType;
@@ -619,10 +658,6 @@ TSqlValuePlaces::TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting,
 
 TSqlValuePlaces::~TSqlValuePlaces() = default;
 
-bool TSqlValuePlaces::MeetsOnlyValues(qsizetype start, qsizetype end) {
-    const auto [a, e] = sql_value_places::tokensAt(reading_->Tokens, start, end, "");
-    return e == a + 1 && reading_->meets(a, e) == sql_value_places::TReader::TMeets::Untyped;
-}
 
 TSqlValueUse TSqlValuePlaces::Use(qsizetype start, qsizetype end) {
     // a unary plus before the value keeps what it is
@@ -749,6 +784,26 @@ TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     return reach;
 }
 
+bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype end) {
+    using namespace sql_value_places;
+    TReader& r = *reading_;
+    const auto [a, e] = tokensAt(r.Tokens, start, end, "");
+    if (e != a + 1) return false;
+    const TReader::TMeets met = r.meets(a, e);
+    if (met != TReader::TMeets::Number) return met == TReader::TMeets::Untyped;
+    // a column of a number type meets the value typed beside it as that
+    // column's type, but not a subquery's or derived table's column, of
+    // which PostgreSQL makes an untyped value a text first
+    r.readCompounds();
+    const auto column = [&](size_t from, size_t to) {
+        const auto item = r.ItemAt.constFind(from);
+        return item != r.ItemAt.constEnd() && item->End == to && r.Parent[item->First] != kNone;
+    };
+    TSqlValueReach reach;
+    const auto [from, to] = passedOn(r, a, e, reach);
+    return column(a, e) || column(from, to);
+}
+
 TSqlArgumentFate ArgumentFate(const QString& function, int argument) {
     using F = TSqlArgumentFate;
     constexpr unsigned kAll = ~0u, kFirst = 1u, kFirstAndThird = 5u;  // by argument: bit k for argument k
@@ -775,6 +830,16 @@ bool IsNumberFunction(const QString& name) {
     static const QStringList names = {"ABS", "CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "SIGN", "SQRT",
                                       "EXP", "LN",  "LOG",     "LOG10", "POWER", "POW",   "MOD"};
     return names.contains(name);
+}
+
+TSqlAnyType AnyTypeFunction(const QString& name) {
+    static const QStringList variadic = {"COUNT",          "NUM_NULLS",         "NUM_NONNULLS",       "JSON_BUILD_OBJECT",
+                                         "JSON_BUILD_ARRAY", "JSONB_BUILD_OBJECT", "JSONB_BUILD_ARRAY", "JSON_OBJECT_AGG",
+                                         "JSONB_OBJECT_AGG"};
+    static const QStringList polymorphic = {"TO_JSON", "TO_JSONB", "ARRAY_AGG", "JSON_AGG", "JSONB_AGG"};
+    if (variadic.contains(name)) return TSqlAnyType::Variadic;
+    if (polymorphic.contains(name)) return TSqlAnyType::Polymorphic;
+    return TSqlAnyType::None;
 }
 
 QVariant SqliteNumberOf(const QString& value) {

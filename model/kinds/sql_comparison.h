@@ -84,7 +84,7 @@ class TSqlValuePlaces {
 public:
     // columns: the declared types of the tables the statement names; without
     // it every column counts as a text column. values: where the statement's
-    // values are bound (sql[start, end) each), which MeetsOnlyValues knows.
+    // values are bound (sql[start, end) each), which MeetsOnlyValuesAndNumberColumns knows.
     TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting, TSqlTableColumns columns,
                     const std::vector<std::pair<qsizetype, qsizetype>>& values = {});
     ~TSqlValuePlaces();
@@ -112,7 +112,15 @@ public:
     // count(*) < P2).
     // A column, a quoted text, a function's result or a cast met anywhere
     // on the way gives a type, and so does any other operator.
-    bool MeetsOnlyValues(qsizetype start, qsizetype end);
+    // Besides those, a value that is a subquery's, a derived table's or
+    // WITH's column (also through max, coalesce, ...) may meet columns of a
+    // number type (smallint, integer, bigint, numeric, real, double
+    // precision) of the tables the statement names, where columns tells
+    // their types (PostgreSQL's catalog, names spelt as the database keeps
+    // them), as a number written there would: n = (SELECT P1),
+    // n IN (SELECT P1), n < x FROM (SELECT P1 AS x) s. Beside such a column
+    // itself (n = P1) a value takes the column's type.
+    bool MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype end);
 
 private:
     struct TReading;
@@ -123,6 +131,16 @@ private:
 // trunc, ceil, ceiling, floor, power, pow, abs, sign, sqrt, exp, ln, log,
 // log10, mod), by their upper-cased names: of numbers they give a number.
 bool IsNumberFunction(const QString& name);
+
+// How PostgreSQL takes a value given to a function it has for values of any
+// type, by the function's upper-cased name: as it is typed, so untyped it
+// is refused, and a subquery's column is a text there. Variadic ones (count,
+// num_nulls, num_nonnulls, json_build_object, json_object_agg, ...) take a
+// text written in quotes as a text; Polymorphic ones (to_json, to_jsonb,
+// array_agg, json_agg, jsonb_agg) refuse it as they refuse a value of no
+// type; None for any other function.
+enum class TSqlAnyType { None, Variadic, Polymorphic };
+TSqlAnyType AnyTypeFunction(const QString& name);
 
 // What a function's result is of its argument k, by the function's
 // upper-cased name, in the one list both dialects read:

@@ -183,8 +183,11 @@ void TStatement::Read() {
             else if (i > 1 && Tokens[i - 1].Kind == TKind::Comma && Tokens[i - 2].Kind == TKind::Close &&
                      Match[i - 2] != kNone)
                 ValuesRow[i] = ValuesRow[Match[i - 2]];
-            FromItem[i] = i > 0 && (isWord(Tokens[i - 1], "FROM") || isWord(Tokens[i - 1], "JOIN") ||
-                                    (Tokens[i - 1].Kind == TKind::Comma && inFrom.back()));
+            // FROM (...), JOIN (...), a comma of a FROM list, each also with LATERAL between
+            const auto opensItem = [&](size_t w) {
+                return isWord(Tokens[w], "FROM") || isWord(Tokens[w], "JOIN") || (Tokens[w].Kind == TKind::Comma && inFrom.back());
+            };
+            FromItem[i] = i > 0 && (opensItem(i - 1) || (i > 1 && isWord(Tokens[i - 1], "LATERAL") && opensItem(i - 2)));
             open.push_back(i);
             commas.push_back(0);
             inFrom.push_back(false);
@@ -236,7 +239,7 @@ void TStatement::readList(size_t i, TList& list) {
         list.Current = i;
         list.On = true;
         list.Column = 0;
-    } else if (t.Kind == TKind::Word && ends.contains(t.Text)) {
+    } else if (t.Kind == TKind::Word && ends.contains(t.Text) && !(i > 0 && isWord(t, "GROUP") && isWord(Tokens[i - 1], "WITHIN"))) {
         list.On = false;
     } else if (list.On) {
         SelectOf[i] = list.First;
@@ -263,6 +266,11 @@ void TStatement::table(size_t i, bool inScope) {
     const size_t level = Parent[i - 1];  // where the word before it stands
     // UPDATE OR IGNORE name
     if (isWord(Tokens[i - 1], "UPDATE") && i + 1 < Tokens.size() && isWord(Tokens[i], "OR")) i += 2;
+    // FROM LATERAL (...) names a derived table, FROM LATERAL f(...) what f(...) alone would
+    if (i + 1 < Tokens.size() && isWord(Tokens[i], "LATERAL")) {
+        if (Tokens[i + 1].Kind == TKind::Open) return;
+        if (isName(i + 1)) ++i;
+    }
     if (!isName(i)) return;
     while (i + 2 < Tokens.size() && Tokens[i + 1].Kind == TKind::Dot && isName(i + 2)) i += 2;
     const QString name = Tokens[i].Text;
@@ -270,7 +278,7 @@ void TStatement::table(size_t i, bool inScope) {
     size_t a = i + 1;
     if (a < Tokens.size() && isWord(Tokens[a], "AS")) ++a;
     if (isName(a)) Aliases.insert(Tokens[a].Text, name);
-    if (inScope) SourcesIn[level].push_back({kNone, name, isName(a) ? Tokens[a].Text : name});
+    if (inScope) SourcesIn[level].push_back({kNone, name, isName(a) ? Tokens[a].Text : name, Tokens[i].Kind == TKind::Name});
 }
 
 // Where the operand ending before, and the one starting at, each token
@@ -282,6 +290,8 @@ void TStatement::readOperands() {
     for (size_t j = 0; j < n; ++j) {
         const TToken& t = Tokens[j];
         stops[j] = t.Kind == TKind::Open || t.Kind == TKind::Close || isBoundary(t);
+        // an aggregate's WITHIN GROUP (...) is part of its operand
+        if (j > 0 && isWord(t, "GROUP") && isWord(Tokens[j - 1], "WITHIN")) stops[j] = false;
     }
     // the token that opens the group tokens[j] closes (an Open for a Close,
     // with cases a CASE for its END), and the one that closes the group
@@ -314,12 +324,31 @@ void TStatement::readOperands() {
 size_t TStatement::pastAggregateClauses(size_t after) const {
     const size_t n = Tokens.size();
     const auto group = [&](size_t at) { return at < n && Tokens[at].Kind == TKind::Open && Match[at] != kNone; };
+    if (after + 1 < n && isWord(Tokens[after], "WITHIN") && isWord(Tokens[after + 1], "GROUP") && group(after + 2))
+        after = Match[after + 2] + 1;
     if (after < n && isWord(Tokens[after], "FILTER") && group(after + 1)) after = Match[after + 1] + 1;
     if (after < n && isWord(Tokens[after], "OVER")) {
         if (group(after + 1)) return Match[after + 1] + 1;
         if (isName(after + 1)) return after + 2;
     }
     return after;
+}
+
+std::pair<size_t, size_t> TStatement::orderedSetValue(size_t f) const {
+    const size_t n = Tokens.size();
+    if (!(isWord(Tokens[f], "PERCENTILE_DISC") || isWord(Tokens[f], "MODE")) || f + 1 >= n || Tokens[f + 1].Kind != TKind::Open ||
+        Match[f + 1] == kNone)
+        return {f, f};
+    const size_t within = Match[f + 1] + 1, open = within + 2;
+    if (open + 3 >= n || !isWord(Tokens[within], "WITHIN") || !isWord(Tokens[within + 1], "GROUP") || Tokens[open].Kind != TKind::Open ||
+        Match[open] == kNone || !isWord(Tokens[open + 1], "ORDER") || !isWord(Tokens[open + 2], "BY"))
+        return {f, f};
+    size_t end = open + 3;
+    while (end < Match[open] && !(Parent[end] == open && (Tokens[end].Kind == TKind::Comma || isWord(Tokens[end], "ASC") ||
+                                                          isWord(Tokens[end], "DESC") || isWord(Tokens[end], "NULLS") ||
+                                                          isWord(Tokens[end], "USING"))))
+        ++end;
+    return {open + 3, end};
 }
 
 // The results (after THEN and ELSE) of the CASE at tokens[c].

@@ -85,6 +85,7 @@ struct TStatement {
         size_t Body = kNone;
         QString Table;
         QString Name;
+        bool Quoted = false;  // the table's name written in quotes, as the database keeps it
     };
     QHash<size_t, std::vector<TSource>> SourcesIn;
     // Where the select list of one nesting level stands.
@@ -126,10 +127,16 @@ struct TStatement {
     // valueEnd a CASE ... END as one too).
     void readOperands();
 
-    // A call closed before tokens[after]: one past the FILTER (WHERE ...)
-    // and the OVER (...) or OVER name that follow it, which leave an
-    // aggregate's value as it is; after itself where neither follows.
+    // A call closed before tokens[after]: one past the WITHIN GROUP (...),
+    // FILTER (WHERE ...) and OVER (...) or OVER name that follow it, which
+    // leave an aggregate's value as it is; after itself where none follows.
     size_t pastAggregateClauses(size_t after) const;
+
+    // percentile_disc(...) or mode() WITHIN GROUP (ORDER BY x) at
+    // tokens[f], which gives the value x as it is: where x stands (the
+    // first sort expression, its ASC, DESC, NULLS or USING left out); an
+    // empty range where tokens[f] begins no such aggregate.
+    std::pair<size_t, size_t> orderedSetValue(size_t f) const;
 
     // The results (after THEN and ELSE) of the CASE at tokens[c].
     std::vector<std::pair<size_t, size_t>> caseResults(size_t c) const;

@@ -70,6 +70,12 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
             j = CaseEnd[j];
             continue;
         }
+        // percentile_disc and mode of such a value
+        if (const auto [from, to] = orderedSetValue(j); to > from) {
+            all = untyped(from, to);
+            j = std::min(pastAggregateClauses(Match[j + 1] + 1), e) - 1;
+            continue;
+        }
         // coalesce, greatest, least, nullif, min, max, sum, avg and the
         // number functions (round, abs, ...) of such values, and count of
         // anything, which is a number; FILTER and OVER leave an aggregate's
@@ -106,9 +112,13 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
 
 // Each of the ranges given untyped: what meeting them is.
 TValueMeetings::TMeets TValueMeetings::meeting(const std::vector<std::pair<size_t, size_t>>& ranges) {
-    for (const auto& [a, e] : ranges)
-        if (!untyped(a, e)) return TMeets::Typed;
-    return TMeets::Untyped;
+    TMeets met = TMeets::Untyped;
+    for (const auto& [a, e] : ranges) {
+        if (untyped(a, e)) continue;
+        if (!numberColumn(a, e)) return TMeets::Typed;
+        met = TMeets::Number;
+    }
+    return met;
 }
 
 template <typename F>
@@ -174,8 +184,15 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         const TMeets others = among(c, 0, [&] { return caseResults(c); });
         return others == TMeets::Typed ? others : with(others, meets(c, CaseEnd[c] + 1));
     }
-    // a whole item of a group: an argument, a list after IN, a row of VALUES
+    // the value percentile_disc or mode orders by: what the aggregate meets
     const size_t open = Parent[a];
+    if (open != kNone && open >= 3 && isWord(Tokens[open - 1], "GROUP") && Tokens[open - 3].Kind == TKind::Close &&
+        Match[open - 3] != kNone && Match[open - 3] > 0) {
+        const size_t f = Match[open - 3] - 1;
+        if (const auto value = orderedSetValue(f); value.first == a && value.second == e)
+            return meets(f, pastAggregateClauses(Match[open] + 1));
+    }
+    // a whole item of a group: an argument, a list after IN, a row of VALUES
     if (open != kNone && open > 0 && Match[open] != kNone && (a == open + 1 || Tokens[a - 1].Kind == TKind::Comma) &&
         (e == Match[open] || Tokens[e].Kind == TKind::Comma) && !isWord(Tokens[open + 1], "SELECT")) {
         const TToken& before = Tokens[open - 1];
@@ -243,6 +260,9 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         // a text first), a text function the text typed; any other function
         // types the value as it takes it
         if (before.Kind == TKind::Word && IsNumberFunction(before.Text)) return TMeets::Untyped;
+        // so does a function for values of any type (to_json, json_build_object), which
+        // takes a text typed as one
+        if (before.Kind == TKind::Word && AnyTypeFunction(before.Text) != TSqlAnyType::None) return TMeets::Untyped;
         if (before.Kind == TKind::Word && takesTextArgument(before.Text, Item[a])) return TMeets::Typed;
         return before.Kind == TKind::Word || before.Kind == TKind::Name ? TMeets::Nothing : TMeets::Typed;
     }
@@ -367,7 +387,9 @@ std::vector<TValueMeetings::TSelectItem> TValueMeetings::selectItems(size_t s) c
     }
     std::vector<TSelectItem> items;
     for (size_t from = j;; ++j) {
-        const bool end = j >= n || Tokens[j].Kind == TKind::Close || (Tokens[j].Kind == TKind::Word && ends.contains(Tokens[j].Text)) ||
+        // (not an aggregate's WITHIN GROUP)
+        const bool within = j > 0 && j < n && isWord(Tokens[j], "GROUP") && isWord(Tokens[j - 1], "WITHIN");
+        const bool end = j >= n || Tokens[j].Kind == TKind::Close || (Tokens[j].Kind == TKind::Word && ends.contains(Tokens[j].Text) && !within) ||
                          (Tokens[j].Kind == TKind::Other && Tokens[j].Text == QLatin1String(";"));
         if (!end && Tokens[j].Kind == TKind::Open && Match[j] != kNone) {
             j = Match[j];

@@ -1,6 +1,6 @@
 #pragma once
 // Values that meet each other in a statement (TSqlValuePlaces::
-// MeetsOnlyValues). A database that types a bound value by what it meets
+// MeetsOnlyValuesAndNumberColumns). A database that types a bound value by what it meets
 // (PostgreSQL) takes values meeting only each other as texts, where the
 // numbers written there would be numbers: 9 < 10 holds, '9' < '10' does not.
 
@@ -15,8 +15,14 @@ namespace sql_value_places {
 bool takesTextArgument(const QString& name, int argument);
 
 struct TValueMeetings : TStatement {
-    // What the value at a place meets, from least to most.
-    enum class TMeets { Nothing, Untyped, Typed };
+    // What the value at a place meets, from least to most: Number where it
+    // meets besides untyped ones a column of a number type (numberColumn).
+    enum class TMeets { Nothing, Untyped, Number, Typed };
+    virtual ~TValueMeetings() = default;
+    // Whether tokens[a, e) is a column (qualified or not) of a table the
+    // statement names whose type is known to be a number type; false where
+    // the types are not known.
+    virtual bool numberColumn(size_t /*a*/, size_t /*e*/) { return false; }
     std::vector<bool> IsValue;  // a token where a value is bound
     QHash<quint64, bool> Untyped;
     QHash<quint64, TMeets> Meetings;
@@ -62,7 +68,8 @@ struct TValueMeetings : TStatement {
     // whatever it counts, which a value meets as the number it spells.
     bool untyped(size_t a, size_t e);
 
-    // Each of the ranges given untyped: what meeting them is.
+    // Each of the ranges given untyped (or, for Number, columns of a number
+    // type): what meeting them is.
     TMeets meeting(const std::vector<std::pair<size_t, size_t>>& ranges);
 
     // The same for a group of ranges a value is one of (by the group's

@@ -430,3 +430,46 @@ TEST_F(PgValues, AValueGivenToAJsonBuilderIsTheValueWrittenThere) {
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
+// A derived table after LATERAL, an ordered-set aggregate (percentile_disc,
+// mode) over a value, the functions that take a value of any type
+// (to_json, num_nulls, array_agg, json_agg) and a subquery's column beside
+// a column of a number type: the values are the numbers they spell there,
+// as written. Beside a text column they stay texts.
+TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumnsAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        // a derived table after LATERAL
+        {"SELECT y < P2 FROM pv, LATERAL (SELECT P1 AS y) AS l WHERE id = 1", true},
+        {"SELECT l.y < P2 FROM pv JOIN LATERAL (SELECT P1 AS y) l ON true WHERE id = 1", true},
+        {"SELECT y FROM pv CROSS JOIN LATERAL (SELECT P1 AS y UNION SELECT P2) AS l WHERE id = 1 ORDER BY y", true},
+        {"SELECT id FROM pv, LATERAL (SELECT P1 AS y, P2 AS z) AS l WHERE n < y AND n > z ORDER BY id", true},
+        // ordered-set aggregates give the value they order by
+        {"SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY x) < P2 FROM (SELECT P1 AS x) AS s", true},
+        {"SELECT mode() WITHIN GROUP (ORDER BY x DESC) < P2 FROM (SELECT P1 AS x UNION ALL SELECT P1) AS s", true},
+        {"SELECT mode() WITHIN GROUP (ORDER BY x), percentile_disc(1) WITHIN GROUP (ORDER BY y) FROM (SELECT P1 AS x, P2 AS y) AS s", true},
+        {"SELECT P1 < percentile_disc(0.5) WITHIN GROUP (ORDER BY x) FILTER (WHERE true) FROM (VALUES (P2)) AS v(x)", true},
+        {"SELECT percentile_disc(0) WITHIN GROUP (ORDER BY x) FROM (VALUES (P1), (P2)) AS v(x)", true},
+        // functions of any type, which refuse a value of none
+        {"SELECT to_jsonb(P1), to_json(P2)", true},
+        {"SELECT to_json(P1)::text = to_json(P2)::text, to_jsonb(x) FROM (SELECT P1 AS x) AS s", true},
+        {"SELECT num_nulls(P1, P2), num_nonnulls(P1)", true},
+        {"SELECT (array_agg(P1))[1] < P2, (array_agg(P2))[1]", true},
+        {"SELECT json_agg(P1)::text, jsonb_agg(P2)", true},
+        {"SELECT jsonb_object_agg('a', P1), json_object_agg('b', P2)::text", true},
+        // a subquery's column beside a column of a number type
+        {"SELECT id FROM pv WHERE (n, d) IN (SELECT P1, P2) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n = (SELECT coalesce(P1, 0)) OR n = (SELECT CASE WHEN true THEN P2 END) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n IN (VALUES (P1), (P2)) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n = (SELECT P1) OR n = (SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE d < (SELECT P1) AND r > (SELECT max(P2)) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n IN (SELECT P1 UNION SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n = ANY (SELECT P1) OR pv.n = ALL (SELECT P2) ORDER BY id", true},
+        {"SELECT n = x, r < y FROM pv, (SELECT P1 AS x, P2 AS y) AS s WHERE id = 9", true},
+        {"WITH w AS (SELECT P1 AS x) SELECT id FROM pv, w WHERE pv.n >= w.x AND n < (SELECT P2) ORDER BY id", true},
+        // beside a text column they stay texts
+        {"SELECT id FROM pv WHERE txt = (SELECT P1) OR txt IN (SELECT P2) ORDER BY id", false},
+        {"SELECT id FROM pv, LATERAL (SELECT P1 AS y, P2 AS z) AS l WHERE txt = y OR txt = z ORDER BY id", false},
+        {"SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY txt) < P1, mode() WITHIN GROUP (ORDER BY txt) = P2 FROM pv", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}

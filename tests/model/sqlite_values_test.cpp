@@ -576,3 +576,25 @@ TEST_F(SqliteValues, ValuesGivenOnByWindowFunctionsAndSubqueriesAreTheNumbersWri
     const auto spellsNumber = [](const QString& v) { return SqliteNumberOf(v).isValid(); };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
+// A subquery's, a derived table's or WITH's column beside a column of a
+// number type, a value given to a JSON function and an ordered aggregate:
+// the numbers written there; beside a text column the texts typed.
+TEST_F(SqliteValues, ValuesThroughSubqueryColumnsBesideNumberColumnsAndJsonAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        {"SELECT id FROM t WHERE n = (SELECT P1) OR n = (SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM t WHERE r < (SELECT P1) AND n > (SELECT max(P2)) ORDER BY id", true},
+        {"SELECT id FROM t WHERE n IN (SELECT P1 UNION SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM t WHERE n IN (VALUES (P1), (P2)) ORDER BY id", true},
+        {"SELECT id FROM t WHERE n = (SELECT coalesce(P1, 0)) OR n = (SELECT CASE WHEN 1 THEN P2 END) ORDER BY id", true},
+        {"SELECT n = x, r < y FROM t, (SELECT P1 AS x, P2 AS y) AS s WHERE id = 3", true},
+        {"WITH w AS (SELECT P1 AS x) SELECT id FROM t, w WHERE t.n >= w.x AND n < (SELECT P2) ORDER BY id", true},
+        {"SELECT json_array(P1, P2), json_object('a', P1), json_quote(P2)", true},
+        {"SELECT json_group_array(x) FROM (SELECT P1 AS x UNION ALL SELECT P2) AS s", true},
+        {"SELECT group_concat(x, ',' ORDER BY x) FROM (SELECT P1 AS x UNION ALL SELECT P2) AS s", false},
+        {"SELECT id FROM t WHERE txt = (SELECT P1) OR txt IN (SELECT P2) ORDER BY id", false},
+        {"SELECT id FROM t, (SELECT P1 AS y, P2 AS z) AS l WHERE txt = y OR txt = z ORDER BY id", false},
+    };
+    const auto spellsNumber = [](const QString& v) { return SqliteNumberOf(v).isValid(); };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+}
