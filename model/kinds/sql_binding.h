@@ -49,8 +49,15 @@
 //   function's result it stays untyped and takes their type. A value given
 //   to concat, concat_ws or format, which take any type, goes in as
 //   CAST(? AS text), the text typed; one tested for NULL alone (P1 IS
-//   NULL) or given to count or a JSON builder (json_build_object), which
-//   untyped is refused, as the number it spells, else as that text.
+//   NULL) or given to count, num_nulls or a JSON builder (json_build_object,
+//   json_object_agg), which untyped is refused, as the number it spells,
+//   else as that text; one given to to_json, to_jsonb, json_agg or
+//   array_agg as the number it spells, else untyped, which is refused as a
+//   text written in quotes is. A subquery's column compared with a column
+//   of a number type (n = (SELECT P1), n IN (SELECT P1 UNION SELECT P2),
+//   n < x FROM (SELECT P1 AS x) s), which PostgreSQL would make a text, is
+//   the number it spells too, the column's type read from the catalog
+//   (TSqlDialect::TableColumns).
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 
@@ -84,7 +91,8 @@ struct TSqlDialect {
     bool NumberArgumentsAreTyped = false;
     // The name quoted for the statement.
     std::function<QString(const QString&)> QuoteName;
-    // A table's columns with their declared types (SQLite); unset where
+    // A table's columns with their declared types (SQLite; on PostgreSQL
+    // from the catalog, by the name as the database keeps it); unset where
     // the binding needs none.
     std::function<std::vector<TSqlColumn>(const QString&)> TableColumns;
     // The name as the database spells it (case aside); empty when the

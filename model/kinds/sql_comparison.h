@@ -98,11 +98,13 @@ public:
     // + - * / %, comparisons (IS DISTINCT FROM too), IN, BETWEEN (SYMMETRIC
     // too), CASE (its results also where the CASE is an operand), coalesce,
     // greatest, least, nullif, the aggregates min, max, sum and avg (FILTER
-    // and OVER after them too), the number functions of those, count (a
+    // and OVER after them too), percentile_disc and mode of the value they
+    // order by (WITHIN GROUP (ORDER BY x)), the number functions of those
+    // and the functions of any type (to_json, num_nulls), count (a
     // number), the same column of the arms of a UNION and of the rows of
     // VALUES, the elements of an ARRAY, the same place of rows compared
     // ((a, b), ROW(a, b); a row and each row of the list after IN), a
-    // subquery's column where it is compared and a derived
+    // subquery's column where it is compared and a derived (also LATERAL)
     // table's or WITH's column where the statement names it (P1 < P2,
     // greatest(P1, P2), P1 BETWEEN P2 AND 1000, coalesce(P1, 0) * 1,
     // SELECT P1 UNION SELECT P2, P1 = ANY (ARRAY[P2]), P1 IN (SELECT P2),
