@@ -71,20 +71,68 @@ struct TReader : TValueMeetings {
             return false;
         }
         const QString& name = Tokens[at].Text;
-        const QString spelt = Tokens[at].Kind == TKind::Name ? name : name.toLower();
+        const QString spelt = speltName(at);
         for (size_t level = Parent[at];; level = Parent[level]) {
-            for (const TSource& source : SourcesIn.value(level)) {
-                if (!qualifier.isEmpty() && source.Name != qualifier) continue;
-                if (source.Body != kNone) {
-                    const std::vector<QString>& names = bodyNames(source.Body);
-                    if (std::find(names.begin(), names.end(), name) != names.end()) return false;
-                    continue;
+            const TSpeltColumns& columns = speltColumns(level);
+            // the first source of the FROM (of that name) with such a column
+            size_t first = kNone;
+            QString type;
+            const auto consider = [&](size_t source, const QString& declared) {
+                if (first == kNone || source < first) {
+                    first = source;
+                    type = declared;
                 }
-                for (const TSqlColumn& c : columnsOf(source.Quoted ? source.Table : source.Table.toLower()))
-                    if (c.Name == spelt) return isNumberType(c.DeclaredType);
+            };
+            if (qualifier.isEmpty()) {
+                if (const auto it = columns.Derived.constFind(name); it != columns.Derived.constEnd()) consider(*it, {});
+                if (const auto it = columns.Tables.constFind(spelt); it != columns.Tables.constEnd()) consider(it->first, it->second);
+            } else {
+                const std::vector<TSource>& sources = SourcesIn[level];
+                for (const size_t i : columns.ByName.value(qualifier)) {
+                    const TSource& source = sources[i];
+                    if (source.Body != kNone) {
+                        const std::vector<QString>& names = bodyNames(source.Body);
+                        if (std::find(names.begin(), names.end(), name) != names.end()) consider(i, {});
+                    } else if (const auto it = columns.TableTypes.constFind({i, spelt}); it != columns.TableTypes.constEnd()) {
+                        consider(i, *it);
+                    }
+                    if (first != kNone) break;
+                }
             }
+            if (first != kNone) return isNumberType(type);
             if (level == kNone) return false;
         }
+    }
+
+    // The columns the sources of one FROM level give, made at the first
+    // look: a derived table's or WITH's by name, a table's by its name as
+    // the database spells it, each with the first source that has it.
+    struct TSpeltColumns {
+        QHash<QString, size_t> Derived;
+        QHash<QString, std::pair<size_t, QString>> Tables;          // -> (source, declared type)
+        QHash<std::pair<size_t, QString>, QString> TableTypes;      // (source, column) -> declared type
+        QHash<QString, std::vector<size_t>> ByName;                 // the name a source goes by -> its sources
+    };
+    QHash<size_t, TSpeltColumns> SpeltColumns;
+    const TSpeltColumns& speltColumns(size_t level) {
+        if (const auto it = SpeltColumns.constFind(level); it != SpeltColumns.constEnd()) return *it;
+        TSpeltColumns columns;
+        const std::vector<TSource> sources = SourcesIn.value(level);  // a copy: bodyNames may read more
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const TSource& source = sources[i];
+            columns.ByName[source.Name].push_back(i);
+            if (source.Body != kNone) {
+                for (const QString& column : bodyNames(source.Body))
+                    if (!column.isEmpty()) columns.Derived.insert(column, std::min(i, columns.Derived.value(column, i)));
+                continue;
+            }
+            if (source.At == kNone) continue;
+            for (const TSqlColumn& c : columnsOf(speltName(source.At))) {
+                columns.TableTypes.insert({i, c.Name}, c.DeclaredType);
+                if (!columns.Tables.contains(c.Name)) columns.Tables.insert(c.Name, {i, c.DeclaredType});
+            }
+        }
+        return *SpeltColumns.insert(level, std::move(columns));
     }
 
     // smallint, integer, bigint, numeric, decimal, real, double precision,
@@ -648,6 +696,7 @@ struct TSqlValuePlaces::TReading : sql_value_places::TReader {};
 TSqlValuePlaces::TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting, TSqlTableColumns columns,
                                  const std::vector<std::pair<qsizetype, qsizetype>>& values)
     : reading_(std::make_unique<TReading>()) {
+    reading_->Sql = sql;
     reading_->Tokens = sql_value_places::tokensOf(sql, quoting);
     reading_->Columns = std::move(columns);
     reading_->Read();

@@ -260,6 +260,15 @@ bool TStatement::isName(size_t i) const {
     return i < Tokens.size() && (Tokens[i].Kind == TKind::Name || (Tokens[i].Kind == TKind::Word && !isKeyword(Tokens[i])));
 }
 
+QString TStatement::speltName(size_t i) const {
+    const TToken& t = Tokens[i];
+    if (t.Kind != TKind::Name) return t.Text.toLower();
+    const QChar close = Sql[t.Start] == u'[' ? QChar(u']') : Sql[t.Start];
+    QString inner = Sql.mid(t.Start + 1, std::max<qsizetype>(0, t.End - t.Start - 2));
+    if (close != u']') inner.replace(QString(2, close), QString(close));
+    return inner;
+}
+
 // A table named at tokens[i] (schema.table), and its alias; inScope:
 // its columns are named in the group it stands in (not INSERT's).
 void TStatement::table(size_t i, bool inScope) {
@@ -278,7 +287,7 @@ void TStatement::table(size_t i, bool inScope) {
     size_t a = i + 1;
     if (a < Tokens.size() && isWord(Tokens[a], "AS")) ++a;
     if (isName(a)) Aliases.insert(Tokens[a].Text, name);
-    if (inScope) SourcesIn[level].push_back({kNone, name, isName(a) ? Tokens[a].Text : name, Tokens[i].Kind == TKind::Name});
+    if (inScope) SourcesIn[level].push_back({kNone, name, isName(a) ? Tokens[a].Text : name, i});
 }
 
 // Where the operand ending before, and the one starting at, each token

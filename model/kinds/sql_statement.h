@@ -53,6 +53,7 @@ bool isKeyword(const TToken& t);
 
 // The statement read once: its tokens, how they nest, the tables it names.
 struct TStatement {
+    QString Sql;  // the statement as written
     TTokens Tokens;
     std::vector<size_t> Match;     // an Open's Close and a Close's Open; kNone otherwise
     std::vector<size_t> Parent;    // the Open of the group a token stands in; kNone at the top
@@ -85,7 +86,7 @@ struct TStatement {
         size_t Body = kNone;
         QString Table;
         QString Name;
-        bool Quoted = false;  // the table's name written in quotes, as the database keeps it
+        size_t At = kNone;  // where the table's name stands
     };
     QHash<size_t, std::vector<TSource>> SourcesIn;
     // Where the select list of one nesting level stands.
@@ -105,6 +106,10 @@ struct TStatement {
     void readList(size_t i, TList& list);
 
     bool isName(size_t i) const;
+
+    // The name at tokens[i] as a database that folds names written
+    // without quotes to lower case keeps it: in quotes as written there.
+    QString speltName(size_t i) const;
 
     // A table named at tokens[i] (schema.table), and its alias; inScope:
     // its columns are named in the group it stands in (not INSERT's).

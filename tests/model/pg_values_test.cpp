@@ -437,6 +437,10 @@ TEST_F(PgValues, AValueGivenToAJsonBuilderIsTheValueWrittenThere) {
 // a column of a number type: the values are the numbers they spell there,
 // as written. Beside a text column they stay texts.
 TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumnsAreTheNumbersWrittenThere) {
+    // columns whose names differ only in case, a text one first
+    exec("DROP TABLE IF EXISTS \"Twins\"");
+    exec("CREATE TABLE \"Twins\" (\"N\" text, n int)");
+    exec("INSERT INTO \"Twins\" VALUES ('9', 9), ('10', 10), ('3.50', 3), ('abc', 7)");
     const TPairShape shapes[] = {
         // a derived table after LATERAL
         {"SELECT y < P2 FROM pv, LATERAL (SELECT P1 AS y) AS l WHERE id = 1", true},
@@ -466,8 +470,10 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
         {"SELECT id FROM pv WHERE n = ANY (SELECT P1) OR pv.n = ALL (SELECT P2) ORDER BY id", true},
         {"SELECT n = x, r < y FROM pv, (SELECT P1 AS x, P2 AS y) AS s WHERE id = 9", true},
         {"WITH w AS (SELECT P1 AS x) SELECT id FROM pv, w WHERE pv.n >= w.x AND n < (SELECT P2) ORDER BY id", true},
+        {"SELECT n FROM \"Twins\" WHERE n = (SELECT P1) OR \"Twins\".n IN (SELECT P2) ORDER BY n", true},
         // beside a text column they stay texts
         {"SELECT id FROM pv WHERE txt = (SELECT P1) OR txt IN (SELECT P2) ORDER BY id", false},
+        {"SELECT t.n FROM \"Twins\" t WHERE \"N\" = (SELECT P1) OR t.\"N\" IN (SELECT P2) ORDER BY 1", false},
         {"SELECT id FROM pv, LATERAL (SELECT P1 AS y, P2 AS z) AS l WHERE txt = y OR txt = z ORDER BY id", false},
         {"SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY txt) < P1, mode() WITHIN GROUP (ORDER BY txt) = P2 FROM pv", false},
     };
