@@ -154,6 +154,11 @@ TValueMeetings::TMeets TValueMeetings::meets(size_t a, size_t e) {
         const bool group = open != kNone && open > 0 &&
                            (Tokens[open - 1].Kind == TKind::Name || (Tokens[open - 1].Kind == TKind::Word && !isKeyword(Tokens[open - 1])) ||
                             isWord(Tokens[open - 1], "IN") || ValuesRow[open] != kNone);
+        // a subscript of it: (array_agg(x))[1] is one of the values gathered
+        if (e < Tokens.size() && Tokens[e].Kind == TKind::Open && Tokens[e].Text == QLatin1String("[") && Match[e] != kNone) {
+            e = Match[e] + 1;
+            continue;
+        }
         if (open == kNone || a != open + 1 || Match[open] != e || group) break;
         a = open;
         e = e + 1;

@@ -438,9 +438,10 @@ TEST_F(PgValues, AValueGivenToAJsonBuilderIsTheValueWrittenThere) {
 // as written. Beside a text column they stay texts.
 TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumnsAreTheNumbersWrittenThere) {
     // columns whose names differ only in case, a text one first
-    exec("DROP TABLE IF EXISTS \"Twins\"");
+    exec("DROP TABLE IF EXISTS \"Twins\" CASCADE");
     exec("CREATE TABLE \"Twins\" (\"N\" text, n int)");
     exec("INSERT INTO \"Twins\" VALUES ('9', 9), ('10', 10), ('3.50', 3), ('abc', 7)");
+    exec("CREATE VIEW twins_v AS SELECT * FROM \"Twins\"");
     const TPairShape shapes[] = {
         // a derived table after LATERAL
         {"SELECT y < P2 FROM pv, LATERAL (SELECT P1 AS y) AS l WHERE id = 1", true},
@@ -458,6 +459,7 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
         {"SELECT to_json(P1)::text = to_json(P2)::text, to_jsonb(x) FROM (SELECT P1 AS x) AS s", true},
         {"SELECT num_nulls(P1, P2), num_nonnulls(P1)", true},
         {"SELECT (array_agg(P1))[1] < P2, (array_agg(P2))[1]", true},
+        {"SELECT (array_agg(x))[1] < P2 FROM (SELECT P1 AS x) AS s", true},
         {"SELECT json_agg(P1)::text, jsonb_agg(P2)", true},
         {"SELECT jsonb_object_agg('a', P1), json_object_agg('b', P2)::text", true},
         // a subquery's column beside a column of a number type
@@ -470,6 +472,8 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
         {"SELECT id FROM pv WHERE n = ANY (SELECT P1) OR pv.n = ALL (SELECT P2) ORDER BY id", true},
         {"SELECT n = x, r < y FROM pv, (SELECT P1 AS x, P2 AS y) AS s WHERE id = 9", true},
         {"WITH w AS (SELECT P1 AS x) SELECT id FROM pv, w WHERE pv.n >= w.x AND n < (SELECT P2) ORDER BY id", true},
+        {"SELECT n FROM twins_v WHERE (SELECT P1) = n OR n BETWEEN (SELECT P2) AND (SELECT P2) ORDER BY n", true},
+        {"SELECT id FROM public.pv p JOIN (SELECT P1 AS x) s ON p.n = x OR EXISTS (SELECT 1 FROM (SELECT P2 AS y) t WHERE y = n) ORDER BY id", true},
         {"SELECT n FROM \"Twins\" WHERE n = (SELECT P1) OR \"Twins\".n IN (SELECT P2) ORDER BY n", true},
         // beside a text column they stay texts
         {"SELECT id FROM pv WHERE txt = (SELECT P1) OR txt IN (SELECT P2) ORDER BY id", false},
@@ -479,3 +483,4 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
+
