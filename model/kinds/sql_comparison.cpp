@@ -60,8 +60,7 @@ struct TReader : TValueMeetings {
     // A column of a table the FROM lists around it give, the innermost
     // first, of a number type, by the names as the database keeps them
     // (PostgreSQL folds a name written without quotes to lower case).
-    bool numberColumn(size_t a, size_t e) override {
-        if (!Columns) return false;
+    bool numberColumnAt(size_t a, size_t e) {
         size_t at = a;
         QString qualifier;
         if (e == a + 3 && Tokens[a + 1].Kind == TKind::Dot && isName(a) && isName(a + 2)) {
@@ -102,6 +101,30 @@ struct TReader : TValueMeetings {
             if (first != kNone) return isNumberType(type);
             if (level == kNone) return false;
         }
+    }
+
+    // Such a column, or numbers written there, values and such columns
+    // with + - * / % and parentheses (n + 1, -d * 2), of which PostgreSQL
+    // makes a number.
+    QHash<quint64, bool> NumberColumns;
+    bool numberColumn(size_t a, size_t e) override {
+        if (!Columns || e <= a) return false;
+        if (const auto it = NumberColumns.constFind(key(a, e)); it != NumberColumns.constEnd()) return *it;
+        bool columns = false, numbers = true;
+        for (size_t j = a; j < e && numbers; ++j) {
+            const TToken& t = Tokens[j];
+            if (IsValue[j] || t.Kind == TKind::Number || isWord(t, "NULL") || isNumberOperator(t)) continue;
+            if ((t.Kind == TKind::Open && t.Text == QLatin1String("(") && Match[j] != kNone && Match[j] < e) ||
+                (t.Kind == TKind::Close && t.Text == QLatin1String(")")))
+                continue;
+            const size_t end = j + 2 < e && Tokens[j + 1].Kind == TKind::Dot ? j + 3 : j + 1;
+            numbers = !(end < e && Tokens[end].Kind == TKind::Open) && numberColumnAt(j, end);
+            columns = true;
+            j = end - 1;
+        }
+        const bool number = columns && numbers;
+        NumberColumns.insert(key(a, e), number);
+        return number;
     }
 
     // The columns the sources of one FROM level give, made at the first

@@ -474,9 +474,11 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
         {"WITH w AS (SELECT P1 AS x) SELECT id FROM pv, w WHERE pv.n >= w.x AND n < (SELECT P2) ORDER BY id", true},
         {"SELECT n FROM twins_v WHERE (SELECT P1) = n OR n BETWEEN (SELECT P2) AND (SELECT P2) ORDER BY n", true},
         {"SELECT id FROM public.pv p JOIN (SELECT P1 AS x) s ON p.n = x OR EXISTS (SELECT 1 FROM (SELECT P2 AS y) t WHERE y = n) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n + 1 = (SELECT P1) OR (-d * 2) < (SELECT P2) OR pv.n % 3 = (SELECT P2) ORDER BY id", true},
         {"SELECT n FROM \"Twins\" WHERE n = (SELECT P1) OR \"Twins\".n IN (SELECT P2) ORDER BY n", true},
         // beside a text column they stay texts
         {"SELECT id FROM pv WHERE txt = (SELECT P1) OR txt IN (SELECT P2) ORDER BY id", false},
+        {"SELECT id FROM pv WHERE txt || '' = (SELECT P1) OR length(txt) || 'x' IN (SELECT P2) ORDER BY id", false},
         {"SELECT t.n FROM \"Twins\" t WHERE \"N\" = (SELECT P1) OR t.\"N\" IN (SELECT P2) ORDER BY 1", false},
         {"SELECT id FROM pv, LATERAL (SELECT P1 AS y, P2 AS z) AS l WHERE txt = y OR txt = z ORDER BY id", false},
         {"SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY txt) < P1, mode() WITHIN GROUP (ORDER BY txt) = P2 FROM pv", false},
