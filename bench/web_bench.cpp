@@ -197,7 +197,9 @@ int main(int argc, char** argv) {
     TWebServerSettings settings;
     settings.Host = "127.0.0.1";
     settings.Port = 0;
-    // every client here runs on 127.0.0.1
+    // every client here runs on 127.0.0.1, and one address alone fills about
+    // half the session table: room for the 500 sessions measured below
+    settings.MaxSessions = 2000;
     settings.MaxSessionsPerAddress = settings.MaxSessions;
     settings.MaxConnectionsPerAddress = settings.MaxConnections;
     TIWServerController server(settings);
