@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -85,28 +86,40 @@ double DataSetSum() {
     return sum;
 }
 
+// Processor time of this thread so far, in ns: a loaded machine sways it far
+// less than the time on the clock.
+qint64 ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // The two walks take turns at going first, so both see the same machine
 // load and neither always finds the file in the cache; the median ratio of
 // eight rounds.
 void PrintVerdict() {
     constexpr double kTarget = 2.0;
-    std::vector<double> ratios, plainTimes, walkTimes;
+    std::vector<double> ratios, plainTimes, walkTimes, cpuRatios;
     bool sameSums = true;
     for (int round = 0; round < 8; ++round) {
         QElapsedTimer clock;
-        qint64 plain = 0, walk = 0;
+        qint64 plain = 0, walk = 0, plainCpu = 0, walkCpu = 0;
         double plainSum = 0, setSum = 0;
         for (int turn = 0; turn < 2; ++turn) {
             const bool plainNow = (turn == 0) == (round % 2 == 0);
+            const qint64 cpu = ThreadCpuNs();
             clock.restart();
             if (plainNow) {
                 plainSum = PlainWalk();
                 plain = clock.nsecsElapsed();
+                plainCpu = ThreadCpuNs() - cpu;
             } else {
                 setSum = DataSetSum();
                 walk = clock.nsecsElapsed();
+                walkCpu = ThreadCpuNs() - cpu;
             }
         }
+        cpuRatios.push_back(double(walkCpu) / double(std::max<qint64>(plainCpu, 1)));
         sameSums = sameSums && plainSum == setSum;
         ratios.push_back(double(walk) / double(std::max<qint64>(plain, 1)));
         plainTimes.push_back(plain / 1e6);
@@ -119,6 +132,9 @@ void PrintVerdict() {
     const double ratio = median(ratios);
     std::printf("data set walk of %d records (median of %zu rounds): %.1f ms, plain QSqlQuery loop %.1f ms\n", kRecords,
                 ratios.size(), median(walkTimes), median(plainTimes));
+    std::printf("%zu paired rounds: ratio %.2f to %.2f, median %.2f\n", ratios.size(),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()), ratio);
+    std::printf("processor time of the walk / of the plain loop (median of the rounds): %.2fx\n", median(cpuRatios));
     std::printf("data set walk of %d records / plain QSqlQuery loop: %.2fx (target within %.0fx%s): %s\n", kRecords,
                 ratio, kTarget, sameSums ? "" : "; the sums differ", ratio <= kTarget && sameSums ? "met" : "NOT MET");
 }
