@@ -490,8 +490,8 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
     }
     // on PostgreSQL, where a value beside a column of a number type is the
     // number it spells: each table's columns with their types from the
-    // catalog, by the names as the database keeps them, read when first
-    // asked for; none where the catalog cannot be read
+    // catalog, by the table's name quoted ("schema"."table"), read when
+    // first asked for; none where the catalog cannot be read
     if (dialect.NumberArgumentsAreTyped) {
         auto known = std::make_shared<QHash<QString, std::vector<TSqlColumn>>>();
         dialect.TableColumns = [db, known](const QString& table) {
@@ -500,8 +500,7 @@ TSqlDialect SqlDialectOf(const QSqlDatabase& db) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.prepare(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
-                                     "WHERE a.attrelid = (SELECT c.oid FROM pg_catalog.pg_class c "
-                                     "WHERE c.relname = ? AND pg_catalog.pg_table_is_visible(c.oid) LIMIT 1) "
+                                     "WHERE a.attrelid = pg_catalog.to_regclass(?) "
                                      "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
             q.addBindValue(table);
             if (q.exec())

@@ -92,8 +92,9 @@ struct TSqlDialect {
     // The name quoted for the statement.
     std::function<QString(const QString&)> QuoteName;
     // A table's columns with their declared types (SQLite; on PostgreSQL
-    // from the catalog, by the name as the database keeps it); unset where
-    // the binding needs none.
+    // from the catalog, by the name quoted as the database keeps it, after
+    // its schema's where the statement names one); unset where the binding
+    // needs none.
     std::function<std::vector<TSqlColumn>(const QString&)> TableColumns;
     // The name as the database spells it (case aside); empty when the
     // database has no table or field of that name.

@@ -150,7 +150,14 @@ struct TReader : TValueMeetings {
                 continue;
             }
             if (source.At == kNone) continue;
-            for (const TSqlColumn& c : columnsOf(speltName(source.At))) {
+            // the table's name as the database keeps it, in quotes, after its schema's where written
+            QString table;
+            for (size_t at = source.At;; at -= 2) {
+                table.prepend(u'"' + QString(speltName(at)).replace(u'"', QStringLiteral("\"\"")) + u'"');
+                if (at < 2 || Tokens[at - 1].Kind != TKind::Dot || !isName(at - 2)) break;
+                table.prepend(u'.');
+            }
+            for (const TSqlColumn& c : columnsOf(table)) {
                 columns.TableTypes.insert({i, c.Name}, c.DeclaredType);
                 if (!columns.Tables.contains(c.Name)) columns.Tables.insert(c.Name, {i, c.DeclaredType});
             }

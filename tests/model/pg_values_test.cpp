@@ -442,6 +442,11 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
     exec("CREATE TABLE \"Twins\" (\"N\" text, n int)");
     exec("INSERT INTO \"Twins\" VALUES ('9', 9), ('10', 10), ('3.50', 3), ('abc', 7)");
     exec("CREATE VIEW twins_v AS SELECT * FROM \"Twins\"");
+    // a table of another schema, of the name of one on the search path, whose n is a text
+    exec("DROP SCHEMA IF EXISTS other CASCADE");
+    exec("CREATE SCHEMA other");
+    exec("CREATE TABLE other.pv (id int, n text)");
+    exec("INSERT INTO other.pv VALUES (1, '9'), (2, '10'), (3, '3.50'), (4, 'abc')");
     const TPairShape shapes[] = {
         // a derived table after LATERAL
         {"SELECT y < P2 FROM pv, LATERAL (SELECT P1 AS y) AS l WHERE id = 1", true},
@@ -478,6 +483,7 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
         {"SELECT n FROM \"Twins\" WHERE n = (SELECT P1) OR \"Twins\".n IN (SELECT P2) ORDER BY n", true},
         // beside a text column they stay texts
         {"SELECT id FROM pv WHERE txt = (SELECT P1) OR txt IN (SELECT P2) ORDER BY id", false},
+        {"SELECT id FROM other.pv WHERE n = (SELECT P1) OR other.pv.n IN (SELECT P2) ORDER BY id", false},
         {"SELECT id FROM pv WHERE txt || '' = (SELECT P1) OR length(txt) || 'x' IN (SELECT P2) ORDER BY id", false},
         {"SELECT t.n FROM \"Twins\" t WHERE \"N\" = (SELECT P1) OR t.\"N\" IN (SELECT P2) ORDER BY 1", false},
         {"SELECT id FROM pv, LATERAL (SELECT P1 AS y, P2 AS z) AS l WHERE txt = y OR txt = z ORDER BY id", false},
