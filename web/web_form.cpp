@@ -334,7 +334,11 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     // a value its field refuses is told with the field's message; it and
     // what follows stay on the page as typed, and nothing more runs, so
     // that the user corrects it and clicks again
+    LeaveRefusedWrites(leftBehind);
+    if (PageGeneration != generation) return;
     bool refused = false;
+    // the records this post writes into before a value is refused
+    std::vector<TRefusedWrite> wrote;
     for (TWebControl* twin : twins) {
         if (PageGeneration != generation) return;
         if (!twin->TakesPosts()) continue;
@@ -349,6 +353,10 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
         if (!refused) {
             try {
                 twin->ApplyPostedValues(values);
+                if (const TDataSet* set = twin->WebDataSet();
+                    set && (set->State() == dsEdit || set->State() == dsInsert) &&
+                    std::ranges::none_of(wrote, [set](const TRefusedWrite& w) { return w.DataSet == set; }))
+                    wrote.push_back({set, set->GetBookmark().Id});
                 continue;
             } catch (const EDatabaseError& e) {
                 refused = true;
@@ -357,10 +365,43 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
         }
         twin->KeepTyped(values);
     }
-    if (refused) return;
+    if (PageGeneration != generation) return;
+    if (refused) {
+        // kept with the ones of earlier refused posts into records still edited
+        if (refusedGeneration_ != generation) refusedWrites_.clear();
+        refusedGeneration_ = generation;
+        for (const TRefusedWrite& w : wrote) {
+            const auto it = std::ranges::find_if(refusedWrites_, [&w](const TRefusedWrite& r) { return r.DataSet == w.DataSet; });
+            if (it == refusedWrites_.end()) refusedWrites_.push_back(w);
+            else *it = w;
+        }
+        return;
+    }
+    // every value taken: the records hold what the user posted
+    refusedWrites_.clear();
     if (commanded) commanded->ApplyCommand(command);
     if (PageGeneration != generation) return;
     if (ok) WebObjectClick(click);
+}
+
+void TWebForm::LeaveRefusedWrites(const std::vector<const TDataSet*>& leftBehind) {
+    if (refusedGeneration_ != PageGeneration) refusedWrites_.clear();
+    if (refusedWrites_.empty()) return;
+    const quint64 generation = PageGeneration;
+    std::vector<TDataSet*> cancelled;
+    for (const TDataSet* left : leftBehind) {
+        const auto it = std::ranges::find_if(refusedWrites_, [left](const TRefusedWrite& w) { return w.DataSet == left; });
+        if (it == refusedWrites_.end()) continue;
+        const int64_t record = it->Record;
+        refusedWrites_.erase(it);
+        // the data sets left behind are the page's own, so alive here
+        auto* set = const_cast<TDataSet*>(left);
+        if ((set->State() == dsEdit || set->State() == dsInsert) && set->GetBookmark().Id == record) cancelled.push_back(set);
+    }
+    for (TDataSet* set : cancelled) {
+        if (PageGeneration != generation) return;
+        set->Cancel();
+    }
 }
 
 void TWebForm::KeepTyped(const TPostedFields& fields, const TPageTokens::TTaken& taken, TNotRun why, bool room) {

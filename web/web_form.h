@@ -200,4 +200,15 @@ private:
     // none outside an event run
     std::chrono::steady_clock::time_point runDeadline_{};
     bool runExpired_ = false;
+    // The records a post wrote into before one of its values was refused, of
+    // the page of that generation: the post did not run, so leaving such a
+    // record drops what it wrote there too (as Cancel does) rather than
+    // writing it as the user's record.
+    struct TRefusedWrite {
+        const TDataSet* DataSet = nullptr;
+        int64_t Record = -1;
+    };
+    std::vector<TRefusedWrite> refusedWrites_;
+    quint64 refusedGeneration_ = 0;
+    void LeaveRefusedWrites(const std::vector<const TDataSet*>& leftBehind);
 };

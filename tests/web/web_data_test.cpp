@@ -1002,6 +1002,67 @@ TEST_P(WebDataPages, AButtonWhoseListLeavesTheRecordDropsWhatWasTyped) {
     }
 }
 
+// A post refused for one value did not run, whichever fields it took before
+// that value: leaving the record afterwards, by the navigator or a button's
+// list, writes nothing of it (not the name typed before the refused number),
+// tells no refusal again and ends the insert or edit, as Cancel does.
+TEST_P(WebDataPages, LeavingARecordAfterARefusedPostWritesNothingOfThatPost) {
+    // the table 0, grid 1, navigator 2, name 3, qty 4, price 5
+    TPageFormBase& page = AddGridPage({QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("price")});
+    const QString t = QStringLiteral("T");
+    AddWebButton(page, QStringLiteral("Reload"), QStringLiteral("Reload"), {Command(ctDataSetRefresh, t)});  // c6
+    AddWebButton(page, QStringLiteral("Undo"), QStringLiteral("Undo"), {Command(ctDataSetCancel, t)});      // c7
+    Serve();
+    const std::vector<std::pair<const char*, const char*>> leaves = {
+        {"_data", "2:n9"}, {"_data", "2:n8"}, {"_click", "6"}, {"_click", "7"}};
+    const QStringList names = Names(), qtys = Column(QStringLiteral("qty")), prices = Column(QStringLiteral("price"));
+    for (const char* start : {"2:n4", "2:n6"})  // Insert, Edit
+        for (const bool goodFirst : {true, false})
+            for (const auto& [leaveField, leave] : leaves) {
+                SCOPED_TRACE(std::string(start) + (goodFirst ? " name then 3.3 " : " 3.3 then price ") + leave);
+                TBrowser b = Browser();
+                std::string page = b.Get();
+                const auto form = [&](const std::string& field, const std::string& value) {
+                    httplib::Params p{{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {field, value}};
+                    for (int c = 3; c <= 5; ++c) p.emplace("c" + std::to_string(c), BoxValueOf(page, c));
+                    return p;
+                };
+                b.Post(form("_data", start));
+                page = b.Get();
+                httplib::Params typed = form("_data", "2:n7");
+                typed.erase("c4");
+                typed.emplace("c4", "3.3");
+                if (goodFirst) {
+                    typed.erase("c3");
+                    typed.emplace("c3", "Zed");
+                } else {
+                    typed.erase("c5");
+                    typed.emplace("c5", "9.5");
+                }
+                b.Post(typed);
+                page = b.Get();
+                ASSERT_TRUE(Shows(page, "is not a valid")) << page;
+                ASSERT_EQ(BoxValueOf(page, 4), "3.3");
+                typed.erase("_data");
+                typed.erase("_pg");
+                typed.emplace(leaveField, leave);
+                typed.emplace("_pg", HiddenFieldOf(page, "_pg"));
+                b.Post(typed);
+                page = b.Get();
+                EXPECT_FALSE(Shows(page, "is not a valid")) << page;
+                EXPECT_FALSE(Shows(page, "did not run")) << page;
+                EXPECT_EQ(Names(), names);
+                EXPECT_EQ(Column(QStringLiteral("qty")), qtys);
+                EXPECT_EQ(Column(QStringLiteral("price")), prices);
+                // the insert or edit ended: a Post of what the page shows stores nothing
+                b.Post(form("_data", "2:n7"));
+                page = b.Get();
+                EXPECT_FALSE(Shows(page, "is not a valid")) << page;
+                EXPECT_EQ(Names(), names);
+                EXPECT_EQ(Column(QStringLiteral("qty")), qtys);
+            }
+}
+
 namespace {
 // A text a page's list puts into a data set counts against the bound as one
 // put into a label does: a table's filter, a field's value in a record
