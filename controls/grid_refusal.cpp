@@ -21,13 +21,11 @@ public:
         waiting_ = true;
         QTimer::singleShot(0, this, [this, message] {
             waiting_ = false;
-            // a box came meanwhile (a step's, an action's), or is open now and
-            // the grids paint under it: that box tells it
-            if (MessageBoxOpen()) shown_ = true;
-            if (!showing_ && !shown_) ShowNow(message);
+            showOrHold(message);
         });
     }
     void ShowNow(const QString& message) {
+        held_.clear();
         const bool nested = showing_;
         showing_ = true;
         const QPointer<TRefusalBox> alive(this);
@@ -39,6 +37,29 @@ public:
     void Rearm() { shown_ = false; }
 
 private:
+    void showOrHold(const QString& message) {
+        if (showing_ || shown_) return;
+        // an error box open now (a step's, an action's) while the grids
+        // paint under it tells it
+        if (ErrorBoxOpen()) {
+            shown_ = true;
+            return;
+        }
+        // another box (a question, a notice): told once it closes, unless
+        // the step it asked about tells it first
+        if (MessageBoxOpen()) {
+            const bool waits = !held_.isEmpty();
+            held_ = message;
+            if (!waits)
+                WhenBoxesClosed(this, [this] {
+                    const QString message = std::exchange(held_, {});
+                    if (!message.isEmpty()) showOrHold(message);
+                });
+            return;
+        }
+        ShowNow(message);
+    }
+    QString held_;  // a refusal met under another box, told once it closes
     bool waiting_ = false;
     bool showing_ = false;
     bool shown_ = false;  // and the user has not acted since

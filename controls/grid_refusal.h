@@ -13,8 +13,10 @@
 class TDataSet;
 
 void ShowGridRefusal(TDataSet& dataSet, const QString& message);
-// A box already open (any other refusal's, an action's) counts as the
-// grids' box too.
+// An error box already open (any other refusal's, an action's) counts as
+// the grids' box too; under any other box (a Delete's confirmation, an
+// action's notice) the refusal is shown once that box closes, unless the
+// step it asked about is refused with a box of its own first.
 // A step the user asked of the data set (a move, a write) was refused: its
 // box is shown now, and counts as the grids' box, so the grids painting
 // meanwhile and after add none.

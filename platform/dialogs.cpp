@@ -3,12 +3,17 @@
 #include "platform/file_list_dialog.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 std::mutex& serviceMutex() {
@@ -126,14 +131,37 @@ QString FileFilterToQt(const QString& filter) {
 namespace {
 // Boxes are shown on the program's one GUI thread.
 int boxesOpen = 0;
+int errorBoxesOpen = 0;
+// What waits for the boxes open now to close, each while its context lives.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterBoxes;
+
+// After the step that closed the last box (which may show a box of its own).
+void runAfterBoxes() {
+    for (auto& [context, run] : std::exchange(afterBoxes, {}))
+        if (context) QTimer::singleShot(0, context.data(), std::move(run));
+}
 } // namespace
 
 TModalResult ShowMessageBox(const TMessageBoxRequest& request) {
     struct TOpen {
-        TOpen() { ++boxesOpen; }
-        ~TOpen() { --boxesOpen; }
-    } open;
+        explicit TOpen(bool error) : error(error) {
+            ++boxesOpen;
+            if (error) ++errorBoxesOpen;
+        }
+        ~TOpen() {
+            if (error) --errorBoxesOpen;
+            if (--boxesOpen == 0) runAfterBoxes();
+        }
+        bool error;
+    } open(request.Icon == mtError);
     return Dialogs().MessageBox(request);
+}
+
+bool ErrorBoxOpen() { return errorBoxesOpen > 0; }
+
+void WhenBoxesClosed(QObject* context, std::function<void()> run) {
+    afterBoxes.emplace_back(context, std::move(run));
+    if (boxesOpen == 0) runAfterBoxes();
 }
 
 TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,

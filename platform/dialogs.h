@@ -9,8 +9,11 @@
 #include "platform/font.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <QtCore/QStringList>
 #include <memory>
+
+class QObject;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -140,6 +143,12 @@ TModalResult ShowMessageBox(const TMessageBoxRequest& request);
 // Whether a message box is being shown now (its own event loop runs: what
 // paints meanwhile should not open another on top of it).
 bool MessageBoxOpen();
+// Whether one of them is an error box (mtError).
+bool ErrorBoxOpen();
+// Runs run once every box open now has closed, after the step that closed
+// the last one (at once, from the event loop, where none is open); nothing
+// once context is gone.
+void WhenBoxesClosed(QObject* context, std::function<void()> run);
 // Shorthand for the common box forms.
 TModalResult MessageDlg(const QString& caption, const QString& text, TMsgDlgType icon,
                         TMsgDlgButtons buttons = mbOK, TModalResult defaultButton = mrNone);

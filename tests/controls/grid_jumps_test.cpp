@@ -354,3 +354,71 @@ TEST_F(GridJumps, NoRefusalBoxOpensOnTopOfAnotherBox) {
         SetDialogService(std::move(was));
     }
 }
+
+// A refusal the grids meet while a box that is not an error box is open
+// (a Delete's confirmation, an action list's notice) is shown once that box
+// closes, unless the step it asked about is refused with its own box: the
+// user is told once why the grids cannot show the records, and the grids
+// show the records held in memory again.
+TEST_F(GridJumps, ARefusalMetUnderAnotherBoxIsToldOnceItCloses) {
+    const struct {
+        const char* what;
+        TModalResult answer;  // to the confirmation
+        std::function<void()> open;
+    } cases[] = {
+        {"the navigator's Delete, cancelled", mrCancel, [this] { click(nbDelete); }},
+        {"the navigator's Delete, confirmed", mrOk, [this] { click(nbDelete); }},
+        {"the grid's Ctrl+Delete, cancelled", mrCancel, [this] { QTest::keyClick(&grid(), Qt::Key_Delete, Qt::ControlModifier); }},
+        {"the grid's Ctrl+Delete, confirmed", mrOk, [this] { QTest::keyClick(&grid(), Qt::Key_Delete, Qt::ControlModifier); }},
+        {"an action list's notice", mrOk, [] { ShowWinMessageBox(QStringLiteral("Caption"), QStringLiteral("Done"), 0); }},
+        {"an action list's question, No", mrNo, [] {
+             ShowWinMessageBox(QStringLiteral("Caption"), QStringLiteral("Go on?"), WinMessageBox::MB_YESNO);
+         }},
+    };
+    TZxDBNavigatorBlock confirming;
+    confirming.ConfirmDelete = true;
+    navObject = Load(otDBNavigator, confirming, {0, 210, 289, 25});
+    dynamic_cast<IDataAwareControl*>(navObject->ObjectControl.data())->BindDataSources([this](const QString&) {
+        return &source;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        big->Close();
+        Exec("DROP TABLE IF EXISTS big");
+        Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, label VARCHAR(20))");
+        Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                            " INSERT INTO big SELECT i, 'row ' || i FROM n")
+                 .arg(8 * kTableRows));
+        big->Open();
+        click(nbLast);
+        grid().viewport()->grab();
+        QCoreApplication::processEvents();
+        Exec("DROP TABLE big");
+        // rows far from the records held: the grid meets the refusal as it paints them
+        grid().scrollToTop();
+        auto boxes = modalBoxes({grid().viewport()});
+        BoxHookDialogs* shown = boxes.get();
+        shown->Answer = [&](const TMessageBoxRequest& r) { return r.Icon == mtError ? mrOk : c.answer; };
+        auto was = SetDialogService(std::move(boxes));
+        c.open();
+        for (int paint = 0; paint < 6; ++paint) {
+            grid().viewport()->grab();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(boxDeepest_, 1) << "boxes on top of boxes";
+        EXPECT_EQ(shown->Shown.size(), 2u);
+        if (shown->Shown.size() >= 2) {
+            EXPECT_NE(shown->Shown[0].Icon, mtError);
+            EXPECT_EQ(shown->Shown[1].Icon, mtError);
+            EXPECT_TRUE(shown->Shown[1].Text.contains(QStringLiteral("big"))) << shown->Shown[1].Text.toStdString();
+        }
+        // the grid back at the record shows the records held in memory
+        grid().scrollTo(grid().currentIndex());
+        grid().viewport()->grab();
+        QCoreApplication::processEvents();
+        const int row = big->RecNo() - 1;
+        EXPECT_EQ(grid().GridModel().index(row, 1).data().toString(), QStringLiteral("row %1").arg(8 * kTableRows));
+        EXPECT_EQ(shown->Boxes, 2);
+        SetDialogService(std::move(was));
+    }
+}

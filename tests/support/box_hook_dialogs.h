@@ -1,24 +1,28 @@
 #pragma once
 // A dialog service for tests whose message boxes run the test's code: each
-// box is counted, runs OnBox and is answered OK; every other dialog is
-// cancelled.
+// box is counted and kept, runs OnBox and is answered OK (or as Answer
+// says); every other dialog is cancelled.
 
 #include "platform/dialogs.h"
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 class BoxHookDialogs final : public IDialogService {
 public:
     explicit BoxHookDialogs(std::function<void()> onBox = {}) : OnBox(std::move(onBox)) {}
 
     std::function<void()> OnBox;
+    std::function<TModalResult(const TMessageBoxRequest&)> Answer;
     int Boxes = 0;
+    std::vector<TMessageBoxRequest> Shown;
 
-    TModalResult MessageBox(const TMessageBoxRequest&) override {
+    TModalResult MessageBox(const TMessageBoxRequest& request) override {
         ++Boxes;
+        Shown.push_back(request);
         if (OnBox) OnBox();
-        return mrOk;
+        return Answer ? Answer(request) : mrOk;
     }
     bool OpenFileName(const TOpenDialogRequest&, QString&) override { return false; }
     bool SaveFileName(const TOpenDialogRequest&, QString&) override { return false; }
