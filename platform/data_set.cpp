@@ -890,11 +890,51 @@ void TDataSet::ForEachRecord(const std::function<void(int index)>& visit) const 
     } restore{self, saved};
     int index = 0;
     int start = kNone;
-    readAtRecNo(start, 1);
-    for (int pos = start; const TRecord* r = store_->At(pos); ++pos) {
-        self.calcRecord_ = r;
+    const auto visitRecord = [&](const TRecord& r) {
+        self.calcRecord_ = &r;
         visit(index++);
+    };
+    // while a record is edited the window cannot read the records before
+    // it again: every record is read beside it, the edited one as typed
+    if ((state_ == dsEdit || state_ == dsInsert) && store_->Windowed() && link_->CanReposition() &&
+        !static_cast<const TWindowStore&>(*store_).HoldsTheStart()) {
+        self.visitBeside(visitRecord);
+        return;
     }
+    readAtRecNo(start, 1);
+    for (int pos = start; const TRecord* r = store_->At(pos); ++pos) visitRecord(*r);
+}
+
+void TDataSet::visitBeside(const std::function<void(const TRecord&)>& visit) {
+    const TRecord* typed = current();
+    // where a new record goes: before the record that was at its place
+    const int newAt = state_ == dsInsert && typed ? current_ - first() : -1;
+    bool typedShown = !typed;
+    constexpr int kBatch = 8192;
+    TRecord read;
+    int index = 0;
+    for (int skip = 0;; skip += kBatch) {
+        std::vector<std::vector<QVariant>> rows = InternalRowsToShow(skip, kBatch);
+        for (std::vector<QVariant>& row : rows) {
+            if (!typedShown && index++ == newAt) {
+                visit(*typed);
+                typedShown = true;
+            }
+            // the edited record's row: the record as typed so far
+            if (!typedShown && state_ == dsEdit && sameRow(row, editOld_)) {
+                visit(*typed);
+                typedShown = true;
+                continue;
+            }
+            read.Raw = std::move(row);
+            read.Extra.clear();
+            link_->Prepare(read);
+            visit(read);
+        }
+        if (static_cast<int>(rows.size()) < kBatch) break;
+    }
+    // a new record at the end, or an edited one another program deleted meanwhile
+    if (!typedShown) visit(*typed);
 }
 
 bool TDataSet::IsEmpty() const {

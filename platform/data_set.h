@@ -267,7 +267,8 @@ public:
     // in the walk (0, 1, ...) while the fields show that record (Value,
     // DisplayText). The walk reads on from the record read last, as Next
     // does, so records other programs add or remove meanwhile shift none of
-    // the others: each record still there shows once.
+    // the others: each record still there shows once. While a record is
+    // edited or inserted, it counts as typed so far, and the edit stays.
     void ForEachRecord(const std::function<void(int index)>& visit) const;
 
     // -- editing
@@ -511,6 +512,11 @@ private:
     // Reads the record at recNo (counted from 1) and sets pos to its
     // position; false when there is none.
     bool readAtRecNo(int& pos, int recNo) const;
+    // ForEachRecord while a record is edited and the window does not hold
+    // the first record: every record read beside the window from the first
+    // (the window, the reading and the edit stay as they are), the edited
+    // or new one as typed so far.
+    void visitBeside(const std::function<void(const TRecord&)>& visit);
     // Reads the record a step from the current one (1 Next, -1 Prior);
     // false when there is none.
     bool stepTo(int direction);

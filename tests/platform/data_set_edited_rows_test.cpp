@@ -115,6 +115,88 @@ TEST_P(EditedRows, EveryRecordNumberShowsTheTablesRecordWhileOneIsTyped) {
     }
 }
 
+// A visit of every record (a chart's, a lookup list's) while a record far
+// from the first is edited or a new one typed: each record of the table
+// once, the one typed into as typed so far, whatever another program
+// inserted or deleted before, among and after the records held; the edit
+// stays, with its place and values, until it is posted.
+TEST_P(EditedRows, AVisitShowsEachRecordOnceWhileOneIsTyped) {
+    const TSqlReadingWay way = GetParam().Way;
+    QSqlDatabase other;
+    OpenOtherConnection(db_, other);
+    for (const bool keyed : {true, false}) {
+        if (!keyed && !sqlite() && way != TSqlReadingWay::HeldCursor) continue;
+        for (const bool insert : {false, true})
+            for (const bool fromEnd : {false, true})  // the records held reached from the end back, or walked on to
+                for (const bool otherWrites : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << (keyed ? "keyed" : "keyless") << (insert ? ", insert" : ", edit")
+                                                    << (fromEnd ? ", from the end" : ", walked on")
+                                                    << (otherWrites ? ", another program writes" : ""));
+                    ExecOn(db_, QStringLiteral("DROP TABLE IF EXISTS w"));
+                    ExecOn(db_, keyed ? QStringLiteral("CREATE TABLE w (id INTEGER PRIMARY KEY, tag INTEGER)")
+                                      : QStringLiteral("CREATE TABLE w (id INTEGER, tag INTEGER)"));
+                    ExecOn(db_, NumberedInsert(sqlite(), QStringLiteral("w"), QStringLiteral("2 * i, i"), kRows));
+                    TADOTable set;
+                    set.SetConnection(db_);
+                    set.TableName = QStringLiteral("w");
+                    set.IndexFieldNames = keyed ? QStringLiteral("id") : QString();
+                    set.Reading = way;
+                    set.Open();
+                    TField* tag = set.FieldByName("tag");
+                    if (fromEnd) {
+                        set.Last();
+                        set.SetRecNo(kTyped);
+                    } else {
+                        set.MoveBy(kTyped - 1);
+                    }
+                    ASSERT_EQ(tag->AsInteger(), kTyped);
+                    if (otherWrites) {
+                        // before the records held, among them and after them
+                        ExecOn(other, QStringLiteral("DELETE FROM w WHERE tag BETWEEN 10 AND 60"));
+                        ExecOn(other, QStringLiteral("DELETE FROM w WHERE tag BETWEEN %1 AND %2").arg(kTyped + 5).arg(kTyped + 40));
+                        ExecOn(other, QStringLiteral("DELETE FROM w WHERE tag > %1").arg(kRows - 30));
+                        ExecOn(other, QStringLiteral("INSERT INTO w VALUES (3, 900001), (%1, 900002), (%2, 900003)")
+                                          .arg(2 * kTyped + 3)
+                                          .arg(2 * kRows + 7));
+                    }
+                    if (insert) {
+                        set.Insert();
+                        set.FieldByName("id")->SetAsInteger(2 * kTyped - 1);
+                    } else {
+                        set.Edit();
+                    }
+                    tag->SetAsInteger(-1);
+                    // the table's tags now, the one typed into as typed
+                    std::map<int, int> expected;
+                    {
+                        QSqlQuery q(other);
+                        EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM w")));
+                        while (q.next()) ++expected[q.value(0).toInt()];
+                    }
+                    if (insert) ++expected[-1];
+                    else if (--expected[kTyped] == 0) expected.erase(kTyped), ++expected[-1];
+                    std::map<int, int> seen;
+                    int visits = 0;
+                    set.ForEachRecord([&](int index) {
+                        EXPECT_EQ(index, visits);
+                        ++visits;
+                        ++seen[tag->AsInteger()];
+                    });
+                    EXPECT_EQ(visits, static_cast<int>(kRows + (insert ? 1 : 0) + (otherWrites ? 3 - 51 - 36 - 30 : 0)));
+                    EXPECT_TRUE(seen == expected) << seen.size() << " tags seen, " << expected.size() << " in the table";
+                    // the edit stays as it was, and the post writes it
+                    EXPECT_EQ(set.State(), insert ? dsInsert : dsEdit);
+                    EXPECT_EQ(set.RecNo(), kTyped);
+                    EXPECT_EQ(tag->AsInteger(), -1);
+                    set.Post();
+                    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM w WHERE tag = -1")), 1);
+                    set.Close();
+                    if (HasFailure()) break;
+                }
+    }
+    CloseDb(other);
+}
+
 std::string caseName(const testing::TestParamInfo<TCase>& info) {
     const char* way = "";
     switch (info.param.Way) {
