@@ -568,6 +568,7 @@ public:
     bool Editing() const override { return set_.state_ == dsEdit || set_.state_ == dsInsert; }
     void CurrentMoved(int pos) override { set_.current_ = pos; }
     bool SameRecord(const TRecordValues& a, const TRecordValues& b) const override { return set_.sameRow(a, b); }
+    bool SameOrder(const TRecordValues& a, const TRecordValues& b) const override { return set_.InternalSameOrder(a, b); }
 
 private:
     TDataSet& set_;

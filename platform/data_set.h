@@ -471,6 +471,13 @@ protected:
         (void)b;
         return true;
     }
+    // Whether records read as a and as b stand toward each other as when
+    // the one read first was read (IRecordReader::SameOrder).
+    virtual bool InternalSameOrder(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const {
+        (void)a;
+        (void)b;
+        return true;
+    }
     // Why the database cannot keep an exact decimal (a plain decimal text) of
     // a field digit for digit; empty when it can.
     virtual QString InternalDecimalNotKept(const QString& plain) const {

@@ -160,7 +160,7 @@ TWindowStore::TWindowStore(IRecordReader& reader, int64_t& epochs) : TRecordStor
 TDataRecord* TWindowStore::Loaded(int pos) const {
     if (pos >= base_ && pos < windowEnd()) return window_[static_cast<size_t>(pos - base_)].get();
     // a record held while it was current is read again once left
-    if (held_ && heldAt_ == pos && (pos == reader_.CurrentPosition() || reader_.Editing())) return held_.get();
+    if (held_ && heldAt_ == pos && !heldAdrift_ && (pos == reader_.CurrentPosition() || reader_.Editing())) return held_.get();
     return nullptr;
 }
 
@@ -246,6 +246,7 @@ bool TWindowStore::ReadNext() {
         // and values): before its place where another program deleted records
         // before it, after it where another program added some
         r = readRecord(IdOf(epoch_, pos));
+        if (r && !reader_.SameOrder(held_->Raw, r->Raw)) heldAdrift_ = true;
         if (!r) {
             // not there any more: the last record while it is current
             r = std::move(held_);
@@ -257,7 +258,7 @@ bool TWindowStore::ReadNext() {
             r = std::move(held_);
             heldAt_ = Missing;
             reader_.CurrentMoved(pos);
-        } else if (followsHeld(r->Raw)) {
+        } else if (followsHeld(r->Raw) && !heldAdrift_) {
             // a record that followed it comes first: another program deleted
             // it (or moved it elsewhere); it stays current as it was read,
             // just before the records that followed it
@@ -296,6 +297,7 @@ void TWindowStore::trim() {
             if (reader_.Editing()) return;  // the edited record stays in place
             held_ = std::move(window_.front());
             heldAt_ = base_;
+            heldAdrift_ = false;
             noteHeldFollowers(1);
         } else {
             letGo(std::move(window_.front()), base_);
@@ -376,6 +378,7 @@ void TWindowStore::holdCurrent() {
     if (current >= base_ && current < windowEnd()) {
         held_ = std::move(window_[static_cast<size_t>(current - base_)]);
         heldAt_ = current;
+        heldAdrift_ = false;
         noteHeldFollowers(static_cast<size_t>(current - base_) + 1);
     }
 }
@@ -508,11 +511,12 @@ bool TWindowStore::readBack(int pos) {
     int goneAt = -1;
     if (held_ && heldAt_ < base_ && heldAt_ == reader_.CurrentPosition() && !reader_.Editing() &&
         std::none_of(rows.begin(), rows.end(), [this](const TRecordValues& r) { return reader_.SameRecord(r, held_->Raw); })) {
-        const auto next = std::find_if(rows.begin(), rows.end(), [this](const TRecordValues& r) { return followsHeld(r); });
+        const auto next = std::find_if(rows.begin(), rows.end(),
+                                       [this](const TRecordValues& r) { return followsHeld(r) && reader_.SameOrder(held_->Raw, r); });
         if (next != rows.end()) {
             goneAt = static_cast<int>(next - rows.begin());
             rows.insert(next, held_->Raw);
-        } else if (from == 0 && followsHeld(window_.front()->Raw)) {
+        } else if (from == 0 && followsHeld(window_.front()->Raw) && reader_.SameOrder(held_->Raw, window_.front()->Raw)) {
             // the window starts with them: it was the last record before it
             goneAt = static_cast<int>(rows.size());
             rows.push_back(held_->Raw);
@@ -631,6 +635,7 @@ void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase, std::ve
         if (windowEnd() - 1 == reader_.CurrentPosition()) {
             held_ = std::move(window_.back());
             heldAt_ = windowEnd() - 1;
+            heldAdrift_ = false;
         } else {
             letGo(std::move(window_.back()), windowEnd() - 1);
         }

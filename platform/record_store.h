@@ -116,6 +116,15 @@ public:
     // Whether two rows are of one record (by its key where the records have
     // one, else by all their values).
     virtual bool SameRecord(const TRecordValues& a, const TRecordValues& b) const = 0;
+    // Whether records read as a and as b stand toward each other as they did
+    // when the one read first was read: false where a table they are read
+    // from may have been made anew with its rows in another order between
+    // the two readings.
+    virtual bool SameOrder(const TRecordValues& a, const TRecordValues& b) const {
+        (void)a;
+        (void)b;
+        return true;
+    }
 };
 
 class TRecordStore {
@@ -336,6 +345,10 @@ private:
     bool complete_ = false;
     std::unique_ptr<TDataRecord> held_;  // the current record while outside the window
     int heldAt_ = Missing;
+    // A read before its place met records that no longer stand toward it as
+    // when it was read (its table made anew in another order): its place is
+    // not known, and it is met where a read finds its row, else at the end.
+    bool heldAdrift_ = false;
     // Records this data set wrote that the window let go of, each at its
     // place in the window's numbering: a walk by key back or on over that
     // place shows it there again (the database's row of it is not shown

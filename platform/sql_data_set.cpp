@@ -256,6 +256,9 @@ bool TSqlDataSet::InternalFollowsKey() const { return reading_ && reading_->Foll
 bool TSqlDataSet::InternalShowsItsStart() const { return reading_ && reading_->ShowsItsStart(); }
 bool TSqlDataSet::InternalShowsOwnWritesWhereMade() const { return reading_ && reading_->ShowsOwnWritesWhereMade(); }
 int TSqlDataSet::InternalPlaceByTheDatabase(int place) { return reading_ ? reading_->PlaceByTheDatabase(place) : place; }
+bool TSqlDataSet::InternalSameOrder(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const {
+    return !reading_ || reading_->SameOrder(a, b);
+}
 bool TSqlDataSet::InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const {
     return reading_ && reading_->MayMove(was, now);
 }

@@ -82,6 +82,7 @@ protected:
     bool InternalSameNumbering(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const override {
         return rows_.SameNumbering(a, b);
     }
+    bool InternalSameOrder(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const override;
     QString InternalDecimalNotKept(const QString& plain) const override;
     // Writes to the named table (platform/sql_write.cpp); the columns are
     // those of the open data set. A new record takes the values the

@@ -9,6 +9,8 @@
 #include "platform/record_store.h"
 #include "platform/sql_native.h"
 
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -57,7 +59,66 @@ void TSqlReading::orderKept(const std::optional<TChangeStamp>& now, bool fresh) 
     // the records alike in the order may stand otherwise among each other:
     // the ones after the record read last are not the ones not yet shown
     if (!fresh && orderSeen_ && plan != orderSeen_->Plan) throw EDatabaseError(LostPlaceText());
+    tablesKept(now, fresh);
     orderSeen_ = TOrderSeen{now->Connection, now->Schema, std::move(plan)};
+}
+
+std::vector<TSqlReading::TTableSeen> TSqlReading::tablesNow() {
+    // the names the statement spells (quoted or not, string literals left
+    // out), as SQLite matches them, without regard to case
+    static const QRegularExpression word(
+        QStringLiteral(R"re("((?:[^"]|"")*)"|`((?:[^`]|``)*)`|\[([^\]]*)\]|'(?:[^']|'')*'|([A-Za-z_][A-Za-z0-9_$]*))re"));
+    QSet<QString> names;
+    for (auto it = word.globalMatch(readsFrom()); it.hasNext();) {
+        const auto m = it.next();
+        for (int g = 1; g <= 4; ++g)
+            if (m.capturedLength(g) > 0) {
+                QString name = m.captured(g);
+                if (g == 1) name.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                if (g == 2) name.replace(QStringLiteral("``"), QStringLiteral("`"));
+                names.insert(name.toLower());
+            }
+    }
+    std::vector<TTableSeen> tables;
+    if (names.isEmpty()) return tables;
+    QSqlQuery q(rows_.Db);
+    q.setForwardOnly(true);
+    rows_.Run(q, QStringLiteral("SELECT name, rowid, rootpage, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"), {});
+    while (q.next())
+        if (names.contains(q.value(0).toString().toLower()))
+            tables.push_back({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString()});
+    return tables;
+}
+
+void TSqlReading::tablesKept(const std::optional<TChangeStamp>& now, bool fresh) {
+    if (!now || (tablesSeen_ && tablesSeen_->Schema == now->Schema)) return;
+    std::vector<TTableSeen> tables = tablesNow();
+    if (tablesSeen_) {
+        // compacting the file is one change of the schema, which places
+        // every table anew and keeps each as it was, its definition too; any
+        // one change that leaves every table where it was (an index made)
+        // keeps them too. Two changes or more may have dropped a table and
+        // made it again just as it was, its rows in another order.
+        const auto& was = tablesSeen_->Tables;
+        const bool one = now->Schema == tablesSeen_->Schema + 1;
+        const bool same = tables == was;
+        const bool compacted = one && tables.size() == was.size() &&
+                               std::equal(tables.begin(), tables.end(), was.begin(), [](const TTableSeen& a, const TTableSeen& b) {
+                                   return a.Name == b.Name && a.Sql == b.Sql;
+                               });
+        if (!compacted) reordered_.emplace_back(tablesSeen_->Schema, now->Schema);
+        if (!fresh && !same && !compacted) throw EDatabaseError(LostPlaceText());
+    }
+    tablesSeen_ = TTablesSeen{now->Schema, std::move(tables)};
+}
+
+bool TSqlReading::SameOrder(const TSqlRow& a, const TSqlRow& b) const {
+    if (!rows_.RowIdAfter || !rows_.Sqlite() || reordered_.empty()) return true;
+    const size_t version = rows_.Columns.size() + 1;
+    if (a.size() <= version || b.size() <= version) return true;
+    const qint64 x = a[version].toLongLong(), y = b[version].toLongLong();
+    const qint64 from = std::min(x, y), to = std::max(x, y);
+    return std::none_of(reordered_.begin(), reordered_.end(), [&](const auto& r) { return r.first < to && r.second > from; });
 }
 
 void TSqlReading::countedFromStart(const std::optional<TChangeStamp>& before) {
@@ -75,9 +136,9 @@ std::optional<int> TSqlReading::drift(const std::optional<TChangeStamp>& now) {
     return std::nullopt;
 }
 
-int TSqlReading::placeAfterDrift(const TSqlRow& row, int expected, const std::optional<int>& moved) {
+int TSqlReading::placeAfterDrift(const TSqlRow& row, int expected, const std::optional<int>& moved, bool reordered) {
     if (moved == 0) return expected;
-    return moved ? findAgain(row, expected, moved).Position : placeOf(row, expected);
+    return moved ? findAgain(row, expected, moved).Position : placeOf(row, expected, reordered);
 }
 
 QString TSqlReading::LostPlaceText() {
@@ -251,7 +312,7 @@ int neighbours(const std::vector<TSqlRow>& context, size_t at, const std::vector
 }
 } // namespace
 
-TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected, std::optional<int> moved) {
+TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected, std::optional<int> moved, bool reordered) {
     const auto same = [this](const TSqlRow& a, const TSqlRow& b) { return sameRecord(a, b); };
     // the records read around it (the batch read last among them): where
     // it is there more than once (records without a row identity holding
@@ -334,6 +395,10 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected, std
         }
     }
     if (best < 0 || (twins.size() > 1 && bestScore == second)) throw EDatabaseError(LostPlaceText());
+    // found alone in its values, but where the rows may stand in another
+    // order the records after it are the ones not yet shown only where the
+    // records read beside it still stand there
+    if (reordered && bestScore < enough) throw EDatabaseError(LostPlaceText());
     return found({best, bestRow});
 }
 
@@ -363,7 +428,9 @@ std::vector<int> TSqlReading::numberedPlaces(const QString& statement, std::vect
     return places;
 }
 
-int TSqlReading::placeOf(const TSqlRow& row, int expected) { return findAgain(row, expected).Position; }
+int TSqlReading::placeOf(const TSqlRow& row, int expected, bool reordered) {
+    return findAgain(row, expected, std::nullopt, reordered).Position;
+}
 
 std::vector<TSqlRow> TSqlReading::rowsBefore(int end, int count) { return rowsAt(end - count, count); }
 
@@ -378,7 +445,8 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         const int counted = skip - static_cast<int>(behind_.size());
         const auto stamp = changeStamp();
         orderKept(stamp, false);
-        const int position = placeAfterDrift(from, counted, drift(stamp));
+        const int position = placeAfterDrift(from, counted, drift(stamp), reorderedSince(stamp));
+        readUnder(stamp);
         const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
         std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;

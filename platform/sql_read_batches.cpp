@@ -172,7 +172,8 @@ void TBatchReading::readBatch() {
         // after the record where it is now, found again and read after in
         // one step
         if (!step) step.emplace(rows_);
-        const TPlace place = findAgain(after_, afterSkip_ - 1);
+        tablesKept(changeStamp(), false);
+        const TPlace place = findAgain(after_, afterSkip_ - 1, std::nullopt, true);
         after_ = place.Row;
         afterSkip_ = place.Position + 1;
     }
@@ -209,8 +210,9 @@ void TBatchReading::readBatchByPosition() {
     const TSqlReadStep step(rows_);
     const auto stamp = changeStamp();
     orderKept(stamp, batchLast_.empty() && skip_ == 0);
-    if (!batchLast_.empty()) from = placeAfterDrift(batchLast_, skip_ - 1, drift(stamp)) + 1;
+    if (!batchLast_.empty()) from = placeAfterDrift(batchLast_, skip_ - 1, drift(stamp), reorderedSince(stamp)) + 1;
     readAhead_ = rowsAt(from, kSqlBatch);
+    readUnder(stamp);
     readAheadFrom_ = from;
     if (batchLast_.empty()) countedFromStart(stamp);
     lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
@@ -255,6 +257,7 @@ std::vector<TSqlRow> TBatchReading::RowsAt(int skip, int count) {
     const auto stamp = changeStamp();
     orderKept(stamp, skip == 0);
     std::vector<TSqlRow> rows = rowsAt(skip, count);
+    readUnder(stamp);
     countedFromStart(stamp);
     remember(rows, skip);
     return rows;
@@ -286,7 +289,8 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
             // the rows were numbered anew since they were read (VACUUM):
             // before the record where it is now, in one step
             if (!step) step.emplace(rows_);
-            from = findAgain(from, skip - static_cast<int>(behind_.size())).Row;
+            tablesKept(changeStamp(), false);
+            from = findAgain(from, skip - static_cast<int>(behind_.size()), std::nullopt, true).Row;
             if (!behind_.empty()) behind_.front() = from;
         }
         behindToStart_ = static_cast<int>(batch.size()) < want;
@@ -327,7 +331,8 @@ void TBatchReading::Wrote() {
         // where it is now, found again by its values; where that cannot be
         // told, the batch read ahead stays and the next one finds its place
         try {
-            const TPlace place = findAgain(next, nextSkip);
+            tablesKept(changeStamp(), false);
+            const TPlace place = findAgain(next, nextSkip, std::nullopt, true);
             next = place.Row;
             nextSkip = place.Position;
         } catch (const EDatabaseError&) {

@@ -119,6 +119,12 @@ public:
         return false;
     }
 
+    // Whether records read as a and as b stand toward each other as when
+    // the one read first was read: records carrying the schema's version
+    // they were read under tell where the tables read from may have been
+    // made anew in between (tablesKept).
+    bool SameOrder(const TSqlRow& a, const TSqlRow& b) const;
+
     // What a walk says where it cannot tell which records follow the ones
     // it showed.
     static QString LostPlaceText();
@@ -149,10 +155,13 @@ protected:
     };
     // Within moved of expected, where that is known (a change of this
     // connection's alone since the count), the one place there that holds
-    // its values is taken.
-    TPlace findAgain(const TSqlRow& row, int expected, std::optional<int> moved = std::nullopt);
+    // its values is taken. Where the records may stand in another order
+    // than when they were read (reordered: the schema changed since, so that
+    // a table may have been made anew with its rows in another order), a
+    // place is taken only where the records read around it stand beside it.
+    TPlace findAgain(const TSqlRow& row, int expected, std::optional<int> moved = std::nullopt, bool reordered = false);
     // The position of row now (by default where findAgain finds it).
-    virtual int placeOf(const TSqlRow& row, int expected);
+    virtual int placeOf(const TSqlRow& row, int expected, bool reordered);
     // The condition that a record holds row's values (bound onto bound).
     QString sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const;
     // The places of the records of statement (its values bound) that hold
@@ -237,6 +246,26 @@ protected:
     // where it differs the places counted no longer hold, EDatabaseError
     // (LostPlaceText) until the reading counts from the first record again.
     void orderKept(const std::optional<TChangeStamp>& now, bool fresh);
+    // The tables the reading reads from as the schema held them when it
+    // last looked, against the schema now (stamped now): where one was made
+    // anew (dropped and made again, another renamed over it: its place in
+    // the schema, its first page or its definition differ; a compacted file,
+    // one change of the schema that left every definition as it was, places
+    // tables anew and keeps them), its rows and row ids are no longer the
+    // ones counted: EDatabaseError (LostPlaceText) unless fresh.
+    void tablesKept(const std::optional<TChangeStamp>& now, bool fresh);
+    // The statement whose tables tablesKept looks at; empty: none.
+    virtual QString readsFrom() const { return {}; }
+    // Whether the schema changed since the records were last read by
+    // position (now: stamped now), so that a record read before is found
+    // again only among the records it was read beside.
+    bool reorderedSince(const std::optional<TChangeStamp>& now) const {
+        return now && readSchema_ && *readSchema_ != now->Schema;
+    }
+    // Records were read by position under the schema stamped now.
+    void readUnder(const std::optional<TChangeStamp>& now) {
+        readSchema_ = now ? std::optional(now->Schema) : std::nullopt;
+    }
     // Counted from where the data set numbers (a start or a reposition),
     // stamped before and after the reads.
     void countedFromStart(const std::optional<TChangeStamp>& before);
@@ -248,7 +277,7 @@ protected:
     // Where row, a record read at about position expected, is now: there
     // when nothing moved, else the one place within the drift that holds
     // its values, else where findAgain finds it.
-    int placeAfterDrift(const TSqlRow& row, int expected, const std::optional<int>& moved);
+    int placeAfterDrift(const TSqlRow& row, int expected, const std::optional<int>& moved, bool reordered);
     bool sameRecord(const TSqlRow& a, const TSqlRow& b) const;
     // Whether row is the record read as was: the same row's identity where
     // the records carry one, else the same values.
@@ -282,6 +311,26 @@ private:
         QString Plan;
     };
     std::optional<TOrderSeen> orderSeen_;
+    // Each table read from: its name, its entry in the schema, its first page
+    // and its definition, as seen under a schema's version.
+    struct TTableSeen {
+        QString Name;
+        qint64 Entry = 0;
+        qint64 Root = 0;
+        QString Sql;
+        bool operator==(const TTableSeen&) const = default;
+    };
+    std::vector<TTableSeen> tablesNow();
+    struct TTablesSeen {
+        qint64 Schema = 0;
+        std::vector<TTableSeen> Tables;
+    };
+    std::optional<TTablesSeen> tablesSeen_;
+    // The versions of the schema between which tablesKept could not tell
+    // that the tables were kept with their rows in order (from, to].
+    std::vector<std::pair<qint64, qint64>> reordered_;
+    // The schema's version when records were last read by position.
+    std::optional<qint64> readSchema_;
     std::vector<TSqlRow> recent_, earlier_;  // the last two runs of records read
     // their first records' positions as counted: a record found again
     // elsewhere counts the run it was read in anew from where it is now
@@ -350,8 +399,9 @@ protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
     // A place in the cursor, the data set's own writes laid over it, is the
     // place the data set counts.
-    int placeOf(const TSqlRow& row, int expected) override {
+    int placeOf(const TSqlRow& row, int expected, bool reordered) override {
         (void)row;
+        (void)reordered;
         return expected;
     }
     // Fetched backward from the record after them where the data set has
@@ -458,6 +508,7 @@ public:
     // By position on SQLite, the plan of a batch's statement and the
     // indexes it names as they were made.
     QString orderPlan() override;
+    QString readsFrom() const override { return from_; }
     // By key, a change of the order's columns; by position, of the
     // columns the table is ordered by, or any change where a statement's
     // own ORDER BY orders the records.
