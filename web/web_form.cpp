@@ -243,19 +243,53 @@ std::vector<const TDataSet*> TWebForm::ClickLeavesTypingBehind(int index) const 
     if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return left;
     const TZxActions* list = twin.ZxObject->OnClickActions.Made();
     if (!list) return left;
-    // the first of Post, Cancel and Refresh that the list gives a data set
-    // tells whether it wants the typing (a post) or leaves it (the others)
+    // the first of Post, Cancel and Refresh that the list gives a data set,
+    // as its own action or the data set's method, in a branch or a loop, or
+    // in a custom method it calls, tells whether it wants the typing (a post)
+    // or leaves it (the others)
     std::vector<const TDataSet*> posted;
-    for (const TZxAction& action : list->Actions) {
-        if (action.Command != ctDataSetPost && action.Command != ctDataSetCancel && action.Command != ctDataSetRefresh)
-            continue;
-        TZxObject* object = GetZxObjectFromName(action.Param1);
-        auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
-        if (!block) continue;
-        const TDataSet* set = &block->DataSet();
-        if (std::ranges::find(posted, set) != posted.end() || std::ranges::find(left, set) != left.end()) continue;
-        (action.Command == ctDataSetPost ? posted : left).push_back(set);
-    }
+    std::vector<const TZxActions*> walked;
+    const TNameSyntax syntax = TNameSyntax::Current();
+    std::function<void(const TZxActions&)> walk = [&](const TZxActions& actions) {
+        if (std::ranges::find(walked, &actions) != walked.end()) return;
+        walked.push_back(&actions);
+        for (const TZxAction& action : actions.Actions) {
+            bool posts = false;
+            switch (action.Command) {
+            case ctDataSetPost: posts = true; [[fallthrough]];
+            case ctDataSetCancel:
+            case ctDataSetRefresh: break;
+            case ctCallObjectMethod:
+                if (action.Param2 == QLatin1String("Post")) posts = true;
+                else if (action.Param2 != QLatin1String("Cancel") && action.Param2 != QLatin1String("Refresh")) continue;
+                break;
+            case ctIfThenElse:
+            case ctWhileDo:
+            case ctLoop:
+                walk(*action.Actions1);
+                walk(*action.Actions2);
+                continue;
+            case ctCallCustomMethod: {
+                // the page's methods of that name, else the project's, as a call runs them
+                bool found = false;
+                for (const TZxActions& m : CustomMethods.ActionsGroup)
+                    if (syntax.NameMatches(m.StringParam, action.Param1)) found = true, walk(m);
+                if (!found)
+                    for (const TZxActions& m : session_.CustomMethods.ActionsGroup)
+                        if (syntax.NameMatches(m.StringParam, action.Param1)) walk(m);
+                continue;
+            }
+            default: continue;
+            }
+            TZxObject* object = GetZxObjectFromName(action.Param1);
+            auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
+            if (!block) continue;
+            const TDataSet* set = &block->DataSet();
+            if (std::ranges::find(posted, set) != posted.end() || std::ranges::find(left, set) != left.end()) continue;
+            (posts ? posted : left).push_back(set);
+        }
+    };
+    walk(*list);
     return left;
 }
 

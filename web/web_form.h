@@ -72,8 +72,9 @@ public:
     void WebObjectClick(int index);
     // The data sets whose records the click list of the object at index
     // leaves without what was typed into them, as the navigator's Cancel and
-    // Refresh do: each one the list cancels or refreshes, wherever in it,
-    // unless the list posts it before.
+    // Refresh do: each one the list cancels or refreshes, wherever in it (by
+    // the action or the data set's method, in a branch, a loop or a custom
+    // method it calls), unless the list posts it before.
     std::vector<const TDataSet*> ClickLeavesTypingBehind(int index) const;
 
     // The database wiring of a loaded page.

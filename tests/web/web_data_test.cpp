@@ -1012,9 +1012,24 @@ TEST_P(WebDataPages, LeavingARecordAfterARefusedPostWritesNothingOfThatPost) {
     const QString t = QStringLiteral("T");
     AddWebButton(page, QStringLiteral("Reload"), QStringLiteral("Reload"), {Command(ctDataSetRefresh, t)});  // c6
     AddWebButton(page, QStringLiteral("Undo"), QStringLiteral("Undo"), {Command(ctDataSetCancel, t)});      // c7
+    // the table's methods (c8 Cancel, c9 Refresh), a Cancel inside an If (c10)
+    // and inside a custom method the list calls (c11)
+    AddWebButton(page, QStringLiteral("ByCancel"), QStringLiteral("ByCancel"),
+                 {Action(ctCallObjectMethod, t, QStringLiteral("Cancel"), QString())});
+    AddWebButton(page, QStringLiteral("ByRefresh"), QStringLiteral("ByRefresh"),
+                 {Action(ctCallObjectMethod, t, QStringLiteral("Refresh"), QString())});
+    TZxAction whenOpen = Command(ctIfThenElse, t, {}, 5);
+    whenOpen.Actions1 = List({Command(ctDataSetCancel, t)});
+    AddWebButton(page, QStringLiteral("IfOpen"), QStringLiteral("IfOpen"), {whenOpen});
+    TZxActions& undo = page.CustomMethods.ActionsGroup.emplace_back();
+    undo.StringParam = QStringLiteral("UndoAll");
+    undo.Actions = {Command(ctSetObjectText, QStringLiteral("undone"), QStringLiteral("Undo")), Command(ctDataSetCancel, t)};
+    AddWebButton(page, QStringLiteral("ByMethod"), QStringLiteral("ByMethod"),
+                 {Command(ctCallCustomMethod, QStringLiteral("UndoAll"))});
     Serve();
     const std::vector<std::pair<const char*, const char*>> leaves = {
-        {"_data", "2:n9"}, {"_data", "2:n8"}, {"_click", "6"}, {"_click", "7"}};
+        {"_data", "2:n9"}, {"_data", "2:n8"}, {"_click", "6"},  {"_click", "7"},
+        {"_click", "8"},   {"_click", "9"},   {"_click", "10"}, {"_click", "11"}};
     const QStringList names = Names(), qtys = Column(QStringLiteral("qty")), prices = Column(QStringLiteral("price"));
     for (const char* start : {"2:n4", "2:n6"})  // Insert, Edit
         for (const bool goodFirst : {true, false})
