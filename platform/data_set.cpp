@@ -540,10 +540,11 @@ public:
         return set_.InternalRowsAt(skip, count);
     }
     bool KeepsPlace(const TDataRecord& record) const override {
-        // a record this data set inserted, or whose key it changed, read
-        // on from by key: a walk would meet only the database's row of it,
-        // where it does not show while the window has shown it here
-        if (set_.ownRows_.empty() || !set_.InternalFollowsKey()) return false;
+        // a record this data set inserted, or whose key it changed, where
+        // the window reads on and back from its own records: a walk would
+        // meet only the database's row of it, which does not show while the
+        // window has shown it here
+        if (set_.ownRows_.empty() || !set_.InternalCanSeek()) return false;
         return std::any_of(set_.ownRows_.begin(), set_.ownRows_.end(),
                            [&](const TOwnRow& own) { return own.Id == record.Id && set_.isOwnRow(own, record.Raw); });
     }
@@ -1201,6 +1202,7 @@ void TDataSet::Post() {
     if (inserting) {
         r->New = false;
         r->Changed = true;
+        r->Written = true;
         if (!inPlace) ownWritten(*r);
     } else {
         if (r->Raw != editOld_) r->Changed = true;
@@ -1208,7 +1210,9 @@ void TDataSet::Post() {
         // columns the records are ordered by: the database orders the record
         // elsewhere now; a record it wrote before keeps what it holds now
         const bool own = std::any_of(ownRows_.begin(), ownRows_.end(), [id = r->Id](const TOwnRow& o) { return o.Id == id; });
-        if (!inPlace && (own || keyOf(r->Raw) != keyOf(editOld_) || InternalMayMove(editOld_, r->Raw))) ownWritten(*r);
+        const bool moves = keyOf(r->Raw) != keyOf(editOld_) || InternalMayMove(editOld_, r->Raw);
+        r->Written = r->Written || moves;
+        if (own || (!inPlace && moves)) ownWritten(*r);
     }
     if (const auto it = marked_.find(r->Id); it != marked_.end()) it->second = r->Raw;
     editOld_.clear();
@@ -1514,6 +1518,27 @@ void TDataSet::Refresh() {
             if (!previous->New) before.push_back(previous->Raw);
         }
     }
+    // the records this data set wrote that show on one side of the current
+    // record (the walk to it has passed them, or a walk from it reaches
+    // them), wherever the database orders them
+    std::vector<TWritten> written;
+    if (here && store_ && current_ != kNone && InternalShowsOwnWritesWhereMade()) {
+        // a reading that lays them over its rows knows them all
+        const std::vector<QVariant> wasKey = keyOf(was);
+        for (const auto& [place, row] : InternalRowsLaidOver()) {
+            const int pos = first() + place;
+            if (pos != current_ && (wasKey.empty() || keyOf(row) != wasKey))
+                written.push_back({row, {}, pos < current_ ? -1 : 1, pos - current_});
+        }
+    } else if (here && store_ && current_ != kNone) {
+        for (const auto& [pos, r] : store_->InMemory())
+            if (r->Written && !r->New && r->Id != wasId && pos != current_)
+                written.push_back({r->Raw, r->Extra, pos < current_ ? -1 : 1, pos - current_});
+        // and those a walk passed that the store let go of: behind it
+        for (const TOwnRow& own : ownRows_)
+            if (own.Passed != 0 && own.Id != wasId && !store_->Holding(own.Id))
+                written.push_back({own.Raw, {}, -own.Passed, -own.Passed * (kRecordWindow + 1)});
+    }
     try {
         InternalClose();
         const std::vector<TColumn> columns = InternalOpen();
@@ -1573,11 +1598,73 @@ void TDataSet::Refresh() {
         }
     }
     current_ = found != kNone ? found : (knownCount() == 0 ? kNone : first());
+    if (current_ != kNone && !written.empty()) placeWritten(written);
     bof_ = current_ == kNone || current_ == first();
     eof_ = knownCount() == 0;
     emit LayoutChanged();
     emit RecordsChanged();
     notifyScroll();
+}
+
+void TDataSet::placeWritten(std::vector<TWritten>& written) {
+    // the records read around the current one
+    int low = current_, high = current_;
+    while (store_->Loaded(low - 1)) --low;
+    while (store_->Loaded(high + 1)) ++high;
+    const std::vector<int> key = InternalKeyColumns();
+    const auto isRowOf = [&](const std::vector<QVariant>& row, const TWritten& w) {
+        return key.empty() ? sameValues(row, w.Raw) : keyOf(row) == keyOf(w.Raw);
+    };
+    // a reading that lays this data set's writes over its rows leaves the
+    // row out itself, else a walk meeting it does
+    const bool laidOver = InternalShowsOwnWritesWhereMade();
+    // the ones before it in their order, each put after those, then the
+    // ones after it in theirs
+    std::stable_sort(written.begin(), written.end(), [](const TWritten& a, const TWritten& b) { return a.Offset < b.Offset; });
+    for (TWritten& w : written) {
+        // its row as the database orders it now, where read: on its side
+        // it stays there; else it goes from there (a walk on from the
+        // current record would show it a second time, a walk back never)
+        int row = kNone;
+        for (int p = low; p <= high && row == kNone; ++p)
+            if (const TRecord* r = store_->Loaded(p); r && p != current_ && isRowOf(r->Raw, w)) row = p;
+        if (row != kNone && (row < current_ ? -1 : 1) == w.Side) continue;
+        if (laidOver && row == kNone) {
+            if (!store_->Windowed()) continue;
+            const int at = InternalPlaceLaidOver(w.Raw);
+            // where it cannot be told, it shows where the database orders it
+            if (at < 0) continue;
+            row = first() + at;
+            if ((row < current_ ? -1 : 1) == w.Side) continue;
+        }
+        const int from = row == kNone ? kNone : row - first();
+        if (row != kNone) {
+            store_->Erase(row);
+            if (row < current_) --current_;
+            if (row < low) --low;
+            if (row <= high) --high;
+        }
+        auto r = std::make_unique<TRecord>();
+        r->Raw = w.Raw;
+        r->Extra = std::move(w.Extra);
+        r->Id = (int64_t(1) << 62) | nextInsertId_++;
+        r->Changed = r->Written = true;
+        computeCalculated(*r);
+        // where it showed from the current record, on its side among the
+        // records read
+        const int at = w.Side < 0 ? std::clamp(current_ + w.Offset, low, current_)
+                                  : std::clamp(current_ + w.Offset, current_ + 1, high + 1);
+        const int64_t id = r->Id;
+        store_->Insert(at, std::move(r));
+        if (laidOver) {
+            InternalLayOver(w.Raw, from, at - first());
+        } else {
+            ownRows_.push_back({id, keyOf(w.Raw), -w.Side, w.Raw, {}});
+            InternalShowsApart();
+        }
+        if (at <= current_) ++current_;
+        ++high;
+    }
 }
 // -- search
 

@@ -455,6 +455,26 @@ protected:
     // data set counts at place (from the first record), as far as its own
     // writes before it tell (the rows of them the database orders after it).
     virtual int InternalPlaceByTheDatabase(int place) { return place; }
+    // This data set shows one more record apart from where the database
+    // counts it (Refresh kept a record it wrote on the side of the current
+    // one where it showed): places it counts may be one further off, as
+    // after a write of its own.
+    virtual void InternalShowsApart() {}
+    // A reading that lays this data set's writes over its rows (a held
+    // cursor): where it counts row's row now (from the first record), -1
+    // where it cannot tell; the records this data set wrote that it lays
+    // over its rows, each at its place; and that row counted at from is
+    // left out there and shown at to instead (to counted without it).
+    virtual int InternalPlaceLaidOver(const std::vector<QVariant>& row) {
+        (void)row;
+        return -1;
+    }
+    virtual std::vector<std::pair<int, std::vector<QVariant>>> InternalRowsLaidOver() const { return {}; }
+    virtual void InternalLayOver(const std::vector<QVariant>& row, int from, int to) {
+        (void)row;
+        (void)from;
+        (void)to;
+    }
     // Whether a record this data set changed from was to now, its key the
     // same, may stand elsewhere in the order the records are read in (a
     // column they are ordered by changed).
@@ -588,6 +608,18 @@ private:
     // anew.
     bool isOwnRow(const TOwnRow& own, const std::vector<QVariant>& row) const;
     void ownWritten(const TRecord& r);  // r was inserted or its key changed
+    // A record this data set wrote, as Refresh found it: on which side of
+    // the current record it showed (-1 before, 1 after) and how far.
+    struct TWritten {
+        std::vector<QVariant> Raw;
+        std::vector<QVariant> Extra;
+        int Side = 0;
+        int Offset = 0;
+    };
+    // After a Refresh, each such record shows on the side of the current
+    // record where it showed before, once: its row as the database orders
+    // it on the other side (or beyond the records read) is not shown.
+    void placeWritten(std::vector<TWritten>& written);
     // The place the database gives the record the window shows at place.
     int placeByTheDatabase(int place);
     void dropCurrent();                 // the current record leaves the records held

@@ -67,7 +67,7 @@ void TRecordStore::recycle(std::unique_ptr<TDataRecord> record) {
     record->Raw.clear();  // the values; the room for them stays
     record->Extra.clear();
     record->Id = 0;
-    record->New = record->Changed = false;
+    record->New = record->Changed = record->Written = false;
     spare_ = std::move(record);
 }
 
@@ -151,6 +151,12 @@ int TKeepAllStore::Find(int64_t id) {
 const TDataRecord* TKeepAllStore::Holding(int64_t id) const {
     const auto it = std::find_if(records_.begin(), records_.end(), [id](const auto& r) { return r->Id == id; });
     return it == records_.end() ? nullptr : it->get();
+}
+
+std::vector<std::pair<int, const TDataRecord*>> TKeepAllStore::InMemory() const {
+    std::vector<std::pair<int, const TDataRecord*>> held;
+    for (size_t i = 0; i < visible_.size(); ++i) held.emplace_back(static_cast<int>(i), records_[static_cast<size_t>(visible_[i])].get());
+    return held;
 }
 
 // ---------------------------------------------------------------- window
@@ -721,6 +727,14 @@ int TWindowStore::Find(int64_t id) {
     if ((id >> 32) != epoch_) return Missing;
     const TDataRecord* r = At(pos);
     return r && r->Id == id ? pos : Missing;
+}
+
+std::vector<std::pair<int, const TDataRecord*>> TWindowStore::InMemory() const {
+    std::vector<std::pair<int, const TDataRecord*>> held;
+    for (size_t i = 0; i < window_.size(); ++i) held.emplace_back(base_ + static_cast<int>(i), window_[i].get());
+    if (held_ && (heldAt_ == reader_.CurrentPosition() || reader_.Editing())) held.emplace_back(heldAt_, held_.get());
+    for (const TPlaced& p : placed_) held.emplace_back(p.At, p.Record.get());
+    return held;
 }
 
 const TDataRecord* TWindowStore::Holding(int64_t id) const {

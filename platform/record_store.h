@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One record as a data set holds it.
@@ -26,6 +27,10 @@ struct TDataRecord {
     // Its values are not the ones it was read with (this data set inserted
     // or changed it): a window never reads on from it by its key.
     bool Changed = false;
+    // This data set inserted it, or changed its key or the columns the
+    // records are ordered by: the database may order it elsewhere than it
+    // shows.
+    bool Written = false;
 };
 
 using TRecordValues = std::vector<QVariant>;
@@ -87,9 +92,9 @@ public:
     }
     // Whether a window letting go of record keeps it to show at its place
     // again when a read reaches there: this data set wrote it where the
-    // database orders it elsewhere, and the reading, following its records
-    // by key, meets the database's row of it there, which shows as this
-    // record while the window keeps it (SameRecord).
+    // database orders it elsewhere, and a read on or back from the
+    // window's records meets the database's row of it there, which does not
+    // show while the window keeps it.
     virtual bool KeepsPlace(const TDataRecord& record) const {
         (void)record;
         return false;
@@ -172,6 +177,9 @@ public:
     virtual const TDataRecord* Holding(int64_t id) const = 0;
     // About the bytes of the records in memory (see RecordBytes).
     virtual size_t HeldBytes() const = 0;
+    // The records in memory to stay, each with its position (a record kept
+    // at its place outside the window too), nothing read.
+    virtual std::vector<std::pair<int, const TDataRecord*>> InMemory() const = 0;
 
     // A record's id from the count of reads and its position.
     static int64_t IdOf(int64_t epoch, int pos) { return (epoch << 32) | static_cast<uint32_t>(pos); }
@@ -209,6 +217,7 @@ public:
     int Find(int64_t id) override;
     const TDataRecord* Holding(int64_t id) const override;
     size_t HeldBytes() const override;
+    std::vector<std::pair<int, const TDataRecord*>> InMemory() const override;
     // Takes records already read (in order) before reading on.
     void Adopt(std::deque<std::unique_ptr<TDataRecord>> records, bool complete);
     // Checks every record read against Accept again.
@@ -252,6 +261,7 @@ public:
     int Find(int64_t id) override;
     const TDataRecord* Holding(int64_t id) const override;
     size_t HeldBytes() const override;
+    std::vector<std::pair<int, const TDataRecord*>> InMemory() const override;
     // The records in memory when they run from the first one without a gap
     // (all of them: the current one too); empty otherwise.
     bool HoldsTheStart() const;
@@ -350,11 +360,11 @@ private:
     // not known, and it is met where a read finds its row, else at the end.
     bool heldAdrift_ = false;
     // Records this data set wrote that the window let go of, each at its
-    // place in the window's numbering: a walk by key back or on over that
+    // place in the window's numbering: a walk back or on over that
     // place shows it there again (the database's row of it is not shown
     // while it is kept), and one reaching the end before it (another
-    // program deleted records) shows it there. A reading from elsewhere (by
-    // position) lets them go.
+    // program deleted records) shows it there. A reading from elsewhere (a
+    // jump's, by position) lets them go.
     struct TPlaced {
         std::unique_ptr<TDataRecord> Record;
         int At = 0;

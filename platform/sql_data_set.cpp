@@ -81,8 +81,24 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     querySql_ = own ? QString() : sql;
     QStringList ownOrder;
     for (const QString& name : order) ownOrder << rows_.Quoted(name);
-    const QString statement =
+    QString statement =
         own && !ownOrder.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + ownOrder.join(QStringLiteral(", ")) : sql;
+    if (rows_.Postgres() && values.empty() && !table.isEmpty() && (own ? !ownOrder.isEmpty() : SqlHasPlainOrder(sql))) {
+        // records alike in the order come in the key's order, the same
+        // each time the statement runs (Refresh, a cursor declared anew,
+        // a place counted again), whatever this data set or another
+        // program wrote elsewhere in the table
+        const QSqlIndex primary = SqlPrimaryKey(rows_.Db, table);
+        QStringList key;
+        for (int k = 0; k < primary.count(); ++k) key << primary.fieldName(k);
+        if (own) {
+            for (const QString& name : key)
+                if (!order.contains(name)) statement += QStringLiteral(", ") + rows_.Quoted(name);
+        } else if (!key.isEmpty()) {
+            if (const std::optional<QStringList> columns = DescribeStatementColumns(rows_.Db, sql))
+                statement = SqlOrderedByKeyToo(rows_, sql, *columns, key);
+        }
+    }
     const TSqlReadingWay way = Reading;
     if (rows_.Postgres() && values.empty() && LooksLikeSelect(statement) && way != TSqlReadingWay::Whole) {
         // a cursor kept past the end of the transaction: the server holds
@@ -259,6 +275,25 @@ int TSqlDataSet::InternalPlaceByTheDatabase(int place) { return reading_ ? readi
 bool TSqlDataSet::InternalSameOrder(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const {
     return !reading_ || reading_->SameOrder(a, b);
 }
+
+void TSqlDataSet::InternalShowsApart() {
+    if (reading_) reading_->ShowsApart();
+}
+
+int TSqlDataSet::InternalPlaceLaidOver(const std::vector<QVariant>& row) {
+    return reading_ ? reading_->PlaceLaidOver(row) : -1;
+}
+
+std::vector<std::pair<int, std::vector<QVariant>>> TSqlDataSet::InternalRowsLaidOver() const {
+    return reading_ ? reading_->RowsLaidOver() : std::vector<std::pair<int, std::vector<QVariant>>>{};
+}
+
+void TSqlDataSet::InternalLayOver(const std::vector<QVariant>& row, int from, int to) {
+    if (!reading_) return;
+    reading_->Deleted(row, from);
+    reading_->Inserted(row, to);
+}
+
 bool TSqlDataSet::InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const {
     return reading_ && reading_->MayMove(was, now);
 }

@@ -77,6 +77,10 @@ protected:
     bool InternalShowsItsStart() const override;
     bool InternalShowsOwnWritesWhereMade() const override;
     int InternalPlaceByTheDatabase(int place) override;
+    void InternalShowsApart() override;
+    int InternalPlaceLaidOver(const std::vector<QVariant>& row) override;
+    std::vector<std::pair<int, std::vector<QVariant>>> InternalRowsLaidOver() const override;
+    void InternalLayOver(const std::vector<QVariant>& row, int from, int to) override;
     // the key, else the columns of an SQLite view that show its table's key
     std::vector<int> InternalKeyColumns() const override { return keyColumns_.empty() ? viewKey_ : keyColumns_; }
     bool InternalSameNumbering(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const override {

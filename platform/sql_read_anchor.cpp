@@ -127,6 +127,10 @@ void TSqlReading::countedFromStart(const std::optional<TChangeStamp>& before) {
     if (const auto after = changeStamp(); after == before) countedStamp_ = before;
 }
 
+void TSqlReading::ShowsApart() {
+    if (countedStamp_) --countedStamp_->Own;
+}
+
 std::optional<int> TSqlReading::drift(const std::optional<TChangeStamp>& now) {
     if (countedStamp_ && now && now->Connection == countedStamp_->Connection && now->Others == countedStamp_->Others &&
         now->Schema == countedStamp_->Schema &&

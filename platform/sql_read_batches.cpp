@@ -61,6 +61,32 @@ std::vector<TSqlSeekTerm> SqlSeekPlan(const TSqlRows& rows, const std::vector<in
     return seek;
 }
 
+bool SqlHasPlainOrder(const QString& sql) {
+    std::vector<std::pair<QString, bool>> terms;
+    return plainOrderTerms(sql, terms) && !terms.empty();
+}
+
+QString SqlOrderedByKeyToo(const TSqlRows& rows, const QString& sql, const QStringList& columns, const QStringList& key) {
+    std::vector<std::pair<QString, bool>> terms;
+    if (key.isEmpty() || !plainOrderTerms(sql, terms) || terms.empty()) return sql;
+    const auto once = [&](const QString& name) { return columns.count(name) == 1; };
+    QStringList parts;
+    for (const auto& [name, descending] : terms) {
+        if (!once(name)) return sql;
+        parts << rows.Quoted(name) + (descending ? QStringLiteral(" DESC") : QString());
+    }
+    bool added = false;
+    for (const QString& k : key) {
+        if (!once(k)) return sql;
+        if (std::none_of(terms.begin(), terms.end(), [&](const auto& t) { return t.first == k; })) {
+            parts << rows.Quoted(k);
+            added = true;
+        }
+    }
+    if (!added) return sql;
+    return QStringLiteral("SELECT * FROM (%1) AS quell_rows ORDER BY %2").arg(SqlWithoutTrailingSemicolon(sql), parts.join(QStringLiteral(", ")));
+}
+
 TBatchReading::TBatchReading(TSqlRows& rows, QString from, std::vector<QVariant> values, QStringList order,
                              std::vector<TSqlSeekTerm> seek, std::vector<int> key)
     : TSqlReading(rows), from_(std::move(from)), values_(std::move(values)), order_(std::move(order)),

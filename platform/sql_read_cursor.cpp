@@ -77,6 +77,31 @@ std::vector<int> TCursorReading::PlacesOf(const TSqlRow& row, bool byValues) {
     return numberedPlaces(statement_, {}, row);
 }
 
+int TCursorReading::PlaceLaidOver(const TSqlRow& row) {
+    // its row in the cursor, where the statement holds it once; then its
+    // place among the pieces laid over the cursor's rows
+    const std::vector<int> now = PlacesOf(row, false);
+    if (now.size() != 1 || wroteSinceDeclare_) return -1;
+    layOver();
+    int at = 0;
+    for (const TPiece& piece : pieces_) {
+        if (piece.From != kOwnRow && now.front() >= piece.From && now.front() < piece.From + piece.Count)
+            return at + now.front() - piece.From;
+        at += piece.Count;
+    }
+    return -1;
+}
+
+std::vector<std::pair<int, TSqlRow>> TCursorReading::RowsLaidOver() const {
+    std::vector<std::pair<int, TSqlRow>> rows;
+    int at = 0;
+    for (const TPiece& piece : pieces_) {
+        if (piece.From == kOwnRow) rows.emplace_back(at, piece.Row);
+        at += piece.Count;
+    }
+    return rows;
+}
+
 void TCursorReading::ReadFromFirst() {
     if (wroteSinceDeclare_) declare();
     Reposition(0);

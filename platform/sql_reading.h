@@ -93,6 +93,21 @@ public:
     // go), deleted a record it had read (place: the records before it as
     // the data set counts them).
     virtual void Wrote() { forgetBehind(); }
+    // The data set shows a record apart from where the database counts it
+    // without a write (Refresh kept it on the side of the current record
+    // where it showed): positions counted may be one further off, as after
+    // a change of this connection.
+    void ShowsApart();
+    // A reading that lays the data set's writes over its rows: where it
+    // counts row's row now (the data set's numbering from the first
+    // record); -1 where it cannot tell.
+    virtual int PlaceLaidOver(const TSqlRow& row) {
+        (void)row;
+        return -1;
+    }
+    // The records the data set wrote that such a reading lays over its
+    // rows, each with its place.
+    virtual std::vector<std::pair<int, TSqlRow>> RowsLaidOver() const { return {}; }
     virtual void Deleted(const TSqlRow& row, int place) {
         (void)row;
         (void)place;
@@ -349,6 +364,10 @@ class TWholeReading final : public TSqlReading {
 public:
     TWholeReading(TSqlRows& rows, std::optional<QSqlQuery> query, std::vector<TSqlRow> read = {});
     bool Fetch(TSqlRow& row) override;
+    // Its records are read again only by running the statement anew
+    // (Refresh): a changed record may come elsewhere then, in the
+    // statement's own order or where PostgreSQL writes a changed row anew.
+    bool MayMove(const TSqlRow& was, const TSqlRow& now) const override { return changed(was, now); }
 
 private:
     std::optional<QSqlQuery> query_;
@@ -394,6 +413,8 @@ public:
     // The records of its statement numbered as the database runs it now,
     // those of row's values picked (a cursor declared anew runs it so).
     std::vector<int> PlacesOf(const TSqlRow& row, bool byValues) override;
+    int PlaceLaidOver(const TSqlRow& row) override;
+    std::vector<std::pair<int, TSqlRow>> RowsLaidOver() const override;
 
 protected:
     std::vector<TSqlRow> rowsAt(int skip, int count) override;
@@ -461,6 +482,18 @@ struct TSqlSeekTerm {
 // records carry it).
 std::vector<TSqlSeekTerm> SqlSeekPlan(const TSqlRows& rows, const std::vector<int>& key, const QString& sql,
                                       const QString& table, bool own, const QStringList& order);
+
+// sql ordered also by the key after the columns of its closing ORDER BY, so
+// that records alike in its order come in one order each time it runs
+// (PostgreSQL hands them over in any order, which a change elsewhere in the
+// table, this data set's own write among them, may change): sql read as a
+// subquery and ordered again by those columns and then the key's. columns:
+// the names of sql's result. sql itself where it has no order, where its
+// order is not plain column names of its result, where a column named
+// occurs twice there, or where the key is not among them.
+QString SqlOrderedByKeyToo(const TSqlRows& rows, const QString& sql, const QStringList& columns, const QStringList& key);
+// Whether sql closes with an ORDER BY of plain column names.
+bool SqlHasPlainOrder(const QString& sql);
 
 // A batch of records at a time, each statement ended after its batch. By
 // position, each batch starts after the last record read, found again by

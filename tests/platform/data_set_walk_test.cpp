@@ -2297,7 +2297,7 @@ TEST_P(WalkTurns, EveryWalkAfterAnOwnWriteAtAFarRecordShowsItOnce) {
         for (const Walk how : {BackOn, OnBack, PartOnBackOn, PartBackOnBack, LocateBackOnBack})
             for (const bool others : {false, true}) {
                 SCOPED_TRACE(testing::Message() << w.what << ", " << walkNames[how] << (others ? ", another program writes" : ""));
-                std::unique_ptr<TSqlDataSet> set = openGAs(kCount, true, false);
+                std::unique_ptr<TSqlDataSet> set = openGAs(kCount, true, false, GetParam().Way);
                 TField* id = set->FieldByName(QStringLiteral("id"));
                 TField* tag = set->FieldByName(QStringLiteral("tag"));
                 ASSERT_TRUE(set->Locate(QStringLiteral("id"), 10 * kAt));
@@ -2376,7 +2376,7 @@ TEST_P(WalkTurns, RandomOwnWritesThenTurningWalksShowEachRecordOnce) {
         std::mt19937 random(seed);
         const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         std::string log = "seed " + std::to_string(seed) + ":";
-        std::unique_ptr<TSqlDataSet> set = openGAs(kCount, true, false);
+        std::unique_ptr<TSqlDataSet> set = openGAs(kCount, true, false, GetParam().Way);
         TField* id = set->FieldByName(QStringLiteral("id"));
         TField* tag = set->FieldByName(QStringLiteral("tag"));
         std::set<int> ids;
@@ -2463,6 +2463,133 @@ TEST_P(WalkTurns, RandomOwnWritesThenTurningWalksShowEachRecordOnce) {
     }
 }
 
+// Random sequences of this data set's own key changes (of the columns the
+// records are ordered by), inserts and deletes in the middle of a walk from
+// either end, a Refresh at random points after them, the walk going on to
+// the other end, then walks that turn: on a keyed table, a table without a
+// key and a query ordered by a column with ties, each way of reading. Every
+// walk from one end to the other, the one across the Refresh included,
+// shows each record once.
+TEST_P(WalkTurns, OwnWritesThenARefreshMidWalkShowEachRecordOnce) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 300;
+    enum Shape { Keyed, Keyless, Ties };
+    const char* const shapeNames[] = {"keyed table", "table without a key", "query ordered with ties"};
+    for (const Shape shape : {Keyed, Keyless, Ties})
+        for (const unsigned seed : {4101u, 4102u, 4103u, 4104u, 4106u, 4112u}) {
+            std::mt19937 random(seed * 3u + static_cast<unsigned>(shape));
+            const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            std::string log = std::string(shapeNames[shape]) + ", seed " + std::to_string(seed) + ":";
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER, v INTEGER)").arg(shape == Keyless ? QString() : QStringLiteral(" PRIMARY KEY")));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i, i % 7"), kCount));
+            std::unique_ptr<TSqlDataSet> set;
+            if (shape == Ties) {
+                auto q = std::make_unique<TADOQuery>();
+                q->SQL = QStringLiteral("SELECT id, tag, v FROM g ORDER BY v");
+                set = std::move(q);
+            } else {
+                auto t = std::make_unique<TADOTable>();
+                t->TableName = QStringLiteral("g");
+                if (shape == Keyed) t->IndexFieldNames = QStringLiteral("id");
+                set = std::move(t);
+            }
+            set->SetConnection(db_);
+            set->Reading = GetParam().Way;
+            set->Open();
+            TField* id = set->FieldByName(QStringLiteral("id"));
+            TField* tag = set->FieldByName(QStringLiteral("tag"));
+            std::set<int> ids;
+            for (int i = 1; i <= kCount; ++i) ids.insert(10 * i);
+            const auto freeId = [&] {
+                for (;;) {
+                    const int k = pick(0, 2) == 0 ? -pick(1, 50) * 10 - 5 : pick(0, 2) == 0 ? 10 * kCount + pick(1, 90) * 10 + 5 : pick(0, kCount) * 10 + 5;
+                    if (ids.insert(k).second) return k;
+                }
+            };
+            int nextTag = kCount + 1;
+            std::map<int, int> seen;
+            std::set<int> gone;  // deleted by this data set once shown
+            std::string wrong;
+            const bool forward = pick(0, 1) == 0;
+            log += forward ? " on from First" : " back from Last";
+            // the steps of the walk where it writes and where it refreshes
+            std::map<int, char> at;
+            for (int w = pick(1, 3); w > 0; --w) {
+                const int step = pick(0, kCount - 200);
+                at[step] = 'w';
+                at[step + pick(1, 40)] = 'r';
+                if (pick(0, 1)) at[step + pick(41, 3000)] = 'r';
+            }
+            try {
+                forward ? set->First() : set->Last();
+                for (int step = 0; !(forward ? set->Eof() : set->Bof()) && step < 3 * kCount; ++step) {
+                    ++seen[tag->AsInteger()];
+                    bool stay = false;
+                    if (const auto it = at.find(step); it != at.end() && it->second == 'r') {
+                        log += " " + std::to_string(step) + ":Refresh";
+                        set->Refresh();
+                    } else if (it != at.end()) {
+                        log += " " + std::to_string(step) + ":";
+                        switch (pick(0, 3)) {
+                        case 0:
+                            // before the record shown, which a walk on passes again
+                            InsertTagged(*set, *id, *tag, freeId(), nextTag, log);
+                            ++seen[nextTag++];
+                            if (forward) set->Next();
+                            break;
+                        case 1:
+                            log += "delete(" + std::to_string(tag->AsInteger()) + ")";
+                            gone.insert(tag->AsInteger());
+                            set->Delete();
+                            // the record after it is current now, not shown yet
+                            stay = !set->IsEmpty() && !seen.count(tag->AsInteger());
+                            break;
+                        default: {
+                            const bool value = shape == Ties && pick(0, 1);
+                            const int k = value ? pick(0, 6) : freeId();
+                            log += std::string(value ? "v(" : "id(") + std::to_string(tag->AsInteger()) + " to " + std::to_string(k) + ")";
+                            set->Edit();
+                            set->FieldByName(value ? QStringLiteral("v") : QStringLiteral("id"))->SetAsInteger(k);
+                            set->Post();
+                        }
+                        }
+                    }
+                    if (!stay) forward ? set->Next() : set->Prior();
+                }
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString() + " ";
+            }
+            std::set<int> want;
+            QSqlQuery q(other_);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+            while (q.next()) want.insert(q.value(0).toInt());
+            for (const int t : want)
+                if (const auto it = seen.find(t); (it == seen.end() || it->second != 1) && wrong.size() < 200)
+                    wrong += std::to_string(t) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
+            for (const auto& [t, times] : seen)
+                if (!want.count(t) && !(gone.count(t) && times == 1) && wrong.size() < 200)
+                    wrong += "extra " + std::to_string(t) + "x" + std::to_string(times) + " ";
+            if (!wrong.empty()) wrong = "across the Refresh: " + wrong;
+            // then walks that turn, with the table as it is now
+            const auto walkTo = [&](bool on, int steps, bool whole, const char* name) {
+                const std::string out = walkOnce(*set, on, steps, whole, want, {});
+                if (!out.empty()) wrong += std::string(name) + ": " + out;
+            };
+            try {
+                walkTo(!forward, 3 * kCount, true, "to the other end");
+                walkTo(forward, pick(1, 4000), false, "part way");
+                walkTo(!forward, 3 * kCount, false, "back to that end");
+                walkTo(forward, 3 * kCount, true, "to the other end again");
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString();
+            }
+            SCOPED_TRACE(log);
+            EXPECT_EQ(wrong, "");
+            set->Close();
+            if (HasFailure()) return;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
@@ -2471,6 +2598,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
 INSTANTIATE_TEST_SUITE_P(Turns, WalkTurns,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
+                         caseName);
+
+// every way of reading the keyed table, and the others the walks above open
+INSTANTIATE_TEST_SUITE_P(TurnWays, WalkTurns,
+                         testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::ByPosition},
+                                         TCase{TBackend::SQLite, TSqlReadingWay::Whole},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::HeldCursor},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::ByPosition},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::Whole}),
                          caseName);
 
 INSTANTIATE_TEST_SUITE_P(Ends, WalkJumps,
