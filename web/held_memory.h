@@ -253,6 +253,28 @@ public:
         return bytes > before + held ? bytes - before - held : 0;
     }
 
+    // -- what tasks make while they run
+    // A running task's lists have made made bytes so far beyond what its
+    // session and its form hold (replacing what it told before, kept in
+    // told): false where, with what the other running tasks told, the whole
+    // is more than 4L, twice what may be held: the lists stop there, so what
+    // tasks make at once stays bounded while they run, not only once they
+    // end and are counted (where tasks' growth past 2L is given back). Far
+    // enough past 2L that a task making one post's worth of its own is never
+    // stopped: only one that goes on making.
+    bool Running(size_t& told, size_t made) {
+        std::lock_guard lock(mutex_);
+        running_ = running_ - told + made;
+        told = made;
+        return Bounded() + running_ <= 4 * limit_;
+    }
+    // The running task told before has ended (it is counted by Settle).
+    void RunEnded(size_t& told) {
+        std::lock_guard lock(mutex_);
+        running_ -= told;
+        told = 0;
+    }
+
     // Whether sessions' tasks run the forms read (the server's sessions):
     // only then does a form hold what its task is expected to make of it.
     void SetTasksRunForms(bool run) { tasksRunForms_ = run; }
@@ -490,6 +512,7 @@ private:
     }
 
     mutable std::mutex mutex_;
+    size_t running_ = 0;  // what running tasks made so far (Running), under the lock
     std::atomic<size_t> held_{0};
     std::atomic<size_t> beside_{0};  // written under the lock: see KeepRefused
     std::map<std::string, size_t> clients_;  // under the lock; only clients holding room

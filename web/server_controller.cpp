@@ -579,13 +579,32 @@ private:
             } ended{*entry};
             if (!entry->Session) return;
             TCurrentSessionScope scope(entry->Session.get());
-            try {
-                task(*entry->Session);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "web session: %s\n", e.what());
-                entry->Session->ShowMessage(QString::fromLocal8Bit(e.what()));
-            } catch (...) {
-                std::fprintf(stderr, "web session: unknown failure\n");
+            {
+                // what the task's lists make beyond what the session and its
+                // form hold is told now and then while they run, until the
+                // task ends and it is settled below
+                struct TRun {
+                    TSessionEntry& e;
+                    size_t told = 0;
+                    ~TRun() {
+                        if (e.Session && e.Session->WebForm) e.Session->WebForm->HoldsWithinBound = nullptr;
+                        if (e.PostMemory) e.PostMemory->RunEnded(told);
+                    }
+                } run{*entry};
+                if (entry->PostMemory && entry->Session->WebForm)
+                    entry->Session->WebForm->HoldsWithinBound = [&run, &expected, entry = entry.get()] {
+                        const size_t now = SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith);
+                        const size_t counted = TPostMemory::BytesOf(entry->PostHold) + TPostMemory::BytesOf(expected);
+                        return entry->PostMemory->Running(run.told, now > counted ? now - counted : 0);
+                    };
+                try {
+                    task(*entry->Session);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "web session: %s\n", e.what());
+                    entry->Session->ShowMessage(QString::fromLocal8Bit(e.what()));
+                } catch (...) {
+                    std::fprintf(stderr, "web session: unknown failure\n");
+                }
             }
             // a text posted before stays counted while the session keeps it,
             // wherever its lists moved it and whatever its forms since were like

@@ -27,6 +27,13 @@ PVariable FindWebVariable(const QString& name, const TVariable* locals, const TW
     return session.GetGlobalVariable(name);
 }
 
+// How many actions run, and for how long, between two looks at what the
+// session holds: a look walks the page's texts; an action that makes a
+// large text takes its time copying it, so a list doubling a text is looked
+// at before it has made much more than the bound.
+constexpr int kActionsPerHeldCheck = 16;
+constexpr std::chrono::milliseconds kHeldCheckEvery{1};
+
 }  // namespace
 
 bool TWebForm::DoActions(const TZxActions* actions, TVariable* localVariables) {
@@ -36,6 +43,15 @@ bool TWebForm::DoActions(const TZxActions* actions, TVariable* localVariables) {
         if (runDeadline_ != std::chrono::steady_clock::time_point{} && Now() > runDeadline_) {
             runExpired_ = true;
             break;
+        }
+        if (HoldsWithinBound && (++actionsUnchecked_ >= kActionsPerHeldCheck ||
+                                 std::chrono::steady_clock::now() - heldCheckedAt_ >= kHeldCheckEvery)) {
+            actionsUnchecked_ = 0;
+            heldCheckedAt_ = std::chrono::steady_clock::now();
+            if (!HoldsWithinBound()) {
+                runExpired_ = runPastBound_ = true;
+                break;
+            }
         }
         DoAction(action, localVariables);
     }

@@ -308,13 +308,15 @@ TWebForm::TEventRun::~TEventRun() {
     --form_.runDepth_;
     if (!outer_) return;
     if (freesRetired_) form_.FreeRetired();
-    if (form_.runExpired_) {
+    if (form_.runPastBound_)
+        form_.session_.ShowMessage(QStringLiteral("The action was stopped: the server is busy."));
+    else if (form_.runExpired_) {
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(form_.RunBudget).count();
         form_.session_.ShowMessage(seconds == 1 ? QStringLiteral("The action was stopped: it ran for longer than 1 second.")
                                                 : QStringLiteral("The action was stopped: it ran for longer than %1 seconds.")
                                                       .arg(seconds));
     }
-    form_.runExpired_ = false;
+    form_.runExpired_ = form_.runPastBound_ = false;
     form_.runDeadline_ = {};
 }
 

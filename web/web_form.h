@@ -168,6 +168,12 @@ public:
     std::chrono::milliseconds RunBudget{30000};
     // The time source of the run budget; steady_clock when empty (tests).
     std::function<std::chrono::steady_clock::time_point()> Clock;
+    // Whether what the session holds now, with what its lists made so far,
+    // stays within what the server may hold; asked every few actions while
+    // lists run (none: not asked). False stops the run as the time budget
+    // does, so a list that makes texts in a loop cannot take the server's
+    // memory before its task ends and is counted.
+    std::function<bool()> HoldsWithinBound;
 
 private:
     // The lists one event starts, within one budget; a run started inside
@@ -212,4 +218,7 @@ private:
     std::vector<TRefusedWrite> refusedWrites_;
     quint64 refusedGeneration_ = 0;
     void LeaveRefusedWrites(const std::vector<const TDataSet*>& leftBehind);
+    bool runPastBound_ = false;  // stopped by HoldsWithinBound
+    int actionsUnchecked_ = 0;   // actions since HoldsWithinBound was asked
+    std::chrono::steady_clock::time_point heldCheckedAt_{};
 };

@@ -6,6 +6,7 @@
 #include "player/name_lookup.h"
 #include "player/password_hash.h"
 #include "tests/web/web_fixture.h"
+#include "web/held_memory.h"
 #include "web/user_session.h"
 #include "web/web_form.h"
 
@@ -463,6 +464,52 @@ TEST_F(WebFormTest, TheOmittedArgumentMarkIsNeverLookedUp) {
         EXPECT_EQ(session.MethodVariables[0]->VarType, vtRaw);
         EXPECT_EQ(session.MethodVariables[0]->StringValue, QStringLiteral("~"));
         EXPECT_EQ(session.MethodVariables[1]->StringValue, QStringLiteral("5"));
+    }
+}
+
+// A list that makes a text in a loop (here doubling it) is stopped once
+// the session holds more than the server may hold, before the loop has made
+// much more, and the page says the server is busy.
+TEST_F(WebFormTest, AListMakingTextsInALoopStopsAtTheBound) {
+    TPageFormBase& a = *pages[0];
+    TZxAction loop = Command(ctLoop, QStringLiteral("~~N"));
+    loop.Actions1 = List({Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~All"))});
+    AddWebButton(a, QStringLiteral("Button5"), QStringLiteral("Grow"),
+                 {Action(ctAssign, QStringLiteral("~~All"), QString(64, u'x')), loop});
+    Project.Variables.push_back(NewVariable(QStringLiteral("N"), vtInteger));
+    Project.Variables.push_back(NewVariable(QStringLiteral("All"), vtString));
+    Serve();
+    const size_t bound = 1'000'000;
+    // without a bound the loop runs to its end; with one it stops within a
+    // few doublings past it (64 << 24 characters had it run on)
+    const struct {
+        int doublings;
+        bool bounded;
+        qsizetype most;
+    } cases[] = {{14, false, 64 << 14}, {24, true, 64 << 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doublings);
+        TWebUserSession session;
+        TCurrentSessionScope scope(&session);
+        session.GetGlobalVariable(QStringLiteral("~~N"))->IntValue = c.doublings;
+        const size_t loaded = SessionHeldBeyondLoaded(session, 0);
+        int looks = 0;
+        if (c.bounded)
+            session.WebForm->HoldsWithinBound = [&] {
+                ++looks;
+                return SessionHeldBeyondLoaded(session, 0) - loaded <= bound;
+            };
+        session.WebForm->WebObjectClick(5);
+        const qsizetype made = session.GetGlobalVariable(QStringLiteral("~~All"))->StringValue.size();
+        if (!c.bounded) {
+            EXPECT_EQ(made, c.most);
+            EXPECT_TRUE(session.PendingMessages.isEmpty());
+            continue;
+        }
+        EXPECT_GT(looks, 0);
+        EXPECT_GT(size_t(made), bound / 2);
+        EXPECT_LE(made, c.most);
+        EXPECT_EQ(session.PendingMessages, QStringList{QStringLiteral("The action was stopped: the server is busy.")});
     }
 }
 
