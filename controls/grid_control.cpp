@@ -408,7 +408,24 @@ void TZxDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     if (editor == refused_) refused_ = nullptr;
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // Tab or Shift+Tab in an editor: the view moves to the next cell and
+    // opens an editor there itself. Where the data set refused the move, the
+    // grid goes back to the record, and an editor the view opened on the
+    // cell it meant to reach is closed before anything is typed into it.
+    const bool wasInKey = std::exchange(inKey_, true);
+    refusedMove_ = TRefusedMove::None;
     QTableView::closeEditor(editor, hint);
+    inKey_ = wasInKey;
+    if (std::exchange(refusedMove_, TRefusedMove::None) == TRefusedMove::None) return;
+    const TDataSet* set = link_.DataSet();
+    if (QWidget* opened = delegate_->OpenEditor(); opened && state() == EditingState && set && set->Active() &&
+                                                   indexAt(opened->geometry().center()).row() != set->RecNo() - 1)
+        QTableView::closeEditor(opened, QAbstractItemDelegate::NoHint);
+    holdOnRecord(TRefusedMove::WithEditor);
 }
 
 void TZxDBGrid::showCurrentRecord() {

@@ -113,6 +113,8 @@ TEST_F(RefusedMoves, ARefusedMoveLeavesTheGridOnTheEditedRecord) {
         {"Down", true, true, [&] { key(Qt::Key_Down); }},
         {"Up", true, true, [&] { key(Qt::Key_Up); }},
         {"Page Down", true, true, [&] { key(Qt::Key_PageDown); }},
+        // the cell typed into is the last: the view opens an editor on the next row's first cell itself
+        {"Tab at the last cell", true, true, [&] { key(Qt::Key_Tab); }},
         {"Ctrl+Home", false, false, [&] { key(Qt::Key_Home, Qt::ControlModifier); }},
         {"Ctrl+End", false, false, [&] { key(Qt::Key_End, Qt::ControlModifier); }},
         {"a click on another row", true, false, [this] { clickRow(kEditedRow + 4); }},
