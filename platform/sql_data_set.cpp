@@ -407,7 +407,9 @@ void TADOTable::InternalDelete(const std::vector<QVariant>& values) {
 
 std::vector<TDataSet::TColumn> TADOQuery::InternalOpen() {
     checkConnection();
-    return startReading(SQL, Parameters, baseTable(), false, true);
+    const QString base = baseTable();
+    hasBaseTable_ = !base.isEmpty();
+    return startReading(SQL, Parameters, base, false, true);
 }
 
 bool TADOQuery::InternalFetch(std::vector<QVariant>& row) { return fetchNext(row); }
@@ -462,7 +464,7 @@ QString TADOQuery::baseTable() const {
     return existingTable(rows_.Db, name);
 }
 
-bool TADOQuery::InternalCanModify() const { return !baseTable().isEmpty(); }
+bool TADOQuery::InternalCanModify() const { return hasBaseTable_; }
 
 void TADOQuery::InternalInsert(std::vector<QVariant>& values) {
     insertInto(baseTable(), values);

@@ -220,4 +220,8 @@ private:
     // The single table of a plain "SELECT ... FROM name" statement, which
     // posts write to; empty when the statement reads more than one table.
     QString baseTable() const;
+    // Whether the statement had such a table when it was opened: the grid
+    // and the navigator ask at every row they paint, and the table list is
+    // read from the database each time it is looked up.
+    bool hasBaseTable_ = false;
 };

@@ -857,3 +857,33 @@ TEST_P(Rows, AWalkBackShowsEveryRecordOnceOfAKeyedTableAsOtherProgramsChangeIt) 
     }
     EXPECT_EQ(walked, kCount);
 }
+
+// A grid and a navigator ask a query whether its records can be written at
+// every row they paint: the answer, the single table of a plain statement
+// or none, is the one found when the query was opened, not the database's
+// table list read again for each asking (a walk of 12,000 records through a
+// grid read it 13,000 times and took seven times as long as the table's).
+TEST_P(Rows, AQueryToldWhetherItCanBeWrittenDoesNotReadTheTableListEachTime) {
+    exec("DROP TABLE IF EXISTS asked");
+    exec("CREATE TABLE asked (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    exec("INSERT INTO asked VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    const struct {
+        const char* sql;
+        bool writable;
+    } cases[] = {
+        {"SELECT * FROM asked ORDER BY id", true},
+        {"SELECT a.id, b.name FROM asked a JOIN asked b ON b.id = a.id", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const std::unique_ptr<TSqlDataSet> q = openAs(QString::fromLatin1(c.sql), {});
+        ASSERT_TRUE(q->Active());
+        std::optional<rows_test::TSelectCount> selects;
+        if (sqlite()) selects.emplace(db_);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(q->CanModify(), c.writable) << i;
+        if (selects) {
+            ASSERT_TRUE(selects->Works());
+            EXPECT_LE(selects->Count, 2);
+        }
+    }
+}
