@@ -12,6 +12,7 @@
 
 #include "platform/sql_data_set.h"
 #include "tests/support/backend_db.h"
+#include "tests/support/walk_to_end.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
@@ -55,17 +56,7 @@ protected:
     // Steps on or back until the end, counting each record shown; the box's
     // text where a step is refused.
     static std::string walkToEnd(TDataSet& set, bool forward, std::map<int, int>& seen) {
-        TField* tag = set.FieldByName(QStringLiteral("tag"));
-        try {
-            for (int guard = 0; !(forward ? set.Eof() : set.Bof()) && guard < 3 * kRebuiltRows; ++guard) {
-                ++seen[tag->AsInteger()];
-                if (forward) set.Next();
-                else set.Prior();
-            }
-        } catch (const EDatabaseError& e) {
-            return e.Message.toStdString();
-        }
-        return {};
+        return WalkToEnd(set, forward, seen, 3 * kRebuiltRows);
     }
     // The records of stayed not shown once, then any other shown more than once.
     static std::string notOnce(const std::set<int>& stayed, const std::map<int, int>& seen) {
