@@ -58,17 +58,6 @@ protected:
     static std::string walkToEnd(TDataSet& set, bool forward, std::map<int, int>& seen) {
         return WalkToEnd(set, forward, seen, 3 * kRebuiltRows);
     }
-    // The records of stayed not shown once, then any other shown more than once.
-    static std::string notOnce(const std::set<int>& stayed, const std::map<int, int>& seen) {
-        std::string out;
-        int wrong = 0;
-        for (const int t : stayed)
-            if (const auto it = seen.find(t); it == seen.end() || it->second != 1)
-                if (++wrong <= 8) out += std::to_string(t) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
-        for (const auto& [t, n] : seen)
-            if (n > 1 && !stayed.count(t) && ++wrong <= 8) out += std::to_string(t) + "x" + std::to_string(n) + " ";
-        return wrong ? out + "(" + std::to_string(wrong) + " records)" : out;
-    }
 
     QTemporaryDir dir_;
     QSqlDatabase db_, other_;
@@ -186,7 +175,7 @@ TEST_P(TableRebuilt, EachRecordIsShownOnceOrTheWalkSaysItLostItsPlace) {
                     box = walkToEnd(*set, forward, seen);
                 }
                 if (box.empty()) {
-                    EXPECT_EQ(notOnce(stayed, seen), "");
+                    EXPECT_EQ(NotOnce(stayed, seen), "");
                 } else {
                     EXPECT_FALSE(c.goesOn) << box;
                     EXPECT_NE(box.find("read it again (Refresh)"), std::string::npos) << box;
@@ -206,7 +195,7 @@ TEST_P(TableRebuilt, EachRecordIsShownOnceOrTheWalkSaysItLostItsPlace) {
                     seen.clear();
                     set->First();
                     EXPECT_EQ(walkToEnd(*set, true, seen), "");
-                    EXPECT_EQ(notOnce(stayed, seen), "");
+                    EXPECT_EQ(NotOnce(stayed, seen), "");
                 }
                 set->Close();
             }

@@ -55,17 +55,6 @@ protected:
         set->Open();
         return set;
     }
-    // The records of stayed not shown once, then any other shown more than once.
-    static std::string notOnce(const std::set<int>& stayed, const std::map<int, int>& seen) {
-        std::string out;
-        int wrong = 0;
-        for (const int t : stayed)
-            if (const auto it = seen.find(t); it == seen.end() || it->second != 1)
-                if (++wrong <= 8) out += std::to_string(t) + "x" + std::to_string(it == seen.end() ? 0 : it->second) + " ";
-        for (const auto& [t, n] : seen)
-            if (n > 1 && !stayed.count(t) && ++wrong <= 8) out += std::to_string(t) + "x" + std::to_string(n) + " ";
-        return wrong ? out + "(" + std::to_string(wrong) + " records)" : out;
-    }
     // Steps on or back until the end, counting each record shown; the box's
     // text where a step is refused.
     static std::string walkToEnd(TDataSet& set, bool forward, std::map<int, int>& seen) {
@@ -135,7 +124,7 @@ TEST_F(StalePlaces, AWalkAcrossItsConnectionOpenedAgainShowsEachRecordOnce) {
             std::set<int> stayed;
             for (const int t : tags())
                 if (before.count(t)) stayed.insert(t);
-            EXPECT_EQ(notOnce(stayed, seen), "");
+            EXPECT_EQ(NotOnce(stayed, seen), "");
             set->Close();
             if (HasFailure()) return;
         }
@@ -180,7 +169,7 @@ TEST_F(StalePlaces, RecordsAlikeInTheOrderAreShownOnceOrTheWalkSaysItLostItsPlac
                 const std::string box = walkToEnd(*set, forward, seen);
                 if (box.empty() || c.goesOn) {
                     EXPECT_EQ(box, "");
-                    EXPECT_EQ(notOnce(tags(), seen), "");
+                    EXPECT_EQ(NotOnce(tags(), seen), "");
                 } else {
                     EXPECT_NE(box.find("read it again (Refresh)"), std::string::npos) << box;
                 }
