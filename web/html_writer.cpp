@@ -1,6 +1,14 @@
 #include "web/html_writer.h"
 
+#include <charconv>
+
 namespace {
+// The characters below 64 that AppendEscaped replaces: the five that could
+// open a tag or end a quoted value, and the control characters HTML text may
+// not hold (all but tab, line feed and carriage return).
+constexpr quint64 kEscaped = ~((1ULL << '\t') | (1ULL << '\n') | (1ULL << '\r') | ~0ULL << 0x20) | (1ULL << '&') |
+                             (1ULL << '<') | (1ULL << '>') | (1ULL << '"') | (1ULL << '\'');
+
 // Appends text with the five characters that could open a tag or end a
 // quoted value replaced; runs without them are copied in one piece.
 void AppendEscaped(QString& out, const QString& text) {
@@ -9,7 +17,7 @@ void AppendEscaped(QString& out, const QString& text) {
     const QChar* end = begin + text.size();
     for (const QChar* p = begin; p != end; ++p) {
         const char16_t c = p->unicode();
-        if (c > '>') continue;  // past every character below: most of any text
+        if (c >= 64 || !((kEscaped >> c) & 1)) continue;  // most of any text
         const char* entity = nullptr;
         switch (c) {
         case '&': entity = "&amp;"; break;
@@ -17,12 +25,8 @@ void AppendEscaped(QString& out, const QString& text) {
         case '>': entity = "&gt;"; break;
         case '"': entity = "&quot;"; break;
         case '\'': entity = "&#39;"; break;
-        // a NUL or another control character the HTML text may not hold
-        // (all but tab, line feed and carriage return) shows as U+FFFD
-        default:
-            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') continue;
-            entity = "&#xFFFD;";
-            break;
+        // a NUL or another control character shows as U+FFFD
+        default: entity = "&#xFFFD;"; break;
         }
         out.append(run, p - run);
         out.append(QLatin1String(entity));
@@ -32,6 +36,12 @@ void AppendEscaped(QString& out, const QString& text) {
 }
 }  // namespace
 
+void AppendNumber(QString& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(QLatin1String(digits, end - digits));
+}
+
 QString HtmlEscape(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);
@@ -39,7 +49,7 @@ QString HtmlEscape(const QString& text) {
     return out;
 }
 
-QString CssColor(TColor color) {
+void AppendCssColor(QString& out, TColor color) {
     const TColor rgb = ColorToRGB(color);
     // TColor keeps red in the low byte
     static const char digits[] = "0123456789abcdef";
@@ -49,17 +59,29 @@ QString CssColor(TColor color) {
         css[1 + 2 * i] = digits[byte >> 4];
         css[2 + 2 * i] = digits[byte & 0xF];
     }
-    return QString::fromLatin1(css, 7);
+    out.append(QLatin1String(css, 7));
 }
 
-QString CssFont(const TFont& font) {
-    QString family = font.Name;
+QString CssColor(TColor color) {
+    QString css;
+    AppendCssColor(css, color);
+    return css;
+}
+
+void AppendCssFont(QString& css, const TFont& font) {
+    css += QLatin1String("font-family:\"");
     // a family name is a quoted CSS string: keep only what cannot end it
-    if (family.contains(QLatin1Char('"')) || family.contains(QLatin1Char('\\')) || family.contains(QLatin1Char(';')))
-        family.remove(QLatin1Char('"')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
-    QString css = QLatin1String("font-family:\"") + family + QLatin1String("\";font-size:") +
-                  QString::number(font.Size > 0 ? font.Size : 8) + QLatin1String("pt;color:") + CssColor(font.Color) +
-                  QLatin1Char(';');
+    if (font.Name.contains(QLatin1Char('"')) || font.Name.contains(QLatin1Char('\\')) || font.Name.contains(QLatin1Char(';'))) {
+        QString family = font.Name;
+        css += family.remove(QLatin1Char('"')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
+    } else {
+        css += font.Name;
+    }
+    css += QLatin1String("\";font-size:");
+    AppendNumber(css, font.Size > 0 ? font.Size : 8);
+    css += QLatin1String("pt;color:");
+    AppendCssColor(css, font.Color);
+    css += QLatin1Char(';');
     if (font.Style & fsBold) css += QLatin1String("font-weight:bold;");
     if (font.Style & fsItalic) css += QLatin1String("font-style:italic;");
     if (font.Style & (fsUnderline | fsStrikeOut)) {
@@ -68,6 +90,12 @@ QString CssFont(const TFont& font) {
         if (font.Style & fsStrikeOut) css += QLatin1String(" line-through");
         css += QLatin1Char(';');
     }
+}
+
+QString CssFont(const TFont& font) {
+    QString css;
+    css.reserve(96);
+    AppendCssFont(css, font);
     return css;
 }
 
@@ -82,6 +110,15 @@ THtmlWriter& THtmlWriter::Attr(const char* name, const QString& value) {
     html_ += QLatin1String(name);
     html_ += QLatin1String("=\"");
     AppendEscaped(html_, value);
+    html_ += QLatin1Char('"');
+    return *this;
+}
+
+THtmlWriter& THtmlWriter::Attr(const char* name, long long value) {
+    html_ += QLatin1Char(' ');
+    html_ += QLatin1String(name);
+    html_ += QLatin1String("=\"");
+    AppendNumber(html_, value);
     html_ += QLatin1Char('"');
     return *this;
 }

@@ -12,17 +12,22 @@
 
 // Text for element content and for quoted attribute values.
 QString HtmlEscape(const QString& text);
+// Appends a number's decimal digits, as QString::number writes them.
+void AppendNumber(QString& out, long long value);
 // A CSS colour "#rrggbb" of a stored colour (system colours resolved).
 QString CssColor(TColor color);
+void AppendCssColor(QString& out, TColor color);
 // CSS declarations of a font: family, size in points, colour, weight, style, decoration.
 QString CssFont(const TFont& font);
+void AppendCssFont(QString& out, const TFont& font);
 
 class THtmlWriter {
 public:
     // <name, then attributes follow through Attr; Close() ends the start tag.
     THtmlWriter& Open(const char* name);
     THtmlWriter& Attr(const char* name, const QString& value);
-    THtmlWriter& Attr(const char* name, int value) { return Attr(name, QString::number(value)); }
+    THtmlWriter& Attr(const char* name, int value) { return Attr(name, static_cast<long long>(value)); }
+    THtmlWriter& Attr(const char* name, long long value);
     // A valueless attribute (checked, disabled), written only when on.
     THtmlWriter& Flag(const char* name, bool on);
     // The autofocus attribute, written only when on. It says where the caret

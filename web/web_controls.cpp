@@ -14,17 +14,17 @@
 
 namespace {
 
-QString WebCursorCss(TCursor cursor) {
+QLatin1String WebCursorCss(TCursor cursor) {
     switch (CursorToWebCursor(cursor)) {
-    case TWebCursor::crDefault: return QStringLiteral("default");
-    case TWebCursor::crCrossHair: return QStringLiteral("crosshair");
+    case TWebCursor::crDefault: return QLatin1String("default");
+    case TWebCursor::crCrossHair: return QLatin1String("crosshair");
     case TWebCursor::crPointer:
-    case TWebCursor::crHandPoint: return QStringLiteral("pointer");
-    case TWebCursor::crMove: return QStringLiteral("move");
-    case TWebCursor::crText: return QStringLiteral("text");
-    case TWebCursor::crWait: return QStringLiteral("wait");
-    case TWebCursor::crHelp: return QStringLiteral("help");
-    default: return QStringLiteral("auto");
+    case TWebCursor::crHandPoint: return QLatin1String("pointer");
+    case TWebCursor::crMove: return QLatin1String("move");
+    case TWebCursor::crText: return QLatin1String("text");
+    case TWebCursor::crWait: return QLatin1String("wait");
+    case TWebCursor::crHelp: return QLatin1String("help");
+    default: return QLatin1String("auto");
     }
 }
 
@@ -388,20 +388,37 @@ void RenderTextAreaText(THtmlWriter& w, const QString& text) { w.Raw(QStringLite
 
 void RenderTextSpan(THtmlWriter& w, const QString& box, const QString& id, const TWebTextLook& look, const QString& text) {
     static const char* aligns[] = {"left", "right", "center"};
-    QString style = box + CssFont(look.Font) + QStringLiteral("overflow:hidden;text-align:") +
-                    QLatin1String(aligns[look.Alignment % 3]) + QLatin1Char(';');
-    style += look.WordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
-    if (!look.Transparent) style += QLatin1String("background:") + CssColor(look.Color) + QLatin1Char(';');
+    QString style;
+    style.reserve(box.size() + 160);
+    style += box;
+    AppendCssFont(style, look.Font);
+    style += QLatin1String("overflow:hidden;text-align:");
+    style += QLatin1String(aligns[look.Alignment % 3]);
+    style += QLatin1Char(';');
+    style += look.WordWrap ? QLatin1String("white-space:pre-wrap;") : QLatin1String("white-space:pre;");
+    if (!look.Transparent) {
+        style += QLatin1String("background:");
+        AppendCssColor(style, look.Color);
+        style += QLatin1Char(';');
+    }
     w.Open("span").Attr("id", id).Attr("style", style).Close().Text(text).End("span");
 }
 
 void TWebControl::Render(THtmlWriter& w) const {
     if (!ZxObject->Visible) return;
-    const QString box = QLatin1String("position:absolute;left:") + QString::number(ZxObject->Left) +
-                        QLatin1String("px;top:") + QString::number(ZxObject->Top) + QLatin1String("px;width:") +
-                        QString::number(ZxObject->Width) + QLatin1String("px;height:") +
-                        QString::number(ZxObject->Height) + QLatin1String("px;cursor:") +
-                        WebCursorCss(ZxObject->Cursor) + QLatin1Char(';');
+    QString box;
+    box.reserve(96);
+    box += QLatin1String("position:absolute;left:");
+    AppendNumber(box, ZxObject->Left);
+    box += QLatin1String("px;top:");
+    AppendNumber(box, ZxObject->Top);
+    box += QLatin1String("px;width:");
+    AppendNumber(box, ZxObject->Width);
+    box += QLatin1String("px;height:");
+    AppendNumber(box, ZxObject->Height);
+    box += QLatin1String("px;cursor:");
+    box += WebCursorCss(ZxObject->Cursor);
+    box += QLatin1Char(';');
     if (!ZxObject->Hint.isEmpty()) {
         w.Open("div").Attr("title", ZxObject->Hint).Close();
         RenderControl(w, box);

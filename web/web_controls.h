@@ -28,7 +28,13 @@ public:
     void Render(THtmlWriter& w) const;
     // The element id of this control, and the name its value is posted under
     // (the radio buttons of a page share one name, so one of them is chosen).
-    QString FieldName() const { return QLatin1Char('c') + QString::number(Tag); }
+    QString FieldName() const {
+        QString name;
+        name.reserve(12);
+        name += QLatin1Char('c');
+        AppendNumber(name, Tag);
+        return name;
+    }
     virtual QString PostedName() const { return FieldName(); }
     // Takes the posted value of this control (present: the field was in the
     // form). Only called for visible, enabled controls the page rendered.
