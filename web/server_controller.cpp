@@ -356,6 +356,15 @@ private:
         return std::chrono::minutes(std::max(1, settings_.SessionTimeoutMinutes));
     }
 
+    // How long a session that posted is left idle before a newcomer of
+    // another client may take its place at a full table (web/session_room.h):
+    // two minutes, time for a user to read a page or type into it between
+    // clicks, or half the timeout where that is shorter, so that such places
+    // come free well before the sessions' timeout ends them.
+    std::chrono::steady_clock::duration PostedIdle() const {
+        return std::min<std::chrono::steady_clock::duration>(std::chrono::minutes(2), Timeout() / 2);
+    }
+
     // Frees the session's objects on its thread; the thread ends once no
     // request holds the entry any more. Only queues: may run under the lock.
     static void EndSession(const std::shared_ptr<TSessionEntry>& entry) {
@@ -458,7 +467,8 @@ private:
             room.push_back({&e.Address, e.Posted, !e.Made || e.Running.load() > 0, e.LastAccess});
             where.push_back(it);
         }
-        const TRoomDecision decision = MakeRoom(room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress});
+        const TRoomDecision decision =
+            MakeRoom(room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress, PostedIdle()}, settings_.Clock());
         if (decision.Refuse) return false;
         for (size_t i : decision.Ended) evicted.push_back(Erase(where[i]));
         return true;

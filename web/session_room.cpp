@@ -28,23 +28,27 @@ std::optional<size_t> OwnVictim(const std::vector<TRoomSession>& sessions, const
     return found;
 }
 
-// The least recently used idle session that never posted of the client
+// The least recently used idle session that may go (may) of the client
 // holding most sessions past fair, among the clients other than group that
-// hold such a session. None when no client past fair holds one.
+// hold more than one and such a session. None when no client past fair
+// holds one.
+template <typename TMay>
 std::optional<size_t> CrowdVictim(const std::vector<TRoomSession>& sessions,
                                   const std::unordered_map<std::string_view, size_t>& held, const std::string& group,
-                                  size_t fair) {
-    // for each client past fair, its least recently used idle visitor
-    std::unordered_map<std::string_view, size_t> visitor;
+                                  size_t fair, TMay may) {
+    // for each client past fair, its least recently used session that may go
+    std::unordered_map<std::string_view, size_t> victim;
     for (size_t i = 0; i < sessions.size(); ++i) {
         const TRoomSession& s = sessions[i];
-        if (s.Busy || s.Posted || *s.Group == group || held.at(*s.Group) <= fair) continue;
-        auto [it, fresh] = visitor.try_emplace(*s.Group, i);
+        if (s.Busy || *s.Group == group || !may(s)) continue;
+        const size_t count = held.at(*s.Group);
+        if (count <= fair || count <= 1) continue;
+        auto [it, fresh] = victim.try_emplace(*s.Group, i);
         if (!fresh && s.LastAccess < sessions[it->second].LastAccess) it->second = i;
     }
     std::optional<size_t> found;
     size_t most = 0;
-    for (const auto& [client, i] : visitor) {
+    for (const auto& [client, i] : victim) {
         const size_t count = held.at(client);
         if (!found || count > most || (count == most && sessions[i].LastAccess < sessions[*found].LastAccess)) {
             found = i;
@@ -56,7 +60,8 @@ std::optional<size_t> CrowdVictim(const std::vector<TRoomSession>& sessions,
 
 }  // namespace
 
-TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::string& group, const TRoomLimits& limits) {
+TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::string& group, const TRoomLimits& limits,
+                       std::chrono::steady_clock::time_point now) {
     std::unordered_map<std::string_view, size_t> held;
     held.reserve(sessions.size());
     for (const TRoomSession& s : sessions) ++held[*s.Group];
@@ -81,12 +86,22 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
     // its fair share (the table divided among the clients holding sessions,
     // itself counted) takes the place of a visitor of the client holding
     // most past its own; so clients coming one after another never lock the
-    // later ones out. A session that posted is never ended for another
-    // client, nor the one session of a client.
+    // later ones out.
     const size_t fair = limits.MaxSessions / (held.size() + (ofGroup == 0 ? 1 : 0));
-    if (ofGroup < fair)
-        if (const auto victim = CrowdVictim(sessions, held, group, fair)) return {false, {*victim}};
+    const bool belowFair = ofGroup < fair;
+    if (belowFair)
+        if (const auto victim = CrowdVictim(sessions, held, group, fair, [](const TRoomSession& s) { return !s.Posted; }))
+            return {false, {*victim}};
     // else the place of one of its own visitors (its users' typing is not
-    // lost for a colleague), or it is refused
-    return ending(OwnVictim(sessions, group, true));
+    // lost for a colleague)
+    if (const auto victim = OwnVictim(sessions, group, true)) return {false, {*victim}};
+    // else, at a full table, of a session that posted and was left idle long
+    // enough not to be a user reading or typing, of the client holding most
+    // past its fair share: so clients whose sessions each posted once, coming
+    // one after another, do not lock later ones out either
+    if (full && belowFair && limits.PostedIdle != std::chrono::steady_clock::duration::max()) {
+        const auto idle = [&](const TRoomSession& s) { return s.Posted && now - s.LastAccess >= limits.PostedIdle; };
+        if (const auto victim = CrowdVictim(sessions, held, group, fair, idle)) return {false, {*victim}};
+    }
+    return {true, {}};
 }

@@ -14,11 +14,15 @@
 // among the clients holding sessions, itself counted) takes the place of the
 // least recently used session that never posted of the client holding most
 // past its fair share; else the place of one of its own sessions that never
-// posted; else it is refused (told the server is busy). So clients coming
-// one after another never lock later ones out, and a client at its fair
-// share takes nothing from the others. A session that posted (a user who may
-// have typed) is never ended for another client or for a colleague at the
-// cap in all, nor the one session of a client.
+// posted; else, at a full table, the place of the least recently used
+// session that posted of the client holding most past its fair share, among
+// those left idle for TRoomLimits::PostedIdle at least; else it is refused
+// (told the server is busy). So clients coming one after another never lock
+// later ones out, whether their sessions posted or not, and a client at its
+// fair share takes nothing from the others. A session that posted (a user
+// who may have typed) is never ended for a colleague at the cap in all, nor
+// for another client while it is in use (used within PostedIdle) or its
+// client within its fair share; the one session of a client never is.
 
 #include <chrono>
 #include <cstddef>
@@ -35,6 +39,10 @@ struct TRoomSession {
 struct TRoomLimits {
     size_t MaxSessions = 1000;
     size_t MaxPerGroup = 100;
+    // How long a session that posted must have been left idle before it
+    // gives its place at a full table to a newcomer of a client below its
+    // fair share (its own client past its fair share); max: never.
+    std::chrono::steady_clock::duration PostedIdle = std::chrono::steady_clock::duration::max();
 };
 
 struct TRoomDecision {
@@ -42,4 +50,6 @@ struct TRoomDecision {
     std::vector<size_t> Ended;  // indexes into the sessions given
 };
 
-TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::string& group, const TRoomLimits& limits);
+// now: the time the sessions' LastAccess is measured from (PostedIdle).
+TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::string& group, const TRoomLimits& limits,
+                       std::chrono::steady_clock::time_point now = {});

@@ -774,8 +774,11 @@ TEST(PostMemoryShares, AFormHoldsWhatItsPageIsExpectedToMakeOfIt) {
 // -- the session table's shares --------------------------------------------------
 
 // A session table as the server keeps it, each newcomer given what MakeRoom
-// decides. Every session another client loses must be one that never posted,
-// of a client holding more than one.
+// decides, a second passing at each new session and each use. Every session
+// another client loses must be of a client holding more than one, and one
+// that never posted, or, where the limits let one that posted go, one left
+// idle for that long, at a full table, of a client past its fair share for
+// a newcomer's client below it.
 class TRoomTable {
 public:
     explicit TRoomTable(TRoomLimits limits) : limits_(limits) {}
@@ -784,13 +787,20 @@ public:
         std::vector<TRoomSession> room;
         room.reserve(table_.size());
         for (const TEntry& e : table_) room.push_back({e.Client, e.Posted, false, e.Last});
-        const TRoomDecision d = MakeRoom(room, client, limits_);
+        const TRoomDecision d = MakeRoom(room, client, limits_, Now());
         if (d.Refuse) return 0;
         EXPECT_LE(d.Ended.size(), 1u);
         for (size_t i : d.Ended) {
             const TEntry& e = table_[i];
             if (*e.Client != client) {
-                EXPECT_FALSE(e.Posted) << "a typed session of " << *e.Client << " ended for " << client;
+                if (e.Posted) {
+                    EXPECT_GE(Now() - e.Last, limits_.PostedIdle)
+                        << "a typed session of " << *e.Client << " in use ended for " << client;
+                    const size_t fair = limits_.MaxSessions / (Counts().size() + (Holds(client) == 0 ? 1 : 0));
+                    EXPECT_EQ(table_.size(), limits_.MaxSessions) << "a typed session ended below the cap";
+                    EXPECT_GT(Holds(*e.Client), fair) << "a typed session of " << *e.Client << " within its fair share";
+                    EXPECT_LT(Holds(client), fair) << client << " took a typed session past its fair share";
+                }
                 EXPECT_GT(Holds(*e.Client), 1u) << "the one session of " << *e.Client << " ended for " << client;
             }
             --counts_[*e.Client];
@@ -802,6 +812,10 @@ public:
     }
     void Post(int id) { Find(id)->Posted = true; }
     void Use(int id) { Find(id)->Last = Tick(); }
+    void Wait(std::chrono::seconds time) { now_ += int(time.count()); }
+    std::chrono::steady_clock::time_point Now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(now_));
+    }
     bool Has(int id) const { return std::any_of(table_.begin(), table_.end(), [&](const TEntry& e) { return e.Id == id; }); }
     size_t Holds(const std::string& client) const {
         const auto it = counts_.find(client);
@@ -902,6 +916,95 @@ TEST(SessionRoomShares, AddressesOneAfterAnotherOrAtOnceLeaveFreshNewcomersTheir
             for (int id : office) EXPECT_TRUE(table.Has(id));
             for (int id : readers) EXPECT_TRUE(table.Has(id));
         }
+}
+
+// The same table, where a session that posted and was left idle for two
+// minutes may give its place: 10, 40, 60 or 100 addresses each open 1, 10 or
+// 100 sessions, each of which posts once, one address after another or
+// taking turns, while twenty users behind one address keep typing (a click a
+// minute each) and twenty readers at addresses of their own look on. Then
+// the crowd leaves its sessions: two minutes on, twenty fresh newcomers and
+// twenty late newcomers all get in, five colleagues behind one address who
+// type get in wherever the table is full, and one address opening 300
+// sessions takes no client below its fair share; the users who keep typing,
+// the colleagues, the readers and the newcomers keep their sessions.
+// (TRoomTable checks every ending.)
+TEST(SessionRoomShares, CrowdsWhoseSessionsEachPostedOnceLeaveLaterNewcomersTheirPlaceOnceIdle) {
+    const TRoomLimits limits{1000, 100, std::chrono::minutes(2)};
+    for (const int addresses : {10, 40, 60, 100})
+        for (const int each : {1, 10, 100})
+            for (const bool turns : {false, true}) {
+                SCOPED_TRACE(std::to_string(addresses) + " addresses of " + std::to_string(each) + " sessions " +
+                             (turns ? "taking turns" : "one after another"));
+                TRoomTable table(limits);
+                std::vector<int> users, readers;
+                for (int i = 0; i < 20; ++i) {
+                    users.push_back(table.Open("users"));
+                    table.Post(users.back());
+                    readers.push_back(table.Open("reader" + std::to_string(i)));
+                }
+                // the users click once a minute, whatever else goes on
+                auto typed = table.Now();
+                const auto type = [&] {
+                    if (table.Now() - typed < std::chrono::minutes(1)) return;
+                    for (int id : users) table.Use(id);
+                    typed = table.Now();
+                };
+                // each filler opens sessions, each posting once, until it
+                // holds no more after three in a row
+                std::vector<int> still(size_t(addresses), 0);
+                const auto fill = [&](int a) {
+                    const std::string filler = "filler" + std::to_string(a);
+                    const size_t before = table.Holds(filler);
+                    if (const int id = table.Open(filler)) table.Post(id);
+                    still[size_t(a)] = table.Holds(filler) > before ? 0 : still[size_t(a)] + 1;
+                    type();
+                };
+                if (turns) {
+                    for (int i = 0; i < each; ++i)
+                        for (int a = 0; a < addresses; ++a)
+                            if (still[size_t(a)] < 3) fill(a);
+                } else {
+                    for (int a = 0; a < addresses; ++a)
+                        for (int i = 0; i < each && still[size_t(a)] < 3; ++i) fill(a);
+                }
+                // the crowd is gone; the users go on typing
+                for (int minute = 0; minute < 2; ++minute) {
+                    table.Wait(std::chrono::minutes(1));
+                    type();
+                }
+                std::vector<int> fresh;
+                for (int i = 0; i < 20; ++i) fresh.push_back(table.Open("fresh" + std::to_string(i)));
+                EXPECT_EQ(std::count(fresh.begin(), fresh.end(), 0), 0);
+                // the colleagues get in where the table is full; below it
+                // the places left are kept for newcomers of addresses of
+                // their own
+                std::vector<int> office;
+                for (int i = 0; i < 5; ++i) {
+                    const size_t size = table.Size();
+                    if (const int id = table.Open("office")) {
+                        table.Post(id);
+                        office.push_back(id);
+                    } else {
+                        EXPECT_LT(size, limits.MaxSessions) << "colleague " << i << " refused at a full table";
+                    }
+                }
+                for (int i = 0; i < 20; ++i) EXPECT_NE(table.Open("late" + std::to_string(i)), 0) << i;
+                const std::map<std::string, size_t> before = table.Counts();
+                for (int i = 0; i < 300; ++i) {
+                    table.Open("greedy");
+                    type();
+                }
+                const std::map<std::string, size_t> after = table.Counts();
+                const size_t fair = limits.MaxSessions / after.size();
+                for (const auto& [client, count] : before) {
+                    const auto now = after.find(client);
+                    EXPECT_GE(now == after.end() ? 0 : now->second, std::min(count, fair)) << client;
+                }
+                EXPECT_LE(table.Size(), limits.MaxSessions);
+                for (const std::vector<int>* kept : {&users, &readers, &fresh, &office})
+                    for (int id : *kept) EXPECT_TRUE(table.Has(id)) << id;
+            }
 }
 
 // -- the server -------------------------------------------------------------------
@@ -1281,6 +1384,87 @@ TEST_F(WebBoundedTest, AddressesComingOneAfterAnotherLeaveLaterOnesTheirPlace) {
                 EXPECT_TRUE(Has(s.page, "First page")) << s.source << ": " << s.page.substr(0, 500);
             }
     }
+}
+
+// A table of 60 sessions, 10 a client, on the test's clock. Five users
+// behind one address who typed and five readers at addresses of their own;
+// then 30 addresses one after another each open 10 sessions, each of
+// which posts once, and fill the table. A minute on,
+// the users having clicked again, the crowd's sessions are still in use: a
+// fresh newcomer is told the server is busy and nothing ends. Two minutes
+// after the crowd's posts five fresh newcomers and two colleagues behind
+// one address who type get in, each in the place of a session of the crowd,
+// whose next click or load meets the page of an ended session; the users
+// keep what they typed, the readers and the newcomers their page.
+TEST_F(WebBoundedTest, AddressesWhoseSessionsEachPostedLeaveLaterOnesTheirPlaceOnceIdle) {
+    auto seconds = std::make_shared<std::atomic<int>>(0);
+    TWebServerSettings settings;
+    settings.MaxSessions = 60;
+    settings.MaxSessionsPerAddress = 10;
+    settings.Clock = [seconds] { return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds->load())); };
+    Serve(settings);
+    const auto at = [](int kind, int n) { return "127.26." + std::to_string(100 + kind) + "." + std::to_string(n); };
+    std::vector<TSession> users, readers;
+    for (int i = 0; i < 5; ++i) {
+        users.emplace_back(at(0, 1));
+        ASSERT_TRUE(Load(users.back()));
+        EXPECT_EQ(Post(users.back(), "c3=typed+by+user+" + std::to_string(i)), 303);
+        readers.emplace_back(at(1, i + 1));
+        ASSERT_TRUE(Load(readers.back()));
+    }
+    std::vector<TSession> crowd;
+    for (int a = 0; a < 30; ++a)
+        for (int i = 0; i < 10; ++i) {
+            TSession filler(at(2, a + 1));
+            if (!Load(filler)) continue;
+            Post(filler, "c3=crowd");
+            crowd.push_back(filler);
+        }
+    ASSERT_EQ(server->SessionCount(), 60u);
+    *seconds = 60;
+    for (size_t i = 0; i < users.size(); ++i)
+        EXPECT_EQ(Post(users[i], "c3=typed+by+user+" + std::to_string(i)), 303) << i;
+    TSession early(at(3, 100));
+    EXPECT_FALSE(Load(early));
+    EXPECT_EQ(server->SessionCount(), 60u);
+    *seconds = 120;
+    std::vector<TSession> fresh, office;
+    for (int i = 0; i < 5; ++i) {
+        fresh.emplace_back(at(3, i + 1));
+        EXPECT_TRUE(Load(fresh.back())) << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        office.emplace_back(at(4, 1));
+        ASSERT_TRUE(Load(office.back())) << i;
+        EXPECT_EQ(Post(office.back(), "c3=typed+in+the+office+" + std::to_string(i)), 303);
+    }
+    for (size_t i = 0; i < users.size(); ++i) {
+        ASSERT_TRUE(Load(users[i])) << i;
+        EXPECT_TRUE(Has(users[i].page, "typed by user " + std::to_string(i))) << i;
+    }
+    for (size_t i = 0; i < office.size(); ++i) {
+        ASSERT_TRUE(Load(office[i])) << i;
+        EXPECT_TRUE(Has(office[i].page, "typed in the office " + std::to_string(i))) << i;
+    }
+    for (const std::vector<TSession>* kept : {&readers, &fresh})
+        for (TSession s : *kept) {
+            ASSERT_TRUE(Load(s)) << s.source;
+            EXPECT_TRUE(Has(s.page, "First page")) << s.source << ": " << s.page.substr(0, 500);
+        }
+    // each newcomer took one place of the crowd; a click there says the
+    // session ended, as after its timeout
+    int ended = 0;
+    for (TSession& s : crowd) {
+        const auto click = RawRequest(port, s.source.c_str(), "POST", "/", s.cookie,
+                                      "_rc=" + s.counter + "&_shown=1&c3=later", std::chrono::seconds(30));
+        ASSERT_TRUE(click);
+        if (!Has(click->Body, "Your session has ended.")) continue;
+        ++ended;
+        EXPECT_TRUE(Has(click->Body, "Start again"));
+        ASSERT_TRUE(Load(s));
+        EXPECT_TRUE(Has(s.page, "Your session has ended.")) << s.page.substr(0, 500);
+    }
+    EXPECT_EQ(ended, 7);
 }
 
 // Clients at 12 addresses post, one after another in an order drawn at

@@ -62,6 +62,7 @@ struct RoomCase {
     const char* newcomer;
     TRoomLimits limits;
     int ended;  // index of the session ended; -1 none; -2 refused
+    int now = 0;  // minutes since the start
 };
 
 // Each case's decision for its newcomer.
@@ -76,7 +77,8 @@ void ExpectRooms(const std::vector<RoomCase>& cases) {
             const auto& [g, posted, busy, minutes] = c.sessions[i];
             sessions.push_back({&groups[i], posted, busy, Clock::time_point(std::chrono::minutes(minutes))});
         }
-        const TRoomDecision d = MakeRoom(sessions, c.newcomer, c.limits);
+        const TRoomDecision d =
+            MakeRoom(sessions, c.newcomer, c.limits, Clock::time_point(std::chrono::minutes(c.now)));
         if (c.ended == -2) {
             EXPECT_TRUE(d.Refuse);
             EXPECT_TRUE(d.Ended.empty());
@@ -184,6 +186,76 @@ TEST(SessionRoomTest, AClientBelowItsFairShareTakesTheVisitorsPlaceOfTheClientHo
          {{"a", false, false, 1}, {"a", false, false, 2}, {"a", false, false, 3}, {"a", false, false, 4},
           {"c", true, false, 5}, {"c", true, false, 6}, {"c", true, false, 7}, {"c", true, false, 8}},
          "c", {10, 100}, -2},
+    };
+    ExpectRooms(cases);
+}
+
+// At a full table, where no client past its fair share has a visitor left
+// and the newcomer's client none of its own, a client below its fair share
+// takes the place of the least recently used session that posted of the
+// client holding most past its fair share, among those left idle for two
+// minutes at least (here at minute 10): never one in use, busy, of a client
+// within its fair share or the one session of a client, never below the
+// cap in all, and never where the rule is not given.
+TEST(SessionRoomTest, AnIdleSessionThatPostedOfTheClientFurthestPastItsFairShareGivesItsPlace) {
+    const TRoomLimits six{6, 100, std::chrono::minutes(2)}, ten{10, 100, std::chrono::minutes(2)};
+    const std::vector<RoomCase> cases = {
+        {"the least recently used of the client holding most",
+         {{"x", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
+          {"b", true, false, 0}, {"b", true, false, 0}},
+         "c", six, 2, 10},
+        {"idle exactly the minimum",
+         {{"x", true, false, 0}, {"a", true, false, 9}, {"a", true, false, 8}, {"a", true, false, 9},
+          {"y", true, false, 0}, {"z", true, false, 0}},
+         "c", six, 2, 10},
+        {"used within the minimum: kept, the newcomer refused",
+         {{"x", true, false, 0}, {"a", true, false, 9}, {"a", true, false, 9}, {"a", true, false, 9},
+          {"y", true, false, 0}, {"z", true, false, 0}},
+         "c", six, -2, 10},
+        {"the client holding most all in use: the idle one of the next past its fair share",
+         {{"a", true, false, 9}, {"a", true, false, 9}, {"a", true, false, 9}, {"b", true, false, 5},
+          {"b", true, false, 1}, {"x", true, false, 0}},
+         "c", six, 4, 10},
+        {"a busy one stays; the next least recently used goes",
+         {{"x", true, false, 0}, {"a", true, false, 3}, {"a", true, true, 1}, {"a", true, false, 2},
+          {"y", true, false, 0}, {"z", true, false, 0}},
+         "c", six, 3, 10},
+        {"a visitor of a client past its fair share before a session that posted",
+         {{"x", true, false, 0}, {"a", true, false, 1}, {"a", true, false, 1}, {"a", true, false, 1},
+          {"b", false, false, 7}, {"b", true, false, 1}},
+         "c", six, 4, 10},
+        {"the newcomer's own visitor before another client's session that posted",
+         {{"a", true, false, 1}, {"a", true, false, 1}, {"a", true, false, 1}, {"a", true, false, 1},
+          {"a", true, false, 1}, {"c", false, false, 7}, {"y", true, false, 0}, {"z", true, false, 0}},
+         "c", {8, 100, std::chrono::minutes(2)}, 5, 10},
+        {"the one session of each client: refused",
+         {{"a", true, false, 0}, {"b", true, false, 0}, {"d", true, false, 0}, {"e", true, false, 0},
+          {"f", true, false, 0}, {"g", true, false, 0}},
+         "c", six, -2, 10},
+        {"two sessions of a client past its fair share of one: the older goes",
+         {{"a", true, false, 2}, {"a", true, false, 1}, {"d", true, false, 0}, {"e", true, false, 0},
+          {"f", true, false, 0}, {"g", true, false, 0}},
+         "c", six, 1, 10},
+        {"every idle one past the fair share busy: refused",
+         {{"x", true, false, 0}, {"a", true, true, 1}, {"a", true, true, 1}, {"a", true, false, 9},
+          {"y", true, false, 0}, {"z", true, false, 0}},
+         "c", six, -2, 10},
+        {"a newcomer whose client holds its fair share is refused",
+         {{"a", true, false, 0}, {"a", true, false, 0}, {"a", true, false, 0}, {"c", true, false, 0},
+          {"c", true, false, 0}, {"c", true, false, 0}},
+         "c", six, -2, 10},
+        {"... and one whose client is past it",
+         {{"a", true, false, 0}, {"a", true, false, 0}, {"c", true, false, 0}, {"c", true, false, 0},
+          {"c", true, false, 0}, {"c", true, false, 0}},
+         "c", six, -2, 10},
+        {"the table not full, the newcomer's client past its share of it: refused",
+         {{"a", true, false, 0}, {"a", true, false, 0}, {"a", true, false, 0}, {"a", true, false, 0},
+          {"a", true, false, 0}, {"a", true, false, 0}, {"c", true, false, 0}, {"c", true, false, 0}},
+         "c", ten, -2, 10},
+        {"without the rule a session that posted never goes",
+         {{"x", true, false, 0}, {"a", true, false, 3}, {"a", true, false, 1}, {"a", true, false, 2},
+          {"b", true, false, 0}, {"b", true, false, 0}},
+         "c", {6, 100}, -2, 10},
     };
     ExpectRooms(cases);
 }
