@@ -468,7 +468,8 @@ private:
             where.push_back(it);
         }
         const TRoomDecision decision =
-            MakeRoom(room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress, PostedIdle()}, settings_.Clock());
+            MakeRoom(room, group, {settings_.MaxSessions, settings_.MaxSessionsPerAddress, PostedIdle()},
+                     settings_.Clock());
         if (decision.Refuse) return false;
         for (size_t i : decision.Ended) evicted.push_back(Erase(where[i]));
         return true;

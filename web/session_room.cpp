@@ -89,9 +89,9 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
     // later ones out.
     const size_t fair = limits.MaxSessions / (held.size() + (ofGroup == 0 ? 1 : 0));
     const bool belowFair = ofGroup < fair;
+    const auto visitor = [](const TRoomSession& s) { return !s.Posted; };
     if (belowFair)
-        if (const auto victim = CrowdVictim(sessions, held, group, fair, [](const TRoomSession& s) { return !s.Posted; }))
-            return {false, {*victim}};
+        if (const auto victim = CrowdVictim(sessions, held, group, fair, visitor)) return {false, {*victim}};
     // else the place of one of its own visitors (its users' typing is not
     // lost for a colleague)
     if (const auto victim = OwnVictim(sessions, group, true)) return {false, {*victim}};
