@@ -265,7 +265,9 @@ private:
             // refuses untyped (P1 IS NULL OR n = P1)
             const TSqlValueReach reach = places().Reach(start, end);
             // (the number it spells, else the text typed)
-            const bool untypable = countsAnyType(reach.Function) || reach.TestedForNull;
+            // so does an item of a row that meets only values (row_to_json(ROW(P1, P2)))
+            const bool untypable = countsAnyType(reach.Function) || reach.TestedForNull ||
+                                   (reach.InRow && places().MeetsOnlyValuesAndNumberColumns(start, end));
             // to_json, array_agg and the like refuse an untyped value as a
             // quoted text written there: the number it spells, else as typed
             const bool polymorphic = AnyTypeFunction(reach.Function) == TSqlAnyType::Polymorphic;

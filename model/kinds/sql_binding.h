@@ -57,7 +57,19 @@
 //   of a number type (n = (SELECT P1), n IN (SELECT P1 UNION SELECT P2),
 //   n < x FROM (SELECT P1 AS x) s), which PostgreSQL would make a text, is
 //   the number it spells too, the column's type read from the catalog
-//   (TSqlDialect::TableColumns).
+//   (TSqlDialect::TableColumns); so is a value compared with such a column
+//   itself or with a number function, length, count, sum, avg, min, max,
+//   arithmetic or cast to a number type of such columns (n = P1 with 3.50
+//   is a numeric comparison, as written), but not what an UPDATE's SET
+//   assigns nor a value in a row compared with a row, which take the
+//   column's type. The whole row of a derived table, WITH or VALUES given
+//   to a function of any type (row_to_json(s), to_json(s)) passes its
+//   columns on as they are, and the items of a record given to one
+//   (row_to_json(ROW(P1, P2))) are the numbers they spell, else
+//   CAST(? AS text); percentile_cont takes the number it orders by, a
+//   hypothetical-set aggregate (rank(P1) WITHIN GROUP (ORDER BY n))
+//   compares its argument with what it orders by, and an aggregate's
+//   DISTINCT and ORDER BY leave its arguments as they are.
 // Names match left to right as whole words (P1 never inside P10 or xP1), the
 // longest at a place first, compared with case; comments are left alone.
 

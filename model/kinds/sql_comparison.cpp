@@ -104,27 +104,112 @@ struct TReader : TValueMeetings {
     }
 
     // Such a column, or numbers written there, values and such columns
-    // with + - * / % and parentheses (n + 1, -d * 2), of which PostgreSQL
-    // makes a number.
+    // with + - * / % and parentheses (n + 1, -d * 2), a subquery of values
+    // among them (n + (SELECT P1)), the number functions (abs, round, ...),
+    // length and count of anything, sum, avg, min and max of such, and a
+    // cast to a number type (n::numeric, CAST(txt AS int)), of which
+    // PostgreSQL makes a number.
     QHash<quint64, bool> NumberColumns;
     bool numberColumn(size_t a, size_t e) override {
         if (!Columns || e <= a) return false;
         if (const auto it = NumberColumns.constFind(key(a, e)); it != NumberColumns.constEnd()) return *it;
+        // the type of x::type, where the operand read before a comparison
+        // begins after the colons: a number type gives a number
+        if (a > 0 && Tokens[a - 1].Kind == TKind::Other && Tokens[a - 1].Text == QLatin1String(":") && Tokens[a - 1].End == Tokens[a].Start) {
+            const auto [type, end] = typeAt(Tokens[a].Kind == TKind::Mark ? a : a - 1, e);
+            const bool number = end == e && isNumberType(type);
+            NumberColumns.insert(key(a, e), number);
+            return number;
+        }
         bool columns = false, numbers = true;
-        for (size_t j = a; j < e && numbers; ++j) {
+        for (size_t j = a; j < e && numbers;) {
             const TToken& t = Tokens[j];
-            if (IsValue[j] || t.Kind == TKind::Number || isWord(t, "NULL") || isNumberOperator(t)) continue;
-            if ((t.Kind == TKind::Open && t.Text == QLatin1String("(") && Match[j] != kNone && Match[j] < e) ||
-                (t.Kind == TKind::Close && t.Text == QLatin1String(")")))
+            const bool group = t.Kind == TKind::Open && t.Text == QLatin1String("(") && Match[j] != kNone && Match[j] < e;
+            if (group && !isWord(Tokens[j + 1], "SELECT") && !isWord(Tokens[j + 1], "VALUES")) {
+                ++j;  // parentheses of an expression: what they hold
                 continue;
-            const size_t end = j + 2 < e && Tokens[j + 1].Kind == TKind::Dot ? j + 3 : j + 1;
-            numbers = !(end < e && Tokens[end].Kind == TKind::Open) && numberColumnAt(j, end);
-            columns = true;
-            j = end - 1;
+            }
+            if (t.Kind == TKind::Close && t.Text == QLatin1String(")")) {
+                ++j;
+                continue;
+            }
+            if (isNumberOperator(t)) {
+                ++j;
+                continue;
+            }
+            bool number = false, column = true;
+            size_t u = j + 1;
+            const bool call = isName(j) && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Tokens[j + 1].Text == QLatin1String("(") &&
+                              Match[j + 1] != kNone && Match[j + 1] < e;
+            if (IsValue[j] || t.Kind == TKind::Number || isWord(t, "NULL")) {
+                number = true;
+                column = false;
+            } else if (group) {
+                number = untyped(j, Match[j] + 1);  // (SELECT P1)
+                column = false;
+                u = Match[j] + 1;
+            } else if (isWord(t, "CAST") && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e) {
+                size_t as = j + 2;
+                while (as < Match[j + 1] && !(Parent[as] == j + 1 && isWord(Tokens[as], "AS"))) ++as;
+                number = as < Match[j + 1] && isNumberType(typeAt(as + 1, Match[j + 1]).first);
+                u = Match[j + 1] + 1;
+            } else if (call) {
+                const QString& name = t.Text;
+                u = std::min(pastAggregateClauses(Match[j + 1] + 1), e);
+                static const QStringList counts = {"COUNT", "LENGTH", "CHAR_LENGTH", "CHARACTER_LENGTH", "OCTET_LENGTH"};
+                if (t.Kind == TKind::Word && (IsNumberFunction(name) || counts.contains(name))) {
+                    number = true;
+                } else if (isWord(t, "SUM") || isWord(t, "AVG") || isWord(t, "MIN") || isWord(t, "MAX")) {
+                    const auto items = itemsOf(j + 1);
+                    number = !items.empty();
+                    for (const auto& [from, to] : items) number = number && (untyped(from, to) || numberColumn(from, to));
+                }
+            } else {
+                u = j + 2 < e && Tokens[j + 1].Kind == TKind::Dot ? j + 3 : j + 1;
+                number = !(u < e && Tokens[u].Kind == TKind::Open) && numberColumnAt(j, u);
+            }
+            // x::type, of a number type or not
+            while (u + 1 < e && Tokens[u].Kind == TKind::Other && Tokens[u].Text == QLatin1String(":") &&
+                   Tokens[u].End == Tokens[u + 1].Start) {
+                const auto [type, end] = typeAt(u + 1, e);
+                number = isNumberType(type);
+                column = true;
+                u = end;
+            }
+            numbers = number;
+            columns = columns || column;
+            j = u;
         }
         const bool number = columns && numbers;
         NumberColumns.insert(key(a, e), number);
         return number;
+    }
+
+    // The type named at tokens[from, to) (double precision, numeric(10, 2),
+    // pg_catalog.int4) in lower case, and one past its last token; an array
+    // type is no number type, so it keeps its brackets.
+    // After "::" the reading gives ":" and a mark of the colon and the
+    // name (":numeric"), or two colons before a quoted name.
+    std::pair<QString, size_t> typeAt(size_t from, size_t to) const {
+        if (from >= to) return {{}, from};
+        size_t j = from;
+        QString type;
+        if (Tokens[j].Kind == TKind::Mark && Tokens[j].Text.startsWith(u':') && Tokens[j].Text.size() > 1) {
+            type = Tokens[j].Text.mid(1).toLower();
+        } else {
+            if (Tokens[j].Kind == TKind::Other && Tokens[j].Text == QLatin1String(":")) ++j;
+            if (j >= to || !isName(j)) return {{}, j};
+        }
+        while (j + 2 < to && Tokens[j + 1].Kind == TKind::Dot && isName(j + 2)) j += 2;
+        if (j > from || type.isEmpty()) type = Tokens[j].Text.toLower();
+        ++j;
+        if (type == QLatin1String("double") && j < to && isWord(Tokens[j], "PRECISION")) {
+            type += QStringLiteral(" precision");
+            ++j;
+        }
+        if (j < to && Tokens[j].Kind == TKind::Open && Tokens[j].Text == QLatin1String("(") && Match[j] != kNone && Match[j] < to) j = Match[j] + 1;
+        if (j < to && Tokens[j].Kind == TKind::Open && Tokens[j].Text == QLatin1String("[")) type += QStringLiteral("[]");
+        return {type, j};
     }
 
     // The columns the sources of one FROM level give, made at the first
@@ -169,7 +254,7 @@ struct TReader : TValueMeetings {
     // with their precision and scale; no array of them.
     static bool isNumberType(const QString& type) {
         static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral(
-            R"((smallint|integer|bigint|int|int2|int4|int8|numeric|decimal|real|double precision|float4|float8)(\s*\([0-9, ]*\))?)")),
+            R"((smallint|integer|bigint|int|int2|int4|int8|numeric|decimal|real|double precision|float|float4|float8)(\s*\([0-9, ]*\))?)")),
                                                QRegularExpression::CaseInsensitiveOption);
         return number.match(type.trimmed()).hasMatch();
     }
@@ -785,11 +870,10 @@ std::pair<size_t, size_t> passedOn(const TReader& r, size_t a, size_t e, TSqlVal
                 continue;
             }
         }
-        if (inGroup && open > 0 && (a == open + 1 || tokens[a - 1].Kind == TKind::Comma) &&
-            (e == r.Match[open] || tokens[e].Kind == TKind::Comma)) {
+        if (inGroup && open > 0 && r.wholeItem(a, e)) {
             const TToken& name = tokens[open - 1];
             // min and max of one value: that value
-            const bool single = a == open + 1 && e == r.Match[open];
+            const bool single = r.Item[a] == 0 && (e == r.Match[open] || e == r.OrderIn[open]);
             const bool given = name.Kind == TKind::Word && ArgumentFate(name.Text, r.Item[a]) == TSqlArgumentFate::Given;
             if (given && (single || !(isWord(name, "MIN") || isWord(name, "MAX")))) {
                 a = open - 1;
@@ -857,7 +941,8 @@ TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     else reach.Operator = prefixOperator(tokens, a);
     const size_t open = r.Parent[a];
     if (open == kNone || open == 0 || r.Match[open] == kNone) return reach;
-    const bool whole = (a == open + 1 || tokens[a - 1].Kind == TKind::Comma) && (e == r.Match[open] || tokens[e].Kind == TKind::Comma);
+    const bool whole = r.wholeItem(a, e);
+    reach.InRow = whole && r.isRowGroup(open);
     const TToken& name = tokens[open - 1];
     if (whole && name.Kind == TKind::Word && !isKeyword(name)) reach.Function = name.Text;
     return reach;
@@ -880,7 +965,21 @@ bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype
     };
     TSqlValueReach reach;
     const auto [from, to] = passedOn(r, a, e, reach);
-    return column(a, e) || column(from, to);
+    if (column(a, e) || column(from, to)) return true;
+    // beside such a column itself (n = P1, abs(n) < P1, n IN (P1, P2)) it
+    // is the number it spells too, as written there: n = 3.50 is a numeric
+    // comparison where an untyped "3.50" would be refused as an integer;
+    // not in a row (ROW(txt, n) = ROW(P1, P2)) nor in what an UPDATE's SET
+    // assigns, where a decimal into a whole-number column stays refused
+    if (r.isRowGroup(r.Parent[from])) return false;
+    // (out of the parentheses and calls around it, up to the statement it stands in)
+    const auto statement = [&](size_t open) {
+        static const char* const starts[] = {"SELECT", "VALUES", "WITH", "UPDATE", "INSERT", "DELETE"};
+        return std::any_of(std::begin(starts), std::end(starts), [&](const char* w) { return isWord(r.Tokens[open + 1], w); });
+    };
+    size_t at = from;
+    while (r.Parent[at] != kNone && !statement(r.Parent[at])) at = r.Parent[at];
+    return !r.InSet[at];
 }
 
 TSqlArgumentFate ArgumentFate(const QString& function, int argument) {

@@ -78,6 +78,7 @@ struct TSqlValueReach {
     int Folded = 0;    // the minus signs right before it, through parentheses alone, which PostgreSQL reads
                        // with a number written there: -(2147483648) is an integer
     bool TestedForNull = false;  // it is alone tested for NULL (P1 IS NULL, (P1) NOTNULL), which gives it no type
+    bool InRow = false;          // it is an item of a row (ROW(P1, P2), (P1, P2)), which untyped is refused where nothing types it
 };
 
 class TSqlValuePlaces {
@@ -120,8 +121,14 @@ public:
     // precision) of the tables the statement names, where columns tells
     // their types (PostgreSQL's catalog, names spelt as the database keeps
     // them), as a number written there would: n = (SELECT P1),
-    // n IN (SELECT P1), n < x FROM (SELECT P1 AS x) s. Beside such a column
-    // itself (n = P1) a value takes the column's type.
+    // n IN (SELECT P1), n < x FROM (SELECT P1 AS x) s; so may a number
+    // function, length, count, sum, avg, min or max of such columns, their
+    // arithmetic or a cast to a number type (abs(n) = (SELECT P1),
+    // n + (SELECT P1) = 5, n::numeric = (SELECT P1)). Beside such a column
+    // itself (n = P1, abs(n) < P1) a value is the number it spells too,
+    // except in a row compared with a row (ROW(txt, n) = ROW(P1, P2)) and
+    // in what an UPDATE's SET assigns (SET n = P1, SET n = n + P1), where
+    // it takes the column's type.
     bool MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype end);
 
 private:

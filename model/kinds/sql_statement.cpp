@@ -160,9 +160,12 @@ void TStatement::Read() {
     CaseEnd.assign(n, kNone);
     ClauseOf.assign(n, kNone);
     FromItem.assign(n, false);
+    OrderIn.assign(n, kNone);
+    InSet.assign(n, false);
     std::vector<size_t> open;
     std::vector<int> commas{0};
     std::vector<bool> inFrom{false};
+    std::vector<bool> inSet{false};
     std::vector<TList> lists(1);
     for (size_t i = 0; i < n; ++i) {
         const TToken& t = Tokens[i];
@@ -172,9 +175,17 @@ void TStatement::Read() {
             open.pop_back();
             commas.pop_back();
             inFrom.pop_back();
+            inSet.pop_back();
             lists.pop_back();
         }
         Parent[i] = open.empty() ? kNone : open.back();
+        // UPDATE ... SET a = x, b = y: the list runs to WHERE, FROM or RETURNING
+        if (isWord(t, "SET")) inSet.back() = true;
+        else if (isWord(t, "WHERE") || isWord(t, "FROM") || isWord(t, "RETURNING") || (t.Kind == TKind::Other && t.Text == QLatin1String(";")))
+            inSet.back() = false;
+        InSet[i] = inSet.back();
+        if (isWord(t, "ORDER") && i + 1 < n && isWord(Tokens[i + 1], "BY") && !open.empty() && OrderIn[open.back()] == kNone)
+            OrderIn[open.back()] = i;
         Item[i] = commas.back();
         if (t.Kind == TKind::Comma) ++commas.back();
         readList(i, lists.back());
@@ -191,6 +202,7 @@ void TStatement::Read() {
             open.push_back(i);
             commas.push_back(0);
             inFrom.push_back(false);
+            inSet.push_back(false);
             lists.emplace_back();
             continue;
         }
@@ -360,6 +372,55 @@ std::pair<size_t, size_t> TStatement::orderedSetValue(size_t f) const {
     return {open + 3, end};
 }
 
+std::pair<size_t, size_t> TStatement::sortKeyAt(size_t open, int k) const {
+    const size_t n = Tokens.size();
+    if (open + 3 >= n || Match[open] == kNone || !isWord(Tokens[open + 1], "ORDER") || !isWord(Tokens[open + 2], "BY")) return {open, open};
+    const size_t close = Match[open];
+    size_t from = open + 3;
+    for (int key = 0; from < close; ++key) {
+        size_t to = from;
+        while (to < close && !(Parent[to] == open && (Tokens[to].Kind == TKind::Comma || isWord(Tokens[to], "ASC") ||
+                                                      isWord(Tokens[to], "DESC") || isWord(Tokens[to], "NULLS") ||
+                                                      isWord(Tokens[to], "USING"))))
+            to = Tokens[to].Kind == TKind::Open && Match[to] != kNone && Match[to] < close ? Match[to] + 1 : to + 1;
+        if (key == k) return to > from ? std::pair{from, to} : std::pair{open, open};
+        while (to < close && !(Parent[to] == open && Tokens[to].Kind == TKind::Comma)) ++to;
+        from = to + 1;
+    }
+    return {open, open};
+}
+
+size_t TStatement::withinGroupOf(size_t open) const {
+    if (open < 4 || !isWord(Tokens[open - 1], "GROUP") || !isWord(Tokens[open - 2], "WITHIN") || Tokens[open - 3].Kind != TKind::Close ||
+        Match[open - 3] == kNone || Match[open - 3] == 0)
+        return kNone;
+    const size_t f = Match[open - 3] - 1;
+    return isCallGroup(f + 1) ? f : kNone;
+}
+
+bool TStatement::isCallGroup(size_t open) const {
+    return open > 0 && open < Tokens.size() && Tokens[open].Kind == TKind::Open && Tokens[open].Text == QLatin1String("(") &&
+           (Tokens[open - 1].Kind == TKind::Name || (Tokens[open - 1].Kind == TKind::Word && !isKeyword(Tokens[open - 1])));
+}
+
+bool TStatement::isRowGroup(size_t open) const {
+    if (open == kNone || open == 0 || Match[open] == kNone || Tokens[open].Text != QLatin1String("(")) return false;
+    if (isWord(Tokens[open - 1], "ROW")) return true;
+    return !isCallGroup(open) && Item[Match[open] - 1] > 0 && !isWord(Tokens[open - 1], "IN") && ValuesRow[open] == kNone &&
+           !isWord(Tokens[open + 1], "SELECT") && !isWord(Tokens[open + 1], "VALUES");
+}
+
+bool TStatement::wholeItem(size_t a, size_t e) const {
+    if (a >= Tokens.size() || e <= a) return false;
+    const size_t open = Parent[a];
+    if (open == kNone || Match[open] == kNone) return false;
+    const bool call = isCallGroup(open);
+    const bool starts = a == open + 1 || Tokens[a - 1].Kind == TKind::Comma ||
+                        (call && a == open + 2 && (isWord(Tokens[open + 1], "DISTINCT") || isWord(Tokens[open + 1], "ALL")));
+    const bool ends = e == Match[open] || (e < Tokens.size() && Tokens[e].Kind == TKind::Comma) || (call && e == OrderIn[open]);
+    return starts && ends;
+}
+
 // The results (after THEN and ELSE) of the CASE at tokens[c].
 std::vector<std::pair<size_t, size_t>> TStatement::caseResults(size_t c) const {
     std::vector<std::pair<size_t, size_t>> results;
@@ -494,6 +555,9 @@ const TStatement::TUses& TStatement::usesOf(size_t open) {
             if (uses.Source.isEmpty() || (qualifier != uses.Source && Aliases.value(qualifier) != uses.Source)) continue;
             use = j - 2;
         }
+        // row_to_json(s): the whole row, each of its columns
+        if (use == j && !uses.Source.isEmpty() && Tokens[j].Text == uses.Source && wholeItem(j, j + 1) && isCallGroup(Parent[j]))
+            uses.Rows.push_back(j);
         uses.Names[Tokens[j].Text].push_back({use, j + 1});
     }
     return *Uses.insert(open, std::move(uses));

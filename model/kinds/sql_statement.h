@@ -66,6 +66,8 @@ struct TStatement {
     std::vector<size_t> CaseEnd;   // a CASE's END
     std::vector<size_t> ClauseOf;  // the SELECT at the token's level whose select list or clause it stands in
     std::vector<bool> FromItem;    // an Open that stands as a table of a FROM list (a derived table)
+    std::vector<size_t> OrderIn;   // an Open: the first ORDER (BY) of its own level; kNone where none
+    std::vector<bool> InSet;       // a token of the list of an UPDATE's SET (or DO UPDATE SET) at its level
     std::vector<size_t> OperandStarts, OperandEnds;  // by token: see operandStart, operandEnd
     std::vector<size_t> ValueStarts, ValueEnds;      // by token: see valueStart, valueEnd
     QHash<QString, QString> Aliases;  // alias (upper case) -> table
@@ -77,6 +79,7 @@ struct TStatement {
         QString Source;  // the alias or name it goes by
         QHash<QString, std::vector<std::pair<size_t, size_t>>> Names;
         std::vector<size_t> Stars;
+        std::vector<size_t> Rows;  // its whole row given to a function (row_to_json(s))
     };
     QHash<size_t, TUses> Uses;  // derived table or CTE -> where the statement names it
     // What a FROM (or UPDATE) names, by the group it stands in (kNone at the
@@ -142,6 +145,28 @@ struct TStatement {
     // first sort expression, its ASC, DESC, NULLS or USING left out); an
     // empty range where tokens[f] begins no such aggregate.
     std::pair<size_t, size_t> orderedSetValue(size_t f) const;
+
+    // The sort expression k of the group at tokens[open] that follows an
+    // aggregate's WITHIN GROUP (ORDER BY x, y), its ASC, DESC, NULLS or
+    // USING left out; an empty range where it has none.
+    std::pair<size_t, size_t> sortKeyAt(size_t open, int k) const;
+
+    // The aggregate whose WITHIN GROUP (ORDER BY ...) is the group at
+    // tokens[open]: its name's token; kNone where it is no such group.
+    size_t withinGroupOf(size_t open) const;
+
+    // Whether the group at tokens[open] holds a function's arguments.
+    bool isCallGroup(size_t open) const;
+
+    // Whether the group at tokens[open] is a row: ROW(a), (a, b); not a
+    // call's arguments, a list after IN, a row of VALUES or a subquery.
+    bool isRowGroup(size_t open) const;
+
+    // Whether tokens[a, e) is a whole item of the group it stands in: a
+    // function's argument (also after an aggregate's DISTINCT or ALL and
+    // before its ORDER BY: array_agg(DISTINCT x ORDER BY x)), an item of a
+    // list or of a row.
+    bool wholeItem(size_t a, size_t e) const;
 
     // The results (after THEN and ELSE) of the CASE at tokens[c].
     std::vector<std::pair<size_t, size_t>> caseResults(size_t c) const;

@@ -18,21 +18,34 @@ bool isSetOperator(const TToken& t) { return isWord(t, "UNION") || isWord(t, "IN
 bool passesValueOn(const TToken& t, int k) { return t.Kind == TKind::Word && ArgumentFate(t.Text, k) != TSqlArgumentFate::Other; }
 bool passesValuesOn(const TToken& t) { return passesValueOn(t, 0) || passesValueOn(t, 1); }
 
+// The hypothetical-set aggregates, which compare their arguments with the
+// values they order by: rank(x) WITHIN GROUP (ORDER BY n).
+bool isHypotheticalSet(const TToken& t) {
+    return isWord(t, "RANK") || isWord(t, "DENSE_RANK") || isWord(t, "PERCENT_RANK") || isWord(t, "CUME_DIST");
+}
+
 // BETWEEN SYMMETRIC compares as BETWEEN does.
 bool isSymmetry(const TToken& t) { return isWord(t, "SYMMETRIC") || isWord(t, "ASYMMETRIC"); }
 } // namespace
 
-// The items of the group at tokens[open] (not a select list).
+// The items of the group at tokens[open] (not a select list): of an
+// aggregate's arguments without the DISTINCT or ALL before them and the
+// ORDER BY after them.
 std::pair<size_t, size_t> TValueMeetings::itemAt(size_t open, int k) {
     const std::vector<size_t>& starts = itemStarts(open);
-    if (size_t(k) >= starts.size()) return {open, open};
-    return {starts[size_t(k)], size_t(k) + 1 < starts.size() ? starts[size_t(k) + 1] - 1 : Match[open]};
+    const bool call = isCallGroup(open);
+    const size_t end = call && OrderIn[open] != kNone ? OrderIn[open] : Match[open];
+    if (k < 0 || size_t(k) >= starts.size() || starts[size_t(k)] > end) return {open, open};
+    size_t from = starts[size_t(k)];
+    if (k == 0 && call && from + 1 < end && (isWord(Tokens[from], "DISTINCT") || isWord(Tokens[from], "ALL"))) ++from;
+    return {from, size_t(k) + 1 < starts.size() && starts[size_t(k) + 1] <= end ? starts[size_t(k) + 1] - 1 : end};
 }
 
 std::vector<std::pair<size_t, size_t>> TValueMeetings::itemsOf(size_t open) {
     const std::vector<size_t>& starts = itemStarts(open);
+    const size_t end = isCallGroup(open) && OrderIn[open] != kNone ? OrderIn[open] : Match[open];
     std::vector<std::pair<size_t, size_t>> items;
-    for (size_t k = 0; k < starts.size(); ++k) items.push_back({starts[k], k + 1 < starts.size() ? starts[k + 1] - 1 : Match[open]});
+    for (size_t k = 0; k < starts.size() && starts[k] <= end; ++k) items.push_back(itemAt(open, int(k)));
     return items;
 }
 
@@ -196,10 +209,23 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         const size_t f = Match[open - 3] - 1;
         if (const auto value = orderedSetValue(f); value.first == a && value.second == e)
             return meets(f, pastAggregateClauses(Match[open] + 1));
+        // percentile_cont takes the number it orders by; a hypothetical-set
+        // aggregate compares each sort value with its argument of that place
+        if (withinGroupOf(open) == f) {
+            if (isWord(Tokens[f], "PERCENTILE_CONT") && sortKeyAt(open, 0) == std::pair{a, e}) return TMeets::Untyped;
+            if (isHypotheticalSet(Tokens[f]))
+                for (int k = 0;; ++k) {
+                    const auto key = sortKeyAt(open, k);
+                    if (key.second <= key.first) break;
+                    if (key == std::pair{a, e}) {
+                        const auto argument = itemAt(f + 1, k);
+                        return argument.second > argument.first ? meeting({argument}) : TMeets::Typed;
+                    }
+                }
+        }
     }
     // a whole item of a group: an argument, a list after IN, a row of VALUES
-    if (open != kNone && open > 0 && Match[open] != kNone && (a == open + 1 || Tokens[a - 1].Kind == TKind::Comma) &&
-        (e == Match[open] || Tokens[e].Kind == TKind::Comma) && !isWord(Tokens[open + 1], "SELECT")) {
+    if (open != kNone && open > 0 && Match[open] != kNone && wholeItem(a, e) && !isWord(Tokens[open + 1], "SELECT")) {
         const TToken& before = Tokens[open - 1];
         if (passesValueOn(before, Item[a])) {
             // beside the other values it is made of (not lag's offset)
@@ -258,6 +284,12 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
                 const TMeets others = rowsIn(list, Item[a]);
                 return others == TMeets::Typed ? others : with(others, rowItemMeets(valueStart(subject), subject, Item[a]));
             }
+            // a record given to a function of any type (row_to_json(ROW(a, b)), to_json((a, b))): its items as they are
+            if (wholeItem(head, after) && isCallGroup(Parent[head]) && Parent[head] > 0) {
+                const TToken& function = Tokens[Parent[head] - 1];
+                if ((function.Kind == TKind::Word && AnyTypeFunction(function.Text) != TSqlAnyType::None) || isWord(function, "ROW_TO_JSON"))
+                    return TMeets::Untyped;
+            }
             return TMeets::Typed;
         }
         // a function for numbers takes the number it spells (where the
@@ -268,13 +300,21 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
         // so does a function for values of any type (to_json, json_build_object), which
         // takes a text typed as one
         if (before.Kind == TKind::Word && AnyTypeFunction(before.Text) != TSqlAnyType::None) return TMeets::Untyped;
+        if (isWord(before, "ROW_TO_JSON")) return TMeets::Untyped;
+        // rank(x) WITHIN GROUP (ORDER BY n): x is compared with n
+        if (isHypotheticalSet(before))
+            if (const size_t past = Match[open] + 1; past + 2 < n && isWord(Tokens[past], "WITHIN") && withinGroupOf(past + 2) == open - 1) {
+                const auto key = sortKeyAt(past + 2, Item[a]);
+                return key.second > key.first ? meeting({key}) : TMeets::Typed;
+            }
         if (before.Kind == TKind::Word && takesTextArgument(before.Text, Item[a])) return TMeets::Typed;
         return before.Kind == TKind::Word || before.Kind == TKind::Name ? TMeets::Nothing : TMeets::Typed;
     }
     // + - * / %: the other operands, then what the whole meets
     if ((prev && isNumberOperator(*prev)) || (next && isNumberOperator(*next))) {
         const size_t from = valueStart(a), to = valueEnd(e);
-        if (!untyped(from, to)) return TMeets::Typed;
+        // with columns of a number type (n + (SELECT P1)), a number too
+        if (!untyped(from, to)) return numberColumn(from, to) ? with(TMeets::Number, meets(from, to)) : TMeets::Typed;
         return with(TMeets::Untyped, meets(from, to));
     }
     // another operator on either side
@@ -548,6 +588,12 @@ TValueMeetings::TMeets TValueMeetings::flowsOf(size_t body, int k) {
     for (const auto& [use, after] : named) {
         if (met == TMeets::Typed) break;
         met = std::max(met, meets(use, after));
+    }
+    // row_to_json(s), to_json(s): each column goes on as it is
+    const std::vector<size_t> rows = usesOf(body).Rows;
+    for (const size_t use : rows) {
+        if (met == TMeets::Typed) break;
+        met = std::max(met, meets(use, use + 1));
     }
     return met;
 }

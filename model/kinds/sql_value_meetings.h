@@ -54,7 +54,9 @@ struct TValueMeetings : TStatement {
 
     static quint64 key(size_t a, size_t e) { return (quint64(a) << 32) | quint64(e); }
     // The items of the group at tokens[open] (not a select list), and its
-    // item k (an empty range where it has none).
+    // item k (an empty range where it has none); of an aggregate's
+    // arguments without the DISTINCT or ALL before them and the ORDER BY
+    // after them.
     std::vector<std::pair<size_t, size_t>> itemsOf(size_t open);
     std::pair<size_t, size_t> itemAt(size_t open, int k);
 

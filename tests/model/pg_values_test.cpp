@@ -492,3 +492,84 @@ TEST_F(PgValues, ValuesThroughLateralOrderedSetsAnyTypeFunctionsAndNumberColumns
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
 }
 
+
+// The whole row of a derived table, of WITH, of a LATERAL subquery or of
+// VALUES, and a record made of values (ROW(P1, P2)), given to a function
+// that takes a value of any type (row_to_json, to_json, json_build_array,
+// ...), hypothetical-set aggregates (rank(P1) WITHIN GROUP (ORDER BY n)),
+// percentile_cont, aggregates with DISTINCT or ORDER BY in their
+// parentheses, and a subquery's value beside a function, cast or aggregate
+// of number columns, or inside their arithmetic: the values are the numbers
+// they spell there, as written. Beside a text column or a text function
+// they stay texts.
+TEST_F(PgValues, ValuesThroughWholeRowsHypotheticalSetsAndSubqueriesBesideNumberExpressionsAreTheNumbersWrittenThere) {
+    const TPairShape shapes[] = {
+        // whole rows given to the JSON functions
+        {"SELECT row_to_json(s)::text FROM (SELECT P1 AS a, P2 AS b) AS s", true},
+        {"SELECT to_json(s)::text, to_jsonb(s)::text FROM (SELECT P1 AS a, P2 AS b) s", true},
+        {"SELECT json_build_array(s, 1)::text, jsonb_build_object('r', s)::text FROM (SELECT P1 AS a, P2 AS b) AS s", true},
+        {"WITH w AS (SELECT P1 AS a, P2 AS b) SELECT row_to_json(w)::text FROM w", true},
+        {"WITH w(a, b) AS (VALUES (P1, P2)) SELECT to_jsonb(w)::text FROM w", true},
+        {"SELECT row_to_json(l)::text FROM pv, LATERAL (SELECT P1 AS a, P2 AS b) AS l WHERE id = 1", true},
+        {"SELECT row_to_json(v)::text FROM (VALUES (P1, P2)) AS v(a, b)", true},
+        {"SELECT json_agg(s)::text, jsonb_agg(s)::text FROM (SELECT P1 AS a UNION ALL SELECT P2) AS s", true},
+        {"SELECT row_to_json(s)::text FROM (SELECT * FROM (SELECT P1 AS a, P2 AS b) AS i) AS s", true},
+        {"SELECT row_to_json(ROW(P1, P2))::text, to_jsonb(ROW(P1, 1))::text", true},
+        {"SELECT to_json((P1, P2))::text, json_build_array(ROW(P2))::text", true},
+        // ordered-set and hypothetical-set aggregates
+        {"SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY x) < P2 FROM (SELECT P1 AS x) AS s", true},
+        {"SELECT percentile_cont(ARRAY[0, 1]) WITHIN GROUP (ORDER BY x DESC) FROM (VALUES (P1), (P2)) AS v(x)", true},
+        {"SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY (P1)), percentile_cont(1) WITHIN GROUP (ORDER BY x) FROM (SELECT P2 AS x) s", true},
+        {"SELECT rank(P1) WITHIN GROUP (ORDER BY n) FROM pv", true},
+        {"SELECT dense_rank(P1) WITHIN GROUP (ORDER BY d DESC), percent_rank(P2) WITHIN GROUP (ORDER BY r) FROM pv", true},
+        {"SELECT cume_dist(P1, P2) WITHIN GROUP (ORDER BY n, id) FROM pv", true},
+        // DISTINCT, ALL or ORDER BY within an aggregate's parentheses
+        {"SELECT array_agg(P1)::text, array_agg(DISTINCT P2)::text", true},
+        {"SELECT (array_agg(P1 ORDER BY 1))[1] < P2", true},
+        {"SELECT array_agg(ALL P1)::text, json_agg(DISTINCT P2)::text, jsonb_agg(P1 ORDER BY 1)::text", true},
+        {"SELECT count(DISTINCT P1), max(DISTINCT P2) < P1, sum(P1 ORDER BY 1)", true},
+        // a subquery's value beside a function, cast or aggregate of number columns, or in their arithmetic
+        {"SELECT id FROM pv WHERE abs(n) = (SELECT P1) OR round(d, 1) < (SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE length(txt) = (SELECT P1) OR char_length(txt) > (SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n::numeric = (SELECT P1) OR CAST(n AS float8) > (SELECT P2) ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n + (SELECT P1) = 5 OR (SELECT P2) * 2 < n ORDER BY id", true},
+        {"SELECT count(*) FROM pv GROUP BY n % 2 HAVING sum(n) > (SELECT P1) ORDER BY 1", true},
+        {"SELECT n % 3 FROM pv GROUP BY n % 3 HAVING count(*) > (SELECT P1) OR max(d) < (SELECT P2) ORDER BY 1", true},
+        // a value compared with a number column itself
+        {"SELECT id FROM pv WHERE n = P1 OR n = P2 ORDER BY id", true},
+        {"SELECT id FROM pv WHERE P1 < n AND d <= P2 ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n IN (P1, P2) OR r BETWEEN P1 AND P2 ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n + P1 = 5 OR abs(n) = P2 OR n::numeric < P1 ORDER BY id", true},
+        {"SELECT id FROM pv WHERE n = ANY (ARRAY[P1, P2]) OR n = coalesce(P2, 0) ORDER BY id", true},
+        // whole rows beside their named columns, in an aggregate with ORDER BY
+        {"SELECT to_json(s)::text FROM (SELECT P1 AS a, P2 AS b) AS s WHERE a < b OR a >= b", true},
+        {"SELECT json_agg(w ORDER BY a)::text FROM (VALUES (P1), (P2)) AS w(a)", true},
+        // beside a text column or a text function they stay texts
+        {"SELECT row_to_json(s)::text FROM (SELECT P1 AS a, P2 AS b) AS s, pv WHERE txt = a OR txt = b ORDER BY 1", false},
+        {"SELECT row_to_json(s)::text FROM (SELECT upper(P1) AS a, P2 || '' AS b) AS s", false},
+        {"SELECT rank(P1) WITHIN GROUP (ORDER BY txt), cume_dist(P2) WITHIN GROUP (ORDER BY txt) FROM pv", false},
+        {"SELECT array_agg(DISTINCT txt ORDER BY txt)::text FROM pv WHERE txt IN (P1, P2)", false},
+        {"SELECT id FROM pv WHERE upper(txt) = (SELECT P1) OR n::text = (SELECT P2) ORDER BY id", false},
+        {"SELECT count(*) FROM pv GROUP BY n % 2 HAVING max(txt) > (SELECT P1) OR min(txt) = (SELECT P2) ORDER BY 1", false},
+    };
+    ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
+    // what an UPDATE assigns to a whole-number column is still refused
+    // where it is no whole number, which written there would be rounded
+    const struct {
+        const char* sql;
+        const char* value;
+        const char* found;
+    } stored[] = {
+        {"UPDATE pv SET n = P1 WHERE id = 1 RETURNING n", "3", "3"},
+        {"UPDATE pv SET n = P1 WHERE id = 1 RETURNING n", "3.50", "error: ERROR:  invalid input syntax for type integer: \"3.50\""},
+        {"UPDATE pv SET n = n + P1, d = P1 WHERE id = 1 RETURNING n", "2.5", "error: ERROR:  invalid input syntax for type integer: \"2.5\""},
+        {"UPDATE pv SET d = P1 WHERE id = 1 AND n < P1 * 10 RETURNING d", "2.5", "2.5"},
+        {"UPDATE pv SET n = (SELECT max(n) FROM pv WHERE n < P1) WHERE id = 1 RETURNING n", "3.50", "3"},
+        {"WITH u AS (UPDATE pv SET n = coalesce(P1, 0) WHERE id = 1 RETURNING n) SELECT n FROM u", "2.5", "error: ERROR:  invalid input syntax for type integer: \"2.5\""},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(std::string(c.sql) + " with '" + c.value + "'");
+        const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), {{QStringLiteral("P1"), QString::fromLatin1(c.value)}}, SqlDialectOf(db_));
+        EXPECT_EQ(rows(b.Text, b.Values), c.found);
+    }
+}
