@@ -11,7 +11,9 @@
 // rows, CASEs standing as operands, aggregates and BETWEEN SYMMETRIC, and
 // through rows in lists of rows after IN, aggregates with FILTER and OVER,
 // count and number functions of aggregates, and through window functions
-// and a wide derived table's columns given to a number function;
+// and a wide derived table's columns given to a number function, and
+// through whole rows and records given to the JSON functions, aggregates
+// with DISTINCT and ORDER BY and values beside number columns;
 // binding should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
@@ -167,8 +169,40 @@ int main(int argc, char** argv) {
             if (places < n + 1) items << QStringLiteral("P1");
             return QStringLiteral("SELECT %1 FROM (SELECT %2) AS d").arg(items.join(QStringLiteral(", ")), body.join(QStringLiteral(", ")));
         };
+        // PostgreSQL: the whole rows of wide derived tables and records of
+        // values given to the JSON functions, aggregates with DISTINCT and
+        // ORDER BY, and values beside number columns, their functions, casts
+        // and arithmetic (the columns' types as the catalog would give them)
+        const auto rows = [](int n) {
+            const int quarter = std::max(1, n / 4);
+            QStringList body, record;
+            for (int i = 0; i < quarter; ++i) {
+                body << QStringLiteral("P1 AS x%1").arg(i);
+                record << QStringLiteral("P1");
+            }
+            QString sql = QStringLiteral("SELECT row_to_json(d), to_json(ROW(%1)), rank(P1) WITHIN GROUP (ORDER BY n)").arg(record.join(QStringLiteral(", ")));
+            int places = 2 * quarter + 1;
+            for (int i = 0; places + 2 <= 3 * quarter; ++i, places += 2)
+                sql += QString::fromLatin1(i % 2 ? ", array_agg(DISTINCT P1) < ARRAY[P1]" : ", (array_agg(P1 ORDER BY 1))[1] < P1");
+            sql += QStringLiteral(" FROM t, (SELECT %1) AS d WHERE id > 0").arg(body.join(QStringLiteral(", ")));
+            for (; places < n + 1; ++places) {
+                switch (places % 4) {
+                case 0: sql += QStringLiteral(" OR n = P1"); break;
+                case 1: sql += QStringLiteral(" OR abs(n) < (SELECT P1)"); break;
+                case 2: sql += QStringLiteral(" OR n + (SELECT P1) = 5"); break;
+                default: sql += QStringLiteral(" OR n::numeric > P1"); break;
+                }
+            }
+            return sql;
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
+        TSqlDialect catalog = postgres;
+        catalog.TableColumns = [](const QString& table) {
+            return table == QLatin1String("\"t\"")
+                       ? std::vector<TSqlColumn>{{QStringLiteral("id"), QStringLiteral("integer")}, {QStringLiteral("n"), QStringLiteral("integer")}}
+                       : std::vector<TSqlColumn>{};
+        };
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
         for (const auto& [name, statement, on] :
              {std::tuple{"a list", +list, &dialect}, std::tuple{"subqueries", +subqueries, &dialect},
@@ -178,7 +212,8 @@ int main(int argc, char** argv) {
               std::tuple{"compounds (PG)", +compounds, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"passing (PG)", +passing, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"around (PG)", +around, static_cast<const TSqlDialect*>(&postgres)},
-              std::tuple{"windows (PG)", +windows, static_cast<const TSqlDialect*>(&postgres)}})
+              std::tuple{"windows (PG)", +windows, static_cast<const TSqlDialect*>(&postgres)},
+              std::tuple{"rows (PG)", +rows, static_cast<const TSqlDialect*>(&catalog)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();
