@@ -17,6 +17,15 @@ class TField;
 // Finds the data source of a table or query object of the page by its name.
 using TDataSourceFinder = std::function<TDataSource*(const QString& objectName)>;
 
+// A record that a command or a click list leaves without what was typed
+// into it: Cancel and Refresh leave it as it is stored; Delete ends an
+// insert itself, and deletes an edited record as it is stored.
+struct TLeftRecord {
+    const TDataSet* DataSet = nullptr;
+    bool Deletes = false;
+    bool operator==(const TLeftRecord&) const = default;
+};
+
 // A twin that shows data: bound after the page has been read.
 class TWebDataControl : public TWebControl {
 public:
@@ -26,10 +35,10 @@ public:
     // navigator button), after every posted value has been taken. The text
     // only selects among what the page rendered.
     virtual void ApplyCommand(const QString& command) {}
-    // The data set whose record command leaves without what was typed into
-    // it (a navigator's Cancel and Refresh): the post drops that typing
-    // instead of taking it first. None for any other command.
-    virtual TDataSet* LeavesTypingBehind(const QString& command) const { return nullptr; }
+    // The record command leaves without what was typed into it (a
+    // navigator's Cancel, Refresh and Delete): the post drops that typing
+    // instead of taking it first. No data set for any other command.
+    virtual TLeftRecord LeavesTypingBehind(const QString& command) const { return {}; }
     // The name and value of a submit button that posts command for this control.
     static constexpr const char* kCommandField = "_data";
     QString CommandValue(const QString& command) const;

@@ -1,9 +1,11 @@
 #include "web/web_form.h"
 
+#include "catalogue/host.h"
 #include "model/globals.h"
 #include "model/kinds/data_set_commands.h"
 #include "model/object_records.h"
 #include "model/project_file.h"
+#include "player/method_arguments.h"
 #include "player/name_lookup.h"
 #include "player/page_size.h"
 #include "platform/align_rects.h"
@@ -236,60 +238,97 @@ void TWebForm::WebObjectClick(int index) {
     DoActions(&list, &list.Variables);
 }
 
-std::vector<const TDataSet*> TWebForm::ClickLeavesTypingBehind(int index) const {
-    std::vector<const TDataSet*> left;
+std::vector<TLeftRecord> TWebForm::ClickLeavesTypingBehind(int index) const {
+    std::vector<TLeftRecord> left;
     if (index < 0 || index >= int(Twins.size())) return left;
     const TWebControl& twin = *Twins[index];
     if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return left;
     const TZxActions* list = twin.ZxObject->OnClickActions.Made();
     if (!list) return left;
-    // the first of Post, Cancel and Refresh that the list gives a data set,
-    // as its own action or the data set's method, in a branch or a loop, or
-    // in a custom method it calls, tells whether it wants the typing (a post)
-    // or leaves it (the others)
+    // the first of Post, Cancel, Refresh and Delete that the list gives a
+    // data set, as its own action or the data set's method, in a branch or a
+    // loop, or in a custom method it calls, tells whether it wants the typing
+    // (a post) or leaves it (the others)
     std::vector<const TDataSet*> posted;
     std::vector<const TZxActions*> walked;
     const TNameSyntax syntax = TNameSyntax::Current();
-    std::function<void(const TZxActions&)> walk = [&](const TZxActions& actions) {
+    // the data set of a table or query object of this page
+    const auto dataSetOf = [](const TZxObject* object) -> const TDataSet* {
+        auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
+        return block ? &block->DataSet() : nullptr;
+    };
+    // the receiver a method call names first among its arguments, as the
+    // call finds it: a variable of the list, the page or the project that
+    // refers to a twin of this page of the call's kind
+    const auto receiverOf = [&](const TZxAction& action, const TVariable* locals) -> const TZxObject* {
+        const QStringList lines = MethodArgumentLines(action.Param3);
+        if (lines.isEmpty() || IsOmittedArgumentLine(lines.first())) return nullptr;
+        PVariable v = FindLocalVariable(locals, lines.first());
+        if (!v) v = GetVariable(lines.first());
+        if (!v) v = session_.GetGlobalVariable(lines.first());
+        QObject* receiver = v ? ReceiverObject(v.get()) : nullptr;
+        for (const auto& t : Twins)
+            if (t.get() == receiver) return int32_t(t->ZxObject->ObjectType) == action.OptionInt ? t->ZxObject : nullptr;
+        return nullptr;
+    };
+    std::function<void(const TZxActions&, const TVariable*)> walk = [&](const TZxActions& actions, const TVariable* locals) {
         if (std::ranges::find(walked, &actions) != walked.end()) return;
         walked.push_back(&actions);
         for (const TZxAction& action : actions.Actions) {
-            bool posts = false;
+            bool posts = false, deletes = false;
+            const TDataSet* set = nullptr;
+            // a data set's method of that name: true when it is one that
+            // posts or leaves the record
+            const auto method = [&](const QString& name) {
+                posts = name == QLatin1String("Post");
+                deletes = name == QLatin1String("Delete");
+                return posts || deletes || name == QLatin1String("Cancel") || name == QLatin1String("Refresh");
+            };
             switch (action.Command) {
             case ctDataSetPost: posts = true; [[fallthrough]];
             case ctDataSetCancel:
-            case ctDataSetRefresh: break;
+            case ctDataSetRefresh:
+                set = dataSetOf(GetZxObjectFromName(action.Param1));
+                break;
+            case ctDataSetDelete:
+                deletes = true;
+                set = dataSetOf(GetZxObjectFromName(action.Param1));
+                break;
             case ctCallObjectMethod:
-                if (action.Param2 == QLatin1String("Post")) posts = true;
-                else if (action.Param2 != QLatin1String("Cancel") && action.Param2 != QLatin1String("Refresh")) continue;
+                if (!method(action.Param2)) continue;
+                set = dataSetOf(GetZxObjectFromName(action.Param1));
+                break;
+            case ctCallMethod:
+                if ((action.OptionInt != otDBTable && action.OptionInt != otDBQuery) || !method(action.Param2)) continue;
+                set = dataSetOf(receiverOf(action, locals));
                 break;
             case ctIfThenElse:
             case ctWhileDo:
             case ctLoop:
-                walk(*action.Actions1);
-                walk(*action.Actions2);
+                walk(*action.Actions1, locals);
+                walk(*action.Actions2, locals);
                 continue;
             case ctCallCustomMethod: {
                 // the page's methods of that name, else the project's, as a call runs them
                 bool found = false;
                 for (const TZxActions& m : CustomMethods.ActionsGroup)
-                    if (syntax.NameMatches(m.StringParam, action.Param1)) found = true, walk(m);
+                    if (syntax.NameMatches(m.StringParam, action.Param1)) found = true, walk(m, &m.Variables);
                 if (!found)
                     for (const TZxActions& m : session_.CustomMethods.ActionsGroup)
-                        if (syntax.NameMatches(m.StringParam, action.Param1)) walk(m);
+                        if (syntax.NameMatches(m.StringParam, action.Param1)) walk(m, &m.Variables);
                 continue;
             }
             default: continue;
             }
-            TZxObject* object = GetZxObjectFromName(action.Param1);
-            auto* block = object ? dynamic_cast<TZxDataSetBlock*>(object->Properties.get()) : nullptr;
-            if (!block) continue;
-            const TDataSet* set = &block->DataSet();
-            if (std::ranges::find(posted, set) != posted.end() || std::ranges::find(left, set) != left.end()) continue;
-            (posts ? posted : left).push_back(set);
+            if (!set) continue;
+            if (std::ranges::find(posted, set) != posted.end() ||
+                std::ranges::find(left, set, &TLeftRecord::DataSet) != left.end())
+                continue;
+            if (posts) posted.push_back(set);
+            else left.push_back({set, deletes});
         }
     };
-    walk(*list);
+    walk(*list, &list->Variables);
     return left;
 }
 
@@ -361,9 +400,9 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     // a command, or a click whose list cancels or refreshes a data set
     // without posting it before, leaves the record without what was typed
     // into it: that typing is dropped instead of taken first
-    std::vector<const TDataSet*> leftBehind;
+    std::vector<TLeftRecord> leftBehind;
     if (commanded) {
-        if (const TDataSet* set = commanded->LeavesTypingBehind(command)) leftBehind.push_back(set);
+        if (const TLeftRecord left = commanded->LeavesTypingBehind(command); left.DataSet) leftBehind.push_back(left);
     } else if (ok) {
         leftBehind = ClickLeavesTypingBehind(click);
     }
@@ -378,7 +417,8 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     for (TWebControl* twin : twins) {
         if (PageGeneration != generation) return;
         if (!twin->TakesPosts()) continue;
-        if (twin->WebDataSet() && std::ranges::find(leftBehind, twin->WebDataSet()) != leftBehind.end()) {
+        if (twin->WebDataSet() &&
+            std::ranges::find(leftBehind, twin->WebDataSet(), &TLeftRecord::DataSet) != leftBehind.end()) {
             twin->DropTyped();
             continue;
         }
@@ -420,18 +460,21 @@ void TWebForm::ApplyPost(const TPostedFields& fields) {
     if (ok) WebObjectClick(click);
 }
 
-void TWebForm::LeaveRefusedWrites(const std::vector<const TDataSet*>& leftBehind) {
+void TWebForm::LeaveRefusedWrites(const std::vector<TLeftRecord>& leftBehind) {
     if (refusedGeneration_ != PageGeneration) refusedWrites_.clear();
     if (refusedWrites_.empty()) return;
     const quint64 generation = PageGeneration;
     std::vector<TDataSet*> cancelled;
-    for (const TDataSet* left : leftBehind) {
-        const auto it = std::ranges::find_if(refusedWrites_, [left](const TRefusedWrite& w) { return w.DataSet == left; });
+    for (const TLeftRecord& left : leftBehind) {
+        const auto it = std::ranges::find(refusedWrites_, left.DataSet, &TRefusedWrite::DataSet);
         if (it == refusedWrites_.end()) continue;
+        // the data sets left behind are the page's own, so alive here
+        auto* set = const_cast<TDataSet*>(left.DataSet);
+        // Delete ends an insert itself: cancelled first, the insert would
+        // leave the Delete to the record it was made beside
+        if (left.Deletes && set->State() == dsInsert) continue;
         const int64_t record = it->Record;
         refusedWrites_.erase(it);
-        // the data sets left behind are the page's own, so alive here
-        auto* set = const_cast<TDataSet*>(left);
         if ((set->State() == dsEdit || set->State() == dsInsert) && set->GetBookmark().Id == record) cancelled.push_back(set);
     }
     for (TDataSet* set : cancelled) {

@@ -9,6 +9,7 @@
 #include "web/catalogue_web_host.h"
 #include "web/page_tokens.h"
 #include "web/web_controls.h"
+#include "web/web_data.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -70,12 +71,13 @@ public:
 
     // Runs the click list of the object at index (the twin's Tag).
     void WebObjectClick(int index);
-    // The data sets whose records the click list of the object at index
-    // leaves without what was typed into them, as the navigator's Cancel and
-    // Refresh do: each one the list cancels or refreshes, wherever in it (by
-    // the action or the data set's method, in a branch, a loop or a custom
-    // method it calls), unless the list posts it before.
-    std::vector<const TDataSet*> ClickLeavesTypingBehind(int index) const;
+    // The records the click list of the object at index leaves without what
+    // was typed into them, as the navigator's Cancel, Refresh and Delete do:
+    // each data set the list cancels, refreshes or deletes from, wherever in
+    // it (by the action or the data set's method, called on the object or on
+    // the receiver a method call names among its arguments, in a branch, a
+    // loop or a custom method it calls), unless the list posts it before.
+    std::vector<TLeftRecord> ClickLeavesTypingBehind(int index) const;
 
     // The database wiring of a loaded page.
     void DoDBObjects();
@@ -217,7 +219,7 @@ private:
     };
     std::vector<TRefusedWrite> refusedWrites_;
     quint64 refusedGeneration_ = 0;
-    void LeaveRefusedWrites(const std::vector<const TDataSet*>& leftBehind);
+    void LeaveRefusedWrites(const std::vector<TLeftRecord>& leftBehind);
     bool runPastBound_ = false;  // stopped by HoldsWithinBound
     int actionsUnchecked_ = 0;   // actions since HoldsWithinBound was asked
     std::chrono::steady_clock::time_point heldCheckedAt_{};

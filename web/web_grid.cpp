@@ -143,9 +143,10 @@ public:
     using TWebDataControl::TWebDataControl;
     void BindDataSources(const TDataSourceFinder& find) override { source_ = find(b().DataSetName); }
 
-    TDataSet* LeavesTypingBehind(const QString& command) const override {
+    TLeftRecord LeavesTypingBehind(const QString& command) const override {
         const int button = Button(command);
-        return button == nbCancel || button == nbRefresh ? OpenDataSet() : nullptr;
+        if (button != nbCancel && button != nbRefresh && button != nbDelete) return {};
+        return {OpenDataSet(), button == nbDelete};
     }
 
     void ApplyCommand(const QString& command) override {

@@ -13,6 +13,10 @@
 #include "tests/web/raw_http.h"
 #include "tests/web/web_data_fixture.h"
 #include "web/page_tokens.h"
+#include "web/user_session.h"
+#include "web/web_form.h"
+#include "model/block_io.h"
+#include "platform/data_set.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -1005,7 +1009,9 @@ TEST_P(WebDataPages, AButtonWhoseListLeavesTheRecordDropsWhatWasTyped) {
 // A post refused for one value did not run, whichever fields it took before
 // that value: leaving the record afterwards, by the navigator or a button's
 // list, writes nothing of it (not the name typed before the refused number),
-// tells no refusal again and ends the insert or edit, as Cancel does.
+// tells no refusal again and ends the insert or edit, as Cancel does. Delete,
+// by the navigator or a list, ends an insert so, and deletes an edited record
+// as it is stored.
 TEST_P(WebDataPages, LeavingARecordAfterARefusedPostWritesNothingOfThatPost) {
     // the table 0, grid 1, navigator 2, name 3, qty 4, price 5
     TPageFormBase& page = AddGridPage({QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("price")});
@@ -1026,15 +1032,45 @@ TEST_P(WebDataPages, LeavingARecordAfterARefusedPostWritesNothingOfThatPost) {
     undo.Actions = {Command(ctSetObjectText, QStringLiteral("undone"), QStringLiteral("Undo")), Command(ctDataSetCancel, t)};
     AddWebButton(page, QStringLiteral("ByMethod"), QStringLiteral("ByMethod"),
                  {Command(ctCallCustomMethod, QStringLiteral("UndoAll"))});
+    // Delete: the list's own action (c12), the table's method (c13), inside
+    // an If (c14), a loop (c15) and a custom method (c16)
+    AddWebButton(page, QStringLiteral("Remove"), QStringLiteral("Remove"), {Command(ctDataSetDelete, t)});
+    AddWebButton(page, QStringLiteral("ByDelete"), QStringLiteral("ByDelete"),
+                 {Action(ctCallObjectMethod, t, QStringLiteral("Delete"), QString())});
+    TZxAction deleteWhenOpen = Command(ctIfThenElse, t, {}, 5);
+    deleteWhenOpen.Actions1 = List({Command(ctDataSetDelete, t)});
+    AddWebButton(page, QStringLiteral("IfDelete"), QStringLiteral("IfDelete"), {deleteWhenOpen});
+    auto once = NewVariable(QStringLiteral("Once"), vtInteger);
+    once->IntValue = 1;
+    Project.Variables.push_back(once);
+    TZxAction deleteOnce = Command(ctLoop, QStringLiteral("~~Once"));
+    deleteOnce.Actions1 = List({Command(ctDataSetDelete, t)});
+    AddWebButton(page, QStringLiteral("LoopDelete"), QStringLiteral("LoopDelete"), {deleteOnce});
+    TZxActions& remove = page.CustomMethods.ActionsGroup.emplace_back();
+    remove.StringParam = QStringLiteral("RemoveIt");
+    remove.Actions = {Command(ctDataSetDelete, t)};
+    AddWebButton(page, QStringLiteral("ByDeleteMethod"), QStringLiteral("ByDeleteMethod"),
+                 {Command(ctCallCustomMethod, QStringLiteral("RemoveIt"))});
     Serve();
     const std::vector<std::pair<const char*, const char*>> leaves = {
         {"_data", "2:n9"}, {"_data", "2:n8"}, {"_click", "6"},  {"_click", "7"},
-        {"_click", "8"},   {"_click", "9"},   {"_click", "10"}, {"_click", "11"}};
+        {"_click", "8"},   {"_click", "9"},   {"_click", "10"}, {"_click", "11"},
+        // the ways of deleting
+        {"_data", "2:n5"}, {"_click", "12"},  {"_click", "13"}, {"_click", "14"},
+        {"_click", "15"},  {"_click", "16"}};
+    const auto deletes = [](const char* leave) {
+        return std::string(leave) == "2:n5" || (leave[0] == '1' && leave[1] >= '2' && leave[1] <= '6');
+    };
     const QStringList names = Names(), qtys = Column(QStringLiteral("qty")), prices = Column(QStringLiteral("price"));
     for (const char* start : {"2:n4", "2:n6"})  // Insert, Edit
         for (const bool goodFirst : {true, false})
             for (const auto& [leaveField, leave] : leaves) {
                 SCOPED_TRACE(std::string(start) + (goodFirst ? " name then 3.3 " : " 3.3 then price ") + leave);
+                // an edited record deleted goes as it is stored (Ada's, the
+                // current one); every other way stores nothing
+                const bool gone = deletes(leave) && std::string(start) == "2:n6";
+                Exec(QStringLiteral("INSERT INTO customers SELECT 1, 'Ada', 2.5, 4 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM customers WHERE id = 1)"));
                 TBrowser b = Browser();
                 std::string page = b.Get();
                 const auto form = [&](const std::string& field, const std::string& value) {
@@ -1066,15 +1102,85 @@ TEST_P(WebDataPages, LeavingARecordAfterARefusedPostWritesNothingOfThatPost) {
                 page = b.Get();
                 EXPECT_FALSE(Shows(page, "is not a valid")) << page;
                 EXPECT_FALSE(Shows(page, "did not run")) << page;
-                EXPECT_EQ(Names(), names);
-                EXPECT_EQ(Column(QStringLiteral("qty")), qtys);
-                EXPECT_EQ(Column(QStringLiteral("price")), prices);
+                const QStringList namesNow = gone ? names.mid(1) : names, qtysNow = gone ? qtys.mid(1) : qtys;
+                EXPECT_EQ(Names(), namesNow);
+                EXPECT_EQ(Column(QStringLiteral("qty")), qtysNow);
+                EXPECT_EQ(Column(QStringLiteral("price")), gone ? prices.mid(1) : prices);
+                if (gone) {
+                    // the record after it is shown, as stored
+                    EXPECT_EQ(BoxValueOf(page, 3), "O&#39;Brien");
+                    EXPECT_EQ(BoxValueOf(page, 4), "1");
+                    continue;
+                }
                 // the insert or edit ended: a Post of what the page shows stores nothing
                 b.Post(form("_data", "2:n7"));
                 page = b.Get();
                 EXPECT_FALSE(Shows(page, "is not a valid")) << page;
-                EXPECT_EQ(Names(), names);
-                EXPECT_EQ(Column(QStringLiteral("qty")), qtys);
+                EXPECT_EQ(Names(), namesNow);
+                EXPECT_EQ(Column(QStringLiteral("qty")), qtysNow);
+            }
+}
+
+// A method of the table's kind called on the receiver a variable holds
+// (the receiver named among the call's arguments) leaves the record after a
+// refused post as the table's own method does: Cancel and Refresh write
+// nothing of that post, Delete ends an insert or deletes the edited record
+// as it is stored, and no refusal is told again; Post takes the typing and
+// tells the refusal again. A call whose variable holds no table of the page
+// (another kind, nothing) does nothing, so the click takes the typing as
+// any other.
+TEST_P(WebDataPages, AMethodCalledOnAVariablesReceiverLeavesTheRecordAsTheTablesOwnMethodDoes) {
+    // the table 0, grid 1, navigator 2, name 3, qty 4, price 5
+    TPageFormBase& page = AddGridPage({QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("price")});
+    Project.Variables.push_back(NewVariable(QStringLiteral("Table"), vtPointer));
+    const char* const methods[] = {"Cancel", "Refresh", "Delete", "Post"};  // c6 to c9
+    for (const char* method : methods) {
+        TZxAction call = Action(ctCallMethod, {}, QLatin1String(method), JoinStoredLines({QStringLiteral("~~Table")}));
+        call.OptionInt = otDBTable;
+        AddWebButton(page, QStringLiteral("By") + QLatin1String(method), QLatin1String(method), {call});
+    }
+    Serve();
+    enum class TReceiver { Table, Grid, Nothing };
+    const QStringList names = Names(), qtys = Column(QStringLiteral("qty"));
+    for (const char* start : {"2:n4", "2:n6"})  // Insert, Edit
+        for (const TReceiver receiver : {TReceiver::Table, TReceiver::Grid, TReceiver::Nothing})
+            for (int m = 0; m < 4; ++m) {
+                const std::string method = methods[m];
+                SCOPED_TRACE(std::string(start) + " " + method + " receiver " + std::to_string(int(receiver)));
+                Exec(QStringLiteral("INSERT INTO customers SELECT 1, 'Ada', 2.5, 4 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM customers WHERE id = 1)"));
+                TWebUserSession session;
+                TCurrentSessionScope scope(&session);
+                TWebForm& form = *session.WebForm;
+                if (receiver != TReceiver::Nothing)
+                    session.GetGlobalVariable(QStringLiteral("~~Table"))->PointerValue = QPointer<QObject>(
+                        form.ControlOf(form.GetZxObjectFromName(receiver == TReceiver::Table ? QStringLiteral("T")
+                                                                                             : QStringLiteral("G"))));
+                TDataSet& set = *form.GetDataSourceFromName(QStringLiteral("T"))->DataSet();
+                const auto post = [&](const char* field, const char* value, const char* qty) {
+                    TPostedFields fields;
+                    fields.Add(QStringLiteral("_shown"), QStringLiteral("1"));
+                    fields.Add(QStringLiteral("c3"), QStringLiteral("Zed"));
+                    fields.Add(QStringLiteral("c4"), QLatin1String(qty));
+                    fields.Add(QStringLiteral("c5"), QStringLiteral("9.5"));
+                    fields.Add(QLatin1String(field), QLatin1String(value));
+                    session.PendingMessages.clear();
+                    form.ApplyPost(fields);
+                };
+                TPostedFields begin;
+                begin.Add(QStringLiteral("_data"), QLatin1String(start));
+                form.ApplyPost(begin);
+                post("_data", "2:n7", "3.3");
+                ASSERT_EQ(session.PendingMessages.size(), 1);
+                ASSERT_TRUE(session.PendingMessages[0].contains(QStringLiteral("is not a valid")));
+                post("_click", std::to_string(6 + m).c_str(), "3.3");
+                const bool leaves = receiver == TReceiver::Table && method != "Post";
+                const bool gone = leaves && method == "Delete" && std::string(start) == "2:n6";
+                EXPECT_EQ(session.PendingMessages.join(u' ').contains(QStringLiteral("is not a valid")), !leaves)
+                    << session.PendingMessages.join(u' ').toStdString();
+                EXPECT_EQ(set.State() == dsBrowse, leaves);
+                EXPECT_EQ(Names(), gone ? names.mid(1) : names);
+                EXPECT_EQ(Column(QStringLiteral("qty")), gone ? qtys.mid(1) : qtys);
             }
 }
 
