@@ -83,11 +83,14 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     for (const QString& name : order) ownOrder << rows_.Quoted(name);
     QString statement =
         own && !ownOrder.isEmpty() ? sql + QStringLiteral(" ORDER BY ") + ownOrder.join(QStringLiteral(", ")) : sql;
-    if (rows_.Postgres() && values.empty() && !table.isEmpty() && (own ? !ownOrder.isEmpty() : SqlHasPlainOrder(sql))) {
+    if (rows_.Postgres() && !table.isEmpty() && (own ? !ownOrder.isEmpty() : SqlHasPlainOrder(sql))) {
         // records alike in the order come in the key's order, the same
         // each time the statement runs (Refresh, a cursor declared anew,
         // a place counted again), whatever this data set or another
-        // program wrote elsewhere in the table
+        // program wrote elsewhere in the table. A statement with values to
+        // bind is described as the driver prepares it, its placeholders
+        // typed by where they stand; it keeps them in the same order inside
+        // the subquery that orders it again.
         const QSqlIndex primary = SqlPrimaryKey(rows_.Db, table);
         QStringList key;
         for (int k = 0; k < primary.count(); ++k) key << primary.fieldName(k);

@@ -2590,6 +2590,134 @@ TEST_P(WalkTurns, OwnWritesThenARefreshMidWalkShowEachRecordOnce) {
         }
 }
 
+// A query with parameters ordered by columns with many ties (a number
+// bound, two of them, a text; ascending and descending; the key in the
+// result or not first; a value in the result, one in a subquery), walked from either end while this data set changes
+// a value the records are not ordered by, one they are ordered by, a key,
+// inserts and deletes, with a Refresh at random points after them, then
+// walks that turn: every walk from one end to the other, the one across the
+// Refresh included, shows each record once.
+TEST_P(WalkTurns, AQueryWithParametersOrderedWithTiesShowsEachRecordOnceAcrossOwnWritesAndARefresh) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 300;
+    const struct {
+        const char* sql;
+        std::vector<QVariant> values;
+    } shapes[] = {
+        {"SELECT id, tag, v, u, w FROM g WHERE v >= ? ORDER BY v", {0}},
+        {"SELECT tag, v, id, u, w FROM g WHERE id > ? AND v < ? ORDER BY v DESC", {-100000, 7}},
+        {"SELECT * FROM g WHERE w LIKE ? ORDER BY w, v", {QStringLiteral("x%")}},
+        {"select tag, u, w, v, id from g where tag <> ? order by w desc", {-1}},
+        {"SELECT id, tag, v, u, w, ? AS p FROM g ORDER BY v", {QStringLiteral("p")}},
+        {"SELECT id, tag, v, u, w FROM g WHERE v IN (SELECT v FROM g WHERE tag > ?) ORDER BY v, w", {QStringLiteral("0")}},
+    };
+    for (const auto& shape : shapes)
+        for (const unsigned seed : {8201u, 8202u}) {
+            std::mt19937 random(seed);
+            const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            std::string log = std::string(shape.sql) + ", seed " + std::to_string(seed) + ":";
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER, v INTEGER, u INTEGER, w VARCHAR(10))"));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i, i % 7, 0, 'x' || (i % 3)"), kCount));
+            auto set = std::make_unique<TADOQuery>();
+            set->SQL = QString::fromLatin1(shape.sql);
+            set->Parameters = shape.values;
+            set->SetConnection(db_);
+            set->Reading = GetParam().Way;
+            set->Open();
+            TField* id = set->FieldByName(QStringLiteral("id"));
+            TField* tag = set->FieldByName(QStringLiteral("tag"));
+            std::set<int> ids;
+            for (int i = 1; i <= kCount; ++i) ids.insert(10 * i);
+            const auto freeId = [&] {
+                for (;;) {
+                    const int k = pick(0, 2) == 0 ? -pick(1, 50) * 10 - 5 : pick(0, kCount) * 10 + 5;
+                    if (ids.insert(k).second) return k;
+                }
+            };
+            int nextTag = kCount + 1;
+            std::map<int, int> seen;
+            std::set<int> gone;  // deleted by this data set once shown
+            std::string wrong;
+            const bool forward = pick(0, 1) == 0;
+            log += forward ? " on from First" : " back from Last";
+            std::map<int, char> at;  // the steps of the walk where it writes and where it refreshes
+            for (int w = pick(2, 4); w > 0; --w) {
+                const int step = pick(0, kCount - 200);
+                at[step] = 'w';
+                at[step + pick(1, 40)] = 'r';
+                if (pick(0, 1)) at[step + pick(41, 3000)] = 'r';
+            }
+            try {
+                forward ? set->First() : set->Last();
+                for (int step = 0; !(forward ? set->Eof() : set->Bof()) && step < 3 * kCount; ++step) {
+                    ++seen[tag->AsInteger()];
+                    bool stay = false;
+                    if (const auto it = at.find(step); it != at.end() && it->second == 'r') {
+                        log += " " + std::to_string(step) + ":Refresh";
+                        set->Refresh();
+                    } else if (it != at.end()) {
+                        log += " " + std::to_string(step) + ":";
+                        const int what = pick(0, 5);
+                        if (what == 0) {
+                            set->Insert();
+                            id->SetAsInteger(freeId());
+                            tag->SetAsInteger(nextTag);
+                            set->FieldByName(QStringLiteral("v"))->SetAsInteger(pick(0, 6));
+                            set->FieldByName(QStringLiteral("w"))->SetAsString(QStringLiteral("x%1").arg(pick(0, 2)));
+                            set->Post();
+                            log += "insert(" + std::to_string(nextTag) + ")";
+                            // before the record shown, which a walk on passes again
+                            ++seen[nextTag++];
+                            if (forward) set->Next();
+                        } else if (what == 1) {
+                            log += "delete(" + std::to_string(tag->AsInteger()) + ")";
+                            gone.insert(tag->AsInteger());
+                            set->Delete();
+                            // the record after it is current now, not shown yet
+                            stay = !set->IsEmpty() && !seen.count(tag->AsInteger());
+                        } else {
+                            const char* field = what == 2 ? "id" : what == 3 ? "v" : "u";
+                            const int k = what == 2 ? freeId() : what == 3 ? pick(0, 6) : pick(1, 1000);
+                            log += std::string(field) + "(" + std::to_string(tag->AsInteger()) + " to " + std::to_string(k) + ")";
+                            set->Edit();
+                            set->FieldByName(QString::fromLatin1(field))->SetAsInteger(k);
+                            set->Post();
+                        }
+                    }
+                    if (!stay) forward ? set->Next() : set->Prior();
+                }
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString() + " ";
+            }
+            // the records the statement gives now
+            std::set<int> want;
+            QSqlQuery q(other_);
+            ASSERT_TRUE(q.prepare(QStringLiteral("SELECT tag FROM (%1) AS s").arg(QString::fromLatin1(shape.sql))));
+            for (const QVariant& value : shape.values) q.addBindValue(value);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            while (q.next()) want.insert(q.value(0).toInt());
+            std::erase_if(seen, [&](const auto& shown) { return gone.count(shown.first) && shown.second == 1; });
+            if (const std::string out = notOnceOf(want, seen); !out.empty()) wrong += "across the Refresh: " + out;
+            const auto walkTo = [&](bool on, int steps, bool whole, const char* name) {
+                const std::string out = walkOnce(*set, on, steps, whole, want, {});
+                if (!out.empty()) wrong += std::string(name) + ": " + out;
+            };
+            try {
+                walkTo(!forward, 3 * kCount, true, "to the other end");
+                walkTo(forward, pick(1, 4000), false, "part way");
+                set->Refresh();
+                walkTo(!forward, 3 * kCount, false, "back to that end after a Refresh");
+                walkTo(forward, 3 * kCount, true, "to the other end again");
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString();
+            }
+            SCOPED_TRACE(log);
+            EXPECT_EQ(wrong, "");
+            set->Close();
+            if (HasFailure()) return;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
