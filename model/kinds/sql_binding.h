@@ -61,7 +61,8 @@
 //   itself or with a number function, length, count, sum, avg, min, max,
 //   arithmetic or cast to a number type of such columns (n = P1 with 3.50
 //   is a numeric comparison, as written), but not what an UPDATE's SET
-//   assigns nor a value in a row compared with a row, which take the
+//   assigns, a value in a row compared with a row nor one beside a column
+//   of real (which compares 0.1 written there as a double), which take the
 //   column's type. The whole row of a derived table, WITH or VALUES given
 //   to a function of any type (row_to_json(s), to_json(s)) passes its
 //   columns on as they are, and the items of a record given to one

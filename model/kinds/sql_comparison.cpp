@@ -60,7 +60,7 @@ struct TReader : TValueMeetings {
     // A column of a table the FROM lists around it give, the innermost
     // first, of a number type, by the names as the database keeps them
     // (PostgreSQL folds a name written without quotes to lower case).
-    bool numberColumnAt(size_t a, size_t e) {
+    bool numberColumnAt(size_t a, size_t e, bool* real = nullptr) {
         size_t at = a;
         QString qualifier;
         if (e == a + 3 && Tokens[a + 1].Kind == TKind::Dot && isName(a) && isName(a + 2)) {
@@ -98,7 +98,10 @@ struct TReader : TValueMeetings {
                     if (first != kNone) break;
                 }
             }
-            if (first != kNone) return isNumberType(type);
+            if (first != kNone) {
+                if (real) *real = isRealType(type);
+                return isNumberType(type);
+            }
             if (level == kNone) return false;
         }
     }
@@ -119,9 +122,10 @@ struct TReader : TValueMeetings {
             const auto [type, end] = typeAt(Tokens[a].Kind == TKind::Mark ? a : a - 1, e);
             const bool number = end == e && isNumberType(type);
             NumberColumns.insert(key(a, e), number);
+            RealColumns.insert(key(a, e), number && isRealType(type));
             return number;
         }
-        bool columns = false, numbers = true;
+        bool columns = false, numbers = true, reals = false;
         for (size_t j = a; j < e && numbers;) {
             const TToken& t = Tokens[j];
             const bool group = t.Kind == TKind::Open && t.Text == QLatin1String("(") && Match[j] != kNone && Match[j] < e;
@@ -137,7 +141,7 @@ struct TReader : TValueMeetings {
                 ++j;
                 continue;
             }
-            bool number = false, column = true;
+            bool number = false, column = true, real = false;
             size_t u = j + 1;
             const bool call = isName(j) && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Tokens[j + 1].Text == QLatin1String("(") &&
                               Match[j + 1] != kNone && Match[j + 1] < e;
@@ -151,7 +155,9 @@ struct TReader : TValueMeetings {
             } else if (isWord(t, "CAST") && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Match[j + 1] != kNone && Match[j + 1] < e) {
                 size_t as = j + 2;
                 while (as < Match[j + 1] && !(Parent[as] == j + 1 && isWord(Tokens[as], "AS"))) ++as;
-                number = as < Match[j + 1] && isNumberType(typeAt(as + 1, Match[j + 1]).first);
+                const QString type = as < Match[j + 1] ? typeAt(as + 1, Match[j + 1]).first : QString();
+                number = isNumberType(type);
+                real = isRealType(type);
                 u = Match[j + 1] + 1;
             } else if (call) {
                 const QString& name = t.Text;
@@ -159,30 +165,52 @@ struct TReader : TValueMeetings {
                 static const QStringList counts = {"COUNT", "LENGTH", "CHAR_LENGTH", "CHARACTER_LENGTH", "OCTET_LENGTH"};
                 if (t.Kind == TKind::Word && (IsNumberFunction(name) || counts.contains(name))) {
                     number = true;
+                    // abs of a real is a real
+                    if (isWord(t, "ABS"))
+                        for (const auto& [from, to] : itemsOf(j + 1)) real = real || realColumn(from, to);
                 } else if (isWord(t, "SUM") || isWord(t, "AVG") || isWord(t, "MIN") || isWord(t, "MAX")) {
                     const auto items = itemsOf(j + 1);
                     number = !items.empty();
-                    for (const auto& [from, to] : items) number = number && (untyped(from, to) || numberColumn(from, to));
+                    for (const auto& [from, to] : items) {
+                        number = number && (untyped(from, to) || numberColumn(from, to));
+                        real = real || (number && !isWord(t, "AVG") && realColumn(from, to));
+                    }
                 }
             } else {
                 u = j + 2 < e && Tokens[j + 1].Kind == TKind::Dot ? j + 3 : j + 1;
-                number = !(u < e && Tokens[u].Kind == TKind::Open) && numberColumnAt(j, u);
+                number = !(u < e && Tokens[u].Kind == TKind::Open) && numberColumnAt(j, u, &real);
             }
             // x::type, of a number type or not
             while (u + 1 < e && Tokens[u].Kind == TKind::Other && Tokens[u].Text == QLatin1String(":") &&
                    Tokens[u].End == Tokens[u + 1].Start) {
                 const auto [type, end] = typeAt(u + 1, e);
                 number = isNumberType(type);
+                real = isRealType(type);
                 column = true;
                 u = end;
             }
             numbers = number;
             columns = columns || column;
+            reals = reals || real;
             j = u;
         }
         const bool number = columns && numbers;
         NumberColumns.insert(key(a, e), number);
+        RealColumns.insert(key(a, e), number && reals);
         return number;
+    }
+
+    // Whether such a range holds a column of real (float4) or a cast to
+    // it: PostgreSQL compares it with a number written there as a double,
+    // so 0.1 finds none of its values, where a value typed beside it
+    // itself takes its type and finds them.
+    QHash<quint64, bool> RealColumns;
+    bool realColumn(size_t a, size_t e) override { return numberColumn(a, e) && RealColumns.value(key(a, e)); }
+
+    static bool isRealType(const QString& type) {
+        static const QRegularExpression real(QRegularExpression::anchoredPattern(QStringLiteral(R"(real|float4|float\s*\(\s*([1-9]|1[0-9]|2[0-4])\s*\))")),
+                                             QRegularExpression::CaseInsensitiveOption);
+        return real.match(type.trimmed()).hasMatch();
     }
 
     // The type named at tokens[from, to) (double precision, numeric(10, 2),
@@ -954,7 +982,7 @@ bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype
     const auto [a, e] = tokensAt(r.Tokens, start, end, "");
     if (e != a + 1) return false;
     const TReader::TMeets met = r.meets(a, e);
-    if (met != TReader::TMeets::Number) return met == TReader::TMeets::Untyped;
+    if (met != TReader::TMeets::Number && met != TReader::TMeets::Real) return met == TReader::TMeets::Untyped;
     // a column of a number type meets the value typed beside it as that
     // column's type, but not a subquery's or derived table's column, of
     // which PostgreSQL makes an untyped value a text first
@@ -966,6 +994,7 @@ bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype
     TSqlValueReach reach;
     const auto [from, to] = passedOn(r, a, e, reach);
     if (column(a, e) || column(from, to)) return true;
+    if (met == TReader::TMeets::Real) return false;
     // beside such a column itself (n = P1, abs(n) < P1, n IN (P1, P2)) it
     // is the number it spells too, as written there: n = 3.50 is a numeric
     // comparison where an untyped "3.50" would be refused as an integer;

@@ -128,7 +128,9 @@ public:
     // itself (n = P1, abs(n) < P1) a value is the number it spells too,
     // except in a row compared with a row (ROW(txt, n) = ROW(P1, P2)) and
     // in what an UPDATE's SET assigns (SET n = P1, SET n = n + P1), where
-    // it takes the column's type.
+    // it takes the column's type, and beside a column of real (float4),
+    // which PostgreSQL compares with a decimal written there as a double:
+    // there too it takes the column's type (r4 = P1 finds 0.1).
     bool MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype end);
 
 private:

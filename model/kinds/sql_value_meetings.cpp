@@ -129,7 +129,7 @@ TValueMeetings::TMeets TValueMeetings::meeting(const std::vector<std::pair<size_
     for (const auto& [a, e] : ranges) {
         if (untyped(a, e)) continue;
         if (!numberColumn(a, e)) return TMeets::Typed;
-        met = TMeets::Number;
+        met = std::max(met, realColumn(a, e) ? TMeets::Real : TMeets::Number);
     }
     return met;
 }
@@ -314,7 +314,8 @@ TValueMeetings::TMeets TValueMeetings::meetsOnce(size_t a, size_t e) {
     if ((prev && isNumberOperator(*prev)) || (next && isNumberOperator(*next))) {
         const size_t from = valueStart(a), to = valueEnd(e);
         // with columns of a number type (n + (SELECT P1)), a number too
-        if (!untyped(from, to)) return numberColumn(from, to) ? with(TMeets::Number, meets(from, to)) : TMeets::Typed;
+        if (!untyped(from, to))
+            return numberColumn(from, to) ? with(realColumn(from, to) ? TMeets::Real : TMeets::Number, meets(from, to)) : TMeets::Typed;
         return with(TMeets::Untyped, meets(from, to));
     }
     // another operator on either side

@@ -17,12 +17,16 @@ bool takesTextArgument(const QString& name, int argument);
 struct TValueMeetings : TStatement {
     // What the value at a place meets, from least to most: Number where it
     // meets besides untyped ones a column of a number type (numberColumn).
-    enum class TMeets { Nothing, Untyped, Number, Typed };
+    // Real where such a column is of real (float4), which a value beside it
+    // itself keeps the type of (sql_comparison.cpp).
+    enum class TMeets { Nothing, Untyped, Number, Real, Typed };
     virtual ~TValueMeetings() = default;
     // Whether tokens[a, e) is a column (qualified or not) of a table the
     // statement names whose type is known to be a number type; false where
     // the types are not known.
     virtual bool numberColumn(size_t /*a*/, size_t /*e*/) { return false; }
+    // Whether it is such a column of real (float4) or holds one.
+    virtual bool realColumn(size_t /*a*/, size_t /*e*/) { return false; }
     std::vector<bool> IsValue;  // a token where a value is bound
     QHash<quint64, bool> Untyped;
     QHash<quint64, TMeets> Meetings;

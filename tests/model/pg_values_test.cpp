@@ -554,12 +554,21 @@ TEST_F(PgValues, ValuesThroughWholeRowsHypotheticalSetsAndSubqueriesBesideNumber
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
     // what an UPDATE assigns to a whole-number column is still refused
-    // where it is no whole number, which written there would be rounded
+    // where it is no whole number, which written there would be rounded;
+    // beside a column of real a value keeps its type, which finds 0.1
+    // where the decimal written there, compared as a double, would not
+    exec("DROP TABLE IF EXISTS pf");
+    exec("CREATE TABLE pf (id int, r4 real)");
+    exec("INSERT INTO pf VALUES (1, 0.1), (2, 2.5)");
     const struct {
         const char* sql;
         const char* value;
         const char* found;
-    } stored[] = {
+    } kept[] = {
+        {"SELECT id FROM pf WHERE r4 = P1 OR r4 IN (P1, 7) ORDER BY id", "0.1", "1"},
+        {"SELECT id FROM pf WHERE abs(r4) = P1 OR r4 * 2 < P1 ORDER BY id", "0.1", "1"},
+        {"SELECT id FROM pf WHERE r4 = P1 ORDER BY id", "0.1", "1"},
+        {"SELECT id FROM pf WHERE r4 = P1 ORDER BY id", "2.50", "2"},
         {"UPDATE pv SET n = P1 WHERE id = 1 RETURNING n", "3", "3"},
         {"UPDATE pv SET n = P1 WHERE id = 1 RETURNING n", "3.50", "error: ERROR:  invalid input syntax for type integer: \"3.50\""},
         {"UPDATE pv SET n = n + P1, d = P1 WHERE id = 1 RETURNING n", "2.5", "error: ERROR:  invalid input syntax for type integer: \"2.5\""},
@@ -567,7 +576,7 @@ TEST_F(PgValues, ValuesThroughWholeRowsHypotheticalSetsAndSubqueriesBesideNumber
         {"UPDATE pv SET n = (SELECT max(n) FROM pv WHERE n < P1) WHERE id = 1 RETURNING n", "3.50", "3"},
         {"WITH u AS (UPDATE pv SET n = coalesce(P1, 0) WHERE id = 1 RETURNING n) SELECT n FROM u", "2.5", "error: ERROR:  invalid input syntax for type integer: \"2.5\""},
     };
-    for (const auto& c : stored) {
+    for (const auto& c : kept) {
         SCOPED_TRACE(std::string(c.sql) + " with '" + c.value + "'");
         const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), {{QStringLiteral("P1"), QString::fromLatin1(c.value)}}, SqlDialectOf(db_));
         EXPECT_EQ(rows(b.Text, b.Values), c.found);
