@@ -245,12 +245,28 @@ std::vector<TLeftRecord> TWebForm::ClickLeavesTypingBehind(int index) const {
     if (!twin.HasClickHook() || !twin.ZxObject->Visible || !twin.ZxObject->Enable) return left;
     const TZxActions* list = twin.ZxObject->OnClickActions.Made();
     if (!list) return left;
-    // the first of Post, Cancel, Refresh and Delete that the list gives a
-    // data set, as its own action or the data set's method, in a branch or a
-    // loop, or in a custom method it calls, tells whether it wants the typing
-    // (a post) or leaves it (the others)
-    std::vector<const TDataSet*> posted;
-    std::vector<const TZxActions*> walked;
+    // What may come first to each data set's record on the ways through the
+    // list: nothing yet, a Cancel or Refresh, a Delete (each leaves the
+    // typing), or anything else that names the data set (a Post, a move that
+    // posts, a read of its fields: each wants the record as typed), as its
+    // own action or the data set's method, called on the object or on the
+    // receiver a method call names. Either branch of an If may be taken and
+    // a loop may run no round, so every way is counted; the typing is left
+    // behind where some way leaves the record and none names it otherwise
+    // first (a Post on another way would store the record without it).
+    enum : unsigned { Undecided = 1, Leaves = 2, Deletes = 4, Wants = 8 };
+    using TWays = std::vector<std::pair<const TDataSet*, unsigned>>;
+    const auto waysOf = [](const TWays& ways, const TDataSet* set) {
+        const auto it = std::ranges::find(ways, set, &TWays::value_type::first);
+        return it == ways.end() ? unsigned(Undecided) : it->second;
+    };
+    // the ways of both, where a data set either has not met counts as undecided there
+    const auto join = [&waysOf](TWays& into, const TWays& other) {
+        for (auto& [set, ways] : into) ways |= waysOf(other, set);
+        for (const auto& [set, ways] : other)
+            if (std::ranges::find(into, set, &TWays::value_type::first) == into.end()) into.emplace_back(set, ways | Undecided);
+    };
+    std::vector<const TZxActions*> calling;
     const TNameSyntax syntax = TNameSyntax::Current();
     // the data set of a table or query object of this page
     const auto dataSetOf = [](const TZxObject* object) -> const TDataSet* {
@@ -271,64 +287,63 @@ std::vector<TLeftRecord> TWebForm::ClickLeavesTypingBehind(int index) const {
             if (t.get() == receiver) return int32_t(t->ZxObject->ObjectType) == action.OptionInt ? t->ZxObject : nullptr;
         return nullptr;
     };
-    std::function<void(const TZxActions&, const TVariable*)> walk = [&](const TZxActions& actions, const TVariable* locals) {
-        if (std::ranges::find(walked, &actions) != walked.end()) return;
-        walked.push_back(&actions);
+    // what a data set's method of that name does first to its record
+    const auto methodDoes = [](const QString& name) -> unsigned {
+        if (name == QLatin1String("Cancel") || name == QLatin1String("Refresh")) return Leaves;
+        return name == QLatin1String("Delete") ? Deletes : Wants;
+    };
+    std::function<void(const TZxActions&, const TVariable*, TWays&)> walk = [&](const TZxActions& actions,
+                                                                              const TVariable* locals, TWays& ways) {
+        // a method calling itself goes through the same actions again
+        if (std::ranges::find(calling, &actions) != calling.end()) return;
+        calling.push_back(&actions);
         for (const TZxAction& action : actions.Actions) {
-            bool posts = false, deletes = false;
+            unsigned first = Wants;
             const TDataSet* set = nullptr;
-            // a data set's method of that name: true when it is one that
-            // posts or leaves the record
-            const auto method = [&](const QString& name) {
-                posts = name == QLatin1String("Post");
-                deletes = name == QLatin1String("Delete");
-                return posts || deletes || name == QLatin1String("Cancel") || name == QLatin1String("Refresh");
-            };
             switch (action.Command) {
-            case ctDataSetPost: posts = true; [[fallthrough]];
             case ctDataSetCancel:
-            case ctDataSetRefresh:
-                set = dataSetOf(GetZxObjectFromName(action.Param1));
-                break;
-            case ctDataSetDelete:
-                deletes = true;
-                set = dataSetOf(GetZxObjectFromName(action.Param1));
-                break;
-            case ctCallObjectMethod:
-                if (!method(action.Param2)) continue;
-                set = dataSetOf(GetZxObjectFromName(action.Param1));
-                break;
+            case ctDataSetRefresh: first = Leaves; break;
+            case ctDataSetDelete: first = Deletes; break;
+            case ctCallObjectMethod: first = methodDoes(action.Param2); break;
             case ctCallMethod:
-                if ((action.OptionInt != otDBTable && action.OptionInt != otDBQuery) || !method(action.Param2)) continue;
+                if (action.OptionInt != otDBTable && action.OptionInt != otDBQuery) continue;
+                first = methodDoes(action.Param2);
                 set = dataSetOf(receiverOf(action, locals));
                 break;
             case ctIfThenElse:
             case ctWhileDo:
-            case ctLoop:
-                walk(*action.Actions1, locals);
-                walk(*action.Actions2, locals);
+            case ctLoop: {
+                // a branch of each, or a loop's body run or not
+                TWays taken = ways;
+                walk(*action.Actions1, locals, taken);
+                if (action.Command == ctIfThenElse) walk(*action.Actions2, locals, ways);
+                join(ways, taken);
                 continue;
+            }
             case ctCallCustomMethod: {
                 // the page's methods of that name, else the project's, as a call runs them
                 bool found = false;
                 for (const TZxActions& m : CustomMethods.ActionsGroup)
-                    if (syntax.NameMatches(m.StringParam, action.Param1)) found = true, walk(m, &m.Variables);
+                    if (syntax.NameMatches(m.StringParam, action.Param1)) found = true, walk(m, &m.Variables, ways);
                 if (!found)
                     for (const TZxActions& m : session_.CustomMethods.ActionsGroup)
-                        if (syntax.NameMatches(m.StringParam, action.Param1)) walk(m, &m.Variables);
+                        if (syntax.NameMatches(m.StringParam, action.Param1)) walk(m, &m.Variables, ways);
                 continue;
             }
-            default: continue;
+            default: break;
             }
+            if (action.Command != ctCallMethod) set = dataSetOf(GetZxObjectFromName(action.Param1));
             if (!set) continue;
-            if (std::ranges::find(posted, set) != posted.end() ||
-                std::ranges::find(left, set, &TLeftRecord::DataSet) != left.end())
-                continue;
-            if (posts) posted.push_back(set);
-            else left.push_back({set, deletes});
+            const auto it = std::ranges::find(ways, set, &TWays::value_type::first);
+            if (it == ways.end()) ways.emplace_back(set, first);
+            else if (it->second & Undecided) it->second = (it->second & ~unsigned(Undecided)) | first;
         }
+        calling.pop_back();
     };
-    walk(*list, &list->Variables);
+    TWays ways;
+    walk(*list, &list->Variables, ways);
+    for (const auto& [set, w] : ways)
+        if ((w & (Leaves | Deletes)) && !(w & Wants)) left.push_back({set, (w & Deletes) != 0});
     return left;
 }
 

@@ -73,10 +73,12 @@ public:
     void WebObjectClick(int index);
     // The records the click list of the object at index leaves without what
     // was typed into them, as the navigator's Cancel, Refresh and Delete do:
-    // each data set the list cancels, refreshes or deletes from, wherever in
-    // it (by the action or the data set's method, called on the object or on
-    // the receiver a method call names among its arguments, in a branch, a
-    // loop or a custom method it calls), unless the list posts it before.
+    // each data set the list cancels, refreshes or deletes from (by the
+    // action or the data set's method, called on the object or on the
+    // receiver a method call names among its arguments, in a branch, a loop
+    // or a custom method it calls) before anything else names it, on some
+    // way through the list; not where another way posts it or names it
+    // otherwise first.
     std::vector<TLeftRecord> ClickLeavesTypingBehind(int index) const;
 
     // The database wiring of a loaded page.

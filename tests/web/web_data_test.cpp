@@ -1184,6 +1184,76 @@ TEST_P(WebDataPages, AMethodCalledOnAVariablesReceiverLeavesTheRecordAsTheTables
             }
 }
 
+// A button whose list may post the record on some way through it (an If
+// whose other branch posts, a loop that may run no round before a Post, a
+// move that posts before a Cancel) takes what was typed into the record
+// first: it is stored where the list posts, and a refused value is told
+// with nothing stored, never an empty or old record in its place.
+TEST_P(WebDataPages, AListThatMayPostTheRecordTakesWhatWasTypedFirst) {
+    // the table 0, grid 1, navigator 2, id 3, name 4, qty 5, price 6, buttons 7 to 12
+    TPageFormBase& page =
+        AddGridPage({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("price")});
+    const QString t = QStringLiteral("T");
+    Project.Variables.push_back(BoolVar(QStringLiteral("No"), false));
+    Project.Variables.push_back(BoolVar(QStringLiteral("Yes"), true));
+    Project.Variables.push_back(NewVariable(QStringLiteral("Zero"), vtInteger));
+    const auto either = [&](const QString& condition, TZxAction then, TZxAction otherwise) {
+        TZxAction a = Command(ctIfThenElse, condition, {}, -1);
+        a.Actions1 = List({std::move(then)});
+        a.Actions2 = List({std::move(otherwise)});
+        return a;
+    };
+    const auto loop = [&](TCommandType kind, const QString& variable) {
+        TZxAction a = Command(kind, variable, kind == ctLoop ? QStringLiteral("~") : QString());
+        a.Actions1 = List({Command(ctDataSetCancel, t)});
+        return a;
+    };
+    const TZxAction post = Command(ctDataSetPost, t), cancel = Command(ctDataSetCancel, t);
+    AddWebButton(page, QStringLiteral("B6"), QStringLiteral("B6"), {either(QStringLiteral("~~No"), cancel, post)});
+    AddWebButton(page, QStringLiteral("B7"), QStringLiteral("B7"), {either(QStringLiteral("~~Yes"), post, cancel)});
+    AddWebButton(page, QStringLiteral("B8"), QStringLiteral("B8"), {loop(ctLoop, QStringLiteral("~~Zero")), post});
+    AddWebButton(page, QStringLiteral("B9"), QStringLiteral("B9"), {loop(ctWhileDo, QStringLiteral("~~No")), post});
+    AddWebButton(page, QStringLiteral("B10"), QStringLiteral("B10"),
+                 {either(QStringLiteral("~~No"), Action(ctCallObjectMethod, t, QStringLiteral("Cancel"), QString()),
+                         Action(ctCallObjectMethod, t, QStringLiteral("Post"), QString()))});
+    AddWebButton(page, QStringLiteral("B11"), QStringLiteral("B11"), {Command(ctDataSetLast, t), cancel});
+    Serve();
+    const QStringList names = Names(), qtys = Column(QStringLiteral("qty"));
+    for (const char* start : {"2:n4", "2:n6"})  // Insert, Edit
+        for (const char* qty : {"42", "3.3"})
+            for (int button = 7; button <= 12; ++button) {
+                SCOPED_TRACE(std::string(start) + " qty " + qty + " button " + std::to_string(button));
+                Exec(QStringLiteral("DELETE FROM customers WHERE id > 3"));
+                Exec(QStringLiteral("UPDATE customers SET name = 'Ada', qty = 4 WHERE id = 1"));
+                TBrowser b = Browser();
+                std::string page = b.Get();
+                b.Post({{"_shown", "1"}, {"_pg", HiddenFieldOf(page, "_pg")}, {"_data", start}});
+                page = b.Get();
+                const bool inserting = std::string(start) == "2:n4";
+                b.Post({{"_shown", "1"},
+                        {"_pg", HiddenFieldOf(page, "_pg")},
+                        {"c3", inserting ? "9" : BoxValueOf(page, 3)},
+                        {"c4", "Typed"},
+                        {"c5", qty},
+                        {"c6", BoxValueOf(page, 6)},
+                        {"_click", std::to_string(button)}});
+                page = b.Get();
+                if (std::string(qty) == "42") {
+                    EXPECT_FALSE(Shows(page, "is not a valid")) << page;
+                    QStringList wantNames = names, wantQtys = qtys;
+                    if (inserting) wantNames << "Typed", wantQtys << "42";
+                    else wantNames[0] = "Typed", wantQtys[0] = "42";
+                    EXPECT_EQ(Names(), wantNames);
+                    EXPECT_EQ(Column(QStringLiteral("qty")), wantQtys);
+                } else {
+                    EXPECT_TRUE(Shows(page, "is not a valid")) << page;
+                    EXPECT_EQ(BoxValueOf(page, 5), "3.3");
+                    EXPECT_EQ(Names(), names);
+                    EXPECT_EQ(Column(QStringLiteral("qty")), qtys);
+                }
+            }
+}
+
 namespace {
 // A text a page's list puts into a data set counts against the bound as one
 // put into a label does: a table's filter, a field's value in a record
