@@ -177,11 +177,20 @@ public:
         return true;
     }
     // What must be given back before TakeNewSession takes a new session for
-    // client (0: it would now).
-    size_t NewSessionShortfall(const std::string& client, const THold& replaces = nullptr) const {
+    // client (0: it would now), were freed bytes of other clients given back
+    // first.
+    size_t NewSessionShortfall(const std::string& client, const THold& replaces = nullptr, size_t freed = 0) const {
         const size_t expected = newSession_.load();
         std::lock_guard lock(mutex_);
-        return NewSessionOverLocked(client, expected, replaces);
+        return NewSessionOverLocked(client, expected, replaces, 0, true, freed);
+    }
+    // Whether the whole has no room for a new session for client, whatever
+    // the client's share (TakeNewSession would refuse it were the client
+    // alone), were freed bytes of other clients given back first.
+    bool NewSessionFull(const std::string& client, const THold& replaces = nullptr, size_t freed = 0) const {
+        const size_t expected = newSession_.load();
+        std::lock_guard lock(mutex_);
+        return NewSessionOverLocked(client, expected, replaces, 0, false, freed) > 0;
     }
     // The new session of that hold was made holding bytes (its first page
     // read), and the next new session is expected to hold as much. Its hold
@@ -472,10 +481,12 @@ private:
     // client, expected to hold expected, may take (see TakeNewSession);
     // mine: what the new session's own hold counts already (judged again
     // when its turn comes or its page was read).
-    size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces, size_t mine = 0) const {
+    size_t NewSessionOverLocked(const std::string& client, size_t expected, const THold& replaces, size_t mine = 0,
+                                bool shared = true, size_t freed = 0) const {
         const auto* leaving = static_cast<const TCount*>(replaces.get());
         const size_t credit = leaving && !leaving->Ended && !leaving->Beside ? leaving->Bytes.load() : 0;
-        const size_t bounded = Bounded(), held = bounded - std::min(bounded, credit) + expected;
+        const size_t bounded = Bounded() - std::min(Bounded(), freed);
+        const size_t held = bounded - std::min(bounded, credit) + expected;
         const auto it = clients_.find(client);
         size_t own = it == clients_.end() ? 0 : it->second;
         const size_t ownCredit = leaving && leaving->Client == client ? std::min(own, credit) : 0;
@@ -485,7 +496,7 @@ private:
                                                            : 2 * limit_ - Reserve();
         const size_t over = held > ceiling ? held - ceiling : 0;
         // a session in place of one of its own as large takes the client no further
-        if (expected <= ownCredit || own - std::min(own, mine) <= Light()) return over;
+        if (!shared || expected <= ownCredit || own - std::min(own, mine) <= Light()) return over;
         // a client holding more than a light one shares the room with the
         // others that do: see ShareOver
         return std::max(over, ShareOver(own + expected, held, HeavyOthersLocked(client), 2 * limit_ - Reserve()));

@@ -475,6 +475,52 @@ private:
         return true;
     }
 
+    // Ends what a newcomer of group needs to find room of posted data for a
+    // new session, by the rule of the table's places counted in bytes
+    // (MakePostRoom); false, nothing ended, where that would not be enough.
+    // The session a new start replaces (whose hold is leaving) is not ended
+    // for it.
+    bool MakePostRoomFor(const std::string& group, const TPostMemory::THold& leaving) {
+        std::vector<std::shared_ptr<TSessionEntry>> ended;
+        {
+            std::lock_guard lock(mutex_);
+            std::vector<TRoomSession> sessions;
+            std::vector<TSessions::iterator> where;
+            sessions.reserve(sessions_.size());
+            where.reserve(sessions_.size());
+            for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+                const TSessionEntry& e = *it->second;
+                if (leaving && e.PostHold == leaving) continue;
+                sessions.push_back({&e.Address, e.Posted, !e.Made || e.Running.load() > 0, e.LastAccess,
+                                    TPostMemory::BytesOf(e.PostHold)});
+                where.push_back(it);
+            }
+            // the sessions that would go, one at a time, until what they
+            // hold makes room; a newcomer's page rarely needs more than a few
+            const TRoomLimits limits{settings_.MaxSessions, settings_.MaxSessionsPerAddress, PostedIdle()};
+            const size_t room = 2 * postMemory_->Limit() - postMemory_->Reserve();
+            std::vector<TSessions::iterator> going;
+            size_t freed = 0;
+            while (postMemory_->NewSessionShortfall(group, leaving, freed) > 0) {
+                if (going.size() >= 64) return false;
+                const std::optional<size_t> victim = MakePostRoom(
+                    sessions, group, room, postMemory_->NewSessionFull(group, leaving, freed), limits, settings_.Clock());
+                if (!victim) return false;
+                freed += sessions[*victim].Bytes;
+                going.push_back(where[*victim]);
+                sessions.erase(sessions.begin() + std::ptrdiff_t(*victim));
+                where.erase(where.begin() + std::ptrdiff_t(*victim));
+            }
+            for (const TSessions::iterator& it : going) {
+                // what it held is room at once, not when its thread lets it go
+                postMemory_->Forfeit(it->second->PostHold);
+                ended.push_back(Erase(it));
+            }
+        }
+        for (auto& e : ended) EndSession(e);
+        return true;
+    }
+
     // A new session for a client at address, its objects made on its own
     // thread; empty id when no room can be made or it was not made in time.
     // Its first page is expected to hold what the last new one's came to (a
@@ -494,6 +540,8 @@ private:
         }
         const TPostMemory::THold leavingHold = leaving ? leaving->PostHold : nullptr;
         entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
+        if (!entry->PostHold && MakePostRoomFor(entry->Address, leavingHold))
+            entry->PostHold = postMemory_->TakeNewSession(entry->Address, leavingHold);
         if (!entry->PostHold) return {};
         // a few first pages are read at once, each newcomer judged again when
         // its turn comes by what the pages read before it came to hold

@@ -29,33 +29,40 @@ std::optional<size_t> OwnVictim(const std::vector<TRoomSession>& sessions, const
 }
 
 // The least recently used idle session that may go (may) of the client
-// holding most sessions past fair, among the clients other than group that
-// hold more than one and such a session. None when no client past fair
-// holds one.
+// holding most (weight) past fair, among the clients other than group that
+// hold more than one session (counts) and such a session. None when no
+// client past fair holds one.
 template <typename TMay>
 std::optional<size_t> CrowdVictim(const std::vector<TRoomSession>& sessions,
-                                  const std::unordered_map<std::string_view, size_t>& held, const std::string& group,
+                                  const std::unordered_map<std::string_view, size_t>& weight,
+                                  const std::unordered_map<std::string_view, size_t>& counts, const std::string& group,
                                   size_t fair, TMay may) {
     // for each client past fair, its least recently used session that may go
     std::unordered_map<std::string_view, size_t> victim;
     for (size_t i = 0; i < sessions.size(); ++i) {
         const TRoomSession& s = sessions[i];
         if (s.Busy || *s.Group == group || !may(s)) continue;
-        const size_t count = held.at(*s.Group);
-        if (count <= fair || count <= 1) continue;
+        if (weight.at(*s.Group) <= fair || counts.at(*s.Group) <= 1) continue;
         auto [it, fresh] = victim.try_emplace(*s.Group, i);
         if (!fresh && s.LastAccess < sessions[it->second].LastAccess) it->second = i;
     }
     std::optional<size_t> found;
     size_t most = 0;
     for (const auto& [client, i] : victim) {
-        const size_t count = held.at(client);
-        if (!found || count > most || (count == most && sessions[i].LastAccess < sessions[*found].LastAccess)) {
+        const size_t w = weight.at(client);
+        if (!found || w > most || (w == most && sessions[i].LastAccess < sessions[*found].LastAccess)) {
             found = i;
-            most = count;
+            most = w;
         }
     }
     return found;
+}
+
+bool Visitor(const TRoomSession& s) { return !s.Posted; }
+
+// Whether a session that posted was left idle for long enough to go.
+auto IdleSincePosting(const TRoomLimits& limits, std::chrono::steady_clock::time_point now) {
+    return [&limits, now](const TRoomSession& s) { return s.Posted && now - s.LastAccess >= limits.PostedIdle; };
 }
 
 }  // namespace
@@ -89,9 +96,8 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
     // later ones out.
     const size_t fair = limits.MaxSessions / (held.size() + (ofGroup == 0 ? 1 : 0));
     const bool belowFair = ofGroup < fair;
-    const auto visitor = [](const TRoomSession& s) { return !s.Posted; };
     if (belowFair)
-        if (const auto victim = CrowdVictim(sessions, held, group, fair, visitor)) return {false, {*victim}};
+        if (const auto victim = CrowdVictim(sessions, held, held, group, fair, Visitor)) return {false, {*victim}};
     // else the place of one of its own visitors (its users' typing is not
     // lost for a colleague)
     if (const auto victim = OwnVictim(sessions, group, true)) return {false, {*victim}};
@@ -99,9 +105,24 @@ TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::str
     // enough not to be a user reading or typing, of the client holding most
     // past its fair share: so clients whose sessions each posted once, coming
     // one after another, do not lock later ones out either
-    if (full && belowFair && limits.PostedIdle != std::chrono::steady_clock::duration::max()) {
-        const auto idle = [&](const TRoomSession& s) { return s.Posted && now - s.LastAccess >= limits.PostedIdle; };
-        if (const auto victim = CrowdVictim(sessions, held, group, fair, idle)) return {false, {*victim}};
-    }
+    if (full && belowFair && limits.PostedIdle != std::chrono::steady_clock::duration::max())
+        if (const auto victim = CrowdVictim(sessions, held, held, group, fair, IdleSincePosting(limits, now)))
+            return {false, {*victim}};
     return {true, {}};
+}
+
+std::optional<size_t> MakePostRoom(const std::vector<TRoomSession>& sessions, const std::string& group, size_t room,
+                                   bool full, const TRoomLimits& limits, std::chrono::steady_clock::time_point now) {
+    std::unordered_map<std::string_view, size_t> bytes, counts;
+    for (const TRoomSession& s : sessions) {
+        bytes[*s.Group] += s.Bytes;
+        ++counts[*s.Group];
+    }
+    const auto own = bytes.find(group);
+    const size_t fair = room / (bytes.size() + (own == bytes.end() ? 1 : 0));
+    if (own != bytes.end() && own->second >= fair) return std::nullopt;
+    if (const auto victim = CrowdVictim(sessions, bytes, counts, group, fair, Visitor)) return victim;
+    if (full && limits.PostedIdle != std::chrono::steady_clock::duration::max())
+        return CrowdVictim(sessions, bytes, counts, group, fair, IdleSincePosting(limits, now));
+    return std::nullopt;
 }

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct TRoomSession {
     bool Posted = false;  // it posted a form of the application's pages
     bool Busy = false;    // being made, or a task of it runs
     std::chrono::steady_clock::time_point LastAccess;
+    size_t Bytes = 0;  // what it holds of posted data (web/held_memory.h)
 };
 
 struct TRoomLimits {
@@ -53,3 +55,16 @@ struct TRoomDecision {
 // now: the time the sessions' LastAccess is measured from (PostedIdle).
 TRoomDecision MakeRoom(const std::vector<TRoomSession>& sessions, const std::string& group, const TRoomLimits& limits,
                        std::chrono::steady_clock::time_point now = {});
+
+// The session that ends so that a newcomer of group finds room of posted
+// data (web/held_memory.h) where a new session finds none, by the rule of
+// the table's places counted in bytes: where its client holds less than its
+// fair share of room (room divided among the clients holding sessions,
+// itself counted), the least recently used idle session that never posted
+// of the client holding most bytes past its fair share; else, where the
+// room is full (not only the client past its share of it), the least
+// recently used session that posted of that client among those left idle
+// for limits.PostedIdle at least. Never the one session of a client. None
+// where no session may go: the newcomer is told the server is busy.
+std::optional<size_t> MakePostRoom(const std::vector<TRoomSession>& sessions, const std::string& group, size_t room,
+                                   bool full, const TRoomLimits& limits, std::chrono::steady_clock::time_point now);

@@ -25,6 +25,7 @@
 #include <QtGui/QImage>
 #include <QtSql/QSqlDatabase>
 #include <atomic>
+#include <map>
 #include <functional>
 #include <future>
 #include <thread>
@@ -1728,4 +1729,65 @@ TEST_P(WebDataRoomShares, AFewAddressesFillingWhatTheyMayLeaveANewcomerItsSessio
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, WebDataRoomShares, ::testing::Values(1, 2, 3));
+
+// Visitors from 30 addresses, one address after another, each load the
+// page until they are told the server is busy (and, in the second case,
+// click once each): each address fills its share of what those before it
+// left, so together they fill the room of posted data. A reader at an
+// address of its own came before them. Five fresh newcomers from addresses
+// of their own then get the page and their clicks run, each in the place of
+// sessions of the addresses holding most past their fair share: visitors
+// at once; sessions that posted only once left idle for two minutes (on the
+// server's clock: a minute after their clicks a newcomer is still told the
+// server is busy). The sessions ended say so at their next request; every
+// address keeps a session, and so does the reader.
+TEST_F(WebDataRoom, AddressesOneAfterAnotherFillingWhatTheyMayLeaveNewcomersTheirSessions) {
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "sessions that clicked once" : "visitors");
+        server.reset();
+        auto minutes = std::make_shared<std::atomic<int>>(0);
+        settings.Clock = [minutes] {
+            return std::chrono::steady_clock::time_point(std::chrono::minutes(minutes->load()));
+        };
+        Serve(settings);
+        const auto at = [posted](int kind, int n) {
+            return "127.26." + std::to_string(30 + 10 * posted + kind) + "." + std::to_string(n);
+        };
+        const std::string reader = at(0, 1);
+        const std::string readerCookie = Visit(reader).cookie;
+        ASSERT_FALSE(readerCookie.empty());
+        std::vector<std::pair<std::string, std::string>> crowd;  // address, cookie
+        for (int a = 1; a <= 30; ++a)
+            for (int i = 0; i < 100; ++i) {
+                const TVisit v = Visit(at(1, a));
+                if (v.status != 200) break;
+                if (posted) ASSERT_FALSE(Shows(Click(at(1, a), v.cookie, 3, "crowd").page, kEnded));
+                crowd.emplace_back(at(1, a), v.cookie);
+            }
+        if (posted) {
+            *minutes = 1;
+            EXPECT_EQ(Visit(at(2, 100)).status, 503);
+            *minutes = 2;
+        }
+        for (int i = 1; i <= 5; ++i) {
+            SCOPED_TRACE(i);
+            const TVisit page = Visit(at(2, i));
+            ASSERT_EQ(page.status, 200) << page.page.substr(0, 500);
+            EXPECT_TRUE(Shows(Click(at(2, i), page.cookie, 3, "typed").page, ">typed<"));
+        }
+        EXPECT_LE(server->HeldPostBytes(), size_t(2 * settings.MaxPostMemory));
+        EXPECT_FALSE(Shows(Visit(reader, "/", readerCookie).page, kEnded));
+        std::map<std::string, int> kept;
+        int ended = 0;
+        for (const auto& [address, cookie] : crowd) {
+            const bool gone = Shows(Visit(address, "/", cookie).page, kEnded);
+            ended += gone;
+            kept[address] += !gone;
+        }
+        EXPECT_GE(ended, 1);
+        // in the first case later addresses take earlier ones' visitors' places
+        if (!posted) EXPECT_EQ(kept.size(), 30u);
+        for (const auto& [address, count] : kept) EXPECT_GE(count, 1) << address;
+    }
+}
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -258,6 +259,65 @@ TEST(SessionRoomTest, AnIdleSessionThatPostedOfTheClientFurthestPastItsFairShare
          "c", {6, 100}, -2, 10},
     };
     ExpectRooms(cases);
+}
+
+// Room of posted data for a newcomer, sessions by group, posted, busy,
+// minutes since the start of the last access and bytes held: the session
+// that goes (-1: none), at minute 10 with sessions that posted going after
+// two minutes idle. A room of 1,200 bytes.
+TEST(SessionRoomTest, ANewcomerBelowItsFairShareOfPostedDataTakesTheRoomOfTheClientHoldingMost) {
+    const struct {
+        const char* name;
+        std::vector<std::tuple<const char*, bool, bool, int, size_t>> sessions;
+        const char* newcomer;
+        bool full;
+        int ended;
+    } cases[] = {
+        {"the least recently used visitor of the client holding most bytes, not most sessions",
+         {{"a", false, false, 2, 100}, {"a", false, false, 1, 100}, {"a", false, false, 3, 100},
+          {"b", false, false, 5, 400}, {"b", false, false, 4, 400}, {"x", false, false, 0, 100}},
+         "c", true, 4},
+        {"a visitor before an idle session that posted",
+         {{"b", true, false, 1, 400}, {"b", false, false, 9, 400}, {"x", false, false, 0, 400}},
+         "c", true, 1},
+        {"a busy visitor stays",
+         {{"b", false, true, 1, 400}, {"b", false, false, 9, 400}, {"x", false, false, 0, 400}},
+         "c", true, 1},
+        {"an idle session that posted where the room is full",
+         {{"b", true, false, 5, 400}, {"b", true, false, 8, 400}, {"x", false, false, 0, 400}},
+         "c", true, 0},
+        {"... not where only the newcomer's client is past its share",
+         {{"b", true, false, 5, 400}, {"b", true, false, 8, 400}, {"x", false, false, 0, 400}},
+         "c", false, -1},
+        {"... nor one in use",
+         {{"b", true, false, 9, 400}, {"b", true, false, 9, 400}, {"x", false, false, 0, 400}},
+         "c", true, -1},
+        {"the one session of a client stays, however large",
+         {{"b", false, false, 0, 900}, {"x", false, false, 0, 300}}, "c", true, -1},
+        {"a newcomer whose client holds its fair share takes nothing",
+         {{"b", false, false, 0, 200}, {"b", false, false, 0, 200}, {"c", false, false, 0, 400},
+          {"c", false, false, 0, 400}},
+         "c", true, -1},
+        {"clients within their fair share keep their visitors",
+         {{"b", false, false, 0, 100}, {"b", false, false, 0, 100}, {"x", false, false, 0, 200},
+          {"y", false, false, 0, 200}, {"z", false, false, 0, 200}},
+         "c", true, -1},
+    };
+    const TRoomLimits limits{1000, 100, std::chrono::minutes(2)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> groups;
+        groups.reserve(c.sessions.size());
+        for (const auto& s : c.sessions) groups.emplace_back(std::get<0>(s));
+        std::vector<TRoomSession> sessions;
+        for (size_t i = 0; i < c.sessions.size(); ++i) {
+            const auto& [g, posted, busy, minutes, bytes] = c.sessions[i];
+            sessions.push_back({&groups[i], posted, busy, Clock::time_point(std::chrono::minutes(minutes)), bytes});
+        }
+        const std::optional<size_t> ended =
+            MakePostRoom(sessions, c.newcomer, 1200, c.full, limits, Clock::time_point(std::chrono::minutes(10)));
+        EXPECT_EQ(ended, c.ended < 0 ? std::nullopt : std::optional<size_t>(size_t(c.ended)));
+    }
 }
 
 class LoginThrottleLimits : public ::testing::Test {
