@@ -1629,6 +1629,17 @@ void TDataSet::placeWritten(std::vector<TWritten>& written) {
         for (int p = low; p <= high && row == kNone; ++p)
             if (const TRecord* r = store_->Loaded(p); r && p != current_ && isRowOf(r->Raw, w)) row = p;
         if (row != kNone && (row < current_ ? -1 : 1) == w.Side) continue;
+        // it shows what the table holds now, not what was written: its row
+        // as just read, else as the database holds it; where another program
+        // deleted it (or gave it another key) it is gone, and a row it holds
+        // under another key shows where the database orders it
+        if (row != kNone) {
+            w.Raw = store_->Loaded(row)->Raw;
+        } else {
+            std::optional<std::vector<QVariant>> now = InternalRowNow(w.Raw);
+            if (!now) continue;
+            w.Raw = std::move(*now);
+        }
         if (laidOver && row == kNone) {
             if (!store_->Windowed()) continue;
             const int at = InternalPlaceLaidOver(w.Raw);

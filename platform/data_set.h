@@ -54,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A failure of the data layer: a closed data set asked for records, a field
@@ -470,6 +471,10 @@ protected:
         return -1;
     }
     virtual std::vector<std::pair<int, std::vector<QVariant>>> InternalRowsLaidOver() const { return {}; }
+    // The database's row of row now, as a record reads it: by row's key
+    // (its values where the records have none); nullopt where the database
+    // holds none, row itself where this reading cannot look.
+    virtual std::optional<std::vector<QVariant>> InternalRowNow(const std::vector<QVariant>& row) { return row; }
     virtual void InternalLayOver(const std::vector<QVariant>& row, int from, int to) {
         (void)row;
         (void)from;

@@ -78,6 +78,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     rows_.Clear();
     keyColumns_.clear();
     viewKey_.clear();
+    rowsNowSql_.clear();
+    rowsNowValues_.clear();
     querySql_ = own ? QString() : sql;
     QStringList ownOrder;
     for (const QString& name : order) ownOrder << rows_.Quoted(name);
@@ -132,6 +134,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
         if (declared ||
             declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, SqlWithoutTrailingSemicolon(statement)))) {
             auto cursor = std::make_unique<TCursorReading>(rows_, name, cursorStatement);
+            rowsNowSql_ = SqlWithoutTrailingSemicolon(cursorStatement);
             cursor->Start();
             reading_ = std::move(cursor);
             planKey(table, primary);
@@ -168,6 +171,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
             std::vector<TSqlSeekTerm> seek;
             if (way != TSqlReadingWay::ByPosition) seek = SqlSeekPlan(rows_, seekKey(), sql, table, own, order);
             auto batches = std::make_unique<TBatchReading>(rows_, from, values, ownOrder, std::move(seek), seekKey());
+            rowsNowSql_ = from;
+            rowsNowValues_ = values;
             static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
             batches->StatementOrders = !own && orderBy.match(sql).hasMatch();
             batches->Start();
@@ -184,6 +189,10 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     if (mustSelect && !cursor->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
     rows_.Columns = rows_.ColumnsOf(*cursor, table);
     planKey(table);
+    if (LooksLikeSelect(statement)) {
+        rowsNowSql_ = SqlWithoutTrailingSemicolon(statement);
+        rowsNowValues_ = values;
+    }
     if (!rows_.Sqlite()) {
         reading_ = std::make_unique<TWholeReading>(rows_, std::move(cursor));
         return rows_.Columns;
@@ -224,6 +233,7 @@ bool TSqlDataSet::readByKey(const QString& sql, const QString& table, const QStr
     for (int k = 0; k < key.count(); ++k) keyOrder << rows_.Quoted(key.fieldName(k));
     if (byPosition) seek.clear();
     auto batches = std::make_unique<TBatchReading>(rows_, sql, std::vector<QVariant>{}, keyOrder, std::move(seek), seekKey());
+    rowsNowSql_ = SqlWithoutTrailingSemicolon(sql);
     batches->Start();
     reading_ = std::move(batches);
     return true;
@@ -339,6 +349,41 @@ void TSqlDataSet::InternalSeekAfter(const std::vector<QVariant>& row, int skip) 
 std::vector<int> TSqlDataSet::InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) {
     if (!reading_) return {};
     return reading_->PlacesOf(row, byValues);
+}
+
+std::optional<std::vector<QVariant>> TSqlDataSet::InternalRowNow(const std::vector<QVariant>& row) {
+    if (!reading_ || rowsNowSql_.isEmpty()) return row;
+    // by the key; a row's identity (a table without a key) may have been
+    // given anew (VACUUM), so there by the columns' values
+    std::vector<int> columns = rows_.RowIdAfter ? std::vector<int>() : InternalKeyColumns();
+    if (columns.empty())
+        for (size_t c = 0; c < rows_.Columns.size(); ++c) columns.push_back(static_cast<int>(c));
+    std::vector<QVariant> bound = rowsNowValues_;
+    QStringList equal;
+    for (const int c : columns) {
+        if (c < 0 || static_cast<size_t>(c) >= rows_.Columns.size() || static_cast<size_t>(c) >= row.size()) return row;
+        const QVariant& v = row[static_cast<size_t>(c)];
+        if (!v.isValid() || v.isNull()) {
+            equal << rows_.Quoted(rows_.Columns[static_cast<size_t>(c)].Name) + QStringLiteral(" IS NULL");
+        } else {
+            equal << rows_.Quoted(rows_.Columns[static_cast<size_t>(c)].Name) + QStringLiteral(" = ?");
+            bound.push_back(v);
+        }
+    }
+    try {
+        const TSqlReadStep step(rows_);
+        QSqlQuery find(rows_.Db);
+        rows_.Run(find,
+                  QStringLiteral("SELECT * FROM (%1) AS quell_now WHERE %2 LIMIT 1").arg(rowsNowSql_, equal.join(QStringLiteral(" AND "))),
+                  bound);
+        TSqlRow now;
+        if (!rows_.Fetch(find, now)) return std::nullopt;
+        find.finish();
+        return now;
+    } catch (const EDatabaseError&) {
+        // a statement that does not stand inside another: as read
+        return row;
+    }
 }
 
 TEndFound TSqlDataSet::InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) {

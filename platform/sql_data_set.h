@@ -73,6 +73,7 @@ protected:
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;
     bool InternalFollowsKey() const override;
     std::vector<int> InternalPlacesOf(const std::vector<QVariant>& row, bool byValues) override;
+    std::optional<std::vector<QVariant>> InternalRowNow(const std::vector<QVariant>& row) override;
     TEndFound InternalEndHolds(bool last, const std::vector<std::vector<QVariant>>& rows, int skip, bool all) override;
     bool InternalShowsItsStart() const override;
     bool InternalShowsOwnWritesWhereMade() const override;
@@ -165,6 +166,11 @@ private:
     // The data set wrote to its table.
     void wrote();
     std::unique_ptr<TSqlReading> reading_;
+    // A statement that gives every record as the reading reads it (in no
+    // particular order), with its values to bind: a record is looked up in
+    // it by its key; empty where none is known.
+    QString rowsNowSql_;
+    std::vector<QVariant> rowsNowValues_;
     QString querySql_;  // a query's statement, whose columns are marked with the table's columns they are read from
     std::vector<int> keyColumns_;  // the key's columns in the record: the primary key's, or the row's identity
     std::vector<int> viewKey_;     // an SQLite view's columns that show the key of the one table it reads

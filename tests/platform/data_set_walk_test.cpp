@@ -2590,6 +2590,110 @@ TEST_P(WalkTurns, OwnWritesThenARefreshMidWalkShowEachRecordOnce) {
         }
 }
 
+// This data set's own write in the middle of a walk (an insert, a key
+// changed, a value changed; on a table with a key and without one), the walk
+// on a few or many records, then another program deletes that row, changes
+// it, gives it another key or leaves it, and the user reads the records
+// again: from there on every record shows what the table holds now (a row
+// deleted is gone, a changed one shows its new values, each once), on the
+// walk on, the walks that turn after it and a visit of every record.
+TEST_P(WalkTurns, AnOwnWriteAnotherProgramChangedShowsAsTheTableHoldsItAfterARefresh) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 300;
+    enum Shape { Keyed, Keyless };
+    enum Own { OwnInsert, OwnKey, OwnValue };
+    enum Other { Nothing, Deletes, ChangesTag, MovesKey };
+    const char* const ownNames[] = {"insert", "key", "value"};
+    const char* const otherNames[] = {"nothing", "deletes it", "changes its tag", "moves its key"};
+    for (const Shape shape : {Keyed, Keyless})
+        for (unsigned seed = 5200; seed < 5212; ++seed) {
+            std::mt19937 random(seed * 2u + static_cast<unsigned>(shape));
+            const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            // every pair of own write and other program's change, then at random
+            const int n = static_cast<int>(seed - 5200);
+            const Own own = n < 12 ? static_cast<Own>(n % 3) : static_cast<Own>(pick(0, 2));
+            const Other other = static_cast<Other>(n / 3 % 4);
+            const bool forward = pick(0, 1) == 0;
+            const int at = pick(200, kCount - 3200);
+            const int on = pick(0, 1) ? pick(1, 40) : pick(41, 3000);
+            // where the own write takes the record: before the first
+            // records, after the last, or among them
+            const int far = pick(0, 2);
+            const int newId = far == 0 ? -15 : far == 1 ? 10 * kCount + 15 : pick(1, kCount - 1) * 10 + 5;
+            std::string log = std::string(shape == Keyed ? "keyed" : "keyless") + ", seed " + std::to_string(seed) +
+                              (forward ? ", on from First" : ", back from Last") + " " + std::to_string(at) + ": own " +
+                              ownNames[own] + " (id " + std::to_string(newId) + "), on " + std::to_string(on) +
+                              ", the other program " + otherNames[other];
+            SCOPED_TRACE(log);
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER, v INTEGER)").arg(shape == Keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i, i % 7"), kCount));
+            TADOTable set;
+            set.TableName = QStringLiteral("g");
+            if (shape == Keyed) set.IndexFieldNames = QStringLiteral("id");
+            set.SetConnection(db_);
+            set.Reading = GetParam().Way;
+            set.Open();
+            TField* id = set.FieldByName(QStringLiteral("id"));
+            TField* tag = set.FieldByName(QStringLiteral("tag"));
+            std::string wrong;
+            try {
+                forward ? set.First() : set.Last();
+                set.MoveBy(forward ? at : -at);
+                int written = kCount + 1;
+                if (own == OwnInsert) {
+                    set.Insert();
+                    id->SetAsInteger(newId);
+                    tag->SetAsInteger(written);
+                    set.FieldByName(QStringLiteral("v"))->SetAsInteger(3);
+                } else {
+                    written = tag->AsInteger();
+                    set.Edit();
+                    if (own == OwnKey)
+                        id->SetAsInteger(newId);
+                    else
+                        set.FieldByName(QStringLiteral("v"))->SetAsInteger(9);
+                }
+                set.Post();
+                for (int i = 0; i < on; ++i) forward ? set.Next() : set.Prior();
+                const QString row = QStringLiteral(" WHERE tag = %1").arg(written);
+                if (other == Deletes) run(other_, QStringLiteral("DELETE FROM g") + row);
+                if (other == ChangesTag) run(other_, QStringLiteral("UPDATE g SET tag = tag + 500000") + row);
+                if (other == MovesKey) run(other_, QStringLiteral("UPDATE g SET id = id + 2") + row);
+                set.Refresh();
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString() + " ";
+            }
+            std::set<int> want;
+            QSqlQuery q(other_);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+            while (q.next()) want.insert(q.value(0).toInt());
+            const auto walkTo = [&](bool ahead, int steps, bool whole, const char* name) {
+                const std::string out = walkOnce(set, ahead, steps, whole, want, {});
+                if (!out.empty()) wrong += std::string(name) + ": " + out;
+            };
+            try {
+                walkTo(forward, 3 * kCount, false, "on after the Refresh");
+                walkTo(!forward, 3 * kCount, true, "to the other end");
+                walkTo(forward, pick(1, 4000), false, "part way");
+                walkTo(!forward, 3 * kCount, false, "back to that end");
+                walkTo(forward, 3 * kCount, true, "to the other end again");
+                std::map<int, int> visited;
+                set.ForEachRecord([&](int) { ++visited[tag->AsInteger()]; });
+                std::string visit;
+                for (const int t : want)
+                    if (visited[t] != 1 && visit.size() < 200) visit += std::to_string(t) + "x" + std::to_string(visited[t]) + " ";
+                for (const auto& [t, times] : visited)
+                    if (times && !want.count(t) && visit.size() < 200) visit += "extra " + std::to_string(t) + " ";
+                if (!visit.empty()) wrong += "visit: " + visit;
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString();
+            }
+            EXPECT_EQ(wrong, "");
+            set.Close();
+            if (HasFailure()) return;
+        }
+}
+
 // A query with parameters ordered by columns with many ties (a number
 // bound, two of them, a text; ascending and descending; the key in the
 // result or not first; a value in the result, one in a subquery), walked from either end while this data set changes
