@@ -29,6 +29,16 @@ size_t TextBytes(const QStringList& texts) {
     return bytes;
 }
 
+size_t VariablesBytes(const std::vector<PVariable>& variables);
+
+// The local variables of a group's lists: each list keeps its own from one
+// run to the next, as long as the page or the session that holds it.
+size_t GroupLocalsBytes(const TZxActionsGroup& group) {
+    size_t bytes = 0;
+    for (const TZxActions& list : group.ActionsGroup) bytes += VariablesBytes(list.Variables.ArrayValue);
+    return bytes;
+}
+
 // Visits a kind's stored fields as its writer does, adding up the texts and
 // lists it holds; everything else is of a fixed size.
 class TTextSizer {
@@ -47,7 +57,7 @@ public:
     void String(QString& v, int = 0) { Total += TextBytes(v); }
     void Font(TFont& v, int = 0) { Total += TextBytes(v.Name); }
     void Picture(TPicture&, int = 0) {}
-    void Group(TZxActionsGroup&, int = 0) {}
+    void Group(TZxActionsGroup& v, int = 0) { Total += GroupLocalsBytes(v); }
     void Lines(QStringList& v, int = 0) { Total += TextBytes(v); }
     void Bytes(QByteArray& v, int = 0) { Total += size_t(v.size()); }
     void Pictures(TImageList&, TColor, int = 0) {}
@@ -75,7 +85,7 @@ size_t ValueBytes(const QVariant& value) {
 // values of the record being edited or inserted.
 size_t DataSetBytes(const TZxDataSetBlock& block) {
     const TSqlDataSet& set = block.DataSet();
-    size_t bytes = 2 * TextBytes(set.Filter());
+    size_t bytes = 2 * TextBytes(set.Filter()) + GroupLocalsBytes(block.CustomEvents);
     if (const auto* query = dynamic_cast<const TZxDBQueryBlock*>(&block))
         bytes += TextBytes(query->SQL) + TextBytes(query->Query.SQL);
     if (set.State() == dsEdit || set.State() == dsInsert)
@@ -130,13 +140,24 @@ size_t VariablesBytes(const std::vector<PVariable>& variables) {
     return bytes;
 }
 
+// The local variables of an object's event lists (the lists its branches and
+// loop bodies hold use their outer list's).
+size_t EventLocalsBytes(const TZxObject& record) {
+    size_t bytes = 0;
+    for (const TEventList* list : {&record.OnClickActions, &record.OnDblClickActions, &record.OnEnterActions,
+                                   &record.OnLeaveActions, &record.OnMouseDownActions, &record.OnMouseUpActions})
+        if (const TZxActions* made = list->Made()) bytes += VariablesBytes(made->Variables.ArrayValue);
+    return bytes;
+}
+
 }  // namespace
 
 size_t PageHeldBytes(const TWebForm& form) {
-    size_t bytes = VariablesBytes(form.Variables) + TextBytes(form.Title);
+    size_t bytes = VariablesBytes(form.Variables) + TextBytes(form.Title) + GroupLocalsBytes(form.CustomMethods) +
+                   GroupLocalsBytes(form.CustomEvents);
     for (const auto& twin : form.Twins) {
         const TZxObject& record = *twin->ZxObject;
-        bytes += TextBytes(record.ObjectName) + TextBytes(record.Hint);
+        bytes += TextBytes(record.ObjectName) + TextBytes(record.Hint) + EventLocalsBytes(record);
         if (record.Properties) bytes += KindBytes(*record.Properties);
         // a data-aware field's typing, beside its block
         bytes += twin->PostedBytes();
@@ -155,7 +176,8 @@ size_t PageRecordsBytes(const TWebForm& form) {
 }
 
 size_t SessionOwnHeldBytes(const TWebUserSession& session) {
-    return VariablesBytes(session.Variables) + TextBytes(session.PendingMessages) + TextBytes(session.TerminateMessage);
+    return VariablesBytes(session.Variables) + GroupLocalsBytes(session.CustomMethods) +
+           GroupLocalsBytes(session.CustomEvents) + TextBytes(session.PendingMessages) + TextBytes(session.TerminateMessage);
 }
 
 size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) {

@@ -3,10 +3,11 @@
 // Two things count: the bodies of posts being read (as far as they have
 // come), and what each session holds beyond its page and project variables
 // as they were read: texts of controls and captions, page and project
-// variables with their lists, typing kept on the page, messages waiting,
-// whatever moved the text there (a post, or an action copying it). The bound
-// is shared by client (an address, an IPv6 /64): one client cannot take the
-// room every other one needs. TPostMemory is header-only, as the server
+// variables with their lists, the local variables of its lists, typing
+// kept on the page, messages waiting, whatever moved the text there (a
+// post, or an action copying it). The bound is shared by client (an
+// address, an IPv6 /64): one client cannot take the room every other one
+// needs. TPostMemory is header-only, as the server
 // module uses it too; the counting of a session lives in the web runtime.
 
 #include <algorithm>
@@ -579,13 +580,16 @@ class TWebUserSession;
 
 // The bytes of text a page holds: its title, its objects' names, hints and
 // the texts, captions, font names and lists of their kinds, the typing kept
-// in data-aware fields, and its page variables with their lists.
+// in data-aware fields, its page variables with their lists, and the local
+// variables of its lists (its objects' events, its custom methods and events),
+// which keep what a run left in them as long as the page.
 size_t PageHeldBytes(const TWebForm& form);
 // About the bytes of the records a page's tables and queries hold in
 // memory: every record read, or a window of them.
 size_t PageRecordsBytes(const TWebForm& form);
 // The bytes of text a session holds apart from its page: the project
-// variables with their lists and the messages waiting for the next page.
+// variables with their lists, the local variables of the project's custom
+// methods and events, and the messages waiting for the next page.
 size_t SessionOwnHeldBytes(const TWebUserSession& session);
 // What the session counts among the posted data: what it holds beyond its
 // page as it was read (TWebForm::LoadedBytes) and beyond madeWith, what it

@@ -469,47 +469,103 @@ TEST_F(WebFormTest, TheOmittedArgumentMarkIsNeverLookedUp) {
 
 // A list that makes a text in a loop (here doubling it) is stopped once
 // the session holds more than the server may hold, before the loop has made
-// much more, and the page says the server is busy.
+// much more, and the page says the server is busy; wherever the list keeps
+// what it makes (a project variable, its own local text or array, a custom
+// method's local of the page or the project, which live as long as the page
+// or the session), it is looked at while the list runs and counted after it.
 TEST_F(WebFormTest, AListMakingTextsInALoopStopsAtTheBound) {
     TPageFormBase& a = *pages[0];
-    TZxAction loop = Command(ctLoop, QStringLiteral("~~N"));
-    loop.Actions1 = List({Action(ctAdd, QStringLiteral("~~All"), QStringLiteral("~~All"), QStringLiteral("~~All"))});
-    AddWebButton(a, QStringLiteral("Button5"), QStringLiteral("Grow"),
-                 {Action(ctAssign, QStringLiteral("~~All"), QString(64, u'x')), loop});
+    // a list doubling the text v in a loop of ~~N rounds
+    const auto doubling = [](const QString& v) {
+        TZxAction loop = Command(ctLoop, QStringLiteral("~~N"));
+        loop.Actions1 = List({Action(ctAdd, v, v, v)});
+        return List({Action(ctAssign, v, QString(64, u'x')), loop});
+    };
+    const auto withLocal = [](TZxActions list, PVariable local) {
+        list.Variables.ArrayValue = {std::move(local)};
+        return list;
+    };
+    const auto method = [](const char* name, TZxActions list) {
+        list.StringParam = QString::fromLatin1(name);
+        return list;
+    };
+    AddWebButton(a, QStringLiteral("Button5"), QStringLiteral("Grow"), {}).OnClickActions = doubling(QStringLiteral("~~All"));
+    AddWebButton(a, QStringLiteral("Button6"), QStringLiteral("Local"), {}).OnClickActions =
+        withLocal(doubling(QStringLiteral("~Own")), NewVariable(QStringLiteral("Own"), vtString));
+    AddWebButton(a, QStringLiteral("Button7"), QStringLiteral("Page method"),
+                 {Action(ctCallCustomMethod, QStringLiteral("PageGrow"))});
+    AddWebButton(a, QStringLiteral("Button8"), QStringLiteral("Project method"),
+                 {Action(ctCallCustomMethod, QStringLiteral("ProjectGrow"))});
+    // an array of 1, 2, 4 ... elements, set anew each round
+    TZxAction grow = Command(ctLoop, QStringLiteral("~~N"));
+    grow.Actions1 = List({Action(ctArraySetCount, QStringLiteral("~Arr"), QStringLiteral("~Count")),
+                          Action(ctAdd, QStringLiteral("~Count"), QStringLiteral("~Count"), QStringLiteral("~Count"))});
+    auto count = NewVariable(QStringLiteral("Count"), vtInteger);
+    count->IntValue = 1;
+    TZxActions arrays = List({grow});
+    arrays.Variables.ArrayValue = {NewVariable(QStringLiteral("Arr"), vtArray), count};
+    AddWebButton(a, QStringLiteral("Button9"), QStringLiteral("Array"), {}).OnClickActions = arrays;
+    a.CustomMethods.ActionsGroup = {
+        method("PageGrow", withLocal(doubling(QStringLiteral("~Own")), NewVariable(QStringLiteral("Own"), vtString)))};
+    Project.CustomMethods.ActionsGroup = {
+        method("ProjectGrow", withLocal(doubling(QStringLiteral("~Own")), NewVariable(QStringLiteral("Own"), vtString)))};
     Project.Variables.push_back(NewVariable(QStringLiteral("N"), vtInteger));
     Project.Variables.push_back(NewVariable(QStringLiteral("All"), vtString));
     Serve();
     const size_t bound = 1'000'000;
-    // without a bound the loop runs to its end; with one it stops within a
-    // few doublings past it (64 << 24 characters had it run on)
+    // where each button keeps what it made: its text, or its array's elements
+    const auto local = [](const TZxActions& list) { return list.Variables.ArrayValue.front(); };
+    const struct {
+        const char* name;
+        int button;
+        std::function<PVariable(TWebUserSession&)> kept;
+    } places[] = {
+        {"project variable", 5, [](TWebUserSession& s) { return s.GetGlobalVariable(QStringLiteral("~~All")); }},
+        {"list's local", 6, [&](TWebUserSession& s) { return local(*s.WebForm->Twins[6]->ZxObject->OnClickActions); }},
+        {"page method's local", 7, [&](TWebUserSession& s) { return local(s.WebForm->CustomMethods.ActionsGroup.front()); }},
+        {"project method's local", 8, [&](TWebUserSession& s) { return local(s.CustomMethods.ActionsGroup.front()); }},
+        {"list's local array", 9, [&](TWebUserSession& s) { return local(*s.WebForm->Twins[9]->ZxObject->OnClickActions); }},
+    };
+    // without a bound the loop runs to its end and what it made is counted
+    // after it; with one it stops within a few doublings past it (64 << 19
+    // characters, or 1 << 18 elements, had it run on)
     const struct {
         int doublings;
         bool bounded;
         qsizetype most;
-    } cases[] = {{14, false, 64 << 14}, {24, true, 64 << 18}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.doublings);
-        TWebUserSession session;
-        TCurrentSessionScope scope(&session);
-        session.GetGlobalVariable(QStringLiteral("~~N"))->IntValue = c.doublings;
-        const size_t loaded = SessionHeldBeyondLoaded(session, 0);
-        int looks = 0;
-        if (c.bounded)
-            session.WebForm->HoldsWithinBound = [&] {
-                ++looks;
-                return SessionHeldBeyondLoaded(session, 0) - loaded <= bound;
-            };
-        session.WebForm->WebObjectClick(5);
-        const qsizetype made = session.GetGlobalVariable(QStringLiteral("~~All"))->StringValue.size();
-        if (!c.bounded) {
-            EXPECT_EQ(made, c.most);
-            EXPECT_TRUE(session.PendingMessages.isEmpty());
-            continue;
+    } cases[] = {{14, false, 64 << 14}, {19, true, 64 << 17}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        const bool array = place.button == 9;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.doublings);
+            TWebUserSession session;
+            TCurrentSessionScope scope(&session);
+            session.GetGlobalVariable(QStringLiteral("~~N"))->IntValue = c.doublings;
+            const size_t loaded = SessionHeldBeyondLoaded(session, 0);
+            int looks = 0;
+            if (c.bounded)
+                session.WebForm->HoldsWithinBound = [&] {
+                    ++looks;
+                    return SessionHeldBeyondLoaded(session, 0) - loaded <= bound;
+                };
+            session.WebForm->WebObjectClick(place.button);
+            const PVariable kept = place.kept(session);
+            ASSERT_TRUE(kept);
+            const qsizetype made = array ? qsizetype(kept->ArrayValue.size()) : kept->StringValue.size();
+            // an element holds at least its record
+            const size_t madeBytes = array ? size_t(made) * sizeof(TVariable) : size_t(made) * sizeof(QChar);
+            if (!c.bounded) {
+                EXPECT_EQ(made, array ? qsizetype(1) << (c.doublings - 1) : c.most);
+                EXPECT_TRUE(session.PendingMessages.isEmpty());
+                EXPECT_GE(SessionHeldBeyondLoaded(session, 0) - loaded, madeBytes);
+                continue;
+            }
+            EXPECT_GT(looks, 0);
+            EXPECT_GT(madeBytes, bound / 2);
+            EXPECT_LE(made, array ? qsizetype(1) << 16 : c.most);
+            EXPECT_EQ(session.PendingMessages, QStringList{QStringLiteral("The action was stopped: the server is busy.")});
         }
-        EXPECT_GT(looks, 0);
-        EXPECT_GT(size_t(made), bound / 2);
-        EXPECT_LE(made, c.most);
-        EXPECT_EQ(session.PendingMessages, QStringList{QStringLiteral("The action was stopped: the server is busy.")});
     }
 }
 
