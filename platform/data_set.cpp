@@ -548,6 +548,7 @@ public:
         return std::any_of(set_.ownRows_.begin(), set_.ownRows_.end(),
                            [&](const TOwnRow& own) { return own.Id == record.Id && set_.isOwnRow(own, record.Raw); });
     }
+    void ShowsApart() override { set_.InternalShowsApart(); }
     std::vector<TRecordValues> RowsToShow(int skip, int count) override {
         std::vector<TRecordValues> rows = set_.InternalRowsToShow(skip, count);
         // a record this data set wrote shows where the store holds it
@@ -904,7 +905,7 @@ void TDataSet::ForEachRecord(const std::function<void(int index)>& visit) const 
         return;
     }
     readAtRecNo(start, 1);
-    for (int pos = start; const TRecord* r = store_->At(pos); ++pos) visitRecord(*r);
+    for (int pos = start; const TRecord* r = store_->Passing(pos); ++pos) visitRecord(*r);
 }
 
 void TDataSet::visitBeside(const std::function<void(const TRecord&)>& visit) {

@@ -45,7 +45,7 @@ size_t TWindowStore::HeldBytes() const {
 
 std::unique_ptr<TDataRecord> TRecordStore::readRecord(int64_t id) {
     std::unique_ptr<TDataRecord> r = spare_ ? std::move(spare_) : std::make_unique<TDataRecord>();
-    if (!reader_.ReadRow(r->Raw)) {
+    if (!readRow(r->Raw)) {
         recycle(std::move(r));
         return nullptr;
     }
@@ -172,6 +172,17 @@ TDataRecord* TWindowStore::Loaded(int pos) const {
 
 TDataRecord* TWindowStore::At(int pos) {
     if (TDataRecord* r = Loaded(pos)) return r;
+    return readTo(pos);
+}
+
+TDataRecord* TWindowStore::Passing(int pos) {
+    // the current record held just past the records read: the read on
+    // settles where it is (ReadNext), the record read before it, or it
+    if (held_ && heldAt_ == pos && pos == windowEnd()) return readTo(pos);
+    return At(pos);
+}
+
+TDataRecord* TWindowStore::readTo(int pos) {
     if (pos < first_ && firstExact_) return nullptr;
     if (complete_ && pos >= known_ && !reader_.CanSeek()) return nullptr;
     if (pos < base_) {
@@ -183,7 +194,7 @@ TDataRecord* TWindowStore::At(int pos) {
         if (start > windowEnd() && !readFrom(start)) return nullptr;
     }
     while (windowEnd() <= pos)
-        if (!ReadNext()) return nullptr;
+        if (!ReadNext()) return Loaded(pos);
     return Loaded(pos);
 }
 
@@ -230,13 +241,14 @@ bool TWindowStore::ReadNext() {
     if (r) {
         // a record this data set wrote, kept at its place: there again,
         // nothing read (the reading goes on after the record before it)
+        reader_.ShowsApart();
     } else if (heldAhead && heldAt_ == pos && (held_->Changed || held_->New || reader_.Editing() || heldAt_ != reader_.CurrentPosition())) {
         // the record this data set wrote or edits keeps its place, mark and
         // values; the row read is dropped where it is that record, else it
         // comes after it (the database orders a record this data set
         // inserted, or whose key it changed, elsewhere)
         TRecordValues read;
-        if (!reader_.ReadRow(read)) {
+        if (!readRow(read)) {
             complete_ = true;
             known_ = pos;
             return false;
@@ -244,6 +256,7 @@ bool TWindowStore::ReadNext() {
         r = std::move(held_);
         heldAt_ = Missing;
         if (!reader_.SameRecord(read, r->Raw)) {
+            if (r->Written) reader_.ShowsApart();
             window_.push_back(std::move(r));
             r = readRecord(IdOf(epoch_, pos + 1), std::move(read));
         }
@@ -413,6 +426,7 @@ bool TWindowStore::reposition(int start) {
     if (reader_.Editing() || !reader_.CanReposition()) return false;
     holdCurrent();
     window_.clear();
+    afterAnchor_.clear();
     // reading from elsewhere: the records there as the database orders them
     placed_.clear();
     if (start <= first_ || !firstExact_) {
@@ -495,6 +509,7 @@ bool TWindowStore::readBack(int pos) {
         // the reader goes on after the window (all of it read again when
         // records were lost meanwhile)
         if (!whole) return reposition(start);
+        afterAnchor_.clear();
         reader_.Reposition(windowEnd() - first_);
         return pos >= first_;
     }
@@ -508,9 +523,16 @@ bool TWindowStore::readBack(int pos) {
         letGo(std::move(held_), heldAt_);
         heldAt_ = Missing;
     }
-    std::vector<TRecordValues> rows = reader_.RowsBefore(window_[static_cast<size_t>(from)]->Raw, base_ + from - first_, want + 1);
-    const int read = static_cast<int>(rows.size());
-    std::vector<std::unique_ptr<TDataRecord>> placed = placeBefore(rows, read <= want);
+    // the records before it are read, and the window's own ones before it
+    // among them where the database holds them there (a record this data
+    // set changed in place): those are the window's, not records before it
+    const int asked = want + 1 + from;
+    std::vector<TRecordValues> rows = reader_.RowsBefore(window_[static_cast<size_t>(from)]->Raw, base_ + from - first_, asked);
+    const bool toTheStart = static_cast<int>(rows.size()) < asked;
+    for (int i = from - 1; i >= 0 && !rows.empty(); --i)
+        if (reader_.SameRecord(rows.back(), window_[static_cast<size_t>(i)]->Raw)) rows.pop_back();
+    if (!toTheStart && static_cast<int>(rows.size()) > want + 1) rows.erase(rows.begin(), rows.end() - (want + 1));
+    std::vector<std::unique_ptr<TDataRecord>> placed = placeBefore(rows, toTheStart);
     // the current record held before the window, not read again where the
     // records that followed it are: another program deleted it (or moved it
     // elsewhere); it stays current as it was read, just before them
@@ -560,7 +582,25 @@ bool TWindowStore::readBack(int pos) {
     return pos >= first_;
 }
 
+bool TWindowStore::readRow(TRecordValues& row) {
+    for (;;) {
+        if (!reader_.ReadRow(row)) {
+            afterAnchor_.clear();
+            return false;
+        }
+        if (afterAnchor_.empty()) return true;
+        const auto it = std::find_if(afterAnchor_.begin(), afterAnchor_.end(),
+                                     [&](const TRecordValues& mine) { return reader_.SameRecord(row, mine); });
+        if (it == afterAnchor_.end()) {
+            afterAnchor_.clear();
+            return true;
+        }
+        afterAnchor_.erase(it);
+    }
+}
+
 void TWindowStore::readOnAfterWindow(bool checked) {
+    afterAnchor_.clear();
     const int last = anchorIndex(false);
     if (checked && !window_.empty() && last != static_cast<int>(window_.size()) - 1) {
         // the records this data set changed at the window's end are at their
@@ -570,9 +610,10 @@ void TWindowStore::readOnAfterWindow(bool checked) {
             reader_.SeekAfter(window_.back()->Raw, windowEnd() - 1 - first_);
         else
             reader_.Reposition(windowEnd() - first_);
-    } else if (last >= 0)
+    } else if (last >= 0) {
         reader_.SeekAfter(window_[static_cast<size_t>(last)]->Raw, base_ + last - first_);
-    else
+        for (size_t i = static_cast<size_t>(last) + 1; i < window_.size(); ++i) afterAnchor_.push_back(window_[i]->Raw);
+    } else
         reader_.Reposition(windowEnd() - first_);
 }
 

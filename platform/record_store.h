@@ -99,6 +99,10 @@ public:
         (void)record;
         return false;
     }
+    // A window reading on shows a record this data set wrote at its place,
+    // where the database orders it elsewhere: the records after it are
+    // counted one place further on than the database counts them.
+    virtual void ShowsApart() {}
     // Up to count records after the first skip, read only to be shown:
     // where the reading goes on stays as it was (none where the reader
     // cannot read so).
@@ -153,6 +157,13 @@ public:
     virtual TDataRecord* At(int pos) = 0;
     // The record at pos when in memory, without reading.
     virtual TDataRecord* Loaded(int pos) const = 0;
+    // The record at pos for a pass through the records in their order from
+    // the first (a visit of every record, a search), read when needed: as
+    // At, except that the current record held past the records read is met
+    // where the reading on finds it, its place only counted so far (a
+    // record this data set wrote that showed after it may show before it
+    // now, where the database orders it).
+    virtual TDataRecord* Passing(int pos) { return At(pos); }
     // While a record is edited, the record at pos that At cannot read (the
     // records held stay as they are): read beside them, to be shown only,
     // never to move to; null when there is none.
@@ -192,6 +203,8 @@ protected:
     std::unique_ptr<TDataRecord> readRecord(int64_t id, TRecordValues&& row);
     // A record let go: its values go now, its memory holds the next one read.
     void recycle(std::unique_ptr<TDataRecord> record);
+    // The next row read; false at the end.
+    virtual bool readRow(TRecordValues& row) { return reader_.ReadRow(row); }
     IRecordReader& reader_;
 
 private:
@@ -249,6 +262,7 @@ public:
     bool FirstKnown() const override { return firstExact_; }
     TDataRecord* At(int pos) override;
     TDataRecord* Loaded(int pos) const override;
+    TDataRecord* Passing(int pos) override;
     // A screenful of records and more around pos, by position, outside the
     // window; the window, the reading and the edited record stay as they are.
     const TDataRecord* ToShow(int pos) override;
@@ -293,6 +307,8 @@ public:
 private:
     int windowEnd() const { return base_ + static_cast<int>(window_.size()); }
     void trim();
+    // The record at pos read when the window does not hold it (At).
+    TDataRecord* readTo(int pos);
     bool reposition(int start);  // by position
     // Reads again by position from start (the data set's jumps far ahead);
     // where no record is there now, the last records there are.
@@ -335,6 +351,9 @@ private:
     // record where this data set changed it too (by its key, else by its
     // place just counted): its row is never met again as the next record.
     void readOnAfterWindow(bool checked = false);
+    // The next row read, the rows of the window's records after the one it
+    // reads on after (afterAnchor_) passed over where met first.
+    bool readRow(TRecordValues& row) override;
     // A read before the window found the records before it elsewhere than
     // counted (rows: the ones read, from newBase; counted: the first
     // record's position as counted before): the positions before the
@@ -370,6 +389,11 @@ private:
         int At = 0;
     };
     std::vector<TPlaced> placed_;
+    // The window's last records, which this data set changed, when the
+    // reading goes on after the last record before them that holds the
+    // values it was read with: the database's rows of those changed in
+    // their places come first there, and are the window's already.
+    std::vector<TRecordValues> afterAnchor_;
     static constexpr size_t kHeldFollowers = 16;
     std::vector<TRecordValues> heldNext_;  // the records that followed it, as read
     int64_t& epochs_;

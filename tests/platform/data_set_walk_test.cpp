@@ -2822,6 +2822,205 @@ TEST_P(WalkTurns, AQueryWithParametersOrderedWithTiesShowsEachRecordOnceAcrossOw
         }
 }
 
+// Random sequences of this data set's own key changes, inserts and deletes,
+// steps back and on (a record, a screenful, far), Refresh, and a chart's
+// visit of every record (ForEachRecord) among them, some while a record is
+// edited or a new one typed: on a keyed table and one without a key, each
+// way of reading. Every visit shows each record of the table once (the one
+// typed into as typed so far) and leaves the data set on the record it was
+// on, numbered where the visit met it; the walks after them show each
+// record once.
+TEST_P(WalkTurns, AVisitAmongOwnWritesAndStepsShowsEachRecordOnce) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 300;
+    enum Shape { Keyed, Keyless };
+    const char* const shapeNames[] = {"keyed table", "table without a key"};
+    // first the plain case: from the end back, a key changed to before the
+    // first record or one inserted there, then a step back
+    for (const bool insert : {false, true})
+        for (const int step : {-1, -40}) {
+            SCOPED_TRACE(testing::Message() << (insert ? "insert" : "key") << " before the first, step " << step);
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER PRIMARY KEY, tag INTEGER)"));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+            TADOTable set;
+            set.SetConnection(db_);
+            set.TableName = QStringLiteral("g");
+            set.IndexFieldNames = QStringLiteral("id");
+            set.Reading = GetParam().Way;
+            set.Open();
+            TField* tag = set.FieldByName(QStringLiteral("tag"));
+            set.Last();
+            set.MoveBy(-3000);
+            insert ? set.Insert() : set.Edit();
+            set.FieldByName(QStringLiteral("id"))->SetAsInteger(1);
+            if (insert) tag->SetAsInteger(kCount + 1);
+            set.Post();
+            set.MoveBy(step);
+            const int here = tag->AsInteger();
+            std::set<int> want;
+            for (int t = 1; t <= kCount + (insert ? 1 : 0); ++t) want.insert(t);
+            std::map<int, int> seen;
+            set.ForEachRecord([&](int) { ++seen[tag->AsInteger()]; });
+            EXPECT_EQ(notOnceOf(want, seen), "");
+            EXPECT_EQ(tag->AsInteger(), here);
+            set.Close();
+        }
+    for (const Shape shape : {Keyed, Keyless})
+        for (const unsigned seed : {5202u, 5204u, 5206u, 5207u}) {
+            std::mt19937 random(seed * 2u + static_cast<unsigned>(shape));
+            const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+            std::string log = std::string(shapeNames[shape]) + ", seed " + std::to_string(seed) + ":";
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(shape == Keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+            TADOTable set;
+            set.SetConnection(db_);
+            set.TableName = QStringLiteral("g");
+            if (shape == Keyed) set.IndexFieldNames = QStringLiteral("id");
+            set.Reading = GetParam().Way;
+            set.Open();
+            TField* id = set.FieldByName(QStringLiteral("id"));
+            TField* tag = set.FieldByName(QStringLiteral("tag"));
+            std::set<int> ids;
+            for (int i = 1; i <= kCount; ++i) ids.insert(10 * i);
+            // an id no record has: before the first, near the start, anywhere, past the end
+            const auto freeId = [&] {
+                for (;;) {
+                    const int where = pick(0, 3);
+                    const int k = where == 0 ? (pick(0, 1) ? -pick(1, 50) * 10 - 5 : 1) : where == 1 ? pick(0, 150) * 10 + 5
+                                : where == 2 ? pick(0, kCount) * 10 + 5 : 10 * kCount + pick(1, 90) * 10 + 5;
+                    if (ids.insert(k).second) return k;
+                }
+            };
+            int nextTag = kCount + 1, visitsDone = 0;
+            std::string wrong;
+            // every record of the table once, a new one typed too; the data
+            // set on the record it was on, where the visit met it
+            const auto visit = [&](int typed) {
+                std::set<int> want;
+                QSqlQuery q(other_);
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+                while (q.next()) want.insert(q.value(0).toInt());
+                if (typed) want.insert(typed);
+                const int here = tag->AsInteger();
+                const int recNo = set.RecNo();
+                const TDataSetState state = set.State();
+                std::map<int, int> seen;
+                int visits = 0, hereAt = -1;
+                set.ForEachRecord([&](int index) {
+                    if (index != visits && wrong.size() < 400) wrong += "index " + std::to_string(index) + " for " + std::to_string(visits) + " ";
+                    ++visits;
+                    ++seen[tag->AsInteger()];
+                    if (tag->AsInteger() == here) hereAt = index;
+                });
+                std::string out = notOnceOf(want, seen);
+                if (tag->AsInteger() != here) out += "left on " + std::to_string(tag->AsInteger()) + " ";
+                if (set.State() != state) out += "left editing ";
+                // (while a record is typed the records are read beside the
+                // ones held, in the database's order: it stays where it is)
+                if (state == dsBrowse ? set.RecNo() != hereAt + 1 : set.RecNo() != recNo)
+                    out += "at record " + std::to_string(set.RecNo()) + ", met at " + std::to_string(hereAt + 1) + " ";
+                ++visitsDone;
+                if (!out.empty() && wrong.size() < 400) wrong += "visit " + std::to_string(visitsDone) + " on " + std::to_string(here) + ": " + out;
+            };
+            try {
+                switch (pick(0, 2)) {
+                case 0: {
+                    const int back = pick(1, 3000);
+                    set.Last();
+                    set.MoveBy(-back);
+                    log += " Last, back " + std::to_string(back);
+                    break;
+                }
+                case 1: {
+                    const int recNo = pick(1, kCount);
+                    set.SetRecNo(recNo);
+                    log += " RecNo(" + std::to_string(recNo) + ")";
+                    break;
+                }
+                default: {
+                    const int on = pick(0, kCount - 1);
+                    set.MoveBy(on);
+                    log += " on " + std::to_string(on);
+                }
+                }
+                for (int steps = pick(5, 9); steps > 0; --steps) {
+                    bool stepped = false;
+                    switch (pick(0, 9)) {
+                    case 0:
+                    case 1: {
+                        const int k = freeId();
+                        log += " id(" + std::to_string(tag->AsInteger()) + " to " + std::to_string(k) + ")";
+                        set.Edit();
+                        id->SetAsInteger(k);
+                        set.Post();
+                        break;
+                    }
+                    case 2: InsertTagged(set, *id, *tag, freeId(), nextTag++, log); break;
+                    case 3:
+                        log += " delete(" + std::to_string(tag->AsInteger()) + ")";
+                        set.Delete();
+                        break;
+                    case 4:
+                    case 5: {
+                        const int moves[] = {-1, 1, -40, 40, -2, pick(-3000, 3000)};
+                        const int by = moves[pick(0, 5)];
+                        set.MoveBy(by);
+                        log += " MoveBy(" + std::to_string(by) + ")";
+                        stepped = true;
+                        break;
+                    }
+                    case 6:
+                        log += " Refresh";
+                        set.Refresh();
+                        break;
+                    case 7:
+                    case 8: {
+                        // a visit while a key is typed or a new record is
+                        // typed in, then the post or cancel
+                        const bool insert = pick(0, 1);
+                        const int k = freeId();
+                        const bool post = pick(0, 2) > 0;
+                        log += std::string(insert ? " typing insert(" : " typing id(") + std::to_string(insert ? nextTag : tag->AsInteger()) +
+                               " at " + std::to_string(k) + "), visit " + std::to_string(visitsDone + 1) + (post ? ", Post" : ", Cancel");
+                        if (insert) {
+                            set.Insert();
+                            tag->SetAsInteger(nextTag);
+                        } else {
+                            set.Edit();
+                        }
+                        id->SetAsInteger(k);
+                        visit(insert ? nextTag : 0);
+                        if (insert) ++nextTag;
+                        post ? set.Post() : set.Cancel();
+                        break;
+                    }
+                    default: break;
+                    }
+                    if (stepped || pick(0, 2) == 0) {
+                        log += ", visit " + std::to_string(visitsDone + 1);
+                        visit(0);
+                    }
+                }
+                log += ", walks";
+                std::set<int> want;
+                QSqlQuery q(other_);
+                EXPECT_TRUE(q.exec(QStringLiteral("SELECT tag FROM g")));
+                while (q.next()) want.insert(q.value(0).toInt());
+                // to an end without a jump, then to the other
+                const bool forward = pick(0, 1);
+                if (const std::string out = walkOnce(set, forward, 3 * kCount, false, want, {}); !out.empty()) wrong += "to an end: " + out;
+                if (const std::string out = walkOnce(set, !forward, 3 * kCount, true, want, {}); !out.empty()) wrong += "to the other: " + out;
+            } catch (const EDatabaseError& e) {
+                wrong += "box: " + e.Message.toStdString();
+            }
+            SCOPED_TRACE(log);
+            EXPECT_EQ(wrong, "");
+            set.Close();
+            if (HasFailure()) return;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
