@@ -39,7 +39,8 @@ size_t TWindowStore::HeldBytes() const {
     for (const auto& record : window_)
         if (record) bytes += RecordBytes(*record);
     for (const TPlaced& p : placed_) bytes += RecordBytes(*p.Record);
-    for (const auto& record : shown_) bytes += RecordBytes(*record);
+    for (const auto& record : shown_)
+        if (record) bytes += RecordBytes(*record);
     return bytes;
 }
 
@@ -213,16 +214,20 @@ const TDataRecord* TWindowStore::ToShow(int pos) {
     int end = start + kShown;
     if (pos < base_) end = std::min(end, base_);
     else start = std::max(start, windowEnd());
-    // a new record of the window is not in the database yet: the records
-    // after it are a place further on here than there
+    // a new record (in the window, or held aside) is not in the database
+    // yet: the records after it are a place further on here than there
     int skip = start - first_;
-    if (start >= windowEnd())
-        skip -= static_cast<int>(std::count_if(window_.begin(), window_.end(), [](const auto& r) { return r->New; }));
-    if (skip < 0 || end <= start) return nullptr;
-    std::vector<TRecordValues> rows = reader_.RowsToShow(skip, end - start);
+    for (size_t i = 0; i < window_.size(); ++i)
+        if (window_[i]->New && base_ + static_cast<int>(i) < start) --skip;
+    if (held_ && held_->New && heldAt_ < start) --skip;
+    const bool newAmong = held_ && held_->New && heldAt_ >= start && heldAt_ < end;
+    if (skip < 0 || end - start <= (newAmong ? 1 : 0)) return nullptr;
+    std::vector<TRecordValues> rows = reader_.RowsToShow(skip, end - start - (newAmong ? 1 : 0));
     shown_.clear();
     shownBase_ = start;
     for (TRecordValues& row : rows) {
+        // the new record held aside among them: its place, none of the rows
+        if (held_ && held_->New && heldAt_ == shownBase_ + static_cast<int>(shown_.size())) shown_.emplace_back();
         const int at = shownBase_ + static_cast<int>(shown_.size());
         shown_.push_back(readRecord(IdOf(epoch_, at), std::move(row)));
     }
@@ -313,7 +318,8 @@ void TWindowStore::ReadAll() {
 void TWindowStore::trim() {
     while (static_cast<int>(window_.size()) > Size) {
         if (base_ == reader_.CurrentPosition()) {
-            if (reader_.Editing()) return;  // the edited record stays in place
+            // the current record, also one being edited or typed, is held
+            // aside with its place, mark and values as the window goes on
             held_ = std::move(window_.front());
             heldAt_ = base_;
             heldAdrift_ = false;

@@ -13,6 +13,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 namespace edited_rows {
@@ -197,6 +198,153 @@ TEST_P(EditedRows, AVisitShowsEachRecordOnceWhileOneIsTyped) {
     CloseDb(other);
 }
 
+class HeldWhileTyping : public EditedRows {};
+
+// While a record is typed into (edited, its key too, or new), near the first
+// record or past the first window, the rest of a table of more than 100,000
+// records is read (a grid painting every record number on, the count of
+// records, a visit of every record, more records fetched): what the data set
+// holds stays within what a walk holds, each record number shows the
+// table's record there, the typed record keeps its place and values, and
+// after the post (or a cancel) every walk shows each record once.
+TEST_P(HeldWhileTyping, WhatIsHeldStaysBoundedWhileTheRestIsReadDuringAnEdit) {
+    constexpr int kBig = TDataSet::kRecordWindow * 50 + 100;
+    const TSqlReadingWay way = GetParam().Way;
+    enum Read { NumbersOn, Count, Visit, Fetch };
+    const struct {
+        const char* what;
+        bool insert;
+        int at;
+        Read read;
+        bool newKey;
+        bool keyless;  // also on a table without a key
+        bool cancel;   // the edit cancelled instead of posted
+    } cases[] = {
+        {"edit of the fifth record, every record number on and back", false, 5, NumbersOn, false, false, false},
+        {"its key typed anew at the fifth record, the count", false, 5, Count, true, true, false},
+        {"insert before the fifth record, a visit of every record", true, 5, Visit, false, true, false},
+        {"edit past the first window, more fetched", false, kTyped, Fetch, false, false, false},
+        {"insert past the first window, every record number on and back", true, kTyped, NumbersOn, false, false, false},
+        {"its key typed anew at the fifth record, the count, cancelled", false, 5, Count, true, true, true},
+        {"insert past the first window, more fetched, cancelled", true, kTyped, Fetch, false, false, true},
+    };
+    for (const bool keyed : {true, false}) {
+        if (!keyed && !sqlite() && way != TSqlReadingWay::HeldCursor) continue;
+        ExecOn(db_, QStringLiteral("DROP TABLE IF EXISTS w"));
+        ExecOn(db_, keyed ? QStringLiteral("CREATE TABLE w (id INTEGER PRIMARY KEY, tag INTEGER)")
+                          : QStringLiteral("CREATE TABLE w (id INTEGER, tag INTEGER)"));
+        // what a walk holds: a window's worth of these records
+        size_t walkHolds = 0;
+        {
+            ExecOn(db_, NumberedInsert(sqlite(), QStringLiteral("w"), QStringLiteral("i, i"), kBig));
+            TADOTable walk;
+            walk.SetConnection(db_);
+            walk.TableName = QStringLiteral("w");
+            walk.IndexFieldNames = keyed ? QStringLiteral("id") : QString();
+            walk.Reading = way;
+            walk.Open();
+            walk.MoveBy(3 * TDataSet::kRecordWindow);
+            walkHolds = walk.RecordsHeldBytes();
+        }
+        for (const auto& c : cases) {
+            if (!keyed && !c.keyless) continue;
+            SCOPED_TRACE(testing::Message() << (keyed ? "keyed: " : "keyless: ") << c.what);
+            ExecOn(db_, QStringLiteral("DELETE FROM w"));
+            ExecOn(db_, NumberedInsert(sqlite(), QStringLiteral("w"), QStringLiteral("i, i"), kBig));
+            TADOTable set;
+            set.SetConnection(db_);
+            set.TableName = QStringLiteral("w");
+            set.IndexFieldNames = keyed ? QStringLiteral("id") : QString();
+            set.Reading = way;
+            set.Open();
+            TField* tag = set.FieldByName("tag");
+            set.MoveBy(c.at - 1);
+            ASSERT_EQ(tag->AsInteger(), c.at);
+            if (c.insert) {
+                set.Insert();
+                set.FieldByName("id")->SetAsInteger(10 * kBig);
+            } else {
+                set.Edit();
+                if (c.newKey) set.FieldByName("id")->SetAsInteger(20 * kBig);
+            }
+            tag->SetAsInteger(-1);
+            const int count = kBig + (c.insert ? 1 : 0);
+            const auto expected = [&](int recNo) {
+                if (recNo == c.at) return -1;
+                return c.insert && recNo > c.at ? recNo - 1 : recNo;
+            };
+            size_t most = 0;  // the most held at any time
+            switch (c.read) {
+            case NumbersOn:
+                for (const int step : {1, -1}) {
+                    int wrong = 0, firstWrong = 0;
+                    for (int recNo = step > 0 ? 1 : count; recNo >= 1 && recNo <= count; recNo += step) {
+                        // as a grid fetches the records it comes to
+                        if (recNo > set.FetchedCount() && set.CanFetchMore()) set.FetchMore(256);
+                        const QVariant value = tag->ValueAt(recNo);
+                        if (value.isNull() || value.toInt() != expected(recNo)) {
+                            if (wrong++ == 0) firstWrong = recNo;
+                        }
+                        if (recNo % 1000 == 0) most = std::max(most, set.RecordsHeldBytes());
+                    }
+                    EXPECT_EQ(wrong, 0) << "walking " << step << ", the first at record " << firstWrong;
+                }
+                break;
+            case Count:
+                EXPECT_EQ(set.RecordCount(), count);
+                break;
+            case Visit: {
+                std::map<int, int> seen;
+                set.ForEachRecord([&](int) { ++seen[tag->AsInteger()]; });
+                EXPECT_EQ(seen.size(), static_cast<size_t>(count));
+                EXPECT_EQ(seen[-1], 1);
+                break;
+            }
+            case Fetch:
+                for (int n = 0; n < count && set.CanFetchMore(); n += 1000) {
+                    set.FetchMore(1000);
+                    most = std::max(most, set.RecordsHeldBytes());
+                }
+                EXPECT_EQ(set.RecordCount(), count);
+                break;
+            }
+            most = std::max(most, set.RecordsHeldBytes());
+            EXPECT_LE(most, 2 * walkHolds) << "held while typing, against " << walkHolds << " a walk holds";
+            // the edit stays as it was; the post writes it, a cancel leaves the record as it was
+            EXPECT_EQ(set.State(), c.insert ? dsInsert : dsEdit);
+            EXPECT_EQ(set.RecNo(), c.at);
+            EXPECT_EQ(tag->AsInteger(), -1);
+            const int typed = c.cancel ? 0 : 1;  // the typed record's times in a walk
+            if (c.cancel) {
+                set.Cancel();
+                EXPECT_EQ(set.RecNo(), c.at);
+                EXPECT_EQ(tag->AsInteger(), c.at);
+            } else {
+                set.Post();
+            }
+            const int stored = c.cancel ? kBig : count;
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM w")), stored);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM w WHERE tag = -1")), typed);
+            // on from the record, and from the last back: each record once
+            std::map<int, int> seen;
+            for (set.Next(); !set.Eof(); set.Next()) ++seen[tag->AsInteger()];
+            int twice = 0;
+            for (const auto& [t, times] : seen) twice += times > 1 || t == -1;
+            EXPECT_EQ(twice, 0) << "walking on from the typed record";
+            seen.clear();
+            for (set.Last(); !set.Bof(); set.Prior()) ++seen[tag->AsInteger()];
+            int notOnce = 0;
+            for (const auto& [t, times] : seen) notOnce += times != 1;
+            EXPECT_EQ(seen.size(), static_cast<size_t>(stored)) << "from the last back";
+            EXPECT_EQ(notOnce, 0) << "from the last back";
+            EXPECT_EQ(seen.count(-1), static_cast<size_t>(typed));
+            EXPECT_LE(set.RecordsHeldBytes(), 2 * walkHolds) << "held after the walks";
+            set.Close();
+            if (HasFailure()) return;
+        }
+    }
+}
+
 std::string caseName(const testing::TestParamInfo<TCase>& info) {
     const char* way = "";
     switch (info.param.Way) {
@@ -209,6 +357,13 @@ std::string caseName(const testing::TestParamInfo<TCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EditedRows,
+                         testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::ByKey},
+                                         TCase{TBackend::SQLite, TSqlReadingWay::ByPosition},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::HeldCursor},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::ByKey},
+                                         TCase{TBackend::PostgreSQL, TSqlReadingWay::ByPosition}),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Ways, HeldWhileTyping,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::ByKey},
                                          TCase{TBackend::SQLite, TSqlReadingWay::ByPosition},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::HeldCursor},
