@@ -264,17 +264,25 @@ private:
             // it cannot type at all, nor one tested for NULL alone, which it
             // refuses untyped (P1 IS NULL OR n = P1)
             const TSqlValueReach reach = places().Reach(start, end);
+            using TMeeting = TSqlValuePlaces::TNumberMeeting;
+            std::optional<TMeeting> met;
+            const auto meeting = [&] {
+                if (!met) met = places().NumberMeeting(start, end);
+                return *met;
+            };
             // (the number it spells, else the text typed)
             // so does an item of a row that meets only values (row_to_json(ROW(P1, P2)))
-            const bool untypable = countsAnyType(reach.Function) || reach.TestedForNull ||
-                                   (reach.InRow && places().MeetsOnlyValuesAndNumberColumns(start, end));
+            const bool untypable =
+                countsAnyType(reach.Function) || reach.TestedForNull || (reach.InRow && meeting() == TMeeting::Number);
             // to_json, array_agg and the like refuse an untyped value as a
             // quoted text written there: the number it spells, else as typed
             const bool polymorphic = AnyTypeFunction(reach.Function) == TSqlAnyType::Polymorphic;
             const bool typed = takesNumericOrDouble(reach.Function) || takesNumericOrDouble(reach.Operator) || reach.Signs > 0 ||
                                untypable || polymorphic;
             QString type = pgNumberType(value, reach.Folded);
-            if (type.isEmpty() || !(typed || places().MeetsOnlyValuesAndNumberColumns(start, end)))
+            // beside a column of real, in whatever form, the real it spells
+            if (!type.isEmpty() && meeting() == TMeeting::Real) type = QStringLiteral("real");
+            else if (type.isEmpty() || !(typed || meeting() == TMeeting::Number))
                 type = (takesAnyType(reach.Function) && !typed) || untypable ? QStringLiteral("text") : QString();
             if (!type.isEmpty()) {
                 out_.Text += QStringLiteral("CAST(? AS %1)").arg(type);

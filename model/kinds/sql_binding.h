@@ -63,8 +63,11 @@
 //   is a numeric comparison, as written), but not what an UPDATE's SET
 //   assigns, a value in a row compared with a row nor one beside a column
 //   of real (which compares 0.1 written there as a double), which take the
-//   column's type. The whole row of a derived table, WITH or VALUES given
-//   to a function of any type (row_to_json(s), to_json(s)) passes its
+//   column's type; beside a column of real that is CAST(? AS real) in
+//   whatever form it meets it (r4 = (SELECT P1), r4 = ANY (ARRAY[P1]), a
+//   derived table's column compared with it), so one column finds a value
+//   alike in every form. The whole row of a derived table, WITH or VALUES given
+//   to a function of any type (row_to_json(s), row_to_json(s.*), to_json(s)) passes its
 //   columns on as they are, and the items of a record given to one
 //   (row_to_json(ROW(P1, P2))) are the numbers they spell, else
 //   CAST(? AS text); percentile_cont takes the number it orders by, a

@@ -39,6 +39,10 @@ bool passesArgumentOn(const QString& name, int argument) {
 using TKindOf = TSqlValueUse;
 constexpr TKindOf kNumber = TSqlValueUse::Number, kColumn = TSqlValueUse::TextColumn, kText = TSqlValueUse::Text;
 
+// Of the number types, those PostgreSQL holds as binary fractions, from
+// narrowest to widest: what an expression of such columns is.
+enum class TFloat { None, Real, Double };
+
 // The statement read once, with what SQLite makes of each value in it.
 struct TReader : TValueMeetings {
     TSqlTableColumns Columns;
@@ -60,7 +64,7 @@ struct TReader : TValueMeetings {
     // A column of a table the FROM lists around it give, the innermost
     // first, of a number type, by the names as the database keeps them
     // (PostgreSQL folds a name written without quotes to lower case).
-    bool numberColumnAt(size_t a, size_t e, bool* real = nullptr) {
+    bool numberColumnAt(size_t a, size_t e, TFloat* floating = nullptr) {
         size_t at = a;
         QString qualifier;
         if (e == a + 3 && Tokens[a + 1].Kind == TKind::Dot && isName(a) && isName(a + 2)) {
@@ -99,7 +103,7 @@ struct TReader : TValueMeetings {
                 }
             }
             if (first != kNone) {
-                if (real) *real = isRealType(type);
+                if (floating) *floating = floatOf(type);
                 return isNumberType(type);
             }
             if (level == kNone) return false;
@@ -109,9 +113,10 @@ struct TReader : TValueMeetings {
     // Such a column, or numbers written there, values and such columns
     // with + - * / % and parentheses (n + 1, -d * 2), a subquery of values
     // among them (n + (SELECT P1)), the number functions (abs, round, ...),
-    // length and count of anything, sum, avg, min and max of such, and a
-    // cast to a number type (n::numeric, CAST(txt AS int)), of which
-    // PostgreSQL makes a number.
+    // length and count of anything, sum, avg, min and max of such, what
+    // coalesce, greatest, least, nullif, lag and the like or a CASE give of
+    // such (coalesce(n, 0)), and a cast to a number type (n::numeric,
+    // CAST(txt AS int)), of which PostgreSQL makes a number.
     QHash<quint64, bool> NumberColumns;
     bool numberColumn(size_t a, size_t e) override {
         if (!Columns || e <= a) return false;
@@ -122,10 +127,11 @@ struct TReader : TValueMeetings {
             const auto [type, end] = typeAt(Tokens[a].Kind == TKind::Mark ? a : a - 1, e);
             const bool number = end == e && isNumberType(type);
             NumberColumns.insert(key(a, e), number);
-            RealColumns.insert(key(a, e), number && isRealType(type));
+            Floats.insert(key(a, e), number ? floatOf(type) : TFloat::None);
             return number;
         }
-        bool columns = false, numbers = true, reals = false;
+        bool columns = false, numbers = true;
+        TFloat floats = TFloat::None;
         for (size_t j = a; j < e && numbers;) {
             const TToken& t = Tokens[j];
             const bool group = t.Kind == TKind::Open && t.Text == QLatin1String("(") && Match[j] != kNone && Match[j] < e;
@@ -141,7 +147,8 @@ struct TReader : TValueMeetings {
                 ++j;
                 continue;
             }
-            bool number = false, column = true, real = false;
+            bool number = false, column = true;
+            TFloat floating = TFloat::None;
             size_t u = j + 1;
             const bool call = isName(j) && j + 1 < e && Tokens[j + 1].Kind == TKind::Open && Tokens[j + 1].Text == QLatin1String("(") &&
                               Match[j + 1] != kNone && Match[j + 1] < e;
@@ -157,7 +164,7 @@ struct TReader : TValueMeetings {
                 while (as < Match[j + 1] && !(Parent[as] == j + 1 && isWord(Tokens[as], "AS"))) ++as;
                 const QString type = as < Match[j + 1] ? typeAt(as + 1, Match[j + 1]).first : QString();
                 number = isNumberType(type);
-                real = isRealType(type);
+                floating = floatOf(type);
                 u = Match[j + 1] + 1;
             } else if (call) {
                 const QString& name = t.Text;
@@ -165,52 +172,84 @@ struct TReader : TValueMeetings {
                 static const QStringList counts = {"COUNT", "LENGTH", "CHAR_LENGTH", "CHARACTER_LENGTH", "OCTET_LENGTH"};
                 if (t.Kind == TKind::Word && (IsNumberFunction(name) || counts.contains(name))) {
                     number = true;
-                    // abs of a real is a real
-                    if (isWord(t, "ABS"))
-                        for (const auto& [from, to] : itemsOf(j + 1)) real = real || realColumn(from, to);
+                    // abs of a real is a real; the other number functions
+                    // have no real form and take it as a double
+                    if (IsNumberFunction(name))
+                        for (const auto& [from, to] : itemsOf(j + 1))
+                            if (const TFloat f = floatOf(from, to); f != TFloat::None)
+                                floating = std::max(floating, isWord(t, "ABS") ? f : TFloat::Double);
                 } else if (isWord(t, "SUM") || isWord(t, "AVG") || isWord(t, "MIN") || isWord(t, "MAX")) {
                     const auto items = itemsOf(j + 1);
                     number = !items.empty();
                     for (const auto& [from, to] : items) {
                         number = number && (untyped(from, to) || numberColumn(from, to));
-                        real = real || (number && !isWord(t, "AVG") && realColumn(from, to));
+                        // the average of reals is a double
+                        if (const TFloat f = number ? floatOf(from, to) : TFloat::None; f != TFloat::None)
+                            floating = std::max(floating, isWord(t, "AVG") ? TFloat::Double : f);
+                    }
+                } else if (t.Kind == TKind::Word && (ArgumentFate(name, 0) == TSqlArgumentFate::Given || ArgumentFate(name, 1) == TSqlArgumentFate::Given)) {
+                    // coalesce(n, 0), greatest(n, d), nullif(n, 0), lag(n) OVER (): of the values it gives
+                    const auto items = itemsOf(j + 1);
+                    bool all = true;
+                    for (size_t k = 0; k < items.size() && all; ++k) {
+                        if (ArgumentFate(name, int(k)) != TSqlArgumentFate::Given) continue;
+                        const auto [from, to] = items[k];
+                        number = all = untyped(from, to) || numberColumn(from, to);
+                        floating = std::max(floating, number ? floatOf(from, to) : TFloat::None);
                     }
                 }
+            } else if (isWord(t, "CASE") && CaseEnd[j] != kNone && CaseEnd[j] < e) {
+                // a CASE of such results (CASE WHEN b THEN n ELSE 0 END)
+                const auto results = caseResults(j);
+                number = !results.empty();
+                for (const auto& [from, to] : results) {
+                    number = number && (untyped(from, to) || numberColumn(from, to));
+                    floating = std::max(floating, number ? floatOf(from, to) : TFloat::None);
+                }
+                u = CaseEnd[j] + 1;
             } else {
                 u = j + 2 < e && Tokens[j + 1].Kind == TKind::Dot ? j + 3 : j + 1;
-                number = !(u < e && Tokens[u].Kind == TKind::Open) && numberColumnAt(j, u, &real);
+                number = !(u < e && Tokens[u].Kind == TKind::Open) && numberColumnAt(j, u, &floating);
             }
             // x::type, of a number type or not
             while (u + 1 < e && Tokens[u].Kind == TKind::Other && Tokens[u].Text == QLatin1String(":") &&
                    Tokens[u].End == Tokens[u + 1].Start) {
                 const auto [type, end] = typeAt(u + 1, e);
                 number = isNumberType(type);
-                real = isRealType(type);
+                floating = floatOf(type);
                 column = true;
                 u = end;
             }
             numbers = number;
             columns = columns || column;
-            reals = reals || real;
+            floats = std::max(floats, floating);
             j = u;
         }
         const bool number = columns && numbers;
         NumberColumns.insert(key(a, e), number);
-        RealColumns.insert(key(a, e), number && reals);
+        Floats.insert(key(a, e), number ? floats : TFloat::None);
         return number;
     }
 
-    // Whether such a range holds a column of real (float4) or a cast to
-    // it: PostgreSQL compares it with a number written there as a double,
-    // so 0.1 finds none of its values, where a value typed beside it
-    // itself takes its type and finds them.
-    QHash<quint64, bool> RealColumns;
-    bool realColumn(size_t a, size_t e) override { return numberColumn(a, e) && RealColumns.value(key(a, e)); }
+    // Whether such a range is of real (float4): a column of real or a cast
+    // to it, alone or with numbers, whole-number and numeric columns (of
+    // which PostgreSQL makes a real too), but no double precision, which
+    // makes the whole a double. PostgreSQL compares a real with a number
+    // written there as a double, so 0.1 finds none of its values, where a
+    // value typed as the real it meets finds them.
+    QHash<quint64, TFloat> Floats;
+    TFloat floatOf(size_t a, size_t e) { return numberColumn(a, e) ? Floats.value(key(a, e)) : TFloat::None; }
+    bool realColumn(size_t a, size_t e) override { return floatOf(a, e) == TFloat::Real; }
 
-    static bool isRealType(const QString& type) {
+    static TFloat floatOf(const QString& type) {
         static const QRegularExpression real(QRegularExpression::anchoredPattern(QStringLiteral(R"(real|float4|float\s*\(\s*([1-9]|1[0-9]|2[0-4])\s*\))")),
                                              QRegularExpression::CaseInsensitiveOption);
-        return real.match(type.trimmed()).hasMatch();
+        static const QRegularExpression double_(
+            QRegularExpression::anchoredPattern(QStringLiteral(R"(double\s+precision|float8|float|float\s*\(\s*(2[5-9]|[34][0-9]|5[0-3])\s*\))")),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString t = type.trimmed();
+        if (real.match(t).hasMatch()) return TFloat::Real;
+        return double_.match(t).hasMatch() ? TFloat::Double : TFloat::None;
     }
 
     // The type named at tokens[from, to) (double precision, numeric(10, 2),
@@ -976,13 +1015,15 @@ TSqlValueReach TSqlValuePlaces::Reach(qsizetype start, qsizetype end) const {
     return reach;
 }
 
-bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype end) {
+TSqlValuePlaces::TNumberMeeting TSqlValuePlaces::NumberMeeting(qsizetype start, qsizetype end) {
     using namespace sql_value_places;
     TReader& r = *reading_;
     const auto [a, e] = tokensAt(r.Tokens, start, end, "");
-    if (e != a + 1) return false;
+    if (e != a + 1) return TNumberMeeting::None;
     const TReader::TMeets met = r.meets(a, e);
-    if (met != TReader::TMeets::Number && met != TReader::TMeets::Real) return met == TReader::TMeets::Untyped;
+    // beside a column of real it is the real it spells, whatever the form
+    if (met == TReader::TMeets::Real) return TNumberMeeting::Real;
+    if (met != TReader::TMeets::Number) return met == TReader::TMeets::Untyped ? TNumberMeeting::Number : TNumberMeeting::None;
     // a column of a number type meets the value typed beside it as that
     // column's type, but not a subquery's or derived table's column, of
     // which PostgreSQL makes an untyped value a text first
@@ -993,14 +1034,13 @@ bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype
     };
     TSqlValueReach reach;
     const auto [from, to] = passedOn(r, a, e, reach);
-    if (column(a, e) || column(from, to)) return true;
-    if (met == TReader::TMeets::Real) return false;
+    if (column(a, e) || column(from, to)) return TNumberMeeting::Number;
     // beside such a column itself (n = P1, abs(n) < P1, n IN (P1, P2)) it
     // is the number it spells too, as written there: n = 3.50 is a numeric
     // comparison where an untyped "3.50" would be refused as an integer;
     // not in a row (ROW(txt, n) = ROW(P1, P2)) nor in what an UPDATE's SET
     // assigns, where a decimal into a whole-number column stays refused
-    if (r.isRowGroup(r.Parent[from])) return false;
+    if (r.isRowGroup(r.Parent[from])) return TNumberMeeting::None;
     // (out of the parentheses and calls around it, up to the statement it stands in)
     const auto statement = [&](size_t open) {
         static const char* const starts[] = {"SELECT", "VALUES", "WITH", "UPDATE", "INSERT", "DELETE"};
@@ -1008,7 +1048,7 @@ bool TSqlValuePlaces::MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype
     };
     size_t at = from;
     while (r.Parent[at] != kNone && !statement(r.Parent[at])) at = r.Parent[at];
-    return !r.InSet[at];
+    return r.InSet[at] ? TNumberMeeting::None : TNumberMeeting::Number;
 }
 
 TSqlArgumentFate ArgumentFate(const QString& function, int argument) {

@@ -85,7 +85,7 @@ class TSqlValuePlaces {
 public:
     // columns: the declared types of the tables the statement names; without
     // it every column counts as a text column. values: where the statement's
-    // values are bound (sql[start, end) each), which MeetsOnlyValuesAndNumberColumns knows.
+    // values are bound (sql[start, end) each), which NumberMeeting knows.
     TSqlValuePlaces(const QString& sql, const TSqlQuoting& quoting, TSqlTableColumns columns,
                     const std::vector<std::pair<qsizetype, qsizetype>>& values = {});
     ~TSqlValuePlaces();
@@ -93,7 +93,8 @@ public:
     TSqlValueUse Use(qsizetype start, qsizetype end);
     // What the value standing at sql[start, end) (outside quotes) reaches.
     TSqlValueReach Reach(qsizetype start, qsizetype end) const;
-    // Whether the value bound at sql[start, end) meets other values and
+    // How PostgreSQL takes the value bound at sql[start, end) as a number.
+    // Number where it meets other values and
     // nothing that has a type of its own: only other values bound, NULL and
     // numbers written in the statement, through unary signs, parentheses,
     // + - * / %, comparisons (IS DISTINCT FROM too), IN, BETWEEN (SYMMETRIC
@@ -131,7 +132,14 @@ public:
     // it takes the column's type, and beside a column of real (float4),
     // which PostgreSQL compares with a decimal written there as a double:
     // there too it takes the column's type (r4 = P1 finds 0.1).
-    bool MeetsOnlyValuesAndNumberColumns(qsizetype start, qsizetype end);
+    // Real where it meets such a column of real, or an expression of it
+    // without double precision, in whatever form (r4 = P1, r4 =
+    // (SELECT P1), r4 = ANY (ARRAY[P1]), a derived table's column beside
+    // r4): it is the real it spells, as where it meets it directly, so one
+    // column finds a value alike whatever form the comparison takes. None
+    // elsewhere: it takes the type of what it meets.
+    enum class TNumberMeeting { None, Number, Real };
+    TNumberMeeting NumberMeeting(qsizetype start, qsizetype end);
 
 private:
     struct TReading;

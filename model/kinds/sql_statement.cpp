@@ -548,6 +548,14 @@ const TStatement::TUses& TStatement::usesOf(size_t open) {
         if (!isName(j) || (j > 0 && isWord(Tokens[j - 1], "AS"))) continue;
         if (!FromItem[open] && Tokens[j].Text == uses.Source)
             if (const size_t all = starOf(j); all != kNone) uses.Stars.push_back(all);
+        // row_to_json(s.*): the whole row, as row_to_json(s); SELECT s.*
+        // FROM ...: its columns, as SELECT * FROM s
+        if (!uses.Source.isEmpty() && Tokens[j].Text == uses.Source && j + 2 < n && Tokens[j + 1].Kind == TKind::Dot &&
+            isOp(Tokens[j + 2], "*") && !(j > 0 && Tokens[j - 1].Kind == TKind::Dot)) {
+            if (wholeItem(j, j + 3) && isCallGroup(Parent[j])) uses.Rows.push_back({j, j + 3});
+            else if (j > 0 && isWord(Tokens[j - 1], "SELECT") && j + 3 < n && isWord(Tokens[j + 3], "FROM")) uses.Stars.push_back(j);
+            continue;
+        }
         if (j + 1 < n && (Tokens[j + 1].Kind == TKind::Open || Tokens[j + 1].Kind == TKind::Dot)) continue;
         size_t use = j;
         if (j >= 2 && Tokens[j - 1].Kind == TKind::Dot) {
@@ -557,7 +565,7 @@ const TStatement::TUses& TStatement::usesOf(size_t open) {
         }
         // row_to_json(s): the whole row, each of its columns
         if (use == j && !uses.Source.isEmpty() && Tokens[j].Text == uses.Source && wholeItem(j, j + 1) && isCallGroup(Parent[j]))
-            uses.Rows.push_back(j);
+            uses.Rows.push_back({j, j + 1});
         uses.Names[Tokens[j].Text].push_back({use, j + 1});
     }
     return *Uses.insert(open, std::move(uses));

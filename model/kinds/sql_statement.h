@@ -79,7 +79,7 @@ struct TStatement {
         QString Source;  // the alias or name it goes by
         QHash<QString, std::vector<std::pair<size_t, size_t>>> Names;
         std::vector<size_t> Stars;
-        std::vector<size_t> Rows;  // its whole row given to a function (row_to_json(s))
+        std::vector<std::pair<size_t, size_t>> Rows;  // its whole row given to a function (row_to_json(s), row_to_json(s.*))
     };
     QHash<size_t, TUses> Uses;  // derived table or CTE -> where the statement names it
     // What a FROM (or UPDATE) names, by the group it stands in (kNone at the

@@ -78,6 +78,13 @@ bool TValueMeetings::untyped(size_t a, size_t e) {
             j = Match[j + 1];
             continue;
         }
+        // ARRAY(SELECT ...) of such values
+        if (group && isWord(t, "ARRAY") && (isWord(Tokens[j + 2], "SELECT") || isWord(Tokens[j + 2], "VALUES"))) {
+            readCompounds();
+            all = armsUntyped(CompoundOf.value(j + 2, j + 2), 0);
+            j = Match[j + 1];
+            continue;
+        }
         if (isWord(t, "CASE") && CaseEnd[j] != kNone && CaseEnd[j] < e) {
             for (const auto& [from, to] : caseResults(j)) all = all && untyped(from, to);
             j = CaseEnd[j];
@@ -522,6 +529,8 @@ TValueMeetings::TMeets TValueMeetings::compoundContext(size_t first, int k) {
         if (isWord(before, "ANY") || isWord(before, "SOME") || isWord(before, "ALL"))
             return open >= 2 && isComparison(Tokens[open - 2]) && k == 0 ? meeting({{valueStart(open - 2), open - 2}}) : TMeets::Typed;
         if (isWord(before, "EXISTS")) return TMeets::Nothing;
+        // ARRAY(SELECT ...): its elements, where the array stands
+        if (isWord(before, "ARRAY")) return k == 0 ? meets(open - 1, close + 1) : TMeets::Typed;
     }
     if (FromItem[open] || cteAs(open) != kNone) return flowsOf(open, k);
     // a subquery standing as a value, or as a row compared with a row
@@ -591,10 +600,10 @@ TValueMeetings::TMeets TValueMeetings::flowsOf(size_t body, int k) {
         met = std::max(met, meets(use, after));
     }
     // row_to_json(s), to_json(s): each column goes on as it is
-    const std::vector<size_t> rows = usesOf(body).Rows;
-    for (const size_t use : rows) {
+    const std::vector<std::pair<size_t, size_t>> rows = usesOf(body).Rows;
+    for (const auto& [use, after] : rows) {
         if (met == TMeets::Typed) break;
-        met = std::max(met, meets(use, use + 1));
+        met = std::max(met, meets(use, after));
     }
     return met;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Values that meet each other in a statement (TSqlValuePlaces::
-// MeetsOnlyValuesAndNumberColumns). A database that types a bound value by what it meets
+// NumberMeeting). A database that types a bound value by what it meets
 // (PostgreSQL) takes values meeting only each other as texts, where the
 // numbers written there would be numbers: 9 < 10 holds, '9' < '10' does not.
 

@@ -544,6 +544,19 @@ TEST_F(PgValues, ValuesThroughWholeRowsHypotheticalSetsAndSubqueriesBesideNumber
         // whole rows beside their named columns, in an aggregate with ORDER BY
         {"SELECT to_json(s)::text FROM (SELECT P1 AS a, P2 AS b) AS s WHERE a < b OR a >= b", true},
         {"SELECT json_agg(w ORDER BY a)::text FROM (VALUES (P1), (P2)) AS w(a)", true},
+        // the whole row written with its star, and an array made of a subquery
+        {"SELECT json_build_array(s.*)::text, row_to_json(s.*)::text, to_jsonb(s.*)::text FROM (SELECT P1 AS a, P2 AS b) AS s", true},
+        {"WITH w AS (SELECT P1 AS a, P2 AS b) SELECT to_json(w.*)::text, json_build_object('r', w.*)::text FROM w", true},
+        {"SELECT json_agg(v.* ORDER BY a)::text FROM (VALUES (P1), (P2)) AS v(a)", true},
+        {"SELECT s.* FROM (SELECT P1 AS a, P2 AS b) AS s", true},
+        {"SELECT to_json(ARRAY(SELECT P1))::text, to_jsonb(ARRAY(SELECT P2 UNION ALL SELECT P1))::text", true},
+        {"SELECT array_to_json(ARRAY(SELECT x FROM (VALUES (P1), (P2)) AS v(x)))::text, ARRAY(SELECT P1 UNION SELECT P2 ORDER BY 1)", true},
+        {"SELECT id FROM pv WHERE n = ANY (ARRAY(SELECT P1 UNION SELECT P2)) ORDER BY id", true},
+        // a value compared with what coalesce, greatest, least, nullif or a CASE makes of number columns
+        {"SELECT id FROM pv WHERE coalesce(n, 0) = P1 OR greatest(n, 1) = P2 ORDER BY id", true},
+        {"SELECT id FROM pv WHERE least(n, d) < P1 OR nullif(n, 0) = P2 ORDER BY id", true},
+        {"SELECT id FROM pv WHERE CASE WHEN id > 0 THEN n ELSE 0 END = P1 OR coalesce(n, 0) IN (P2, 1) ORDER BY id", true},
+        {"SELECT id, first_value(n) OVER (ORDER BY id) = P1, coalesce(d, n) BETWEEN P1 AND P2 FROM pv WHERE id < 3 ORDER BY id", true},
         // beside a text column or a text function they stay texts
         {"SELECT row_to_json(s)::text FROM (SELECT P1 AS a, P2 AS b) AS s, pv WHERE txt = a OR txt = b ORDER BY 1", false},
         {"SELECT row_to_json(s)::text FROM (SELECT upper(P1) AS a, P2 || '' AS b) AS s", false},
@@ -551,6 +564,9 @@ TEST_F(PgValues, ValuesThroughWholeRowsHypotheticalSetsAndSubqueriesBesideNumber
         {"SELECT array_agg(DISTINCT txt ORDER BY txt)::text FROM pv WHERE txt IN (P1, P2)", false},
         {"SELECT id FROM pv WHERE upper(txt) = (SELECT P1) OR n::text = (SELECT P2) ORDER BY id", false},
         {"SELECT count(*) FROM pv GROUP BY n % 2 HAVING max(txt) > (SELECT P1) OR min(txt) = (SELECT P2) ORDER BY 1", false},
+        {"SELECT row_to_json(s.*)::text FROM (SELECT upper(P1) AS a, P2 || '' AS b) AS s", false},
+        {"SELECT id FROM pv WHERE coalesce(txt, '') = P1 OR greatest(txt, 'a') = P2 ORDER BY id", false},
+        {"SELECT to_json(ARRAY(SELECT txt FROM pv WHERE txt IN (P1, P2) ORDER BY 1))::text", false},
     };
     ExpectPairsFoundAsWritten(db_, shapes, kValuePairs, spellsNumber, true);
     // what an UPDATE assigns to a whole-number column is still refused
@@ -581,4 +597,51 @@ TEST_F(PgValues, ValuesThroughWholeRowsHypotheticalSetsAndSubqueriesBesideNumber
         const TBoundStatement b = BindSQLParameters(QString::fromLatin1(c.sql), {{QStringLiteral("P1"), QString::fromLatin1(c.value)}}, SqlDialectOf(db_));
         EXPECT_EQ(rows(b.Text, b.Values), c.found);
     }
+    // whatever form compares a value with a column of real (through a
+    // subquery, LATERAL, WITH, VALUES or an array too), it finds what the
+    // value beside the column finds; where a column of double precision
+    // makes the expression a double, what the value beside that finds
+    exec("DROP TABLE IF EXISTS pr");
+    exec("CREATE TABLE pr (id int, r4 real, r8 float8)");
+    exec("INSERT INTO pr VALUES (1, 0.1, 0.1), (2, 2.5, 2.5), (3, 16777216, 16777216), (4, NULL, NULL)");
+    const struct {
+        const char* reference;
+        std::vector<const char*> forms;
+    } families[] = {
+        {"SELECT id FROM pr WHERE r4 = P1 ORDER BY id",
+         {"SELECT id FROM pr WHERE P1 = r4 OR r4 IN (P1, P2) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 = (SELECT P1) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 IN (SELECT P1) OR r4 IN (SELECT P2 WHERE false) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 = ANY (ARRAY[P1, P2]) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 = ANY (SELECT P1 UNION SELECT P2) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 = ANY (ARRAY(SELECT P1)) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 IN (VALUES (P1), (P2)) ORDER BY id",
+          "SELECT id FROM pr WHERE r4 = (SELECT x FROM (SELECT P1 AS x) AS s) ORDER BY id",
+          "SELECT id FROM pr JOIN LATERAL (SELECT P1 AS y) AS l ON pr.r4 = l.y ORDER BY id",
+          "WITH w AS (SELECT P1 AS x) SELECT id FROM pr, w WHERE r4 = w.x ORDER BY id",
+          "SELECT id FROM pr WHERE EXISTS (SELECT 1 FROM (SELECT P1 AS y) AS l WHERE pr.r4 = l.y) ORDER BY id",
+          "SELECT id FROM pr WHERE coalesce(r4, 0) = (SELECT P1) OR abs(r4) = ANY (ARRAY[P2]) ORDER BY id",
+          "SELECT id FROM pr WHERE CASE WHEN r4 = (SELECT P1) THEN true END OR (r4, id) = (P2, 0) ORDER BY id"}},
+        {"SELECT id FROM pr WHERE r8 + r4 * 0 = P1 ORDER BY id",
+         {"SELECT id FROM pr WHERE r8 + r4 * 0 = (SELECT P1) OR r8 + r4 * 0 = ANY (ARRAY[P2]) ORDER BY id"}},
+        {"SELECT id FROM pr WHERE coalesce(r4, r8) = P1 ORDER BY id",
+         {"SELECT id FROM pr WHERE coalesce(r4, r8) = (SELECT P1) OR coalesce(r4, r8) IN (SELECT P2) ORDER BY id"}},
+    };
+    const TValuePair realValues[] = {{"0.1", "0.7"}, {"2.50", "0.7"}, {"1e-1", "0.7"}, {".1", "1e1"},   {"16777217", "0.7"},
+                                     {"3", "0.7"},   {"-0.1", "0.7"}, {"abc", "0.7"}};
+    for (const auto& family : families)
+        for (const auto& [p1, p2] : realValues) {
+            const std::vector<std::pair<QString, QString>> values{{QStringLiteral("P1"), QString::fromLatin1(p1)},
+                                                                  {QStringLiteral("P2"), QString::fromLatin1(p2)}};
+            const TBoundStatement reference = BindSQLParameters(QString::fromLatin1(family.reference), values, SqlDialectOf(db_));
+            const std::string expected = rows(reference.Text, reference.Values);
+            for (const char* form : family.forms) {
+                SCOPED_TRACE(std::string(form) + " with '" + p1 + "', '" + p2 + "'");
+                const TBoundStatement b = BindSQLParameters(QString::fromLatin1(form), values, SqlDialectOf(db_));
+                const std::string found = rows(b.Text, b.Values);
+                // a value no real spells is refused in any words
+                if (expected.rfind("error", 0) == 0 && found.rfind("error", 0) == 0) continue;
+                EXPECT_EQ(found, expected);
+            }
+        }
 }
