@@ -13,7 +13,9 @@
 // count and number functions of aggregates, and through window functions
 // and a wide derived table's columns given to a number function, and
 // through whole rows and records given to the JSON functions, aggregates
-// with DISTINCT and ORDER BY and values beside number columns;
+// with DISTINCT and ORDER BY and values beside number columns, and through
+// whole rows written with their star, an array of a subquery and values
+// beside coalesce of number columns and beside a column of real;
 // binding should grow with the statement's length, not its square.
 
 #include "model/kinds/sql_binding.h"
@@ -195,6 +197,28 @@ int main(int argc, char** argv) {
             }
             return sql;
         };
+        // PostgreSQL: whole rows written with their star, an array made of
+        // a long subquery, and values beside coalesce of number columns and
+        // beside a column of real through subqueries and arrays
+        const auto stars = [](int n) {
+            const int quarter = std::max(1, n / 4);
+            QStringList body, arms;
+            for (int i = 0; i < quarter; ++i) {
+                body << QStringLiteral("P1 AS x%1").arg(i);
+                arms << QStringLiteral("SELECT P1");
+            }
+            QString sql = QStringLiteral("SELECT row_to_json(d.*), json_build_array(d.*), to_json(ARRAY(%1)) FROM t, (SELECT %2) AS d WHERE id > 0")
+                              .arg(arms.join(QStringLiteral(" UNION ALL ")), body.join(QStringLiteral(", ")));
+            for (int places = 2 * quarter; places < n + 1; ++places) {
+                switch (places % 4) {
+                case 0: sql += QStringLiteral(" OR r4 = (SELECT P1)"); break;
+                case 1: sql += QStringLiteral(" OR r4 = ANY (ARRAY[P1])"); break;
+                case 2: sql += QStringLiteral(" OR coalesce(n, 0) = P1"); break;
+                default: sql += QStringLiteral(" OR greatest(r4, n) IN (SELECT P1)"); break;
+                }
+            }
+            return sql;
+        };
         TSqlDialect postgres;
         postgres.NumberArgumentsAreTyped = true;
         TSqlDialect catalog = postgres;
@@ -202,6 +226,13 @@ int main(int argc, char** argv) {
             return table == QLatin1String("\"t\"")
                        ? std::vector<TSqlColumn>{{QStringLiteral("id"), QStringLiteral("integer")}, {QStringLiteral("n"), QStringLiteral("integer")}}
                        : std::vector<TSqlColumn>{};
+        };
+        TSqlDialect reals = postgres;
+        reals.TableColumns = [](const QString& table) {
+            return table == QLatin1String("\"t\"") ? std::vector<TSqlColumn>{{QStringLiteral("id"), QStringLiteral("integer")},
+                                                                            {QStringLiteral("n"), QStringLiteral("integer")},
+                                                                            {QStringLiteral("r4"), QStringLiteral("real")}}
+                                                    : std::vector<TSqlColumn>{};
         };
         std::printf("%-14s %-8s %12s %12s\n", "places in", "places", "ms", "us/place");
         for (const auto& [name, statement, on] :
@@ -213,7 +244,8 @@ int main(int argc, char** argv) {
               std::tuple{"passing (PG)", +passing, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"around (PG)", +around, static_cast<const TSqlDialect*>(&postgres)},
               std::tuple{"windows (PG)", +windows, static_cast<const TSqlDialect*>(&postgres)},
-              std::tuple{"rows (PG)", +rows, static_cast<const TSqlDialect*>(&catalog)}})
+              std::tuple{"rows (PG)", +rows, static_cast<const TSqlDialect*>(&catalog)},
+              std::tuple{"stars (PG)", +stars, static_cast<const TSqlDialect*>(&reals)}})
             for (const int n : counts) {
                 const QString sql = statement(n);
                 const auto start = std::chrono::steady_clock::now();

@@ -553,7 +553,7 @@ const TStatement::TUses& TStatement::usesOf(size_t open) {
         if (!uses.Source.isEmpty() && Tokens[j].Text == uses.Source && j + 2 < n && Tokens[j + 1].Kind == TKind::Dot &&
             isOp(Tokens[j + 2], "*") && !(j > 0 && Tokens[j - 1].Kind == TKind::Dot)) {
             if (wholeItem(j, j + 3) && isCallGroup(Parent[j])) uses.Rows.push_back({j, j + 3});
-            else if (j > 0 && isWord(Tokens[j - 1], "SELECT") && j + 3 < n && isWord(Tokens[j + 3], "FROM")) uses.Stars.push_back(j);
+            else if (j > 0 && isWord(Tokens[j - 1], "SELECT") && j + 3 < n && isWord(Tokens[j + 3], "FROM")) uses.Stars.push_back(j + 2);
             continue;
         }
         if (j + 1 < n && (Tokens[j + 1].Kind == TKind::Open || Tokens[j + 1].Kind == TKind::Dot)) continue;

@@ -74,7 +74,8 @@ struct TStatement {
     QStringList Tables;
     QHash<size_t, std::vector<size_t>> Starts;  // a group -> where its items begin
     // Where the statement names the columns of a derived table or common
-    // table expression: each name's uses, and the "*" of SELECT * FROM it.
+    // table expression: each name's uses, and the "*" of SELECT * FROM it
+    // (or of SELECT s.* FROM ...).
     struct TUses {
         QString Source;  // the alias or name it goes by
         QHash<QString, std::vector<std::pair<size_t, size_t>>> Names;

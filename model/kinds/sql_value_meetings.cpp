@@ -591,7 +591,7 @@ TValueMeetings::TMeets TValueMeetings::flowsOf(size_t body, int k) {
     TMeets met = TMeets::Nothing;
     // SELECT * FROM (...): the column goes on as that select's
     for (const size_t all : stars) {
-        const size_t select = all - 1;
+        const size_t select = isWord(Tokens[all - 1], "SELECT") ? all - 1 : all - 3;  // SELECT *, SELECT s.*
         const bool alone = SelectItems.value(select).size() == 1;
         met = std::max(met, alone ? columnMeets(CompoundOf.value(select, select), k) : TMeets::Typed);
     }
