@@ -53,7 +53,9 @@ std::optional<TSqlReading::TChangeStamp> TSqlReading::changeStamp() const {
 }
 
 void TSqlReading::orderKept(const std::optional<TChangeStamp>& now, bool fresh) {
-    if (!now) return;
+    // an order that tells every record apart by values a table made anew
+    // keeps counts the same records before each place however its rows lie
+    if (!now || ordersByKeptValues()) return;
     if (orderSeen_ && orderSeen_->Connection == now->Connection && orderSeen_->Schema == now->Schema) return;
     QString plan = orderPlan();
     // the records alike in the order may stand otherwise among each other:

@@ -261,6 +261,12 @@ protected:
     // where it differs the places counted no longer hold, EDatabaseError
     // (LostPlaceText) until the reading counts from the first record again.
     void orderKept(const std::optional<TChangeStamp>& now, bool fresh);
+    // Whether the records are counted in an order that tells each from every
+    // other by values of its own which the table keeps when another program
+    // makes it anew (a primary key last), not by where its rows lie nor by
+    // row ids such a copy numbers anew: neither a plan nor a table made
+    // anew moves a place counted then.
+    virtual bool ordersByKeptValues() const { return false; }
     // The tables the reading reads from as the schema held them when it
     // last looked, against the schema now (stamped now): where one was made
     // anew (dropped and made again, another renamed over it: its place in
@@ -542,6 +548,7 @@ public:
     // indexes it names as they were made.
     QString orderPlan() override;
     QString readsFrom() const override { return from_; }
+    bool ordersByKeptValues() const override { return !seek_.empty() && !rows_.RowIdAfter; }
     // By key, a change of the order's columns; by position, of the
     // columns the table is ordered by, or any change where a statement's
     // own ORDER BY orders the records.
