@@ -145,7 +145,7 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     if (rows_.Sqlite() && (own || LooksLikeSelect(sql)) && way != TSqlReadingWay::Whole) {
         // the columns from the statement's first record (an expression is
         // typed by its value), then a batch at a time from it
-        QString from = own ? sql : QStringLiteral("SELECT * FROM (%1) AS quell_rows").arg(SqlWithoutTrailingSemicolon(sql));
+        QString from = own ? sql : QStringLiteral("SELECT * FROM %1 AS quell_rows").arg(SqlInParentheses(sql));
         QSqlQuery probe(rows_.Db);
         probe.setForwardOnly(true);
         if (probe.prepare(from + QStringLiteral(" LIMIT 1"))) {
@@ -183,7 +183,8 @@ std::vector<TDataSet::TColumn> TSqlDataSet::chooseReading(const QString& sql, co
     }
     std::optional<QSqlQuery> cursor(std::in_place, rows_.Db);
     cursor->setForwardOnly(rows_.Sqlite());
-    if (!cursor->prepare(statement)) throw EDatabaseError(SqlFailureText(cursor->lastError()));
+    // as it runs by itself, also where semicolons and comments end it
+    if (!cursor->prepare(SqlWithoutTrailingSemicolon(statement))) throw EDatabaseError(SqlFailureText(cursor->lastError()));
     for (const QVariant& v : values) cursor->addBindValue(v);
     rows_.Exec(*cursor);
     if (mustSelect && !cursor->isSelect()) throw EDatabaseError(QStringLiteral("The statement does not return a result set"));
@@ -374,7 +375,8 @@ std::optional<std::vector<QVariant>> TSqlDataSet::InternalRowNow(const std::vect
         const TSqlReadStep step(rows_);
         QSqlQuery find(rows_.Db);
         rows_.Run(find,
-                  QStringLiteral("SELECT * FROM (%1) AS quell_now WHERE %2 LIMIT 1").arg(rowsNowSql_, equal.join(QStringLiteral(" AND "))),
+                  QStringLiteral("SELECT * FROM %1 AS quell_now WHERE %2 LIMIT 1")
+                      .arg(SqlInParentheses(rowsNowSql_), equal.join(QStringLiteral(" AND "))),
                   bound);
         TSqlRow now;
         if (!rows_.Fetch(find, now)) return std::nullopt;
@@ -503,7 +505,8 @@ QString TADOQuery::baseTable() const {
                        R"((?:(?:as\s+)?(?!(?:where|order|group|join|inner|left|right|full|cross|natural|union|having|limit)\b)[A-Za-z_][A-Za-z0-9_]*\s*)?)"
                        R"((?:(?:where|order)\b(?:(?!\b(?:join|group|union|having)\b).)*)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = plain.match(outerClauses(SQL));
+    // comments read as the blanks they are, semicolons ending it left out
+    const auto m = plain.match(outerClauses(SqlClausesOnly(SqlWithoutTrailingSemicolon(SQL))));
     if (!m.hasMatch()) return {};
     QString name = m.captured(1);
     const QChar quote = name.front();

@@ -424,9 +424,9 @@ QString TSqlReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound
 
 std::vector<int> TSqlReading::numberedPlaces(const QString& statement, std::vector<QVariant> bound, const TSqlRow& row) {
     constexpr int kMostRows = 64;
-    const QString sql = QStringLiteral("SELECT quell_n FROM (SELECT row_number() OVER () - 1 AS quell_n, quell_all.* FROM (%1) "
+    const QString sql = QStringLiteral("SELECT quell_n FROM (SELECT row_number() OVER () - 1 AS quell_n, quell_all.* FROM %1 "
                                        "AS quell_all) AS quell_numbered WHERE ")
-                            .arg(SqlWithoutTrailingSemicolon(statement));
+                            .arg(SqlInParentheses(statement));
     QSqlQuery find(rows_.Db);
     rows_.Run(find, sql + sameValues(row, bound) + QStringLiteral(" LIMIT %1").arg(kMostRows), bound);
     std::vector<int> places;

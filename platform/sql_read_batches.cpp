@@ -7,39 +7,6 @@
 #include <iterator>
 
 namespace {
-// The statement with its comments and the insides of its string literals
-// blanked, each character kept in its place, so that a clause is looked
-// for only where the database reads one.
-QString sqlClausesOnly(const QString& sql) {
-    QString out = sql;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            // a string's insides go; a quoted name stays as it is
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            qsizetype j = i + 1;
-            while (j < n && sql[j] != close) ++j;
-            if (c == u'\'')
-                for (qsizetype k = i + 1; k < j; ++k) out[k] = u' ';
-            i = j + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            qsizetype j = i;
-            while (j < n && sql[j] != u'\n') out[j++] = u' ';
-            i = j;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype j = end < 0 ? n : end + 2;
-            for (qsizetype k = i; k < j; ++k)
-                if (sql[k] != u'\n') out[k] = u' ';
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
-
 // The terms of a statement's closing ORDER BY when each is a plain column
 // name of the result with ASC or DESC: (name, descending). False when there
 // is an ORDER BY of any other form, a name qualified by its table among them
@@ -47,7 +14,7 @@ QString sqlClausesOnly(const QString& sql) {
 // is no ORDER BY.
 bool plainOrderTerms(const QString& sql, std::vector<std::pair<QString, bool>>& terms) {
     static const QRegularExpression orderBy(QStringLiteral(R"(\border\s+by\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QString clauses = sqlClausesOnly(sql);
+    const QString clauses = SqlClausesOnly(sql);
     qsizetype at = -1;
     for (auto it = orderBy.globalMatch(clauses); it.hasNext();) {
         const auto m = it.next();
@@ -119,8 +86,7 @@ QString SqlOrderedByKeyToo(const TSqlRows& rows, const QString& sql, const QStri
         }
     }
     if (!added) return sql;
-    // the statement may end in a comment: the subquery closes on a line of its own
-    return QStringLiteral("SELECT * FROM (%1\n) AS quell_rows ORDER BY %2").arg(SqlWithoutTrailingSemicolon(sql), parts.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT * FROM %1 AS quell_rows ORDER BY %2").arg(SqlInParentheses(sql), parts.join(QStringLiteral(", ")));
 }
 
 TBatchReading::TBatchReading(TSqlRows& rows, QString from, std::vector<QVariant> values, QStringList order,

@@ -188,10 +188,8 @@ std::vector<TSqlRow> TCursorReading::RowsToShow(int skip, int count) {
     if (count <= 0 || skip < 0) return rows;
     QSqlQuery shown(rows_.Db);
     rows_.Run(shown,
-              QStringLiteral("SELECT * FROM (%1) AS quell_shown LIMIT %2 OFFSET %3")
-                  .arg(SqlWithoutTrailingSemicolon(statement_))
-                  .arg(count)
-                  .arg(skip),
+              QStringLiteral("SELECT * FROM %1 AS quell_shown LIMIT %2 OFFSET %3")
+                  .arg(SqlInParentheses(statement_), QString::number(count), QString::number(skip)),
               {});
     rows_.FetchAll(shown, rows, static_cast<size_t>(count));
     return rows;

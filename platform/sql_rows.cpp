@@ -63,10 +63,51 @@ QString SqlFailureText(const QSqlError& error) {
     return own.isEmpty() ? error.text().trimmed() : own;
 }
 
+QString SqlClausesOnly(const QString& sql) {
+    QString out = sql;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            // a string's insides go; a quoted name stays as it is
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            while (j < n && sql[j] != close) ++j;
+            if (c == u'\'')
+                for (qsizetype k = i + 1; k < j; ++k) out[k] = u' ';
+            i = j + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            qsizetype j = i;
+            while (j < n && sql[j] != u'\n') out[j++] = u' ';
+            i = j;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype j = end < 0 ? n : end + 2;
+            for (qsizetype k = i; k < j; ++k)
+                if (sql[k] != u'\n') out[k] = u' ';
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
 QString SqlWithoutTrailingSemicolon(QString sql) {
     sql = sql.trimmed();
-    while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
-    return sql;
+    // the last character that is not a blank nor in a comment
+    for (QString clauses = SqlClausesOnly(sql);;) {
+        qsizetype last = clauses.size() - 1;
+        while (last >= 0 && clauses[last].isSpace()) --last;
+        if (last < 0 || clauses[last] != u';') break;
+        sql.remove(last, 1);
+        clauses.remove(last, 1);
+    }
+    return sql.trimmed();
+}
+
+QString SqlInParentheses(const QString& sql) {
+    return QStringLiteral("(") + SqlWithoutTrailingSemicolon(sql) + QStringLiteral("\n)");
 }
 
 namespace {

@@ -103,7 +103,17 @@ private:
 // What a failure says: the database's own message (the driver's words, such
 // as "Unable to fetch row", only when the database gave none).
 QString SqlFailureText(const QSqlError& error);
+// The statement without the semicolons that end it (those followed by no
+// more than blanks and comments), its comments kept.
 QString SqlWithoutTrailingSemicolon(QString sql);
+// The statement with its comments and the insides of its string literals
+// blanked, each character kept in its place, so that a clause is looked for
+// only where the database reads one.
+QString SqlClausesOnly(const QString& sql);
+// The statement as it stands inside another, in parentheses: without the
+// semicolons that end it, and closed on a line of its own, so that a line
+// comment it ends in does not take the closing parenthesis and what follows.
+QString SqlInParentheses(const QString& sql);
 // The column of that name: the one spelt so, else the only one spelt so
 // without regard to case (a database that tells "name" from "NAME" has
 // both); -1 when none, or several differ from name only in case.

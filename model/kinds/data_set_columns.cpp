@@ -6,8 +6,8 @@
 #include "platform/exceptions.h"
 #include "platform/sql_describe.h"
 #include "platform/sql_names.h"
+#include "platform/sql_rows.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -48,9 +48,7 @@ QStringList DataSetFieldNames(TZxDataSetBlock& block, IDataSetForm* form, const 
     if (!LooksLikeSelect(query->Query.SQL)) return {};
     QSqlQuery statement(db);
     statement.setForwardOnly(true);
-    static const QRegularExpression trailingSemicolons(QStringLiteral(";[;\\s]*$"));
-    const QString inner = query->Query.SQL.trimmed().remove(trailingSemicolons);
-    if (!statement.prepare(QStringLiteral("SELECT * FROM (%1) q WHERE 1 = 0").arg(inner))) return {};
+    if (!statement.prepare(QStringLiteral("SELECT * FROM %1 q WHERE 1 = 0").arg(SqlInParentheses(query->Query.SQL)))) return {};
     for (const QVariant& value : query->Query.Parameters) statement.addBindValue(value);
     if (!statement.exec()) return {};
     return recordNames(statement.record());
