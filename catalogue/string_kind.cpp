@@ -2,6 +2,8 @@
 
 #include "catalogue/arguments.h"
 #include "catalogue/method_rows.h"
+#include "model/services.h"
+#include "model/web_session.h"
 
 #include <algorithm>
 #include <array>
@@ -59,13 +61,24 @@ int32_t FindPosition(const QString& sub, const QString& text) {
 
 // The first or every occurrence of oldPattern replaced, left to right,
 // without looking into what was put in; an empty pattern replaces nothing.
-QString ReplaceText(QString text, const QString& oldPattern, const QString& newPattern, bool all, bool ignoreCase) {
-    if (oldPattern.isEmpty()) return text;
+// A text that would grow much is asked for first (on the web); not given,
+// the text stays as it was (false).
+bool ReplaceText(QString& text, const QString& oldPattern, const QString& newPattern, bool all, bool ignoreCase) {
+    if (oldPattern.isEmpty()) return true;
     const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (all) return text.replace(oldPattern, newPattern, cs);
+    if (newPattern.size() > oldPattern.size()) {
+        // every occurrence counted, overlapping ones too: never less than replaced
+        const size_t times = all ? size_t(text.count(oldPattern, cs)) : 1;
+        const size_t made = size_t(text.size()) + times * size_t(newPattern.size() - oldPattern.size());
+        if (!MayMake(WebRuntime().CurrentWebSession(), made * sizeof(QChar))) return false;
+    }
+    if (all) {
+        text.replace(oldPattern, newPattern, cs);
+        return true;
+    }
     const qsizetype at = text.indexOf(oldPattern, 0, cs);
     if (at >= 0) text.replace(at, oldPattern.size(), newPattern);
-    return text;
+    return true;
 }
 
 // Leading and trailing characters of code 32 and below removed.
@@ -136,7 +149,7 @@ void StringExecuteMethod(const QString& methodName, TMethodArgs& args, int count
             return;
         const bool all = OptionalFlag(MethodSlot(args, count, 3));
         const bool ignoreCase = OptionalFlag(MethodSlot(args, count, 4));
-        SetStringResult(slot0, ReplaceText(text, oldPattern, newPattern, all, ignoreCase));
+        if (ReplaceText(text, oldPattern, newPattern, all, ignoreCase)) SetStringResult(slot0, text);
     } else if (Named(methodName, "Trim")) {
         if (SlotsGiven(args, count, 1) && GetStringArgument(slot0, text)) SetStringResult(slot0, TrimControls(text));
     }

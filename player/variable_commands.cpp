@@ -52,6 +52,8 @@ QString TwoSubjects(const QString& fixed, const QString& first, const QString& s
     return fixed + u'"' + first + QStringLiteral("\" and \"") + second + QStringLiteral("\".");
 }
 
+size_t TextBytes(const QString& text) { return size_t(text.size()) * sizeof(QChar); }
+
 bool IsNil(const QString& text) { return text.compare(u"nil", Qt::CaseInsensitive) == 0; }
 
 bool ParseBoolean(const QString& text, bool& value) {
@@ -526,6 +528,7 @@ private:
                 // the target's own text extended: appended in place, so that
                 // a text built up in a loop is not copied on every pass
                 if (!StringOperand(b, 3, hy, y)) return false;
+                if (!MayMake(session_, TextBytes(*y))) return false;
                 if (b == t) {
                     const QString itself = *y;  // a text added to itself
                     t->StringValue.append(itself);
@@ -535,7 +538,9 @@ private:
                 return true;
             }
             if (!StringOperand(a, 2, hx, x) || !StringOperand(b, 3, hy, y)) return false;
-            if (!checkOnly_) t->StringValue = *x + *y;
+            if (checkOnly_) return true;
+            if (!MayMake(session_, TextBytes(*x) + TextBytes(*y))) return false;
+            t->StringValue = *x + *y;
             return true;
         }
         case vtInteger: {
@@ -866,9 +871,11 @@ private:
         // a length typed or stored anywhere must not make the program allocate without bound
         if (count > kMaxArrayLength) return Error(Quoted(QStringLiteral("The array length is too large: "), IntToStr(count)));
         if (checkOnly_) return true;
-        array->VarType = vtArray;
         auto& elements = array->ArrayValue;
         const auto n = static_cast<size_t>(count);
+        // a long array is asked for before any of it is made
+        if (n > elements.size() && !MayMake(session_, (n - elements.size()) * kVariableHeldBytes)) return false;
+        array->VarType = vtArray;
         while (elements.size() > n) {
             DisposeVariable(elements.back());
             elements.pop_back();

@@ -18,8 +18,6 @@ namespace {
 // A list or string element's own bookkeeping beside its characters, so that a
 // list of many empty items counts too.
 constexpr size_t kElementBytes = 32;
-// A variable's record and the shared pointer's block that holds it.
-constexpr size_t kVariableBytes = sizeof(TVariable) + 32;
 
 size_t TextBytes(const QString& text) { return size_t(text.size()) * sizeof(QChar); }
 
@@ -127,7 +125,7 @@ size_t KindBytes(const TKindBlock& block) {
 }
 
 size_t VariableBytes(const TVariable& v) {
-    size_t bytes = kVariableBytes + TextBytes(v.VarName) + TextBytes(v.StringValue);
+    size_t bytes = kVariableHeldBytes + TextBytes(v.VarName) + TextBytes(v.StringValue);
     for (const PVariable& element : v.ArrayValue)
         if (element) bytes += VariableBytes(*element);
     return bytes;
@@ -175,9 +173,27 @@ size_t PageRecordsBytes(const TWebForm& form) {
     return bytes;
 }
 
+namespace {
+
+// What the argument slots of the last method call hold that nothing else
+// does: their constants, and variables they keep alive past their lists or
+// pages (a page's variable passed to a method, the page gone since).
+size_t MethodSlotsBytes(const TWebUserSession& session) {
+    // the argument lines share their texts with the constants
+    size_t bytes = 0;
+    for (const PVariable& raw : session.MethodRawVariables)
+        if (raw) bytes += VariableBytes(*raw);
+    for (const PVariable& slot : session.MethodVariables)
+        if (slot && slot.use_count() == 1) bytes += VariableBytes(*slot);
+    return bytes;
+}
+
+}  // namespace
+
 size_t SessionOwnHeldBytes(const TWebUserSession& session) {
     return VariablesBytes(session.Variables) + GroupLocalsBytes(session.CustomMethods) +
-           GroupLocalsBytes(session.CustomEvents) + TextBytes(session.PendingMessages) + TextBytes(session.TerminateMessage);
+           GroupLocalsBytes(session.CustomEvents) + TextBytes(session.PendingMessages) + TextBytes(session.TerminateMessage) +
+           MethodSlotsBytes(session);
 }
 
 size_t SessionHeldBeyondLoaded(const TWebUserSession& session, size_t madeWith) {

@@ -265,13 +265,14 @@ public:
 
     // -- what tasks make while they run
     // A running task's lists have made made bytes so far beyond what its
-    // session and its form hold (replacing what it told before, kept in
-    // told): false where, with what the other running tasks told, the whole
-    // is more than 4L, twice what may be held: the lists stop there, so what
-    // tasks make at once stays bounded while they run, not only once they
-    // end and are counted (where tasks' growth past 2L is given back). Far
-    // enough past 2L that a task making one post's worth of its own is never
-    // stopped: only one that goes on making.
+    // session and its form hold, with what an action is about to make
+    // (replacing what it told before, kept in told): false where, with what
+    // the other running tasks told, the whole is more than 4L, twice what
+    // may be held: the lists stop there, so what tasks make at once stays
+    // bounded while they run, not only once they end and are counted (where
+    // tasks' growth past 2L is given back). Far enough past 2L that a task
+    // making one post's worth of its own is never stopped: only one that
+    // goes on making.
     bool Running(size_t& told, size_t made) {
         std::lock_guard lock(mutex_);
         running_ = running_ - told + made;
@@ -589,7 +590,8 @@ size_t PageHeldBytes(const TWebForm& form);
 size_t PageRecordsBytes(const TWebForm& form);
 // The bytes of text a session holds apart from its page: the project
 // variables with their lists, the local variables of the project's custom
-// methods and events, and the messages waiting for the next page.
+// methods and events, the argument slots of its last method call, and the
+// messages waiting for the next page.
 size_t SessionOwnHeldBytes(const TWebUserSession& session);
 // What the session counts among the posted data: what it holds beyond its
 // page as it was read (TWebForm::LoadedBytes) and beyond madeWith, what it

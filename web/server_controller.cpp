@@ -646,16 +646,23 @@ private:
                     TSessionEntry& e;
                     size_t told = 0;
                     ~TRun() {
-                        if (e.Session && e.Session->WebForm) e.Session->WebForm->HoldsWithinBound = nullptr;
+                        if (e.Session && e.Session->WebForm) {
+                            e.Session->WebForm->HoldsWithinBound = nullptr;
+                            e.Session->WebForm->MayHoldMore = nullptr;
+                        }
                         if (e.PostMemory) e.PostMemory->RunEnded(told);
                     }
                 } run{*entry};
-                if (entry->PostMemory && entry->Session->WebForm)
-                    entry->Session->WebForm->HoldsWithinBound = [&run, &expected, entry = entry.get()] {
+                if (entry->PostMemory && entry->Session->WebForm) {
+                    // what the lists made so far, with what an action is about to make
+                    const auto holds = [&run, &expected, entry = entry.get()](size_t more) {
                         const size_t now = SessionHeldBeyondLoaded(*entry->Session, entry->MadeWith);
                         const size_t counted = TPostMemory::BytesOf(entry->PostHold) + TPostMemory::BytesOf(expected);
-                        return entry->PostMemory->Running(run.told, now > counted ? now - counted : 0);
+                        return entry->PostMemory->Running(run.told, (now > counted ? now - counted : 0) + more);
                     };
+                    entry->Session->WebForm->HoldsWithinBound = [holds] { return holds(0); };
+                    entry->Session->WebForm->MayHoldMore = holds;
+                }
                 try {
                     task(*entry->Session);
                 } catch (const std::exception& e) {

@@ -81,6 +81,8 @@ PVariable TWebUserSession::GetGlobalVariable(const QString& variableName) {
     return FindVariableIn(Variables, variableName, u"~~", TNameSyntax::Current());
 }
 
+bool TWebUserSession::MayMake(size_t bytes) { return !WebForm || WebForm->MayMake(bytes); }
+
 void TWebUserSession::StringToMethodVariables(TWebForm* webForm, const QString& s, int& varCount, bool objectMethod,
                                               QObject* objectControl, const TVariable* localVariables) {
     MethodVariableStringList = MethodArgumentLines(s);

@@ -26,6 +26,8 @@ public:
     ~TWebUserSession() override;
 
     PVariable GetGlobalVariable(const QString& variableName) override;
+    // Asked of its page form.
+    bool MayMake(size_t bytes) override;
 
     // Reads the project variables, custom methods and custom events from the
     // project file; false (with SessionErrorMessage possibly set) on failure.

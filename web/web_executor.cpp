@@ -58,6 +58,13 @@ bool TWebForm::DoActions(const TZxActions* actions, TVariable* localVariables) {
     return true;
 }
 
+bool TWebForm::MayMake(size_t bytes) {
+    if (!MayHoldMore || runPastBound_) return !runPastBound_;
+    if (MayHoldMore(bytes)) return true;
+    runExpired_ = runPastBound_ = true;
+    return false;
+}
+
 void TWebForm::DoAction(const TZxAction& action, TVariable* localVariables) {
     const int pageCount = int(Project.Forms.size());
     auto twinNamed = [&](const QString& name) -> TWebControl* { return ControlOf(GetZxObjectFromName(name)); };

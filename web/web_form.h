@@ -178,6 +178,14 @@ public:
     // does, so a list that makes texts in a loop cannot take the server's
     // memory before its task ends and is counted.
     std::function<bool()> HoldsWithinBound;
+    // Whether the session may hold more bytes beyond that and stay within
+    // what the server may hold: asked before an action makes much at once
+    // (none: it may).
+    std::function<bool(size_t more)> MayHoldMore;
+    // An action's ask before it makes bytes at once (TIWUserSession::MayMake):
+    // refused, the run stops as at the bound and the page says the server is
+    // busy.
+    bool MayMake(size_t bytes);
 
 private:
     // The lists one event starts, within one budget; a run started inside

@@ -2002,6 +2002,44 @@ TEST_F(WebBoundedTest, ClicksThatTypeNothingPastTheBoundLeaveAnIdleUserItsSessio
     }
 }
 
+// A click whose list makes an array of 100,000 elements in one action (about
+// 18 MB, where four times the bound is 4 MB) is stopped before the array is
+// made, in each of several sessions clicking at once: each page says the
+// server is busy, nothing after it ran, no session ends, and a user beside
+// them still clicks.
+TEST_F(WebBoundedTest, ClicksThatMakeMuchAtOnceAreStoppedBeforeTheyMakeIt) {
+    Project.Variables.push_back(NewVariable(QStringLiteral("Big"), vtArray));
+    AddWebButton(*pages[0], QStringLiteral("Big"), QStringLiteral("Big"),
+                 {Action(ctArraySetCount, QStringLiteral("~~Big"), QStringLiteral("100000")),
+                  Command(ctSetObjectText, QStringLiteral("made"), QStringLiteral("Label1"))});
+    const int kBig = 7;
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 1 << 20;
+    Serve(settings);
+    std::vector<TSession> crowd;
+    for (int a = 1; a <= 6; ++a) {
+        crowd.emplace_back("127.87.1." + std::to_string(a));
+        ASSERT_TRUE(Load(crowd.back()));
+    }
+    TSession user("127.87.2.1");
+    ASSERT_TRUE(Load(user));
+    std::vector<std::thread> clicking;
+    for (TSession& s : crowd) clicking.emplace_back([&, at = &s] { Post(*at, "_click=" + std::to_string(kBig)); });
+    Post(user, "_click=" + std::to_string(kToLabel) + "&c0=beside");
+    for (auto& t : clicking) t.join();
+    for (const TSession& s : crowd) {
+        SCOPED_TRACE(s.source);
+        EXPECT_TRUE(Has(s.page, "The action was stopped: the server is busy.")) << s.page.substr(0, 2000);
+        EXPECT_FALSE(Has(s.page, ">made<"));
+        EXPECT_FALSE(Has(s.page, "Your session has ended"));
+    }
+    EXPECT_TRUE(Has(user.page, ">beside<"));
+    EXPECT_LE(server->HeldPostBytes(), settings.MaxPostMemory);
+    Post(user, "_click=" + std::to_string(kToLabel) + "&c0=after");
+    EXPECT_FALSE(Has(user.page, "stopped"));
+    EXPECT_TRUE(Has(user.page, ">after<"));
+}
+
 // Light clients at addresses of their own fill the room with texts kept in
 // a memo until one is refused, and one of them empties its memo; then forms
 // announced as 1 MB whose bodies come a few bytes at a time, from one

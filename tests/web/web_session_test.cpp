@@ -569,6 +569,136 @@ TEST_F(WebFormTest, AListMakingTextsInALoopStopsAtTheBound) {
     }
 }
 
+// An action that can make much at once (a long array, texts joined, a text
+// whose occurrences are replaced by longer ones) asks for what it is about to
+// make before it makes any of it: refused, it makes nothing, the list stops
+// there and the page says the server is busy; given, or without a bound, it
+// makes all of it. Something small is not asked for.
+TEST_F(WebFormTest, AnActionThatMakesMuchAsksTheBoundBeforeItMakesIt) {
+    TPageFormBase& a = *pages[0];
+    const qsizetype chars = 100'000;
+    const int32_t elements = 100'000;
+    for (const char* name : {"A", "B", "Short", "Joined"}) Project.Variables.push_back(NewVariable(QString::fromLatin1(name), vtString));
+    Project.Variables.push_back(NewVariable(QStringLiteral("Arr"), vtArray));
+    Project.Variables.push_back(NewVariable(QStringLiteral("After"), vtString));
+    // each button makes one thing, then notes that its list ran on
+    const TZxAction after = Action(ctAssign, QStringLiteral("~~After"), QStringLiteral("ran"));
+    TZxAction replace = Action(ctCallMethod, {}, QStringLiteral("Replace"),
+                               JoinStoredLines({QStringLiteral("~~A"), QStringLiteral("x"), QStringLiteral("yyyy"),
+                                                QStringLiteral("True")}));
+    replace.OptionInt = GetMethodKindFromName(QStringLiteral("String"));
+    AddWebButton(a, QStringLiteral("Button5"), QStringLiteral("Array"),
+                 {Action(ctArraySetCount, QStringLiteral("~~Arr"), QString::number(elements)), after});
+    AddWebButton(a, QStringLiteral("Button6"), QStringLiteral("Join"),
+                 {Action(ctAdd, QStringLiteral("~~Joined"), QStringLiteral("~~A"), QStringLiteral("~~B")), after});
+    AddWebButton(a, QStringLiteral("Button7"), QStringLiteral("Append"),
+                 {Action(ctAdd, QStringLiteral("~~A"), QStringLiteral("~~A"), QStringLiteral("~~B")), after});
+    AddWebButton(a, QStringLiteral("Button8"), QStringLiteral("Replace"), {replace, after});
+    AddWebButton(a, QStringLiteral("Button9"), QStringLiteral("Small"),
+                 {Action(ctAdd, QStringLiteral("~~Joined"), QStringLiteral("~~Short"), QStringLiteral("~~Short")), after});
+    // a local array of the list itself
+    TZxActions local = List({Action(ctArraySetCount, QStringLiteral("~Own"), QString::number(elements)), after});
+    local.Variables.ArrayValue = {NewVariable(QStringLiteral("Own"), vtArray)};
+    AddWebButton(a, QStringLiteral("Button10"), QStringLiteral("Local"), {}).OnClickActions = local;
+    Serve();
+    // what each button made, and the least it is about to make
+    const auto project = [](TWebUserSession& s, const char* name) {
+        return s.GetGlobalVariable(QStringLiteral("~~") + QString::fromLatin1(name));
+    };
+    const struct {
+        const char* what;
+        int button;
+        std::function<qsizetype(TWebUserSession&)> made;
+        qsizetype whole;   // made, when it ran
+        size_t asks;       // bytes it asks for at least (0: not asked)
+    } makes[] = {
+        {"array", 5, [&](TWebUserSession& s) { return qsizetype(project(s, "Arr")->ArrayValue.size()); }, elements,
+         size_t(elements) * sizeof(TVariable)},
+        {"local array", 10,
+         [](TWebUserSession& s) {
+             return qsizetype(s.WebForm->Twins[10]->ZxObject->OnClickActions->Variables.ArrayValue.front()->ArrayValue.size());
+         },
+         elements, size_t(elements) * sizeof(TVariable)},
+        {"joined", 6, [&](TWebUserSession& s) { return project(s, "Joined")->StringValue.size(); }, 2 * chars,
+         size_t(2 * chars) * sizeof(QChar)},
+        {"appended", 7, [&](TWebUserSession& s) { return project(s, "A")->StringValue.size(); }, 2 * chars,
+         size_t(chars) * sizeof(QChar)},
+        {"replaced", 8, [&](TWebUserSession& s) { return project(s, "A")->StringValue.size(); }, 4 * chars,
+         size_t(4 * chars) * sizeof(QChar)},
+        {"small", 9, [&](TWebUserSession& s) { return project(s, "Joined")->StringValue.size(); }, 20, 0},
+    };
+    const size_t bound = 64 * 1024;
+    for (const auto& m : makes) {
+        SCOPED_TRACE(m.what);
+        for (const bool bounded : {false, true}) {
+            SCOPED_TRACE(bounded ? "bounded" : "no bound");
+            TWebUserSession session;
+            TCurrentSessionScope scope(&session);
+            project(session, "A")->StringValue = QString(chars, u'x');
+            project(session, "B")->StringValue = QString(chars, u'b');
+            project(session, "Short")->StringValue = QString(10, u's');
+            const qsizetype before = m.made(session);
+            std::vector<size_t> asked;
+            if (bounded) {
+                session.WebForm->HoldsWithinBound = [] { return true; };
+                session.WebForm->MayHoldMore = [&](size_t more) {
+                    asked.push_back(more);
+                    return more <= bound;
+                };
+            }
+            session.WebForm->WebObjectClick(m.button);
+            const bool refused = bounded && m.asks > 0;
+            EXPECT_EQ(m.made(session), refused ? before : m.whole);
+            EXPECT_EQ(project(session, "After")->StringValue, refused ? QString() : QStringLiteral("ran"));
+            if (refused) {
+                EXPECT_EQ(asked.size(), 1u);
+                if (!asked.empty()) EXPECT_GE(asked.front(), m.asks);
+                EXPECT_EQ(session.PendingMessages,
+                          QStringList{QStringLiteral("The action was stopped: the server is busy.")});
+            } else {
+                EXPECT_TRUE(asked.empty());
+                EXPECT_TRUE(session.PendingMessages.isEmpty());
+            }
+        }
+    }
+}
+
+// What the argument slots of a method call hold counts in what the session
+// holds while they hold it: a page's variable passed to a method and kept
+// alive by the slots after the page was left, or a long constant argument;
+// the next call's arguments take their place.
+TEST_F(WebFormTest, TheArgumentSlotsOfAMethodCallCountInWhatTheSessionHolds) {
+    TPageFormBase& a = *pages[0];
+    const qsizetype chars = 100'000;
+    a.Variables = {NewVariable(QStringLiteral("Big"), vtString)};
+    Project.Variables.push_back(NewVariable(QStringLiteral("N"), vtInteger));
+    const auto length = [](const QString& of) {
+        TZxAction call = Action(ctCallMethod, {}, QStringLiteral("Length"), JoinStoredLines({QStringLiteral("~~N"), of}));
+        call.OptionInt = GetMethodKindFromName(QStringLiteral("String"));
+        return call;
+    };
+    AddWebButton(a, QStringLiteral("Button5"), QStringLiteral("Page variable"),
+                 {length(QStringLiteral("~Big")), Command(ctGoToPage, QStringLiteral("Form2"))});
+    AddWebButton(a, QStringLiteral("Button6"), QStringLiteral("Constant"), {length(QString(chars, u'c'))});
+    AddWebButton(a, QStringLiteral("Button7"), QStringLiteral("Small"), {length(QStringLiteral("s"))});
+    Serve();
+    for (const int button : {5, 6}) {
+        SCOPED_TRACE(button);
+        TWebUserSession session;
+        TCurrentSessionScope scope(&session);
+        const size_t loaded = SessionHeldBeyondLoaded(session, 0);
+        if (button == 5) session.WebForm->GetVariable(QStringLiteral("~Big"))->StringValue = QString(chars, u'b');
+        session.WebForm->WebObjectClick(button);
+        EXPECT_EQ(session.GetGlobalVariable(QStringLiteral("~~N"))->IntValue, chars);
+        EXPECT_GE(SessionHeldBeyondLoaded(session, 0), loaded + size_t(chars) * sizeof(QChar));
+        // a later call's arguments take the slots
+        if (button == 5) session.WebForm->ShowWebPage(0, false);
+        session.WebForm->WebObjectClick(7);
+        EXPECT_EQ(session.GetGlobalVariable(QStringLiteral("~~N"))->IntValue, 1);
+        EXPECT_LT(SessionHeldBeyondLoaded(session, 0), loaded + size_t(chars));
+    }
+}
+
 TEST_F(WebFormTest, EndlessWhileStopsAtTheTimeBudget) {
     TPageFormBase& a = *pages[0];
     TZxAction loop = Command(ctWhileDo, QStringLiteral("~~Flag"));
