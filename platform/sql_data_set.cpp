@@ -359,24 +359,15 @@ std::optional<std::vector<QVariant>> TSqlDataSet::InternalRowNow(const std::vect
     std::vector<int> columns = rows_.RowIdAfter ? std::vector<int>() : InternalKeyColumns();
     if (columns.empty())
         for (size_t c = 0; c < rows_.Columns.size(); ++c) columns.push_back(static_cast<int>(c));
-    std::vector<QVariant> bound = rowsNowValues_;
-    QStringList equal;
-    for (const int c : columns) {
+    for (const int c : columns)
         if (c < 0 || static_cast<size_t>(c) >= rows_.Columns.size() || static_cast<size_t>(c) >= row.size()) return row;
-        const QVariant& v = row[static_cast<size_t>(c)];
-        if (!v.isValid() || v.isNull()) {
-            equal << rows_.Quoted(rows_.Columns[static_cast<size_t>(c)].Name) + QStringLiteral(" IS NULL");
-        } else {
-            equal << rows_.Quoted(rows_.Columns[static_cast<size_t>(c)].Name) + QStringLiteral(" = ?");
-            bound.push_back(v);
-        }
-    }
+    std::vector<QVariant> bound = rowsNowValues_;
+    const QString equal = rows_.SameAsRead(columns, row, bound);
     try {
         const TSqlReadStep step(rows_);
         QSqlQuery find(rows_.Db);
         rows_.Run(find,
-                  QStringLiteral("SELECT * FROM %1 AS quell_now WHERE %2 LIMIT 1")
-                      .arg(SqlInParentheses(rowsNowSql_), equal.join(QStringLiteral(" AND "))),
+                  QStringLiteral("SELECT * FROM %1 AS quell_now WHERE %2 LIMIT 1").arg(SqlInParentheses(rowsNowSql_), equal),
                   bound);
         TSqlRow now;
         if (!rows_.Fetch(find, now)) return std::nullopt;

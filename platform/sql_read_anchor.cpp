@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 #include <tuple>
 
 namespace {
@@ -409,17 +410,9 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected, std
 }
 
 QString TSqlReading::sameValues(const TSqlRow& row, std::vector<QVariant>& bound) const {
-    QStringList equal;
-    for (size_t c = 0; c < rows_.Columns.size(); ++c) {
-        const QVariant v = c < row.size() ? row[c] : QVariant();
-        if (!v.isValid() || v.isNull()) {
-            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" IS NULL");
-        } else {
-            equal << rows_.Quoted(rows_.Columns[c].Name) + QStringLiteral(" = ?");
-            bound.push_back(v);
-        }
-    }
-    return equal.join(QStringLiteral(" AND "));
+    std::vector<int> columns(rows_.Columns.size());
+    std::iota(columns.begin(), columns.end(), 0);
+    return rows_.SameAsRead(columns, row, bound);
 }
 
 std::vector<int> TSqlReading::numberedPlaces(const QString& statement, std::vector<QVariant> bound, const TSqlRow& row) {

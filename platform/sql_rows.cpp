@@ -10,6 +10,8 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
+#include <algorithm>
+
 TFieldType FieldTypeOf(QMetaType type, const QString&) {
     switch (type.id()) {
     case QMetaType::Bool: return ftBoolean;
@@ -169,8 +171,32 @@ QStringList TSqlRows::HiddenTerms() const {
         terms << IdentityName() << kSchemaVersion;
     else
         terms << IdentityName() << QStringLiteral("xmin::text") << QStringLiteral("pg_relation_filenode(tableoid)");
-    for (const auto& [column, name] : TextForms) terms << Quoted(name) + QStringLiteral("::text");
+    for (size_t k = 0; k < TextForms.size(); ++k)
+        terms << Quoted(TextForms[k].second) + QStringLiteral("::text AS quell_text_%1").arg(k + 1);
     return terms;
+}
+
+QString TSqlRows::SameAsRead(const std::vector<int>& columns, const TSqlRow& row, std::vector<QVariant>& bound) const {
+    QStringList equal;
+    const size_t texts = Columns.size() + static_cast<size_t>(IdentityCount());
+    for (const int c : columns) {
+        const size_t i = static_cast<size_t>(c);
+        const QVariant v = i < row.size() ? row[i] : QVariant();
+        if (!v.isValid() || v.isNull()) {
+            equal << Quoted(Columns[i].Name) + QStringLiteral(" IS NULL");
+            continue;
+        }
+        const auto form = std::find_if(TextForms.begin(), TextForms.end(), [c](const auto& f) { return f.first == c; });
+        const size_t k = static_cast<size_t>(form - TextForms.begin());
+        if (RowIdAfter && form != TextForms.end() && texts + k < row.size()) {
+            equal << QStringLiteral("quell_text_%1 = ?").arg(k + 1);
+            bound.push_back(row[texts + k].toString());
+        } else {
+            equal << Quoted(Columns[i].Name) + QStringLiteral(" = ?");
+            bound.push_back(v);
+        }
+    }
+    return equal.join(QStringLiteral(" AND "));
 }
 
 QString TSqlRows::HiddenList() const {

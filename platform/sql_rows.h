@@ -49,8 +49,13 @@ struct TSqlRows {
     int IdentityCount() const { return RowIdAfter ? (Sqlite() ? 2 : 3) : 0; }
     int HiddenCount() const { return RowIdAfter ? IdentityCount() + static_cast<int>(TextForms.size()) : 0; }
     // The hidden expressions after a SELECT's or RETURNING's "*" (empty
-    // when the records carry none).
+    // when the records carry none). A column's text is named apart, so that
+    // a statement read through another names the column once.
     QString HiddenList() const;
+    // The condition, on a statement that yields the records as read (their
+    // hidden terms too), that a row holds row's values in columns: a
+    // column whose text the record carries is compared by that text.
+    QString SameAsRead(const std::vector<int>& columns, const TSqlRow& row, std::vector<QVariant>& bound) const;
     // The next record of query into row (the columns and what the records
     // carry after them); false at the end, where the statement ends.
     // EDatabaseError when reading fails.
