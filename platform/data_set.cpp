@@ -904,8 +904,16 @@ void TDataSet::ForEachRecord(const std::function<void(int index)>& visit) const 
         self.visitBeside(visitRecord);
         return;
     }
+    const int recNo = RecNo();
     readAtRecNo(start, 1);
     for (int pos = start; const TRecord* r = store_->Passing(pos); ++pos) visitRecord(*r);
+    // the visit met the current record where the database orders it now: a
+    // record this data set wrote that showed on one side of it may stand on
+    // the other, so that an end the data set stood at is one no longer
+    if (current_ != kNone && RecNo() != recNo) {
+        if (self.eof_ && store_->Loaded(current_ + 1)) self.eof_ = false;
+        if (self.bof_ && current_ > first()) self.bof_ = false;
+    }
 }
 
 void TDataSet::visitBeside(const std::function<void(const TRecord&)>& visit) {

@@ -180,12 +180,16 @@ TDataRecord* TWindowStore::Passing(int pos) {
     // the current record held just past the records read: the read on
     // settles where it is (ReadNext), the record read before it, or it
     if (held_ && heldAt_ == pos && pos == windowEnd()) return readTo(pos);
+    // held before the records read (a read far on left it behind): the
+    // records from there are read again, and it is met where that read finds it
+    if (held_ && heldAt_ == pos && pos < base_ && !reader_.Editing()) return readTo(pos);
     return At(pos);
 }
 
 TDataRecord* TWindowStore::readTo(int pos) {
     if (pos < first_ && firstExact_) return nullptr;
     if (complete_ && pos >= known_ && !reader_.CanSeek()) return nullptr;
+    readAroundHeld(pos);
     if (pos < base_) {
         if (!readBack(pos)) return nullptr;
     } else if (pos - windowEnd() >= Size) {
@@ -425,6 +429,34 @@ std::unique_ptr<TDataRecord> TWindowStore::takeHeldAsGone() {
     // the database has no row of it to read on from
     gone->Changed = true;
     return gone;
+}
+
+void TWindowStore::readAroundHeld(int pos) {
+    if (!held_ || heldAdrift_ || heldAt_ != reader_.CurrentPosition() || reader_.Editing()) return;
+    if (pos != heldAt_ + 1 && pos != heldAt_ - 1) return;
+    if (held_->Changed || held_->New || !reader_.CanSeek()) return;
+    // only where the window is too far from it to read on or back to it
+    if (heldAt_ < base_) {
+        int start = pos - Size * 3 / 4;
+        if (firstExact_) start = std::max(start, first_);
+        if (!window_.empty() && base_ - start <= Size) return;
+    } else if (heldAt_ >= windowEnd()) {
+        if (!window_.empty() && pos - windowEnd() < Size) return;
+    } else {
+        return;
+    }
+    // the window's records go, a record this data set wrote kept at its
+    // place, and the current record starts the window anew
+    while (!window_.empty()) {
+        letGo(std::move(window_.front()), base_);
+        window_.pop_front();
+        ++base_;
+    }
+    base_ = heldAt_;
+    window_.push_back(std::move(held_));
+    heldAt_ = Missing;
+    heldNext_.clear();
+    readOnAfterWindow();
 }
 
 bool TWindowStore::reposition(int start) {

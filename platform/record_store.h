@@ -159,10 +159,10 @@ public:
     virtual TDataRecord* Loaded(int pos) const = 0;
     // The record at pos for a pass through the records in their order from
     // the first (a visit of every record, a search), read when needed: as
-    // At, except that the current record held past the records read is met
-    // where the reading on finds it, its place only counted so far (a
-    // record this data set wrote that showed after it may show before it
-    // now, where the database orders it).
+    // At, except that the current record held past the records read, or
+    // before them, is met where the reading there finds it, its place only
+    // counted so far (a record this data set wrote that showed after it may
+    // show before it now, where the database orders it, and the other way).
     virtual TDataRecord* Passing(int pos) { return At(pos); }
     // While a record is edited, the record at pos that At cannot read (the
     // records held stay as they are): read beside them, to be shown only,
@@ -309,6 +309,15 @@ private:
     void trim();
     // The record at pos read when the window does not hold it (At).
     TDataRecord* readTo(int pos);
+    // A step from the current record held far from the window (a read far
+    // on or back, a count of the records, a visit, left it there) to pos
+    // beside it: the window starts anew at it and reads on or back from it
+    // (by its key, else where it is found again), as the walk that reached
+    // it would, so that the records this data set wrote stay where the walk
+    // showed them (a reading by position from elsewhere would show them
+    // where the database orders them, on the other side of it perhaps,
+    // never met by the walk).
+    void readAroundHeld(int pos);
     bool reposition(int start);  // by position
     // Reads again by position from start (the data set's jumps far ahead);
     // where no record is there now, the last records there are.

@@ -3021,6 +3021,62 @@ TEST_P(WalkTurns, AVisitAmongOwnWritesAndStepsShowsEachRecordOnce) {
         }
 }
 
+// A record this data set wrote shown between the current record and the end
+// it stands at (the database orders it at the other end), then a count of
+// the records, a visit or two (a grid, a chart) read far from it: the walk
+// on to that end and the walk from there to the other show each record once,
+// and each visit too.
+TEST_P(WalkTurns, ACountOrAVisitFarFromAnOwnWriteLeavesEachRecordOnceInTheWalksFromTheRecord) {
+    constexpr int kCount = TSqlDataSet::kBatch + TDataSet::kRecordWindow + 300;
+    struct TWrite {
+        bool keyed;
+        bool atLast;  // the data set stands at the last record, else the first
+        bool insert;  // else the key of the record there changed
+    };
+    const TWrite writes[] = {{true, false, true}, {true, false, false}, {true, true, true}, {true, true, false}, {false, true, true}};
+    enum Read { Count, Visit, TwoVisits };
+    const char* const readNames[] = {"count", "visit", "two visits"};
+    for (const TWrite& w : writes)
+        for (const Read read : {Count, Visit, TwoVisits}) {
+            SCOPED_TRACE(testing::Message() << (w.keyed ? "keyed" : "keyless") << (w.insert ? ", insert" : ", key") << " shown 10 from the "
+                                            << (w.atLast ? "last" : "first") << ", then a " << readNames[read]);
+            run(db_, QStringLiteral("DROP TABLE IF EXISTS g"));
+            run(db_, QStringLiteral("CREATE TABLE g (id INTEGER%1, tag INTEGER)").arg(w.keyed ? QStringLiteral(" PRIMARY KEY") : QString()));
+            run(db_, NumberedInsert(sqlite(), QStringLiteral("g"), QStringLiteral("10 * i, i"), kCount));
+            TADOTable set;
+            set.SetConnection(db_);
+            set.TableName = QStringLiteral("g");
+            if (w.keyed) set.IndexFieldNames = QStringLiteral("id");
+            set.Reading = GetParam().Way;
+            set.Open();
+            TField* tag = set.FieldByName(QStringLiteral("tag"));
+            set.SetRecNo(w.atLast ? kCount - 10 : 10);
+            const int key = w.atLast ? 10 * kCount + 5 : 5;
+            w.insert ? set.Insert() : set.Edit();
+            set.FieldByName(QStringLiteral("id"))->SetAsInteger(key);
+            if (w.insert) tag->SetAsInteger(kCount + 1);
+            set.Post();
+            set.MoveBy(w.atLast ? 20 : -20);
+            ASSERT_TRUE(w.atLast ? set.Eof() : set.Bof());
+            std::set<int> want;
+            for (int t = 1; t <= kCount + (w.insert ? 1 : 0); ++t) want.insert(t);
+            std::string wrong;
+            if (read == Count) {
+                if (set.RecordCount() != static_cast<int>(want.size())) wrong += "count " + std::to_string(set.RecordCount()) + " ";
+            } else {
+                for (int v = read == Visit ? 1 : 2; v > 0; --v) {
+                    std::map<int, int> seen;
+                    set.ForEachRecord([&](int) { ++seen[tag->AsInteger()]; });
+                    if (const std::string out = notOnceOf(want, seen); !out.empty()) wrong += "visit: " + out;
+                }
+            }
+            if (const std::string out = walkOnce(set, w.atLast, 3 * kCount, false, want, {}); !out.empty()) wrong += "to that end: " + out;
+            if (const std::string out = walkOnce(set, !w.atLast, 3 * kCount, true, want, {}); !out.empty()) wrong += "to the other: " + out;
+            EXPECT_EQ(wrong, "");
+            set.Close();
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WalkCases,
                          testing::Values(TCase{TBackend::SQLite, TSqlReadingWay::Chosen},
                                          TCase{TBackend::PostgreSQL, TSqlReadingWay::Chosen}),
