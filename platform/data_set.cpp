@@ -921,29 +921,25 @@ void TDataSet::visitBeside(const std::function<void(const TRecord&)>& visit) {
     // where a new record goes: before the record that was at its place
     const int newAt = state_ == dsInsert && typed ? current_ - first() : -1;
     bool typedShown = !typed;
-    constexpr int kBatch = 8192;
     TRecord read;
     int index = 0;
-    for (int skip = 0;; skip += kBatch) {
-        std::vector<std::vector<QVariant>> rows = InternalRowsToShow(skip, kBatch);
-        for (std::vector<QVariant>& row : rows) {
-            if (!typedShown && index++ == newAt) {
-                visit(*typed);
-                typedShown = true;
-            }
-            // the edited record's row: the record as typed so far
-            if (!typedShown && state_ == dsEdit && sameRow(row, editOld_)) {
-                visit(*typed);
-                typedShown = true;
-                continue;
-            }
-            read.Raw = std::move(row);
-            read.Extra.clear();
-            link_->Prepare(read);
-            visit(read);
+    const bool readAll = InternalReadEveryRow([&](std::vector<QVariant>& row) {
+        if (!typedShown && index++ == newAt) {
+            visit(*typed);
+            typedShown = true;
         }
-        if (static_cast<int>(rows.size()) < kBatch) break;
-    }
+        // the edited record's row: the record as typed so far
+        if (!typedShown && state_ == dsEdit && sameRow(row, editOld_)) {
+            visit(*typed);
+            typedShown = true;
+            return;
+        }
+        read.Raw = std::move(row);
+        read.Extra.clear();
+        link_->Prepare(read);
+        visit(read);
+    });
+    if (!readAll) throw EDatabaseError(QStringLiteral("The records cannot be read while a record is edited: post or cancel it first"));
     // a new record at the end, or an edited one another program deleted meanwhile
     if (!typedShown) visit(*typed);
 }

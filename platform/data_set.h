@@ -393,6 +393,16 @@ protected:
     // on from where the next InternalReposition puts it. By default a
     // reposition and fetches.
     virtual std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count);
+    // Every record from the first, each handed to row in order, read by a
+    // reading of its own that goes on after the last record it read as a
+    // walk does (by key, else where that record is found again), so that
+    // the records others insert or delete meanwhile move nothing; the
+    // data set's own reading stays where it was. False where it cannot read
+    // so (nothing read).
+    virtual bool InternalReadEveryRow(const std::function<void(std::vector<QVariant>&)>& row) {
+        (void)row;
+        return false;
+    }
     // Up to count records after the first skip, read only to be shown
     // (InternalFetch reads on as before); none where they cannot be read so.
     virtual std::vector<std::vector<QVariant>> InternalRowsToShow(int skip, int count) {
@@ -545,9 +555,10 @@ private:
     // position; false when there is none.
     bool readAtRecNo(int& pos, int recNo) const;
     // ForEachRecord while a record is edited and the window does not hold
-    // the first record: every record read beside the window from the first
-    // (the window, the reading and the edit stay as they are), the edited
-    // or new one as typed so far.
+    // the first record: every record from the first, read by a reading of
+    // its own that goes on as a walk does (InternalReadEveryRow; the window,
+    // the reading and the edit stay as they are), the edited or new one as
+    // typed so far.
     void visitBeside(const std::function<void(const TRecord&)>& visit);
     // Reads the record a step from the current one (1 Next, -1 Prior);
     // false when there is none.

@@ -338,6 +338,13 @@ std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsToShow(int skip, int
     return reading_->RowsToShow(skip, count);
 }
 
+bool TSqlDataSet::InternalReadEveryRow(const std::function<void(std::vector<QVariant>&)>& row) {
+    const std::unique_ptr<TSqlReading> pass = reading_ ? reading_->Anew() : nullptr;
+    if (!pass) return false;
+    for (TSqlRow read; pass->Fetch(read);) row(read);
+    return true;
+}
+
 std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) {
     if (!reading_) return {};
     return reading_->RowsBefore(row, skip, count);

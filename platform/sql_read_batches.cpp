@@ -94,6 +94,14 @@ TBatchReading::TBatchReading(TSqlRows& rows, QString from, std::vector<QVariant>
     : TSqlReading(rows), from_(std::move(from)), values_(std::move(values)), order_(std::move(order)),
       seek_(std::move(seek)), key_(std::move(key)) {}
 
+std::unique_ptr<TSqlReading> TBatchReading::Anew() {
+    auto pass = std::make_unique<TBatchReading>(rows_, from_, values_, order_, seek_, key_);
+    pass->StatementOrders = StatementOrders;
+    pass->RecordKey = RecordKey;
+    pass->KeepsContext = KeepsContext;
+    return pass;
+}
+
 QString TBatchReading::termName(const TSqlSeekTerm& term) const {
     const size_t c = static_cast<size_t>(term.Column);
     return c < rows_.Columns.size() ? rows_.Quoted(rows_.Columns[c].Name) : rows_.IdentityName();

@@ -2,6 +2,7 @@
 
 #include <QtSql/QSqlError>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 TCursorReading::TCursorReading(TSqlRows& rows, QString name, QString statement)
@@ -13,6 +14,18 @@ TCursorReading::~TCursorReading() {
     try {
         if (rows_.Db.isValid() && rows_.Db.isOpen()) QSqlQuery(rows_.Db).exec(QStringLiteral("CLOSE %1").arg(name_));
     } catch (...) {}
+}
+
+std::unique_ptr<TSqlReading> TCursorReading::Anew() {
+    static std::atomic<int> passes{0};
+    const QString name = QStringLiteral("%1_pass_%2").arg(name_).arg(++passes);
+    QSqlQuery declare(rows_.Db);
+    if (!declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, SqlWithoutTrailingSemicolon(statement_))))
+        throw EDatabaseError(SqlFailureText(declare.lastError()));
+    auto pass = std::make_unique<TCursorReading>(rows_, name, statement_);
+    pass->RecordKey = RecordKey;
+    pass->KeepsContext = KeepsContext;
+    return pass;
 }
 
 QSqlQuery TCursorReading::fetchForward(int count) {

@@ -16,6 +16,7 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlQuery>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
         (void)count;
         return {};
     }
+    // A reading of the same records from the first, with a state of its own
+    // (a pass over every record beside a walk, which goes on where it was):
+    // each batch follows the last record read as a walk's does; none where
+    // this way cannot read so.
+    virtual std::unique_ptr<TSqlReading> Anew() { return nullptr; }
     // Reading again relative to a record (IRecordReader): by its key, or
     // where a reading by position finds it again.
     virtual bool CanSeek() const { return false; }
@@ -393,6 +399,9 @@ class TCursorReading final : public TSqlReading {
 public:
     TCursorReading(TSqlRows& rows, QString name, QString statement);
     ~TCursorReading() override;  // closes the cursor
+    // A cursor declared anew for the same statement: the rows as they are
+    // now, this one left where it is.
+    std::unique_ptr<TSqlReading> Anew() override;
     // Reads the first batch (and learns the columns when none are known).
     void Start() { readBatch(); }
     bool Fetch(TSqlRow& row) override;
@@ -516,6 +525,7 @@ public:
                   std::vector<TSqlSeekTerm> seek, std::vector<int> key);
     // Reads the first batch.
     void Start() { readBatch(); }
+    std::unique_ptr<TSqlReading> Anew() override;
     bool Fetch(TSqlRow& row) override;
     bool CanReposition() const override { return true; }
     void Reposition(int skip) override;
