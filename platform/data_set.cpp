@@ -892,56 +892,61 @@ void TDataSet::ForEachRecord(const std::function<void(int index)>& visit) const 
         ~TRestore() { set.calcRecord_ = was; }
     } restore{self, saved};
     int index = 0;
-    int start = kNone;
-    const auto visitRecord = [&](const TRecord& r) {
+    self.passEvery([&](const TRecord& r) {
         self.calcRecord_ = &r;
         visit(index++);
-    };
+        return true;
+    });
+}
+
+void TDataSet::passEvery(const std::function<bool(const TRecord&)>& visit) {
     // while a record is edited the window cannot read the records before
     // it again: every record is read beside it, the edited one as typed
     if ((state_ == dsEdit || state_ == dsInsert) && store_->Windowed() && link_->CanReposition() &&
         !static_cast<const TWindowStore&>(*store_).HoldsTheStart()) {
-        self.visitBeside(visitRecord);
+        visitBeside(visit);
         return;
     }
     const int recNo = RecNo();
+    int start = kNone;
     readAtRecNo(start, 1);
-    for (int pos = start; const TRecord* r = store_->Passing(pos); ++pos) visitRecord(*r);
+    for (int pos = start; const TRecord* r = store_->Passing(pos); ++pos)
+        if (!visit(*r)) break;
     // the visit met the current record where the database orders it now: a
     // record this data set wrote that showed on one side of it may stand on
     // the other, so that an end the data set stood at is one no longer
     if (current_ != kNone && RecNo() != recNo) {
-        if (self.eof_ && store_->Loaded(current_ + 1)) self.eof_ = false;
-        if (self.bof_ && current_ > first()) self.bof_ = false;
+        if (eof_ && store_->Loaded(current_ + 1)) eof_ = false;
+        if (bof_ && current_ > first()) bof_ = false;
     }
 }
 
-void TDataSet::visitBeside(const std::function<void(const TRecord&)>& visit) {
+void TDataSet::visitBeside(const std::function<bool(const TRecord&)>& visit) {
     const TRecord* typed = current();
     // where a new record goes: before the record that was at its place
     const int newAt = state_ == dsInsert && typed ? current_ - first() : -1;
     bool typedShown = !typed;
+    bool more = true;
     TRecord read;
     int index = 0;
     const bool readAll = InternalReadEveryRow([&](std::vector<QVariant>& row) {
         if (!typedShown && index++ == newAt) {
-            visit(*typed);
             typedShown = true;
+            if (!(more = visit(*typed))) return false;
         }
         // the edited record's row: the record as typed so far
         if (!typedShown && state_ == dsEdit && sameRow(row, editOld_)) {
-            visit(*typed);
             typedShown = true;
-            return;
+            return more = visit(*typed);
         }
         read.Raw = std::move(row);
         read.Extra.clear();
         link_->Prepare(read);
-        visit(read);
+        return more = visit(read);
     });
     if (!readAll) throw EDatabaseError(QStringLiteral("The records cannot be read while a record is edited: post or cancel it first"));
     // a new record at the end, or an edited one another program deleted meanwhile
-    if (!typedShown) visit(*typed);
+    if (more && !typedShown) visit(*typed);
 }
 
 bool TDataSet::IsEmpty() const {
@@ -1789,17 +1794,16 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fields.push_back(FieldByName(n.trimmed()));
     TField* result = FieldByName(resultFields.trimmed());
     const std::vector<TSearchKey> keys = keyList(fields, keyValues);
-    int start = kNone;
-    readAtRecNo(start, 1);
-    for (int i = start;; ++i) {
-        const TRecord* found = store_->At(i);
-        if (!found) break;
-        const TRecord& r = *found;
+    // every record from the first (while one is typed into: read beside the
+    // ones held, as a visit reads them) up to the first that matches
+    QVariant value;
+    passEvery([&](const TRecord& r) {
         bool all = !fields.empty();
         for (size_t k = 0; k < fields.size() && all; ++k) all = keyMatches(*fields[k], valueOf(*fields[k], r), keys[k], {});
-        if (all) return valueOf(*result, r);
-    }
-    return {};
+        if (all) value = valueOf(*result, r);
+        return !all;
+    });
+    return value;
 }
 
 TBookmark TDataSet::GetBookmark() const {

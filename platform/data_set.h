@@ -396,10 +396,10 @@ protected:
     // Every record from the first, each handed to row in order, read by a
     // reading of its own that goes on after the last record it read as a
     // walk does (by key, else where that record is found again), so that
-    // the records others insert or delete meanwhile move nothing; the
-    // data set's own reading stays where it was. False where it cannot read
-    // so (nothing read).
-    virtual bool InternalReadEveryRow(const std::function<void(std::vector<QVariant>&)>& row) {
+    // the records others insert or delete meanwhile move nothing, until row
+    // returns false; the data set's own reading stays where it was. False
+    // where it cannot read so (nothing read).
+    virtual bool InternalReadEveryRow(const std::function<bool(std::vector<QVariant>&)>& row) {
         (void)row;
         return false;
     }
@@ -559,7 +559,13 @@ private:
     // its own that goes on as a walk does (InternalReadEveryRow; the window,
     // the reading and the edit stay as they are), the edited or new one as
     // typed so far.
-    void visitBeside(const std::function<void(const TRecord&)>& visit);
+    // visit handed each record (false: no more).
+    void visitBeside(const std::function<bool(const TRecord&)>& visit);
+    // Every record from the first, in order, handed to visit until it
+    // returns false: read on through the store as a walk does (the current
+    // record met where the reading finds it), else beside the records held
+    // (visitBeside).
+    void passEvery(const std::function<bool(const TRecord&)>& visit);
     // Reads the record a step from the current one (1 Next, -1 Prior);
     // false when there is none.
     bool stepTo(int direction);

@@ -338,10 +338,11 @@ std::vector<std::vector<QVariant>> TSqlDataSet::InternalRowsToShow(int skip, int
     return reading_->RowsToShow(skip, count);
 }
 
-bool TSqlDataSet::InternalReadEveryRow(const std::function<void(std::vector<QVariant>&)>& row) {
+bool TSqlDataSet::InternalReadEveryRow(const std::function<bool(std::vector<QVariant>&)>& row) {
     const std::unique_ptr<TSqlReading> pass = reading_ ? reading_->Anew() : nullptr;
     if (!pass) return false;
-    for (TSqlRow read; pass->Fetch(read);) row(read);
+    for (TSqlRow read; pass->Fetch(read);)
+        if (!row(read)) break;
     return true;
 }
 

@@ -67,7 +67,7 @@ protected:
     void InternalReadFromFirst() override;
     std::vector<std::vector<QVariant>> InternalRowsAt(int skip, int count) override;
     std::vector<std::vector<QVariant>> InternalRowsToShow(int skip, int count) override;
-    bool InternalReadEveryRow(const std::function<void(std::vector<QVariant>&)>& row) override;
+    bool InternalReadEveryRow(const std::function<bool(std::vector<QVariant>&)>& row) override;
     bool InternalCanSeek() const override;
     bool InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;

@@ -166,6 +166,62 @@ TEST_P(VisitWhileWritten, EachRecordThatStaysIsVisitedOnce) {
     }
 }
 
+// A lookup (a lookup field's value, a lookup list's text) while a record is
+// typed into near the first record or far from it finds the first record of
+// the values asked for, before the records the data set holds, among them
+// and after them, and the one typed into by what was typed.
+TEST_P(VisitWhileWritten, ALookupFindsEachRecordWhileOneIsTyped) {
+    const TSqlReadingWay way = GetParam().Way;
+    enum TTyped { EditNear, EditFar, InsertFar };
+    static const char* typedNames[] = {"edit near the first", "edit far", "insert far"};
+    for (const bool keyed : {true, false}) {
+        if (!keyed && !sqlite() && way != TSqlReadingWay::HeldCursor) continue;
+        for (const TTyped typed : {EditNear, EditFar, InsertFar}) {
+            SCOPED_TRACE(testing::Message() << (keyed ? "keyed, " : "keyless, ") << typedNames[typed]);
+            ExecOn(db_, QStringLiteral("DROP TABLE IF EXISTS w"));
+            ExecOn(db_, keyed ? QStringLiteral("CREATE TABLE w (id INTEGER PRIMARY KEY, tag INTEGER, v INTEGER)")
+                              : QStringLiteral("CREATE TABLE w (id INTEGER, tag INTEGER, v INTEGER)"));
+            ExecOn(db_, NumberedInsert(sqlite(), QStringLiteral("w"), QStringLiteral("2 * i, i, 0"), kRows));
+            TADOTable set;
+            set.SetConnection(db_);
+            set.TableName = QStringLiteral("w");
+            set.IndexFieldNames = keyed ? QStringLiteral("id") : QString();
+            set.Reading = way;
+            set.Open();
+            TField* tag = set.FieldByName("tag");
+            if (typed == EditNear) {
+                set.MoveBy(4);
+            } else {
+                set.Last();
+                set.MoveBy(-100);
+            }
+            const int typedTag = tag->AsInteger();
+            const int recNo = set.RecNo();
+            if (typed == InsertFar) {
+                set.Insert();
+                set.FieldByName("id")->SetAsInteger(2 * typedTag - 1);
+            } else {
+                set.Edit();
+            }
+            tag->SetAsInteger(-1);
+            // the id found, -1 for none
+            const auto idOf = [&](int t) {
+                const QVariant id = set.Lookup(QStringLiteral("tag"), t, QStringLiteral("id"));
+                return id.isNull() ? -1 : id.toInt();
+            };
+            for (const int t : {1, 50, 3000, typedTag - 1, typedTag + 1, kRows}) EXPECT_EQ(idOf(t), 2 * t) << "tag " << t;
+            EXPECT_EQ(idOf(-1), typed == InsertFar ? 2 * typedTag - 1 : 2 * typedTag) << "the record typed into";
+            EXPECT_EQ(idOf(typedTag), typed == InsertFar ? 2 * typedTag : -1) << "its tag before the typing";
+            EXPECT_EQ(idOf(kRows + 1), -1);
+            EXPECT_EQ(set.State(), typed == InsertFar ? dsInsert : dsEdit);
+            EXPECT_EQ(set.RecNo(), recNo);
+            EXPECT_EQ(tag->AsInteger(), -1);
+            set.Cancel();
+            set.Close();
+        }
+    }
+}
+
 std::string caseName(const testing::TestParamInfo<TCase>& info) {
     const char* way = "";
     switch (info.param.Way) {
