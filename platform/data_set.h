@@ -225,8 +225,9 @@ public:
     void Close();  // an edit in progress is cancelled
     TDataSetState State() const { return state_; }
     // About the bytes of the records it holds in memory: every one read, or
-    // its window (see TRecordStore::HeldBytes); none while closed.
-    size_t RecordsHeldBytes() const { return store_ ? store_->HeldBytes() : 0; }
+    // its window (see TRecordStore::HeldBytes), and the ones read ahead of
+    // them; none while closed.
+    size_t RecordsHeldBytes() const { return store_ ? store_->HeldBytes() + InternalHeldBytes() : 0; }
 
     // -- fields. While closed, fields added with AddField are persistent: an
     // open binds them to the columns of the same name and makes no others.
@@ -382,6 +383,9 @@ protected:
     // Whether InternalReposition works; the data set then keeps only a window
     // of records.
     virtual bool InternalCanReposition() const { return false; }
+    // About the bytes of the records read and not yet fetched (a batch read
+    // ahead, records kept for a walk back).
+    virtual size_t InternalHeldBytes() const { return 0; }
     // Runs the statement again (or moves its cursor) so that the next
     // InternalFetch reads the record after the first skip records.
     virtual void InternalReposition(int skip) { (void)skip; }

@@ -213,9 +213,10 @@ const TDataRecord* TWindowStore::ToShow(int pos) {
     if (Loaded(pos) || (pos < first_ && firstExact_) || (complete_ && pos >= known_) || !reader_.CanReposition())
         return nullptr;
     // around pos, as far as the window on its side
-    int start = pos - kShown / 2;
+    const int shown = rowsWithin(kShown);
+    int start = pos - shown / 2;
     if (firstExact_) start = std::max(start, first_);
-    int end = start + kShown;
+    int end = start + shown;
     if (pos < base_) end = std::min(end, base_);
     else start = std::max(start, windowEnd());
     // a new record (in the window, or held aside) is not in the database
@@ -266,6 +267,7 @@ bool TWindowStore::ReadNext() {
         heldAt_ = Missing;
         if (!reader_.SameRecord(read, r->Raw)) {
             if (r->Written) reader_.ShowsApart();
+            windowBytes_ += RecordBytes(*r);
             window_.push_back(std::move(r));
             r = readRecord(IdOf(epoch_, pos + 1), std::move(read));
         }
@@ -292,6 +294,7 @@ bool TWindowStore::ReadNext() {
             // just before the records that followed it
             reader_.CurrentMoved(pos);
             window_.push_back(takeHeldAsGone());
+            windowBytes_ += RecordBytes(*window_.back());
             r->Id = IdOf(epoch_, pos + 1);
         } else if (heldAt_ == pos) {
             reader_.CurrentMoved(++heldAt_);
@@ -307,6 +310,8 @@ bool TWindowStore::ReadNext() {
             return false;
         }
     }
+    lastBytes_ = RecordBytes(*r);
+    windowBytes_ += lastBytes_;
     window_.push_back(std::move(r));
     known_ = std::max(known_, windowEnd());
     trim();
@@ -319,8 +324,23 @@ void TWindowStore::ReadAll() {
     while (ReadNext()) {}
 }
 
+void TWindowStore::countWindow() {
+    windowBytes_ = 0;
+    for (const auto& record : window_)
+        if (record) windowBytes_ += RecordBytes(*record);
+}
+
+int TWindowStore::rowsWithin(int most) const {
+    size_t each = lastBytes_;
+    if (!window_.empty()) each = std::max(each, windowBytes_ / window_.size());
+    return static_cast<int>(std::clamp<size_t>(Bytes / std::max<size_t>(each, 1), 1, static_cast<size_t>(std::max(most, 1))));
+}
+
 void TWindowStore::trim() {
-    while (static_cast<int>(window_.size()) > Size) {
+    // past Bytes: counted exactly before records go for it
+    if (windowBytes_ > Bytes) countWindow();
+    while (static_cast<int>(window_.size()) > Size || (windowBytes_ > Bytes && window_.size() > 1)) {
+        if (window_.front()) windowBytes_ -= std::min(windowBytes_, RecordBytes(*window_.front()));
         if (base_ == reader_.CurrentPosition()) {
             // the current record, also one being edited or typed, is held
             // aside with its place, mark and values as the window goes on
@@ -464,6 +484,7 @@ bool TWindowStore::reposition(int start) {
     if (reader_.Editing() || !reader_.CanReposition()) return false;
     holdCurrent();
     window_.clear();
+    windowBytes_ = 0;
     afterAnchor_.clear();
     // reading from elsewhere: the records there as the database orders them
     placed_.clear();
@@ -517,7 +538,7 @@ bool TWindowStore::readStart() {
     if (!reposition(first_)) return false;
     // a window's length of records from the first; the reader goes on after
     // them when a walk gets there, with the table as it is then
-    std::vector<TRecordValues> rows = reader_.RowsAt(0, Size);
+    std::vector<TRecordValues> rows = reader_.RowsAt(0, rowsWithin(Size));
     complete_ = false;
     prepend(std::move(rows), first_);
     known_ = windowEnd();
@@ -532,7 +553,7 @@ bool TWindowStore::ReadAround(int pos) {
 
 bool TWindowStore::readBack(int pos) {
     if (reader_.Editing()) return false;
-    int start = pos - Size * 3 / 4;
+    int start = pos - rowsWithin(Size) * 3 / 4;
     if (firstExact_) start = std::max(start, first_);
     const int want = base_ - start;
     // a step back (a walk, a grid scrolling up) reads just before the window
@@ -716,7 +737,13 @@ void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase, std::ve
         before.push_back(std::move(r));
     }
     const int keep = std::max(0, Size - got);
-    while (static_cast<int>(window_.size()) > keep) {
+    // the window keeps within Bytes too, the records read before it first
+    size_t bytes = 0;
+    for (const auto& r : before)
+        if (r) bytes += RecordBytes(*r);
+    countWindow();
+    while (static_cast<int>(window_.size()) > keep || (!window_.empty() && bytes + windowBytes_ > Bytes)) {
+        if (window_.back()) windowBytes_ -= std::min(windowBytes_, RecordBytes(*window_.back()));
         if (windowEnd() - 1 == reader_.CurrentPosition()) {
             held_ = std::move(window_.back());
             heldAt_ = windowEnd() - 1;
@@ -727,6 +754,7 @@ void TWindowStore::prepend(std::vector<TRecordValues> rows, int newBase, std::ve
         window_.pop_back();
     }
     for (auto it = before.rbegin(); it != before.rend(); ++it) window_.push_front(std::move(*it));
+    windowBytes_ += bytes;
     base_ = newBase;
 }
 
@@ -746,7 +774,7 @@ void TWindowStore::Reach(int pos) {
     const bool heldThere = held_ && heldAt_ == pos;
     if (pos >= base_ && pos <= windowEnd() && !(heldThere && pos == windowEnd())) return;
     if (pos < base_ || pos > windowEnd()) {
-        if (!reposition(std::max(first_, pos - Size / 2))) throw EDatabaseError(QStringLiteral("Record not found"));
+        if (!reposition(std::max(first_, pos - rowsWithin(Size) / 2))) throw EDatabaseError(QStringLiteral("Record not found"));
         while (windowEnd() < pos && ReadNext()) {}
     }
     // the current record held just past the window comes into it, its row
@@ -765,6 +793,7 @@ void TWindowStore::Insert(int pos, std::unique_ptr<TDataRecord> record) {
     for (TPlaced& p : placed_)
         if (p.At >= pos) ++p.At;
     window_.insert(window_.begin() + (pos - base_), std::move(record));
+    countWindow();
     ++known_;
 }
 
@@ -774,6 +803,7 @@ void TWindowStore::Erase(int pos) {
     renumberedEpoch_ = -1;
     if (pos >= base_ && pos < windowEnd()) window_.erase(window_.begin() + (pos - base_));
     else if (pos < base_) --base_;
+    countWindow();
     if (held_ && heldAt_ == pos) {
         held_.reset();
         heldAt_ = Missing;
@@ -855,7 +885,7 @@ bool TWindowStore::ReadEndAgain(bool last) {
     // to the last one there now (back to it where fewer are left), never on
     // through records read ahead before, nor from a record read before
     if (!last) return readStart();
-    if (!readFrom(std::max(first_, known_ - Size))) return false;
+    if (!readFrom(std::max(first_, known_ - rowsWithin(Size)))) return false;
     ReadAll();
     return true;
 }
@@ -876,5 +906,6 @@ std::deque<std::unique_ptr<TDataRecord>> TWindowStore::TakeRecords() {
     held_.reset();
     heldAt_ = Missing;
     placed_.clear();
+    windowBytes_ = 0;
     return std::move(window_);
 }

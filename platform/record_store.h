@@ -251,6 +251,11 @@ private:
 class TWindowStore final : public TRecordStore {
 public:
     static constexpr int Size = 2048;
+    // About the bytes the window's records hold at most: where records are
+    // large it keeps fewer than Size (the current one at least), and reads
+    // fewer at a time, so that what a data set holds stays small whatever
+    // its table holds.
+    static constexpr size_t Bytes = size_t(8) << 20;
     // epochs: the count of numberings of the data set's records, which this
     // store's own numberings anew go on, so that a mark of an earlier store
     // (before a Refresh) never names a record of this one by its place
@@ -306,7 +311,14 @@ public:
 
 private:
     int windowEnd() const { return base_ + static_cast<int>(window_.size()); }
+    // Lets go of the window's first records past Size, or while they hold
+    // more than Bytes.
     void trim();
+    // The bytes of the window's records counted anew (windowBytes_).
+    void countWindow();
+    // How many records of the size read lately Bytes holds, at most most
+    // (at least one).
+    int rowsWithin(int most) const;
     // The record at pos read when the window does not hold it (At).
     TDataRecord* readTo(int pos);
     // A step from the current record held far from the window (a read far
@@ -372,6 +384,11 @@ private:
 
     std::deque<std::unique_ptr<TDataRecord>> window_;
     int base_ = 0;   // the position of window_.front()
+    // About the bytes of the window's records: added as records are read
+    // on, counted anew where the window changes otherwise (records changed
+    // in place may make it a little off, which trim's count corrects).
+    size_t windowBytes_ = 0;
+    size_t lastBytes_ = 0;  // the bytes of the last record read on
     // The records read beside the window to be shown while a record is
     // edited, from shownBase_ on.
     static constexpr int kShown = 256;

@@ -282,6 +282,7 @@ std::vector<int> TSqlDataSet::seekKey() const {
 bool TSqlDataSet::fetchNext(std::vector<QVariant>& row) { return reading_ && reading_->Fetch(row); }
 bool TSqlDataSet::InternalCanReposition() const { return reading_ && reading_->CanReposition(); }
 bool TSqlDataSet::InternalCanSeek() const { return reading_ && reading_->CanSeek(); }
+size_t TSqlDataSet::InternalHeldBytes() const { return reading_ ? reading_->HeldBytes() : 0; }
 bool TSqlDataSet::InternalFollowsKey() const { return reading_ && reading_->FollowsKey(); }
 bool TSqlDataSet::InternalShowsItsStart() const { return reading_ && reading_->ShowsItsStart(); }
 bool TSqlDataSet::InternalShowsOwnWritesWhereMade() const { return reading_ && reading_->ShowsOwnWritesWhereMade(); }

@@ -69,6 +69,7 @@ protected:
     std::vector<std::vector<QVariant>> InternalRowsToShow(int skip, int count) override;
     bool InternalReadEveryRow(const std::function<bool(std::vector<QVariant>&)>& row) override;
     bool InternalCanSeek() const override;
+    size_t InternalHeldBytes() const override;
     bool InternalMayMove(const std::vector<QVariant>& was, const std::vector<QVariant>& now) const override;
     std::vector<std::vector<QVariant>> InternalRowsBefore(const std::vector<QVariant>& row, int skip, int count) override;
     void InternalSeekAfter(const std::vector<QVariant>& row, int skip) override;

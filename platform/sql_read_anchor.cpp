@@ -378,11 +378,12 @@ TSqlReading::TPlace TSqlReading::findAgain(const TSqlRow& row, int expected, std
     // else everywhere: each place that holds its values, told apart by the
     // records beside it
     twins.clear();
-    for (int from = 0;; from += kSqlBatch) {
-        const std::vector<TSqlRow> batch = rowsAt(from, kSqlBatch);
+    const int most = batchRows();
+    for (int from = 0;; from += most) {
+        const std::vector<TSqlRow> batch = rowsAt(from, most);
         for (size_t i = 0; i < batch.size(); ++i)
             if (same(batch[i], row)) twins.push_back(from + static_cast<int>(i));
-        if (twins.size() > kMostTwins || static_cast<int>(batch.size()) < kSqlBatch) break;
+        if (twins.size() > kMostTwins || static_cast<int>(batch.size()) < most) break;
     }
     if (twins.empty() || twins.size() > kMostTwins) throw EDatabaseError(LostPlaceText());
     int best = -1, bestScore = -1, second = -1;
@@ -446,7 +447,7 @@ std::vector<TSqlRow> TSqlReading::rowsBeforeByPosition(const TSqlRow& row, int s
         orderKept(stamp, false);
         const int position = placeAfterDrift(from, counted, drift(stamp), reorderedSince(stamp));
         readUnder(stamp);
-        const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), kSqlBatch));
+        const int first = std::max(0, position - std::max(count - static_cast<int>(behind_.size()), batchRows()));
         std::vector<TSqlRow> batch = rowsBefore(position, position - first);
         behindToStart_ = first == 0;
         remember(batch, first);
@@ -483,16 +484,40 @@ bool TSqlReading::fetchBatched(TSqlRow& row) {
     return true;
 }
 
-void TSqlReading::readAhead(QSqlQuery& query) {
+bool TSqlReading::readAhead(QSqlQuery& query, int most, bool cut) {
     TSqlRow row;
-    while (readAhead_.size() < static_cast<size_t>(kSqlBatch)) {
+    size_t bytes = 0;
+    bool wasCut = false;
+    while (readAhead_.size() < static_cast<size_t>(most)) {
         if (row.capacity() == 0 && !spareRows_.empty()) {
             row = std::move(spareRows_.back());
             spareRows_.pop_back();
         }
         if (!rows_.Fetch(query, row)) break;
+        bytes += SqlRowBytes(row);
         readAhead_.push_back(std::move(row));
+        if (cut && bytes >= kSqlBatchBytes && readAhead_.size() < static_cast<size_t>(most)) {
+            wasCut = true;
+            break;
+        }
     }
+    learnBatch(readAhead_);
+    return wasCut;
+}
+
+void TSqlReading::learnBatch(const std::vector<TSqlRow>& rows) {
+    if (rows.empty()) return;
+    size_t bytes = 0;
+    for (const TSqlRow& r : rows) bytes += SqlRowBytes(r);
+    const size_t each = std::max<size_t>(1, bytes / rows.size());
+    batchRows_ = static_cast<int>(std::clamp<size_t>(kSqlBatchBytes / each, 1, kSqlBatch));
+}
+
+size_t TSqlReading::HeldBytes() const {
+    size_t bytes = 0;
+    for (size_t i = readAheadAt_; i < readAhead_.size(); ++i) bytes += SqlRowBytes(readAhead_[i]);
+    for (const TSqlRow& r : behind_) bytes += SqlRowBytes(r);
+    return bytes;
 }
 
 void TSqlReading::dropBatch() {

@@ -187,10 +187,12 @@ void TBatchReading::readBatch() {
         return;
     }
     std::optional<TSqlReadStep> step;
+    const int most = batchRows();
+    bool cut = false;
     for (int tries = 0;; ++tries) {
         std::vector<QVariant> bound = values_;
         const QString sql = from_ + QStringLiteral(" WHERE ") + seekCondition(after_, true, bound) + orderClause(false) +
-                            QStringLiteral(" LIMIT %1").arg(kSqlBatch);
+                            QStringLiteral(" LIMIT %1").arg(most);
         {
             QSqlQuery& batch = runBatch(sql, bound);
             // the statement ends after its batch (SQLite's stays prepared for the next)
@@ -198,7 +200,7 @@ void TBatchReading::readBatch() {
                 if (batchSql_.isEmpty()) batch_.reset();
                 else batch_->finish();
             });
-            readAhead(batch);
+            cut = readAhead(batch, most, true);
         }
         if (!rows_.StaleIdentity(after_, readAhead_)) break;
         readAhead_.clear();
@@ -213,7 +215,7 @@ void TBatchReading::readBatch() {
         after_ = place.Row;
         afterSkip_ = place.Position + 1;
     }
-    lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
+    lastBatch_ = !cut && static_cast<int>(readAhead_.size()) < most;
     readAheadFrom_ = afterSkip_;
     if (!readAhead_.empty()) {
         afterSkip_ += static_cast<int>(readAhead_.size());
@@ -247,11 +249,12 @@ void TBatchReading::readBatchByPosition() {
     const auto stamp = changeStamp();
     orderKept(stamp, batchLast_.empty() && skip_ == 0);
     if (!batchLast_.empty()) from = placeAfterDrift(batchLast_, skip_ - 1, drift(stamp), reorderedSince(stamp)) + 1;
-    readAhead_ = rowsAt(from, kSqlBatch);
+    const int most = batchRows();
+    const bool cut = readAheadAt(from, most);
     readUnder(stamp);
     readAheadFrom_ = from;
     if (batchLast_.empty()) countedFromStart(stamp);
-    lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
+    lastBatch_ = !cut && static_cast<int>(readAhead_.size()) < most;
     skip_ = from + static_cast<int>(readAhead_.size());
     if (readAhead_.empty()) return;
     if (!seek_.empty()) {
@@ -261,6 +264,17 @@ void TBatchReading::readBatchByPosition() {
     } else {
         batchLast_ = readAhead_.back();
     }
+}
+
+bool TBatchReading::readAheadAt(int skip, int count) {
+    readAhead_.clear();
+    if (count <= 0) return false;
+    std::vector<QVariant> bound = values_;
+    QSqlQuery at(rows_.Db);
+    QString sql = from_ + orderClause(false) + QStringLiteral(" LIMIT %1").arg(count);
+    if (skip > 0) sql += QStringLiteral(" OFFSET %1").arg(skip);
+    rows_.Run(at, sql, bound);
+    return readAhead(at, count, true);
 }
 
 std::vector<TSqlRow> TBatchReading::rowsAt(int skip, int count) {
@@ -306,7 +320,7 @@ std::vector<TSqlRow> TBatchReading::RowsBefore(const TSqlRow& row, int skip, int
     if (static_cast<int>(behind_.size()) < count && !behindToStart_) {
         // a batch before the record (or before the ones kept), as many as a
         // batch forward reads: each statement may have to sort the table
-        const int want = std::max(count - static_cast<int>(behind_.size()), kSqlBatch);
+        const int want = std::max(count - static_cast<int>(behind_.size()), batchRows());
         TSqlRow from = behind_.empty() ? row : behind_.front();
         std::vector<TSqlRow> batch;
         std::optional<TSqlReadStep> step;

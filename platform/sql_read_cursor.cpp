@@ -60,19 +60,22 @@ void TCursorReading::readBatch() {
         moved = true;
     }
     moveTo_ = -1;
+    const int most = batchRows();
     if (overlaid_) {
         // the records as the data set counts them, its writes among them
-        readAhead_ = rowsAt(std::max(at, 0), kSqlBatch);
+        readAhead_ = rowsAt(std::max(at, 0), most);
+        learnBatch(readAhead_);
         at = std::max(at, 0);
     } else {
         if (moved) move(at);
-        QSqlQuery fetch = fetchForward(kSqlBatch);
-        readAhead(fetch);
+        // the cursor stands after every record fetched: none is left unread
+        QSqlQuery fetch = fetchForward(most);
+        readAhead(fetch, most, false);
     }
     readAheadFrom_ = at;
     readAheadNumbering_ = numbering_;
     readAheadSerial_ = ++reads_;
-    lastBatch_ = static_cast<int>(readAhead_.size()) < kSqlBatch;
+    lastBatch_ = static_cast<int>(readAhead_.size()) < most;
 }
 
 bool TCursorReading::Fetch(TSqlRow& row) { return fetchBatched(row); }

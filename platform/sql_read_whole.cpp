@@ -11,6 +11,12 @@ std::vector<TSqlRow> TSqlReading::RowsAt(int skip, int count) {
 TWholeReading::TWholeReading(TSqlRows& rows, std::optional<QSqlQuery> query, std::vector<TSqlRow> read)
     : TSqlReading(rows), query_(std::move(query)), read_(std::move(read)) {}
 
+size_t TWholeReading::HeldBytes() const {
+    size_t bytes = TSqlReading::HeldBytes();
+    for (size_t i = at_; i < read_.size(); ++i) bytes += SqlRowBytes(read_[i]);
+    return bytes;
+}
+
 bool TWholeReading::Fetch(TSqlRow& row) {
     if (query_) return rows_.Fetch(*query_, row);
     if (at_ >= read_.size()) {

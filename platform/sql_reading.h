@@ -95,6 +95,9 @@ public:
         (void)all;
         return TEndFound::Unchecked;
     }
+    // About the bytes of the records read and not yet handed to the data
+    // set: the rest of the batch read ahead, the ones kept for a walk back.
+    virtual size_t HeldBytes() const;
     // The data set wrote to its table (the records kept for a walk back
     // go), deleted a record it had read (place: the records before it as
     // the data set counts them).
@@ -217,9 +220,16 @@ protected:
     // when it is used up; false after the last batch.
     bool fetchBatched(TSqlRow& row);
     virtual void readBatch() {}
-    // The records of query onto the end of the batch, up to kSqlBatch, each
-    // read into the room of a record fetched before.
-    void readAhead(QSqlQuery& query);
+    // The records of query onto the end of the batch, up to most, each read
+    // into the room of a record fetched before; with cut, no more once the
+    // batch holds kSqlBatchBytes (the next batch reads on after its last
+    // record). True where it was cut so.
+    bool readAhead(QSqlQuery& query, int most, bool cut);
+    // The records a batch reads: kSqlBatch, or as many as kSqlBatchBytes
+    // holds where the last batch's records were larger (at least one).
+    int batchRows() const { return batchRows_; }
+    // Learns from rows read what a batch reads next.
+    void learnBatch(const std::vector<TSqlRow>& rows);
     // The batch read is let go (kept to tell twins apart); the next fetch
     // reads the next one.
     void dropBatch();
@@ -231,6 +241,7 @@ protected:
     long readAheadSerial_ = 0;      // and when: runs read are counted (reads_)
     long reads_ = 0;
     bool lastBatch_ = false;
+    int batchRows_ = kSqlBatch;
     void forgetBehind();
     // Positions counted while only this program changed the database
     // (SQLite): a record read at a position is still there while no program
@@ -376,6 +387,7 @@ class TWholeReading final : public TSqlReading {
 public:
     TWholeReading(TSqlRows& rows, std::optional<QSqlQuery> query, std::vector<TSqlRow> read = {});
     bool Fetch(TSqlRow& row) override;
+    size_t HeldBytes() const override;
     // Its records are read again only by running the statement anew
     // (Refresh): a changed record may come elsewhere then, in the
     // statement's own order or where PostgreSQL writes a changed row anew.
@@ -582,6 +594,9 @@ private:
     QSqlQuery& runBatch(const QString& sql, const std::vector<QVariant>& bound);
     // The records of a batch by position after batchLast_, found again.
     void readBatchByPosition();
+    // The records at positions skip.. read ahead, up to count, fewer where
+    // they hold kSqlBatchBytes; true where cut so.
+    bool readAheadAt(int skip, int count);
     bool byPosition() const { return after_.empty(); }
 
     QString from_;

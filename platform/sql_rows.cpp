@@ -223,6 +223,15 @@ bool TSqlRows::Fetch(QSqlQuery& query, TSqlRow& row) const {
     return true;
 }
 
+size_t SqlRowBytes(const TSqlRow& row) {
+    size_t bytes = row.size() * sizeof(QVariant);
+    for (const QVariant& v : row) {
+        if (v.typeId() == QMetaType::QString) bytes += size_t(v.toString().size()) * sizeof(QChar);
+        else if (v.typeId() == QMetaType::QByteArray) bytes += size_t(v.toByteArray().size());
+    }
+    return bytes;
+}
+
 void TSqlRows::FetchAll(QSqlQuery& query, std::vector<TSqlRow>& rows, size_t most) const {
     TSqlRow row;
     while (rows.size() < most && Fetch(query, row)) rows.push_back(std::move(row));

@@ -23,6 +23,12 @@ using TSqlRow = std::vector<QVariant>;
 
 // The records a batch holds.
 inline constexpr int kSqlBatch = 4096;
+// About the bytes a batch holds at most: where records are large a batch
+// reads fewer of them (at least one), so that what is read ahead of the
+// records shown stays small whatever a table holds.
+inline constexpr size_t kSqlBatchBytes = size_t(4) << 20;
+// About the bytes a record read holds (its texts at two bytes a character).
+size_t SqlRowBytes(const TSqlRow& row);
 
 struct TSqlRows {
     QSqlDatabase Db;

@@ -25,6 +25,10 @@
 #include <QtGui/QImage>
 #include <QtSql/QSqlDatabase>
 #include <atomic>
+#include <malloc.h>
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <map>
 #include <functional>
 #include <future>
@@ -1362,6 +1366,131 @@ TEST_F(WebData, RecordsAPageReadsCountInWhatItsSessionHolds) {
         EXPECT_LE(held, size_t(3 * 1'100'000));
     }
 }
+
+namespace {
+// The heap bytes in use, as the allocator counts them.
+size_t LiveHeapBytes() {
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+class WebDataRows : public WebData, public testing::WithParamInterface<TDbServer> {
+protected:
+    WebDataRows() : WebData(GetParam()) {}
+    // The customers become rows records whose name holds characters.
+    void FillWith(int rows, int characters) {
+        const bool sqlite = GetParam() == TDbServer::Sqlite;
+        Exec(QStringLiteral("DELETE FROM customers"));
+        Exec(sqlite ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                     "INSERT INTO customers SELECT i, i || replace(hex(zeroblob(%2)), '00', 'x'), 1, i FROM n")
+                                .arg(rows)
+                                .arg(characters)
+                    : QStringLiteral("INSERT INTO customers SELECT i, i || repeat('x', %2), 1, i FROM generate_series(1, %1) i")
+                          .arg(rows)
+                          .arg(characters));
+    }
+};
+}  // namespace
+
+// Tables of few and many records of 1 KB to 1 MB each (two bytes a
+// character held), shown one record at a time by a data-aware edit with a
+// navigator: readers at addresses of their own open the page and step on
+// through the records, to the last and back to the first. However large the
+// records, what the server holds (counted, and on its heap) stays within
+// twice its bound and what each session holds of its own: the readers past
+// it are told the server is busy, and the first reader gets the page with its
+// record. A table of small records lets every reader in.
+TEST_P(WebDataRows, RecordsOfAnySizeKeepTheServerWithinItsBound) {
+    if (GetParam() == TDbServer::Postgres) Exec(QStringLiteral("ALTER TABLE customers ALTER COLUMN name TYPE TEXT"));
+    TPageFormBase& page = AddPage(QStringLiteral("Form1"));
+    AddOpenTable(page, std::make_unique<TZxDBTableBlock>());  // c0
+    auto navigator = std::make_unique<TZxDBNavigatorBlock>();
+    navigator->DataSetName = QStringLiteral("T");
+    AddObject(page, QStringLiteral("N"), otDBNavigator, 10, 10, std::move(navigator)).Width = 240;  // c1
+    auto edit = std::make_unique<TZxDBEditBlock>();
+    edit->DataSetName = QStringLiteral("T");
+    edit->DataField = QStringLiteral("name");
+    AddObject(page, QStringLiteral("E"), otDBEdit, 10, 50, std::move(edit));  // c2
+    TWebServerSettings settings;
+    settings.MaxPostMemory = 8 << 20;
+    constexpr int kReaders = 10;
+    // what a session holds beside its records (its objects, its connection
+    // and the database's cache of pages on it)
+    constexpr size_t kOwn = 3 << 20;
+    const struct {
+        int rows, characters;
+        bool allIn;
+    } cases[] = {{3, 10, true}, {6000, 500, false}, {150, 50'000, false}, {40, 500'000, false}, {4, 500'000, false}};
+    int c = 0;
+    for (const auto& [rows, characters, allIn] : cases) {
+        SCOPED_TRACE(testing::Message() << rows << " records of " << characters << " characters");
+        server.reset();
+        FillWith(rows, characters);
+        Serve(settings);
+        const size_t before = LiveHeapBytes();
+        // the name of the record of id
+        const auto name = [characters](int id) { return std::to_string(id) + std::string(size_t(characters), 'x'); };
+        const auto heapGrowth = [before] {
+            const size_t now = LiveHeapBytes();
+            return now - std::min(now, before);
+        };
+        const size_t heapBound = 2 * settings.MaxPostMemory + size_t(kReaders) * kOwn;
+        int in = 0, busy = 0, ended = 0;
+        std::vector<std::pair<std::string, std::string>> readers;  // address, cookie
+        for (int r = 0; r < kReaders; ++r) {
+            const std::string at = "127.86." + std::to_string(c) + "." + std::to_string(r + 1);
+            const auto shown = RawRequest(port, at.c_str(), "GET", "/", {}, {}, std::chrono::minutes(2));
+            ASSERT_TRUE(shown);
+            if (shown->Status == 503) {
+                EXPECT_TRUE(Shows(shown->Body, "The server is busy")) << shown->Body.substr(0, 300);
+                ++busy;
+                continue;
+            }
+            ASSERT_EQ(shown->Status, 200);
+            ++in;
+            EXPECT_EQ(BoxValueOf(shown->Body, 2), name(1));
+            const std::string cookie = shown->Cookie();
+            readers.emplace_back(at, cookie);
+            // Next, Next, Last, First: each record shown in turn, or, where
+            // the server has no room for the step, the page says so and
+            // keeps the record it showed
+            std::string page = shown->Body;
+            int id = 1;
+            for (const auto& [command, to] : {std::pair{"1:n2", 2}, {"1:n2", 3}, {"1:n3", rows}, {"1:n0", 1}}) {
+                RawRequest(port, at.c_str(), "POST", "/", cookie, "_rc=" + RenderCounterOf(page) + "&_shown=1&_data=" + command,
+                           std::chrono::minutes(2));
+                const auto again = RawRequest(port, at.c_str(), "GET", "/", cookie, {}, std::chrono::minutes(2));
+                ASSERT_TRUE(again);
+                ASSERT_EQ(again->Status, 200) << command;
+                page = again->Body;
+                const bool stopped = Shows(page, "the server is busy");
+                // the first reader steps alone: its steps find room
+                if (r == 0 && std::string(command) == "1:n2") EXPECT_FALSE(stopped) << command;
+                if (!stopped) id = std::min(to, rows);
+                EXPECT_EQ(BoxValueOf(page, 2), name(id)) << command;
+            }
+            EXPECT_LE(heapGrowth(), heapBound) << in << " readers in";
+        }
+        for (const auto& [at, cookie] : readers) {
+            const auto again = RawRequest(port, at.c_str(), "GET", "/", cookie, {}, std::chrono::minutes(2));
+            ASSERT_TRUE(again);
+            ended += Shows(again->Body, "Your session has ended");
+        }
+        EXPECT_GE(in, 1);
+        if (allIn) EXPECT_EQ(in, kReaders);
+        EXPECT_EQ(in + busy, kReaders);
+        EXPECT_EQ(ended, 0);
+        EXPECT_LE(server->HeldPostBytes(), 2 * settings.MaxPostMemory + kOwn);
+        EXPECT_LE(heapGrowth(), heapBound) << in << " readers in, " << busy << " told the server is busy";
+        ++c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WebDataRows, testing::Values(TDbServer::Sqlite, TDbServer::Postgres), DbServerName);
 
 // A page whose table holds a record of 200,000 characters (about 400 KB in
 // every session showing it) and a user who copied a text of its own into a
