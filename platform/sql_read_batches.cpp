@@ -266,25 +266,26 @@ void TBatchReading::readBatchByPosition() {
     }
 }
 
-bool TBatchReading::readAheadAt(int skip, int count) {
-    readAhead_.clear();
-    if (count <= 0) return false;
+void TBatchReading::runAt(QSqlQuery& at, int skip, int count) {
     std::vector<QVariant> bound = values_;
-    QSqlQuery at(rows_.Db);
     QString sql = from_ + orderClause(false) + QStringLiteral(" LIMIT %1").arg(count);
     if (skip > 0) sql += QStringLiteral(" OFFSET %1").arg(skip);
     rows_.Run(at, sql, bound);
+}
+
+bool TBatchReading::readAheadAt(int skip, int count) {
+    readAhead_.clear();
+    if (count <= 0) return false;
+    QSqlQuery at(rows_.Db);
+    runAt(at, skip, count);
     return readAhead(at, count, true);
 }
 
 std::vector<TSqlRow> TBatchReading::rowsAt(int skip, int count) {
     std::vector<TSqlRow> rows;
     if (count <= 0) return rows;
-    std::vector<QVariant> bound = values_;
     QSqlQuery at(rows_.Db);
-    QString sql = from_ + orderClause(false) + QStringLiteral(" LIMIT %1").arg(count);
-    if (skip > 0) sql += QStringLiteral(" OFFSET %1").arg(skip);
-    rows_.Run(at, sql, bound);
+    runAt(at, skip, count);
     rows_.FetchAll(at, rows, static_cast<size_t>(count));
     return rows;
 }

@@ -597,6 +597,8 @@ private:
     // The records at positions skip.. read ahead, up to count, fewer where
     // they hold kSqlBatchBytes; true where cut so.
     bool readAheadAt(int skip, int count);
+    // at runs the statement for count records at positions skip..
+    void runAt(QSqlQuery& at, int skip, int count);
     bool byPosition() const { return after_.empty(); }
 
     QString from_;
