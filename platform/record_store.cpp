@@ -474,6 +474,7 @@ void TWindowStore::readAroundHeld(int pos) {
     }
     base_ = heldAt_;
     window_.push_back(std::move(held_));
+    countWindow();
     heldAt_ = Missing;
     heldNext_.clear();
     readOnAfterWindow();

@@ -2,7 +2,6 @@
 
 #include <QtSql/QSqlError>
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 
 TCursorReading::TCursorReading(TSqlRows& rows, QString name, QString statement)
@@ -17,8 +16,8 @@ TCursorReading::~TCursorReading() {
 }
 
 std::unique_ptr<TSqlReading> TCursorReading::Anew() {
-    static std::atomic<int> passes{0};
-    const QString name = QStringLiteral("%1_pass_%2").arg(name_).arg(++passes);
+    // named after this cursor, which no other reading of the connection shares
+    const QString name = QStringLiteral("%1_pass_%2").arg(name_).arg(++passes_);
     QSqlQuery declare(rows_.Db);
     if (!declare.exec(QStringLiteral("DECLARE %1 SCROLL CURSOR WITH HOLD FOR %2").arg(name, SqlWithoutTrailingSemicolon(statement_))))
         throw EDatabaseError(SqlFailureText(declare.lastError()));

@@ -467,6 +467,7 @@ private:
     // The next count rows from where the cursor stands, onto rows.
     void fetchOn(int count, std::vector<TSqlRow>& rows);
     QString name_;
+    int passes_ = 0;  // the cursors declared for visits (Anew)
     QString statement_;
     int moveTo_ = -1;                 // the place the cursor moves to before the next batch; -1: where it is
     bool wroteSinceDeclare_ = false;  // the table may have changed since the declaration
